@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::crashreport {
+
+// The crash reporter as the crash-report hand-off drives it. Texts are UTF-8; every returned
+// text stays valid until the next call of the same operation.
+class IKestrixReporter {
+public:
+    // The uploaded file's name and the HTTP status, after each upload.
+    using UploadCallback = void (*)(const char* fileName, int status);
+    // Called at the end of the native crash path, after the dump and the parameter file.
+    using CrashCallback = void (*)();
+
+    virtual ~IKestrixReporter() = default;
+
+    // A parameter every later report carries; an empty "client_v" is refused.
+    virtual void setParam(const char* key, const char* value) = 0;
+    // "unkown" for a key that was never set.
+    virtual const char* getParam(const char* key) = 0;
+
+    virtual void setDebugMode(bool on) = 0;
+    virtual bool getDebugMode() = 0;
+
+    // Null or over-long texts are refused; the empty text clears the branch.
+    virtual void setBranch(const char* branch) = 0;
+    // Add a value to, or remove it from, the set under a condition key; whether they acted.
+    virtual bool safelyBindCondition(const char* key, const char* value) = 0;
+    virtual bool safelyUnbindCondition(const char* key, const char* value) = 0;
+
+    virtual void setAutoUpload(bool on) = 0;
+    virtual bool getAutoUpload() = 0;
+    // True for full dumps, false for main dumps.
+    virtual void setFullDump(bool on) = 0;
+    virtual bool getFullDump() = 0;
+
+    virtual void setUploadUrl(const char* url) = 0;
+    // The built-in endpoint while none was set.
+    virtual const char* getUploadUrl() = 0;
+    // The dump folder, empty when it cannot be made.
+    virtual const char* getDumpPath() = 0;
+
+    virtual void setUploadCallback(UploadCallback callback) = 0;
+    virtual void setCrashCallback(CrashCallback callback) = 0;
+
+    virtual void startCrashHandle() = 0;
+    // Post a block of data as a file of the given name in the dump folder, with "error_type"
+    // "OTHER" or "SCRIPT_ERROR"; false only for missing data.
+    virtual bool postOtherData(const void* data, int32_t length, const char* fileName) = 0;
+    virtual bool postScriptErrorData(const void* data, int32_t length, const char* fileName) = 0;
+    // Post the listed files with the current parameters.
+    virtual void postFiles(const char* const* paths, int32_t count) = 0;
+};
+
+}  // namespace zubo::crashreport

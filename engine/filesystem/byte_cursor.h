@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zubo::filesystem {
+
+// Reads fields from the bytes [0, size) of a buffer. A read that would pass the end fails and
+// leaves the position where it was, so a truncated header can never yield garbage.
+class ByteCursor {
+public:
+    ByteCursor(const uint8_t* data, size_t size);
+
+    bool ReadU16LE(uint16_t& value);
+    bool ReadU32LE(uint32_t& value);
+    bool ReadU16BE(uint16_t& value);
+    bool ReadU32BE(uint32_t& value);
+    bool ReadBytes(void* out, size_t count);
+    bool Skip(size_t count);
+    bool SeekTo(size_t position);
+
+    size_t Position() const { return position; }
+    size_t Remaining() const { return size - position; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t position = 0;
+};
+
+// Appends fields to a byte vector; the writing side of ByteCursor.
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<uint8_t>& out) : out(out) {}
+
+    void PutU16LE(uint16_t value);
+    void PutU32LE(uint32_t value);
+    void PutU16BE(uint16_t value);
+    void PutU32BE(uint32_t value);
+    void PutBytes(const void* bytes, size_t count);
+
+private:
+    std::vector<uint8_t>& out;
+};
+
+uint32_t LoadU32LE(const uint8_t* bytes);
+void StoreU32LE(uint8_t* bytes, uint32_t value);
+
+// Whether [offset, offset + length) lies inside [0, size); cannot wrap.
+inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+}  // namespace zubo::filesystem

@@ -1,0 +1,49 @@
+#include "engine/filesystem/qvt_format.h"
+
+#include <cstring>
+
+#include "engine/filesystem/byte_cursor.h"
+
+namespace zubo::filesystem::qvt {
+
+bool ReadHeader(const uint8_t* bytes, size_t size, Header& header) {
+    ByteCursor cursor(bytes, size);
+    uint32_t count = 0;
+    if (!cursor.ReadBytes(header.magic, 4) || !cursor.ReadU32LE(count) || !cursor.ReadU32LE(header.indexOffset)) {
+        return false;
+    }
+    header.count = static_cast<int32_t>(count);
+    return std::memcmp(header.magic, kMagic, 4) == 0;
+}
+
+void WriteHeader(std::vector<uint8_t>& out, const Header& header) {
+    ByteWriter writer(out);
+    writer.PutBytes(header.magic, 4);
+    writer.PutU32LE(static_cast<uint32_t>(header.count));
+    writer.PutU32LE(header.indexOffset);
+}
+
+bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index) {
+    ByteCursor cursor(bytes, size);
+    if (size / kIndexEntrySize < count) {
+        return false;
+    }
+    index.resize(count);
+    for (IndexEntry& entry : index) {
+        if (!cursor.ReadU32LE(entry.id) || !cursor.ReadU32LE(entry.offset) || !cursor.ReadU32LE(entry.size) ||
+            !cursor.ReadU32LE(entry.reserved)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteIndexEntry(std::vector<uint8_t>& out, const IndexEntry& entry) {
+    ByteWriter writer(out);
+    writer.PutU32LE(entry.id);
+    writer.PutU32LE(entry.offset);
+    writer.PutU32LE(entry.size);
+    writer.PutU32LE(entry.reserved);
+}
+
+}  // namespace zubo::filesystem::qvt

@@ -1,0 +1,53 @@
+#include "engine/filesystem/zb_memory_file.h"
+
+#include <cstring>
+#include <new>
+
+namespace zubo::filesystem {
+
+std::shared_ptr<ZBMemoryFile> ZBMemoryFile::Create(uint32_t size) {
+    uint8_t* bytes = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<ZBMemoryFile>(std::shared_ptr<uint8_t[]>(bytes), size);
+}
+
+ZBMemoryFile::ZBMemoryFile(std::shared_ptr<uint8_t[]> buffer, uint32_t size) : size(size), buffer(std::move(buffer)) {}
+
+uint32_t ZBMemoryFile::Read(void* out, uint32_t count) {
+    if (IsClosed() || IsEOF()) {
+        return 0;
+    }
+    const uint32_t n = count < size - position ? count : size - position;
+    std::memcpy(out, buffer.get() + position, n);
+    position += n;
+    return n;
+}
+
+int32_t ZBMemoryFile::Seek(int32_t offset, int32_t origin) {
+    int64_t target;
+    switch (origin) {
+        case kSeekSet: target = offset; break;
+        case kSeekCur: target = int64_t{position} + offset; break;
+        case kSeekEnd: target = int64_t{size} + offset; break;
+        default: return -1;
+    }
+    if (target < 0 || target > int64_t{size}) {
+        return -1;
+    }
+    position = static_cast<uint32_t>(target);
+    return 0;
+}
+
+std::string ZBMemoryFile::GetName() const { return name ? *name : std::string(); }
+
+void ZBMemoryFile::SetName(const std::string& text) { name = std::make_shared<const std::string>(text); }
+
+std::shared_ptr<ZBMemoryFile> ZBMemoryFile::Clone() const {
+    auto copy = std::make_shared<ZBMemoryFile>(buffer, size);
+    copy->name = name;
+    return copy;
+}
+
+}  // namespace zubo::filesystem

@@ -1,0 +1,58 @@
+#include "engine/filesystem/zb_real_file_cfile.h"
+
+namespace zubo::filesystem {
+
+ZBRealFileCFile::ZBRealFileCFile(std::string path, std::string openerTag, std::FILE* stream, uint32_t size)
+    : ZBRealFile(std::move(path), std::move(openerTag)), stream(stream), size(size) {}
+
+ZBRealFileCFile::~ZBRealFileCFile() { Close(); }
+
+uint32_t ZBRealFileCFile::Read(void* buffer, uint32_t count) {
+    if (stream == nullptr) {
+        return 0;
+    }
+    uint32_t total = 0;
+    while (total < count) {
+        const size_t got = std::fread(static_cast<char*>(buffer) + total, 1, count - total, stream);
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<uint32_t>(got);
+    }
+    return total;
+}
+
+uint64_t ZBRealFileCFile::Tell() {
+    if (stream == nullptr) {
+        return 0;
+    }
+    const off_t at = ftello(stream);
+    return at < 0 ? 0 : static_cast<uint64_t>(at);
+}
+
+int32_t ZBRealFileCFile::Seek(int64_t offset, int32_t origin) {
+    if (stream == nullptr || origin < SEEK_SET || origin > SEEK_END) {
+        return -1;
+    }
+    return fseeko(stream, offset, origin) == 0 ? 0 : -1;
+}
+
+bool ZBRealFileCFile::IsEOF() { return stream != nullptr && std::feof(stream) != 0; }
+
+void ZBRealFileCFile::Close() {
+    if (stream != nullptr) {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+}
+
+bool ZBRealFileCFile::GetHandle(intptr_t& handle, uint64_t& offset) {
+    if (stream == nullptr) {
+        return false;
+    }
+    handle = fileno(stream);
+    offset = 0;
+    return true;
+}
+
+}  // namespace zubo::filesystem

@@ -1,0 +1,538 @@
+#include "engine/utils/tiny_xml_doc.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/utils/log_front.h"
+#include "engine/utils/paths.h"
+#include "engine/utils/xml_text_values.h"
+
+namespace zubo::utils {
+namespace {
+
+std::unique_ptr<TiXmlPrinter> MakePrinter() {
+    auto printer = std::make_unique<TiXmlPrinter>();
+    printer->SetIndent("\t");
+    printer->SetLineBreak("\r\n");
+    return printer;
+}
+
+bool IsNameStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+// Names the printer writes as they are, so only names that read back as XML are stored.
+bool IsXmlName(const char* name) {
+    if (name == nullptr || !IsNameStart(static_cast<unsigned char>(name[0]))) {
+        return false;
+    }
+    for (const char* p = name + 1; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!IsNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+TiXmlElement* ChildElementAt(TiXmlElement* element, int index) {
+    if (element == nullptr || index < 0) {
+        return nullptr;
+    }
+    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+        if (index-- == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+const char* ElementText(const TiXmlElement* element) { return element != nullptr ? element->GetText() : nullptr; }
+
+const char* AttributeText(const TiXmlElement* element, const char* name) {
+    return element != nullptr && name != nullptr ? element->Attribute(name) : nullptr;
+}
+
+// Replaces the text an element already has; TinyXML's getters read only a leading text node.
+bool ReplaceText(TiXmlElement* element, const char* text) {
+    if (element == nullptr || text == nullptr) {
+        return false;
+    }
+    TiXmlNode* first = element->FirstChild();
+    if (first == nullptr || first->ToText() == nullptr) {
+        return false;
+    }
+    first->SetValue(text);
+    return true;
+}
+
+bool StoreAttribute(TiXmlElement* element, const char* name, const char* text) {
+    if (element == nullptr || !IsXmlName(name) || text == nullptr) {
+        return false;
+    }
+    element->SetAttribute(name, text);
+    return true;
+}
+
+bool Rename(TiXmlElement* element, const char* name) {
+    if (element == nullptr || !IsXmlName(name)) {
+        return false;
+    }
+    element->SetValue(name);
+    return true;
+}
+
+bool NoFloatArray(uint32_t* count) {
+    if (count != nullptr) {
+        *count = 0;
+    }
+    return false;
+}
+
+bool FileExists(const std::string& systemPath) {
+    struct stat info {};
+    return ::stat(systemPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+TinyXmlDoc::TinyXmlDoc() : IXmlDoc(false), printer(MakePrinter()) {}
+
+TinyXmlDoc::TinyXmlDoc(std::shared_ptr<TiXmlDocument> tree, TiXmlElement* node)
+    : IXmlDoc(false), tree(std::move(tree)), node(node), printer(MakePrinter()) {}
+
+TinyXmlDoc::~TinyXmlDoc() = default;
+
+void TinyXmlDoc::Release() { delete this; }
+
+void TinyXmlDoc::Clear() {
+    if (node != nullptr) {
+        node->Clear();
+    }
+}
+
+TiXmlElement* TinyXmlDoc::Resolve(const char* path) const {
+    TiXmlElement* element = node;
+    if (element == nullptr || path == nullptr) {
+        return element;
+    }
+    std::string_view rest(path);
+    while (!rest.empty() && element != nullptr) {
+        const size_t slash = rest.find('/');
+        const std::string_view piece = rest.substr(0, slash);
+        TiXmlElement* match = nullptr;
+        for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            if (child->ValueStr() == piece) {
+                match = child;
+                break;
+            }
+        }
+        element = match;
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(slash + 1);
+        // A trailing "/" leaves an empty last piece, which names no element.
+        if (rest.empty()) {
+            element = nullptr;
+        }
+    }
+    return element;
+}
+
+TiXmlElement* TinyXmlDoc::ResolveChild(const char* path, int index) const {
+    return ChildElementAt(Resolve(path), index);
+}
+
+IXmlDoc* TinyXmlDoc::GetChild(const char* path, int index) {
+    TiXmlElement* parent = Resolve(path);
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    // An index out of range gives a view on nothing rather than null.
+    return new TinyXmlDoc(tree, ChildElementAt(parent, index));
+}
+
+IXmlDoc* TinyXmlDoc::GetNode(const char* path) {
+    TiXmlElement* element = Resolve(path);
+    return element != nullptr ? new TinyXmlDoc(tree, element) : nullptr;
+}
+
+bool TinyXmlDoc::Adopt(std::unique_ptr<TiXmlDocument> parsed) {
+    if (!parsed->Error() && parsed->RootElement() == nullptr) {
+        parsed->SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    }
+    if (parsed->Error()) {
+        common::LogError("TinyXml parse error : %s row %d col %d", parsed->ErrorDesc(), parsed->ErrorRow(),
+                         parsed->ErrorCol());
+        tree.reset();
+        node = nullptr;
+        return false;
+    }
+    tree = std::move(parsed);
+    node = tree->RootElement();
+    return true;
+}
+
+bool TinyXmlDoc::LoadFile(const char* fileName) {
+    if (fileName == nullptr) {
+        return false;
+    }
+    const std::string systemPath = common::ToSystemPath(fileName);
+    if (!FileExists(systemPath)) {
+        return false;
+    }
+    auto parsed = std::make_unique<TiXmlDocument>();
+    parsed->LoadFile(systemPath.c_str(), TIXML_DEFAULT_ENCODING);
+    return Adopt(std::move(parsed));
+}
+
+bool TinyXmlDoc::Parse(const void* data, size_t length) {
+    if (data == nullptr) {
+        return false;
+    }
+    // The copy adds the terminating zero the parser needs.
+    const std::string text(static_cast<const char*>(data), length);
+    return ParseText(text.c_str());
+}
+
+bool TinyXmlDoc::ParseText(const char* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    auto parsed = std::make_unique<TiXmlDocument>();
+    parsed->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    return Adopt(std::move(parsed));
+}
+
+bool TinyXmlDoc::NewDocument(const char* rootName) {
+    if (rootName != nullptr && rootName[0] != '\0' && !IsXmlName(rootName)) {
+        return false;
+    }
+    tree = std::make_shared<TiXmlDocument>();
+    if (rootName != nullptr && rootName[0] != '\0') {
+        tree->LinkEndChild(new TiXmlElement(rootName));
+    }
+    node = tree->RootElement();
+    return true;
+}
+
+void TinyXmlDoc::PrintTree() {
+    printer = MakePrinter();
+    if (tree != nullptr) {
+        tree->Accept(printer.get());
+    }
+}
+
+bool TinyXmlDoc::SaveFile(const char* fileName) {
+    // A view without a document would only empty the file.
+    if (fileName == nullptr || tree == nullptr) {
+        return false;
+    }
+    const std::string systemPath = common::ToSystemPath(common::MakeBackslashPath(fileName));
+    FILE* file = std::fopen(systemPath.c_str(), "wb");
+    if (file == nullptr) {
+        common::LogError("TinyXml: cannot open %s for writing", systemPath.c_str());
+        return false;
+    }
+    PrintTree();
+    const size_t size = printer->Size();
+    const bool written = std::fwrite(printer->CStr(), 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    printer = MakePrinter();
+    if (!written || !closed) {
+        common::LogError("TinyXml: cannot write %s", systemPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+const char* TinyXmlDoc::ToText() {
+    PrintTree();
+    return printer->CStr();
+}
+
+bool TinyXmlDoc::GetName(char* out, size_t size, const char* defaultValue) {
+    return ReadStringText(node != nullptr ? node->Value() : nullptr, out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetFloatArray(const char*, float*, uint32_t, uint32_t* count) { return NoFloatArray(count); }
+
+bool TinyXmlDoc::GetBool(const char* path, bool* out, bool defaultValue) {
+    return ReadBoolText(ElementText(Resolve(path)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetFloat(const char* path, float* out, float defaultValue) {
+    return ReadFloatText(ElementText(Resolve(path)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetInt(const char* path, int32_t* out, int32_t defaultValue) {
+    return ReadIntText(ElementText(Resolve(path)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetString(const char* path, char* out, size_t size, const char* defaultValue) {
+    return ReadStringText(ElementText(Resolve(path)), out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetString(const char* path, std::string* out, const char* defaultValue) {
+    return ReadStringText(ElementText(Resolve(path)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrFloatArray(const char*, const char*, float*, uint32_t, uint32_t* count) {
+    return NoFloatArray(count);
+}
+
+bool TinyXmlDoc::GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) {
+    const TiXmlAttribute* attribute = node != nullptr && index >= 0 ? node->FirstAttribute() : nullptr;
+    for (; attribute != nullptr && index > 0; --index) {
+        attribute = attribute->Next();
+    }
+    return ReadStringText(attribute != nullptr ? attribute->Value() : nullptr, out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) {
+    return ReadBoolText(AttributeText(Resolve(path), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) {
+    return ReadFloatText(AttributeText(Resolve(path), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) {
+    return ReadUIntText(AttributeText(Resolve(path), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrInt(const char* path, const char* name, int32_t* out, int32_t defaultValue) {
+    return ReadIntText(AttributeText(Resolve(path), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrString(const char* path, const char* name, char* out, size_t size,
+                               const char* defaultValue) {
+    return ReadStringText(AttributeText(Resolve(path), name), out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetAttrString(const char* path, const char* name, std::string* out, const char* defaultValue) {
+    return ReadStringText(AttributeText(Resolve(path), name), out, defaultValue);
+}
+
+int TinyXmlDoc::GetAttrCount() {
+    int count = 0;
+    for (const TiXmlAttribute* a = node != nullptr ? node->FirstAttribute() : nullptr; a != nullptr; a = a->Next()) {
+        ++count;
+    }
+    return count;
+}
+
+int TinyXmlDoc::GetChildCount(const char* path) {
+    const TiXmlElement* element = Resolve(path);
+    int count = 0;
+    for (const TiXmlElement* c = element != nullptr ? element->FirstChildElement() : nullptr; c != nullptr;
+         c = c->NextSiblingElement()) {
+        ++count;
+    }
+    return count;
+}
+
+bool TinyXmlDoc::GetChildName(const char* path, int index, char* out, size_t size, const char* defaultValue) {
+    const TiXmlElement* child = ResolveChild(path, index);
+    return ReadStringText(child != nullptr ? child->Value() : nullptr, out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildName(const char* path, int index, std::string* out, const char* defaultValue) {
+    const TiXmlElement* child = ResolveChild(path, index);
+    return ReadStringText(child != nullptr ? child->Value() : nullptr, out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildFloatArray(const char*, int, float*, uint32_t, uint32_t* count) {
+    return NoFloatArray(count);
+}
+
+bool TinyXmlDoc::GetChildBool(const char* path, int index, bool* out, bool defaultValue) {
+    return ReadBoolText(ElementText(ResolveChild(path, index)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildFloat(const char* path, int index, float* out, float defaultValue) {
+    return ReadFloatText(ElementText(ResolveChild(path, index)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildInt(const char* path, int index, int32_t* out, int32_t defaultValue) {
+    return ReadIntText(ElementText(ResolveChild(path, index)), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildString(const char* path, int index, char* out, size_t size, const char* defaultValue) {
+    return ReadStringText(ElementText(ResolveChild(path, index)), out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildAttrFloatArray(const char*, int, const char*, float*, uint32_t, uint32_t* count) {
+    return NoFloatArray(count);
+}
+
+bool TinyXmlDoc::GetChildAttrBool(const char* path, int index, const char* name, bool* out, bool defaultValue) {
+    return ReadBoolText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildAttrFloat(const char* path, int index, const char* name, float* out,
+                                   float defaultValue) {
+    return ReadFloatText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildAttrInt(const char* path, int index, const char* name, int32_t* out,
+                                 int32_t defaultValue) {
+    return ReadIntText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildAttrString(const char* path, int index, const char* name, char* out, size_t size,
+                                    const char* defaultValue) {
+    return ReadStringText(AttributeText(ResolveChild(path, index), name), out, size, defaultValue);
+}
+
+bool TinyXmlDoc::GetChildAttrString(const char* path, int index, const char* name, std::string* out,
+                                    const char* defaultValue) {
+    return ReadStringText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
+}
+
+bool TinyXmlDoc::SetName(const char* name) { return Rename(node, name); }
+
+bool TinyXmlDoc::SetBool(const char* path, const bool* value) {
+    return value != nullptr && ReplaceText(Resolve(path), FormatBoolText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetFloat(const char* path, const float* value) {
+    return value != nullptr && ReplaceText(Resolve(path), FormatFloatText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetInt(const char* path, const int32_t* value) {
+    return value != nullptr && ReplaceText(Resolve(path), FormatIntText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetString(const char* path, const char* text) { return ReplaceText(Resolve(path), text); }
+
+bool TinyXmlDoc::SetAttrBool(const char* path, const char* name, const bool* value) {
+    return value != nullptr && StoreAttribute(Resolve(path), name, FormatBoolText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetAttrFloat(const char* path, const char* name, const float* value) {
+    return value != nullptr && StoreAttribute(Resolve(path), name, FormatFloatText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetAttrUInt(const char* path, const char* name, const uint32_t* value) {
+    return value != nullptr && StoreAttribute(Resolve(path), name, FormatUIntText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetAttrInt(const char* path, const char* name, const int32_t* value) {
+    return value != nullptr && StoreAttribute(Resolve(path), name, FormatIntText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetAttrString(const char* path, const char* name, const char* text) {
+    return StoreAttribute(Resolve(path), name, text);
+}
+
+bool TinyXmlDoc::SetChildName(const char* path, int index, const char* name) {
+    return Rename(ResolveChild(path, index), name);
+}
+
+bool TinyXmlDoc::SetChildBool(const char* path, int index, const bool* value) {
+    return value != nullptr && ReplaceText(ResolveChild(path, index), FormatBoolText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildFloat(const char* path, int index, const float* value) {
+    return value != nullptr && ReplaceText(ResolveChild(path, index), FormatFloatText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildInt(const char* path, int index, const int32_t* value) {
+    return value != nullptr && ReplaceText(ResolveChild(path, index), FormatIntText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildString(const char* path, int index, const char* text) {
+    return ReplaceText(ResolveChild(path, index), text);
+}
+
+bool TinyXmlDoc::SetChildAttrBool(const char* path, int index, const char* name, const bool* value) {
+    return value != nullptr && StoreAttribute(ResolveChild(path, index), name, FormatBoolText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildAttrFloat(const char* path, int index, const char* name, const float* value) {
+    return value != nullptr && StoreAttribute(ResolveChild(path, index), name, FormatFloatText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildAttrInt(const char* path, int index, const char* name, const int32_t* value) {
+    return value != nullptr && StoreAttribute(ResolveChild(path, index), name, FormatIntText(*value).c_str());
+}
+
+bool TinyXmlDoc::SetChildAttrString(const char* path, int index, const char* name, const char* text) {
+    return StoreAttribute(ResolveChild(path, index), name, text);
+}
+
+IXmlDoc* TinyXmlDoc::AddChild(const char* name) {
+    if (node == nullptr || !IsXmlName(name)) {
+        return nullptr;
+    }
+    auto* child = new TiXmlElement(name);
+    node->LinkEndChild(child);
+    return new TinyXmlDoc(tree, child);
+}
+
+bool TinyXmlDoc::HasAttribute(const char* path, const char* name) {
+    return AttributeText(Resolve(path), name) != nullptr;
+}
+
+bool TinyXmlDoc::HasChildAttribute(const char* path, int index, const char* name) {
+    return AttributeText(ResolveChild(path, index), name) != nullptr;
+}
+
+bool TinyXmlDoc::RemoveNode(const char* path) {
+    TiXmlElement* target = Resolve(path);
+    // The view's own element is not below itself.
+    if (target == nullptr || target == node) {
+        return false;
+    }
+    return target->Parent()->RemoveChild(target);
+}
+
+bool TinyXmlDoc::AppendCopies(IXmlDoc* other, bool onlyIntoEmpty) {
+    if (other == nullptr || other->IsBinary() || node == nullptr) {
+        return false;
+    }
+    const TiXmlElement* source = static_cast<TinyXmlDoc*>(other)->node;
+    if (source == nullptr || (onlyIntoEmpty && !node->NoChildren())) {
+        return false;
+    }
+    // Copies are taken before any is linked, so copying an element into itself ends.
+    std::vector<TiXmlNode*> copies;
+    for (const TiXmlNode* child = source->FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (TiXmlNode* copy = child->Clone()) {
+            copies.push_back(copy);
+        }
+    }
+    for (TiXmlNode* copy : copies) {
+        node->LinkEndChild(copy);
+    }
+    return true;
+}
+
+bool TinyXmlDoc::CopyChildrenFrom(IXmlDoc* other) { return AppendCopies(other, true); }
+
+bool TinyXmlDoc::AppendChildrenFrom(IXmlDoc* other) { return AppendCopies(other, false); }
+
+bool TinyXmlDoc::AttributesDiffer(IXmlDoc* other) {
+    if (other == nullptr || other->IsBinary()) {
+        return false;
+    }
+    const TiXmlElement* theirs = static_cast<TinyXmlDoc*>(other)->node;
+    const TiXmlAttribute* a = node != nullptr ? node->FirstAttribute() : nullptr;
+    const TiXmlAttribute* b = theirs != nullptr ? theirs->FirstAttribute() : nullptr;
+    for (; a != nullptr && b != nullptr; a = a->Next(), b = b->Next()) {
+        if (a->NameTStr() != b->NameTStr() || a->ValueStr() != b->ValueStr()) {
+            return true;
+        }
+    }
+    return a != nullptr || b != nullptr;
+}
+
+}  // namespace zubo::utils

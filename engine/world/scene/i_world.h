@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::world {
+
+// The world module ("IWorld_1.51") as the game object and the frame loop drive it.
+class IWorld {
+public:
+    virtual ~IWorld() = default;
+    // False makes the game fail start-up.
+    virtual bool Init(int32_t logicFrameRate) = 0;
+    virtual void SetFrameInterval(float millisecondsPerFrame) = 0;
+    // Once per logic frame when the fixed logic rate is off.
+    virtual void FrameUpdate(float deltaMs) = 0;
+    virtual void Update(float deltaMs) = 0;
+    virtual void Draw(float deltaMs) = 0;
+};
+
+}  // namespace zubo::world

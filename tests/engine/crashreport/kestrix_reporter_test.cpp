@@ -1,0 +1,316 @@
+#include "engine/crashreport/kestrix_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/utils/paths.h"
+
+namespace zubo::crashreport {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Repeat(const std::string& unit, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += unit;
+    }
+    return text;
+}
+
+// A reporter rooted in a temporary folder of its own.
+class KestrixReporterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zubo_kestrix_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
+    }
+
+    void TearDown() override {
+        reporter.reset();
+        fs::remove_all(root);
+    }
+
+    fs::path LogFile() const { return root / "Pluvex" / "kestrixLog.txt"; }
+    std::string LogText() const { return ReadFile(LogFile()); }
+    fs::path DumpFolder(const char* project) const { return root / "Pluvex" / "CrashDump" / project; }
+
+    fs::path root;
+    std::unique_ptr<KestrixReporter> reporter;
+};
+
+TEST_F(KestrixReporterTest, ParametersAreKeptAndMissingOnesReadUnkown) {
+    EXPECT_STREQ(reporter->getParam("uid"), "unkown");
+    EXPECT_STREQ(reporter->getParam(nullptr), "unkown");
+    reporter->setParam("uid", "");
+    EXPECT_STREQ(reporter->getParam("uid"), "");
+    reporter->setParam("uid", "1001");
+    reporter->setParam("server_name", "east-1:a");
+    EXPECT_STREQ(reporter->getParam("uid"), "1001");
+    EXPECT_STREQ(reporter->getParam("server_name"), "east-1:a");
+}
+
+TEST_F(KestrixReporterTest, EmptyClientVersionIsRefusedWithItsMessage) {
+    reporter->setDebugMode(true);
+    reporter->setParam("client_v", "1.0.16");
+    reporter->setParam("client_v", "");
+    EXPECT_STREQ(reporter->getParam("client_v"), "1.0.16");
+    EXPECT_NE(LogText().find("[Pluvex]setParam key = client_v  value = null string, set invalid!\n"),
+              std::string::npos);
+}
+
+TEST_F(KestrixReporterTest, TheApplicationKeyNeverReachesTheLog) {
+    testing::internal::CaptureStdout();
+    reporter->setDebugMode(true);
+    reporter->setParam("appkey", "0123456789abcdef0123456789abcdef");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(reporter->getParam("appkey"), "0123456789abcdef0123456789abcdef");
+    EXPECT_NE(printed.find("[Pluvex]setParam key = appkey  value = ***"), std::string::npos);
+    EXPECT_EQ(printed.find("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(LogText().find("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(KestrixReporterTest, LogIsWrittenOnlyInDebugMode) {
+    reporter->setParam("a", "1");
+    reporter->setDebugMode(false);
+    EXPECT_FALSE(fs::exists(LogFile()));
+    reporter->setDebugMode(true);
+    reporter->setParam("b", "2");
+    const std::string text = LogText();
+    EXPECT_NE(text.find("]  [Pluvex]setDebugMode = true\n\n"), std::string::npos);
+    EXPECT_NE(text.find("[Pluvex]setParam key = b  value = 2\n"), std::string::npos);
+    EXPECT_EQ(text.find("key = a"), std::string::npos);
+    // A new reporter starts a new log.
+    reporter = std::make_unique<KestrixReporter>(common::MakeBackslashPath(root.string()));
+    EXPECT_FALSE(fs::exists(LogFile()));
+}
+
+struct BranchCase {
+    const char* label;
+    std::string text;
+    bool accepted;
+};
+
+TEST_F(KestrixReporterTest, BranchHoldsAtMostThirtyUtf16Units) {
+    reporter->setDebugMode(true);
+    const BranchCase cases[] = {
+        {"30 ASCII", std::string(30, 'b'), true},
+        {"31 ASCII", std::string(31, 'c'), false},
+        {"30 Chinese characters in 90 bytes", Repeat("\xe5\x88\x86", 30), true},
+        {"16 characters beyond the BMP count twice", Repeat("\xf0\x9f\x98\x80", 16), false},
+        {"empty clears", "", true},
+    };
+    for (const BranchCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        reporter->setBranch("before");
+        reporter->setBranch(c.text.c_str());
+        EXPECT_EQ(reporter->getBranch(), c.accepted ? c.text : "before");
+    }
+    reporter->setBranch("before");
+    reporter->setBranch(nullptr);
+    EXPECT_EQ(reporter->getBranch(), "before");
+    const std::string text = LogText();
+    EXPECT_NE(text.find("setBranch param string length > 30,set invalid!\n"), std::string::npos);
+    EXPECT_NE(text.find("setBranch param is null pointer,set invalid!\n"), std::string::npos);
+}
+
+TEST_F(KestrixReporterTest, ConditionChecksRefuseBadTexts) {
+    reporter->setDebugMode(true);
+    const std::string thirty(30, 'k');
+    const std::string thirtyOne(31, 'k');
+    EXPECT_TRUE(reporter->safelyBindCondition(thirty.c_str(), "v"));
+    EXPECT_FALSE(reporter->safelyBindCondition(thirtyOne.c_str(), "v"));
+    EXPECT_FALSE(reporter->safelyBindCondition("k", thirtyOne.c_str()));
+    EXPECT_FALSE(reporter->safelyBindCondition(nullptr, "v"));
+    EXPECT_FALSE(reporter->safelyBindCondition("k", ""));
+    EXPECT_FALSE(reporter->safelyUnbindCondition("", "v"));
+    EXPECT_FALSE(reporter->safelyUnbindCondition("k", nullptr));
+    EXPECT_FALSE(reporter->safelyUnbindCondition(thirtyOne.c_str(), "v"));
+    EXPECT_EQ(reporter->conditionsToJson(), "{\"" + thirty + "\":[\"v\"]}");
+    const std::string text = LogText();
+    for (const char* message : {"safelyBindCondition param string length > 30, set invalid!\n",
+                                "safelyBindCondition param is null pointer,bind invalid!\n",
+                                "safelyBindCondition param is null string, bind invalid!\n",
+                                "safelyUnbindCondition param is null string,bind invalid!\n",
+                                "safelyUnbindCondition param is null pointer,bind invalid!\n",
+                                "safelyUnbindCondition param string length > 30, set invalid!\n"}) {
+        EXPECT_NE(text.find(message), std::string::npos) << message;
+    }
+}
+
+TEST_F(KestrixReporterTest, ConditionSetsGrowAndShrink) {
+    reporter->setDebugMode(true);
+    EXPECT_EQ(reporter->conditionsToJson(), "");
+    EXPECT_TRUE(reporter->safelyBindCondition("map", "forest"));
+    EXPECT_TRUE(reporter->safelyBindCondition("map", "forest"));
+    EXPECT_TRUE(reporter->safelyBindCondition("map", "cave"));
+    EXPECT_TRUE(reporter->safelyBindCondition("mode", "pvp"));
+    reporter->setBranch("main");
+    EXPECT_EQ(reporter->conditionsToJson(), R"({"branch":["main"],"map":["cave","forest"],"mode":["pvp"]})");
+
+    EXPECT_FALSE(reporter->safelyUnbindCondition("weather", "rain"));
+    EXPECT_TRUE(reporter->safelyUnbindCondition("map", "desert"));
+    EXPECT_TRUE(reporter->safelyUnbindCondition("map", "cave"));
+    EXPECT_TRUE(reporter->safelyUnbindCondition("map", "forest"));
+    EXPECT_TRUE(reporter->safelyUnbindCondition("mode", "pvp"));
+    EXPECT_EQ(reporter->conditionsToJson(), R"({"branch":["main"]})");
+    reporter->setBranch("");
+    EXPECT_EQ(reporter->conditionsToJson(), "");
+
+    const std::string text = LogText();
+    for (const char* message : {"\"forest\" has already existed in current set, no need to bind repeatly\n",
+                                "there is no key \"weather\"in current condition map, no need unbind!\n",
+                                "\"desert\" not exist in current set, no need to unbind\n",
+                                "safelyUnbindCondition key = map, value = forest\n",
+                                "size of set with key \"map\" is 0, remove key \"map\"and set from condition map\n"}) {
+        EXPECT_NE(text.find(message), std::string::npos) << message;
+    }
+}
+
+TEST_F(KestrixReporterTest, ConditionTextsAreEscapedInJson) {
+    EXPECT_TRUE(reporter->safelyBindCondition("q\"k", "back\\slash\ttab"));
+    EXPECT_EQ(reporter->conditionsToJson(), R"({"q\"k":["back\\slash\ttab"]})");
+}
+
+TEST_F(KestrixReporterTest, FlagsAndUploadUrl) {
+    EXPECT_TRUE(reporter->getAutoUpload());
+    EXPECT_FALSE(reporter->getFullDump());
+    EXPECT_FALSE(reporter->getDebugMode());
+    reporter->setAutoUpload(false);
+    reporter->setFullDump(true);
+    EXPECT_FALSE(reporter->getAutoUpload());
+    EXPECT_TRUE(reporter->getFullDump());
+
+    EXPECT_STREQ(reporter->getUploadUrl(), kBuiltInUploadUrl);
+    reporter->setUploadUrl("https://127.0.0.1:8443/upload");
+    EXPECT_STREQ(reporter->getUploadUrl(), "https://127.0.0.1:8443/upload");
+    reporter->setUploadUrl(nullptr);
+    EXPECT_STREQ(reporter->getUploadUrl(), "https://127.0.0.1:8443/upload");
+    reporter->setUploadUrl("");
+    EXPECT_STREQ(reporter->getUploadUrl(), kBuiltInUploadUrl);
+}
+
+TEST_F(KestrixReporterTest, DumpFolderIsNamedAfterTheProject) {
+    const struct {
+        const char* project;  // null: never set
+        const char* folder;
+    } cases[] = {{nullptr, "unkown"}, {"", "unkown"}, {"unkown", "unkown"}, {"g99", "g99"}, {"..", "unkown"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.project != nullptr) {
+            reporter->setParam("project", c.project);
+        }
+        const std::string path = common::ToSystemPath(reporter->getDumpPath());
+        EXPECT_EQ(fs::path(path), DumpFolder(c.folder));
+        EXPECT_TRUE(fs::is_directory(path));
+    }
+}
+
+TEST_F(KestrixReporterTest, StartCrashHandlePreparesTheDumpFolder) {
+    reporter->setDebugMode(true);
+    reporter->setParam("project", "g99");
+    reporter->setAutoUpload(false);
+    reporter->startCrashHandle();
+    EXPECT_TRUE(fs::is_directory(DumpFolder("g99")));
+    const std::string text = LogText();
+    EXPECT_NE(text.find("[Pluvex]startCrashHandle\n"), std::string::npos);
+    EXPECT_NE(text.find("[Pluvex]_autoUpload is false, stop upload when start kestrix\n"), std::string::npos);
+}
+
+TEST_F(KestrixReporterTest, PostedDataIsWrittenAndQueued) {
+    reporter->setParam("project", "g99");
+    reporter->setParam("error_type", "WINDOWS_NATIVE_ERROR");
+    EXPECT_FALSE(reporter->postOtherData("x", 0, "empty.other"));
+    EXPECT_FALSE(reporter->postScriptErrorData(nullptr, 4, "null.script"));
+    EXPECT_STREQ(reporter->getParam("error_type"), "WINDOWS_NATIVE_ERROR");
+
+    const char data[] = "Traceback\0tail";
+    EXPECT_TRUE(reporter->postScriptErrorData(data, sizeof(data), "abc.script"));
+    EXPECT_STREQ(reporter->getParam("error_type"), "SCRIPT_ERROR");
+    EXPECT_EQ(ReadFile(DumpFolder("g99") / "abc.script"), std::string(data, sizeof(data)));
+    EXPECT_TRUE(reporter->postOtherData("hi", 2, "abc.other"));
+    EXPECT_STREQ(reporter->getParam("error_type"), "OTHER");
+
+    const auto& pending = reporter->getPendingReports();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].errorType, "SCRIPT_ERROR");
+    ASSERT_EQ(pending[0].files.size(), 1u);
+    EXPECT_EQ(fs::path(common::ToSystemPath(pending[0].files[0])), DumpFolder("g99") / "abc.script");
+    EXPECT_EQ(pending[1].errorType, "OTHER");
+}
+
+TEST_F(KestrixReporterTest, PostedNamesStayInsideTheDumpFolder) {
+    reporter->setParam("project", "g99");
+    for (const char* name : {"../escape.other", "..\\escape.other", "/tmp/escape.other", "a/../../escape.other"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(reporter->postOtherData("x", 1, name));
+    }
+    EXPECT_TRUE(reporter->postOtherData("x", 1, nullptr));
+    EXPECT_FALSE(fs::exists(root / "Pluvex" / "CrashDump" / "escape.other"));
+    EXPECT_TRUE(reporter->getPendingReports().empty());
+    // A name in a folder that does not exist writes nothing.
+    EXPECT_TRUE(reporter->postOtherData("x", 1, "nofolder/a.other"));
+    EXPECT_TRUE(reporter->getPendingReports().empty());
+}
+
+TEST_F(KestrixReporterTest, PostFilesChecksTheListBeforeQueueing) {
+    reporter->setDebugMode(true);
+    reporter->setParam("error_type", "OTHER");
+    reporter->postFiles(nullptr, 2);
+    const char* none[] = {nullptr};
+    reporter->postFiles(none, 0);
+    const char* holes[] = {nullptr, "", "/tmp/one.txt"};
+    reporter->postFiles(holes, 3);
+    EXPECT_TRUE(reporter->getPendingReports().empty());
+    const std::string text = LogText();
+    for (const char* message : {"filePathUtf8List必须非空\n", "fileCnt必须大于等于1\n", "filePathUtf8List中存在空指针\n",
+                                "filePathUtf8List中存在空字符串\n",
+                                "fileList length = 1 , fileList error , upload error\n"}) {
+        EXPECT_NE(text.find(message), std::string::npos) << message;
+    }
+
+    const char* two[] = {"/tmp/one.txt", "/tmp/two.txt"};
+    reporter->setParam("error_type", "WINDOWS_NATIVE_ERROR");
+    reporter->postFiles(two, 2);
+    EXPECT_TRUE(reporter->getPendingReports().empty());
+    EXPECT_NE(LogText().find("错误类型必须为SCRIPT_ERROR，SCRIPT_WARN，OTHER中的任意一种\n"), std::string::npos);
+
+    reporter->setParam("error_type", "OTHER");
+    reporter->postFiles(two, 2);
+    ASSERT_EQ(reporter->getPendingReports().size(), 1u);
+    EXPECT_EQ(reporter->getPendingReports()[0].errorType, "OTHER");
+    EXPECT_EQ(reporter->getPendingReports()[0].files, (std::vector<std::string>{"/tmp/one.txt", "/tmp/two.txt"}));
+}
+
+TEST_F(KestrixReporterTest, CallbacksAreKept) {
+    const IKestrixReporter::UploadCallback upload = [](const char*, int) {};
+    const IKestrixReporter::CrashCallback crash = [] {};
+    reporter->setUploadCallback(upload);
+    reporter->setCrashCallback(crash);
+    EXPECT_EQ(reporter->getUploadCallback(), upload);
+    EXPECT_EQ(reporter->getCrashCallback(), crash);
+}
+
+TEST(KestrixReporterInstanceTest, OneReporterPerProcess) {
+    KestrixReporter* first = KestrixReporter::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KestrixReporter::Instance(), first);
+}
+
+}  // namespace
+}  // namespace zubo::crashreport

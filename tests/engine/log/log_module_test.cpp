@@ -1,0 +1,166 @@
+#include "engine/log/log_module.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/game/i_interface_mgr.h"
+#include "engine/game/i_module.h"
+#include "engine/game/i_service.h"
+#include "engine/log/engine_log.h"
+#include "engine/log/log_service.h"
+#include "engine/utils/log_front.h"
+#include "tests/engine/log/log_test_support.h"
+
+namespace zubo::common {
+namespace {
+
+using testing::RecordingOutput;
+using testing::ScopedEngineLog;
+
+class FakeRegistry final : public IInterfaceMgr {
+public:
+    bool RegisterInterface(const char* name, void* object) override {
+        objects[name] = object;
+        return true;
+    }
+    bool RegisterService(const char* name, IRegisteredService* service) override {
+        RegisterInterface(name, service);
+        service->OnRegistered(this);
+        return true;
+    }
+    void* GetInterface(const char* name) override {
+        auto found = objects.find(name);
+        return found != objects.end() ? found->second : nullptr;
+    }
+    std::map<std::string, void*> objects;
+};
+
+// Keeps the first service under each name, as the engine's driver does.
+class FakeDriver final : public IServiceDriver {
+public:
+    void AddService(const char* name, IService* service) override {
+        if (service != nullptr && services.emplace(name, service).second) {
+            service->Attach(this);
+        }
+    }
+    void Run() override {}
+    void RequestStop() override {}
+    bool CheckState(const char*, int) override { return false; }
+    bool CheckStateLenient(const char*, int) override { return false; }
+    int GetState(const char*) override { return 10; }
+    std::map<std::string, IService*> services;
+};
+
+class LogModuleTest : public ::testing::Test {
+protected:
+    void TearDown() override { GetLogModule()->Release(); }
+
+    FakeRegistry registry;
+    ScopedEngineLog restore{GetEngineLog(), GetModuleChannel()};
+};
+
+TEST_F(LogModuleTest, InitPublishesTheLogAndNoServiceWithoutADriver) {
+    ASSERT_TRUE(GetLogModule()->Init(&registry));
+    auto* published = static_cast<ILog*>(registry.GetInterface("ILog_1.6"));
+    ASSERT_EQ(published, &EngineLog::Instance());
+    EXPECT_EQ(published->GetKind(), 2);
+    EXPECT_EQ(registry.GetInterface("LogService"), nullptr);
+}
+
+TEST_F(LogModuleTest, InitAddsOneLogServiceToTheRootDriver) {
+    FakeDriver driver;
+    registry.RegisterInterface("DriverService_Root", static_cast<IServiceDriver*>(&driver));
+    ASSERT_TRUE(GetLogModule()->Init(&registry));
+    auto* service = static_cast<log::ILogService*>(registry.GetInterface("LogService"));
+    ASSERT_NE(service, nullptr);
+    auto* logService = static_cast<log::LogService*>(service);
+    EXPECT_EQ(logService->Registry(), &registry);
+    ASSERT_EQ(driver.services.count("LogService"), 1u);
+    EXPECT_EQ(driver.services["LogService"], static_cast<IService*>(logService));
+    EXPECT_EQ(logService->Driver(), &driver);
+
+    // the loader initialises the module a second time
+    ASSERT_TRUE(GetLogModule()->Init(&registry));
+    EXPECT_EQ(registry.GetInterface("LogService"), service);
+    EXPECT_EQ(driver.services.size(), 1u);
+
+    // each driver pass updates the outputs and asks to be updated again
+    RecordingOutput output;
+    EngineLog::Instance().AddOutput(&output);
+    IService* face = driver.services["LogService"];
+    EXPECT_EQ(face->Initialize(), kServiceDone);
+    EXPECT_EQ(face->Start(), kServiceDone);
+    EXPECT_EQ(face->Update(), kServiceNotYet);
+    EXPECT_EQ(face->Update(), kServiceNotYet);
+    EXPECT_EQ(face->Stop(), kServiceDone);
+    EXPECT_EQ(face->Shutdown(), kServiceDone);
+    EngineLog::Instance().RemoveOutput(&output);
+    EXPECT_EQ(output.updates, 2);
+}
+
+TEST_F(LogModuleTest, StartFetchesTheEngineInterfacesAndNamesTheDebugChannel) {
+    ASSERT_TRUE(GetLogModule()->Init(&registry));
+    SetEngineLog(nullptr);
+    ASSERT_TRUE(GetLogModule()->Start(&registry));
+    EXPECT_EQ(GetEngineLog(), &EngineLog::Instance());
+
+    RecordingOutput output;
+    EngineLog::Instance().AddOutput(&output);
+    EngineLog::Instance().Log(0, 0, "debug line");
+    EngineLog::Instance().RemoveOutput(&output);
+    const auto lines = output.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].prefix.substr(17), "[DEBUG] ");
+}
+
+struct KindCase {
+    int32_t kind;
+    int32_t level;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind_" << c.kind; }
+
+class LogServiceKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(LogServiceKindTest, KindMapsToLevel) {
+    testing::RecordingLog log;
+    log::LogService service(&log);
+    service.Log(GetParam().kind, 21, "text");
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].level, GetParam().level);
+    EXPECT_EQ(log.calls[0].channel, 21);
+    EXPECT_EQ(log.calls[0].text, "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LogServiceKindTest,
+                         ::testing::Values(KindCase{0, 0x10021}, KindCase{1, 0x10021}, KindCase{2, 0},
+                                           KindCase{3, 0x10011}, KindCase{4, -20}, KindCase{5, -100},
+                                           KindCase{6, 6}, KindCase{-7, -7}, KindCase{1000, 1000}));
+
+TEST(LogServiceTest, FormatsIntoAtMost2047Characters) {
+    testing::RecordingLog log;
+    log::LogService service(&log);
+    const std::string longText(3000, 'q');
+    service.LogF(3, 1, "%s", longText.c_str());
+    service.LogF(2, 1, "%d-%s", 7, "x");
+    ASSERT_EQ(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[0].text, std::string(2047, 'q'));
+    EXPECT_EQ(log.calls[0].level, 0x10011);
+    EXPECT_EQ(log.calls[1].text, "7-x");
+    service.SetMinLevel(-55);
+    EXPECT_EQ(log.minLevel, -55);
+    EXPECT_EQ(service.Reserved0(), 0);
+    EXPECT_EQ(service.Reserved1("anything"), 0);
+}
+
+TEST(LogServiceTest, DestroyDeletesTheService) {
+    testing::RecordingLog log;
+    IService* service = new log::LogService(&log);
+    service->Destroy();  // the leak checker would report it otherwise
+}
+
+}  // namespace
+}  // namespace zubo::common

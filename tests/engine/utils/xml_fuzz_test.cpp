@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/utils/bxml_writer.h"
+#include "engine/utils/default_engine_config.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "tests/engine/utils/bxml_fixture.h"
+#include "tests/engine/utils/xml_test_support.h"
+
+// Damaged documents must be refused or read without touching memory outside them; the
+// sanitizers watch every case.
+namespace zubo::utils {
+namespace {
+
+constexpr int kFlipRounds = 4000;
+
+// Reads everything a view offers, down the whole tree.
+void ReadEverything(IXmlDoc* view, int depth) {
+    char small[4];
+    std::string text;
+    float floats[4];
+    uint32_t count = 0;
+    int32_t i = 0;
+    uint32_t u = 0;
+    float f = 0;
+    bool b = false;
+    view->GetName(small, sizeof(small), "");
+    view->GetString(nullptr, &text, "");
+    view->GetString(nullptr, small, sizeof(small), "");
+    view->GetInt(nullptr, &i, 0);
+    view->GetFloat(nullptr, &f, 0);
+    view->GetBool(nullptr, &b, false);
+    view->GetFloatArray(nullptr, floats, 4, &count);
+    EXPECT_LE(count, 4u);
+    const int attributes = view->GetAttrCount();
+    for (int a = 0; a < attributes && a < 64; ++a) {
+        view->GetAttrByIndex(a, small, sizeof(small), "");
+    }
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        view->GetAttrString(nullptr, name, &text, "");
+        view->GetAttrInt(nullptr, name, &i, 0);
+        view->GetAttrUInt(nullptr, name, &u, 0);
+        view->GetAttrFloatArray(nullptr, name, floats, 4, &count);
+        EXPECT_LE(count, 4u);
+    }
+    const int children = view->GetChildCount(nullptr);
+    for (int c = 0; c < children && depth < 16; ++c) {
+        view->GetChildName(nullptr, c, &text, "");
+        if (IXmlDoc* child = view->GetChild(nullptr, c)) {
+            ReadEverything(child, depth + 1);
+            child->Release();
+        }
+    }
+}
+
+void TryBytes(const std::vector<uint8_t>& bytes) {
+    XmlDocHandle handle;
+    static const uint8_t kNoBytes = 0;
+    if (handle.LoadBuffer(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size())) {
+        ReadEverything(handle.Get(), 0);
+    }
+}
+
+std::vector<uint8_t> WithTotalSize(std::vector<uint8_t> bytes) {
+    const uint64_t total = bytes.size();
+    for (int i = 0; i < 8 && 4 + i < static_cast<int>(bytes.size()); ++i) {
+        bytes[4 + i] = static_cast<uint8_t>(total >> (8 * i));
+    }
+    return bytes;
+}
+
+class XmlFuzzTest : public ::testing::Test {
+protected:
+    xml_test::CapturedLog log;  // keeps the refusals out of the test output
+};
+
+TEST_F(XmlFuzzTest, EveryTruncationOfABinaryDocumentIsRefused) {
+    const std::vector<uint8_t> whole = xml_test::HandMadeBinaryDocument();
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        XmlDocHandle handle;
+        if (length >= 4) {
+            EXPECT_FALSE(handle.LoadBuffer(cut.data(), cut.size())) << length;
+            // The same cut with a total size that agrees, so the decoder meets the short streams.
+            EXPECT_FALSE(handle.LoadBuffer(WithTotalSize(cut).data(), cut.size())) << length;
+        } else {
+            TryBytes(cut);
+        }
+    }
+}
+
+TEST_F(XmlFuzzTest, RandomByteFlipsOfABinaryDocument) {
+    const std::vector<uint8_t> whole = xml_test::HandMadeBinaryDocument();
+    std::mt19937 random(20240611);
+    int accepted = 0;
+    for (int round = 0; round < kFlipRounds; ++round) {
+        std::vector<uint8_t> bytes = whole;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int f = 0; f < flips; ++f) {
+            // The header stays, so the damage reaches the decoder.
+            const size_t at = 12 + random() % (bytes.size() - 12);
+            bytes[at] = static_cast<uint8_t>(random());
+        }
+        XmlDocHandle handle;
+        if (handle.LoadBuffer(bytes.data(), bytes.size())) {
+            ++accepted;
+            ReadEverything(handle.Get(), 0);
+        }
+    }
+    // Value bytes may change freely, so some damaged documents still decode.
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, kFlipRounds);
+}
+
+TEST_F(XmlFuzzTest, TruncatedAndDamagedTextDocuments) {
+    const std::string whole(kDefaultEngineConfig, kDefaultEngineConfigLength);
+    const size_t rootEnd = whole.rfind("</lmq3d>") + std::strlen("</lmq3d>");
+    for (size_t length = 0; length < rootEnd; length += 7) {
+        XmlDocHandle handle;
+        handle.CreateTextDoc();
+        EXPECT_FALSE(handle->Parse(whole.data(), length)) << length;
+    }
+    std::mt19937 random(7);
+    for (int round = 0; round < kFlipRounds / 4; ++round) {
+        std::vector<uint8_t> bytes(whole.begin(), whole.end());
+        for (int f = 0; f < 3; ++f) {
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random() % 128);
+        }
+        TryBytes(bytes);
+    }
+}
+
+}  // namespace
+}  // namespace zubo::utils

@@ -1,0 +1,85 @@
+#include "tests/engine/utils/xml_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/utils/log_front.h"
+
+namespace zubo::utils::xml_test {
+
+CapturedLog::CapturedLog() : previous(common::GetEngineLog()) { common::SetEngineLog(this); }
+
+CapturedLog::~CapturedLog() { common::SetEngineLog(previous); }
+
+void CapturedLog::GetTraceText(char* out, size_t outSize) {
+    if (outSize > 0) {
+        out[0] = '\0';
+    }
+}
+
+bool CapturedLog::Contains(const std::string& piece) const {
+    for (const std::string& line : lines) {
+        if (line.find(piece) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zubo_xml_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    const std::string file = File(name);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
+    return Write(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int RunCommand(const std::string& command, std::string* output) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output->append(buffer, count);
+    }
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveXmllint() {
+    std::string ignored;
+    return RunCommand("command -v xmllint >/dev/null 2>&1", &ignored) == 0;
+}
+
+}  // namespace zubo::utils::xml_test
