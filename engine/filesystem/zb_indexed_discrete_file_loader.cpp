@@ -100,10 +100,11 @@ bool ZBIndexedDiscreteFileLoader::IndexDirectory(const std::string& folder, bool
     }
     std::vector<std::string> files;
     opener->ListFiles(path, recursive, files);
+    // listed paths are relative to the folder; the index holds names relative to the root
     std::vector<std::string> names;
     for (const std::string& listed : files) {
         std::string normalized;
-        if (NormalizeName(listed, normalized)) {
+        if (NormalizeName(folder + '\\' + listed, normalized)) {
             names.push_back(std::move(normalized));
         }
     }

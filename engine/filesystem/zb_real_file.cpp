@@ -1,5 +1,6 @@
 #include "engine/filesystem/zb_real_file.h"
 
+#include <climits>
 #include <new>
 
 #include "engine/filesystem/zb_file.h"
@@ -19,10 +20,6 @@ bool ReadAt(ZBRealFile& file, uint64_t offset, void* buffer, uint32_t count) {
     }
     return file.Read(buffer, count) == count;
 }
-
-}  // namespace zubo::filesystem
-
-namespace zubo::filesystem {
 
 std::unique_ptr<uint8_t[]> ReadWhole(ZBRealFile& file) {
     const uint32_t size = file.GetSize();

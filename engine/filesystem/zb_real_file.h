@@ -36,10 +36,6 @@ private:
 // Reads count bytes at offset; false unless every byte came.
 bool ReadAt(ZBRealFile& file, uint64_t offset, void* buffer, uint32_t count);
 
-}  // namespace zubo::filesystem
-
-namespace zubo::filesystem {
-
 // The whole file from offset 0, or null when it cannot be read whole.
 std::unique_ptr<uint8_t[]> ReadWhole(ZBRealFile& file);
 

@@ -44,10 +44,11 @@ constexpr const char* kCreatorTaken = "ZBFileLoaderCreator with tag %s has alrea
 Registry<ZBRealFileOpener>& Openers() {
     static Registry<ZBRealFileOpener>* registry = [] {
         auto* made = new Registry<ZBRealFileOpener>();
-        for (std::shared_ptr<ZBRealFileOpener> opener : {std::shared_ptr<ZBRealFileOpener>(std::make_shared<ZBRealFileOpenerCFile>()),
-                                                         std::shared_ptr<ZBRealFileOpener>(std::make_shared<ZBRealFileOpenerMMap>()),
-                                                         std::shared_ptr<ZBRealFileOpener>(std::make_shared<ZBRealFileOpenerSys>())}) {
-            made->Add(std::move(opener), "Cannot register null opener!", kOpenerTaken);
+        const std::shared_ptr<ZBRealFileOpener> openers[] = {std::make_shared<ZBRealFileOpenerCFile>(),
+                                                              std::make_shared<ZBRealFileOpenerMMap>(),
+                                                              std::make_shared<ZBRealFileOpenerSys>()};
+        for (const auto& opener : openers) {
+            made->Add(opener, "Cannot register null opener!", kOpenerTaken);
         }
         return made;
     }();
@@ -57,11 +58,12 @@ Registry<ZBRealFileOpener>& Openers() {
 Registry<ZBFileLoaderCreator>& Creators() {
     static Registry<ZBFileLoaderCreator>* registry = [] {
         auto* made = new Registry<ZBFileLoaderCreator>();
-        for (std::shared_ptr<ZBFileLoaderCreator> creator :
-             {ZBDiscreteFileLoaderCreator::Instance(), ZBIndexedDiscreteFileLoaderCreator::Instance(),
-              ZBZpkLoaderCreator::Instance(), ZBQvtLoaderCreator::Instance(), ZBZipLoaderCreator::Instance(),
-              ZBPpkLoaderCreator::Instance()}) {
-            made->Add(std::move(creator), "Cannot register null creator!", kCreatorTaken);
+        const std::shared_ptr<ZBFileLoaderCreator> creators[] = {
+            ZBDiscreteFileLoaderCreator::Instance(), ZBIndexedDiscreteFileLoaderCreator::Instance(),
+            ZBZpkLoaderCreator::Instance(),          ZBQvtLoaderCreator::Instance(),
+            ZBZipLoaderCreator::Instance(),          ZBPpkLoaderCreator::Instance()};
+        for (const auto& creator : creators) {
+            made->Add(creator, "Cannot register null creator!", kCreatorTaken);
         }
         return made;
     }();

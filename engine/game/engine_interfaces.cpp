@@ -30,6 +30,12 @@ void FetchEngineInterfaces(IInterfaceMgr* registry) {
     common::SetEngineLog(GetEngineInterface<common::ILog>(EngineInterface::kLog));
 }
 
+void SetEngineInterface(EngineInterface which, void* object) {
+    g_interfaces[static_cast<size_t>(which)] = object;
+}
+
+void ClearEngineInterfaces() { g_interfaces.fill(nullptr); }
+
 void* GetEngineInterface(EngineInterface which) {
     return g_interfaces[static_cast<size_t>(which)];
 }

@@ -20,6 +20,12 @@ const char* EngineInterfaceName(EngineInterface which);
 // nobody published); a later call replaces them. The log answer becomes the engine-wide log.
 void FetchEngineInterfaces(IInterfaceMgr* registry);
 
+// Replaces one engine-wide pointer (the loader keeps the utilities this way).
+void SetEngineInterface(EngineInterface which, void* object);
+
+// Sets every engine-wide pointer to null; the engine-wide log stays as it is.
+void ClearEngineInterfaces();
+
 // The pointer the last FetchEngineInterfaces stored; the caller knows the type it published.
 void* GetEngineInterface(EngineInterface which);
 

@@ -19,7 +19,8 @@ public:
     bool Init(IInterfaceMgr* registry) override {
         AttachExceptDumper(registry);
         registry->RegisterInterface("ILog_1.6", static_cast<ILog*>(&EngineLog::Instance()));
-        auto* driver = static_cast<IServiceDriver*>(registry->GetInterface("DriverService_Root"));
+        auto* root = static_cast<IDriverService*>(registry->GetInterface("DriverService_Root"));
+        IServiceDriver* driver = root != nullptr ? root->GetDriver() : nullptr;
         if (driver != nullptr) {
             // the loader initialises this module twice: the second pass keeps the first
             // service rather than leaving it behind in the driver

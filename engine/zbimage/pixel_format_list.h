@@ -131,7 +131,8 @@
     X(u_A32B32G32R32, "u_A32B32G32R32") \
     X(u_A32sB32sG32sR32s, "u_A32sB32sG32sR32s") \
     X(P4, "P4") \
-    X(INTZ32, "INTZ32") \    X(DXT1, "DXT1") \
+    X(INTZ32, "INTZ32") \
+    X(DXT1, "DXT1") \
     X(DXT1_A1, "DXT1_A1") \
     X(DXT2, "DXT2") \
     X(DXT3, "DXT3") \

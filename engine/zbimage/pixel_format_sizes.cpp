@@ -121,6 +121,22 @@ unsigned GetBytesPerPixel(const PixelFormat& format, unsigned* denominator) {
     return bits;
 }
 
+bool CanRelabelPixelFormat(const PixelFormat& from, const PixelFormat& to) {
+    PixelFormatDescriptor descriptor;
+    if (DecodePixelFormat(from, &descriptor) && (from.value ^ to.value) == kPixelFormatSrgbBit) {
+        return true;
+    }
+    unsigned fromDenominator = 0;
+    unsigned toDenominator = 0;
+    const uint64_t fromBits = GetBitsPerPixel(from, &fromDenominator);
+    const uint64_t toBits = GetBitsPerPixel(to, &toDenominator);
+    // An undecodable format has 0 bits over 0, which would cross-multiply equal to anything.
+    if (fromBits == 0 || toBits == 0) {
+        return false;
+    }
+    return fromBits * toDenominator == toBits * fromDenominator;
+}
+
 unsigned GetRowPitch(const PixelFormat& format, unsigned width, unsigned alignShift) {
     if (IsCompressedPixelFormat(format) || alignShift >= 32) {
         return 0;

@@ -22,6 +22,11 @@ void GetMinimumDimensions(unsigned index, unsigned* width, unsigned* height);
 unsigned GetBitsPerPixel(const PixelFormat& format, unsigned* denominator);
 unsigned GetBytesPerPixel(const PixelFormat& format, unsigned* denominator);
 
+// Whether bytes of one format may simply be relabelled as the other: both have the same non-zero bits per pixel,
+// or they differ only in the sRGB bit (which also serves the three-dimensional ASTC formats, whose bits per pixel
+// have no two-dimensional measure).
+bool CanRelabelPixelFormat(const PixelFormat& from, const PixelFormat& to);
+
 // The alignment is a power-of-two exponent: rows are padded to 2^alignShift bytes. Every size is 0 when the
 // format has none or when it does not fit in 32 bits; callers treat 0 as failure.
 unsigned GetRowPitch(const PixelFormat& format, unsigned width, unsigned alignShift);

@@ -28,18 +28,6 @@ unsigned WholeBytesPerPixel(const PixelFormat& format) {
 
 SurfaceData::~SurfaceData() = default;
 
-bool SurfaceData::CanRelabel(const PixelFormat& from, const PixelFormat& to) {
-    unsigned fromDenominator = 0;
-    unsigned toDenominator = 0;
-    const uint64_t fromBits = GetBitsPerPixel(from, &fromDenominator);
-    const uint64_t toBits = GetBitsPerPixel(to, &toDenominator);
-    // An undecodable format has 0 bits over 0, which would cross-multiply equal to anything.
-    if (fromBits == 0 || toBits == 0) {
-        return false;
-    }
-    return fromBits * toDenominator == toBits * fromDenominator;
-}
-
 std::shared_ptr<SurfaceData> SurfaceData::Resize(unsigned width, unsigned height) const {
     FreeImageLibrary::Instance();
     FIBITMAP* bitmap = BitmapFromSurfaceData(*this);

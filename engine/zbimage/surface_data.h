@@ -22,8 +22,7 @@ public:
     virtual uint32_t GetPitch() const = 0;
     virtual uint32_t GetWidth() const = 0;
     virtual uint32_t GetHeight() const = 0;
-    // Relabels the bytes; refused (false, nothing changed) unless both formats have the same non-zero number of
-    // bits per pixel.
+    // Relabels the bytes; refused (false, nothing changed) unless CanRelabelPixelFormat allows it.
     virtual bool SetPixelFormat(const PixelFormat& format) = 0;
 
     // A copy resampled with the bilinear filter of the image-decoder library; empty when the pixels cannot be
@@ -35,10 +34,6 @@ public:
     // The image encoded as a picture file of that image file type (BMP 1, JPG 2, PNG 3, TGA 4, GIF 5, WEBP 6);
     // the byte count goes to encodedSize (0 on failure).
     virtual std::shared_ptr<uint8_t> Encode(unsigned fileType, uint32_t* encodedSize);
-
-protected:
-    // The relabelling rule every kind shares.
-    static bool CanRelabel(const PixelFormat& from, const PixelFormat& to);
 };
 
 // 1 for values below 2, else the smallest power of two not below the value (0 when that does not fit).

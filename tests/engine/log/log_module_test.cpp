@@ -8,7 +8,9 @@
 
 #include "engine/game/i_interface_mgr.h"
 #include "engine/game/i_module.h"
+#include "engine/game/driver_service.h"
 #include "engine/game/i_service.h"
+#include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
 #include "engine/log/log_service.h"
 #include "engine/utils/log_front.h"
@@ -38,22 +40,6 @@ public:
     std::map<std::string, void*> objects;
 };
 
-// Keeps the first service under each name, as the engine's driver does.
-class FakeDriver final : public IServiceDriver {
-public:
-    void AddService(const char* name, IService* service) override {
-        if (service != nullptr && services.emplace(name, service).second) {
-            service->Attach(this);
-        }
-    }
-    void Run() override {}
-    void RequestStop() override {}
-    bool CheckState(const char*, int) override { return false; }
-    bool CheckStateLenient(const char*, int) override { return false; }
-    int GetState(const char*) override { return 10; }
-    std::map<std::string, IService*> services;
-};
-
 class LogModuleTest : public ::testing::Test {
 protected:
     void TearDown() override { GetLogModule()->Release(); }
@@ -71,32 +57,34 @@ TEST_F(LogModuleTest, InitPublishesTheLogAndNoServiceWithoutADriver) {
 }
 
 TEST_F(LogModuleTest, InitAddsOneLogServiceToTheRootDriver) {
-    FakeDriver driver;
-    registry.RegisterInterface("DriverService_Root", static_cast<IServiceDriver*>(&driver));
+    framework::DriverService root;
+    registry.RegisterInterface("DriverService_Root", static_cast<IDriverService*>(&root));
     ASSERT_TRUE(GetLogModule()->Init(&registry));
     auto* service = static_cast<log::ILogService*>(registry.GetInterface("LogService"));
     ASSERT_NE(service, nullptr);
     auto* logService = static_cast<log::LogService*>(service);
     EXPECT_EQ(logService->Registry(), &registry);
-    ASSERT_EQ(driver.services.count("LogService"), 1u);
-    EXPECT_EQ(driver.services["LogService"], static_cast<IService*>(logService));
-    EXPECT_EQ(logService->Driver(), &driver);
+    ASSERT_EQ(root.Driver().Services().size(), 1u);
+    EXPECT_EQ(root.Driver().Services()[0]->Service(), static_cast<IService*>(logService));
+    EXPECT_EQ(logService->Driver(), root.GetDriver());
 
     // the loader initialises the module a second time
     ASSERT_TRUE(GetLogModule()->Init(&registry));
     EXPECT_EQ(registry.GetInterface("LogService"), service);
-    EXPECT_EQ(driver.services.size(), 1u);
+    EXPECT_EQ(root.Driver().Services().size(), 1u);
 
-    // each driver pass updates the outputs and asks to be updated again
+    // the game steps the root: each update pass updates the outputs and asks to be updated again
     RecordingOutput output;
     EngineLog::Instance().AddOutput(&output);
-    IService* face = driver.services["LogService"];
-    EXPECT_EQ(face->Initialize(), kServiceDone);
-    EXPECT_EQ(face->Start(), kServiceDone);
-    EXPECT_EQ(face->Update(), kServiceNotYet);
-    EXPECT_EQ(face->Update(), kServiceNotYet);
-    EXPECT_EQ(face->Stop(), kServiceDone);
-    EXPECT_EQ(face->Shutdown(), kServiceDone);
+    EXPECT_EQ(root.Initialize(), kServiceDone);
+    EXPECT_EQ(root.Start(), kServiceDone);
+    EXPECT_EQ(root.Driver().GetState("LogService"), kServiceStateStarted);
+    root.Update();
+    root.Update();
+    EXPECT_EQ(root.Driver().GetState("LogService"), kServiceStateUpdating);
+    EXPECT_EQ(root.Stop(), kServiceDone);
+    EXPECT_EQ(root.Shutdown(), kServiceDone);
+    EXPECT_EQ(root.Driver().GetState("LogService"), kServiceStateShutDown);
     EngineLog::Instance().RemoveOutput(&output);
     EXPECT_EQ(output.updates, 2);
 }

@@ -1,0 +1,47 @@
+#include "engine/client/module_table.h"
+
+#include <atomic>
+
+#include "engine/client/stand_in_module.h"
+#include "engine/utils/log_front.h"
+
+namespace zubo::client {
+namespace {
+
+// The cipher and hash modules of the scripts are not built in yet: the entry adds nothing, and
+// says so once.
+void* PycryptoInitPlugin(game::ScriptApiFunction) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        common::LogWarning("pycrypto.dll: the cipher and hash modules are not built in; the scripts get none");
+    }
+    return nullptr;
+}
+
+// Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
+constexpr ModuleTableEntry kModuleTable[] = {
+    {"render.dll", &GetStandInModule<1>, nullptr},                         // stand-in
+    {"python.dll", &GetStandInModule<2>, nullptr},                         // stand-in
+    {"audio.dll", &GetStandInModule<3>, nullptr},                          // stand-in
+    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},            // stand-in
+    {"world.dll", &GetStandInModule<5>, &StandInInitPlugin},               // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},             // stand-in
+    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},           // stand-in
+    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},              // stand-in
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},               // stand-in
+    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},              // stand-in
+    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},            // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},           // stand-in
+    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},          // stand-in
+    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},             // stand-in
+    {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},       // stand-in
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},            // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},              // stand-in
+    {"pycrypto.dll", nullptr, &PycryptoInitPlugin},                        // stand-in plug-in
+};
+
+}  // namespace
+
+std::span<const ModuleTableEntry> GetModuleTable() { return kModuleTable; }
+
+}  // namespace zubo::client

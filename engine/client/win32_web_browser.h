@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/win32/win32_types.h"
+
+namespace zubo::toolkit {
+
+// Shows a web page for the game: here the desktop's browser, started through the URL opener
+// on a thread of its own. One page at a time; the page counts as showing until its opener
+// ends or Close stops it.
+class Win32WebBrowser {
+public:
+    static Win32WebBrowser& Instance();
+
+    Win32WebBrowser();
+    ~Win32WebBrowser();
+    Win32WebBrowser(const Win32WebBrowser&) = delete;
+    Win32WebBrowser& operator=(const Win32WebBrowser&) = delete;
+
+    // Kept once: true when this call stored a non-null handle.
+    bool SetParent(winapi::HWND window);
+    winapi::HWND Parent() const;
+    // Only with a parent and no page showing.
+    void Open(const std::string& address);
+    // Only with a parent: stops the page's opener when it still runs.
+    void Close();
+    bool IsShowing() const;
+    std::string Address() const;
+
+    // What the page threads share with the browser.
+    struct State;
+
+private:
+    std::shared_ptr<State> state;
+};
+
+}  // namespace zubo::toolkit

@@ -1,0 +1,49 @@
+#include "engine/math3d/quaternion.h"
+
+#include <cmath>
+
+#include "engine/math3d/matrix4.h"
+
+namespace zubo::math3d {
+
+template <typename T>
+_Quaternion<T> _Quaternion<T>::Slerp(const _Quaternion& a, const _Quaternion& b, T u) {
+    T c = a.Dot(b);
+    const T sign = c < T(0) ? T(-1) : T(1);
+    c *= sign;
+    T k0 = T(1) - u;
+    T k1 = u;
+    if (c < T(0.99999)) {
+        const T s = std::sqrt(T(1) - c * c);
+        const T omega = std::atan2(s, c);
+        k0 = std::sin((T(1) - u) * omega) / s;
+        k1 = std::sin(u * omega) / s;
+    }
+    return a * k0 + b * (k1 * sign);
+}
+
+template <typename T>
+_Quaternion<T> _Quaternion<T>::FromRotationMatrix(const _Matrix4<T>& matrix) {
+    const auto& m = matrix.m;
+    const T trace = m[0][0] + m[1][1] + m[2][2];
+    _Quaternion q;
+    if (trace > T(0)) {
+        const T s = std::sqrt(trace + T(1)) * T(2);
+        q = {(m[1][2] - m[2][1]) / s, (m[2][0] - m[0][2]) / s, (m[0][1] - m[1][0]) / s, s / T(4)};
+    } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
+        const T s = std::sqrt(T(1) + m[0][0] - m[1][1] - m[2][2]) * T(2);
+        q = {s / T(4), (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s, (m[1][2] - m[2][1]) / s};
+    } else if (m[1][1] > m[2][2]) {
+        const T s = std::sqrt(T(1) + m[1][1] - m[0][0] - m[2][2]) * T(2);
+        q = {(m[0][1] + m[1][0]) / s, s / T(4), (m[1][2] + m[2][1]) / s, (m[2][0] - m[0][2]) / s};
+    } else {
+        const T s = std::sqrt(T(1) + m[2][2] - m[0][0] - m[1][1]) * T(2);
+        q = {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, s / T(4), (m[0][1] - m[1][0]) / s};
+    }
+    q.Normalize();
+    return q;
+}
+
+template class _Quaternion<float>;
+
+}  // namespace zubo::math3d

@@ -1,0 +1,30 @@
+#include "engine/plugins/host_plugin_accessors.h"
+
+#include "engine/plugins/module_host_plugin.h"
+
+namespace zubo::app {
+
+std::shared_ptr<win32::IPlugin>& ZBAppPlugin() {
+    static std::shared_ptr<win32::IPlugin> plugin = std::make_shared<plugins::ModuleHostPlugin>("app");
+    return plugin;
+}
+
+}  // namespace zubo::app
+
+namespace zubo::qllive {
+
+std::shared_ptr<win32::IPlugin>& ZBQLLivePlugin() {
+    static std::shared_ptr<win32::IPlugin> plugin = std::make_shared<plugins::ModuleHostPlugin>("qllive");
+    return plugin;
+}
+
+}  // namespace zubo::qllive
+
+namespace zubo::mapview {
+
+std::shared_ptr<win32::IPlugin>& ZBMapViewPlugin() {
+    static std::shared_ptr<win32::IPlugin> plugin = std::make_shared<plugins::ModuleHostPlugin>("mapview");
+    return plugin;
+}
+
+}  // namespace zubo::mapview

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::audio {
+class ISound;
+}
+
+namespace zubo::python {
+
+// What the script host's later parts plug into its start-up, frame and shut-down; each entry
+// stays null until its part installs it, and a null entry is skipped.
+struct HostExtensions {
+    // Script plug-ins: entry 0 of every loaded plug-in with 0, in load order (each frame);
+    // entry 1 with 0 (shut-down); loading one; the interpreter API table of a version.
+    void (*runPluginFrameEntries)() = nullptr;
+    void (*runPluginShutdownEntries)() = nullptr;
+    bool (*loadPlugin)(const char* library) = nullptr;
+    void* (*getPythonApi)(const char* version) = nullptr;
+    // game3d: empties its table of posted script events.
+    void (*clearPostedScriptEvents)() = nullptr;
+    // audio: stops the playback service the script module started.
+    void (*stopAudioPlayback)() = nullptr;
+    // audio: what a sound-end event asks of the sound it holds.
+    bool (*isSoundPlaying)(audio::ISound* sound) = nullptr;
+    void (*releaseSound)(audio::ISound* sound) = nullptr;
+    // Record and replay: installs the script hooks of mode 1 (recording) or 2 (replaying).
+    void (*installRecordHooks)(int32_t mode) = nullptr;
+    // Sandbox: whether scripts run inside it, and leaving it before the interpreter ends.
+    bool (*isSandboxEntered)() = nullptr;
+    void (*leaveSandbox)() = nullptr;
+};
+
+HostExtensions& GetHostExtensions();
+
+}  // namespace zubo::python

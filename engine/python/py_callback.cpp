@@ -1,0 +1,111 @@
+#include "engine/python/py_callback.h"
+
+#include <Python.h>
+
+#include "engine/python/python.h"
+
+namespace zubo::python {
+namespace {
+
+// Reference changes need the interpreter lock; after the interpreter has ended the objects are
+// left alone.
+class ReferenceScope {
+public:
+    ReferenceScope() : live(Py_IsInitialized() != 0), state(live ? Python::Instance().EnsureGIL() : 0) {}
+    ~ReferenceScope() {
+        if (live) {
+            Python::Instance().ReleaseGIL(state);
+        }
+    }
+    ReferenceScope(const ReferenceScope&) = delete;
+    ReferenceScope& operator=(const ReferenceScope&) = delete;
+
+    bool IsLive() const { return live; }
+
+private:
+    bool live;
+    int32_t state;
+};
+
+}  // namespace
+
+bool CallablesMatch(PyObject* held, const void* key) {
+    if (held == nullptr || key == nullptr) {
+        return false;
+    }
+    if (held == key) {
+        return true;
+    }
+    auto* other = static_cast<PyObject*>(const_cast<void*>(key));
+    return PyMethod_Check(held) && PyMethod_Check(other) &&
+           PyMethod_GET_CLASS(held) == PyMethod_GET_CLASS(other) &&
+           PyMethod_GET_FUNCTION(held) == PyMethod_GET_FUNCTION(other) &&
+           PyMethod_GET_SELF(held) == PyMethod_GET_SELF(other);
+}
+
+PyCallback::PyCallback(PyObject* callable, PyObject* arguments, PyObject* owner)
+    : callable(callable), arguments(arguments), owner(owner) {
+    if (callable == nullptr && arguments == nullptr && owner == nullptr) {
+        return;
+    }
+    ReferenceScope scope;
+    Py_XINCREF(callable);
+    Py_XINCREF(arguments);
+    Py_XINCREF(owner);
+}
+
+PyCallback::PyCallback(const PyCallback& other)
+    : PyCallback(other.callable, other.arguments, other.owner) {}
+
+PyCallback& PyCallback::operator=(const PyCallback& other) {
+    if (callable == other.callable && arguments == other.arguments && owner == other.owner) {
+        return *this;
+    }
+    ReferenceScope scope;
+    PyObject* oldCallable = callable;
+    PyObject* oldArguments = arguments;
+    PyObject* oldOwner = owner;
+    callable = other.callable;
+    arguments = other.arguments;
+    owner = other.owner;
+    Py_XINCREF(callable);
+    Py_XINCREF(arguments);
+    Py_XINCREF(owner);
+    Py_XDECREF(oldCallable);
+    Py_XDECREF(oldArguments);
+    Py_XDECREF(oldOwner);
+    return *this;
+}
+
+PyCallback::~PyCallback() {
+    if (callable == nullptr && arguments == nullptr && owner == nullptr) {
+        return;
+    }
+    ReferenceScope scope;
+    if (scope.IsLive()) {
+        Py_XDECREF(callable);
+        Py_XDECREF(arguments);
+        Py_XDECREF(owner);
+    }
+}
+
+void PyCallback::Call() const {
+    if (callable == nullptr) {
+        return;
+    }
+    ReferenceScope scope;
+    if (!scope.IsLive()) {
+        return;
+    }
+    PyObject* result = PyObject_CallObject(callable, arguments);
+    if (result == nullptr) {
+        Python::Instance().PrintError();
+        PyErr_Clear();
+        return;
+    }
+    Py_DECREF(result);
+}
+
+bool PyCallback::Matches(const void* key) const { return CallablesMatch(callable, key); }
+
+}  // namespace zubo::python

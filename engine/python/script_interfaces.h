@@ -1,0 +1,25 @@
+#pragma once
+
+namespace zubo {
+class IInterfaceMgr;
+}
+
+namespace zubo::python {
+
+// The engine interfaces the script modules use, in the order the host looks them up.
+enum class ScriptInterface : int {
+    kClient, kGame, kResFileSystem, kFileSystem, kAsyncLoader, kEventRecorder, kUtils,
+    kPerfSystem, kMemProfiler, kLog, kD3DDriver, kD3DDevice, kRenderer, kWorld, kAudio,
+    kCollision, kDetour, kFileSystemMgr,
+    kCount
+};
+
+const char* ScriptInterfaceName(ScriptInterface which);
+
+// Keeps the registry and each interface it has (null for names nobody published).
+void FetchScriptInterfaces(IInterfaceMgr* registry);
+
+void* GetScriptInterface(ScriptInterface which);
+IInterfaceMgr* GetScriptRegistry();
+
+}  // namespace zubo::python

@@ -1,0 +1,28 @@
+#include "engine/zbimage/block_image_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zubo::image {
+
+void WriteBlockPixels(const uint8_t* pixels, unsigned blockWidth, unsigned blockHeight, unsigned x, unsigned y,
+                      unsigned width, unsigned height, uint8_t* out, unsigned outPitch, bool swapRB) {
+    const unsigned columns = std::min(blockWidth, width - x);
+    const unsigned rows = std::min(blockHeight, height - y);
+    for (unsigned row = 0; row < rows; ++row) {
+        const uint8_t* source = pixels + size_t{row} * blockWidth * 4;
+        uint8_t* target = out + size_t{y + row} * outPitch + size_t{x} * 4;
+        if (!swapRB) {
+            std::memcpy(target, source, size_t{columns} * 4);
+            continue;
+        }
+        for (unsigned column = 0; column < columns; ++column) {
+            target[4 * column] = source[4 * column + 2];
+            target[4 * column + 1] = source[4 * column + 1];
+            target[4 * column + 2] = source[4 * column];
+            target[4 * column + 3] = source[4 * column + 3];
+        }
+    }
+}
+
+}  // namespace zubo::image

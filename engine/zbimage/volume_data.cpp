@@ -1,0 +1,147 @@
+#include "engine/zbimage/volume_data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "engine/zbimage/object_pool.h"
+#include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/surface_data_shared_memory.h"
+
+namespace zubo::image {
+
+namespace {
+
+ObjectPool<VolumeData>& Pool() {
+    // Never destroyed, so volumes that outlive static destruction can still be given back.
+    static auto* pool = new ObjectPool<VolumeData>;
+    return *pool;
+}
+
+}  // namespace
+
+void VolumeDataDeleter::operator()(VolumeData* volume) const { Pool().Destroy(volume); }
+
+bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const PixelFormat& format, unsigned imageWidth,
+                      unsigned imageHeight, unsigned imageDepth, unsigned alignShift) {
+    buffer = std::move(block);
+    offset = start;
+    width = imageWidth;
+    height = imageHeight;
+    depth = imageDepth;
+    pixelFormat = format;
+    uint64_t total = 0;
+    if (IsCompressedPixelFormat(format)) {
+        sliceable = GetCompressedFormatIndex(format) < kFirst3DCompressedIndex;
+        rowPitch = 0;
+        if (sliceable) {
+            slicePitch = GetImageDataSize(format, width, height, alignShift);
+            total = uint64_t{slicePitch} * depth;
+        } else {
+            slicePitch = 0;
+            total = GetVolumeDataSize(format, width, height, depth, alignShift);
+        }
+    } else {
+        rowPitch = zubo::image::GetRowPitch(format, width, alignShift);
+        total = uint64_t{rowPitch} * height;
+        if (total > UINT32_MAX) {
+            return false;
+        }
+        slicePitch = static_cast<uint32_t>(total);
+        total *= depth;
+        sliceable = true;
+    }
+    // The last slice must start inside 32 bits, and slices without bytes would only cost memory.
+    if (total > UINT32_MAX || uint64_t{offset} + total > UINT32_MAX || (sliceable && depth > 0 && slicePitch == 0)) {
+        return false;
+    }
+    size = static_cast<uint32_t>(total);
+    if (!sliceable) {
+        return true;
+    }
+    slices.resize(depth);
+    for (unsigned i = 0; i < depth; ++i) {
+        slices[i] = SurfaceDataSharedMemory::Create(buffer, offset + slicePitch * i, format, width, height, alignShift);
+        if (slices[i] == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<VolumeData> VolumeData::Create(std::shared_ptr<uint8_t> buffer, unsigned offset,
+                                               const PixelFormat& format, unsigned width, unsigned height,
+                                               unsigned depth, unsigned alignShift) {
+    VolumeData* volume = Pool().Construct();
+    if (volume == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<VolumeData> result;
+    try {
+        result = std::shared_ptr<VolumeData>(volume, VolumeDataDeleter());
+        if (!volume->Fill(std::move(buffer), offset, format, width, height, depth, alignShift)) {
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return result;
+}
+
+std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices) {
+    if (slices.empty() || slices[0] == nullptr) {
+        return nullptr;
+    }
+    const SurfaceData& first = *slices[0];
+    const PixelFormat format = first.GetPixelFormat();
+    const unsigned width = first.GetWidth();
+    const unsigned height = first.GetHeight();
+    for (const std::shared_ptr<SurfaceData>& slice : slices) {
+        if (slice == nullptr || slice->GetWidth() != width || slice->GetHeight() != height ||
+            slice->GetPixelFormat() != format) {
+            return nullptr;
+        }
+    }
+    const unsigned depth = static_cast<unsigned>(slices.size());
+    const uint64_t slicePitch = GetImageDataSize(format, width, height, 2);
+    if (slicePitch == 0 || slicePitch * depth > UINT32_MAX) {
+        return nullptr;
+    }
+    std::shared_ptr<uint8_t> block(new (std::nothrow) uint8_t[slicePitch * depth], std::default_delete<uint8_t[]>());
+    if (block == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<VolumeData> volume = Create(block, 0, format, width, height, depth, 2);
+    if (volume == nullptr) {
+        return nullptr;
+    }
+    for (unsigned i = 0; i < depth; ++i) {
+        const SurfaceData& source = *slices[i];
+        uint8_t* destination = block.get() + slicePitch * i;
+        if (source.GetPitch() == volume->rowPitch) {
+            std::memcpy(destination, source.GetData(), std::min<uint64_t>(source.GetSize(), slicePitch));
+            continue;
+        }
+        const uint32_t length = std::min(source.GetPitch(), volume->rowPitch);
+        for (unsigned y = 0; y < height; ++y) {
+            std::memcpy(destination + size_t{y} * volume->rowPitch, source.GetData() + size_t{y} * source.GetPitch(),
+                        length);
+        }
+    }
+    return volume;
+}
+
+std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const {
+    return i < slices.size() ? slices[i] : nullptr;
+}
+
+bool VolumeData::SetPixelFormat(const PixelFormat& format) {
+    if (!CanRelabelPixelFormat(pixelFormat, format)) {
+        return false;
+    }
+    pixelFormat = format;
+    return true;
+}
+
+}  // namespace zubo::image

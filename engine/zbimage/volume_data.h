@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/zbimage/pixel_format.h"
+
+namespace zubo::image {
+
+class SurfaceData;
+class VolumeData;
+
+// Destroys the volume and gives it back to its pool.
+struct VolumeDataDeleter {
+    void operator()(VolumeData* volume) const;
+};
+
+// A three-dimensional image: one byte block cut into depth slices, each offered as a window onto the block.
+class VolumeData {
+public:
+    // Nothing is copied. Compressed formats with two-dimensional blocks and every uncompressed format are
+    // sliceable; three-dimensional ASTC blocks span several slices and are not. Empty when the pool cannot grow
+    // or the size does not fit in 32 bits.
+    static std::shared_ptr<VolumeData> Create(std::shared_ptr<uint8_t> buffer, unsigned offset,
+                                              const PixelFormat& format, unsigned width, unsigned height,
+                                              unsigned depth, unsigned alignShift);
+    // Copies equal slices (same width, height and format) into one new volume with rows padded to 4 bytes.
+    static std::shared_ptr<VolumeData> Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices);
+
+    // Empty when i is not below the number of slices.
+    std::shared_ptr<SurfaceData> GetSlice(unsigned i) const;
+    // The relabelling rule of SurfaceData; the slice windows keep their own label.
+    bool SetPixelFormat(const PixelFormat& format);
+
+    const std::shared_ptr<uint8_t>& GetBuffer() const { return buffer; }
+    uint32_t GetOffset() const { return offset; }
+    uint32_t GetSize() const { return size; }
+    uint32_t GetWidth() const { return width; }
+    uint32_t GetHeight() const { return height; }
+    uint32_t GetDepth() const { return depth; }
+    uint32_t GetRowPitch() const { return rowPitch; }
+    uint32_t GetSlicePitch() const { return slicePitch; }
+    bool IsSliceable() const { return sliceable; }
+    PixelFormat GetPixelFormat() const { return pixelFormat; }
+    uint8_t* GetData() const { return buffer.get() + offset; }
+    unsigned GetSliceCount() const { return static_cast<unsigned>(slices.size()); }
+
+private:
+    template <typename T>
+    friend class ObjectPool;
+    VolumeData() = default;
+    bool Fill(std::shared_ptr<uint8_t> buffer, unsigned offset, const PixelFormat& format, unsigned width,
+              unsigned height, unsigned depth, unsigned alignShift);
+
+    std::shared_ptr<uint8_t> buffer;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t rowPitch = 0;
+    uint32_t slicePitch = 0;
+    bool sliceable = false;
+    PixelFormat pixelFormat;
+    std::vector<std::shared_ptr<SurfaceData>> slices;
+};
+
+}  // namespace zubo::image

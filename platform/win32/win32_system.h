@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+namespace winapi {
+
+// The one module of the program.
+HINSTANCE GetModuleHandleA(const char* name);
+
+// Screen size from the primary display (0 without a display); the frame metrics are fixed.
+int32_t GetSystemMetrics(int32_t index);
+// SPI_GETWORKAREA only: the primary display's usable bounds into a RECT.
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni);
+
+HDC GetDC(HWND window);
+int32_t ReleaseDC(HWND window, HDC dc);
+// LOGPIXELSX, LOGPIXELSY and BITSPIXEL of the screen.
+int32_t GetDeviceCaps(HDC dc, int32_t index);
+
+// Bit 0x8000 while the key is down and bit 1 while a lock key is toggled on, as of the last
+// keyboard message the calling thread took from its queue.
+SHORT GetKeyState(int32_t virtualKey);
+BOOL GetCursorPos(POINT* point);
+
+}  // namespace winapi

@@ -1,0 +1,111 @@
+#include "engine/math3d/euler_angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "tests/engine/math3d/eigen_reference.h"
+
+namespace zubo::math3d {
+namespace {
+
+using testing::Close;
+using testing::RandomSource;
+using testing::RowRotation;
+using testing::ToEigen;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Row vectors apply Ry, then Rz, then Rx; Eigen's column form is the product the other way round.
+Matrix ReferenceYZX(const Vector3& a) {
+    const Eigen::Matrix3f column = (Eigen::AngleAxisf(a.x, Eigen::Vector3f::UnitX()) *
+                                    Eigen::AngleAxisf(a.z, Eigen::Vector3f::UnitZ()) *
+                                    Eigen::AngleAxisf(a.y, Eigen::Vector3f::UnitY()))
+                                       .toRotationMatrix();
+    return RowRotation(column);
+}
+
+void ExpectAnglesNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Close(actual[i], expected[i], tolerance)) << i << ": " << actual[i] << " vs " << expected[i];
+    }
+}
+
+TEST(EulerAnglesTest, MatrixIsRyRzRxAndMatchesEigen) {
+    EXPECT_TRUE(EulerYZXToMatrix({0, 0, 0}).NearlyEquals(Matrix()));
+    RandomSource random(21);
+    for (int trial = 0; trial < 200; ++trial) {
+        const Vector3 a(random.Uniform(-kPi, kPi), random.Uniform(-kPi, kPi), random.Uniform(-1.5f, 1.5f));
+        const Matrix m = EulerYZXToMatrix(a);
+        EXPECT_TRUE(m.NearlyEquals(ReferenceYZX(a)));
+        EXPECT_TRUE(m.NearlyEquals(Matrix::MakeRotationY(a.y) * Matrix::MakeRotationZ(a.z) * Matrix::MakeRotationX(a.x)));
+        // Only the 3x3 part is written.
+        EXPECT_EQ(m.GetTranslation(), Vector3());
+        EXPECT_EQ(m.m[3][3], 1.0f);
+    }
+}
+
+TEST(EulerAnglesTest, RoundTripsAwayFromThePoles) {
+    RandomSource random(22);
+    for (int trial = 0; trial < 300; ++trial) {
+        const Vector3 a(random.Uniform(-3.1f, 3.1f), random.Uniform(-3.1f, 3.1f), random.Uniform(-1.5f, 1.5f));
+        ExpectAnglesNear(MatrixToEulerYZX(EulerYZXToMatrix(a)), a);
+        ExpectAnglesNear(QuaternionToEulerYZX(EulerYZXToQuaternion(a)), a);
+        // The quaternion is the matrix's rotation.
+        const Quaternion q = EulerYZXToQuaternion(a);
+        EXPECT_TRUE(Matrix::FromQuaternion(q).NearlyEquals(EulerYZXToMatrix(a)));
+        EXPECT_TRUE(Close(q.Dot(q), 1.0f));
+    }
+}
+
+TEST(EulerAnglesTest, BothPolesGiveXZeroAndTheWholeTurnInY) {
+    struct Case {
+        Vector3 angles;
+        Vector3 expected;
+    };
+    // At z = +-pi/2 only x - y (north) or x + y (south) is defined; x is taken as 0.
+    const Case cases[] = {
+        {{0, 0.7f, kPi / 2}, {0, 0.7f, kPi / 2}},
+        {{0.3f, 0.7f, kPi / 2}, {0, 0.4f, kPi / 2}},
+        {{0, 0.7f, -kPi / 2}, {0, 0.7f, -kPi / 2}},
+        {{0.3f, 0.7f, -kPi / 2}, {0, 1.0f, -kPi / 2}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 angles = MatrixToEulerYZX(EulerYZXToMatrix(c.angles));
+        ExpectAnglesNear(angles, c.expected);
+        EXPECT_TRUE(EulerYZXToMatrix(angles).NearlyEquals(EulerYZXToMatrix(c.angles)));
+    }
+    // Exactly m[1][0] = -1 and +1, beyond them too.
+    for (float t : {-1.0f, 1.0f, -1.00001f, 1.00001f}) {
+        Matrix m;
+        m.m[1][0] = t;
+        const Vector3 angles = MatrixToEulerYZX(m);
+        EXPECT_EQ(angles.x, 0.0f);
+        EXPECT_TRUE(Close(angles.z, t < 0 ? kPi / 2 : -kPi / 2));
+    }
+}
+
+TEST(EulerAnglesTest, DirectionToAngles) {
+    struct Case {
+        Vector3 direction;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 0, 0}},
+        {{0, 1, 0}, {0, 0, kPi / 2}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 1}, {0, -kPi / 2, 0}},
+        {{1, 1, 0}, {0, 0, kPi / 4}},
+        {{0, 0, -1}, {0, kPi / 2, 0}},
+        // -z is -0.0 here, and atan2(-0.0, -1) is -pi.
+        {{-1, 0, 0}, {0, -kPi, 0}},
+        {{3, -4, 0}, {0, 0, std::atan2(-4.0f, 3.0f)}},
+    };
+    for (const Case& c : cases) {
+        ExpectAnglesNear(DirectionToEulerYZX(c.direction), c.expected, 1e-6f);
+    }
+}
+
+}  // namespace
+}  // namespace zubo::math3d

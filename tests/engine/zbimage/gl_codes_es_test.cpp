@@ -1,0 +1,107 @@
+// Our OpenGL numbers against Mesa's OpenGL ES headers, where the vendor extensions' codes live.
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/zbimage/gl_codes.h"
+#include "engine/zbimage/pixel_format.h"
+#include "engine/zbimage/pixel_format_mappings.h"
+
+namespace zubo::image {
+namespace {
+
+using P = PixelFormat;
+
+TEST(GLCodesESTest, HalfFloatOes) { EXPECT_EQ(glc::HALF_FLOAT_OES, static_cast<GLenum>(GL_HALF_FLOAT_OES)); }
+
+// Every one of the 71 compressed internal formats, with its header constant.
+TEST(GLCodesESTest, EveryCompressedInternalFormat) {
+    const struct {
+        PixelFormat format;
+        GLenum khronos;
+    } cases[] = {
+        {P::DXT1, GL_COMPRESSED_RGB_S3TC_DXT1_EXT},
+        {P::DXT1_A1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT},
+        {P::DXT3, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT},
+        {P::DXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
+        {P::PVRTC_2bpp_RGB, GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG},
+        {P::PVRTC_2bpp_RGBA, GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG},
+        {P::PVRTC_4bpp_RGB, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG},
+        {P::PVRTC_4bpp_RGBA, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG},
+        {P::PVRTC2_2bpp, GL_COMPRESSED_RGBA_PVRTC_2BPPV2_IMG},
+        {P::PVRTC2_4bpp, GL_COMPRESSED_RGBA_PVRTC_4BPPV2_IMG},
+        {P::ETC1, GL_ETC1_RGB8_OES},
+        {P::ETC2_RGB8, GL_COMPRESSED_RGB8_ETC2},
+        {P::ETC2_RGBA8, GL_COMPRESSED_RGBA8_ETC2_EAC},
+        {P::ETC2_RGB8A1, GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2},
+        {P::EAC_R11, GL_COMPRESSED_R11_EAC},
+        {P::EAC_SIGNED_R11, GL_COMPRESSED_SIGNED_R11_EAC},
+        {P::EAC_RG11, GL_COMPRESSED_RG11_EAC},
+        {P::EAC_SIGNED_RG11, GL_COMPRESSED_SIGNED_RG11_EAC},
+        {P::ATC_RGB, GL_ATC_RGB_AMD},
+        {P::ATC_RGBA_EXPLICIT_ALPHA, GL_ATC_RGBA_EXPLICIT_ALPHA_AMD},
+        {P::ATC_RGBA_INTERPOLATED_ALPHA, GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD},
+        {P::_3DC_X, GL_3DC_X_AMD},
+        {P::_3DC_XY, GL_3DC_XY_AMD},
+        {P::ASTC_RGBA_4x4, GL_COMPRESSED_RGBA_ASTC_4x4_KHR},
+        {P::ASTC_RGBA_5x4, GL_COMPRESSED_RGBA_ASTC_5x4_KHR},
+        {P::ASTC_RGBA_5x5, GL_COMPRESSED_RGBA_ASTC_5x5_KHR},
+        {P::ASTC_RGBA_6x5, GL_COMPRESSED_RGBA_ASTC_6x5_KHR},
+        {P::ASTC_RGBA_6x6, GL_COMPRESSED_RGBA_ASTC_6x6_KHR},
+        {P::ASTC_RGBA_8x5, GL_COMPRESSED_RGBA_ASTC_8x5_KHR},
+        {P::ASTC_RGBA_8x6, GL_COMPRESSED_RGBA_ASTC_8x6_KHR},
+        {P::ASTC_RGBA_10x5, GL_COMPRESSED_RGBA_ASTC_10x5_KHR},
+        {P::ASTC_RGBA_10x6, GL_COMPRESSED_RGBA_ASTC_10x6_KHR},
+        {P::ASTC_RGBA_8x8, GL_COMPRESSED_RGBA_ASTC_8x8_KHR},
+        {P::ASTC_RGBA_10x8, GL_COMPRESSED_RGBA_ASTC_10x8_KHR},
+        {P::ASTC_RGBA_10x10, GL_COMPRESSED_RGBA_ASTC_10x10_KHR},
+        {P::ASTC_RGBA_12x10, GL_COMPRESSED_RGBA_ASTC_12x10_KHR},
+        {P::ASTC_RGBA_12x12, GL_COMPRESSED_RGBA_ASTC_12x12_KHR},
+        {P::ASTC_RGBA_3x3x3, GL_COMPRESSED_RGBA_ASTC_3x3x3_OES},
+        {P::ASTC_RGBA_4x3x3, GL_COMPRESSED_RGBA_ASTC_4x3x3_OES},
+        {P::ASTC_RGBA_4x4x3, GL_COMPRESSED_RGBA_ASTC_4x4x3_OES},
+        {P::ASTC_RGBA_4x4x4, GL_COMPRESSED_RGBA_ASTC_4x4x4_OES},
+        {P::ASTC_RGBA_5x4x4, GL_COMPRESSED_RGBA_ASTC_5x4x4_OES},
+        {P::ASTC_RGBA_5x5x4, GL_COMPRESSED_RGBA_ASTC_5x5x4_OES},
+        {P::ASTC_RGBA_5x5x5, GL_COMPRESSED_RGBA_ASTC_5x5x5_OES},
+        {P::ASTC_RGBA_6x5x5, GL_COMPRESSED_RGBA_ASTC_6x5x5_OES},
+        {P::ASTC_RGBA_6x6x5, GL_COMPRESSED_RGBA_ASTC_6x6x5_OES},
+        {P::ASTC_RGBA_6x6x6, GL_COMPRESSED_RGBA_ASTC_6x6x6_OES},
+        {P::s_ASTC_RGBA_4x4, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR},
+        {P::s_ASTC_RGBA_5x4, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x4_KHR},
+        {P::s_ASTC_RGBA_5x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x5_KHR},
+        {P::s_ASTC_RGBA_6x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_6x5_KHR},
+        {P::s_ASTC_RGBA_6x6, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_6x6_KHR},
+        {P::s_ASTC_RGBA_8x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_8x5_KHR},
+        {P::s_ASTC_RGBA_8x6, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_8x6_KHR},
+        {P::s_ASTC_RGBA_10x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_10x5_KHR},
+        {P::s_ASTC_RGBA_10x6, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_10x6_KHR},
+        {P::s_ASTC_RGBA_8x8, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_8x8_KHR},
+        {P::s_ASTC_RGBA_10x8, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_10x8_KHR},
+        {P::s_ASTC_RGBA_10x10, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR},
+        {P::s_ASTC_RGBA_12x10, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_12x10_KHR},
+        {P::s_ASTC_RGBA_12x12, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR},
+        {P::s_ASTC_RGBA_3x3x3, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_3x3x3_OES},
+        {P::s_ASTC_RGBA_4x3x3, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x3x3_OES},
+        {P::s_ASTC_RGBA_4x4x3, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4x3_OES},
+        {P::s_ASTC_RGBA_4x4x4, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4x4_OES},
+        {P::s_ASTC_RGBA_5x4x4, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x4x4_OES},
+        {P::s_ASTC_RGBA_5x5x4, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x5x4_OES},
+        {P::s_ASTC_RGBA_5x5x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_5x5x5_OES},
+        {P::s_ASTC_RGBA_6x5x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_6x5x5_OES},
+        {P::s_ASTC_RGBA_6x6x5, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_6x6x5_OES},
+        {P::s_ASTC_RGBA_6x6x6, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_6x6x6_OES},
+    };
+    std::set<uint64_t> formats;
+    for (const auto& c : cases) {
+        formats.insert(c.format.value);
+        EXPECT_EQ(GLInternalFormatFromPixelFormat(c.format), c.khronos) << GetPixelFormatName(c.format);
+        EXPECT_EQ(PixelFormatFromGLInternalFormat(c.khronos), c.format) << GetPixelFormatName(c.format);
+    }
+    EXPECT_EQ(formats.size(), 71u);
+}
+
+}  // namespace
+}  // namespace zubo::image

@@ -1,0 +1,75 @@
+#include "platform/win32/win32_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_constants.h"
+#include "platform/win32/win32_shell.h"
+
+namespace winapi {
+namespace {
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetDialogHook(nullptr); }
+
+    std::vector<DialogRequest> requests;
+
+    void Answer(bool accepted, const std::string& text) {
+        SetDialogHook([this, accepted, text](const DialogRequest& request) {
+            requests.push_back(request);
+            return DialogAnswer{accepted, text};
+        });
+    }
+};
+
+TEST_F(DialogsTest, OpenFileWritesTheChosenPathWithBackslashes) {
+    Answer(true, "/tmp/pictures/cat.jpg");
+    const char filter[] = "Images\0*.png;*.jpg\0\0";
+    char file[260] = {};
+    OPENFILENAMEA request{sizeof(OPENFILENAMEA), nullptr, filter, file, sizeof(file), OFN_EXPLORER};
+    ASSERT_EQ(GetOpenFileNameA(&request), 1);
+    EXPECT_STREQ(file, "\\tmp\\pictures\\cat.jpg");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, DialogRequest::Kind::kOpenFile);
+    EXPECT_EQ(requests[0].filterDescription, "Images");
+    EXPECT_EQ(requests[0].filterPattern, "*.png;*.jpg");
+}
+
+TEST_F(DialogsTest, OpenFileFailsWhenCancelledOrTooLong) {
+    char file[8] = {};
+    OPENFILENAMEA request{sizeof(OPENFILENAMEA), nullptr, nullptr, file, sizeof(file), 0};
+    Answer(false, "");
+    EXPECT_EQ(GetOpenFileNameA(&request), 0);
+    Answer(true, "/a/longer/path.png");
+    EXPECT_EQ(GetOpenFileNameA(&request), 0);
+    EXPECT_STREQ(file, "");
+}
+
+TEST_F(DialogsTest, TextInputSpeaksAnsiInsideAndUtf8ToTheHook) {
+    Answer(true, "\xE4\xB8\x96\xE7\x95\x8C");  // 世界
+    std::string typed;
+    EXPECT_EQ(TextInputBoxA(nullptr, "\xC4\xE3\xBA\xC3", &typed), IDOK);
+    EXPECT_EQ(typed, "\xCA\xC0\xBD\xE7");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialText, "\xE4\xBD\xA0\xE5\xA5\xBD");
+    Answer(false, "ignored");
+    EXPECT_EQ(TextInputBoxA(nullptr, "", &typed), IDCANCEL);
+    EXPECT_EQ(typed, "");
+}
+
+TEST_F(DialogsTest, WithoutHookOrZenityTheDialogsAreCancelled) {
+    if (IsProgramOnPath("zenity")) {
+        GTEST_SKIP() << "zenity would show a real dialog";
+    }
+    std::string typed = "left";
+    EXPECT_EQ(TextInputBoxA(nullptr, "x", &typed), IDCANCEL);
+    char file[16] = {};
+    OPENFILENAMEA request{sizeof(OPENFILENAMEA), nullptr, nullptr, file, sizeof(file), 0};
+    EXPECT_EQ(GetOpenFileNameA(&request), 0);
+}
+
+}  // namespace
+}  // namespace winapi

@@ -1,0 +1,129 @@
+#include "tests/support/x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/win32/win32_shell.h"
+
+namespace zubo::testing {
+
+namespace {
+
+constexpr auto kWaitLimit = std::chrono::seconds(10);
+
+std::string DisplayName() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+}  // namespace
+
+bool HasDisplay() {
+    const std::string name = DisplayName();
+    if (name.empty()) {
+        return false;
+    }
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+XDisplayLock::XDisplayLock() {
+    std::string path = "/tmp/zubo-x-display";
+    for (char c : DisplayName()) {
+        path += (c == ':' || c == '/' || c == '.') ? '_' : c;
+    }
+    path += ".lock";
+    descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+        flock(descriptor, LOCK_EX);
+    }
+}
+
+XDisplayLock::~XDisplayLock() {
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+}
+
+std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode) {
+    std::string output;
+    int code = -1;
+    if (!winapi::RunProcessForOutput(arguments, &output, &code)) {
+        code = -1;
+    }
+    if (exitCode != nullptr) {
+        *exitCode = code;
+    }
+    return output;
+}
+
+unsigned long FindWindowByTitle(const std::string& title) {
+    unsigned long found = 0;
+    WaitFor(
+        [&] {
+            const std::string output = RunCommand({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
+            found = std::strtoul(output.c_str(), nullptr, 10);
+            return found != 0;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    return found;
+}
+
+void SendCloseRequest(unsigned long window) {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    if (display == nullptr) {
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+bool ScreenPixel(int x, int y, uint32_t* rgb) {
+    // ImageMagick reads the screen; "txt:" prints the one pixel as text.
+    const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string output =
+        RunCommand({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
+    const size_t hash = output.find('#');
+    if (hash == std::string::npos || hash + 7 > output.size()) {
+        return false;
+    }
+    *rgb = static_cast<uint32_t>(std::strtoul(output.substr(hash + 1, 6).c_str(), nullptr, 16));
+    return true;
+}
+
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step) {
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) {
+            return true;
+        }
+        step();
+    }
+    return done();
+}
+
+}  // namespace zubo::testing
+
+// The desktop-bus library that SDL2 starts keeps a read buffer past the end of the program;
+// it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

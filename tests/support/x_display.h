@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Helpers for tests that use the X display: a real window under Xvfb, xdotool for input,
+// ImageMagick for screen pictures.
+namespace zubo::testing {
+
+// Whether DISPLAY names an X server that answers.
+bool HasDisplay();
+
+// Serialises, across test processes, the tests that use the display's focus, pointer or screen.
+class XDisplayLock {
+public:
+    XDisplayLock();
+    ~XDisplayLock();
+    XDisplayLock(const XDisplayLock&) = delete;
+    XDisplayLock& operator=(const XDisplayLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
+
+// Runs a program without a shell; its standard output.
+std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode = nullptr);
+// The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
+unsigned long FindWindowByTitle(const std::string& title);
+// What a window manager's close box sends: WM_DELETE_WINDOW.
+void SendCloseRequest(unsigned long window);
+// Red, green and blue of a screen pixel (0xRRGGBB), from a picture of the whole screen.
+bool ScreenPixel(int x, int y, uint32_t* rgb);
+// Calls step until done answers true or ten seconds pass; whether done answered true.
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
+
+}  // namespace zubo::testing
+
+// Skips a test that needs the display when there is none.
+#define ZUBO_REQUIRE_DISPLAY()                                        \
+    do {                                                              \
+        if (!::zubo::testing::HasDisplay()) {                         \
+            GTEST_SKIP() << "no X display (DISPLAY unset)";           \
+        }                                                             \
+    } while (0)
