@@ -102,18 +102,29 @@ bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth
     if (context == nullptr) {
         return false;
     }
-    const size_t channelBytes = wide ? sizeof(float) : 1;
-    std::vector<uint8_t> decoded;
-    try {
-        decoded.resize(size_t{width} * height * 4 * channelBytes);
-    } catch (const std::bad_alloc&) {
-        Cache().Give(blockWidth, blockHeight, context);
-        return false;
+    // Packed 8-bit rows take the library's output as it is, the channel map done by its swizzle; anything else
+    // goes through a buffer of floats or bytes and is spread out from there.
+    const bool direct = !wide && outPitch == width * 4;
+    astcenc_swizzle swizzle = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    if (direct) {
+        astcenc_swz* slots[4] = {&swizzle.r, &swizzle.g, &swizzle.b, &swizzle.a};
+        const astcenc_swz channels[4] = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+        for (unsigned c = 0; c < 4; ++c) {
+            *slots[channelMap[c] & 3] = channels[c];
+        }
     }
-    void* slices[1] = {decoded.data()};
+    std::vector<uint8_t> decoded;
+    if (!direct) {
+        try {
+            decoded.resize(size_t{width} * height * 4 * (wide ? sizeof(float) : 1));
+        } catch (const std::bad_alloc&) {
+            Cache().Give(blockWidth, blockHeight, context);
+            return false;
+        }
+    }
+    void* slices[1] = {direct ? out : decoded.data()};
     astcenc_image image = {width, height, 1, wide ? ASTCENC_TYPE_F32 : ASTCENC_TYPE_U8, slices};
-    const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    const astcenc_error status = astcenc_decompress_image(context, blocks, dataSize, &image, &identity, 0);
+    const astcenc_error status = astcenc_decompress_image(context, blocks, dataSize, &image, &swizzle, 0);
     astcenc_decompress_reset(context);
     Cache().Give(blockWidth, blockHeight, context);
     if (status != ASTCENC_SUCCESS) {
@@ -122,7 +133,7 @@ bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth
     }
     if (wide) {
         Scatter(reinterpret_cast<const float*>(decoded.data()), width, height, channelMap, out, outPitch, Unorm16);
-    } else {
+    } else if (!direct) {
         Scatter(decoded.data(), width, height, channelMap, out, outPitch, Byte);
     }
     return true;

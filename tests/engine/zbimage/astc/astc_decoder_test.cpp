@@ -26,15 +26,24 @@ std::vector<uint8_t> VoidExtent(uint16_t r, uint16_t g, uint16_t b, uint16_t a) 
 TEST(ASTCDecoderTest, ChannelMapPlacesEachChannel) {
     const std::vector<uint8_t> block = VoidExtent(0xFFFF, 0x8080, 0x0000, 0xC0C0);
     const uint8_t blueFirst[4] = {2, 1, 0, 3};
-    std::vector<uint8_t> out(3 * 2 * 4, 0xCD);
-    reported.clear();
-    ASSERT_TRUE(DecodeASTCImage(block.data(), block.size(), 4, 4, 3, 2, false, blueFirst, out.data(), 12, Record));
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(std::vector<uint8_t>(out.begin() + 4 * i, out.begin() + 4 * i + 4),
-                  (std::vector<uint8_t>{0x00, 0x80, 0xFF, 0xC0}))
-            << i;
+    // Packed rows and rows with room to spare take different paths.
+    for (unsigned pitch : {12u, 16u}) {
+        std::vector<uint8_t> out(2 * pitch, 0xCD);
+        reported.clear();
+        ASSERT_TRUE(DecodeASTCImage(block.data(), block.size(), 4, 4, 3, 2, false, blueFirst, out.data(), pitch,
+                                    Record));
+        for (unsigned y = 0; y < 2; ++y) {
+            for (unsigned x = 0; x < 3; ++x) {
+                const auto pixel = out.begin() + y * pitch + 4 * x;
+                EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0x00, 0x80, 0xFF, 0xC0}))
+                    << pitch << " " << x << "," << y;
+            }
+            for (unsigned i = 12; i < pitch; ++i) {
+                EXPECT_EQ(out[y * pitch + i], 0xCD) << pitch;
+            }
+        }
+        EXPECT_TRUE(reported.empty());
     }
-    EXPECT_TRUE(reported.empty());
 }
 
 TEST(ASTCDecoderTest, WideChannelsKeepHalfFloatPrecision) {
