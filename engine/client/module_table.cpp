@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/client/stand_in_module.h"
+#include "engine/python/python_module.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::client {
@@ -21,7 +22,7 @@ void* PycryptoInitPlugin(game::ScriptApiFunction) {
 // Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
 constexpr ModuleTableEntry kModuleTable[] = {
     {"render.dll", &GetStandInModule<1>, nullptr},                         // stand-in
-    {"python.dll", &GetStandInModule<2>, nullptr},                         // stand-in
+    {"python.dll", &python::GetIntf, nullptr},
     {"audio.dll", &GetStandInModule<3>, nullptr},                          // stand-in
     {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},            // stand-in
     {"world.dll", &GetStandInModule<5>, &StandInInitPlugin},               // stand-in

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace zubo::game {
+class ICustomUI;
+}
+
 namespace zubo::mirelui {
 
 // The UI module ("IMIRELUI_3.1.1") as the game object drives it.
@@ -10,6 +14,8 @@ public:
     virtual bool Init() = 0;
     // "mirelui": the game registers the module as a UI handler under this name's hash.
     virtual const char* GetName() = 0;
+    // The module's input layer, which the game enters into its UI handlers under GetName.
+    virtual game::ICustomUI* GetInputLayer() = 0;
     virtual void LogicUpdate() = 0;
     virtual void SecondUpdate() = 0;
     virtual void PreDraw() = 0;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+namespace zubo::common {
+class AsyncData;
+}
 
 namespace zubo::render {
 
@@ -23,6 +28,31 @@ public:
     virtual void OnDeviceRestored() = 0;
 };
 
+// A text the renderer draws on top of the frame; the game changes it every frame.
+class ITextObject {
+public:
+    virtual void SetText(const char* text) = 0;
+    virtual void SetColor(uint32_t color) = 0;
+    virtual void SetPosition(float x, float y) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~ITextObject() = default;
+};
+
+// The renderer's default resource object, kept and released by the game.
+class IRenderResource {
+public:
+    virtual void Release() = 0;
+
+protected:
+    ~IRenderResource() = default;
+};
+
+// A resource to create on the device before the load that needs it runs.
+class IDeviceResource;
+
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
 class IRenderer {
 public:
@@ -44,6 +74,14 @@ public:
     virtual void EndFrame() = 0;
     virtual void Present() = 0;
     virtual void SetCaptureSeries(bool last) = 0;
+    // White is 0xFFFFFFFF; the game passes 1 and 2 for the two trailing arguments.
+    virtual ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t a, int32_t b) = 0;
+    virtual IRenderResource* CreateDefaultResource() = 0;
+    // Appends to the list of resources to create on the device.
+    virtual void AddDeviceResources(IDeviceResource* const* resources, size_t count) = 0;
+    // Queues a capture of the next frame into the file; the save request (an asynchronous task
+    // of the renderer, pending until the file is written) is handed back through request.
+    virtual void SaveScreenshot(const char* path, int32_t a, int32_t b, common::AsyncData** request) = 0;
 };
 
 }  // namespace zubo::render

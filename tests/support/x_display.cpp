@@ -103,7 +103,8 @@ bool ScreenPixel(int x, int y, uint32_t* rgb) {
     const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
     const std::string output =
         RunCommand({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
-    const size_t hash = output.find('#');
+    // The first line is a comment that also starts with '#'.
+    const size_t hash = output.find('#', output.find('\n'));
     if (hash == std::string::npos || hash + 7 > output.size()) {
         return false;
     }

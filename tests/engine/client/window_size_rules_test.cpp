@@ -60,7 +60,7 @@ TEST(WindowSizeRulesTest, ArrowAxesRampAndSettle) {
     for (int frame = 0; frame < 100; ++frame) {
         axis = StepAxis(axis, 1, 0.01f);
     }
-    EXPECT_FLOAT_EQ(axis, 1.0f);
+    EXPECT_NEAR(axis, 1.0f, 1e-5f) << "a hundred steps of 0.01 (in float)";
     EXPECT_EQ(StepAxis(axis, 1, 0.01f), 1.0f) << "clamped";
     for (int frame = 0; frame < 100; ++frame) {
         axis = StepAxis(axis, 0, 0.01f);

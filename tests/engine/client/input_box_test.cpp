@@ -1,0 +1,71 @@
+#include "engine/client/input_box.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/client/i_window_listeners.h"
+#include "platform/win32/win32_dialogs.h"
+#include "tests/engine/client/game_window_host.h"
+#include "tests/support/x_display.h"
+
+namespace zubo::toolkit {
+namespace {
+
+class RecordingInput final : public InputFinishCallback {
+public:
+    explicit RecordingInput(std::vector<std::string>* texts) : texts(texts) {}
+    void OnInputFinished(const char* text) override { texts->push_back(text); }
+
+private:
+    std::vector<std::string>* texts;
+};
+
+TEST(InputBoxTest, WithoutAParentNothingOpens) {
+    InputBox box;
+    bool asked = false;
+    winapi::SetDialogHook([&](const winapi::DialogRequest&) {
+        asked = true;
+        return winapi::DialogAnswer{};
+    });
+    box.Open("text", 0);
+    EXPECT_FALSE(box.SetParent(nullptr));
+    winapi::SetDialogHook(nullptr);
+    EXPECT_FALSE(asked);
+}
+
+// The typed text comes back to the window's callback through the private message.
+TEST(InputBoxTest, TheTypedTextReachesTheWindowsCallback) {
+    ZUBO_REQUIRE_DISPLAY();
+    std::string initial;
+    bool accept = true;
+    winapi::SetDialogHook([&](const winapi::DialogRequest& request) {
+        initial = request.initialText;
+        return winapi::DialogAnswer{accept, "\xE4\xB8\x96\xE7\x95\x8C abc"};
+    });
+    WindowDesc desc;
+    desc.width = 200;
+    desc.height = 100;
+    desc.title = "input-owner";
+    testing::GameWindowHost host(desc);
+    std::vector<std::string> texts;
+    ASSERT_TRUE(host.Game().OpenInputBox("\xE4\xBD\xA0\xE5\xA5\xBD", 0, 0, std::make_shared<RecordingInput>(&texts)));
+    ASSERT_TRUE(host.PumpUntil([&] { return !texts.empty(); }));
+    EXPECT_EQ(initial, "\xE4\xBD\xA0\xE5\xA5\xBD") << "through GBK and back";
+    EXPECT_EQ(texts, std::vector<std::string>{"\xE4\xB8\x96\xE7\x95\x8C abc"});
+    EXPECT_EQ(InputBox::Text(), "\xE4\xB8\x96\xE7\x95\x8C abc");
+
+    accept = false;
+    ASSERT_TRUE(host.Game().OpenInputBox(nullptr, 0, 0, std::make_shared<RecordingInput>(&texts)));
+    ASSERT_TRUE(host.PumpUntil([&] { return InputBox::Text().empty(); }));
+    // The cancel message follows the text; a third box shows it was taken and called nothing.
+    accept = true;
+    ASSERT_TRUE(host.Game().OpenInputBox("x", 0, 0, std::make_shared<RecordingInput>(&texts)));
+    ASSERT_TRUE(host.PumpUntil([&] { return texts.size() >= 2; }));
+    EXPECT_EQ(texts.size(), 2u);
+    winapi::SetDialogHook(nullptr);
+}
+
+}  // namespace
+}  // namespace zubo::toolkit
