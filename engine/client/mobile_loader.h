@@ -30,9 +30,9 @@ public:
     bool Start() override;
     void Stop() override;
 
-    void SetConfig(utils::XmlDocHandle* newConfig) { config = newConfig; }
+    void SetConfig(utils::XmlDocHandle* newConfig) override { config = newConfig; }
     utils::XmlDocHandle* Config() const { return config; }
-    uint32_t ModuleFlags() const { return moduleFlags; }
+    uint32_t ModuleFlags() const override { return moduleFlags; }
 
 private:
     std::span<const ModuleTableEntry> table;

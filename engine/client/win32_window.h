@@ -78,15 +78,19 @@ public:
     // The text is UTF-8; the other parameters have no use on this platform.
     bool OpenInputBox(const char* text, int32_t maxLength, int32_t mode, std::shared_ptr<InputFinishCallback> callback);
 
+    // Whether a text-input box or a pick has not reported yet.
+    bool IsInputOpen() const { return inputCallback != nullptr; }
+    bool IsPickOpen() const { return pickCallback != nullptr; }
+
     winapi::HWND Handle() const { return window; }
     bool IsBound() const { return window != nullptr; }
     const std::string& ClassName() const { return className; }
-    winapi::DWORD KeptStyle() const { return keptStyle; }
     WindowSize CurrentSize() const { return WindowSize{desc.width, desc.height}; }
     bool IsResizePending() const { return resizePending; }
     bool IsInSizeMove() const { return inSizeMove; }
-    int32_t ClientLimit() const { return clientLimit; }
+    // The screen's dots per inch, read when the window was bound.
     float DotsPerInchX() const { return dotsPerInchX; }
+    float DotsPerInchY() const { return dotsPerInchY; }
     const SplashWindow& Splash() const { return splash; }
 
 protected:

@@ -32,6 +32,10 @@ public:
     virtual bool Matches(const void* key) { return false; }
     virtual const SharedString& GetName() { return name; }
 
+    // Loads on the calling thread unless another thread is loading it already, in which case it
+    // waits for that load. True when the object ends up loaded; a failed object stays failed.
+    bool SyncLoad();
+
     int32_t GetState() const { return state.load(std::memory_order_acquire); }
     void SetState(int32_t value) { state.store(value, std::memory_order_release); }
     // Moves the state from expected to desired when it still is expected; answers the state found.

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
+namespace zubo::utils {
+class XmlDocHandle;
+}
+
 namespace zubo::game {
 
 class InterfaceMgr;
@@ -16,12 +22,17 @@ public:
 
     virtual bool Start() = 0;
     virtual void Stop() = 0;
+    // The configuration the modules read; the game hands over its own.
+    virtual void SetConfig(utils::XmlDocHandle* config) {}
+    // Bit 0 set: the world module is present.
+    virtual uint32_t ModuleFlags() const { return 0; }
 
     // Initialises "utils.dll" and keeps "IUtils_1.2" as the engine-wide utilities. Throws a
     // runtime error (its text also kept as the thread's exception message) when either fails.
     bool LoadUtils();
     // Empties the registry, then releases every module.
     void ReleaseModules();
+    LibraryMgr& GetLibraries() { return libraries; }
 
 protected:
     LibraryMgr& libraries;

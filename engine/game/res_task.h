@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     int32_t GetSequence() const { return sequence; }
     void SetSequence(int32_t value) { sequence = value; }
     bool IsDestroyAfterRunning() const { return destroyAfterRunning; }
-    bool IsCancelled() const { return cancelled; }
+    bool IsCancelled() const { return cancelled.load(); }
     void SetCancelled() { cancelled = true; }
     // The recorder mode and request id of a recorded request.
     void SetRecord(int32_t mode, uint32_t id) {
@@ -54,8 +55,8 @@ private:
 
     AsyncLoader& loader;
     bool destroyAfterRunning;
-    // Only read and written under the loader's queue lock.
-    bool cancelled = false;
+    // Set by the game thread while the worker may be running the task.
+    std::atomic<bool> cancelled{false};
     std::vector<render::IDeviceResource*> deviceResources;
     int32_t priority;
     int32_t sequence = -1;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "engine/zbimage/image.h"
 #include "engine/zbimage/pixel_format.h"
 
 namespace zubo::image {
@@ -13,6 +17,12 @@ public:
 
     // The layout of the library's 32-bit and 24-bit bitmaps.
     static PixelFormat GetNativeRGBFormat(bool alpha);
+
+    // Reads a whole file held in memory with the reader of its kind, found from the content. Empty when the kind
+    // is not recognised or the reader fails. Every level a reader cuts out of the buffer keeps it alive.
+    static std::shared_ptr<Image> Load(std::shared_ptr<uint8_t> buffer, uint32_t size);
+    // The kind of a file from its first (and, for some kinds, last) bytes; kImageFileUnknown when none matches.
+    static ImageFileType DetectFileType(const uint8_t* data, uint32_t size);
 
 private:
     FreeImageLibrary();

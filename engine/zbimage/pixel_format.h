@@ -67,6 +67,8 @@ inline constexpr uint32_t kChannelA = 5;
 inline constexpr uint32_t kChannelD = 6;
 inline constexpr uint32_t kChannelS = 7;
 inline constexpr uint32_t kChannelL = 16;
+inline constexpr uint32_t kChannelChromB = 17;
+inline constexpr uint32_t kChannelChromR = 18;
 
 struct PixelChannel {
     uint32_t kind;  // 0: absent

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -43,9 +42,6 @@ bool StartVideo() {
             return false;
         }
         state.started = true;
-        // Gives back what the video system holds (the display connection, the desktop
-        // bus) when the program ends.
-        std::atexit(SDL_Quit);
         state.thread = std::this_thread::get_id();
         state.wakeType = SDL_RegisterEvents(1);
         SDL_StartTextInput();
@@ -70,7 +66,5 @@ void WakeVideoThread() {
     event.type = type;
     SDL_PushEvent(&event);
 }
-
-uint32_t WakeEventType() { return State().wakeType.load(); }
 
 }  // namespace winapi::detail

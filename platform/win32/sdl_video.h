@@ -14,7 +14,5 @@ bool EnsureVideo();
 bool IsVideoThread();
 // Posted from other threads so that a video thread waiting for events looks at its queue.
 void WakeVideoThread();
-// The event type of those wake-ups.
-uint32_t WakeEventType();
 
 }  // namespace winapi::detail

@@ -243,17 +243,6 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     return 1;
 }
 
-int32_t GetWindowTextA(HWND window, char* buffer, int32_t size) {
-    std::shared_ptr<WindowRecord> record = OwnRecord(window);
-    if (record == nullptr || buffer == nullptr || size <= 0) {
-        return 0;
-    }
-    const size_t count = std::min(record->title.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, record->title.data(), count);
-    buffer[count] = '\0';
-    return static_cast<int32_t>(count);
-}
-
 int32_t GetWindowLongA(HWND window, int32_t index) {
     std::shared_ptr<WindowRecord> record = OwnRecord(window);
     if (record == nullptr) {

@@ -29,7 +29,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Titles are text in the ANSI code page (GBK).
 BOOL SetWindowTextA(HWND window, const char* text);
-int32_t GetWindowTextA(HWND window, char* buffer, int32_t size);
 int32_t GetWindowLongA(HWND window, int32_t index);
 int32_t SetWindowLongA(HWND window, int32_t index, int32_t value);
 

@@ -112,6 +112,15 @@ bool ScreenPixel(int x, int y, uint32_t* rgb) {
     return true;
 }
 
+bool ServeClipboard(const std::string& file) {
+    // The xclip that stays must hold none of this program's output open, or whoever reads
+    // that output would wait for it.
+    int code = -1;
+    RunCommand({"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>&1", file},
+               &code);
+    return code == 0;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step) {
     const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -125,6 +134,8 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& ste
 
 }  // namespace zubo::testing
 
-// The desktop-bus library that SDL2 starts keeps a read buffer past the end of the program;
-// it is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// Not ours to free: the desktop-bus library that SDL2 starts keeps a read buffer past the end
+// of the program, and a thread still waiting for a child at the end keeps its attributes.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:__pthread_attr_extension\n";
+}

@@ -32,6 +32,9 @@ unsigned long FindWindowByTitle(const std::string& title);
 void SendCloseRequest(unsigned long window);
 // Red, green and blue of a screen pixel (0xRRGGBB), from a picture of the whole screen.
 bool ScreenPixel(int x, int y, uint32_t* rgb);
+// Puts a file's bytes on the clipboard as UTF-8 text, as another program: xclip stays behind
+// to serve them until something else takes the clipboard.
+bool ServeClipboard(const std::string& file);
 // Calls step until done answers true or ten seconds pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 

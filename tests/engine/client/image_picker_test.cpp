@@ -54,6 +54,8 @@ protected:
     void SetUp() override {
         folder = std::filesystem::path(::testing::TempDir()) / ("picker-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "pictures.d");
+        // The picker makes "res" and "picked_image" under the screenshot folder's "Documents".
+        std::filesystem::create_directories(folder / "Documents");
         g_screenshotFolder = common::MakeBackslashPath(folder.string());
         ImagePicker::SetScreenshotFolderSource(&ScreenshotFolder);
         FIBITMAP* bitmap = FreeImage_Allocate(400, 300, 24);
@@ -143,7 +145,6 @@ TEST_F(ImagePickerTest, FailuresTravelInTheStatus) {
 }
 
 TEST_F(ImagePickerTest, AFolderThatCannotBeMadeFailsThePick) {
-    std::filesystem::create_directories(folder / "Documents");
     std::ofstream(folder / "Documents" / "res").close();  // a file where the folder should be
     bool asked = false;
     winapi::SetDialogHook([&](const winapi::DialogRequest&) {
@@ -177,7 +178,9 @@ TEST_F(ImagePickerTest, TheWindowHearsBackFromItsPick) {
     EXPECT_FALSE(host.Game().PickImage(0, nullptr, nullptr, 3, "", 200, 50, 0, 0, 0, 0, nullptr, 0, 0,
                                        std::make_shared<RecordingPickCallback>(&result)))
         << "one pick at a time";
+    EXPECT_TRUE(host.Game().IsPickOpen());
     ASSERT_TRUE(host.PumpUntil([&] { return result.delivered; }));
+    EXPECT_FALSE(host.Game().IsPickOpen());
     EXPECT_EQ(asked.filterDescription, ImagePicker::kDefaultFilterDescription);
     EXPECT_EQ(asked.filterPattern, ImagePicker::kDefaultFilterPattern);
     EXPECT_EQ(result.status, ImagePicker::kOk);

@@ -58,12 +58,10 @@ TEST(InputBoxTest, TheTypedTextReachesTheWindowsCallback) {
 
     accept = false;
     ASSERT_TRUE(host.Game().OpenInputBox(nullptr, 0, 0, std::make_shared<RecordingInput>(&texts)));
-    ASSERT_TRUE(host.PumpUntil([&] { return InputBox::Text().empty(); }));
-    // The cancel message follows the text; a third box shows it was taken and called nothing.
-    accept = true;
-    ASSERT_TRUE(host.Game().OpenInputBox("x", 0, 0, std::make_shared<RecordingInput>(&texts)));
-    ASSERT_TRUE(host.PumpUntil([&] { return texts.size() >= 2; }));
-    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(host.Game().IsInputOpen());
+    ASSERT_TRUE(host.PumpUntil([&] { return !host.Game().IsInputOpen(); }));
+    EXPECT_EQ(InputBox::Text(), "");
+    EXPECT_EQ(texts.size(), 1u) << "a cancelled box calls nothing";
     winapi::SetDialogHook(nullptr);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/client/win32_app.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -166,8 +165,7 @@ protected:
     static void WriteWithXclip(const std::string& bytes) {
         const std::string file = ::testing::TempDir() + "app-clipboard-" + std::to_string(getpid());
         std::ofstream(file, std::ios::binary) << bytes;
-        const pid_t writer = LaunchProcess({"xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
-        waitpid(writer, nullptr, 0);
+        zubo::testing::ServeClipboard(file);
         std::filesystem::remove(file);
     }
 
@@ -187,8 +185,10 @@ TEST_F(Win32AppClipboardTest, TextFromElsewhereComesBackAsUtf8) {
     const std::string expected[] = {"\xE4\xB8\x96\xE7\x95\x8C text", "\xE4\xB8\x96\xE7\x95\x8C"};
     for (size_t i = 0; i < 2; ++i) {
         WriteWithXclip(cases[i]);
+        // xclip takes the clipboard over from whoever held it a moment after it starts.
         std::string text;
-        ASSERT_TRUE(app.GetClipboardText(&text));
+        zubo::testing::WaitFor([&] { return app.GetClipboardText(&text) && text == expected[i]; },
+                               [] { usleep(10000); });
         EXPECT_EQ(text, expected[i]);
     }
 }

@@ -13,6 +13,7 @@ CapturedLog::~CapturedLog() { common::SetEngineLog(previous); }
 void CapturedLog::LogV(int32_t channel, int32_t level, const char* format, va_list arguments) {
     char text[1024];
     std::vsnprintf(text, sizeof(text), format, arguments);
+    std::lock_guard<std::mutex> guard(lock);
     lines.push_back({level, text});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
 
     void PrintF(int32_t, int32_t, const char*, ...) override {}
     void LogF(int32_t, int32_t, const char*, ...) override {}
-    void Log(int32_t channel, int32_t level, const char* text) override { lines.push_back({level, text}); }
+    void Log(int32_t channel, int32_t level, const char* text) override {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back({level, text});
+    }
     void LogV(int32_t channel, int32_t level, const char* format, va_list arguments) override;
     int32_t PushTrace(int32_t, const char*) override { return -1; }
     void PopTrace(int32_t, uint32_t) override {}
@@ -44,9 +48,12 @@ public:
     void SetMinLevel(int32_t) override {}
     void UpdateOutputs() override {}
 
+    // Read it once the threads that log have finished.
     std::vector<CapturedLine> lines;
 
 private:
+    // The loader's worker logs as well.
+    std::mutex lock;
     common::ILog* previous;
 };
 

@@ -35,6 +35,37 @@ public:
         requests.push_back({name, type, priority, requestId});
         return nextTask;
     }
+    // The rest of the loader is not used by these tests.
+    void ClearQueue() override {}
+    void PostTask(ResTask*) override {}
+    void AppendDeviceResource(ResTask*, render::IDeviceResource*) override {}
+    int32_t GetQueueSize() override { return 0; }
+    ResTask* GetQueuedTask(int32_t) override { return nullptr; }
+    ResTask* GetRunningTask() override { return nullptr; }
+    void ClearQueueEntry(int32_t) override {}
+    void CancelTasksFor(const void*) override {}
+    int32_t IndexOfTask(ResTask*) override { return -1; }
+    void NotifyLoader(uint32_t, void*) override {}
+    int32_t WaitForDone(uint32_t) override { return 1; }
+    void WaitResTask(common::AsyncData*) override {}
+    void WaitAsyncTask(ResTask*) override {}
+    int32_t GetQueuedNames(common::SharedString*, int32_t) override { return 0; }
+    uint32_t GetResType(const char*) override { return 0; }
+    void RegisterResLoader(uint32_t, IResLoader*) override {}
+    common::AsyncData* LoadResRecorded(const char*, uint32_t, int32_t, ResTask**) override { return nullptr; }
+    common::AsyncData* LoadResSync(const char*, uint32_t) override { return nullptr; }
+    common::AsyncData* LoadRes(const char*, uint32_t, int32_t, ResTask**, bool) override { return nullptr; }
+    void SetFirstFlag(bool) override {}
+    bool GetFirstFlag() override { return false; }
+    void SetSecondFlag(bool) override {}
+    bool GetSecondFlag() override { return false; }
+    void SetThreadedDeviceResources(bool) override {}
+    bool GetThreadedDeviceResources() override { return false; }
+    void SetFourthFlag(bool) override {}
+    bool GetFourthFlag() override { return false; }
+    bool GetFourthAndThreaded() override { return false; }
+    void Lock() override {}
+    void Unlock() override {}
 
     std::vector<Request> requests;
     common::AsyncData* nextTask = nullptr;

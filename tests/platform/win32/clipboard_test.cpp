@@ -2,7 +2,6 @@
 #include "platform/win32/win32_clipboard.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
@@ -13,7 +12,6 @@
 
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_messages.h"
-#include "platform/win32/win32_shell.h"
 #include "tests/support/x_display.h"
 
 namespace winapi {
@@ -35,13 +33,8 @@ protected:
         FILE* out = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
-        // xclip stays behind to serve the text: it must not hold an output pipe open.
-        const pid_t writer = LaunchProcess({"xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
-        ASSERT_GT(writer, 0);
-        int status = 0;
-        waitpid(writer, &status, 0);
+        ASSERT_TRUE(zubo::testing::ServeClipboard(file));
         std::remove(file.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
     static std::string Read(UINT format) {

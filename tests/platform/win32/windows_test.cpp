@@ -184,9 +184,6 @@ TEST_F(WindowsTest, TitlesAreAnsiInsideAndUtf8OnTheScreen) {
     RecordingWindow window("title-before", kCaptionStyle, 0, 0, 120, 80);
     ShowWindow(window.handle(), SW_SHOW);
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-title"), 1);
-    char buffer[6];
-    EXPECT_EQ(GetWindowTextA(window.handle(), buffer, sizeof(buffer)), 5) << "cut to the buffer";
-    EXPECT_STREQ(buffer, "\xC4\xE3\xBA\xC3-");
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-utf8-title-check"), 1);
     // xdotool matches names as ASCII patterns: the window is found by its ASCII tail.
     const std::string id = zubo::testing::RunCommand(

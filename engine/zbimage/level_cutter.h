@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/zbimage/pixel_format.h"
+
+namespace zubo::image {
+
+class Surface;
+class SurfaceData;
+class VolumeData;
+
+// Cuts level images out of a file held whole in one shared buffer, one after another from a starting offset.
+// Nothing is copied: every level is a window that keeps the buffer alive. A level is made only when its size is
+// known (not 0) and it ends inside the buffer; the offset then moves past it.
+class LevelCutter {
+public:
+    LevelCutter(std::shared_ptr<uint8_t> buffer, uint32_t size, uint64_t offset);
+
+    std::shared_ptr<SurfaceData> CutSurfaceData(const PixelFormat& format, unsigned width, unsigned height,
+                                                unsigned alignShift);
+    // The same window wrapped in a surface.
+    std::shared_ptr<Surface> CutSurface(const PixelFormat& format, unsigned width, unsigned height,
+                                        unsigned alignShift);
+    std::shared_ptr<VolumeData> CutVolumeData(const PixelFormat& format, unsigned width, unsigned height,
+                                              unsigned depth, unsigned alignShift);
+    // False when that would pass the end of the buffer.
+    bool Skip(uint64_t count);
+
+    uint64_t GetOffset() const { return offset; }
+    uint32_t GetBufferSize() const { return size; }
+    // Where the last refused level would have ended, saturated to 32 bits for reports.
+    uint32_t GetRefusedEnd() const { return refusedEnd; }
+
+private:
+    // Checks a level of that size at the offset; on success the level's offset is stored and the cutter moves on.
+    bool Take(uint64_t length, uint32_t* start);
+
+    std::shared_ptr<uint8_t> buffer;
+    uint32_t size;
+    uint64_t offset;
+    uint32_t refusedEnd = 0;
+};
+
+}  // namespace zubo::image
