@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -39,6 +41,14 @@ bool StartVideo() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "win32 layer: no video system: %s\n", SDL_GetError());
+            return false;
+        }
+        // Without a display SDL2 falls back to windows nobody sees; only a driver asked for by
+        // name (SDL_VIDEODRIVER) may be one of those.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::fprintf(stderr, "win32 layer: no display to show windows on\n");
             return false;
         }
         state.started = true;

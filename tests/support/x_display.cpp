@@ -2,13 +2,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
@@ -26,35 +29,35 @@ std::string DisplayName() {
 
 }  // namespace
 
-bool HasDisplay() {
-    const std::string name = DisplayName();
-    if (name.empty()) {
-        return false;
-    }
-    Display* display = XOpenDisplay(name.c_str());
-    if (display == nullptr) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
-}
-
-XDisplayLock::XDisplayLock() {
-    std::string path = "/tmp/zubo-x-display";
-    for (char c : DisplayName()) {
-        path += (c == ':' || c == '/' || c == '.') ? '_' : c;
-    }
-    path += ".lock";
-    descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-        flock(descriptor, LOCK_EX);
-    }
-}
-
-XDisplayLock::~XDisplayLock() {
-    if (descriptor >= 0) {
-        close(descriptor);
-    }
+bool AcquireDisplay() {
+    static const bool acquired = [] {
+        const std::string name = DisplayName();
+        if (name.empty()) {
+            return false;
+        }
+        // A display that was just started may take a moment to answer.
+        Display* display = nullptr;
+        WaitFor([&] { return (display = XOpenDisplay(name.c_str())) != nullptr; },
+                [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        if (display == nullptr) {
+            return false;
+        }
+        XCloseDisplay(display);
+        // An abstract socket name is held by one process at a time and let go when the process
+        // ends; it leaves no file behind.
+        const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string key = "zubo-x-display-" + name;
+        std::memcpy(address.sun_path + 1, key.data(), std::min(key.size(), sizeof(address.sun_path) - 2));
+        const socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(address.sun_path) - 2));
+        while (holder >= 0 && bind(holder, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }();
+    return acquired;
 }
 
 std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode) {

@@ -9,20 +9,10 @@
 // ImageMagick for screen pictures.
 namespace zubo::testing {
 
-// Whether DISPLAY names an X server that answers.
-bool HasDisplay();
-
-// Serialises, across test processes, the tests that use the display's focus, pointer or screen.
-class XDisplayLock {
-public:
-    XDisplayLock();
-    ~XDisplayLock();
-    XDisplayLock(const XDisplayLock&) = delete;
-    XDisplayLock& operator=(const XDisplayLock&) = delete;
-
-private:
-    int descriptor = -1;
-};
+// Whether DISPLAY names an X server that answers. The first true answer also makes this
+// process the display's only test user until it ends: windows of other test processes would
+// take the keyboard focus, the pointer or the screen from under it.
+bool AcquireDisplay();
 
 // Runs a program without a shell; its standard output.
 std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode = nullptr);
@@ -43,7 +33,7 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& ste
 // Skips a test that needs the display when there is none.
 #define ZUBO_REQUIRE_DISPLAY()                                        \
     do {                                                              \
-        if (!::zubo::testing::HasDisplay()) {                         \
+        if (!::zubo::testing::AcquireDisplay()) {                     \
             GTEST_SKIP() << "no X display (DISPLAY unset)";           \
         }                                                             \
     } while (0)

@@ -143,7 +143,6 @@ class Win32AppClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
-        lock = std::make_unique<zubo::testing::XDisplayLock>();
     }
 
     // What xclip reads while this process serves the clipboard.
@@ -169,7 +168,6 @@ protected:
         std::filesystem::remove(file);
     }
 
-    std::unique_ptr<zubo::testing::XDisplayLock> lock;
     Win32App app{"", nullptr};
 };
 

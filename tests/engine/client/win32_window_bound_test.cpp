@@ -79,10 +79,8 @@ class Win32WindowBoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
-        lock = std::make_unique<zubo::testing::XDisplayLock>();
     }
 
-    std::unique_ptr<zubo::testing::XDisplayLock> lock;
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
 };
 
@@ -176,6 +174,21 @@ TEST_F(Win32WindowBoundTest, APendingResizeIsAppliedOnce) {
     GetClientRect(host.Handle(), &client);
     EXPECT_EQ(client.right, 700);
     EXPECT_EQ(client.bottom, 388);
+}
+
+TEST_F(Win32WindowBoundTest, ADragToASquareKeepsTheSmallestAspect) {
+    WindowDesc desc = MakeDesc("square-drag");
+    desc.minAspect = 1.3f;
+    desc.maxAspect = 1.8f;
+    GameWindowHost host(desc);
+    testing::ListenToEverything(host.Game(), journal);
+    Win32Window& game = host.Game();
+    game.HandleMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 950));
+    game.HandleMessage(WM_ENTERSIZEMOVE, 0, 0);
+    game.HandleMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 1000));
+    game.HandleMessage(WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(game.CurrentSize().width, 1000);
+    EXPECT_EQ(game.CurrentSize().height, 769) << "1000 / 1.3, truncated";
 }
 
 TEST_F(Win32WindowBoundTest, TheWheelIsReportedAtItsClientPosition) {

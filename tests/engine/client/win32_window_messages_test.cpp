@@ -49,18 +49,19 @@ TEST_F(Win32WindowMessagesTest, SizesDuringADragWaitForItsEnd) {
     Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
     EXPECT_EQ(*journal, Journal{"resize 800 600"}) << "the same size still tells the listener";
     EXPECT_TRUE(window.IsResizePending());
-    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 950));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 690));
     journal->clear();
-    // Dragged to 1000 by 1000, the width having moved more than the height.
+    // Dragged to 700 by 700, the width having moved more than the height (sizes that fit any
+    // work area, for the result is kept inside it).
     Send(WM_ENTERSIZEMOVE, 0, 0);
-    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 1000));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 700));
     EXPECT_TRUE(journal->empty());
     Send(WM_EXITSIZEMOVE, 0, 0);
-    EXPECT_EQ(*journal, Journal{"resize 1000 769"});
-    EXPECT_EQ(window.CurrentSize().height, 769);
+    EXPECT_EQ(*journal, Journal{"resize 700 538"});
+    EXPECT_EQ(window.CurrentSize().height, 538);
     journal->clear();
     Send(WM_SIZE, SIZE_MINIMIZED, 0);
-    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 769));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 538));
     Send(WM_MOVE, 0, MAKELPARAM(-20, 30));
     Send(WM_SETFOCUS, 0, 0);
     Send(WM_KILLFOCUS, 0, 0);

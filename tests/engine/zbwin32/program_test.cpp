@@ -27,7 +27,6 @@ std::string ReadFile(const std::string& path) {
 
 TEST(ProgramTest, OpensItsCentredWindowAndEndsWhenItIsClosed) {
     ZUBO_REQUIRE_DISPLAY();
-    zubo::testing::XDisplayLock lock;
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zubo-program-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

@@ -24,7 +24,6 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
-        lock = std::make_unique<zubo::testing::XDisplayLock>();
     }
 
     // Serves the text as another program, until the clipboard is taken over.
@@ -48,7 +47,6 @@ protected:
         return bytes;
     }
 
-    std::unique_ptr<zubo::testing::XDisplayLock> lock;
 };
 
 TEST_F(ClipboardTest, TextLeftByAnotherProgramReadsAsGbkAndUtf16) {

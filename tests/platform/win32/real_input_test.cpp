@@ -23,7 +23,6 @@ class RealInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
-        lock = std::make_unique<zubo::testing::XDisplayLock>();
         title = std::string("real-input-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         window = std::make_unique<RecordingWindow>(title, WS_POPUP | WS_VISIBLE, 200, 150, 320, 240,
                                                    [this](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
@@ -47,7 +46,6 @@ protected:
         return characters;
     }
 
-    std::unique_ptr<zubo::testing::XDisplayLock> lock;
     std::string title;
     std::string xid;
     std::unique_ptr<RecordingWindow> window;

@@ -86,7 +86,6 @@ TEST_F(WindowsTest, CreateAnsweredWithMinusOneFails) {
 }
 
 TEST_F(WindowsTest, AdjustedRectanglesGiveTheRequestedClientArea) {
-    zubo::testing::XDisplayLock lock;
     struct Case {
         DWORD style;
         const char* title;
@@ -180,7 +179,6 @@ TEST_F(WindowsTest, PostsFromOtherThreadsWakeTheWindowThread) {
 }
 
 TEST_F(WindowsTest, TitlesAreAnsiInsideAndUtf8OnTheScreen) {
-    zubo::testing::XDisplayLock lock;
     RecordingWindow window("title-before", kCaptionStyle, 0, 0, 120, 80);
     ShowWindow(window.handle(), SW_SHOW);
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-title"), 1);
