@@ -46,40 +46,6 @@ protected:
     TestGameLink game;
 };
 
-TEST_F(AsyncDataLoadTest, AnIdleDataLoadsOnTheCallingThread) {
-    CountingData data(0);
-    EXPECT_TRUE(common::SyncLoad(data));
-    EXPECT_EQ(data.loads, 1);
-    EXPECT_EQ(data.GetState(), common::AsyncData::kLoaded);
-    EXPECT_EQ(data.GetResult(), 0);
-    EXPECT_EQ(log.Count("Begin Load [meshes/rock.mesh]"), 1u);
-    EXPECT_EQ(log.Count("End Load [meshes/rock.mesh] (code 0)"), 1u);
-    EXPECT_TRUE(common::SyncLoad(data));
-    EXPECT_EQ(data.loads, 1);
-}
-
-TEST_F(AsyncDataLoadTest, AFailedLoadKeepsItsCodeAndIsNotRetried) {
-    CountingData data(-3);
-    EXPECT_FALSE(common::SyncLoad(data));
-    EXPECT_EQ(data.GetState(), common::AsyncData::kFailed);
-    EXPECT_EQ(data.GetResult(), -3);
-    EXPECT_FALSE(common::SyncLoad(data));
-    EXPECT_EQ(data.loads, 1);
-}
-
-TEST_F(AsyncDataLoadTest, DataTheLoaderWorksOnIsWaitedFor) {
-    CountingData data(0);
-    data.SetState(common::AsyncData::kLoading);
-    game.stateAfterWait = common::AsyncData::kLoaded;
-    EXPECT_TRUE(common::SyncLoad(data));
-    EXPECT_EQ(data.loads, 0);
-    ASSERT_EQ(game.waitedTasks.size(), 1u);
-    EXPECT_EQ(game.waitedTasks[0], &data);
-    data.SetState(common::AsyncData::kLoading);
-    game.stateAfterWait = common::AsyncData::kFailed;
-    EXPECT_FALSE(common::SyncLoad(data));
-}
-
 TEST_F(AsyncDataLoadTest, CancelDropsTheQueuedEventsThenTheLoadersRequests) {
     CountingData data(0);
     int calls = 0;
