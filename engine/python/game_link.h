@@ -27,9 +27,7 @@ public:
     virtual bool IsGestureRecognised(uint32_t gesture) = 0;
     // IGame::RemoveEventsFor: drops the queued events that belong to the object.
     virtual void RemoveEventsFor(const void* object) = 0;
-    // The asynchronous loader ("IAsyncLoader_1.2"): finish the task's request on the calling
-    // thread (WaitResTask), and withdraw its queued or running requests.
-    virtual void WaitForTask(common::AsyncData* task) = 0;
+    // The asynchronous loader ("IAsyncLoader_1.2"): withdraw the task's queued or running requests.
     virtual void CancelTask(common::AsyncData* task) = 0;
 };
 

@@ -20,7 +20,6 @@ public:
     float GetDelaySpeedRate() override { return delaySpeedRate; }
     bool IsGestureRecognised(uint32_t gesture) override { return gestures.count(gesture) != 0; }
     void RemoveEventsFor(const void* object) override;
-    void WaitForTask(common::AsyncData* task) override;
     void CancelTask(common::AsyncData* task) override { cancelledTasks.push_back(task); }
 
     // One frame of frameMs milliseconds: the clock moves, then the event step runs.
@@ -33,10 +32,7 @@ public:
     float delaySpeedRate = 1.0f;
     std::set<uint32_t> gestures;
     std::vector<const void*> removedFor;
-    std::vector<common::AsyncData*> waitedTasks;
     std::vector<common::AsyncData*> cancelledTasks;
-    // What the loader's wait leaves the task in (-1 leaves it alone).
-    int32_t stateAfterWait = -1;
 };
 
 }  // namespace zubo::python::testing
