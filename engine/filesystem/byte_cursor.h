@@ -44,6 +44,33 @@ private:
     std::vector<uint8_t>& out;
 };
 
+// One list of a record's fields serves both directions: FieldsLE(io, r.a, r.b, ...) reads them in
+// order through a ByteCursor, stopping at the first that fails, or appends them to a ByteWriter.
+// Each field is as wide as its type.
+inline bool FieldLE(ByteCursor& cursor, uint16_t& value) { return cursor.ReadU16LE(value); }
+inline bool FieldLE(ByteCursor& cursor, uint32_t& value) { return cursor.ReadU32LE(value); }
+template <size_t N>
+bool FieldLE(ByteCursor& cursor, char (&bytes)[N]) {
+    return cursor.ReadBytes(bytes, N);
+}
+inline bool FieldLE(ByteWriter& writer, uint16_t value) {
+    writer.PutU16LE(value);
+    return true;
+}
+inline bool FieldLE(ByteWriter& writer, uint32_t value) {
+    writer.PutU32LE(value);
+    return true;
+}
+template <size_t N>
+bool FieldLE(ByteWriter& writer, const char (&bytes)[N]) {
+    writer.PutBytes(bytes, N);
+    return true;
+}
+template <typename Io, typename... Fields>
+bool FieldsLE(Io& io, Fields&... fields) {
+    return (FieldLE(io, fields) && ...);
+}
+
 uint32_t LoadU32LE(const uint8_t* bytes);
 void StoreU32LE(uint8_t* bytes, uint32_t value);
 

@@ -2,27 +2,26 @@
 
 #include <algorithm>
 
-#include "engine/filesystem/byte_cursor.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils/paths.h"
 
 namespace zubo::package {
 
 namespace zpk = filesystem::zpk;
-using filesystem::ByteWriter;
 
-ZpkRawWriter::~ZpkRawWriter() { CloseFile(); }
+namespace {
 
-void ZpkRawWriter::CloseFile() {
-    if (file != nullptr) {
-        std::fclose(file);
-        file = nullptr;
-    }
+// Every entry's flags hold its compression kind.
+zpk::Header KindedHeader() {
+    zpk::Header header;
+    header.version2 = 1;
+    return header;
 }
 
+}  // namespace
+
 bool ZpkRawWriter::Open(const std::string& path, const void* index, uint32_t length) {
-    if (file != nullptr) {
+    if (output.IsOpen()) {
         common::LogWarning("try to open a ZpkRawWriter which is already open! path: %s", path.c_str());
         return false;
     }
@@ -32,19 +31,7 @@ bool ZpkRawWriter::Open(const std::string& path, const void* index, uint32_t len
     }
     declared.clear();
     zpk::ReadIndex(static_cast<const uint8_t*>(index), length, length / zpk::kIndexEntrySize, declared);
-    file = std::fopen(common::ToSystemPath(path).c_str(), "wb");
-    if (file == nullptr) {
-        common::LogError("can not open a zpkrawwriter, os error! path: %s", path.c_str());
-        return false;
-    }
-    header = zpk::Header();
-    header.version2 = 1;
-    std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
-    zpk::WriteHeader(writer, header);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        common::LogError("write header to zpk os error! path: %s", path.c_str());
-        CloseFile();
+    if (!output.Create(path, KindedHeader())) {
         return false;
     }
     written = 0;
@@ -55,7 +42,7 @@ bool ZpkRawWriter::Open(const std::string& path, const void* index, uint32_t len
 }
 
 bool ZpkRawWriter::Write(const std::string& name, const void* data, uint32_t size, bool append) {
-    if (file == nullptr) {
+    if (!output.IsOpen()) {
         common::LogError("try to write to a ZpkRawWriter which is not open! file: %s", name.c_str());
         return false;
     }
@@ -77,11 +64,7 @@ bool ZpkRawWriter::Write(const std::string& name, const void* data, uint32_t siz
         common::LogError("io error when write file to ZpkRawWriter! file: %s", name.c_str());
         return false;
     }
-    static const uint8_t kZeros[zpk::kAlignment] = {};
-    const bool ok = std::fseek(file, static_cast<long>(at), SEEK_SET) == 0 &&
-                    (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-                    (padding == 0 || std::fwrite(kZeros, 1, padding, file) == padding);
-    if (!ok) {
+    if (!output.Seek(at) || !output.WriteData(data, size) || !output.WritePadding(padding)) {
         common::LogError("io error when write file to ZpkRawWriter! file: %s", name.c_str());
         return false;
     }
@@ -96,48 +79,20 @@ bool ZpkRawWriter::Write(const std::string& name, const void* data, uint32_t siz
 }
 
 bool ZpkRawWriter::Flush() {
-    if (file == nullptr) {
+    if (!output.IsOpen()) {
         common::LogError("try to flush a ZpkRawWriter which is not open!");
         return false;
     }
-    header = zpk::Header();
-    header.version2 = 1;
+    zpk::Header header = KindedHeader();
     header.count = written;
     header.indexOffset = std::max(offset, furthest);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const zpk::IndexEntry& a, const zpk::IndexEntry& b) { return a.id < b.id; });
-    std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
-    for (const zpk::IndexEntry& entry : entries) {
-        zpk::WriteIndexEntry(writer, entry);
-    }
-    if (std::fseek(file, static_cast<long>(header.indexOffset), SEEK_SET) != 0 ||
-        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())) {
-        common::LogError("flush zpk indices error!");
-        CloseFile();
-        return false;
-    }
-    bytes.clear();
-    zpk::WriteHeader(writer, header);
-    bool ok = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) {
-        common::LogError("flush zpk header error!");
-    } else {
-        ok = std::fflush(file) == 0;
-    }
-    ok = std::fclose(file) == 0 && ok;
-    file = nullptr;
-    return ok;
+    return output.Finish(header, entries);
 }
 
 bool ZpkRawWriter::Find(const std::string& name, uint32_t& foundOffset, uint32_t& storedLength) const {
-    const zpk::IndexEntry* entry = zpk::FindSorted(declared, common::HashString(name.c_str()));
-    if (entry == nullptr) {
-        return false;
-    }
-    foundOffset = entry->offset;
-    storedLength = entry->storedLength;
-    return true;
+    return zpk::FindPlace(declared, name, foundOffset, storedLength);
 }
 
 }  // namespace zubo::package

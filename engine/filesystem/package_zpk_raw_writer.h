@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/filesystem/zpk_file_output.h"
 #include "engine/filesystem/zpk_format.h"
 
 namespace zubo::package {
@@ -13,24 +13,16 @@ namespace zubo::package {
 // either appended or rewritten at its declared place. The index is sorted when it is written.
 class ZpkRawWriter {
 public:
-    ZpkRawWriter() = default;
-    ~ZpkRawWriter();
-    ZpkRawWriter(const ZpkRawWriter&) = delete;
-    ZpkRawWriter& operator=(const ZpkRawWriter&) = delete;
-
     // index: whole 28-byte entries, sorted ascending by id.
     bool Open(const std::string& path, const void* index, uint32_t length);
     bool Write(const std::string& name, const void* data, uint32_t size, bool append);
     bool Flush();
     bool Find(const std::string& name, uint32_t& offset, uint32_t& storedLength) const;
 
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return output.IsOpen(); }
 
 private:
-    void CloseFile();
-
-    std::FILE* file = nullptr;
-    filesystem::zpk::Header header;
+    filesystem::ZpkFileOutput output;
     std::vector<filesystem::zpk::IndexEntry> declared;
     std::vector<filesystem::zpk::IndexEntry> entries;
     uint32_t written = 0;

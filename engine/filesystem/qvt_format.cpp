@@ -6,6 +6,16 @@
 
 namespace zubo::filesystem::qvt {
 
+namespace {
+
+// The entry's layout, read and written through the same list.
+template <typename Io, typename E>
+bool IndexEntryFields(Io& io, E& entry) {
+    return FieldsLE(io, entry.id, entry.offset, entry.size, entry.reserved);
+}
+
+}  // namespace
+
 bool ReadHeader(const uint8_t* bytes, size_t size, Header& header) {
     ByteCursor cursor(bytes, size);
     uint32_t count = 0;
@@ -30,8 +40,7 @@ bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<In
     }
     index.resize(count);
     for (IndexEntry& entry : index) {
-        if (!cursor.ReadU32LE(entry.id) || !cursor.ReadU32LE(entry.offset) || !cursor.ReadU32LE(entry.size) ||
-            !cursor.ReadU32LE(entry.reserved)) {
+        if (!IndexEntryFields(cursor, entry)) {
             return false;
         }
     }
@@ -40,10 +49,7 @@ bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<In
 
 void WriteIndexEntry(std::vector<uint8_t>& out, const IndexEntry& entry) {
     ByteWriter writer(out);
-    writer.PutU32LE(entry.id);
-    writer.PutU32LE(entry.offset);
-    writer.PutU32LE(entry.size);
-    writer.PutU32LE(entry.reserved);
+    IndexEntryFields(writer, entry);
 }
 
 }  // namespace zubo::filesystem::qvt

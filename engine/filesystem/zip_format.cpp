@@ -4,28 +4,26 @@
 
 namespace zubo::filesystem::zip {
 
+namespace {
+
+// The layout, read and written through the same list.
+template <typename Io, typename H>
+bool LocalHeaderFields(Io& io, H& header) {
+    return FieldsLE(io, header.signature, header.version, header.flags, header.method, header.time, header.date,
+                    header.crc, header.compressedSize, header.uncompressedSize, header.nameLength,
+                    header.extraLength);
+}
+
+}  // namespace
+
 bool ReadLocalHeader(const uint8_t* bytes, size_t size, LocalHeader& header) {
     ByteCursor cursor(bytes, size);
-    return cursor.ReadU32LE(header.signature) && cursor.ReadU16LE(header.version) && cursor.ReadU16LE(header.flags) &&
-           cursor.ReadU16LE(header.method) && cursor.ReadU16LE(header.time) && cursor.ReadU16LE(header.date) &&
-           cursor.ReadU32LE(header.crc) && cursor.ReadU32LE(header.compressedSize) &&
-           cursor.ReadU32LE(header.uncompressedSize) && cursor.ReadU16LE(header.nameLength) &&
-           cursor.ReadU16LE(header.extraLength);
+    return LocalHeaderFields(cursor, header);
 }
 
 void WriteLocalHeader(std::vector<uint8_t>& out, const LocalHeader& header) {
     ByteWriter writer(out);
-    writer.PutU32LE(header.signature);
-    writer.PutU16LE(header.version);
-    writer.PutU16LE(header.flags);
-    writer.PutU16LE(header.method);
-    writer.PutU16LE(header.time);
-    writer.PutU16LE(header.date);
-    writer.PutU32LE(header.crc);
-    writer.PutU32LE(header.compressedSize);
-    writer.PutU32LE(header.uncompressedSize);
-    writer.PutU16LE(header.nameLength);
-    writer.PutU16LE(header.extraLength);
+    LocalHeaderFields(writer, header);
 }
 
 }  // namespace zubo::filesystem::zip

@@ -5,41 +5,36 @@
 
 #include "engine/filesystem/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
+#include "engine/utils/hashing.h"
 
 namespace zubo::filesystem::zpk {
 
-bool ReadHeader(ByteCursor& cursor, Header& header) {
-    return cursor.ReadBytes(header.magic, 4) && cursor.ReadU32LE(header.count) && cursor.ReadU32LE(header.version0) &&
-           cursor.ReadU32LE(header.version1) && cursor.ReadU32LE(header.version2) &&
-           cursor.ReadU32LE(header.indexOffset);
+namespace {
+
+// The layouts, read and written through the same lists.
+template <typename Io, typename H>
+bool HeaderFields(Io& io, H& header) {
+    return FieldsLE(io, header.magic, header.count, header.version0, header.version1, header.version2,
+                    header.indexOffset);
 }
 
-void WriteHeader(ByteWriter& writer, const Header& header) {
-    writer.PutBytes(header.magic, 4);
-    writer.PutU32LE(header.count);
-    writer.PutU32LE(header.version0);
-    writer.PutU32LE(header.version1);
-    writer.PutU32LE(header.version2);
-    writer.PutU32LE(header.indexOffset);
+template <typename Io, typename E>
+bool IndexEntryFields(Io& io, E& entry) {
+    return FieldsLE(io, entry.id, entry.offset, entry.storedLength, entry.originalLength, entry.storedHash,
+                    entry.reserved, entry.flags);
 }
+
+}  // namespace
+
+bool ReadHeader(ByteCursor& cursor, Header& header) { return HeaderFields(cursor, header); }
+
+void WriteHeader(ByteWriter& writer, const Header& header) { HeaderFields(writer, header); }
 
 bool HasMagic(const Header& header) { return std::memcmp(header.magic, kMagic, 4) == 0; }
 
-bool ReadIndexEntry(ByteCursor& cursor, IndexEntry& entry) {
-    return cursor.ReadU32LE(entry.id) && cursor.ReadU32LE(entry.offset) && cursor.ReadU32LE(entry.storedLength) &&
-           cursor.ReadU32LE(entry.originalLength) && cursor.ReadU32LE(entry.storedHash) &&
-           cursor.ReadU32LE(entry.reserved) && cursor.ReadU32LE(entry.flags);
-}
+bool ReadIndexEntry(ByteCursor& cursor, IndexEntry& entry) { return IndexEntryFields(cursor, entry); }
 
-void WriteIndexEntry(ByteWriter& writer, const IndexEntry& entry) {
-    writer.PutU32LE(entry.id);
-    writer.PutU32LE(entry.offset);
-    writer.PutU32LE(entry.storedLength);
-    writer.PutU32LE(entry.originalLength);
-    writer.PutU32LE(entry.storedHash);
-    writer.PutU32LE(entry.reserved);
-    writer.PutU32LE(entry.flags);
-}
+void WriteIndexEntry(ByteWriter& writer, const IndexEntry& entry) { IndexEntryFields(writer, entry); }
 
 bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index) {
     if (size / kIndexEntrySize < count) {
@@ -68,6 +63,17 @@ const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id) 
     const auto found = std::lower_bound(index.begin(), index.end(), id,
                                         [](const IndexEntry& entry, uint32_t key) { return entry.id < key; });
     return found != index.end() && found->id == id ? &*found : nullptr;
+}
+
+bool FindPlace(const std::vector<IndexEntry>& index, const std::string& name, uint32_t& offset,
+               uint32_t& storedLength) {
+    const IndexEntry* entry = FindSorted(index, common::HashString(name.c_str()));
+    if (entry == nullptr) {
+        return false;
+    }
+    offset = entry->offset;
+    storedLength = entry->storedLength;
+    return true;
 }
 
 }  // namespace zubo::filesystem::zpk

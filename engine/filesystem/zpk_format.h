@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zubo::filesystem {
@@ -53,6 +54,10 @@ uint32_t EntryKind(const Header& header, const IndexEntry& entry);
 uint32_t PaddingFor(uint32_t size);
 // Lower bound over unsigned ids; null when absent.
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id);
+// The place of the file of that name (its id is the name's hash) in a sorted index; false when
+// absent.
+bool FindPlace(const std::vector<IndexEntry>& index, const std::string& name, uint32_t& offset,
+               uint32_t& storedLength);
 
 }  // namespace zpk
 }  // namespace zubo::filesystem

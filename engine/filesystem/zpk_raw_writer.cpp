@@ -1,43 +1,21 @@
 #include "engine/filesystem/zpk_raw_writer.h"
 
-#include "engine/filesystem/byte_cursor.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils/paths.h"
 
 namespace zubo::filesystem {
 
-ZpkRawWriter::~ZpkRawWriter() { CloseFile(); }
-
-void ZpkRawWriter::CloseFile() {
-    if (file != nullptr) {
-        std::fclose(file);
-        file = nullptr;
-    }
-}
-
 bool ZpkRawWriter::Open(const std::string& withPath, uint32_t expectedCount) {
-    if (file != nullptr) {
+    if (output.IsOpen()) {
         common::LogWarning("try to open a ZpkRawWriter which is already open! path: %s", withPath.c_str());
         return false;
     }
     entries.clear();
     entries.reserve(expectedCount < 65536 ? expectedCount : 65536);
-    file = std::fopen(common::ToSystemPath(withPath).c_str(), "wb");
-    if (file == nullptr) {
-        common::LogError("can not open a zpkrawwriter, os error! path: %s", withPath.c_str());
+    header.count = expectedCount;
+    if (!output.Create(withPath, header)) {
         return false;
     }
     path = withPath;
-    header.count = expectedCount;
-    std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
-    zpk::WriteHeader(writer, header);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        common::LogError("write header to zpk os error! path: %s", withPath.c_str());
-        CloseFile();
-        return false;
-    }
     written = 0;
     offset = zpk::kHeaderSize;
     return true;
@@ -51,7 +29,7 @@ void ZpkRawWriter::SetVersion(uint32_t version0, uint32_t version1, uint32_t ver
 
 bool ZpkRawWriter::Write(uint32_t id, const void* data, uint32_t size, uint32_t storedLength, uint32_t originalLength,
                          uint32_t storedHash, uint32_t reserved, uint32_t flags) {
-    if (file == nullptr) {
+    if (!output.IsOpen()) {
         common::LogError("try to write to a ZpkRawWriter which is not open! fileid: %u", id);
         return false;
     }
@@ -59,18 +37,17 @@ bool ZpkRawWriter::Write(uint32_t id, const void* data, uint32_t size, uint32_t 
     // offsets are 32-bit: a file that would end past 4 GiB cannot be indexed
     if (uint64_t{offset} + size + padding > UINT32_MAX) {
         common::LogError("io error1 when write file to ZpkRawWriter! fileid: %u", id);
-        CloseFile();
+        output.Close();
         return false;
     }
-    if (size > 0 && (data == nullptr || std::fwrite(data, 1, size, file) != size)) {
+    if (size > 0 && (data == nullptr || !output.WriteData(data, size))) {
         common::LogError("io error1 when write file to ZpkRawWriter! fileid: %u", id);
-        CloseFile();
+        output.Close();
         return false;
     }
-    static const uint8_t kZeros[zpk::kAlignment] = {};
-    if (padding > 0 && std::fwrite(kZeros, 1, padding, file) != padding) {
+    if (!output.WritePadding(padding)) {
         common::LogError("io2 error when write file to ZpkRawWriter! fileid: %u", id);
-        CloseFile();
+        output.Close();
         return false;
     }
     entries.push_back(zpk::IndexEntry{id, offset, storedLength, originalLength, storedHash, reserved, flags});
@@ -80,44 +57,17 @@ bool ZpkRawWriter::Write(uint32_t id, const void* data, uint32_t size, uint32_t 
 }
 
 bool ZpkRawWriter::Flush() {
-    if (file == nullptr) {
+    if (!output.IsOpen()) {
         common::LogError("try to flush a ZpkRawWriter which is not open!");
         return false;
     }
     header.count = written;
     header.indexOffset = offset;
-    std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
-    for (const zpk::IndexEntry& entry : entries) {
-        zpk::WriteIndexEntry(writer, entry);
-    }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        common::LogError("flush zpk indices error!");
-        CloseFile();
-        return false;
-    }
-    bytes.clear();
-    zpk::WriteHeader(writer, header);
-    bool ok = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) {
-        common::LogError("flush zpk header error!");
-    } else {
-        ok = std::fflush(file) == 0;
-    }
-    // a close that fails loses buffered bytes: the package is not complete
-    ok = std::fclose(file) == 0 && ok;
-    file = nullptr;
-    return ok;
+    return output.Finish(header, entries);
 }
 
 bool ZpkRawWriter::Find(const std::string& name, uint32_t& foundOffset, uint32_t& storedLength) const {
-    const zpk::IndexEntry* entry = zpk::FindSorted(entries, common::HashString(name.c_str()));
-    if (entry == nullptr) {
-        return false;
-    }
-    foundOffset = entry->offset;
-    storedLength = entry->storedLength;
-    return true;
+    return zpk::FindPlace(entries, name, foundOffset, storedLength);
 }
 
 }  // namespace zubo::filesystem

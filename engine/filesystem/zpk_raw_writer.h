@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/filesystem/zpk_file_output.h"
 #include "engine/filesystem/zpk_format.h"
 
 namespace zubo::filesystem {
@@ -13,11 +13,6 @@ namespace zubo::filesystem {
 // The caller writes files in ascending id order: the index is not sorted here.
 class ZpkRawWriter {
 public:
-    ZpkRawWriter() = default;
-    ~ZpkRawWriter();
-    ZpkRawWriter(const ZpkRawWriter&) = delete;
-    ZpkRawWriter& operator=(const ZpkRawWriter&) = delete;
-
     bool Open(const std::string& path, uint32_t expectedCount);
     void SetVersion(uint32_t version0, uint32_t version1, uint32_t version2);
     bool Write(uint32_t id, const void* data, uint32_t size, uint32_t storedLength, uint32_t originalLength,
@@ -25,12 +20,10 @@ public:
     bool Flush();
     bool Find(const std::string& name, uint32_t& offset, uint32_t& storedLength) const;
 
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return output.IsOpen(); }
 
 private:
-    void CloseFile();
-
-    std::FILE* file = nullptr;
+    ZpkFileOutput output;
     zpk::Header header;
     std::vector<zpk::IndexEntry> entries;
     uint32_t written = 0;

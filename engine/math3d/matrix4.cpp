@@ -42,6 +42,38 @@ void RankDescending(const T (&v)[3], int& a, int& b, int& c) {
     }
 }
 
+// The 2x2 minors of the upper (s) and lower (c) row pairs: together they give the determinant and
+// every cofactor.
+template <typename T>
+struct RowPairMinors {
+    T s0, s1, s2, s3, s4, s5;
+    T c0, c1, c2, c3, c4, c5;
+
+    explicit RowPairMinors(const T (&m)[4][4])
+        : s0(m[0][0] * m[1][1] - m[1][0] * m[0][1]),
+          s1(m[0][0] * m[1][2] - m[1][0] * m[0][2]),
+          s2(m[0][0] * m[1][3] - m[1][0] * m[0][3]),
+          s3(m[0][1] * m[1][2] - m[1][1] * m[0][2]),
+          s4(m[0][1] * m[1][3] - m[1][1] * m[0][3]),
+          s5(m[0][2] * m[1][3] - m[1][2] * m[0][3]),
+          c0(m[2][0] * m[3][1] - m[3][0] * m[2][1]),
+          c1(m[2][0] * m[3][2] - m[3][0] * m[2][2]),
+          c2(m[2][0] * m[3][3] - m[3][0] * m[2][3]),
+          c3(m[2][1] * m[3][2] - m[3][1] * m[2][2]),
+          c4(m[2][1] * m[3][3] - m[3][1] * m[2][3]),
+          c5(m[2][2] * m[3][3] - m[3][2] * m[2][3]) {}
+
+    T Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+// Rows 0 to 2 of out become the normalised rows of source times the factors.
+template <typename T>
+void SetScaledAxes(_Matrix4<T>& out, const _Matrix4<T>& source, const _Vector3<T>& factors) {
+    for (int i = 0; i < 3; ++i) {
+        out.SetRow(i, source.GetRow(i).Normalized() * factors[i]);
+    }
+}
+
 }  // namespace
 
 template <typename T>
@@ -55,37 +87,14 @@ void _Matrix4<T>::DoRotation(const _Matrix4& r) {
 
 template <typename T>
 T _Matrix4<T>::Determinant() const {
-    const T s0 = m[0][0] * m[1][1] - m[1][0] * m[0][1];
-    const T s1 = m[0][0] * m[1][2] - m[1][0] * m[0][2];
-    const T s2 = m[0][0] * m[1][3] - m[1][0] * m[0][3];
-    const T s3 = m[0][1] * m[1][2] - m[1][1] * m[0][2];
-    const T s4 = m[0][1] * m[1][3] - m[1][1] * m[0][3];
-    const T s5 = m[0][2] * m[1][3] - m[1][2] * m[0][3];
-    const T c5 = m[2][2] * m[3][3] - m[3][2] * m[2][3];
-    const T c4 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
-    const T c3 = m[2][1] * m[3][2] - m[3][1] * m[2][2];
-    const T c2 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
-    const T c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2];
-    const T c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    return RowPairMinors<T>(m).Determinant();
 }
 
 template <typename T>
 bool _Matrix4<T>::Inverse() {
-    // 2x2 minors of the upper and lower row pairs give every cofactor.
-    const T s0 = m[0][0] * m[1][1] - m[1][0] * m[0][1];
-    const T s1 = m[0][0] * m[1][2] - m[1][0] * m[0][2];
-    const T s2 = m[0][0] * m[1][3] - m[1][0] * m[0][3];
-    const T s3 = m[0][1] * m[1][2] - m[1][1] * m[0][2];
-    const T s4 = m[0][1] * m[1][3] - m[1][1] * m[0][3];
-    const T s5 = m[0][2] * m[1][3] - m[1][2] * m[0][3];
-    const T c5 = m[2][2] * m[3][3] - m[3][2] * m[2][3];
-    const T c4 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
-    const T c3 = m[2][1] * m[3][2] - m[3][1] * m[2][2];
-    const T c2 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
-    const T c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2];
-    const T c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
-    const T det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const RowPairMinors<T> minors(m);
+    const auto& [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = minors;
+    const T det = minors.Determinant();
     if (det == T(0)) {
         return false;
     }
@@ -184,9 +193,7 @@ _Matrix4<T> _Matrix4<T>::GetRotation() const {
 
 template <typename T>
 void _Matrix4<T>::SetScale(const _Vector3<T>& s) {
-    SetRow(0, GetRow(0).Normalized() * s.x);
-    SetRow(1, GetRow(1).Normalized() * s.y);
-    SetRow(2, GetRow(2).Normalized() * s.z);
+    SetScaledAxes(*this, *this, s);
 }
 
 template <typename T>
@@ -198,10 +205,7 @@ void _Matrix4<T>::SetRotation(const _Matrix4& r) {
 
 template <typename T>
 void _Matrix4<T>::SetRotationKeepScale(const _Matrix4& r) {
-    const _Vector3<T> s = GetScale();
-    SetRow(0, r.GetRow(0).Normalized() * s.x);
-    SetRow(1, r.GetRow(1).Normalized() * s.y);
-    SetRow(2, r.GetRow(2).Normalized() * s.z);
+    SetScaledAxes(*this, r, GetScale());
 }
 
 template <typename T>

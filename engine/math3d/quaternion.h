@@ -20,6 +20,10 @@ public:
     constexpr _Quaternion() = default;
     constexpr _Quaternion(T x_, T y_, T z_, T w_) : x(x_), y(y_), z(z_), w(w_) {}
 
+    // Component i in the order x, y, z, w.
+    constexpr T& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
+    constexpr T operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
+
     void Set(T x_, T y_, T z_, T w_) {
         x = x_;
         y = y_;

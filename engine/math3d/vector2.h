@@ -12,6 +12,9 @@ public:
     constexpr _Vector2() = default;
     constexpr _Vector2(T x_, T y_) : x(x_), y(y_) {}
 
+    constexpr T& operator[](int i) { return i == 0 ? x : y; }
+    constexpr T operator[](int i) const { return i == 0 ? x : y; }
+
     void Set(T x_, T y_) {
         x = x_;
         y = y_;

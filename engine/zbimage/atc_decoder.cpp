@@ -97,29 +97,20 @@ void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
 
 void DecodeATCImage(const uint8_t* blocks, uint8_t* out, unsigned width, unsigned height, unsigned outPitch,
                     unsigned compressedIndex) {
-    if (compressedIndex != kAtcRgb && compressedIndex != kAtcExplicitAlpha &&
-        compressedIndex != kAtcInterpolatedAlpha) {
-        return;
-    }
-    const unsigned blockBytes = compressedIndex == kAtcRgb ? 8 : 16;
-    const unsigned columns = (width + 3) / 4;
-    const unsigned rows = (height + 3) / 4;
-    uint8_t pixels[16][4];
-    for (unsigned by = 0; by < rows; ++by) {
-        for (unsigned bx = 0; bx < columns; ++bx) {
-            const uint8_t* block = blocks + (size_t{by} * columns + bx) * blockBytes;
-            if (compressedIndex == kAtcRgb) {
-                DecodeColourBlock(block, pixels);
-            } else {
-                DecodeColourBlock(block + 8, pixels);
-                if (compressedIndex == kAtcExplicitAlpha) {
-                    DecodeExplicitAlpha(block, pixels);
-                } else {
-                    DecodeInterpolatedAlpha(block, pixels);
-                }
-            }
-            WriteBlockPixels(&pixels[0][0], 4, 4, bx * 4, by * 4, width, height, out, outPitch, false);
-        }
+    switch (compressedIndex) {
+        case kAtcRgb:
+            DecodeBlockImage(blocks, 8, DecodeColourBlock, width, height, out, outPitch, false);
+            break;
+        case kAtcExplicitAlpha:
+            DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeExplicitAlpha>, width, height,
+                             out, outPitch, false);
+            break;
+        case kAtcInterpolatedAlpha:
+            DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeInterpolatedAlpha>, width,
+                             height, out, outPitch, false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -25,4 +25,17 @@ void WriteBlockPixels(const uint8_t* pixels, unsigned blockWidth, unsigned block
     }
 }
 
+void DecodeBlockImage(const uint8_t* blocks, unsigned blockBytes, DecodeBlockFunction decode, unsigned width,
+                      unsigned height, uint8_t* out, unsigned outPitch, bool swapRB) {
+    const unsigned columns = (width + 3) / 4;
+    const unsigned rows = (height + 3) / 4;
+    uint8_t pixels[16][4];
+    for (unsigned by = 0; by < rows; ++by) {
+        for (unsigned bx = 0; bx < columns; ++bx) {
+            decode(blocks + (size_t{by} * columns + bx) * blockBytes, pixels);
+            WriteBlockPixels(&pixels[0][0], 4, 4, bx * 4, by * 4, width, height, out, outPitch, swapRB);
+        }
+    }
+}
+
 }  // namespace zubo::image

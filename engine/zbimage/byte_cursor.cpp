@@ -59,6 +59,8 @@ bool ByteCursor::ReadU32LE(uint32_t* value) {
     return true;
 }
 
+bool ByteCursor::ReadU32LEAt(uint64_t target, uint32_t* value) { return Seek(target) && ReadU32LE(value); }
+
 bool ByteCursor::ReadBytes(uint64_t count, const uint8_t** bytes) { return Take(count, bytes); }
 
 bool ByteCursor::Skip(uint64_t count) {

@@ -15,6 +15,8 @@ public:
     bool ReadU16BE(uint16_t* value);
     bool ReadU24LE(uint32_t* value);
     bool ReadU32LE(uint32_t* value);
+    // Moves to the position first: header fields at their offsets.
+    bool ReadU32LEAt(uint64_t position, uint32_t* value);
     // A view of the next count bytes.
     bool ReadBytes(uint64_t count, const uint8_t** bytes);
     bool Skip(uint64_t count);

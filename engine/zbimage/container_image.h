@@ -25,6 +25,9 @@ public:
     PixelFormat GetPixelFormat() const { return pixelFormat; }
 
 protected:
+    // The most levels a chain of this size can have; the depth counts for volumes only.
+    unsigned GetFullMipCount() const;
+
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t depth = 0;

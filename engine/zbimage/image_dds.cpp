@@ -40,33 +40,30 @@ struct Header {
     uint32_t arraySize = 1;
 };
 
-bool ReadAt(ByteCursor* cursor, uint32_t offset, uint32_t* value) {
-    return cursor->Seek(offset) && cursor->ReadU32LE(value);
-}
-
 bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
     if (size < dds::kHeaderSize || data[0] != 'D' || data[1] != 'D' || data[2] != 'S' || data[3] != ' ') {
         return false;
     }
     ByteCursor cursor(data, size);
-    if (!ReadAt(&cursor, dds::kHeaderFlagsOffset, &header->flags) ||
-        !ReadAt(&cursor, dds::kHeightOffset, &header->height) || !ReadAt(&cursor, dds::kWidthOffset, &header->width) ||
-        !ReadAt(&cursor, dds::kDepthOffset, &header->depth) ||
-        !ReadAt(&cursor, dds::kMipCountOffset, &header->mipCount) ||
-        !ReadAt(&cursor, dds::kPixelFlagsOffset, &header->pixelFlags) ||
-        !ReadAt(&cursor, dds::kFourCCOffset, &header->fourCC) ||
-        !ReadAt(&cursor, dds::kBitCountOffset, &header->bitCount) ||
-        !ReadAt(&cursor, dds::kRedMaskOffset, &header->redMask) ||
-        !ReadAt(&cursor, dds::kGreenMaskOffset, &header->greenMask) ||
-        !ReadAt(&cursor, dds::kBlueMaskOffset, &header->blueMask) ||
-        !ReadAt(&cursor, dds::kAlphaMaskOffset, &header->alphaMask) ||
-        !ReadAt(&cursor, dds::kCaps2Offset, &header->caps2)) {
+    if (!cursor.ReadU32LEAt(dds::kHeaderFlagsOffset, &header->flags) ||
+        !cursor.ReadU32LEAt(dds::kHeightOffset, &header->height) ||
+        !cursor.ReadU32LEAt(dds::kWidthOffset, &header->width) ||
+        !cursor.ReadU32LEAt(dds::kDepthOffset, &header->depth) ||
+        !cursor.ReadU32LEAt(dds::kMipCountOffset, &header->mipCount) ||
+        !cursor.ReadU32LEAt(dds::kPixelFlagsOffset, &header->pixelFlags) ||
+        !cursor.ReadU32LEAt(dds::kFourCCOffset, &header->fourCC) ||
+        !cursor.ReadU32LEAt(dds::kBitCountOffset, &header->bitCount) ||
+        !cursor.ReadU32LEAt(dds::kRedMaskOffset, &header->redMask) ||
+        !cursor.ReadU32LEAt(dds::kGreenMaskOffset, &header->greenMask) ||
+        !cursor.ReadU32LEAt(dds::kBlueMaskOffset, &header->blueMask) ||
+        !cursor.ReadU32LEAt(dds::kAlphaMaskOffset, &header->alphaMask) ||
+        !cursor.ReadU32LEAt(dds::kCaps2Offset, &header->caps2)) {
         return false;
     }
     header->extended = (header->pixelFlags & dds::kPixelFourCC) != 0 && header->fourCC == dds::kFourCCDX10;
     if (header->extended) {
-        if (!ReadAt(&cursor, dds::kDXGIFormatOffset, &header->dxgiFormat) ||
-            !ReadAt(&cursor, dds::kArraySizeOffset, &header->arraySize)) {
+        if (!cursor.ReadU32LEAt(dds::kDXGIFormatOffset, &header->dxgiFormat) ||
+            !cursor.ReadU32LEAt(dds::kArraySizeOffset, &header->arraySize)) {
             return false;
         }
     }
@@ -168,9 +165,7 @@ std::shared_ptr<Image> ImageDDS::Create(std::shared_ptr<uint8_t> buffer, uint32_
         image->textureType = image->textureType == TEX_CUBE ? TEX_CUBE_ARRAY : TEX_2D_ARRAY;
     }
     // A chain cannot hold more levels than halving gives; a larger count would only cut one-pixel levels.
-    const unsigned fullCount =
-        GetMipLevelCount(image->width, image->height, image->textureType == TEX_VOLUME ? image->depth : 1);
-    if (mipCount == 0 || mipCount > fullCount) {
+    if (mipCount == 0 || mipCount > image->GetFullMipCount()) {
         return nullptr;
     }
 

@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "engine/zbimage/byte_cursor.h"
-#include "engine/zbimage/cube.h"
 #include "engine/zbimage/gl_upload_formats.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
+#include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
-#include "engine/zbimage/surface_array.h"
 #include "engine/zbimage/surface_data_shared_memory.h"
-#include "engine/zbimage/volume.h"
 
 namespace zubo::image {
 
@@ -53,22 +51,19 @@ struct KeyValues {
     bool bottomUp = false;
 };
 
-bool ReadAt(ByteCursor* cursor, uint32_t offset, uint32_t* value) {
-    return cursor->Seek(offset) && cursor->ReadU32LE(value);
-}
-
 bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
     ByteCursor cursor(data, size);
-    return size >= ktx::kHeaderSize && ReadAt(&cursor, ktx::kEndiannessOffset, &header->endianness) &&
-           ReadAt(&cursor, ktx::kGLTypeOffset, &header->glType) &&
-           ReadAt(&cursor, ktx::kGLFormatOffset, &header->glFormat) &&
-           ReadAt(&cursor, ktx::kGLInternalFormatOffset, &header->glInternalFormat) &&
-           ReadAt(&cursor, ktx::kWidthOffset, &header->width) && ReadAt(&cursor, ktx::kHeightOffset, &header->height) &&
-           ReadAt(&cursor, ktx::kDepthOffset, &header->depth) &&
-           ReadAt(&cursor, ktx::kArrayCountOffset, &header->arrayCount) &&
-           ReadAt(&cursor, ktx::kFaceCountOffset, &header->faceCount) &&
-           ReadAt(&cursor, ktx::kMipCountOffset, &header->mipCount) &&
-           ReadAt(&cursor, ktx::kKeyValueBytesOffset, &header->keyValueBytes);
+    return size >= ktx::kHeaderSize && cursor.ReadU32LEAt(ktx::kEndiannessOffset, &header->endianness) &&
+           cursor.ReadU32LEAt(ktx::kGLTypeOffset, &header->glType) &&
+           cursor.ReadU32LEAt(ktx::kGLFormatOffset, &header->glFormat) &&
+           cursor.ReadU32LEAt(ktx::kGLInternalFormatOffset, &header->glInternalFormat) &&
+           cursor.ReadU32LEAt(ktx::kWidthOffset, &header->width) &&
+           cursor.ReadU32LEAt(ktx::kHeightOffset, &header->height) &&
+           cursor.ReadU32LEAt(ktx::kDepthOffset, &header->depth) &&
+           cursor.ReadU32LEAt(ktx::kArrayCountOffset, &header->arrayCount) &&
+           cursor.ReadU32LEAt(ktx::kFaceCountOffset, &header->faceCount) &&
+           cursor.ReadU32LEAt(ktx::kMipCountOffset, &header->mipCount) &&
+           cursor.ReadU32LEAt(ktx::kKeyValueBytesOffset, &header->keyValueBytes);
 }
 
 uint32_t PaddingTo4(uint64_t length) { return static_cast<uint32_t>((4 - length % 4) % 4); }
@@ -178,9 +173,7 @@ std::shared_ptr<Image> ImageKTX::Create(std::shared_ptr<uint8_t> buffer, uint32_
     if (image->pixelFormat == PixelFormat()) {
         return nullptr;
     }
-    const unsigned fullCount =
-        GetMipLevelCount(image->width, image->height, image->textureType == TEX_VOLUME ? image->depth : 1);
-    if (mipCount > fullCount) {
+    if (mipCount > image->GetFullMipCount()) {
         return nullptr;
     }
 
@@ -198,53 +191,15 @@ std::shared_ptr<Image> ImageKTX::Create(std::shared_ptr<uint8_t> buffer, uint32_
         if (!sizeField.ReadU32LE(&imageSize) || !cutter.Skip(4)) {
             return nullptr;
         }
-        switch (image->textureType) {
-            case TEX_2D: {
-                std::shared_ptr<Surface> level = cutter.CutSurface(format, w, h, alignShift);
-                if (level == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(level));
-                break;
+        if (image->textureType == TEX_CUBE_ARRAY) {
+            ImageLogError("Ktx cube array not implemented!");
+        } else {
+            std::shared_ptr<Mipmap> level =
+                cutter.CutLevel(image->textureType, format, w, h, d, arrayCount, alignShift, true);
+            if (level == nullptr) {
+                return nullptr;
             }
-            case TEX_VOLUME: {
-                std::shared_ptr<VolumeData> level = cutter.CutVolumeData(format, w, h, d, alignShift);
-                if (level == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::make_shared<Volume>(std::move(level)));
-                break;
-            }
-            case TEX_CUBE: {
-                Cube::Faces faces;
-                for (std::shared_ptr<Surface>& face : faces) {
-                    face = cutter.CutSurface(format, w, h, alignShift);
-                    if (face == nullptr || !cutter.Skip(PaddingTo4(face->GetData()->GetSize()))) {
-                        return nullptr;
-                    }
-                }
-                std::shared_ptr<Cube> cube = Cube::Create(faces);
-                if (cube == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(cube));
-                break;
-            }
-            case TEX_2D_ARRAY: {
-                std::shared_ptr<VolumeData> layers = cutter.CutVolumeData(format, w, h, arrayCount, alignShift);
-                if (layers == nullptr) {
-                    return nullptr;
-                }
-                auto array = std::make_shared<SurfaceArray>(std::move(layers));
-                if (array->GetSurfaceCount() == 0) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(array));
-                break;
-            }
-            case TEX_CUBE_ARRAY:
-                ImageLogError("Ktx cube array not implemented!");
-                break;
+            levels.push_back(std::move(level));
         }
         // The stored size decides the padding; the offset itself moves by the computed sizes. Padding missing
         // after the last level does not matter.

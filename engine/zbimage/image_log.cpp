@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 
 namespace zubo::image {
 
@@ -12,6 +13,21 @@ constexpr size_t kMessageBytes = 1024;
 
 std::atomic<ImageLogSink*> installedSink{nullptr};
 
+// Without a level the message is an error. Nothing is formatted unless a sink listens.
+void Deliver(std::optional<int> level, const char* format, va_list arguments) {
+    ImageLogSink* sink = installedSink.load(std::memory_order_acquire);
+    if (sink == nullptr) {
+        return;
+    }
+    char text[kMessageBytes];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    if (level.has_value()) {
+        sink->Log(*level, text);
+    } else {
+        sink->Error(text);
+    }
+}
+
 }  // namespace
 
 void SetImageLogSink(ImageLogSink* sink) { installedSink.store(sink, std::memory_order_release); }
@@ -19,29 +35,17 @@ void SetImageLogSink(ImageLogSink* sink) { installedSink.store(sink, std::memory
 ImageLogSink* GetImageLogSink() { return installedSink.load(std::memory_order_acquire); }
 
 void ImageLogError(const char* format, ...) {
-    ImageLogSink* sink = GetImageLogSink();
-    if (sink == nullptr) {
-        return;
-    }
-    char text[kMessageBytes];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof(text), format, arguments);
+    Deliver(std::nullopt, format, arguments);
     va_end(arguments);
-    sink->Error(text);
 }
 
 void ImageLog(int level, const char* format, ...) {
-    ImageLogSink* sink = GetImageLogSink();
-    if (sink == nullptr) {
-        return;
-    }
-    char text[kMessageBytes];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof(text), format, arguments);
+    Deliver(level, format, arguments);
     va_end(arguments);
-    sink->Log(level, text);
 }
 
 }  // namespace zubo::image

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "engine/zbimage/byte_cursor.h"
-#include "engine/zbimage/cube.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
+#include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pyramid.h"
-#include "engine/zbimage/surface.h"
-#include "engine/zbimage/surface_array.h"
-#include "engine/zbimage/volume.h"
 
 namespace zubo::image {
 
@@ -165,9 +162,7 @@ std::shared_ptr<Image> ImagePVR::Create(std::shared_ptr<uint8_t> buffer, uint32_
     if (image->pixelFormat == PixelFormat()) {
         return nullptr;
     }
-    const unsigned fullCount =
-        GetMipLevelCount(image->width, image->height, image->textureType == TEX_VOLUME ? image->depth : 1);
-    if (mipCount > fullCount) {
+    if (mipCount > image->GetFullMipCount()) {
         return nullptr;
     }
 
@@ -178,53 +173,15 @@ std::shared_ptr<Image> ImagePVR::Create(std::shared_ptr<uint8_t> buffer, uint32_
     unsigned h = image->height;
     unsigned d = image->depth;
     for (uint32_t mip = 0; mip < mipCount; ++mip) {
-        switch (image->textureType) {
-            case TEX_2D: {
-                std::shared_ptr<Surface> level = cutter.CutSurface(format, w, h, 0);
-                if (level == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(level));
-                break;
+        if (image->textureType == TEX_CUBE_ARRAY) {
+            ImageLogError("PVR cube array not implemented!");
+        } else {
+            std::shared_ptr<Mipmap> level =
+                cutter.CutLevel(image->textureType, format, w, h, d, surfaceCount, 0, false);
+            if (level == nullptr) {
+                return nullptr;
             }
-            case TEX_VOLUME: {
-                std::shared_ptr<VolumeData> level = cutter.CutVolumeData(format, w, h, d, 0);
-                if (level == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::make_shared<Volume>(std::move(level)));
-                break;
-            }
-            case TEX_CUBE: {
-                Cube::Faces faces;
-                for (std::shared_ptr<Surface>& face : faces) {
-                    face = cutter.CutSurface(format, w, h, 0);
-                    if (face == nullptr) {
-                        return nullptr;
-                    }
-                }
-                std::shared_ptr<Cube> cube = Cube::Create(faces);
-                if (cube == nullptr) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(cube));
-                break;
-            }
-            case TEX_2D_ARRAY: {
-                std::shared_ptr<VolumeData> layers = cutter.CutVolumeData(format, w, h, surfaceCount, 0);
-                if (layers == nullptr) {
-                    return nullptr;
-                }
-                auto array = std::make_shared<SurfaceArray>(std::move(layers));
-                if (array->GetSurfaceCount() == 0) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(array));
-                break;
-            }
-            case TEX_CUBE_ARRAY:
-                ImageLogError("PVR cube array not implemented!");
-                break;
+            levels.push_back(std::move(level));
         }
         w = HalveDimension(w);
         h = HalveDimension(h);

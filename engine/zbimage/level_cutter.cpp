@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/zbimage/cube.h"
+#include "engine/zbimage/image.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_array.h"
 #include "engine/zbimage/surface_data_shared_memory.h"
+#include "engine/zbimage/volume.h"
 #include "engine/zbimage/volume_data.h"
 
 namespace zubo::image {
@@ -58,6 +62,40 @@ std::shared_ptr<VolumeData> LevelCutter::CutVolumeData(const PixelFormat& format
         return nullptr;
     }
     return volume;
+}
+
+std::shared_ptr<Mipmap> LevelCutter::CutLevel(TextureType type, const PixelFormat& format, unsigned width,
+                                              unsigned height, unsigned depth, unsigned layerCount, unsigned alignShift,
+                                              bool padFaces) {
+    switch (type) {
+        case TEX_2D:
+            return CutSurface(format, width, height, alignShift);
+        case TEX_VOLUME: {
+            std::shared_ptr<VolumeData> level = CutVolumeData(format, width, height, depth, alignShift);
+            return level != nullptr ? std::make_shared<Volume>(std::move(level)) : nullptr;
+        }
+        case TEX_CUBE: {
+            Cube::Faces faces;
+            for (std::shared_ptr<Surface>& face : faces) {
+                face = CutSurface(format, width, height, alignShift);
+                if (face == nullptr || (padFaces && !Skip((4 - face->GetData()->GetSize() % 4) % 4))) {
+                    return nullptr;
+                }
+            }
+            return Cube::Create(faces);
+        }
+        case TEX_2D_ARRAY: {
+            std::shared_ptr<VolumeData> layers = CutVolumeData(format, width, height, layerCount, alignShift);
+            if (layers == nullptr) {
+                return nullptr;
+            }
+            auto array = std::make_shared<SurfaceArray>(std::move(layers));
+            return array->GetSurfaceCount() != 0 ? array : nullptr;
+        }
+        case TEX_CUBE_ARRAY:
+            break;
+    }
+    return nullptr;
 }
 
 bool LevelCutter::Skip(uint64_t count) {

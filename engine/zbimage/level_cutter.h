@@ -7,9 +7,11 @@
 
 namespace zubo::image {
 
+class Mipmap;
 class Surface;
 class SurfaceData;
 class VolumeData;
+enum TextureType : uint32_t;
 
 // Cuts level images out of a file held whole in one shared buffer, one after another from a starting offset.
 // Nothing is copied: every level is a window that keeps the buffer alive. A level is made only when its size is
@@ -25,6 +27,11 @@ public:
                                         unsigned alignShift);
     std::shared_ptr<VolumeData> CutVolumeData(const PixelFormat& format, unsigned width, unsigned height,
                                               unsigned depth, unsigned alignShift);
+    // One mip level of a container that stores level after level (KTX, PVR): a surface, a volume, the six faces in
+    // turn (each followed by its padding to 4 bytes when padFaces) or layerCount layers. Empty when the data falls
+    // short, and for a cube array, which is not cut.
+    std::shared_ptr<Mipmap> CutLevel(TextureType type, const PixelFormat& format, unsigned width, unsigned height,
+                                     unsigned depth, unsigned layerCount, unsigned alignShift, bool padFaces);
     // False when that would pass the end of the buffer.
     bool Skip(uint64_t count);
 

@@ -68,47 +68,23 @@ void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
     }
 }
 
-enum class Kind { kDxt1, kDxt3, kDxt5 };
-
-void DecodeImage(Kind kind, const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
-                 bool swapRB) {
-    const unsigned blockBytes = kind == Kind::kDxt1 ? 8 : 16;
-    const unsigned columns = (width + 3) / 4;
-    const unsigned rows = (height + 3) / 4;
-    uint8_t pixels[16][4];
-    for (unsigned by = 0; by < rows; ++by) {
-        for (unsigned bx = 0; bx < columns; ++bx) {
-            const uint8_t* block = blocks + (size_t{by} * columns + bx) * blockBytes;
-            if (kind == Kind::kDxt1) {
-                DecodeColourBlock(block, pixels);
-            } else {
-                DecodeColourBlock(block + 8, pixels);
-                if (kind == Kind::kDxt3) {
-                    DecodeExplicitAlpha(block, pixels);
-                } else {
-                    DecodeInterpolatedAlpha(block, pixels);
-                }
-            }
-            WriteBlockPixels(&pixels[0][0], 4, 4, bx * 4, by * 4, width, height, out, outPitch, swapRB);
-        }
-    }
-}
-
 }  // namespace
 
 void DecodeDXT1Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeImage(Kind::kDxt1, blocks, width, height, out, outPitch, swapRB);
+    DecodeBlockImage(blocks, 8, DecodeColourBlock, width, height, out, outPitch, swapRB);
 }
 
 void DecodeDXT3Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeImage(Kind::kDxt3, blocks, width, height, out, outPitch, swapRB);
+    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeExplicitAlpha>, width, height, out,
+                     outPitch, swapRB);
 }
 
 void DecodeDXT5Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeImage(Kind::kDxt5, blocks, width, height, out, outPitch, swapRB);
+    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeInterpolatedAlpha>, width, height,
+                     out, outPitch, swapRB);
 }
 
 }  // namespace zubo::image

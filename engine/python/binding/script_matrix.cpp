@@ -1,19 +1,18 @@
 #include "engine/python/binding/script_matrix.h"
 
-#include <Python.h>
-
+#include <functional>
 #include <new>
 #include <string>
 
-#include "engine/python/binding/script_math_support.h"
+#include "engine/python/binding/script_math_type.h"
 #include "engine/python/binding/script_vector.h"
-#include "engine/python/type_object_init.h"
 
 namespace zubo::python {
 namespace {
 
-constexpr const char* kMatrixRequired = "a math3d.matrix is required!";
-constexpr const char* kVectorRequired = "a math3d.vector is required!";
+using Kind = ScriptMatrixKind;
+using VectorKind = ScriptVectorKind;
+
 constexpr const char* kProductsAllowed = "matrix * matrix, vecotr * matrix or matirx * int/float is allowed!";
 
 struct ScriptMatrix {
@@ -75,77 +74,40 @@ PyObject* Text(PyObject* self) {
     return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
-int Compare(PyObject* a, PyObject* b) { return CompareResult(ValueOf(a).NearlyEquals(ValueOf(b))); }
-
-const Vector3* VectorArgument(PyObject* object) {
-    if (!math3d_vector_Check(object)) {
-        PyErr_SetString(PyExc_TypeError, kVectorRequired);
-        return nullptr;
-    }
-    return &ScriptVectorValue(object);
-}
-
-const Matrix* MatrixArgument(PyObject* object) {
-    if (!math3d_matrix_Check(object)) {
-        PyErr_SetString(PyExc_TypeError, kMatrixRequired);
-        return nullptr;
-    }
-    return &ValueOf(object);
-}
-
 // ---- attributes ----
 
+// An attribute written with a value of the argument kind through the matrix's setter.
+template <typename ArgumentKind, void (Matrix::*Store)(const typename ArgumentKind::Value&)>
+int SetFrom(PyObject* self, PyObject* value, void*) {
+    const typename ArgumentKind::Value* argument = KindArgument<ArgumentKind>(value);
+    if (argument == nullptr) {
+        return -1;
+    }
+    (ValueOf(self).*Store)(*argument);
+    return 0;
+}
+
 PyObject* GetTranslation(PyObject* self, void*) { return NewScriptVector(ValueOf(self).GetTranslation()); }
-
-int SetTranslation(PyObject* self, PyObject* value, void*) {
-    const Vector3* v = VectorArgument(value);
-    if (v == nullptr) {
-        return -1;
-    }
-    ValueOf(self).SetTranslation(*v);
-    return 0;
-}
-
 PyObject* GetRotation(PyObject* self, void*) { return NewScriptMatrix(ValueOf(self).GetRotation()); }
-
-int SetRotation(PyObject* self, PyObject* value, void*) {
-    const Matrix* r = MatrixArgument(value);
-    if (r == nullptr) {
-        return -1;
-    }
-    ValueOf(self).SetRotationKeepScale(*r);
-    return 0;
-}
-
 PyObject* GetRight(PyObject* self, void*) { return NewScriptVector(ValueOf(self).GetRight()); }
 PyObject* GetUp(PyObject* self, void*) { return NewScriptVector(ValueOf(self).GetUp()); }
 PyObject* GetForward(PyObject* self, void*) { return NewScriptVector(ValueOf(self).GetForward()); }
-
 PyObject* GetScale(PyObject* self, void*) { return NewScriptVector(ValueOf(self).GetScale()); }
-
-int SetScale(PyObject* self, PyObject* value, void*) {
-    const Vector3* s = VectorArgument(value);
-    if (s == nullptr) {
-        return -1;
-    }
-    ValueOf(self).SetScale(*s);
-    return 0;
-}
 
 PyObject* GetYaw(PyObject* self, void*) { return FloatResult(ValueOf(self).Yaw()); }
 PyObject* GetPitch(PyObject* self, void*) { return FloatResult(ValueOf(self).Pitch()); }
 PyObject* GetRoll(PyObject* self, void*) { return FloatResult(ValueOf(self).Roll()); }
 
 PyGetSetDef g_attributes[] = {
-    {const_cast<char*>("translation"), GetTranslation, SetTranslation,
+    {const_cast<char*>("translation"), GetTranslation, SetFrom<VectorKind, &Matrix::SetTranslation>,
      const_cast<char*>("Row 3 (the translation) as a vector."), nullptr},
-    {const_cast<char*>("rotation"), GetRotation, SetRotation,
+    {const_cast<char*>("rotation"), GetRotation, SetFrom<Kind, &Matrix::SetRotationKeepScale>,
      const_cast<char*>("The pure rotation of the matrix; writing keeps the scale and the translation."),
      nullptr},
     {const_cast<char*>("right"), GetRight, nullptr, const_cast<char*>("Row 0 as stored."), nullptr},
     {const_cast<char*>("up"), GetUp, nullptr, const_cast<char*>("Row 1 as stored."), nullptr},
     {const_cast<char*>("forward"), GetForward, nullptr, const_cast<char*>("Row 2 as stored."), nullptr},
-    {const_cast<char*>("scale"), GetScale, SetScale,
+    {const_cast<char*>("scale"), GetScale, SetFrom<VectorKind, &Matrix::SetScale>,
      const_cast<char*>("The scale factors (lengths of rows 0 to 2); writing rescales the normalised rows."),
      nullptr},
     {const_cast<char*>("yaw"), GetYaw, nullptr, const_cast<char*>("The heading of the forward row."), nullptr},
@@ -183,17 +145,12 @@ PyObject* Set(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-bool ParseSixteen(PyObject* args, const char* format, float (&v)[16]) {
-    return PyArg_ParseTuple(args, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8],
-                            &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], &v[15]) != 0;
-}
-
 PyObject* SetAll(PyObject* self, PyObject* args) {
     // Parsed aside first, so that a failure leaves the matrix whole.
     float values[16];
-    if (!ParseSixteen(args, "(ffffffffffffffff)", values)) {
+    if (!ParseFloats(args, "(ffffffffffffffff)", values)) {
         PyErr_Clear();
-        if (!ParseSixteen(args, "ffffffffffffffff", values)) {
+        if (!ParseFloats(args, "ffffffffffffffff", values)) {
             PyErr_Clear();
             return RaiseTypeError("a tuple or 16 floats is required!");
         }
@@ -204,67 +161,26 @@ PyObject* SetAll(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* SetIdentity(PyObject* self, PyObject*) {
-    ValueOf(self).SetIdentity();
+// A method that changes the matrix by itself (its result, if any, is not the script's).
+template <auto Change>
+PyObject* ChangeItself(PyObject* self, PyObject*) {
+    (ValueOf(self).*Change)();
     Py_RETURN_NONE;
 }
 
-// One vector or matrix argument, or null with the parser's or the fixed error.
-const Vector3* OneVector(PyObject* args) {
-    PyObject* object = nullptr;
-    return PyArg_ParseTuple(args, "O", &object) ? VectorArgument(object) : nullptr;
-}
-
-const Matrix* OneMatrix(PyObject* args) {
-    PyObject* object = nullptr;
-    return PyArg_ParseTuple(args, "O", &object) ? MatrixArgument(object) : nullptr;
-}
-
-PyObject* DoScale(PyObject* self, PyObject* args) {
-    const Vector3* v = OneVector(args);
-    if (v == nullptr) {
+// A method that changes the matrix by its one argument, of the argument kind.
+template <typename ArgumentKind, void (Matrix::*Change)(const typename ArgumentKind::Value&)>
+PyObject* ChangeBy(PyObject* self, PyObject* args) {
+    const typename ArgumentKind::Value* argument = OneKindArgument<ArgumentKind>(args);
+    if (argument == nullptr) {
         return nullptr;
     }
-    ValueOf(self).DoScale(*v);
-    Py_RETURN_NONE;
-}
-
-PyObject* DoRotation(PyObject* self, PyObject* args) {
-    const Matrix* r = OneMatrix(args);
-    if (r == nullptr) {
-        return nullptr;
-    }
-    ValueOf(self).DoRotation(*r);
-    Py_RETURN_NONE;
-}
-
-PyObject* DoTranslate(PyObject* self, PyObject* args) {
-    const Vector3* v = OneVector(args);
-    if (v == nullptr) {
-        return nullptr;
-    }
-    ValueOf(self).DoTranslate(*v);
-    Py_RETURN_NONE;
-}
-
-PyObject* Inverse(PyObject* self, PyObject*) {
-    // A singular matrix has no inverse: it stays as it is rather than filling with non-finite values.
-    ValueOf(self).Inverse();
-    Py_RETURN_NONE;
-}
-
-PyObject* Transpose(PyObject* self, PyObject*) {
-    ValueOf(self).Transpose();
-    Py_RETURN_NONE;
-}
-
-PyObject* Normalize(PyObject* self, PyObject*) {
-    ValueOf(self).Orthonormalize();
+    (ValueOf(self).*Change)(*argument);
     Py_RETURN_NONE;
 }
 
 PyObject* MultiplyVector3x3(PyObject* self, PyObject* args) {
-    const Vector3* v = OneVector(args);
+    const Vector3* v = OneKindArgument<VectorKind>(args);
     return v != nullptr ? NewScriptVector(v->TransformNormal(ValueOf(self))) : nullptr;
 }
 
@@ -294,7 +210,7 @@ PyObject* MakeRotation(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "Of", &axisObject, &radians)) {
         return nullptr;
     }
-    const Vector3* axis = VectorArgument(axisObject);
+    const Vector3* axis = KindArgument<VectorKind>(axisObject);
     if (axis == nullptr) {
         return nullptr;
     }
@@ -304,51 +220,36 @@ PyObject* MakeRotation(PyObject*, PyObject* args) {
     return NewScriptMatrix(Matrix::MakeRotationAxis(*axis, radians));
 }
 
-// Two vector arguments, both non-zero, or null with the matching error.
-bool TwoVectors(PyObject* args, const char* zeroMessage, bool secondMayBeZero, const Vector3*& first,
-                const Vector3*& second) {
+// A new matrix made from two vector arguments; a zero first vector, or a zero second one unless it
+// may be, raises TypeError with the message.
+PyObject* MakeFromTwoVectors(PyObject* args, const char* zeroMessage, bool secondMayBeZero,
+                             Matrix (*make)(const Vector3&, const Vector3&)) {
     PyObject* a = nullptr;
     PyObject* b = nullptr;
     if (!PyArg_ParseTuple(args, "OO", &a, &b)) {
-        return false;
+        return nullptr;
     }
-    first = VectorArgument(a);
-    second = first != nullptr ? VectorArgument(b) : nullptr;
+    const Vector3* first = KindArgument<VectorKind>(a);
+    const Vector3* second = first != nullptr ? KindArgument<VectorKind>(b) : nullptr;
     if (second == nullptr) {
-        return false;
+        return nullptr;
     }
     if (first->IsZero() || (!secondMayBeZero && second->IsZero())) {
-        PyErr_SetString(PyExc_TypeError, zeroMessage);
-        return false;
+        return RaiseTypeError(zeroMessage);
     }
-    return true;
+    return NewScriptMatrix(make(*first, *second));
 }
 
 PyObject* MakeRotationBetween(PyObject*, PyObject* args) {
-    const Vector3* from = nullptr;
-    const Vector3* to = nullptr;
-    if (!TwoVectors(args, "vec1 and vec2 must be a non-zero vector!", false, from, to)) {
-        return nullptr;
-    }
-    return NewScriptMatrix(Matrix::MakeRotationBetween(*from, *to));
+    return MakeFromTwoVectors(args, "vec1 and vec2 must be a non-zero vector!", false, Matrix::MakeRotationBetween);
 }
 
 PyObject* MakeOrient(PyObject*, PyObject* args) {
-    const Vector3* forward = nullptr;
-    const Vector3* up = nullptr;
-    if (!TwoVectors(args, "forward or up must be a non-zero vector!", false, forward, up)) {
-        return nullptr;
-    }
-    return NewScriptMatrix(Matrix::FromDirectionAndUp(*forward, *up));
+    return MakeFromTwoVectors(args, "forward or up must be a non-zero vector!", false, Matrix::FromDirectionAndUp);
 }
 
 PyObject* MakeReflection(PyObject*, PyObject* args) {
-    const Vector3* normal = nullptr;
-    const Vector3* origin = nullptr;
-    if (!TwoVectors(args, "normal must be a non-zero vector!", true, normal, origin)) {
-        return nullptr;
-    }
-    return NewScriptMatrix(Matrix::MakeReflection(*normal, *origin));
+    return MakeFromTwoVectors(args, "normal must be a non-zero vector!", true, Matrix::MakeReflection);
 }
 
 constexpr int kStatic = METH_VARARGS | METH_STATIC;
@@ -358,14 +259,18 @@ PyMethodDef g_methods[] = {
     {"set", Set, METH_VARARGS, "set(i, j, value): stores the element in row i, column j."},
     {"set_all", SetAll, METH_VARARGS,
      "set_all(values) or set_all(m00, m01, ... m33): stores 16 numbers row by row."},
-    {"set_identity", SetIdentity, METH_NOARGS, "set_identity(): becomes the identity."},
-    {"do_scale", DoScale, METH_VARARGS, "do_scale(v): multiplies rows 0, 1 and 2 by v.x, v.y and v.z."},
-    {"do_rotation", DoRotation, METH_VARARGS,
+    {"set_identity", ChangeItself<&Matrix::SetIdentity>, METH_NOARGS, "set_identity(): becomes the identity."},
+    {"do_scale", ChangeBy<VectorKind, &Matrix::DoScale>, METH_VARARGS,
+     "do_scale(v): multiplies rows 0, 1 and 2 by v.x, v.y and v.z."},
+    {"do_rotation", ChangeBy<Kind, &Matrix::DoRotation>, METH_VARARGS,
      "do_rotation(m): self = self * m's rotation part; the translation turns too."},
-    {"do_translate", DoTranslate, METH_VARARGS, "do_translate(v): adds v to the translation."},
-    {"inverse", Inverse, METH_NOARGS, "inverse(): becomes its inverse; a singular matrix stays as it is."},
-    {"transpose", Transpose, METH_NOARGS, "transpose(): becomes its transpose."},
-    {"normalize", Normalize, METH_NOARGS,
+    {"do_translate", ChangeBy<VectorKind, &Matrix::DoTranslate>, METH_VARARGS,
+     "do_translate(v): adds v to the translation."},
+    // A singular matrix has no inverse: it stays as it is rather than filling with non-finite values.
+    {"inverse", ChangeItself<&Matrix::Inverse>, METH_NOARGS,
+     "inverse(): becomes its inverse; a singular matrix stays as it is."},
+    {"transpose", ChangeItself<&Matrix::Transpose>, METH_NOARGS, "transpose(): becomes its transpose."},
+    {"normalize", ChangeItself<&Matrix::Orthonormalize>, METH_NOARGS,
      "normalize(): makes the axes orthonormal, keeping the forward direction."},
     {"mulvec3x3", MultiplyVector3x3, METH_VARARGS,
      "mulvec3x3(v): a new vector, v turned by the matrix without the translation."},
@@ -388,20 +293,6 @@ PyMethodDef g_methods[] = {
 
 // ---- arithmetic ----
 
-PyObject* Add(PyObject* a, PyObject* b) {
-    if (!math3d_matrix_Check(a) || !math3d_matrix_Check(b)) {
-        return RaiseTypeError(kMatrixRequired);
-    }
-    return NewScriptMatrix(ValueOf(a) + ValueOf(b));
-}
-
-PyObject* Subtract(PyObject* a, PyObject* b) {
-    if (!math3d_matrix_Check(a) || !math3d_matrix_Check(b)) {
-        return RaiseTypeError(kMatrixRequired);
-    }
-    return NewScriptMatrix(ValueOf(a) - ValueOf(b));
-}
-
 // A vector reaches here for vector * matrix after the vector's own slot declined.
 PyObject* Multiply(PyObject* a, PyObject* b) {
     if (math3d_matrix_Check(a)) {
@@ -421,8 +312,6 @@ PyObject* Multiply(PyObject* a, PyObject* b) {
     return RaiseTypeError(kProductsAllowed);
 }
 
-PyObject* Negative(PyObject* self) { return NewScriptMatrix(-ValueOf(self)); }
-
 PyObject* Positive(PyObject* self) {
     Py_INCREF(self);
     return self;
@@ -431,37 +320,31 @@ PyObject* Positive(PyObject* self) {
 PyNumberMethods g_arithmetic;
 PyTypeObject g_type;
 
+constexpr MathTypeSlots kSlots = {
+    .name = "math3d.matrix",
+    .basicSize = sizeof(ScriptMatrix),
+    .subclassable = true,
+    .doc = "matrix() or matrix(m): a 4x4 transform for row vectors (rows right, up, forward and translation); "
+           "the identity by default.",
+    .create = NewInstance,
+    .initialise = Initialise,
+    .deallocate = Deallocate,
+    .text = Text,
+    .compare = NearlyEqualCompare<Kind>,
+    .add = SameKindOperation<Kind, std::plus<>>,
+    .subtract = SameKindOperation<Kind, std::minus<>>,
+    .multiply = Multiply,
+    .negative = NegativeOf<Kind>,
+    .positive = Positive,
+    .methods = g_methods,
+    .attributes = g_attributes,
+};
+
 }  // namespace
 
-PyTypeObject* ScriptMatrixType() {
-    if (g_type.tp_name == nullptr) {
-        g_arithmetic.nb_add = Add;
-        g_arithmetic.nb_subtract = Subtract;
-        g_arithmetic.nb_multiply = Multiply;
-        g_arithmetic.nb_negative = Negative;
-        g_arithmetic.nb_positive = Positive;
+PyTypeObject* ScriptMatrixType() { return MathType(g_type, g_arithmetic, kSlots); }
 
-        InitTypeObject(g_type, "math3d.matrix", sizeof(ScriptMatrix));
-        g_type.tp_flags |= Py_TPFLAGS_BASETYPE | Py_TPFLAGS_CHECKTYPES;
-        g_type.tp_doc =
-            "matrix() or matrix(m): a 4x4 transform for row vectors (rows right, up, forward and "
-            "translation); the identity by default.";
-        g_type.tp_new = NewInstance;
-        g_type.tp_init = Initialise;
-        g_type.tp_dealloc = Deallocate;
-        g_type.tp_repr = Text;
-        g_type.tp_str = Text;
-        g_type.tp_compare = Compare;
-        g_type.tp_as_number = &g_arithmetic;
-        g_type.tp_methods = g_methods;
-        g_type.tp_getset = g_attributes;
-    }
-    return &g_type;
-}
-
-bool math3d_matrix_Check(PyObject* object) {
-    return object != nullptr && PyObject_TypeCheck(object, ScriptMatrixType());
-}
+bool math3d_matrix_Check(PyObject* object) { return IsMathInstance(object, ScriptMatrixType()); }
 
 PyObject* math3d_matrix_New() {
     PyTypeObject* type = ScriptMatrixType();

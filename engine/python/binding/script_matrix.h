@@ -22,4 +22,13 @@ Matrix& ScriptMatrixValue(PyObject* object);
 // A new plain math3d.matrix holding the value; null when memory runs out.
 PyObject* NewScriptMatrix(const Matrix& value);
 
+// math3d.matrix for the templates the math3d types share.
+struct ScriptMatrixKind {
+    using Value = Matrix;
+    static constexpr const char* kRequired = "a math3d.matrix is required!";
+    static bool Check(PyObject* object) { return math3d_matrix_Check(object); }
+    static Value& ValueOf(PyObject* object) { return ScriptMatrixValue(object); }
+    static PyObject* New(const Value& value) { return NewScriptMatrix(value); }
+};
+
 }  // namespace zubo::python

@@ -22,4 +22,14 @@ Quaternion& ScriptRotationValue(PyObject* object);
 // A new math3d.rotation holding the value; null when memory runs out.
 PyObject* NewScriptRotation(const Quaternion& value);
 
+// math3d.rotation for the templates the math3d types share.
+struct ScriptRotationKind {
+    using Value = Quaternion;
+    static constexpr int kComponents = 4;
+    static constexpr const char* kRequired = "a math3d.rotation is required!";
+    static bool Check(PyObject* object) { return math3d_rotation_Check(object); }
+    static Value& ValueOf(PyObject* object) { return ScriptRotationValue(object); }
+    static PyObject* New(const Value& value) { return NewScriptRotation(value); }
+};
+
 }  // namespace zubo::python

@@ -22,4 +22,14 @@ Vector3& ScriptVectorValue(PyObject* object);
 // A new plain math3d.vector holding the value; null when memory runs out.
 PyObject* NewScriptVector(const Vector3& value);
 
+// math3d.vector for the templates the math3d types share.
+struct ScriptVectorKind {
+    using Value = Vector3;
+    static constexpr int kComponents = 3;
+    static constexpr const char* kRequired = "a math3d.vector is required!";
+    static bool Check(PyObject* object) { return math3d_vector_Check(object); }
+    static Value& ValueOf(PyObject* object) { return ScriptVectorValue(object); }
+    static PyObject* New(const Value& value) { return NewScriptVector(value); }
+};
+
 }  // namespace zubo::python

@@ -21,4 +21,14 @@ Vector2& ScriptVector2Value(PyObject* object);
 // A new math3d.vector2 holding the value; null when memory runs out.
 PyObject* NewScriptVector2(const Vector2& value);
 
+// math3d.vector2 for the templates the math3d types share.
+struct ScriptVector2Kind {
+    using Value = Vector2;
+    static constexpr int kComponents = 2;
+    static constexpr const char* kRequired = "a math3d.vector2 is required!";
+    static bool Check(PyObject* object) { return math3d_vector2_Check(object); }
+    static Value& ValueOf(PyObject* object) { return ScriptVector2Value(object); }
+    static PyObject* New(const Value& value) { return NewScriptVector2(value); }
+};
+
 }  // namespace zubo::python

@@ -143,5 +143,15 @@ TEST(QuaternionTest, EqualityIsPerComponent) {
     EXPECT_EQ(Quaternion(1, 2, 3, 4).Conjugate(), Quaternion(-1, -2, -3, 4));
 }
 
+TEST(QuaternionTest, ComponentsByIndexInTheOrderXYZW) {
+    Quaternion q(1, 2, 3, 4);
+    const Quaternion& read = q;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(read[i], static_cast<float>(i + 1));
+        q[i] = static_cast<float>(10 * (i + 1));
+    }
+    EXPECT_EQ(q, Quaternion(10, 20, 30, 40));
+}
+
 }  // namespace
 }  // namespace zubo::math3d

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/math3d/vector2.h"
 #include "engine/math3d/vector3.h"
@@ -88,6 +89,17 @@ TEST(Vector2Test, OperationsAndExactZero) {
     zero.Normalize(5);
     EXPECT_EQ(zero, Vector2());
     EXPECT_FALSE(Vector2(1, 2) == Vector2(1.00001f, 2));
+}
+
+TEST(VectorTest, ComponentsByIndex) {
+    Vector2 v2(1, 2);
+    v2[1] = 5;
+    EXPECT_EQ(v2, Vector2(1, 5));
+    EXPECT_EQ(std::as_const(v2)[0], 1.0f);
+    Vector3 v3(1, 2, 3);
+    v3[2] = 7;
+    EXPECT_EQ(v3, Vector3(1, 2, 7));
+    EXPECT_EQ(std::as_const(v3)[1], 2.0f);
 }
 
 }  // namespace
