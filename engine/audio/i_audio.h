@@ -16,6 +16,9 @@ public:
     virtual void SetActive(bool active) = 0;
     // Once per logic frame while IsWorking answers true.
     virtual void Update() = 0;
+    // The device's volume and silent switch changed; the scripts' callbacks hear of it.
+    virtual void OnVolumeChanged(float volume) {}
+    virtual void OnVolumeSilent(int32_t state) {}
 };
 
 }  // namespace zubo::audio

@@ -21,10 +21,10 @@ public:
     virtual void OnEnterBackground() = 0;
     virtual void OnRegisterPushService(const char* first, const char* second) = 0;
     virtual void OnNetworkChanged(int32_t first, int32_t second) = 0;
-    virtual void OnLocationUpdated() = 0;
+    virtual void OnLocationUpdated(double latitude, double longitude, double timestamp) = 0;
     virtual void OnMemoryWarning() = 0;
     virtual void OnQuickAction(const char* action, int32_t value) = 0;
-    virtual void OnBackgroundFetchFinished() = 0;
+    virtual void OnBackgroundFetchFinished(const char* kind, const char* data, bool success) = 0;
     virtual void OnSearchItem(const char* item) = 0;
     virtual void OnDeviceVolumeChanged(float volume) = 0;
     virtual void OnSilentSwitchChanged(int32_t state) = 0;

@@ -8,11 +8,11 @@
 #include <mutex>
 
 #include "engine/client/forbidden_key_releases.h"
-#include "engine/client/i_window_listeners.h"
+#include "engine/client/events/i_window_listeners.h"
 #include "engine/client/image_file_tools.h"
 #include "engine/client/image_picker.h"
 #include "engine/client/input_box.h"
-#include "engine/client/input_events.h"
+#include "engine/client/events/input_events.h"
 #include "engine/client/user_message_mailbox.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_message_box.h"
@@ -145,6 +145,9 @@ void Win32Window::Bind(HWND handle) {
     dotsPerInchY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
     ReleaseDC(handle, dc);
     splash.Show(className, desc.instance);
+    if (!title.empty()) {
+        SetWindowTextA(handle, title.c_str());
+    }
     arrowAxes = (desc.flags & WindowDesc::kArrowAxes) != 0;
 }
 
@@ -470,9 +473,19 @@ bool Win32Window::MoveClientRect(int32_t x, int32_t y, int32_t width, int32_t he
                         flags) == 1;
 }
 
-bool Win32Window::SetTitle(const char* text) { return SetWindowTextA(window, text) != 0; }
+bool Win32Window::SetTitle(const char* text) {
+    title = text != nullptr ? text : "";
+    return window != nullptr && SetWindowTextA(window, title.c_str()) != 0;
+}
 
-bool Win32Window::SetPosition(int32_t x, int32_t y) { return MoveClientRect(x, y, desc.width, desc.height, kMoveFlags); }
+bool Win32Window::SetPosition(int32_t x, int32_t y) {
+    if (!MoveClientRect(x, y, desc.width, desc.height, kMoveFlags)) {
+        return false;
+    }
+    desc.x = x;
+    desc.y = y;
+    return true;
+}
 
 bool Win32Window::SetSize(int32_t width, int32_t height) {
     POINT origin{0, 0};

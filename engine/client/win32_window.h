@@ -20,7 +20,7 @@ struct Point;
 
 // The game window on this platform: it stands between the host's one top-level window and
 // the engine, turning window messages into input events and window notifications.
-class Win32Window final : public ZuboWindow {
+class Win32Window : public ZuboWindow {
 public:
     static constexpr int32_t kTypeId = 6021;
     static constexpr winapi::UINT kUserMessage = 0x0400;
@@ -52,7 +52,10 @@ public:
     // Every window message the host passes on; non-zero when handled.
     winapi::LRESULT HandleMessage(winapi::UINT message, winapi::WPARAM wParam, winapi::LPARAM lParam);
 
+    // A title set before the system window exists is kept and given to it when it is bound;
+    // true once the system caption has it.
     bool SetTitle(const char* text);
+    // Records the position when the move succeeds.
     bool SetPosition(int32_t x, int32_t y);
     bool SetSize(int32_t width, int32_t height);
     void ApplyPendingResize();
@@ -113,6 +116,8 @@ private:
 
     std::string className;
     winapi::HWND window = nullptr;
+    // Empty while no title was set: the system window keeps the one it was made with.
+    std::string title;
     winapi::DWORD keptStyle = 0;
     bool minimized = false;
     bool inSizeMove = false;

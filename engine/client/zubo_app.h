@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/client/arkit_records.h"
 #include "engine/utils/i_base.h"
 
 namespace zubo::toolkit {
@@ -54,6 +55,75 @@ public:
     virtual bool Restart() { return false; }
     virtual void Quit() {}
     virtual float GetBatteryLevel() { return -1.0f; }
+
+    // The device services of the mobile platforms, which the client hands on unchanged.
+    virtual bool IsOutlawDevice() { return false; }
+    virtual std::vector<std::string> GetRunningProcess() { return {}; }
+    virtual bool IsBluetoothHeadsetConnected() { return false; }
+    virtual std::string GetAppMetaData(const char* first, const char* second) { return std::string(); }
+    virtual int32_t ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text,
+                                   const char* soundName) {
+        return 0;
+    }
+    virtual bool CancelNotice(int32_t id) { return false; }
+    virtual void RequestPushService() {}
+    virtual void CancelAllNotifications() {}
+    virtual void OpenGmWebView(const char* roleId, const char* reference) {}
+    virtual void SetRoleId(const char* roleId) {}
+    virtual void ShowAppstoreRatebox(const char* appId) {}
+    virtual void ShowGmFloatButton(bool show, const char* roleId, const char* message) {}
+    virtual void SetKobridgeToken(const char* token) {}
+    virtual void StartVibrate(int32_t milliseconds) {}
+    virtual void StopVibrate() {}
+    // A value of the program's information list; empty when the key has none.
+    virtual std::string GetInfoPlist(const char* key) { return std::string(); }
+    // -1: no network known.
+    virtual int32_t GetNetworkType() { return -1; }
+    virtual bool StartUpdatingLocation() { return false; }
+    virtual void StopUpdatingLocation() {}
+    virtual void OpenLocationSetting() {}
+    virtual bool IsRunningOnEmulator() { return false; }
+    virtual void SetKeepScreenOn(bool on) {}
+    virtual std::string GetDistroId() { return std::string(); }
+    virtual std::string GetGovernorInfo() { return std::string(); }
+    virtual bool StartScreenRecording() { return false; }
+    virtual bool StopScreenRecording() { return false; }
+    virtual bool StartArkit() { return false; }
+    virtual bool StopArkit() { return false; }
+    virtual bool UpdateArkit() { return false; }
+    virtual void HandleArkitEvents(ArkitEventCounts* counts) {}
+    virtual void GetArkitAnchors(std::vector<ArkitPlane>* planes) {}
+    // Both matrices are sixteen floats; false leaves them as they were.
+    virtual bool GetArkitProjection(float* matrix) { return false; }
+    virtual bool GetArkitTransform(float* matrix) { return false; }
+    virtual bool ArkitHittestByTypes(float x, float y, int32_t types, float* transform) { return false; }
+    virtual bool StartBroadcastLive(bool microphone, bool camera) { return false; }
+    virtual bool StopBroadcastLive() { return false; }
+    virtual bool IsSupportBroadcastLive() { return false; }
+    virtual bool IsMicInBroadcastLiveEnabled() { return false; }
+    virtual bool IsCamInBroadcastLiveEnabled() { return false; }
+    virtual void EnableMicInBroadcastLive(bool enable) {}
+    virtual void EnableCamInBroadcastLive(bool enable) {}
+    virtual void SetCoreSpotlightDomainIdentifier(const char* identifier) {}
+    virtual bool AddCoreSpotlight(const char* type, const char* title, const char* description, const char* image,
+                                  const char* uniqueIdentifier, const char* keywords) {
+        return false;
+    }
+    virtual void RemoveCoreSpotlightWithDomainIdentifier(const char* identifier) {}
+    virtual void RemoveCoreSpotlightWithUniqueIdentifier(const char* identifier) {}
+    virtual void RemoveAllCoreSpotlight() {}
+    virtual void SetUserActivityType(const char* type) {}
+    virtual bool SetUserActivity(const char* type, const char* title, const char* description, const char* image,
+                                 const char* userInfo, const char* keywords) {
+        return false;
+    }
+    virtual void StartDownloadSession(const char* identifier) {}
+    virtual void StartDownloadSessionWithoutCancel(const char* identifier) {}
+    virtual void FetchFile(const char* url, const char* destination) {}
+    virtual void ResumeFetch() {}
+    virtual void CancelFetch() {}
+    virtual void StoreSession(const char* session) {}
+    virtual std::string GetSession() { return std::string(); }
 
 protected:
     virtual int32_t RunLoop() = 0;

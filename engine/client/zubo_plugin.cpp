@@ -1,36 +1,68 @@
 #include "engine/client/zubo_plugin.h"
 
+#include "engine/client/client2.h"
+#include "engine/client/client2_listener.h"
+#include "engine/client/client_game.h"
+#include "engine/client/events/i_window_listeners.h"
 #include "engine/client/win32_app.h"
+#include "engine/client/win32_window.h"
 #include "engine/zbwin32/app_desc.h"
+#include "platform/win32/win32_constants.h"
 
 namespace zubo::client {
 
-// Until the client object exists the plug-in holds the application object alone. The client
-// joins at the marked places: it is made in the pre-create hook, hands the application its
-// event listener, starts on the application-created event and lets its game window set the
-// rectangle; its window then takes every message, starts the game on WM_CREATE and runs a
-// frame on each idle pass, and its listener ends the program in the quit hook.
+ZuboPlugin::ZuboPlugin() : ZuboPlugin(&Client2::Instance, &GetClientGame) {}
+
+ZuboPlugin::ZuboPlugin(ClientAccess clientAccess, GameAccess gameAccess)
+    : clientAccess(clientAccess), gameAccess(gameAccess) {}
+
+ZuboPlugin::~ZuboPlugin() = default;
 
 void ZuboPlugin::OnPreCreate(const win32::AppDesc& desc, winapi::WNDCLASSEXA* windowClass, winapi::DWORD* style,
                              winapi::RECT* rect) {
+    client = &clientAccess();
+    listener = std::make_shared<Client2Listener>(*client, gameAccess());
     app = std::make_shared<toolkit::Win32App>(desc.commandLine, desc.instance);
-    // Client: made here; listener given to the application; application-created event;
-    // the game window's pre-create step with the class, the style and the rectangle.
+    app->SetListener(listener);
+    listener->OnAppCreated(app.get());
+    if (toolkit::Win32Window* window = client->GetWindow()) {
+        // The window's saved geometry replaces the rectangle, and too many running clients end
+        // the process here.
+        window->PreCreate(windowClass, style, rect);
+    }
 }
 
 bool ZuboPlugin::WndProc(const win32::AppDesc& desc, winapi::HWND window, winapi::UINT message,
                          winapi::WPARAM wParam, winapi::LPARAM lParam) {
-    // Client: the game window binds on WM_CREATE (then the window-created event) and
-    // handles every other message; without it nothing is handled here.
-    return false;
+    toolkit::Win32Window* gameWindow = client != nullptr ? client->GetWindow() : nullptr;
+    if (gameWindow == nullptr) {
+        return false;
+    }
+    if (message == winapi::WM_CREATE) {
+        gameWindow->Bind(window);
+        listener->OnWindowCreated(app.get());
+        return false;
+    }
+    return gameWindow->HandleMessage(message, wParam, lParam) != 0;
 }
 
 void ZuboPlugin::OnIdle(const win32::AppDesc& desc, winapi::HWND window) {
-    // Client: the game window's listener runs one frame.
+    toolkit::Win32Window* gameWindow = client != nullptr ? client->GetWindow() : nullptr;
+    if (gameWindow == nullptr) {
+        return;
+    }
+    if (const std::shared_ptr<toolkit::IWindowEventListener> frame = gameWindow->GetWindowListener()) {
+        frame->OnUpdate(gameWindow);
+    }
 }
 
 void ZuboPlugin::OnQuit(const win32::AppDesc& desc, winapi::HWND window) {
-    // Client: the application-exiting event, then the client's shut-down.
+    if (listener != nullptr && app != nullptr) {
+        listener->OnAppExiting(app.get());
+    }
+    if (client != nullptr) {
+        client->Shutdown();
+    }
 }
 
 }  // namespace zubo::client

@@ -4,16 +4,34 @@
 
 #include "engine/zbwin32/i_plugin.h"
 
-namespace zubo::toolkit {
-class Win32App;
+namespace zubo::game {
+class Game;
 }
+namespace zubo::toolkit {
+class IAppEventListener;
+class Win32App;
+}  // namespace zubo::toolkit
 
 namespace zubo::client {
 
-// The engine's host plug-in, "Zubo": where the engine meets the host loop.
+class Client2;
+
+// The engine's host plug-in, "Zubo": where the engine meets the host loop. Its pre-create hook
+// makes the client's listener and the application object and starts the client; the client's
+// game window then takes every message, starts the game on WM_CREATE and runs a frame on each
+// idle pass, and the quit hook ends the program.
 class ZuboPlugin final : public win32::IPlugin {
 public:
     static constexpr const char* kName = "Zubo";
+
+    using ClientAccess = Client2& (*)();
+    using GameAccess = game::Game& (*)();
+
+    // The process's client and game.
+    ZuboPlugin();
+    // Each reached on first need.
+    ZuboPlugin(ClientAccess clientAccess, GameAccess gameAccess);
+    ~ZuboPlugin() override;
 
     void OnQuit(const win32::AppDesc& desc, winapi::HWND window) override;
     void OnIdle(const win32::AppDesc& desc, winapi::HWND window) override;
@@ -27,9 +45,16 @@ public:
 
     // Empty until the pre-create hook ran.
     const std::shared_ptr<toolkit::Win32App>& App() const { return app; }
+    const std::shared_ptr<toolkit::IAppEventListener>& Listener() const { return listener; }
+    // Null until the pre-create hook ran.
+    Client2* Client() const { return client; }
 
 private:
+    ClientAccess clientAccess;
+    GameAccess gameAccess;
+    Client2* client = nullptr;
     std::shared_ptr<toolkit::Win32App> app;
+    std::shared_ptr<toolkit::IAppEventListener> listener;
 };
 
 }  // namespace zubo::client

@@ -1,10 +1,17 @@
 #include "engine/client/zubo_window.h"
 
-#include "engine/client/i_window_listeners.h"
-#include "engine/client/input_events.h"
+#include "engine/client/events/i_channel_listener.h"
+#include "engine/client/events/i_window_listeners.h"
+#include "engine/client/events/input_events.h"
 #include "engine/client/window_size_rules.h"
 
 namespace zubo::toolkit {
+
+namespace {
+
+size_t SensorSlot(int32_t index) { return index == 0 ? 0 : index == 1 ? 1 : 2; }
+
+}  // namespace
 
 void* ZuboWindow::QueryType(int32_t typeId) {
     if (typeId == kTypeId) {
@@ -44,6 +51,7 @@ void ZuboWindow::Destroy() {
     gestureListener.reset();
     virtualKeyboardListener.reset();
     gamepadListener.reset();
+    channelListener.reset();
     initialized = false;
 }
 
@@ -72,6 +80,18 @@ void ZuboWindow::PostEvent(std::shared_ptr<InputEvent> event) {
     }
     std::lock_guard<std::mutex> guard(queueLock);
     queue.push_back(std::move(event));
+}
+
+const MotionSensorReading& ZuboWindow::SoftwareMotionSensor(int32_t index) const {
+    return softwareSensors[SensorSlot(index)];
+}
+
+void ZuboWindow::ResetSoftwareMotionSensor(int32_t index) {
+    softwareSensors[SensorSlot(index)] = MotionSensorReading{};
+}
+
+void ZuboWindow::SetSoftwareMotionSensor(int32_t index, const MotionSensorReading& reading) {
+    softwareSensors[SensorSlot(index)] = reading;
 }
 
 void ZuboWindow::SetQueueEvents(bool queueThem) { queueEvents = queueThem; }

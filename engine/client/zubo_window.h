@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/client/motion_records.h"
 #include "engine/client/window_desc.h"
 #include "engine/utils/i_base.h"
 
@@ -19,6 +20,7 @@ class ITouchEventListener;
 class IGestureEventListener;
 class IVirtualKeyboardListener;
 class IGamepadEventListener;
+class IChannelListener;
 
 // What every platform's game window shares: its description, its listeners, the input-event
 // queue and the two virtual axes.
@@ -59,6 +61,26 @@ public:
     float AxisX() const { return axisX; }
     float AxisY() const { return axisY; }
 
+    // Motion sensors. This platform has none: switching one on fails, switching it off works.
+    virtual bool ActivateAccelerometer(bool enable, float interval) { return !enable; }
+    virtual bool ActivateGyroscope(bool enable, float interval) { return !enable; }
+    virtual bool ActivateSoftwareMotionSensor(int32_t kind, bool enable, float interval) { return !enable; }
+    const MotionVector& Acceleration() const { return acceleration; }
+    const MotionVector& RotationRate() const { return rotationRate; }
+    // Index 0 and 1 name their own sensors; any other index the third.
+    const MotionSensorReading& SoftwareMotionSensor(int32_t index) const;
+    void ResetRotationRate() { rotationRate = MotionVector{}; }
+    void ResetSoftwareMotionSensor(int32_t index);
+
+    // The system cursor's shape and the frame pacing of platforms whose display drives it;
+    // neither means anything here.
+    virtual void SetSysCursor(int32_t shape) {}
+    virtual void SetFrameInterval(int32_t interval) {}
+
+    // The platform module's listener of SDK events; null while it has set none.
+    void SetChannelListener(std::shared_ptr<IChannelListener> listener) { channelListener = std::move(listener); }
+    std::shared_ptr<IChannelListener> GetChannelListener() const { return channelListener; }
+
     void SetWindowListener(std::shared_ptr<IWindowEventListener> listener) { windowListener = std::move(listener); }
     void SetKeyListener(std::shared_ptr<IKeyEventListener> listener) { keyListener = std::move(listener); }
     void SetCharListener(std::shared_ptr<ICharEventListener> listener) { charListener = std::move(listener); }
@@ -76,6 +98,11 @@ protected:
     virtual bool PlatformInit(const WindowDesc& desc) = 0;
     virtual void PlatformDestroy() = 0;
     virtual void OnUpdateEnabled() = 0;
+
+    // Where a platform's sensors leave their readings.
+    void SetAcceleration(const MotionVector& reading) { acceleration = reading; }
+    void SetRotationRate(const MotionVector& reading) { rotationRate = reading; }
+    void SetSoftwareMotionSensor(int32_t index, const MotionSensorReading& reading);
 
     WindowDesc desc;
     int32_t dirX = 0;
@@ -97,6 +124,10 @@ private:
     std::shared_ptr<IGestureEventListener> gestureListener;
     std::shared_ptr<IVirtualKeyboardListener> virtualKeyboardListener;
     std::shared_ptr<IGamepadEventListener> gamepadListener;
+    std::shared_ptr<IChannelListener> channelListener;
+    MotionVector acceleration;
+    MotionVector rotationRate;
+    MotionSensorReading softwareSensors[3];
 };
 
 }  // namespace zubo::toolkit

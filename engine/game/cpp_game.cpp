@@ -16,12 +16,13 @@
 #include "engine/game/game_frame_loop.h"
 #include "engine/game/game_loader.h"
 #include "engine/game/game_options.h"
+#include "engine/game/gesture_mgr.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_game_window.h"
-#include "engine/game/i_input_handler.h"
 #include "engine/game/i_interface_mgr.h"
 #include "engine/game/i_service.h"
 #include "engine/game/i_usage_sampler.h"
+#include "engine/game/input_handler2.h"
 #include "engine/game/record_kinds.h"
 #include "engine/game/render_record_data.h"
 #include "engine/mirelui/i_mirel_ui.h"
@@ -168,6 +169,9 @@ bool CppGame::InitModules() {
         if (services->Initialize() != kServiceDone || services->Start() != kServiceDone)
             Fail("Failed to init Network or RPC module!", kNetworkFailedLine);
     }
+
+    GestureMgr& gestures = GestureMgr::Instance();
+    RegisterUIHandler(gestures.GetName(), &gestures);
 
     if (auto* audio = GetEngineInterface<audio::IAudio>(EngineInterface::kAudio)) {
         if (!audio->Init(maxSoundCount))

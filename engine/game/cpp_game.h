@@ -43,7 +43,6 @@ class IWorld;
 namespace zubo::game {
 
 class ICustomUI;
-class IInputHandler;
 
 // The game object with the engine modules: it starts the renderer, the driver services, audio,
 // the world, the script host, the UI and video in that order, updates and draws them each
@@ -80,8 +79,6 @@ public:
     // The UI handler of that name, or null (logged).
     ICustomUI* GetUIHandler(const char* name);
     void RegisterUIHandler(const char* name, ICustomUI* handler);
-    // The input handler the UI handlers are layered into; null layers nothing.
-    void SetInputHandler(std::shared_ptr<IInputHandler> handler) { inputHandler = std::move(handler); }
     // The device callback the game detaches and deletes at shut-down.
     void SetDeviceCallback(render::IDeviceCallback* callback) { deviceCallback = callback; }
 
@@ -130,7 +127,6 @@ private:
     std::deque<std::string> recentErrors;
     std::deque<std::string> recentWarnings;
     std::map<uint32_t, ICustomUI*> uiHandlers;
-    std::shared_ptr<IInputHandler> inputHandler;
 };
 
 }  // namespace zubo::game

@@ -14,11 +14,13 @@
 #include "engine/game/game_loader.h"
 #include "engine/game/game_paths.h"
 #include "engine/game/game_record_factories.h"
+#include "engine/game/gesture_mgr.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_game_window.h"
 #include "engine/game/i_interface_mgr.h"
 #include "engine/game/i_library_mgr.h"
 #include "engine/game/i_usage_sampler.h"
+#include "engine/game/input_handler2.h"
 #include "engine/game/input_record_data.h"
 #include "engine/game/library_mgr.h"
 #include "engine/game/record_kinds.h"
@@ -39,6 +41,21 @@ std::atomic<Game*> g_game{nullptr};
 double CurrentGameTimeMs() {
     Game* game = g_game.load();
     return game != nullptr ? game->GetGameTimeMs() : 0.0;
+}
+
+// Error, warning and deprecation lines reach the game from any thread.
+void NoticeLogLine(int32_t level, const char* text) {
+    Game* game = g_game.load();
+    if (game == nullptr) {
+        return;
+    }
+    if (level == common::kLogLevelError) {
+        game->OnLogError(text);
+    } else if (level == common::kLogLevelWarning) {
+        game->OnLogWarning(text);
+    } else if (level == common::kLogLevelDeprecation) {
+        game->OnLogDeprecated(text);
+    }
 }
 
 device::IDeviceLayer* DeviceLayer() {
@@ -70,13 +87,17 @@ Game::Game(IInterfaceMgr& registry)
       ownerThread(common::GetCurrentThreadId()) {
     g_game.store(this);
     utils::SetGameTimeFunction(&CurrentGameTimeMs);
+    common::SetLogNoticeHandler(&NoticeLogLine);
     registry.RegisterInterface("IGame_1.31", static_cast<IGame*>(this));
+    registry.RegisterInterface("IGestureMgr_1.0", static_cast<IGestureMgr*>(&GestureMgr::Instance()));
 }
 
 Game::~Game() {
     Game* self = this;
-    if (g_game.compare_exchange_strong(self, nullptr))
+    if (g_game.compare_exchange_strong(self, nullptr)) {
         utils::SetGameTimeFunction(nullptr);
+        common::SetLogNoticeHandler(nullptr);
+    }
 }
 
 void Game::Init(const GameParams& params) {
@@ -107,8 +128,11 @@ void Game::Init(const GameParams& params) {
     frameTimeListener = std::make_unique<FrameTimeListener>(FrameTimeControl::Instance());
     frameLoop->AddFrameListener(frameTimeListener.get());
 
-    if (window != nullptr)
+    inputHandler = std::make_shared<InputHandler2>();
+    if (window != nullptr) {
         window->SetGameDriven();
+        window->SetInputHandler(inputHandler);
+    }
     registry.RegisterInterface("COMMON_SETTING", &commonSetting);
 }
 
@@ -156,7 +180,8 @@ bool Game::SetUpFileSystems() {
 
 void Game::OnStarted() {
     common::LogMessage(0, "Initialization completed successfully!");
-    common::LogMessage(0, "%s", "");
+    // An empty line sets the start apart in the log; the file output ends only non-empty texts.
+    common::LogMessage(0, "%s", "\n");
     PostGameReady(true);
     frameLoop->Start();
 }
@@ -198,6 +223,7 @@ void Game::Update(float deltaMs) {
     if (window != nullptr)
         window->Update();
     ProcessEvents();
+    GestureMgr::Instance().Update();
 }
 
 void Game::CheckRunLimit() {

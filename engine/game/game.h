@@ -19,6 +19,7 @@ class IInterfaceMgr;
 namespace zubo::game {
 
 class FrameTimeListener;
+class InputHandler2;
 class IUsageSampler;
 
 // The engine-neutral game object: it owns the event queue and the frame loop, keeps the frame
@@ -29,7 +30,7 @@ public:
     // The game made last (the program makes exactly one), or null.
     static Game* GetGame();
 
-    // Publishes itself in the registry as "IGame_1.31".
+    // Publishes itself in the registry as "IGame_1.31" and the gesture manager as "IGestureMgr_1.0".
     explicit Game(IInterfaceMgr& registry);
     ~Game() override;
     Game(const Game&) = delete;
@@ -163,6 +164,8 @@ public:
     FrameLoop* GetFrameLoop() const { return frameLoop; }
     IEventRecorder* GetRecorder() const { return recorder; }
     IGameWindow* GetWindow() const { return window; }
+    // Made by Init; null before.
+    InputHandler2* GetInputHandler() const { return inputHandler.get(); }
     GameLoader* GetLoader() const { return loader; }
     const std::string& GetName() const { return name; }
     EventQueue& GetEventQueue() { return events; }
@@ -225,6 +228,8 @@ protected:
     double previousDisplayMs = -1.0;
     std::string scriptRoot;
     IUsageSampler* usageSampler = nullptr;
+    // The window holds it as well, as its listener of every input kind.
+    std::shared_ptr<InputHandler2> inputHandler;
 
 private:
     bool SetUpFileSystems();

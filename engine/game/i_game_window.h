@@ -5,6 +5,8 @@
 
 namespace zubo::game {
 
+class InputHandler2;
+
 // The game window as the game object sees it; the client adapts its window to this.
 class IGameWindow {
 public:
@@ -21,6 +23,9 @@ public:
     virtual void PostUserMessage(int32_t kind, std::shared_ptr<void> data) = 0;
     // The game's frame loop drives the window from now on.
     virtual void SetGameDriven() = 0;
+    // The handler becomes the window's key, mouse, touch, gesture, virtual-keyboard, character and
+    // game-pad listener.
+    virtual void SetInputHandler(std::shared_ptr<InputHandler2> handler) = 0;
 };
 
 }  // namespace zubo::game

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/log/log_file_name.h"
 #include "engine/utils/exception_handlers.h"
@@ -23,11 +24,19 @@ bool MoveFile(const std::string& from, const std::string& to) {
     return std::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }
 
+// A relative name ("log/log.txt") lives below the working folder; the folder walk needs a start
+// that exists, so it gets the working folder in front.
 void CreateParentFolders(const std::string& enginePath) {
-    const std::string parent = GetParentPath(enginePath);
-    if (!parent.empty()) {
-        CreateDirectories(parent);
+    std::string parent = GetParentPath(enginePath);
+    if (parent.empty()) {
+        return;
     }
+    std::error_code failed;
+    const std::filesystem::path current = std::filesystem::current_path(failed);
+    if (IsRelativePath(parent.c_str()) && !failed) {
+        parent = JoinPath(current.string(), parent);
+    }
+    CreateDirectories(parent);
 }
 
 // Whether another open log holds the file: each log locks its own file while open.

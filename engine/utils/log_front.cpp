@@ -12,7 +12,7 @@ constexpr int32_t kStartupCacheKind = 1;
 
 std::atomic<ILog*> g_engineLog{nullptr};
 std::atomic<int32_t> g_moduleChannel{0};
-std::atomic<DeprecationNoticeHandler> g_deprecationNotice{nullptr};
+std::atomic<LogNoticeHandler> g_logNotice{nullptr};
 
 // "[LABEL] " followed by the formatted text, cut at 4095 characters.
 void FormatLabelled(char (&buffer)[kLineBufferSize], const char* label, const char* format,
@@ -22,6 +22,12 @@ void FormatLabelled(char (&buffer)[kLineBufferSize], const char* label, const ch
         used = 0;
     }
     std::vsnprintf(buffer + used, sizeof(buffer) - static_cast<size_t>(used), format, arguments);
+}
+
+void Notify(int32_t level, const char* message) {
+    if (LogNoticeHandler notice = g_logNotice.load(std::memory_order_acquire)) {
+        notice(level, message);
+    }
 }
 
 }  // namespace
@@ -34,9 +40,7 @@ int32_t GetModuleChannel() { return g_moduleChannel.load(std::memory_order_relax
 
 void SetModuleChannel(int32_t channel) { g_moduleChannel.store(channel, std::memory_order_relaxed); }
 
-void SetDeprecationNoticeHandler(DeprecationNoticeHandler handler) {
-    g_deprecationNotice.store(handler, std::memory_order_release);
-}
+void SetLogNoticeHandler(LogNoticeHandler handler) { g_logNotice.store(handler, std::memory_order_release); }
 
 void LogError(const char* format, ...) {
     ILog* log = GetEngineLog();
@@ -53,6 +57,7 @@ void LogError(const char* format, ...) {
     log->PrintF(channel, kLogLevelError, "%s",
                 "ERROR *****************************************************************************\n");
     log->Log(channel, kLogLevelError, buffer);
+    Notify(kLogLevelError, buffer);
 }
 
 void LogWarning(const char* format, ...) {
@@ -69,6 +74,7 @@ void LogWarning(const char* format, ...) {
     log->PrintF(channel, kLogLevelWarning, "%s",
                 "WARNING ***************************************************************************\n");
     log->Log(channel, kLogLevelWarning, buffer);
+    Notify(kLogLevelWarning, buffer);
 }
 
 void LogInfo(const char* format, ...) {
@@ -98,9 +104,7 @@ void LogDeprecated(const char* format, ...) {
     log->PrintF(channel, kLogLevelDeprecation, "%s",
                 "DEPRECATED ***************************************************************************\n");
     log->Log(channel, kLogLevelDeprecation, buffer);
-    if (DeprecationNoticeHandler notice = g_deprecationNotice.load(std::memory_order_acquire)) {
-        notice(buffer);
-    }
+    Notify(kLogLevelDeprecation, buffer);
 }
 
 void LogMessage(int32_t level, const char* format, ...) {

@@ -25,9 +25,11 @@ void SetEngineLog(ILog* log);
 int32_t GetModuleChannel();
 void SetModuleChannel(int32_t channel);
 
-// The game object installs this to hear of deprecated calls; null removes it.
-using DeprecationNoticeHandler = void (*)(const char* message);
-void SetDeprecationNoticeHandler(DeprecationNoticeHandler handler);
+// The game object installs this to hear of every error, warning and deprecation line of the
+// front-ends (level kLogLevelError, kLogLevelWarning or kLogLevelDeprecation, with the labelled
+// text); null removes it. Called on the logging thread.
+using LogNoticeHandler = void (*)(int32_t level, const char* message);
+void SetLogNoticeHandler(LogNoticeHandler handler);
 
 // Each does nothing while no log is installed.
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -2,16 +2,11 @@
 #include <string>
 
 #include "engine/client/zubo_plugin.h"
-#include "engine/game/i_module.h"
-#include "engine/game/interface_mgr.h"
-#include "engine/log/log_module.h"
 #include "engine/plugins/host_plugin_accessors.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/exception_handlers.h"
-#include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils/thread.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "engine/zbwin32/app_desc.h"
@@ -23,39 +18,6 @@
 #include "platform/win32/win32_system.h"
 
 namespace {
-
-constexpr int32_t kClientChannel = 15;
-constexpr int32_t kReplayLevel = 0x20000;
-constexpr int32_t kReplayLines = 100;
-
-void NameClientChannel(zubo::common::ILog* log) {
-    log->SetThreadTag(0, zubo::common::GetCurrentThreadId());
-    log->SetChannelName(kClientChannel, "CLIENT");
-}
-
-// Lines logged before the log module started live in the start-up cache until now.
-void ReplayIntoLog(const char* line, void* context) {
-    static_cast<zubo::common::ILog*>(context)->PrintF(kClientChannel, kReplayLevel, "%s", line);
-}
-
-// The log start-up stays here until the client object takes it over.
-bool StartLog(zubo::game::InterfaceMgr& registry) {
-    using namespace zubo::common;
-    ILog* cache = GetStartupLogCache();
-    SetEngineLog(cache);
-    registry.RegisterInterface("ILog_1.6", cache);
-    SetModuleChannel(kClientChannel);
-    NameClientChannel(cache);
-
-    if (!GetLogModule()->Init(&registry)) return false;
-    auto* log = static_cast<ILog*>(registry.GetInterface("ILog_1.6"));
-    if (!log || log->GetKind() == 1) return false;
-    log->AddOutput(log->GetOutput(0));
-    NameClientChannel(log);
-    SetEngineLog(log);
-    cache->ReplayCache(kReplayLines, ReplayIntoLog, log);
-    return true;
-}
 
 // The host's own messages (window class and creation failures, start-up failures thrown by
 // the hooks, plug-in clashes) go to the engine log.
@@ -106,11 +68,10 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
 
 }  // namespace
 
+// The log comes up with the client, inside the host loop's pre-create step; the process normally
+// ends in the client's exit, so what follows WinMain runs only when the loop itself failed.
 int main(int argc, char** argv) {
     zubo::common::InitExceptionHandling();
-    auto& registry = zubo::game::InterfaceMgr::Instance();
-    if (!StartLog(registry)) return 1;
-    zubo::common::LogInfo("zubo started; log at %s", zubo::common::GetEngineLog()->GetLogFilePath());
     static EngineLogSink sink;
     zubo::win32::SetHostLogSink(&sink);
 
@@ -119,7 +80,5 @@ int main(int argc, char** argv) {
 
     zubo::win32::SetHostLogSink(nullptr);
     zubo::common::LogInfo("zubo ends with %d", result);
-    zubo::common::GetLogModule()->Release();
-    registry.Clear();
     return result;
 }

@@ -29,6 +29,7 @@ struct HBRUSH__;
 struct HMENU__;
 struct HGLOBAL__;
 struct HDC__;
+struct HMODULE__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HICON = HICON__*;
@@ -37,6 +38,9 @@ using HBRUSH = HBRUSH__*;
 using HMENU = HMENU__*;
 using HGLOBAL = HGLOBAL__*;
 using HDC = HDC__*;
+using HMODULE = HMODULE__*;
+// An entry point found in a library; the caller casts it to the entry's own type.
+using FARPROC = void (*)();
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 

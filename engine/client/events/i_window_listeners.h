@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/client/input_events.h"
+#include "engine/client/events/input_events.h"
 #include "engine/utils/i_base.h"
 
 namespace zubo::toolkit {
@@ -51,8 +51,6 @@ public:
     virtual void OnMouseDrag(int32_t button, uint32_t modifiers, const Point& position) = 0;
     virtual void OnMouseWheel(uint32_t modifiers, const Point& position, int32_t delta) = 0;
 };
-
-using TouchList = std::vector<std::shared_ptr<Touch>>;
 
 class ITouchEventListener : public foundation::IBase {
 public:

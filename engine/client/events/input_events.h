@@ -88,11 +88,19 @@ public:
     int32_t wheelDelta;  // 120 per notch
 };
 
-// A touch: its id and where it is, in integer pixels.
+// A touch: its id and where it is, in integer pixels, with what the touch platforms report beside.
 struct Touch {
     int32_t id = 0;
     Point position;
+    Point previous;
+    int32_t tapCount = 0;
+    bool primary = false;
+    int32_t phase = 0;
+    float pressure = 0.0f;
+    float timestamp = 0.0f;
 };
+
+using TouchList = std::vector<std::shared_ptr<Touch>>;
 
 // Touch, gesture and virtual-keyboard events come from other platforms and from the gesture
 // recogniser; this window routes them but does not make them.
@@ -107,7 +115,7 @@ public:
     const char* GetTypeName() const override { return "TouchEvent"; }
 
     int32_t kind;
-    std::vector<std::shared_ptr<Touch>> touches;
+    TouchList touches;
 };
 
 class GestureEvent final : public InputEvent {
@@ -115,12 +123,26 @@ public:
     static constexpr int32_t kTypeId = 6033;
     enum Kind : int32_t { kBegan = 0, kEnded = 1, kChanged = 2, kRecognized = 3 };
 
+    // Gesture types of the platforms' recognisers.
+    enum Type : int32_t { kTap = 0x10, kDoubleTap = 0x80 };
+
     explicit GestureEvent(int32_t kind) : kind(kind) {}
     void* QueryType(int32_t typeId) override;
     int32_t GetTypeId() const override { return kTypeId; }
     const char* GetTypeName() const override { return "GestureEvent"; }
 
     int32_t kind;
+    int32_t type = 0;
+    int32_t state = 0;
+    int32_t touchCount = 0;
+    float x = 0.0f;  // where the gesture is, in pixels
+    float y = 0.0f;
+    float scale = 1.0f;
+    float rotation = 0.0f;
+    float velocity = 0.0f;
+    float velocityX = 0.0f;
+    float velocityY = 0.0f;
+    int32_t direction = 0;
 };
 
 class VirtualKeyboardEvent final : public InputEvent {
@@ -145,6 +167,14 @@ public:
     void* QueryType(int32_t typeId) override;
     int32_t GetTypeId() const override { return kTypeId; }
     const char* GetTypeName() const override { return "GamepadEvent"; }
+
+    int32_t pad = 0;
+    int32_t kind = 0;
+    bool pressed = false;
+    float axisX = 0.0f;
+    float axisY = 0.0f;
+    int32_t button = 0;
+    int32_t value = 0;
 };
 
 }  // namespace zubo::toolkit

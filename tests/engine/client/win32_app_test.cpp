@@ -41,10 +41,10 @@ public:
     void OnEnterBackground() override {}
     void OnRegisterPushService(const char*, const char*) override {}
     void OnNetworkChanged(int32_t, int32_t) override {}
-    void OnLocationUpdated() override {}
+    void OnLocationUpdated(double, double, double) override {}
     void OnMemoryWarning() override {}
     void OnQuickAction(const char*, int32_t) override {}
-    void OnBackgroundFetchFinished() override {}
+    void OnBackgroundFetchFinished(const char*, const char*, bool) override {}
     void OnSearchItem(const char*) override {}
     void OnDeviceVolumeChanged(float) override {}
     void OnSilentSwitchChanged(int32_t) override {}

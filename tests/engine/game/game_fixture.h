@@ -11,7 +11,6 @@
 #include "engine/game/event_base.h"
 #include "engine/game/game_frame_loop.h"
 #include "engine/game/game_loader.h"
-#include "engine/game/i_input_handler.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_mgr.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -82,12 +81,6 @@ public:
 private:
     std::string text;
     Journal* journal;
-};
-
-class RecordingInputHandler final : public IInputHandler {
-public:
-    void AddLayer(ICustomUI* layer, bool passing) override { layers.emplace_back(layer, passing); }
-    std::vector<std::pair<ICustomUI*, bool>> layers;
 };
 
 // A registry with every module stand-in published, a game over it and a work folder of its own.

@@ -9,7 +9,10 @@
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/gesture_mgr.h"
+#include "engine/game/gesture_taps.h"
 #include "engine/game/i_service.h"
+#include "engine/game/input_handler2.h"
 #include "engine/utils/log_front.h"
 #include "game_fixture.h"
 
@@ -211,32 +214,75 @@ TEST_F(GameTest, PacedFramesUpdateAndDisplayUntilShutDown) {
     EXPECT_EQ(registry.GetInterface("IGame_1.31"), nullptr);
 }
 
+TEST_F(GameTest, InitHandsTheWindowItsInputHandler) {
+    InitGame();
+    ASSERT_NE(window.inputHandler, nullptr);
+    EXPECT_EQ(window.inputHandler.get(), game->GetInputHandler());
+    EXPECT_EQ(registry.GetInterface("IGestureMgr_1.0"), static_cast<IGestureMgr*>(&GestureMgr::Instance()));
+}
+
 TEST_F(GameTest, WithoutConfiguredLayersTheDefaultHandlersAreLayeredInOrder) {
-    auto input = std::make_shared<testing::RecordingInputHandler>();
-    int gesture = 0;
-    int pygame = 0;
-    game->SetInputHandler(input);
-    game->RegisterUIHandler("gesture", reinterpret_cast<ICustomUI*>(&gesture));
-    game->RegisterUIHandler("pygame", reinterpret_cast<ICustomUI*>(&pygame));
+    testing::RecordingLayer pygame("pygame", &journal);
+    game->RegisterUIHandler("pygame", &pygame);
     registry.RegisterInterface("IMIRELUI_3.1.1", nullptr);
     InitGame();
     ASSERT_TRUE(game->Start());
-    EXPECT_EQ(input->layers, (std::vector<std::pair<ICustomUI*, bool>>{
-                                 {reinterpret_cast<ICustomUI*>(&gesture), true},
-                                 {reinterpret_cast<ICustomUI*>(&pygame), false}}));
+    EXPECT_EQ(game->GetInputHandler()->GetLayers(),
+              (std::vector<ICustomUI*>{&GestureMgr::Instance(), &pygame}));
+    EXPECT_FALSE(pygame.passThrough);
+    EXPECT_EQ(pygame.attached, 1);
 }
 
 TEST_F(GameTest, ConfiguredLayersAreLowerCasedAndUnknownOnesLogged) {
     LoadConfig("<lmq3d><client><uis><MirelUI Passing='False'/><Bogus/><PyGame/></uis></client></lmq3d>");
-    auto input = std::make_shared<testing::RecordingInputHandler>();
-    int pygame = 0;
-    game->SetInputHandler(input);
-    game->RegisterUIHandler("pygame", reinterpret_cast<ICustomUI*>(&pygame));
+    testing::RecordingLayer pygame("pygame", &journal);
+    game->RegisterUIHandler("pygame", &pygame);
     InitGame();
     ASSERT_TRUE(game->Start());
-    EXPECT_EQ(input->layers, (std::vector<std::pair<ICustomUI*, bool>>{
-                                 {ui.GetInputLayer(), false}, {reinterpret_cast<ICustomUI*>(&pygame), true}}));
+    EXPECT_EQ(game->GetInputHandler()->GetLayers(), (std::vector<ICustomUI*>{&ui.layer, &pygame}));
+    EXPECT_FALSE(ui.layer.passThrough);
+    EXPECT_TRUE(pygame.passThrough);
     EXPECT_TRUE(Logged(log, {common::kLogLevelError, "[ERROR] Try to get invalid ui handler \"bogus\""}));
+}
+
+// Fires in every event step in which the taps gesture is recognised.
+class TapsEvent final : public common::EventBase {
+public:
+    explicit TapsEvent(int* fired) : fired(fired) {}
+    const char* GetName() override { return "TapsEvent"; }
+    bool IsReady() override { return GestureMgr::Instance().IsRecognized(kGestureTaps); }
+    void Execute() override { ++*fired; }
+    bool IsRunOnce() override { return false; }
+    bool IsScript() override { return false; }
+    bool Matches(const void*) override { return false; }
+
+private:
+    int* fired;
+};
+
+TEST_F(GameTest, ALeftClickThroughTheWindowsHandlerIsRecognisedAsATapInTheFrameLoop) {
+    testing::RecordingLayer pygame("pygame", &journal);
+    game->RegisterUIHandler("pygame", &pygame);
+    InitGame();
+    ASSERT_TRUE(game->Start());
+    auto* gestures = static_cast<IGestureMgr*>(registry.GetInterface("IGestureMgr_1.0"));
+    ASSERT_NE(gestures, nullptr);
+    int fired = 0;
+    gestures->EnableGesture(kGestureTaps, new TapsEvent(&fired));
+    int32_t once = 1;
+    ASSERT_TRUE(gestures->SetParam(kGestureTaps, GestureTaps::kRequiredTaps, &once));
+
+    RunFor(20);
+    window.inputHandler->OnMouseDown(toolkit::MouseEvent::kLeft, 0, {400, 300});
+    RunFor(20);
+    window.inputHandler->OnMouseUp(toolkit::MouseEvent::kLeft, 0, {400, 300});
+    EXPECT_TRUE(gestures->IsRecognized(kGestureTaps));
+    // The event step of the next frame sees it; the gesture step after it starts afresh.
+    RunFor(20);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(gestures->IsRecognized(kGestureTaps));
+    gestures->DisableGesture(kGestureTaps);
+    EXPECT_EQ(game->GetEventQueue().GetEventCount(), 0u);
 }
 
 TEST_F(GameTest, ScreenshotsAreTakenAtTheCaptureFramesAndTheLastPostsItsEvent) {
@@ -340,6 +386,15 @@ TEST_F(GameTest, ErrorsAndWarningsAreKeptForTheScriptsUpToALimit) {
     EXPECT_EQ(errors.front(), "error 5");
     EXPECT_TRUE(game->TakeRecentErrors().empty());
     EXPECT_EQ(game->TakeRecentWarnings(), (std::vector<std::string>{"careful"}));
+}
+
+TEST_F(GameTest, LoggedErrorsAndWarningsReachTheGame) {
+    InitGame();
+    common::LogError("broken %d", 1);
+    common::LogWarning("odd %d", 2);
+    common::LogInfo("fine");
+    EXPECT_EQ(game->TakeRecentErrors(), (std::vector<std::string>{"[ERROR] broken 1"}));
+    EXPECT_EQ(game->TakeRecentWarnings(), (std::vector<std::string>{"[WARNING] odd 2"}));
 }
 
 TEST_F(GameTest, IdsTicksAndInputRecords) {

@@ -12,12 +12,14 @@
 #include "engine/game/async_data.h"
 #include "engine/game/i_game_window.h"
 #include "engine/game/i_service.h"
+#include "engine/game/input_handler2.h"
 #include "engine/mirelui/i_mirel_ui.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/video/i_video.h"
 #include "engine/world/scene/i_world.h"
+#include "recording_layer.h"
 
 namespace zubo::game::testing {
 
@@ -238,7 +240,7 @@ public:
         return initResult;
     }
     const char* GetName() override { return "mirelui"; }
-    game::ICustomUI* GetInputLayer() override { return reinterpret_cast<game::ICustomUI*>(&layerTag); }
+    game::ICustomUI* GetInputLayer() override { return &layer; }
     void LogicUpdate() override { journal->push_back("ui logic update"); }
     void SecondUpdate() override { journal->push_back("ui second update"); }
     void PreDraw() override { journal->push_back("ui pre draw"); }
@@ -248,7 +250,9 @@ public:
     void Draw() override { journal->push_back("ui draw"); }
     bool initResult = true;
     bool wantsDraw = true;
-    int layerTag = 0;
+    // The UI's input layer notes its calls apart from the module's.
+    Journal layerCalls;
+    RecordingLayer layer{"mirelui", &layerCalls};
 
 private:
     Journal* journal;
@@ -346,8 +350,10 @@ public:
         messages.emplace_back(kind, *static_cast<bool*>(data.get()));
     }
     void SetGameDriven() override { gameDriven = true; }
+    void SetInputHandler(std::shared_ptr<InputHandler2> handler) override { inputHandler = std::move(handler); }
     std::vector<std::pair<int32_t, bool>> messages;
     bool gameDriven = false;
+    std::shared_ptr<InputHandler2> inputHandler;
 
 private:
     Journal* journal;

@@ -74,6 +74,24 @@ TEST(LogFileTest, MissingFoldersAreCreated) {
     EXPECT_EQ(ReadFile(folder.File("old/log_old_0.txt")), "deep\n");
 }
 
+// The configured names are relative ("log/log.txt"): their folders are made below the working folder.
+TEST(LogFileTest, MissingFoldersOfARelativeNameAreCreatedInTheWorkingFolder) {
+    ScopedCounterName counter("relative");
+    TempFolder folder;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(folder.File("").c_str()), 0);
+    LogFile file(counter.Name());
+    file.SetOption("FileName", "log/log.txt");
+    file.SetOption("OldFileName", "log/log_old_%ROTATE%.txt");
+    const int opened = file.Open();
+    file.Write(0, "", "relative");
+    file.Close();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_EQ(opened, 0);
+    EXPECT_EQ(ReadFile(folder.File("log/log.txt")), "relative\n");
+}
+
 struct RotationCase {
     int existingOld;
 };

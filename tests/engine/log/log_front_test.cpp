@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log/engine_log.h"
 #include "engine/log/log_cache.h"
@@ -58,21 +60,32 @@ TEST_F(LogFrontTest, InfoWritesTextOnly) {
     EXPECT_EQ(lines[0].channel, kChannel);
 }
 
-std::string g_notice;
-void RememberNotice(const char* message) { g_notice = message; }
+std::vector<std::pair<int32_t, std::string>> g_notices;
+void RememberNotice(int32_t level, const char* message) { g_notices.emplace_back(level, message); }
 
 TEST_F(LogFrontTest, DeprecatedWritesBannerTextAndNotifiesTheGame) {
-    g_notice.clear();
+    g_notices.clear();
     LogDeprecated("old call %s", "f");  // no handler: only the log
-    SetDeprecationNoticeHandler(&RememberNotice);
+    SetLogNoticeHandler(&RememberNotice);
     LogDeprecated("old call %s", "g");
-    SetDeprecationNoticeHandler(nullptr);
+    SetLogNoticeHandler(nullptr);
     const auto lines = output.Lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2].text,
               "DEPRECATED ***************************************************************************\n");
     EXPECT_EQ(lines[3].text, "[DEPRECATED] old call g");
-    EXPECT_EQ(g_notice, "[DEPRECATED] old call g");
+    EXPECT_EQ(g_notices, (std::vector<std::pair<int32_t, std::string>>{{kLogLevelDeprecation, "[DEPRECATED] old call g"}}));
+}
+
+TEST_F(LogFrontTest, ErrorsAndWarningsNotifyTheGameButInfoDoesNot) {
+    g_notices.clear();
+    SetLogNoticeHandler(&RememberNotice);
+    LogError("broken %d", 1);
+    LogWarning("odd %d", 2);
+    LogInfo("fine %d", 3);
+    SetLogNoticeHandler(nullptr);
+    EXPECT_EQ(g_notices, (std::vector<std::pair<int32_t, std::string>>{{kLogLevelError, "[ERROR] broken 1"},
+                                                                       {kLogLevelWarning, "[WARNING] odd 2"}}));
 }
 
 TEST_F(LogFrontTest, MessageUsesItsLevelAgainstTheMinimum) {

@@ -1,4 +1,5 @@
-// The real program under the X display: it opens its window and ends when it is closed.
+// The real program under the X display: the client opens its window, the sample game's scripts
+// see its start and its frames, and closing the window ends the process with code 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/win32_shell.h"
 #include "tests/support/x_display.h"
@@ -25,16 +27,23 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-TEST(ProgramTest, OpensItsCentredWindowAndEndsWhenItIsClosed) {
+bool WaitForLine(const std::string& file, const std::string& line) {
+    return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+}
+
+// The sample game as the README's run command starts it, in a copy of its folder.
+TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClosed) {
     ZUBO_REQUIRE_DISPLAY();
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zubo-program-test";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "log");
 
     const pid_t program = winapi::LaunchProcess(
         {"env", "-C", folder.string(), std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
-    const unsigned long window = zubo::testing::FindWindowByTitle("Orvessa");
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
 
     std::istringstream screen(RunCommand({"xdotool", "getdisplaygeometry"}));
@@ -42,10 +51,14 @@ TEST(ProgramTest, OpensItsCentredWindowAndEndsWhenItIsClosed) {
     int screenHeight = 0;
     screen >> screenWidth >> screenHeight;
     const std::string geometry = RunCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
+    // The sample's window size from its zubo.xml, centred on the display.
     std::ostringstream expected;
-    expected << "Position: " << (screenWidth - 1024) / 2 << "," << (screenHeight - 768) / 2;
+    expected << "Position: " << (screenWidth - 960) / 2 << "," << (screenHeight - 600) / 2;
     EXPECT_NE(geometry.find(expected.str()), std::string::npos) << geometry;
-    EXPECT_NE(geometry.find("Geometry: 1024x768"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 960x600"), std::string::npos) << geometry;
+    // Frames reach the script's per-frame function, whose prints land in the log.
+    const std::string logFile = (folder / "log" / "log.txt").string();
+    EXPECT_TRUE(WaitForLine(logFile, "sample: frame 1")) << ReadFile(logFile);
 
     zubo::testing::SendCloseRequest(window);
     int status = -1;
@@ -58,9 +71,18 @@ TEST(ProgramTest, OpensItsCentredWindowAndEndsWhenItIsClosed) {
     ASSERT_TRUE(ended);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log = ReadFile((folder / "log.txt").string());
-    EXPECT_NE(log.find("zubo started"), std::string::npos) << log;
-    EXPECT_NE(log.find("zubo ends with 0"), std::string::npos) << log;
+    const std::string log = ReadFile(logFile);
+    const std::vector<std::string> inOrder = {"Initializing client....", "Now Begin The First Frame",
+                                              "Call script init.init().", "sample: init(",
+                                              "Call script init.start().", "sample: start", "sample: frame 1",
+                                              "Call script game.on_exit().", "sample: exit after"};
+    size_t at = 0;
+    for (const std::string& line : inOrder) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
     std::filesystem::remove_all(folder);
 }
 

@@ -1,0 +1,38 @@
+#include "engine/client/game_window_adapter.h"
+
+#include "engine/client/win32_window.h"
+#include "engine/game/input_handler2.h"
+
+namespace zubo::client {
+
+void* GameWindowAdapter::GetHandle() { return window->Handle(); }
+
+void GameWindowAdapter::Update() { window->Update(); }
+
+void GameWindowAdapter::GetClientSize(int32_t* width, int32_t* height) {
+    const toolkit::WindowSize size = window->CurrentSize();
+    if (width != nullptr) {
+        *width = size.width;
+    }
+    if (height != nullptr) {
+        *height = size.height;
+    }
+}
+
+void GameWindowAdapter::PostUserMessage(int32_t kind, std::shared_ptr<void> data) {
+    window->PostUserMessage(static_cast<winapi::WPARAM>(kind), std::move(data));
+}
+
+void GameWindowAdapter::SetGameDriven() { window->SetQueueEvents(true); }
+
+void GameWindowAdapter::SetInputHandler(std::shared_ptr<game::InputHandler2> handler) {
+    window->SetKeyListener(handler);
+    window->SetMouseListener(handler);
+    window->SetTouchListener(handler);
+    window->SetGestureListener(handler);
+    window->SetVirtualKeyboardListener(handler);
+    window->SetCharListener(handler);
+    window->SetGamepadListener(std::move(handler));
+}
+
+}  // namespace zubo::client

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/win32/win32_types.h"
+
+// Libraries loaded at run time. A Windows library name ("TmPluvexZpay.dll", "sub\x.dll") names
+// the shared object of the same base name with ".so" ("TmPluvexZpay.so", "sub/x.so"), found
+// where the dynamic linker looks for it.
+namespace winapi {
+
+// Null when the library cannot be found or loaded; nothing is reported.
+HMODULE LoadLibraryA(const char* name);
+// Null when the library has no such entry.
+FARPROC GetProcAddress(HMODULE library, const char* entry);
+BOOL FreeLibrary(HMODULE library);
+
+// The shared object's file name for a library name.
+std::string SharedObjectName(const char* name);
+
+}  // namespace winapi

@@ -1,0 +1,150 @@
+// The interpreter's header goes first, as it asks.
+#include <Python.h>
+
+#include "engine/client/crash_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/client/client2.h"
+#include "engine/log/log_module.h"
+#include "engine/utils/i_log.h"
+#include "engine/utils/log_front.h"
+#include "tests/engine/client/client_harness.h"
+#include "tests/engine/client/client_stand_ins.h"
+
+namespace zubo::client::testing {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string EnginePath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+class CrashFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zubo_crash_XXXXXX";
+        folder = mkdtemp(pattern);
+        logPath = EnginePath(folder + "/log.txt");
+        common::SetEngineLog(&log);
+    }
+    void TearDown() override {
+        common::SetEngineLog(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    bool Logged(const std::string& text) const {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    Journal journal;
+    JournalLog log{&journal};
+    std::string folder;
+    std::string logPath;
+};
+
+TEST_F(CrashFilesTest, WithoutALogPathNothingIsAdded) {
+    std::vector<std::string> paths;
+    CollectCrashFiles("", nullptr, paths);
+    EXPECT_TRUE(paths.empty());
+    EXPECT_TRUE(Logged("CrashCallback"));
+    EXPECT_TRUE(Logged("CrashCallback, logPath is empty"));
+}
+
+TEST_F(CrashFilesTest, TheLogGoesAlongAndTheScriptStackOnlyFromAStartedHost) {
+    FakeScriptHost stopped(&journal);
+    stopped.initialized = false;
+    FakeScriptHost idle(&journal);
+    for (python::IPython* host : {static_cast<python::IPython*>(nullptr), static_cast<python::IPython*>(&stopped),
+                                  static_cast<python::IPython*>(&idle)}) {
+        std::vector<std::string> paths;
+        CollectCrashFiles(logPath, host, paths);
+        EXPECT_EQ(paths, std::vector<std::string>{logPath});
+        EXPECT_FALSE(std::filesystem::exists(folder + "/pytrace.log")) << "no script is running";
+    }
+    EXPECT_TRUE(Logged("CrashCallback, logPath: " + logPath));
+    EXPECT_EQ(stopped.locksHeld, 0);
+    EXPECT_EQ(idle.locksHeld, 0) << "every lock taken was given back";
+}
+
+// The script that crashes, and where the probe writes what it collected.
+std::string g_logPath;
+std::string g_result;
+FakeScriptHost* g_host = nullptr;
+
+PyObject* CollectFromScript(PyObject*, PyObject*) {
+    std::vector<std::string> paths;
+    CollectCrashFiles(g_logPath, g_host, paths);
+    std::ofstream out(g_result);
+    for (const std::string& path : paths) {
+        out << path << "\n";
+    }
+    out << "locks held " << g_host->mostLocksHeld << ", left " << g_host->locksHeld << "\n";
+    Py_RETURN_NONE;
+}
+
+PyMethodDef kProbeMethods[] = {{"collect", &CollectFromScript, METH_NOARGS, nullptr}, {nullptr, nullptr, 0, nullptr}};
+
+TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
+    // The child is a fork of this process, with this test's folder; no other thread runs.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::string result = folder + "/collected.txt";
+    // The interpreter lives and ends in a child process of its own.
+    EXPECT_EXIT(
+        {
+            g_logPath = logPath;
+            g_result = result;
+            FakeScriptHost host(&journal);
+            host.ensure = [] { return static_cast<int32_t>(PyGILState_Ensure()); };
+            host.release = [](int32_t state) { PyGILState_Release(static_cast<PyGILState_STATE>(state)); };
+            g_host = &host;
+            Py_InitializeEx(0);
+            Py_InitModule("crashprobe", kProbeMethods);
+            PyRun_SimpleString(
+                "import crashprobe\n"
+                "def inner():\n"
+                "    crashprobe.collect()\n"
+                "def outer():\n"
+                "    inner()\n"
+                "outer()\n");
+            std::fflush(nullptr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string trace = EnginePath(folder + "/pytrace.log");
+    EXPECT_EQ(ReadFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\n")
+        << "the lock is held while the stack is read";
+    EXPECT_EQ(ReadFile(folder + "/pytrace.log"), "<string>(3): inner\n<string>(5): outer\n<string>(6): <module>\n");
+}
+
+TEST(Client2CrashCallbackTest, TheReporterCollectsTheClientsLogFile) {
+    ClientHarness harness;
+    harness.log.file.path = EnginePath(harness.WorkPath("log.txt"));
+    ASSERT_TRUE(harness.Start());
+    ASSERT_NE(harness.reporter.crashCallback, nullptr);
+    // The hand-off's crash callback asks the client's collector for its files and copies them.
+    std::ofstream(harness.WorkPath("log.txt")) << "last words\n";
+    harness.reporter.crashCallback();
+    EXPECT_TRUE(std::any_of(harness.log.lines.begin(), harness.log.lines.end(), [&](const std::string& line) {
+        return line.find("CrashCallback, logPath: " + harness.log.file.path) != std::string::npos;
+    }));
+}
+
+}  // namespace
+}  // namespace zubo::client::testing
