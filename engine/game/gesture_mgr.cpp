@@ -5,6 +5,7 @@
 #include "engine/game/game.h"
 #include "engine/game/gesture_sweep.h"
 #include "engine/game/gesture_taps.h"
+#include "engine/game/i_event.h"
 #include "engine/game/i_gesture_host.h"
 #include "engine/utils/log_front.h"
 
@@ -34,9 +35,9 @@ public:
         if (Game* game = Game::GetGame())
             game->PostEvent(event);
     }
-    void RemoveEvent(common::IEvent* event) override {
+    void RemoveEventById(uint32_t id) override {
         if (Game* game = Game::GetGame())
-            game->RemoveEvent(event);
+            game->RemoveEventById(id);
     }
 };
 
@@ -76,6 +77,7 @@ void GestureMgr::EnableGesture(int32_t type, common::IEvent* event) {
     }
     gesture->SetEvent(event);
     host.PostEvent(event);
+    eventIds[static_cast<size_t>(type)] = event != nullptr ? event->GetId() : 0;
 }
 
 void GestureMgr::DisableGesture(int32_t type) {
@@ -83,7 +85,8 @@ void GestureMgr::DisableGesture(int32_t type) {
     if (gesture == nullptr)
         return;
     active.erase(std::remove(active.begin(), active.end(), gesture), active.end());
-    host.RemoveEvent(gesture->GetEvent());
+    host.RemoveEventById(eventIds[static_cast<size_t>(type)]);
+    eventIds[static_cast<size_t>(type)] = 0;
     slots[static_cast<size_t>(type)].reset();
 }
 

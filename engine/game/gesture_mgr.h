@@ -77,6 +77,8 @@ private:
     IGestureHost& host;
     std::vector<IGesture*> active;
     std::array<std::unique_ptr<IGesture>, kGestureTypeCount> slots;
+    // The queue's ids of the gestures' events, which the queue may destroy on its own.
+    std::array<uint32_t, kGestureTypeCount> eventIds{};
 };
 
 }  // namespace zubo::game

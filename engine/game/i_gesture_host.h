@@ -17,7 +17,8 @@ public:
     virtual int32_t GetFrameRate() = 0;
     virtual void GetWindowClientSize(int32_t* width, int32_t* height) = 0;
     virtual void PostEvent(common::IEvent* event) = 0;
-    virtual void RemoveEvent(common::IEvent* event) = 0;
+    // By the id the queue gave the event: the queue may have dropped the event itself by now.
+    virtual void RemoveEventById(uint32_t id) = 0;
 };
 
 }  // namespace zubo::game

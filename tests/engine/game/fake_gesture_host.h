@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/client/events/input_events.h"
+#include "engine/game/i_event.h"
 #include "engine/game/i_gesture.h"
 #include "engine/game/i_gesture_host.h"
 
@@ -21,15 +22,20 @@ public:
         *w = width;
         *h = height;
     }
-    void PostEvent(common::IEvent* event) override { posted.push_back(event); }
-    void RemoveEvent(common::IEvent* event) override { removed.push_back(event); }
+    // Numbers the events as the game's queue does.
+    void PostEvent(common::IEvent* event) override {
+        event->SetId(nextId++);
+        posted.push_back(event);
+    }
+    void RemoveEventById(uint32_t id) override { removed.push_back(id); }
 
     int32_t frame = 1000;
     int32_t rate = 60;
     int32_t width = 1280;
     int32_t height = 720;
     std::vector<common::IEvent*> posted;
-    std::vector<common::IEvent*> removed;
+    std::vector<uint32_t> removed;
+    uint32_t nextId = 1;
 };
 
 struct TouchAt {

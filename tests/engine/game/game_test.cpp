@@ -285,6 +285,19 @@ TEST_F(GameTest, ALeftClickThroughTheWindowsHandlerIsRecognisedAsATapInTheFrameL
     EXPECT_EQ(game->GetEventQueue().GetEventCount(), 0u);
 }
 
+TEST_F(GameTest, DisablingAGestureWhoseEventTheQueueAlreadyDestroyedTouchesNothing) {
+    InitGame();
+    auto* gestures = static_cast<IGestureMgr*>(registry.GetInterface("IGestureMgr_1.0"));
+    int fired = 0;
+    gestures->EnableGesture(kGestureTaps, new TapsEvent(&fired));
+    game->RemoveAllEvents();
+    gestures->EnableGesture(kGestureSweep, new TapsEvent(&fired));
+    gestures->DisableGesture(kGestureTaps);
+    EXPECT_EQ(game->GetEventQueue().GetEventCount(), 1u) << "the sweep's event stays";
+    gestures->DisableGesture(kGestureSweep);
+    EXPECT_EQ(game->GetEventQueue().GetEventCount(), 0u);
+}
+
 TEST_F(GameTest, ScreenshotsAreTakenAtTheCaptureFramesAndTheLastPostsItsEvent) {
     InitGame();
     ASSERT_TRUE(game->Start());

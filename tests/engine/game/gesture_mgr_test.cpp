@@ -85,7 +85,7 @@ TEST_F(GestureMgrTest, DisablingTakesTheEventOutOfTheQueueAndDropsTheGesture) {
     manager.DisableGesture(kGestureSweep);
     EXPECT_EQ(manager.GetGesture(kGestureSweep), nullptr);
     EXPECT_EQ(manager.GetActive(), (std::vector<IGesture*>{manager.GetGesture(kGestureTaps)}));
-    EXPECT_EQ(host.removed, (std::vector<common::IEvent*>{&first}));
+    EXPECT_EQ(host.removed, (std::vector<uint32_t>{1}));
     manager.DisableGesture(kGestureSweep);
     manager.DisableGesture(9);
     EXPECT_EQ(host.removed.size(), 1u);
