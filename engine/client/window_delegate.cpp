@@ -22,27 +22,10 @@ python::IPython* ScriptHost(Client2& client) {
 }  // namespace
 
 void* WindowDelegate::QueryType(int32_t typeId) {
-    switch (typeId) {
-        case kTypeId:
-            return this;
-        case foundation::IBase::kTypeId:
-        case toolkit::IWindowEventListener::kTypeId:
-            return static_cast<toolkit::IWindowEventListener*>(this);
-        case toolkit::IKeyEventListener::kTypeId:
-            return static_cast<toolkit::IKeyEventListener*>(this);
-        case toolkit::IMouseEventListener::kTypeId:
-            return static_cast<toolkit::IMouseEventListener*>(this);
-        case toolkit::ITouchEventListener::kTypeId:
-            return static_cast<toolkit::ITouchEventListener*>(this);
-        case toolkit::IVirtualKeyboardListener::kTypeId:
-            return static_cast<toolkit::IVirtualKeyboardListener*>(this);
-        case toolkit::IGestureEventListener::kTypeId:
-            return static_cast<toolkit::IGestureEventListener*>(this);
-        case toolkit::ICharEventListener::kTypeId:
-            return static_cast<toolkit::ICharEventListener*>(this);
-        default:
-            return nullptr;
-    }
+    return foundation::FaceOf<WindowDelegate, toolkit::IWindowEventListener, toolkit::IKeyEventListener,
+                              toolkit::IMouseEventListener, toolkit::ITouchEventListener,
+                              toolkit::IVirtualKeyboardListener, toolkit::IGestureEventListener,
+                              toolkit::ICharEventListener>(this, typeId);
 }
 
 void WindowDelegate::OnUpdate(toolkit::ZuboWindow* window) {

@@ -27,28 +27,10 @@ const toolkit::Touch* FindTouch(const toolkit::TouchList& touches, std::optional
 }  // namespace
 
 void* InputHandler2::QueryType(int32_t typeId) {
-    switch (typeId) {
-    case kTypeId:
-        return this;
-    case foundation::IBase::kTypeId:
-        return static_cast<foundation::IBase*>(static_cast<toolkit::IKeyEventListener*>(this));
-    case toolkit::IKeyEventListener::kTypeId:
-        return static_cast<toolkit::IKeyEventListener*>(this);
-    case toolkit::IMouseEventListener::kTypeId:
-        return static_cast<toolkit::IMouseEventListener*>(this);
-    case toolkit::ITouchEventListener::kTypeId:
-        return static_cast<toolkit::ITouchEventListener*>(this);
-    case toolkit::IGestureEventListener::kTypeId:
-        return static_cast<toolkit::IGestureEventListener*>(this);
-    case toolkit::IVirtualKeyboardListener::kTypeId:
-        return static_cast<toolkit::IVirtualKeyboardListener*>(this);
-    case toolkit::ICharEventListener::kTypeId:
-        return static_cast<toolkit::ICharEventListener*>(this);
-    case toolkit::IGamepadEventListener::kTypeId:
-        return static_cast<toolkit::IGamepadEventListener*>(this);
-    default:
-        return nullptr;
-    }
+    return foundation::FaceOf<InputHandler2, toolkit::IKeyEventListener, toolkit::IMouseEventListener,
+                              toolkit::ITouchEventListener, toolkit::IGestureEventListener,
+                              toolkit::IVirtualKeyboardListener, toolkit::ICharEventListener,
+                              toolkit::IGamepadEventListener>(this, typeId);
 }
 
 void InputHandler2::AddLayer(ICustomUI* layer, bool passing) {

@@ -25,4 +25,19 @@ T* QueryFace(IBase* object) {
     return object != nullptr ? static_cast<T*>(object->QueryType(T::kTypeId)) : nullptr;
 }
 
+// QueryType for a class with several faces: its own type id answers the object, IBase's and the
+// first face's answer the first face, every other listed face answers itself.
+template <typename Self, typename First, typename... Rest>
+void* FaceOf(Self* self, int32_t typeId) {
+    if (typeId == Self::kTypeId) {
+        return self;
+    }
+    if (typeId == IBase::kTypeId || typeId == First::kTypeId) {
+        return static_cast<First*>(self);
+    }
+    void* found = nullptr;
+    ((found == nullptr && typeId == Rest::kTypeId ? (found = static_cast<Rest*>(self)) : nullptr), ...);
+    return found;
+}
+
 }  // namespace zubo::foundation

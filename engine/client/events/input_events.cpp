@@ -2,29 +2,37 @@
 
 namespace zubo::toolkit {
 
-namespace {
-
-// Every event is an IBase and an InputEvent besides its own kind.
-template <typename Event>
-void* FaceOf(Event* event, int32_t typeId) {
-    if (typeId == Event::kTypeId) {
-        return event;
-    }
-    if (typeId == InputEvent::kTypeId) {
-        return static_cast<InputEvent*>(event);
-    }
-    return typeId == foundation::IBase::kTypeId ? static_cast<foundation::IBase*>(event) : nullptr;
+void* InputEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<InputEvent, InputEvent>(this, typeId);
 }
 
-}  // namespace
+void* KeyEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<KeyEvent, InputEvent>(this, typeId);
+}
 
-void* InputEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* KeyEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* CharEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* MouseEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* TouchEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* GestureEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* VirtualKeyboardEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
-void* GamepadEvent::QueryType(int32_t typeId) { return FaceOf(this, typeId); }
+void* CharEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<CharEvent, InputEvent>(this, typeId);
+}
+
+void* MouseEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<MouseEvent, InputEvent>(this, typeId);
+}
+
+void* TouchEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<TouchEvent, InputEvent>(this, typeId);
+}
+
+void* GestureEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<GestureEvent, InputEvent>(this, typeId);
+}
+
+void* VirtualKeyboardEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<VirtualKeyboardEvent, InputEvent>(this, typeId);
+}
+
+void* GamepadEvent::QueryType(int32_t typeId) {
+    return foundation::FaceOf<GamepadEvent, InputEvent>(this, typeId);
+}
+
 
 }  // namespace zubo::toolkit
