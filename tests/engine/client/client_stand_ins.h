@@ -13,6 +13,7 @@
 #include "engine/game/game.h"
 #include "engine/game/i_module.h"
 #include "engine/python/i_python.h"
+#include "tests/support/idle_script_host.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_log_output.h"
 
@@ -284,33 +285,12 @@ private:
 };
 
 // The script host as the client reaches it: calls journaled, the lock counted.
-class FakeScriptHost final : public python::IPython {
+class FakeScriptHost final : public zubo::testing::IdleScriptHost {
 public:
     explicit FakeScriptHost(Journal* journal) : journal(journal) {}
 
-    bool Init(int32_t, const char*) override { return true; }
-    void TickWithCallable(PyObject*) override {}
-    void TickLogic() override {}
     int32_t CallFunction(const char* module, const char* function, const char* resultFormat, void* result,
                          const char* argumentFormat, ...) override;
-    int32_t CallObject(PyObject*, const char*, void*, const char*, ...) override { return 0; }
-    int32_t CallFunctionIfExists(const char*, const char*, const char*, void*, const char*, ...) override {
-        return 0;
-    }
-    int32_t GetModuleAttr(const char*, const char*, const char*, void*) override { return 0; }
-    int32_t GetModuleAttrIfExists(const char*, const char*, const char*, void*) override { return 0; }
-    int32_t SetModuleAttr(const char*, const char*, const char*, ...) override { return 0; }
-    PyObject* LocateObject(const char*, const char*) override { return nullptr; }
-    int32_t CallMethod(PyObject*, const char*, const char*, void*, const char*, ...) override { return 0; }
-    bool Reserved() override { return true; }
-    bool LoadPlugin(const char*) override { return false; }
-    void* GetPythonApi(const char*) override { return nullptr; }
-    void PrintError() override {}
-    void AddGameEvent(const char*, const char*, ...) override {}
-    PyTypeObject* NewType(PyTypeObject* type) override { return type; }
-    void PushConsoleLine(const common::SharedString&) override {}
-    void PrintStack() override {}
-    python::ThreadInfo* GetThreadInfo() override { return nullptr; }
     int32_t EnsureGIL() override;
     void ReleaseGIL(int32_t state) override;
     bool IsInitialized() override { return initialized; }
