@@ -30,10 +30,57 @@ function(zubo_test_suite name)
 endfunction()
 
 # Links engine libraries whole into <target>, so that units reached by nothing but their
-# static initialisers (option declarations, start-up tables) stay in the link. A library
-# that also comes in plainly through another's dependencies is linked whole all the same.
+# static initialisers (option declarations, start-up tables) stay in the link. The libraries
+# they depend on, as far as this project builds them, are linked whole as well, each once, so
+# the list names only the roots.
+# The walk runs once every folder is configured, so libraries defined after <target> count.
 function(zubo_link_engine_libraries target)
+  # Deferred arguments are read when the call runs, so the names go into the call's text now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL zubo_link_whole_closure ${target} ${ARGN})")
+endfunction()
+
+# Appends <library> to <out> after every project library it depends on (depth first), so that
+# the list reversed names each library before the ones it needs and nothing is repeated.
+function(zubo_collect_static_closure library out)
+  set(order ${${out}})
+  if(NOT TARGET ${library} OR library IN_LIST order)
+    return()
+  endif()
+  get_target_property(type ${library} TYPE)
+  get_target_property(imported ${library} IMPORTED)
+  if(imported OR NOT type STREQUAL "STATIC_LIBRARY")
+    return()
+  endif()
+  get_target_property(dependencies ${library} LINK_LIBRARIES)
+  if(dependencies)
+    foreach(dependency IN LISTS dependencies)
+      zubo_collect_static_closure(${dependency} order)
+    endforeach()
+  endif()
+  list(APPEND order ${library})
+  set(${out} ${order} PARENT_SCOPE)
+endfunction()
+
+# Libraries the target already links plainly keep that: linked whole as well they would be
+# linked twice.
+function(zubo_link_whole_closure target)
+  set(plain)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  if(direct)
+    foreach(library IN LISTS direct)
+      zubo_collect_static_closure(${library} plain)
+    endforeach()
+  endif()
+  set(order)
   foreach(library IN LISTS ARGN)
+    zubo_collect_static_closure(${library} order)
+  endforeach()
+  if(plain)
+    list(REMOVE_ITEM order ${plain})
+  endif()
+  list(REVERSE order)
+  foreach(library IN LISTS order)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
   endforeach()
