@@ -116,7 +116,10 @@ void PatchCleaner::CleanEntry(utils::IXmlDoc* entry) const {
     const std::string versionName = Attribute(entry, nullptr, "VersionFile");
     if (!versionKey.empty() && !versionName.empty()) {
         current = version != nullptr ? version(versionKey.c_str()) : std::string();
-        versionFile = ResolveOrReport(versionName);
+        // A version this platform cannot tell would make every start look like a new one.
+        if (!current.empty()) {
+            versionFile = ResolveOrReport(versionName);
+        }
     }
     const bool stale = versionFile.has_value() && IsStale(*versionFile, current);
     if (!lockExists && !stale) {

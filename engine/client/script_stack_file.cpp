@@ -19,6 +19,12 @@ bool WriteScriptStackFile(python::IPython* python, const std::string& systemPath
     if (python == nullptr || !python->IsInitialized()) {
         return false;
     }
+    // Only the thread that runs scripts has frames to show; any other would wait for the lock
+    // inside a crash, perhaps for a thread that waits for it, and then find no frames.
+    PyThreadState* own = PyGILState_GetThisThreadState();
+    if (own == nullptr || own != _PyThreadState_Current) {
+        return false;
+    }
     const int32_t lock = python->EnsureGIL();
     bool written = false;
     PyThreadState* thread = PyThreadState_GET();

@@ -4,6 +4,7 @@
 #include "engine/client/crash_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/client/client2.h"
@@ -102,7 +104,7 @@ PyObject* CollectFromScript(PyObject*, PyObject*) {
 PyMethodDef kProbeMethods[] = {{"collect", &CollectFromScript, METH_NOARGS, nullptr}, {nullptr, nullptr, 0, nullptr}};
 
 TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
-    // The child is a fork of this process, with this test's folder; no other thread runs.
+    // The child is a fork of this process, with this test's folder and only the threads it starts.
     GTEST_FLAG_SET(death_test_style, "fast");
     const std::string result = folder + "/collected.txt";
     // The interpreter lives and ends in a child process of its own.
@@ -115,6 +117,7 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
             host.release = [](int32_t state) { PyGILState_Release(static_cast<PyGILState_STATE>(state)); };
             g_host = &host;
             Py_InitializeEx(0);
+            PyEval_InitThreads();
             Py_InitModule("crashprobe", kProbeMethods);
             PyRun_SimpleString(
                 "import crashprobe\n"
@@ -123,14 +126,23 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
                 "def outer():\n"
                 "    inner()\n"
                 "outer()\n");
+            // A crash on another thread while this one holds the lock: no waiting, no stack.
+            alarm(10);
+            std::filesystem::rename(folder + "/pytrace.log", folder + "/pytrace_main.log");
+            std::vector<std::string> paths;
+            std::thread([&] { CollectCrashFiles(logPath, &host, paths); }).join();
+            std::ofstream(result, std::ios::app) << "other thread: " << paths.size() << " file, locks "
+                                                 << host.mostLocksHeld << "\n";
             std::fflush(nullptr);
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");
     const std::string trace = EnginePath(folder + "/pytrace.log");
-    EXPECT_EQ(ReadFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\n")
-        << "the lock is held while the stack is read";
-    EXPECT_EQ(ReadFile(folder + "/pytrace.log"), "<string>(3): inner\n<string>(5): outer\n<string>(6): <module>\n");
+    EXPECT_EQ(ReadFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\nother thread: 1 file, locks 1\n")
+        << "the lock is held while the stack is read, and never waited for from another thread";
+    EXPECT_EQ(ReadFile(folder + "/pytrace_main.log"),
+              "<string>(3): inner\n<string>(5): outer\n<string>(6): <module>\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/pytrace.log")) << "the other thread wrote no stack";
 }
 
 TEST(Client2CrashCallbackTest, TheReporterCollectsTheClientsLogFile) {

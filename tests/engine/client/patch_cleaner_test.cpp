@@ -127,6 +127,8 @@ TEST_F(PatchCleanerTest, AVersionFileActsOnlyWhenItsWholeFirstLineDiffers) {
         {"1.0.15\n", "1.0.16", true},
         {"", "1.0.16", true},
         {nullptr, "1.0.16", true},
+        {"1.0.16", "", false},  // the application cannot tell its version: nothing is judged stale
+        {nullptr, "", false},
     };
     for (const auto& c : kCases) {
         std::ofstream(work / "a.txt") << "patch";
