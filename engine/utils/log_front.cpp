@@ -30,6 +30,46 @@ void Notify(int32_t level, const char* message) {
     }
 }
 
+// How each level front-end sets its line apart.
+struct Labelling {
+    int32_t level;
+    const char* label;
+    const char* banner;  // null: no banner line
+    bool blankLineFirst;
+    bool noticed;  // the game hears of it
+};
+
+constexpr Labelling kError{kLogLevelError, "[ERROR] ",
+                           "ERROR *****************************************************************************\n",
+                           true, true};
+constexpr Labelling kWarning{kLogLevelWarning, "[WARNING] ",
+                             "WARNING ***************************************************************************\n",
+                             false, true};
+constexpr Labelling kInfo{kLogLevelInfo, "[INFO] ", nullptr, false, false};
+constexpr Labelling kDeprecated{
+    kLogLevelDeprecation, "[DEPRECATED] ",
+    "DEPRECATED ***************************************************************************\n", false, true};
+
+void WriteLabelled(const Labelling& labelling, const char* format, va_list arguments) {
+    ILog* log = GetEngineLog();
+    if (log == nullptr) {
+        return;
+    }
+    char buffer[kLineBufferSize];
+    FormatLabelled(buffer, labelling.label, format, arguments);
+    const int32_t channel = GetModuleChannel();
+    if (labelling.blankLineFirst) {
+        log->PrintF(channel, labelling.level, "\n");
+    }
+    if (labelling.banner != nullptr) {
+        log->PrintF(channel, labelling.level, "%s", labelling.banner);
+    }
+    log->Log(channel, labelling.level, buffer);
+    if (labelling.noticed) {
+        Notify(labelling.level, buffer);
+    }
+}
+
 }  // namespace
 
 ILog* GetEngineLog() { return g_engineLog.load(std::memory_order_acquire); }
@@ -43,68 +83,31 @@ void SetModuleChannel(int32_t channel) { g_moduleChannel.store(channel, std::mem
 void SetLogNoticeHandler(LogNoticeHandler handler) { g_logNotice.store(handler, std::memory_order_release); }
 
 void LogError(const char* format, ...) {
-    ILog* log = GetEngineLog();
-    if (log == nullptr) {
-        return;
-    }
-    char buffer[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    FormatLabelled(buffer, "[ERROR] ", format, arguments);
+    WriteLabelled(kError, format, arguments);
     va_end(arguments);
-    const int32_t channel = GetModuleChannel();
-    log->PrintF(channel, kLogLevelError, "\n");
-    log->PrintF(channel, kLogLevelError, "%s",
-                "ERROR *****************************************************************************\n");
-    log->Log(channel, kLogLevelError, buffer);
-    Notify(kLogLevelError, buffer);
 }
 
 void LogWarning(const char* format, ...) {
-    ILog* log = GetEngineLog();
-    if (log == nullptr) {
-        return;
-    }
-    char buffer[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    FormatLabelled(buffer, "[WARNING] ", format, arguments);
+    WriteLabelled(kWarning, format, arguments);
     va_end(arguments);
-    const int32_t channel = GetModuleChannel();
-    log->PrintF(channel, kLogLevelWarning, "%s",
-                "WARNING ***************************************************************************\n");
-    log->Log(channel, kLogLevelWarning, buffer);
-    Notify(kLogLevelWarning, buffer);
 }
 
 void LogInfo(const char* format, ...) {
-    ILog* log = GetEngineLog();
-    if (log == nullptr) {
-        return;
-    }
-    char buffer[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    FormatLabelled(buffer, "[INFO] ", format, arguments);
+    WriteLabelled(kInfo, format, arguments);
     va_end(arguments);
-    log->Log(GetModuleChannel(), kLogLevelInfo, buffer);
 }
 
 void LogDeprecated(const char* format, ...) {
-    ILog* log = GetEngineLog();
-    if (log == nullptr) {
-        return;
-    }
-    char buffer[kLineBufferSize];
     va_list arguments;
     va_start(arguments, format);
-    FormatLabelled(buffer, "[DEPRECATED] ", format, arguments);
+    WriteLabelled(kDeprecated, format, arguments);
     va_end(arguments);
-    const int32_t channel = GetModuleChannel();
-    log->PrintF(channel, kLogLevelDeprecation, "%s",
-                "DEPRECATED ***************************************************************************\n");
-    log->Log(channel, kLogLevelDeprecation, buffer);
-    Notify(kLogLevelDeprecation, buffer);
 }
 
 void LogMessage(int32_t level, const char* format, ...) {
