@@ -20,6 +20,7 @@
 #include "engine/video/i_video.h"
 #include "engine/world/scene/i_world.h"
 #include "recording_layer.h"
+#include "tests/support/idle_utils.h"
 
 namespace zubo::game::testing {
 
@@ -42,33 +43,18 @@ private:
     double* seconds;
 };
 
-class RecordingUtils final : public utils::IUtils {
+class RecordingUtils final : public zubo::testing::IdleUtils {
 public:
     explicit RecordingUtils(Journal* journal) : journal(journal) {}
     void Init(const utils::XmlDocHandle*) override { journal->push_back("utils init"); }
     utils::ITimer* CreateTimer() override { return new RecordingTimer(&timerSeconds); }
     double GetTimeMs() override { return nowMs; }
-    utils::ITimer* CreateFrameTimer() override { return nullptr; }
-    utils::IXmlDoc* CreateXmlDoc() override { return nullptr; }
-    bool IsSseUsable() override { return false; }
-    bool IsSse2Usable() override { return false; }
-    const utils::ProcessorInfo* GetCpuInfo() override { return nullptr; }
-    const char* GetCpuName() override { return ""; }
-    const char* FindArgument(const char*, const char*) override { return nullptr; }
-    utils::ITimer* CreateTimer2() override { return nullptr; }
-    utils::ITimer* CreateTimer3() override { return nullptr; }
-    uint32_t GetParentProcessId() override { return 0; }
     uint32_t CreateTraceEvent(const char*) override { return ++lastTraceId; }
     void BeginTraceEvent(uint32_t) override { ++openScopes; }
     void EndTraceEvent(uint32_t) override { --openScopes; }
-    void PauseTracing() override {}
-    void ResumeTracing() override {}
-    utils::MemMonitor* CreateMemMonitor(const char*) override { return nullptr; }
-    void MemProfilerCommand(int32_t) override {}
     void SetScriptThreadInfo(const void* info) override {
         journal->push_back(info == nullptr ? "utils script thread cleared" : "utils script thread set");
     }
-    bool Evaluate(const char*, utils::EvalVariable*, double*) override { return false; }
 
     double nowMs = 0.0;
     double timerSeconds = 0.0;

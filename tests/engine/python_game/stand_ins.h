@@ -13,35 +13,15 @@
 #include "engine/game/i_gesture_mgr.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/i_utils.h"
+#include "tests/support/idle_utils.h"
 
 // Stand-ins for the modules around the script game: each answers plainly and notes what the
 // game handed it.
 namespace zubo::pyclient::testing {
 
-class StandInUtils final : public utils::IUtils {
+class StandInUtils final : public zubo::testing::IdleUtils {
 public:
-    void Init(const utils::XmlDocHandle*) override {}
-    utils::ITimer* CreateTimer() override { return nullptr; }
-    double GetTimeMs() override { return 0.0; }
-    utils::ITimer* CreateFrameTimer() override { return nullptr; }
-    utils::IXmlDoc* CreateXmlDoc() override { return nullptr; }
-    bool IsSseUsable() override { return false; }
-    bool IsSse2Usable() override { return false; }
-    const utils::ProcessorInfo* GetCpuInfo() override { return nullptr; }
-    const char* GetCpuName() override { return ""; }
-    const char* FindArgument(const char*, const char*) override { return nullptr; }
-    utils::ITimer* CreateTimer2() override { return nullptr; }
-    utils::ITimer* CreateTimer3() override { return nullptr; }
-    uint32_t GetParentProcessId() override { return 0; }
-    uint32_t CreateTraceEvent(const char*) override { return 0; }
-    void BeginTraceEvent(uint32_t) override {}
-    void EndTraceEvent(uint32_t) override {}
-    void PauseTracing() override {}
-    void ResumeTracing() override {}
-    utils::MemMonitor* CreateMemMonitor(const char*) override { return nullptr; }
-    void MemProfilerCommand(int32_t) override {}
     void SetScriptThreadInfo(const void* info) override { threadInfos.push_back(info); }
-    bool Evaluate(const char*, utils::EvalVariable*, double*) override { return false; }
 
     std::vector<const void*> threadInfos;
 };
