@@ -45,8 +45,6 @@ namespace zubo::client {
 
 namespace {
 
-constexpr int32_t kClientChannel = 15;
-constexpr int32_t kStartupCacheKind = 1;
 constexpr int32_t kFileOutput = 0;
 constexpr int32_t kWindowOutput = 1;
 constexpr int32_t kLowestLogLevel = -100;
@@ -129,8 +127,7 @@ Client2::Client2(Environment environment)
 
     const std::string& sdkLibrary = environment.sdkLibrary;
     platformSdk = std::make_unique<PlatformSdk>(sdkLibrary.empty() ? TmPluvex::kLibraryName : sdkLibrary.c_str());
-    sdk = platformSdk->Instance();
-    if (sdk != nullptr) {
+    if (TmPluvex::ITmPluvex* sdk = platformSdk->Instance()) {
         sdkDelegate = std::make_unique<SdkDelegate>(*this);
         sdk->setDelegate(sdkDelegate.get());
     }
@@ -157,7 +154,7 @@ bool Client2::Start(game::Game& theGame, toolkit::ZuboApp& theApp) {
 
     const bool initialised = static_cast<IClient*>(this)->Init();
     common::ILog* log = common::GetEngineLog();
-    if (!initialised && log != nullptr && log->GetKind() == kStartupCacheKind) {
+    if (!initialised && common::IsStartupLogCache(log)) {
         // The log module never took over: the reasons stay readable in the working folder.
         logPath = common::JoinPath(common::MakeBackslashPath(workFolder), kLogFileName);
         ReplayStartupLinesIntoFile(*log, common::ToSystemPath(logPath));
@@ -300,7 +297,7 @@ void Client2::InitGame(toolkit::WindowSize size) {
 
 void Client2::InstallLogModule() {
     auto* log = static_cast<common::ILog*>(registry.GetInterface(kLogInterfaceName));
-    if (log == nullptr || log->GetKind() == kStartupCacheKind) {
+    if (log == nullptr || common::IsStartupLogCache(log)) {
         return;
     }
     const ClientOptions& options = GetClientOptions();
@@ -333,12 +330,14 @@ void Client2::StartCrashReport() {
     CrashReport::Init(report);
 }
 
+TmPluvex::ITmPluvex* Client2::GetSdkInstance() { return platformSdk != nullptr ? platformSdk->Instance() : nullptr; }
+
 void Client2::Tick() {
     const uint32_t now = NowMs(clock);
     // Unsigned, so a clock that wrapped still gives the time between.
     const uint32_t delta = now - lastTickMs;
     lastTickMs = now;
-    if (sdk != nullptr) {
+    if (TmPluvex::ITmPluvex* sdk = GetSdkInstance()) {
         sdk->update(static_cast<float>(static_cast<double>(delta) * 0.001));
     }
 }
@@ -363,8 +362,8 @@ void Client2::OnQuitRequest() {
     if (client == nullptr) {
         return;
     }
-    if (client->sdk != nullptr) {
-        client->sdk->onQuitRequest();
+    if (TmPluvex::ITmPluvex* sdk = client->GetSdkInstance()) {
+        sdk->onQuitRequest();
     }
     if (!client->quitting && client->app != nullptr) {
         client->app->Quit();

@@ -82,17 +82,14 @@ public:
     void Terminate(int32_t code);
 
     game::Game* GetGame() const { return game; }
-    toolkit::ZuboApp* GetApp() const { return app; }
     game::FrameLoop* GetFrameLoop() const { return frameLoop; }
     game::InterfaceMgr& Registry() const { return registry; }
     utils::XmlDocHandle& Config() { return config; }
     const std::string& LogPath() const { return logPath; }
-    const std::string& WorkFolder() const { return workFolder; }
     bool IsQuitting() const { return quitting; }
     bool IsFullScreen() const { return fullScreen; }
     const DisplayMode& Display() const { return display; }
     uint32_t WatcherMode() const { return watcherMode; }
-    const game::GameParams& Params() const { return params; }
     // Null until the initialisation installed it.
     const std::shared_ptr<WindowDelegate>& Delegate() const { return windowDelegate; }
 
@@ -186,7 +183,7 @@ public:
     const char* GetAppName() override;
     void StoreSession(const char* session) override;
     std::string GetSession() override;
-    TmPluvex::ITmPluvex* GetSdkInstance() override { return sdk; }
+    TmPluvex::ITmPluvex* GetSdkInstance() override;
     bool SetWindowSize(int32_t width, int32_t height, bool centre) override;
     void UpdateDisplayMode() override;
     bool SetFullScreen(int32_t width, int32_t height, bool enable) override;
@@ -224,7 +221,6 @@ private:
     std::shared_ptr<WindowDelegate> windowDelegate;
     std::unique_ptr<SdkDelegate> sdkDelegate;
     std::unique_ptr<PlatformSdk> platformSdk;
-    TmPluvex::ITmPluvex* sdk = nullptr;
     uint32_t lastTickMs = 0;
     game::FrameLoop* frameLoop = nullptr;
     toolkit::ZuboApp* app = nullptr;

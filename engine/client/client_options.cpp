@@ -5,8 +5,7 @@ namespace {
 
 using utils::ZuboConfigItem;
 
-// "Documentation not yet written", as every option without its own text says.
-constexpr const char* kNoDoc = "尚未补充文档";
+constexpr const char* kNoDoc = utils::kUndocumentedOption;
 
 ZuboConfigItem<bool> g_enableLogFile("client", "EnableLogFile", true, kNoDoc);
 ZuboConfigItem<bool> g_enableMaxSize("client", "EnableMaxSize", false, kNoDoc);

@@ -9,7 +9,6 @@ namespace zubo::client {
 
 namespace {
 
-constexpr int32_t kClientChannel = 15;
 constexpr int32_t kReplayLevel = 0x20000;
 
 void IntoLog(const char* line, void* context) {

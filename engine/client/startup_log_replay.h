@@ -9,6 +9,8 @@ class ILog;
 
 namespace zubo::client {
 
+// The log channel the client writes on, named "CLIENT".
+inline constexpr int32_t kClientChannel = 15;
 // How many of the start-up log cache's lines are handed on.
 inline constexpr int32_t kReplayedLines = 100;
 

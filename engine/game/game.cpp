@@ -180,8 +180,7 @@ bool Game::SetUpFileSystems() {
 
 void Game::OnStarted() {
     common::LogMessage(0, "Initialization completed successfully!");
-    // An empty line sets the start apart in the log; the file output ends only non-empty texts.
-    common::LogMessage(0, "%s", "\n");
+    common::LogMessage(0, "%s", "");
     PostGameReady(true);
     frameLoop->Start();
 }

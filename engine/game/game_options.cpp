@@ -5,8 +5,7 @@ namespace {
 
 using utils::ZuboConfigItem;
 
-// "Documentation not yet written", as every option without its own text says.
-constexpr const char* kNoDoc = "尚未补充文档";
+constexpr const char* kNoDoc = utils::kUndocumentedOption;
 
 ZuboConfigItem<int> g_captureCount("client", "CaptureCount", 0, kNoDoc);
 ZuboConfigItem<int> g_captureInterval("client", "CaptureInterval", 0, kNoDoc);

@@ -50,7 +50,9 @@ void GestureTaps::OnTouchesEnded(const toolkit::TouchList& touches) {
             SetState(kFailed);
         } else {
             ++tapCount;
-            if (tapCount == requiredTaps) {
+            // Held at the limit, also when the scripts lowered it during the series.
+            if (tapCount >= requiredTaps) {
+                tapCount = requiredTaps;
                 ended = true;
                 SetState(kSuccess);
             }

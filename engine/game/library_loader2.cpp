@@ -4,6 +4,7 @@
 
 #include "engine/game/builtin_libraries.h"
 #include "engine/utils/string_utils.h"
+#include "platform/win32/win32_library.h"
 
 namespace zubo::game {
 namespace {
@@ -60,12 +61,6 @@ bool LibraryLoader2::LoadFromFile(const char* fileName, uint32_t newId) {
     return true;
 }
 
-std::string LibraryLoader2::SystemFileName(const char* name) {
-    std::string file(name == nullptr ? "" : name);
-    if (common::IEndsWith(file, ".dll")) {
-        file.replace(file.size() - 4, 4, ".so");
-    }
-    return file;
-}
+std::string LibraryLoader2::SystemFileName(const char* name) { return winapi::SharedObjectName(name); }
 
 }  // namespace zubo::game

@@ -75,7 +75,8 @@ void LogFile::Write(int32_t channel, const char* prefix, const char* text) {
     if (file == nullptr) {
         return;
     }
-    if (prefix != nullptr && prefix[0] != '\0') {
+    const bool prefixed = prefix != nullptr && prefix[0] != '\0';
+    if (prefixed) {
         std::fputs(prefix, file);
     }
     if (text != nullptr && text[0] != '\0') {
@@ -83,6 +84,9 @@ void LogFile::Write(int32_t channel, const char* prefix, const char* text) {
         if (text[std::strlen(text) - 1] != '\n') {
             std::fputc('\n', file);
         }
+    } else if (prefixed) {
+        // An empty line keeps its prefix on a line of its own.
+        std::fputc('\n', file);
     }
     std::fflush(file);
 }

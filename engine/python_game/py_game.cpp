@@ -85,7 +85,7 @@ bool PyGame::InitModules() {
 }
 
 bool PyGame::InitScript() {
-    auto* found = GetEngineInterface<python::IPython>(EngineInterface::kPython);
+    python::IPython* found = ScriptHost();
     if (found == nullptr)
         return true;
     // The interpreter reads its scripts and posts its events through these from its first step.
@@ -259,12 +259,8 @@ void PyGame::OnBattery(int32_t state, float level, float temperature) {
 }
 
 bool PyGame::HasCloseQuery() {
-    ScriptLock lock(host);
-    PyObject* query = nullptr;
-    if (host->GetModuleAttrIfExists("game", "close_query", "O", &query) != python::kScriptOk || query == nullptr)
-        return false;
-    Py_DECREF(query);
-    return true;
+    // The tolerant read answers 1 for a missing or None function and drops the value it read.
+    return host->GetModuleAttrIfExists("game", "close_query", "", nullptr) == python::kScriptOk;
 }
 
 void PyGame::OnCloseRequest() {

@@ -127,9 +127,11 @@ void FlushLog() {
     }
 }
 
+bool IsStartupLogCache(ILog* log) { return log != nullptr && log->GetKind() == kStartupCacheKind; }
+
 bool IsInstalledLogNotCache() {
     ILog* log = GetEngineLog();
-    return log != nullptr && log->GetKind() != kStartupCacheKind;
+    return log != nullptr && !IsStartupLogCache(log);
 }
 
 }  // namespace zubo::common

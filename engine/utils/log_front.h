@@ -40,5 +40,7 @@ void LogMessage(int32_t level, const char* format, ...) __attribute__((format(pr
 // Prints the pushed context lines; called right before LogError on a failure.
 void FlushLog();
 bool IsInstalledLogNotCache();
+// Whether the log is the start-up cache that keeps lines until the log module takes over.
+bool IsStartupLogCache(ILog* log);
 
 }  // namespace zubo::common

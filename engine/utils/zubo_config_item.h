@@ -7,6 +7,9 @@
 
 namespace zubo::utils {
 
+// "Documentation not yet written": the text of every option that has none of its own.
+inline constexpr const char* kUndocumentedOption = "尚未补充文档";
+
 // A declared option: a key (attribute) of a section (element path below the root) of the
 // engine configuration. Declare it as a static object next to the code that reads `value`;
 // it registers itself and takes the document's value at every load of the registry.

@@ -81,6 +81,16 @@ TEST_F(GestureTapsTest, TheRequiredTapEndsTheSeriesAtOnce) {
     EXPECT_EQ(TapCount(), 2);
 }
 
+TEST_F(GestureTapsTest, ALimitLoweredDuringTheSeriesEndsItAtTheNextTapHeldAtTheLimit) {
+    Tap(500, 400, 3, 0);
+    Tap(500, 400, 3, 0);
+    int32_t one = 1;
+    ASSERT_TRUE(taps.SetParam(GestureTaps::kRequiredTaps, &one));
+    Tap(500, 400, 3, 0);
+    EXPECT_TRUE(taps.IsRecognized());
+    EXPECT_EQ(TapCount(), 1);
+}
+
 TEST_F(GestureTapsTest, ANewSeriesCountsFromOne) {
     Tap(500, 400, 3, 13);
     ASSERT_TRUE(taps.IsRecognized());

@@ -46,6 +46,17 @@ TEST(LogFileTest, WritesPrefixTextAndOneLineEnd) {
               "[12:00:00.000] M plain\nends in newline\n100% %s %n\n\n\n");
 }
 
+TEST(LogFileTest, AnEmptyLineKeepsItsPrefixOnALineOfItsOwn) {
+    ScopedCounterName counter("empty");
+    TempFolder folder;
+    LogFile file(counter.Name());
+    UseFolder(file, folder);
+    ASSERT_EQ(file.Open(), 0);
+    file.Write(0, "[12:00:00.000] M ", "");
+    file.Write(0, "[12:00:00.001] M ", "next");
+    EXPECT_EQ(ReadFile(folder.File("log.txt")), "[12:00:00.000] M \n[12:00:00.001] M next\n");
+}
+
 TEST(LogFileTest, CloseKeepsTheFile) {
     ScopedCounterName counter("close");
     TempFolder folder;
