@@ -1,7 +1,7 @@
 #include "engine/client/game_window_adapter.h"
 
 #include "engine/client/win32_window.h"
-#include "engine/game/input_handler2.h"
+#include "engine/game/i_input_handler.h"
 
 namespace zubo::client {
 
@@ -25,7 +25,7 @@ void GameWindowAdapter::PostUserMessage(int32_t kind, std::shared_ptr<void> data
 
 void GameWindowAdapter::SetGameDriven() { window->SetQueueEvents(true); }
 
-void GameWindowAdapter::SetInputHandler(std::shared_ptr<game::InputHandler2> handler) {
+void GameWindowAdapter::SetInputHandler(std::shared_ptr<game::IInputHandler> handler) {
     window->SetKeyListener(handler);
     window->SetMouseListener(handler);
     window->SetTouchListener(handler);

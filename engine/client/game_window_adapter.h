@@ -23,7 +23,7 @@ public:
     void PostUserMessage(int32_t kind, std::shared_ptr<void> data) override;
     // Input events wait for the game's logic frame.
     void SetGameDriven() override;
-    void SetInputHandler(std::shared_ptr<game::InputHandler2> handler) override;
+    void SetInputHandler(std::shared_ptr<game::IInputHandler> handler) override;
 
 private:
     std::shared_ptr<toolkit::Win32Window> window;

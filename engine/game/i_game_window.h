@@ -5,7 +5,7 @@
 
 namespace zubo::game {
 
-class InputHandler2;
+class IInputHandler;
 
 // The game window as the game object sees it; the client adapts its window to this.
 class IGameWindow {
@@ -25,7 +25,7 @@ public:
     virtual void SetGameDriven() = 0;
     // The handler becomes the window's key, mouse, touch, gesture, virtual-keyboard, character and
     // game-pad listener.
-    virtual void SetInputHandler(std::shared_ptr<InputHandler2> handler) = 0;
+    virtual void SetInputHandler(std::shared_ptr<IInputHandler> handler) = 0;
 };
 
 }  // namespace zubo::game

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/client/events/i_window_listeners.h"
 #include "engine/game/i_input_handler.h"
 
 namespace zubo::game {
@@ -17,14 +16,7 @@ class ICustomUI;
 // in the order they were added until a layer takes it without letting it through; the layers
 // below hear that the pointer was taken from them. Game-pad events go to the scripts'
 // game.on_gamepad_msg instead. Main thread only.
-class InputHandler2 final : public IInputHandler,
-                            public toolkit::IKeyEventListener,
-                            public toolkit::IMouseEventListener,
-                            public toolkit::ITouchEventListener,
-                            public toolkit::IGestureEventListener,
-                            public toolkit::IVirtualKeyboardListener,
-                            public toolkit::ICharEventListener,
-                            public toolkit::IGamepadEventListener {
+class InputHandler2 final : public IInputHandler {
 public:
     static constexpr int32_t kTypeId = 20101;
     // The layer whose captured touches are remembered.

@@ -336,10 +336,10 @@ public:
         messages.emplace_back(kind, *static_cast<bool*>(data.get()));
     }
     void SetGameDriven() override { gameDriven = true; }
-    void SetInputHandler(std::shared_ptr<InputHandler2> handler) override { inputHandler = std::move(handler); }
+    void SetInputHandler(std::shared_ptr<IInputHandler> handler) override { inputHandler = std::move(handler); }
     std::vector<std::pair<int32_t, bool>> messages;
     bool gameDriven = false;
-    std::shared_ptr<InputHandler2> inputHandler;
+    std::shared_ptr<IInputHandler> inputHandler;
 
 private:
     Journal* journal;
