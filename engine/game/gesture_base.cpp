@@ -8,7 +8,6 @@
 namespace zubo::game {
 namespace {
 
-constexpr int32_t kTouchTrace = common::kLogLevelVerbose;
 
 }  // namespace
 
@@ -54,6 +53,14 @@ float GestureBase::DistanceLimitSq(float ratio) {
 int32_t GestureBase::Now() { return host.GetFrameCount(); }
 
 int32_t GestureBase::FrameRate() { return host.GetFrameRate(); }
+
+float GestureBase::FramesFor(float seconds) { return seconds * static_cast<float>(FrameRate()); }
+
+void GestureBase::WritePoint(const toolkit::Point& point, void* out) {
+    auto* values = static_cast<int32_t*>(out);
+    values[0] = point.x;
+    values[1] = point.y;
+}
 
 int32_t GestureBase::FreeTrack() const {
     std::array<bool, kMaxTracks> taken{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/game/i_gesture.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::game {
 
@@ -53,6 +54,13 @@ protected:
     float DistanceLimitSq(float ratio);
     int32_t Now();
     int32_t FrameRate();
+    // Time limits are kept in seconds and measured in frames of the game.
+    float FramesFor(float seconds);
+    // Points are read back as two 32-bit integers.
+    static void WritePoint(const toolkit::Point& point, void* out);
+
+    // The level of the gestures' trace lines.
+    static constexpr int32_t kTouchTrace = common::kLogLevelVerbose;
 
     IGestureHost& host;
     bool ended = false;

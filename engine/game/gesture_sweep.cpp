@@ -6,18 +6,6 @@
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {
-namespace {
-
-constexpr int32_t kTouchTrace = common::kLogLevelVerbose;
-
-void WritePoint(const toolkit::Point& point, void* out) {
-    auto* values = static_cast<int32_t*>(out);
-    values[0] = point.x;
-    values[1] = point.y;
-}
-
-}  // namespace
-
 GestureSweep::GestureSweep(IGestureHost& host) : GestureBase(host) {
     minDistanceSq = DistanceLimitSq(minDistanceRatio);
 }
@@ -33,7 +21,7 @@ void GestureSweep::OnTouchesBegan(const toolkit::TouchList& touches) {
 bool GestureSweep::ShouldFail() {
     if (touchSlots.size() > 1)
         return true;
-    return static_cast<float>(Now() - startFrame) > timeLimit * static_cast<float>(FrameRate());
+    return static_cast<float>(Now() - startFrame) > FramesFor(timeLimit);
 }
 
 GestureBase::State GestureSweep::Recognize(bool finished) {

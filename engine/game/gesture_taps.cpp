@@ -3,12 +3,6 @@
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {
-namespace {
-
-constexpr int32_t kTouchTrace = common::kLogLevelVerbose;
-
-}  // namespace
-
 GestureTaps::GestureTaps(IGestureHost& host) : GestureBase(host) {
     maxDistanceSq = DistanceLimitSq(maxDistanceRatio);
 }
@@ -19,7 +13,6 @@ bool GestureTaps::IsFartherThanLimit(const toolkit::Point& from, const toolkit::
     return dx * dx + dy * dy > maxDistanceSq;
 }
 
-float GestureTaps::FramesFor(float seconds) { return seconds * static_cast<float>(FrameRate()); }
 
 void GestureTaps::OnTouchesBegan(const toolkit::TouchList& touches) {
     State before = state;
@@ -96,9 +89,7 @@ bool GestureTaps::GetParam(uint32_t nameHash, void* out) const {
     if (nameHash == kTapCount) {
         *static_cast<int32_t*>(out) = tapCount;
     } else if (nameHash == kFirstTapPoint) {
-        auto* values = static_cast<int32_t*>(out);
-        values[0] = firstTapPoint.x;
-        values[1] = firstTapPoint.y;
+        WritePoint(firstTapPoint, out);
     } else {
         return false;
     }

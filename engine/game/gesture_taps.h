@@ -36,7 +36,6 @@ protected:
 
 private:
     bool IsFartherThanLimit(const toolkit::Point& from, const toolkit::Point& to) const;
-    float FramesFor(float seconds);
 
     int32_t tapCount = 0;
     toolkit::Point firstTapPoint;
