@@ -38,7 +38,8 @@ Bytes FileBytes(int index) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         state = state * 1103515245u + 12345u;
         // text-like: words from a small alphabet with some noise, compressing about 3:1
-        bytes[i] = (state >> 24) < 40 ? static_cast<uint8_t>(state >> 16) : static_cast<uint8_t>("etaoin shrdlu\n"[(state >> 20) % 14]);
+        bytes[i] = (state >> 24) < 40 ? static_cast<uint8_t>(state >> 16)
+                                      : static_cast<uint8_t>("etaoin shrdlu\n"[(state >> 20) % 14]);
     }
     return bytes;
 }
@@ -54,9 +55,9 @@ Bytes Compress(uint32_t kind, const Bytes& bytes) {
         out.resize(length);
     } else if (kind == 2) {
         out.resize(static_cast<size_t>(LZ4_compressBound(static_cast<int>(bytes.size()))));
-        out.resize(static_cast<size_t>(LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()),
-                                                            reinterpret_cast<char*>(out.data()),
-                                                            static_cast<int>(bytes.size()), static_cast<int>(out.size()))));
+        out.resize(static_cast<size_t>(
+            LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data()),
+                                 static_cast<int>(bytes.size()), static_cast<int>(out.size()))));
     } else if (kind == 8) {
         out.resize(bytes.size() + bytes.size() / 16 + 67);
         std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
@@ -96,7 +97,8 @@ struct Corpus {
                 const Bytes stored = Compress(kind, FileBytes(i));
                 const uint32_t size = static_cast<uint32_t>(stored.size());
                 const uint32_t id = zubo::common::HashString(Name(i).c_str());
-                writer.Write(id, stored.data(), size, size, kFileSize, zubo::common::HashBuffer(stored.data(), size), 0, kind);
+                writer.Write(id, stored.data(), size, size, kFileSize, zubo::common::HashBuffer(stored.data(), size), 0,
+                             kind);
                 storedBytes[kind].push_back(stored);
             }
             writer.Flush();
@@ -149,7 +151,8 @@ void BM_FileSystemZpk(benchmark::State& state) {
 }
 
 void BM_FileSystemFolder(benchmark::State& state) {
-    zf::ZBFileSystem system("", {zf::ZBFileLoaderDesc{"cfile", "discrete", Corpus::Engine(TheCorpus().root / "folder"), 0}});
+    zf::ZBFileSystem system(
+        "", {zf::ZBFileLoaderDesc{"cfile", "discrete", Corpus::Engine(TheCorpus().root / "folder"), 0}});
     ReadThrough(state, system);
 }
 

@@ -20,7 +20,8 @@ using zubo::utils::WorkerThreadPool;
 // A little work per task so that the queues, not the work, are measured.
 void SmallWork(std::atomic<uint64_t>& sink) {
     uint64_t value = 1;
-    for (int i = 0; i < 64; ++i) value = value * 6364136223846793005ull + 1442695040888963407ull;
+    for (int i = 0; i < 64; ++i)
+        value = value * 6364136223846793005ull + 1442695040888963407ull;
     sink.fetch_add(value & 1, std::memory_order_relaxed);
 }
 
@@ -34,7 +35,8 @@ void TaskGroupThroughput(benchmark::State& state) {
     std::atomic<uint64_t> sink{0};
     for (auto _ : state) {
         auto group = TaskGroup::Create();
-        for (int i = 0; i < tasks; ++i) group->Add(CreateTask([&sink] { SmallWork(sink); }));
+        for (int i = 0; i < tasks; ++i)
+            group->Add(CreateTask([&sink] { SmallWork(sink); }));
         TaskGroup::Run(group, 0);
         group->Wait();
     }

@@ -119,8 +119,7 @@ public:
     std::string GetUdid() override;
     std::string GetAppMetaData(const char* first, const char* second) override;
     std::vector<std::string> GetIpInfo() override;
-    int32_t ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text,
-                           const char* soundName) override;
+    int32_t ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text, const char* soundName) override;
     bool CancelNotice(int32_t id) override;
     void RequestPushService() override;
     void CancelAllNotifications() override;

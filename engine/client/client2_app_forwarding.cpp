@@ -35,8 +35,7 @@ std::string Client2::GetAppMetaData(const char* first, const char* second) {
 
 std::vector<std::string> Client2::GetIpInfo() { return app != nullptr ? app->GetIpInfo() : std::vector<std::string>(); }
 
-int32_t Client2::ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text,
-                                const char* soundName) {
+int32_t Client2::ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text, const char* soundName) {
     return app != nullptr ? app->ScheduleNotice(delaySeconds, badgeNumber, text, soundName) : 0;
 }
 

@@ -31,11 +31,24 @@ ZuboConfigItem<std::string> g_crashReportAppKey("crashreport", "AppKey", "5a1f09
 
 const ClientOptions& GetClientOptions() {
     static const ClientOptions options{
-        g_enableLogFile,        g_enableMaxSize,         g_enableResize,         g_sensitivity,
-        g_showLogWindow,        g_simAccelerometer,      g_title,                g_windowAutoSize,
-        g_windowClientHeight,   g_windowClientMaxRatio,  g_windowClientMinHeight, g_windowClientMinRatio,
-        g_windowClientWidth,    g_windowLimitCount,      g_logFileName,          g_logLevel,
-        g_logOldFileName,       g_crashReportAppKey,
+        g_enableLogFile,
+        g_enableMaxSize,
+        g_enableResize,
+        g_sensitivity,
+        g_showLogWindow,
+        g_simAccelerometer,
+        g_title,
+        g_windowAutoSize,
+        g_windowClientHeight,
+        g_windowClientMaxRatio,
+        g_windowClientMinHeight,
+        g_windowClientMinRatio,
+        g_windowClientWidth,
+        g_windowLimitCount,
+        g_logFileName,
+        g_logLevel,
+        g_logOldFileName,
+        g_crashReportAppKey,
     };
     return options;
 }

@@ -17,7 +17,8 @@ FreeTypeFont::FreeTypeFont(uint32_t faceId, FTC_ManagerRec_* cacheManager)
 FreeTypeFont::~FreeTypeFont() = default;
 
 void* FreeTypeFont::QueryType(int32_t typeId) {
-    if (typeId == kTypeId) return this;
+    if (typeId == kTypeId)
+        return this;
     return ZuboFont::QueryType(typeId);
 }
 
@@ -31,7 +32,8 @@ bool FreeTypeFont::LoadImpl(FontDesc& description) {
     scaler->pixel = 1;
     scaler->width = 0;
     FT_Size size = nullptr;
-    if (FTC_Manager_LookupSize(cacheManager, scaler.get(), &size) != 0 || size == nullptr) return false;
+    if (FTC_Manager_LookupSize(cacheManager, scaler.get(), &size) != 0 || size == nullptr)
+        return false;
     description.bold = (size->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     description.italic = (size->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     description.kind = 5;

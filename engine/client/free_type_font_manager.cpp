@@ -41,15 +41,19 @@ void ReleaseFontMemory(void* object) {
 // First non-zero id of the list; the last entry even when zero.
 uint32_t PickFace(std::initializer_list<uint32_t> ids) {
     for (uint32_t id : ids) {
-        if (id != 0) return id;
+        if (id != 0)
+            return id;
     }
     return *(ids.end() - 1);
 }
 
 uint32_t ChooseFace(const FontFamilyFaces& faces, bool bold, bool italic) {
-    if (bold && italic) return PickFace({faces.boldItalic, faces.bold, faces.italic, faces.regular});
-    if (bold) return PickFace({faces.bold, faces.boldItalic, faces.regular});
-    if (italic) return PickFace({faces.italic, faces.boldItalic, faces.regular});
+    if (bold && italic)
+        return PickFace({faces.boldItalic, faces.bold, faces.italic, faces.regular});
+    if (bold)
+        return PickFace({faces.bold, faces.boldItalic, faces.regular});
+    if (italic)
+        return PickFace({faces.italic, faces.boldItalic, faces.regular});
     return PickFace({faces.regular, faces.bold, faces.italic, faces.boldItalic});
 }
 
@@ -69,7 +73,8 @@ void FreeTypeFontManager::SetEnabled(bool enabled) {
     if (enabled) {
         if (library == nullptr) {
             FT_Library made = nullptr;
-            if (FT_Init_FreeType(&made) == 0) library = made;
+            if (FT_Init_FreeType(&made) == 0)
+                library = made;
             if (library != nullptr) {
                 FTC_Manager manager = nullptr;
                 if (FTC_Manager_New(library, 0, 0, 0, &FreeTypeFontManager::RequestFace, nullptr, &manager) == 0) {
@@ -95,7 +100,8 @@ void FreeTypeFontManager::SetEnabled(bool enabled) {
 uint32_t FreeTypeFontManager::AddFontFile(const std::string& path) {
     std::string stored = path;
     std::replace(stored.begin(), stored.end(), '/', '\\');
-    if (library == nullptr) return 0;
+    if (library == nullptr)
+        return 0;
     uint32_t registered = 0;
     int64_t faceCount = 0;
     if (RegisterFace(stored, 0, g_nextFaceId, &faceCount)) {
@@ -114,12 +120,14 @@ uint32_t FreeTypeFontManager::AddFontFile(const std::string& path) {
 bool FreeTypeFontManager::RegisterFace(const std::string& path, uint32_t faceIndex, uint32_t faceId,
                                        int64_t* faceCount) {
     FT_Face face = nullptr;
-    if (LoadFace(library, path, faceIndex, &face) != 0 || face == nullptr) return false;
+    if (LoadFace(library, path, faceIndex, &face) != 0 || face == nullptr)
+        return false;
     if (face->family_name == nullptr) {
         FT_Done_Face(face);
         return false;
     }
-    if (faceCount != nullptr) *faceCount = face->num_faces;
+    if (faceCount != nullptr)
+        *faceCount = face->num_faces;
     FontFamilyFaces& faces = families[face->family_name];
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -134,10 +142,10 @@ bool FreeTypeFontManager::RegisterFace(const std::string& path, uint32_t faceInd
     return free;
 }
 
-int FreeTypeFontManager::RequestFace(void* faceId, FT_LibraryRec_* library, void* /*requestData*/,
-                                     FT_FaceRec_** face) {
+int FreeTypeFontManager::RequestFace(void* faceId, FT_LibraryRec_* library, void* /*requestData*/, FT_FaceRec_** face) {
     auto found = g_faceFiles.find(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(faceId)));
-    if (found == g_faceFiles.end()) return FT_Err_Cannot_Open_Resource;
+    if (found == g_faceFiles.end())
+        return FT_Err_Cannot_Open_Resource;
     return LoadFace(library, found->second->path, found->second->faceIndex, face);
 }
 
@@ -194,36 +202,42 @@ std::shared_ptr<ZuboFont> FreeTypeFontManager::CreateFont(FontDesc& description)
             const uint32_t faceId = ChooseFace(*faces, description.bold, description.italic);
             if (faceId != 0) {
                 auto font = std::make_shared<FreeTypeFont>(faceId, cacheManager);
-                if (font->Load(description)) result = font;
+                if (font->Load(description))
+                    result = font;
             }
         }
     }
-    if (result == nullptr) result = Win32FontContext::Instance().CreateFont(description);
+    if (result == nullptr)
+        result = Win32FontContext::Instance().CreateFont(description);
     return result;
 }
 
 std::shared_ptr<ZuboFont> FreeTypeFontManager::CreateSystemFont(FontDesc& description) {
     if (library != nullptr) {
         auto font = std::make_shared<FreeTypeSystemFont>();
-        if (font->Load(description)) return font;
+        if (font->Load(description))
+            return font;
     }
     return Win32FontContext::Instance().CreateFont(description);
 }
 
 bool FreeTypeFontManager::SelectFont(const std::shared_ptr<ZuboFont>& font) {
-    if (font == currentFont) return true;
+    if (font == currentFont)
+        return true;
     if (font == nullptr) {
         currentFont = nullptr;
         Win32FontContext::Instance().SelectFont(nullptr);
         return true;
     }
     if (font->IsOfType(FreeTypeFont::kTypeId)) {
-        if (library == nullptr) return false;
+        if (library == nullptr)
+            return false;
         currentFont = font;
         return true;
     }
     if (font->IsOfType(kSystemFontTypeId)) {
-        if (!Win32FontContext::Instance().SelectFont(font)) return false;
+        if (!Win32FontContext::Instance().SelectFont(font))
+            return false;
         currentFont = font;
         return true;
     }
@@ -231,24 +245,33 @@ bool FreeTypeFontManager::SelectFont(const std::shared_ptr<ZuboFont>& font) {
 }
 
 std::shared_ptr<FontGlyph> FreeTypeFontManager::RenderGlyph(uint32_t code, int32_t quality) {
-    if (currentFont == nullptr) return nullptr;
-    if (currentFont->IsOfType(kSystemFontTypeId)) return Win32FontContext::Instance().RenderGlyph(code, quality);
+    if (currentFont == nullptr)
+        return nullptr;
+    if (currentFont->IsOfType(kSystemFontTypeId))
+        return Win32FontContext::Instance().RenderGlyph(code, quality);
     auto* font = foundation::QueryFace<FreeTypeFont>(currentFont.get());
-    if (font == nullptr || !font->loaded || font->GetCacheManager() == nullptr) return nullptr;
+    if (font == nullptr || !font->loaded || font->GetCacheManager() == nullptr)
+        return nullptr;
     FT_Size size = nullptr;
     if (FTC_Manager_LookupSize(font->GetCacheManager(), font->GetScaler(), &size) != 0 || size == nullptr) {
         return nullptr;
     }
     FT_Face face = size->face;
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return nullptr;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
+        return nullptr;
 
     FT_UInt index = FT_Get_Char_Index(face, code);
-    if (index == 0 && code < 127) index = FT_Get_Char_Index(face, code == 32 ? 0x3000 : code + 0xFEE0);
-    if (index == 0) index = FT_Get_Char_Index(face, '*');
-    if (index == 0) return nullptr;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return nullptr;
+    if (index == 0 && code < 127)
+        index = FT_Get_Char_Index(face, code == 32 ? 0x3000 : code + 0xFEE0);
+    if (index == 0)
+        index = FT_Get_Char_Index(face, '*');
+    if (index == 0)
+        return nullptr;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+        return nullptr;
     FT_GlyphSlot slot = face->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return nullptr;
 
     // An embedded bitmap may be one bit per pixel or run bottom-up; glyphs are one byte per
     // pixel, top row first.
@@ -273,7 +296,8 @@ std::shared_ptr<FontGlyph> FreeTypeFontManager::RenderGlyph(uint32_t code, int32
     glyph->advanceY = static_cast<int32_t>(slot->linearVertAdvance >> 16);
     glyph->bufferSize = static_cast<uint32_t>(bitmap->pitch) * bitmap->rows;
     glyph->buffer = std::shared_ptr<uint8_t[]>(new uint8_t[glyph->bufferSize]);
-    if (glyph->bufferSize > 0) std::memcpy(glyph->buffer.get(), bitmap->buffer, glyph->bufferSize);
+    if (glyph->bufferSize > 0)
+        std::memcpy(glyph->buffer.get(), bitmap->buffer, glyph->bufferSize);
     FT_Bitmap_Done(library, &converted);
     return glyph;
 }
@@ -281,7 +305,8 @@ std::shared_ptr<FontGlyph> FreeTypeFontManager::RenderGlyph(uint32_t code, int32
 void FreeTypeFontManager::ListFamilies(std::vector<std::string>& names) {
     Win32FontContext::Instance().EnumerateFamilies(names);
     if (library != nullptr) {
-        for (const auto& [name, faces] : families) names.push_back(name);
+        for (const auto& [name, faces] : families)
+            names.push_back(name);
     }
     names.erase(std::unique(names.begin(), names.end()), names.end());
 }

@@ -34,8 +34,7 @@ public:
     bool IsEnabled() const { return library != nullptr; }
     // Faces registered from the file; 0 while FreeType is off.
     uint32_t AddFontFile(const std::string& path);
-    bool RegisterFace(const std::string& path, uint32_t faceIndex, uint32_t faceId,
-                      int64_t* faceCount = nullptr);
+    bool RegisterFace(const std::string& path, uint32_t faceIndex, uint32_t faceId, int64_t* faceCount = nullptr);
 
     std::shared_ptr<ZuboFont> CreateFont(FontDesc& description);
     std::shared_ptr<ZuboFont> CreateSystemFont(FontDesc& description);
@@ -52,8 +51,7 @@ public:
 
     // The cache manager's face requester; FreeType error codes.
     static int RequestFace(void* faceId, FT_LibraryRec_* library, void* requestData, FT_FaceRec_** face);
-    static int LoadFace(FT_LibraryRec_* library, const std::string& path, uint32_t faceIndex,
-                        FT_FaceRec_** face);
+    static int LoadFace(FT_LibraryRec_* library, const std::string& path, uint32_t faceIndex, FT_FaceRec_** face);
 
 private:
     FreeTypeFontManager();

@@ -46,8 +46,8 @@ bool ResizeImage(const char* file, int32_t width, int32_t height, const char* ou
     if (!image) {
         return false;
     }
-    const FreeImageBitmap scaled(FreeImage_Rescale(image.get(), std::max(1, width), std::max(1, height),
-                                                   FILTER_CATMULLROM));
+    const FreeImageBitmap scaled(
+        FreeImage_Rescale(image.get(), std::max(1, width), std::max(1, height), FILTER_CATMULLROM));
     return scaled.Save(format, output);
 }
 
@@ -57,7 +57,8 @@ bool CropImage(const char* file, int32_t x, int32_t y, int32_t width, int32_t he
         return false;
     }
     const FreeImageBitmap image = FreeImageBitmap::LoadByContent(file);
-    if (!image || static_cast<int64_t>(x) + width > image.Width() || static_cast<int64_t>(y) + height > image.Height()) {
+    if (!image || static_cast<int64_t>(x) + width > image.Width() ||
+        static_cast<int64_t>(y) + height > image.Height()) {
         return false;
     }
     const FreeImageBitmap region(FreeImage_Copy(image.get(), x, y, x + width, y + height));

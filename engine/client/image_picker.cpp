@@ -217,7 +217,8 @@ std::string ImagePicker::MakePickedImagePath(const std::string& name, const std:
     const size_t separator = sourcePath.rfind('\\');
     const size_t start = separator == std::string::npos ? 0 : separator + 1;
     const size_t dot = sourcePath.rfind('.');
-    const std::string stem = dot == std::string::npos || dot < start ? "no_name" : sourcePath.substr(start, dot - start);
+    const std::string stem =
+        dot == std::string::npos || dot < start ? "no_name" : sourcePath.substr(start, dot - start);
     return PickedImageFolder() + stem + ".png";
 }
 

@@ -73,8 +73,7 @@ public:
     // The pick's steps, as its thread runs them.
     void RunPick(winapi::HWND reportTo);
     void Process(const std::string& path);
-    std::string MakePickedImagePath(const std::string& name, const std::string& sourcePath,
-                                    const char* suffix) const;
+    std::string MakePickedImagePath(const std::string& name, const std::string& sourcePath, const char* suffix) const;
 
     int32_t GetStatus() const { return status; }
     const std::string& SavePath() const { return savePath; }

@@ -13,9 +13,9 @@ namespace {
 
 // Pre-released at shut-down, in this order; names never loaded are skipped.
 constexpr const char* kPrereleaseOrder[] = {
-    "mirelui.dll", "voice.dll",   "video.dll",     "audio.dll",    "collision.dll", "detour.dll",
-    "social.dll",  "python.dll",  "world.dll",     "terrain.dll",  "landscape.dll", "qavoice.dll",
-    "zbqllive.dll", "zbmapview.dll", "zbapp.dll",  "render.dll",   "utils.dll",
+    "mirelui.dll",  "voice.dll",     "video.dll", "audio.dll",   "collision.dll", "detour.dll",
+    "social.dll",   "python.dll",    "world.dll", "terrain.dll", "landscape.dll", "qavoice.dll",
+    "zbqllive.dll", "zbmapview.dll", "zbapp.dll", "render.dll",  "utils.dll",
 };
 
 }  // namespace

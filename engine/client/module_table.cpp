@@ -21,24 +21,24 @@ void* PycryptoInitPlugin(game::ScriptApiFunction) {
 
 // Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
 constexpr ModuleTableEntry kModuleTable[] = {
-    {"render.dll", &GetStandInModule<1>, nullptr},                         // stand-in
+    {"render.dll", &GetStandInModule<1>, nullptr},  // stand-in
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},                          // stand-in
-    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},            // stand-in
-    {"world.dll", &GetStandInModule<5>, &StandInInitPlugin},               // stand-in
-    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},             // stand-in
-    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},           // stand-in
-    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},              // stand-in
-    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},               // stand-in
-    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},              // stand-in
-    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},            // stand-in
-    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},           // stand-in
-    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},          // stand-in
-    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},             // stand-in
-    {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},       // stand-in
-    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},            // stand-in
-    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},              // stand-in
-    {"pycrypto.dll", nullptr, &PycryptoInitPlugin},                        // stand-in plug-in
+    {"audio.dll", &GetStandInModule<3>, nullptr},                     // stand-in
+    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},       // stand-in
+    {"world.dll", &GetStandInModule<5>, &StandInInitPlugin},          // stand-in
+    {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
+    {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
+    {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},         // stand-in
+    {"video.dll", &GetStandInModule<9>, &StandInInitPlugin},          // stand-in
+    {"voice.dll", &GetStandInModule<10>, &StandInInitPlugin},         // stand-in
+    {"mirelui.dll", &GetStandInModule<11>, &StandInInitPlugin},       // stand-in
+    {"zbqllive.dll", &GetStandInModule<12>, &StandInInitPlugin},      // stand-in
+    {"zbmapview.dll", &GetStandInModule<13>, &StandInInitPlugin},     // stand-in
+    {"social.dll", &GetStandInModule<14>, &StandInInitPlugin},        // stand-in
+    {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},  // stand-in
+    {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},       // stand-in
+    {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},         // stand-in
+    {"pycrypto.dll", nullptr, &PycryptoInitPlugin},                   // stand-in plug-in
 };
 
 }  // namespace

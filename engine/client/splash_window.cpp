@@ -82,8 +82,8 @@ bool SplashWindow::Show(const std::string& ownerClassName, winapi::HINSTANCE ins
     }
     const int32_t x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int32_t y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    window = CreateWindowExA(WS_EX_TOPMOST, className.c_str(), "", kSplashStyle, x, y, width, height, nullptr,
-                             nullptr, instance, nullptr);
+    window = CreateWindowExA(WS_EX_TOPMOST, className.c_str(), "", kSplashStyle, x, y, width, height, nullptr, nullptr,
+                             instance, nullptr);
     if (window == nullptr) {
         return false;
     }

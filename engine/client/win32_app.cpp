@@ -88,11 +88,13 @@ void Win32App::CloseWebPage() { Win32WebBrowser::Instance().Close(); }
 
 std::string Win32App::GetDeviceInfo() {
     const std::string mac = GetMacAddress();
-    const std::map<std::string, std::string> facts = {
-        {"device_manufacturer", "pc"}, {"device_model", common::GetDeviceModel()},
-        {"mac_addr", mac},             {"udid", mac},
-        {"os_name", "windows"},        {"os_ver", "1.0"},
-        {"isp", ""}};
+    const std::map<std::string, std::string> facts = {{"device_manufacturer", "pc"},
+                                                      {"device_model", common::GetDeviceModel()},
+                                                      {"mac_addr", mac},
+                                                      {"udid", mac},
+                                                      {"os_name", "windows"},
+                                                      {"os_ver", "1.0"},
+                                                      {"isp", ""}};
     std::string text;
     for (const auto& fact : facts) {
         std::string value = fact.second;

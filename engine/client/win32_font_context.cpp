@@ -22,7 +22,8 @@ Win32FontContext& Win32FontContext::Instance() {
 Win32FontContext::Win32FontContext() : deviceContext(std::make_shared<FontDeviceContext>()) {}
 
 Win32FontContext::~Win32FontContext() {
-    if (currentFont != nullptr) deviceContext->SelectObject(savedObject);
+    if (currentFont != nullptr)
+        deviceContext->SelectObject(savedObject);
     currentFont.reset();
 }
 
@@ -32,12 +33,14 @@ FT_FaceRec_* Win32FontContext::GetSelectedObject() const { return deviceContext-
 
 std::shared_ptr<ZuboFont> Win32FontContext::CreateFont(FontDesc& description) {
     auto font = std::make_shared<Win32SystemFont>(deviceContext);
-    if (!font->Load(description)) return nullptr;
+    if (!font->Load(description))
+        return nullptr;
     return font;
 }
 
 bool Win32FontContext::SelectFont(const std::shared_ptr<ZuboFont>& font) {
-    if (font == currentFont) return true;
+    if (font == currentFont)
+        return true;
     if (font == nullptr) {
         deviceContext->SelectObject(savedObject);
         savedObject = nullptr;
@@ -46,15 +49,18 @@ bool Win32FontContext::SelectFont(const std::shared_ptr<ZuboFont>& font) {
     }
     if (font->IsOfType(FreeTypeSystemFont::kTypeId)) {
         auto* systemFont = foundation::QueryFace<FreeTypeSystemFont>(font.get());
-        if (!FreeTypeFontManager::Instance().SelectFont(systemFont->GetFaceFont())) return false;
+        if (!FreeTypeFontManager::Instance().SelectFont(systemFont->GetFaceFont()))
+            return false;
         currentFont = font;
         return true;
     }
     if (auto* desktopFont = foundation::QueryFace<Win32SystemFont>(font.get())) {
         // An unloaded font has no face to select.
-        if (desktopFont->GetFontHandle() == nullptr) return false;
+        if (desktopFont->GetFontHandle() == nullptr)
+            return false;
         FT_FaceRec_* replaced = deviceContext->SelectObject(desktopFont->GetFontHandle());
-        if (currentFont == nullptr) savedObject = replaced;
+        if (currentFont == nullptr)
+            savedObject = replaced;
         currentFont = font;
         return true;
     }
@@ -62,26 +68,33 @@ bool Win32FontContext::SelectFont(const std::shared_ptr<ZuboFont>& font) {
 }
 
 std::shared_ptr<FontGlyph> Win32FontContext::RenderGlyph(uint32_t code, int32_t quality) {
-    if (currentFont == nullptr) return nullptr;
+    if (currentFont == nullptr)
+        return nullptr;
     if (currentFont->IsOfType(FreeTypeSystemFont::kTypeId)) {
         return FreeTypeFontManager::Instance().RenderGlyph(code, quality);
     }
     auto* desktopFont = foundation::QueryFace<Win32SystemFont>(currentFont.get());
     FT_Face face = deviceContext->GetSelectedObject();
-    if (desktopFont == nullptr || face == nullptr) return nullptr;
+    if (desktopFont == nullptr || face == nullptr)
+        return nullptr;
     const uint32_t greyLevels = Win32SystemFont::GreyLevelsForQuality(quality);
 
     // A character the face lacks draws as its missing-glyph box, as the desktop does.
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return nullptr;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0)
+        return nullptr;
     FT_GlyphSlot slot = face->glyph;
     const LogFont& logFont = desktopFont->GetLogFont();
     // Styles the matched face lacks are made from the outline.
-    if (logFont.lfWeight >= 700 && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0) FT_GlyphSlot_Embolden(slot);
-    if (logFont.lfItalic != 0 && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0) FT_GlyphSlot_Oblique(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+    if (logFont.lfWeight >= 700 && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0)
+        FT_GlyphSlot_Embolden(slot);
+    if (logFont.lfItalic != 0 && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0)
+        FT_GlyphSlot_Oblique(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return nullptr;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0) return nullptr;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0)
+        return nullptr;
 
     auto glyph = std::make_shared<FontGlyph>();
     glyph->width = bitmap.width;
@@ -107,7 +120,8 @@ std::shared_ptr<FontGlyph> Win32FontContext::RenderGlyph(uint32_t code, int32_t 
 void Win32FontContext::EnumerateFamilies(std::vector<std::string>& families) {
     families.clear();
     for (std::string& name : deviceContext->ListFamilies()) {
-        if (families.empty() || families.back() != name) families.push_back(std::move(name));
+        if (families.empty() || families.back() != name)
+            families.push_back(std::move(name));
     }
 }
 

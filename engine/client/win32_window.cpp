@@ -102,9 +102,7 @@ Win32Window::~Win32Window() {
     }
 }
 
-void* Win32Window::QueryType(int32_t typeId) {
-    return typeId == kTypeId ? this : ZuboWindow::QueryType(typeId);
-}
+void* Win32Window::QueryType(int32_t typeId) { return typeId == kTypeId ? this : ZuboWindow::QueryType(typeId); }
 
 void Win32Window::PreCreate(WNDCLASSEXA* windowClass, DWORD* style, RECT* rect) {
     if (desc.instance == nullptr) {
@@ -152,8 +150,8 @@ void Win32Window::Bind(HWND handle) {
 }
 
 bool Win32Window::PlatformInit(const WindowDesc& description) {
-    aspect = description.height != 0 ? static_cast<float>(description.width) / static_cast<float>(description.height)
-                                     : 0.0f;
+    aspect =
+        description.height != 0 ? static_cast<float>(description.width) / static_cast<float>(description.height) : 0.0f;
     dragStart = WindowSize{description.width, description.height};
     limits.minHeight = description.minHeight;
     limits.minAspect = description.minAspect;

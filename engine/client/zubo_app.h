@@ -61,8 +61,7 @@ public:
     virtual std::vector<std::string> GetRunningProcess() { return {}; }
     virtual bool IsBluetoothHeadsetConnected() { return false; }
     virtual std::string GetAppMetaData(const char* first, const char* second) { return std::string(); }
-    virtual int32_t ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text,
-                                   const char* soundName) {
+    virtual int32_t ScheduleNotice(int32_t delaySeconds, int32_t badgeNumber, const char* text, const char* soundName) {
         return 0;
     }
     virtual bool CancelNotice(int32_t id) { return false; }

@@ -3,14 +3,17 @@
 namespace zubo::toolkit {
 
 void* ZuboFont::QueryType(int32_t typeId) {
-    if (typeId == kTypeId) return this;
-    if (typeId == foundation::IBase::kTypeId) return static_cast<foundation::IBase*>(this);
+    if (typeId == kTypeId)
+        return this;
+    if (typeId == foundation::IBase::kTypeId)
+        return static_cast<foundation::IBase*>(this);
     return nullptr;
 }
 
 bool ZuboFont::Load(FontDesc& description) {
     loaded = LoadImpl(description);
-    if (loaded) desc = description;
+    if (loaded)
+        desc = description;
     return loaded;
 }
 

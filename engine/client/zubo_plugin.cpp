@@ -32,8 +32,8 @@ void ZuboPlugin::OnPreCreate(const win32::AppDesc& desc, winapi::WNDCLASSEXA* wi
     }
 }
 
-bool ZuboPlugin::WndProc(const win32::AppDesc& desc, winapi::HWND window, winapi::UINT message,
-                         winapi::WPARAM wParam, winapi::LPARAM lParam) {
+bool ZuboPlugin::WndProc(const win32::AppDesc& desc, winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam,
+                         winapi::LPARAM lParam) {
     toolkit::Win32Window* gameWindow = client != nullptr ? client->GetWindow() : nullptr;
     if (gameWindow == nullptr) {
         return false;

@@ -316,9 +316,8 @@ void PostScriptError(const std::string& identify, const std::string& text) {
 
 void PostData(const char* identify, const void* data, int32_t length) {
     const std::string fileName = std::string(Text(identify)) + ".data";
-    PostIdentified("OTHER", identify, [&](IKestrixReporter& reporter) {
-        reporter.postOtherData(data, length, fileName.c_str());
-    });
+    PostIdentified("OTHER", identify,
+                   [&](IKestrixReporter& reporter) { reporter.postOtherData(data, length, fileName.c_str()); });
 }
 
 void PostData(const std::string& identify, const void* data, int32_t length) {

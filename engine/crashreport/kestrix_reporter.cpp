@@ -71,13 +71,27 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -367,10 +381,9 @@ std::string KestrixReporter::resolveDumpFolder() const {
     }
     const auto found = params.find("project");
     // A project that would lead out of the dump folders counts as none.
-    const std::string project = found == params.end() || found->second == kMissingParam ||
-                                        !IsNameInsideFolder(found->second)
-                                    ? kMissingParam
-                                    : found->second;
+    const std::string project =
+        found == params.end() || found->second == kMissingParam || !IsNameInsideFolder(found->second) ? kMissingParam
+                                                                                                      : found->second;
     const std::string folder = rootFolder + "\\Pluvex\\CrashDump\\" + project;
     return common::CreateDirectories(folder) ? folder : std::string();
 }

@@ -68,8 +68,8 @@ private:
     // Resolves and creates the dump folder; empty when it cannot be made.
     std::string resolveDumpFolder() const;
     // The null, empty and length checks of the condition operations, each with its message.
-    bool checkConditionTexts(const char* key, const char* value, const char* nullMessage,
-                             const char* emptyMessage, const char* longMessage);
+    bool checkConditionTexts(const char* key, const char* value, const char* nullMessage, const char* emptyMessage,
+                             const char* longMessage);
 
     std::string rootFolder;
     KestrixLog log;

@@ -44,7 +44,8 @@ bool AllZpkFilesHash::Parse(std::string listText) {
             break;
         }
         const size_t pathStart = start + 2;
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(pathStart), text.begin() + static_cast<std::ptrdiff_t>(end), '/', '\\');
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(pathStart),
+                     text.begin() + static_cast<std::ptrdiff_t>(end), '/', '\\');
         Entry entry;
         entry.package = static_cast<uint16_t>(static_cast<uint8_t>(text[start]) - '0');
         entry.length = static_cast<uint32_t>(end - pathStart);

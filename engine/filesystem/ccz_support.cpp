@@ -88,7 +88,8 @@ std::shared_ptr<ZBFile> Inflate(const std::shared_ptr<ZBMemoryFile>& packed) {
         return nullptr;
     }
     uLongf produced = header.length;
-    const int result = uncompress(unpacked->GetBuffer(), &produced, packed->GetBuffer() + ccz::kHeaderSize, packedLength);
+    const int result =
+        uncompress(unpacked->GetBuffer(), &produced, packed->GetBuffer() + ccz::kHeaderSize, packedLength);
     if (result != Z_OK || produced != header.length) {
         return nullptr;
     }

@@ -29,9 +29,9 @@ struct Method {
 
 // Indexed by kind - kKindLzo1.
 const Method kMethods[] = {
-    {lzo1_decompress, false},         {lzo1a_decompress, false},        {lzo1b_decompress_safe, true},
-    {lzo1c_decompress_safe, true},    {lzo1f_decompress_safe, true},    {lzo1x_decompress_safe, true},
-    {lzo1y_decompress_safe, true},    {lzo1z_decompress_safe, true},    {lzo2a_decompress_safe, true},
+    {lzo1_decompress, false},      {lzo1a_decompress, false},     {lzo1b_decompress_safe, true},
+    {lzo1c_decompress_safe, true}, {lzo1f_decompress_safe, true}, {lzo1x_decompress_safe, true},
+    {lzo1y_decompress_safe, true}, {lzo1z_decompress_safe, true}, {lzo2a_decompress_safe, true},
 };
 
 bool InitLzoOnce() {

@@ -50,9 +50,8 @@ MappedView MapFile(const std::string& canonicalPath) {
     }
     const auto* bytes = static_cast<const uint8_t*>(view);
     MappedView mapped;
-    mapped.bytes = std::shared_ptr<const uint8_t>(bytes, [length](const uint8_t* p) {
-        ::munmap(const_cast<uint8_t*>(p), length);
-    });
+    mapped.bytes = std::shared_ptr<const uint8_t>(
+        bytes, [length](const uint8_t* p) { ::munmap(const_cast<uint8_t*>(p), length); });
     mapped.size = length > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(length);
     return mapped;
 }

@@ -10,9 +10,18 @@ bool NormalizeName(std::string_view name, std::string& normalized) {
     for (size_t i = 0; i <= name.size(); ++i) {
         const char c = i < name.size() ? name[i] : '\\';
         switch (c) {
-            case ':': case '<': case '>': case '\r': case '\n': case '\t': case ' ': case '\'': case '"':
+            case ':':
+            case '<':
+            case '>':
+            case '\r':
+            case '\n':
+            case '\t':
+            case ' ':
+            case '\'':
+            case '"':
                 return false;
-            default: break;
+            default:
+                break;
         }
         if (c != '\\' && c != '/') {
             continue;

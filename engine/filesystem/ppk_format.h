@@ -63,8 +63,9 @@ void MergeLaterWins(std::vector<T>& entries) {
 // Binary search in the signed order; null when absent.
 template <typename T>
 const T* FindSigned(const std::vector<T>& entries, uint32_t id) {
-    const auto found = std::lower_bound(entries.begin(), entries.end(), static_cast<int32_t>(id),
-                                        [](const T& entry, int32_t key) { return static_cast<int32_t>(entry.id) < key; });
+    const auto found =
+        std::lower_bound(entries.begin(), entries.end(), static_cast<int32_t>(id),
+                         [](const T& entry, int32_t key) { return static_cast<int32_t>(entry.id) < key; });
     return found != entries.end() && found->id == id ? &*found : nullptr;
 }
 

@@ -9,8 +9,8 @@
 
 namespace zubo::filesystem {
 
-bool ZBDiscreteFileLoader::PrepareRoot(const std::shared_ptr<ZBRealFileOpener>& withOpener,
-                                       const std::string& withRoot, const char* missingMessage) {
+bool ZBDiscreteFileLoader::PrepareRoot(const std::shared_ptr<ZBRealFileOpener>& withOpener, const std::string& withRoot,
+                                       const char* missingMessage) {
     root = withOpener->NormalizePath(withRoot);
     rootExists = withOpener->IsDirectory(root) || withOpener->CreateDirectories(root);
     if (!rootExists) {

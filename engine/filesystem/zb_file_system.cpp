@@ -192,7 +192,8 @@ void ZBFileSystem::ReloadRoot(const std::string& path) {
     for (const auto& loader : loaders) {
         const std::string normalized = loader->GetOpener()->NormalizePath(path);
         const std::string& root = loader->GetRoot();
-        const bool documents = root.find("Documents") != std::string::npos && normalized.find(root) != std::string::npos;
+        const bool documents =
+            root.find("Documents") != std::string::npos && normalized.find(root) != std::string::npos;
         if (normalized == root || documents) {
             loader->Reload();
             ZpkFileList::MarkNeedsLoading();

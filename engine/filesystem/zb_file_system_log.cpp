@@ -26,9 +26,15 @@ void Emit(Kind kind, int32_t level, const char* format, va_list args) {
     char text[1024];
     std::vsnprintf(text, sizeof(text), format, args);
     switch (kind) {
-        case Kind::kError: hook->Error(text); break;
-        case Kind::kWarning: hook->Warning(text); break;
-        case Kind::kLog: hook->Log(level, text); break;
+        case Kind::kError:
+            hook->Error(text);
+            break;
+        case Kind::kWarning:
+            hook->Warning(text);
+            break;
+        case Kind::kLog:
+            hook->Log(level, text);
+            break;
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace zubo::filesystem {
 
-bool ZBIndexedDiscreteFileLoader::Init(const std::shared_ptr<ZBRealFileOpener>& withOpener,
-                                       const std::string& withRoot, int32_t withDepth) {
+bool ZBIndexedDiscreteFileLoader::Init(const std::shared_ptr<ZBRealFileOpener>& withOpener, const std::string& withRoot,
+                                       int32_t withDepth) {
     return PrepareRoot(withOpener, withRoot,
                        "ZBIndexedDiscreteFileLoader opener %s, root %s does not exist or is not a directory.");
 }

@@ -28,10 +28,17 @@ uint32_t ZBMemoryFile::Read(void* out, uint32_t count) {
 int32_t ZBMemoryFile::Seek(int32_t offset, int32_t origin) {
     int64_t target;
     switch (origin) {
-        case kSeekSet: target = offset; break;
-        case kSeekCur: target = int64_t{position} + offset; break;
-        case kSeekEnd: target = int64_t{size} + offset; break;
-        default: return -1;
+        case kSeekSet:
+            target = offset;
+            break;
+        case kSeekCur:
+            target = int64_t{position} + offset;
+            break;
+        case kSeekEnd:
+            target = int64_t{size} + offset;
+            break;
+        default:
+            return -1;
     }
     if (target < 0 || target > int64_t{size}) {
         return -1;

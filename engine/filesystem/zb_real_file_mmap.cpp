@@ -37,7 +37,8 @@ uint32_t ZBRealFileMMap::Read(void* buffer, uint32_t count) {
     if (!mapping || position >= size) {
         return 0;
     }
-    Copy copy{static_cast<uint8_t*>(buffer), mapping.get() + position, count < size - position ? count : size - position, 0};
+    Copy copy{static_cast<uint8_t*>(buffer), mapping.get() + position,
+              count < size - position ? count : size - position, 0};
     RunFaultGuarded(mapping.get(), size, CopyInSteps, &copy);
     position += copy.done;
     return copy.done;
@@ -46,10 +47,17 @@ uint32_t ZBRealFileMMap::Read(void* buffer, uint32_t count) {
 int32_t ZBRealFileMMap::Seek(int64_t offset, int32_t origin) {
     int64_t target;
     switch (origin) {
-        case kSeekSet: target = offset; break;
-        case kSeekCur: target = int64_t{position} + offset; break;
-        case kSeekEnd: target = int64_t{size} + offset; break;
-        default: return -1;
+        case kSeekSet:
+            target = offset;
+            break;
+        case kSeekCur:
+            target = int64_t{position} + offset;
+            break;
+        case kSeekEnd:
+            target = int64_t{size} + offset;
+            break;
+        default:
+            return -1;
     }
     if (target < 0 || target > int64_t{size}) {
         return -1;

@@ -45,8 +45,8 @@ Registry<ZBRealFileOpener>& Openers() {
     static Registry<ZBRealFileOpener>* registry = [] {
         auto* made = new Registry<ZBRealFileOpener>();
         const std::shared_ptr<ZBRealFileOpener> openers[] = {std::make_shared<ZBRealFileOpenerCFile>(),
-                                                              std::make_shared<ZBRealFileOpenerMMap>(),
-                                                              std::make_shared<ZBRealFileOpenerSys>()};
+                                                             std::make_shared<ZBRealFileOpenerMMap>(),
+                                                             std::make_shared<ZBRealFileOpenerSys>()};
         for (const auto& opener : openers) {
             made->Add(opener, "Cannot register null opener!", kOpenerTaken);
         }

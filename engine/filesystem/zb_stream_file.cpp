@@ -28,25 +28,25 @@ uint32_t ZBStreamFile::Read(void* buffer, uint32_t count) {
     return file->Read(buffer, count < left ? count : static_cast<uint32_t>(left));
 }
 
-uint32_t ZBStreamFile::Tell() {
-    return file ? static_cast<uint32_t>(file->Tell() - offset) : 0;
-}
+uint32_t ZBStreamFile::Tell() { return file ? static_cast<uint32_t>(file->Tell() - offset) : 0; }
 
 int32_t ZBStreamFile::Seek(int32_t off, int32_t origin) {
     if (!file) {
         return -1;
     }
     switch (origin) {
-        case kSeekSet: return file->Seek(int64_t{offset} + off, kSeekSet);
-        case kSeekCur: return file->Seek(off, kSeekCur);
-        case kSeekEnd: return file->Seek(static_cast<int64_t>(End()) + off, kSeekSet);
-        default: return -1;
+        case kSeekSet:
+            return file->Seek(int64_t{offset} + off, kSeekSet);
+        case kSeekCur:
+            return file->Seek(off, kSeekCur);
+        case kSeekEnd:
+            return file->Seek(static_cast<int64_t>(End()) + off, kSeekSet);
+        default:
+            return -1;
     }
 }
 
-bool ZBStreamFile::IsEOF() {
-    return !file || file->IsEOF() || file->Tell() >= End();
-}
+bool ZBStreamFile::IsEOF() { return !file || file->IsEOF() || file->Tell() >= End(); }
 
 bool ZBStreamFile::IsClosed() const { return !file || file->IsClosed(); }
 

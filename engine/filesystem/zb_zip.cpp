@@ -120,8 +120,9 @@ void ZBZip::Open(std::shared_ptr<ZBFile>& file, const std::string& name, bool st
         return;
     }
     // a stored entry is copied as is and a deflated one cannot outgrow deflate's ratio
-    const bool sane = entry.method == zip::kMethodStored ? entry.compressedSize == entry.uncompressedSize
-                                                         : PlausibleExpansion(entry.compressedSize, entry.uncompressedSize);
+    const bool sane = entry.method == zip::kMethodStored
+                          ? entry.compressedSize == entry.uncompressedSize
+                          : PlausibleExpansion(entry.compressedSize, entry.uncompressedSize);
     if (!sane) {
         FsError("Invalid zip file %s in package %s opener %s, compress_size %u, uncompress_size %u", key.c_str(),
                 path.c_str(), tag.c_str(), entry.compressedSize, entry.uncompressedSize);

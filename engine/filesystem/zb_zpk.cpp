@@ -108,7 +108,8 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
                 target = stored.get();
             }
             if (target == nullptr || !ReadAt(*realFile, entry.offset, target, entry.storedLength)) {
-                FsError("Failed to read zpk file %d in real file %s opener tag %s", signedId, path.c_str(), tag.c_str());
+                FsError("Failed to read zpk file %d in real file %s opener tag %s", signedId, path.c_str(),
+                        tag.c_str());
                 return;
             }
             source = target;
@@ -118,7 +119,8 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
         file = std::move(memory);
         return;
     }
-    const DecodeResult result = DecodeEntry(kind, source, entry.storedLength, memory->GetBuffer(), entry.originalLength);
+    const DecodeResult result =
+        DecodeEntry(kind, source, entry.storedLength, memory->GetBuffer(), entry.originalLength);
     switch (result.status) {
         case DecodeStatus::kOk:
             file = std::move(memory);

@@ -10,8 +10,7 @@ namespace {
 template <typename Io, typename H>
 bool LocalHeaderFields(Io& io, H& header) {
     return FieldsLE(io, header.signature, header.version, header.flags, header.method, header.time, header.date,
-                    header.crc, header.compressedSize, header.uncompressedSize, header.nameLength,
-                    header.extraLength);
+                    header.crc, header.compressedSize, header.uncompressedSize, header.nameLength, header.extraLength);
 }
 
 }  // namespace

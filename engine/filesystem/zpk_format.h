@@ -56,8 +56,7 @@ uint32_t PaddingFor(uint32_t size);
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id);
 // The place of the file of that name (its id is the name's hash) in a sorted index; false when
 // absent.
-bool FindPlace(const std::vector<IndexEntry>& index, const std::string& name, uint32_t& offset,
-               uint32_t& storedLength);
+bool FindPlace(const std::vector<IndexEntry>& index, const std::string& name, uint32_t& offset, uint32_t& storedLength);
 
 }  // namespace zpk
 }  // namespace zubo::filesystem

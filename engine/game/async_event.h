@@ -14,7 +14,9 @@ namespace zubo::common {
 // A callback type may say that its work is script code with `static constexpr bool kIsScript`,
 // and may answer FindEvent keys with `bool Matches(const void* key) const`.
 template <typename Callback>
-concept ScriptCallbackMarked = requires { requires Callback::kIsScript; };
+concept ScriptCallbackMarked = requires {
+    requires Callback::kIsScript;
+};
 
 template <typename Callback>
 concept KeyMatchingCallback = requires(const Callback& callback, const void* key) {
@@ -26,8 +28,8 @@ concept KeyMatchingCallback = requires(const Callback& callback, const void* key
 template <typename Callback>
 class AsyncEvent : public EventBase {
 public:
-    AsyncEvent(AsyncData* task, Callback callback, bool ownsTask)
-        requires std::is_invocable_v<Callback&, AsyncData*> || std::is_invocable_v<Callback&>
+    AsyncEvent(AsyncData* task, Callback callback,
+               bool ownsTask) requires std::is_invocable_v<Callback&, AsyncData*> || std::is_invocable_v<Callback&>
         : AsyncEvent(task, std::move(callback), ownsTask, 0) {}
 
     const char* GetName() override { return " AsyncEvent"; }
@@ -78,8 +80,8 @@ protected:
 template <typename Callback, typename Task>
 class AsyncEventForRefTask : public AsyncEvent<Callback> {
 public:
-    AsyncEventForRefTask(Task* task, Callback callback, bool ownsTask)
-        requires std::is_invocable_v<Callback&, Task*> || std::is_invocable_v<Callback&>
+    AsyncEventForRefTask(Task* task, Callback callback,
+                         bool ownsTask) requires std::is_invocable_v<Callback&, Task*> || std::is_invocable_v<Callback&>
         : AsyncEvent<Callback>(task, std::move(callback), ownsTask, 0), refTask(task) {
         if (refTask != nullptr)
             refTask->AddRef();

@@ -372,8 +372,7 @@ common::AsyncData* AsyncLoader::LoadResSync(const char* name, uint32_t type) {
     return LoadRes(name, type, 0, nullptr, true);
 }
 
-common::AsyncData* AsyncLoader::LoadRes(const char* name, uint32_t type, int32_t priority, ResTask** task,
-                                        bool sync) {
+common::AsyncData* AsyncLoader::LoadRes(const char* name, uint32_t type, int32_t priority, ResTask** task, bool sync) {
     if (task != nullptr)
         *task = nullptr;
     if (name == nullptr || name[0] == '\0')

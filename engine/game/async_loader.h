@@ -64,8 +64,7 @@ public:
     void RegisterResLoader(uint32_t type, IResLoader* loader) override;
     common::AsyncData* LoadResRecorded(const char* name, uint32_t type, int32_t priority, ResTask** task) override;
     common::AsyncData* LoadResSync(const char* name, uint32_t type) override;
-    common::AsyncData* LoadRes(const char* name, uint32_t type, int32_t priority, ResTask** task,
-                               bool sync) override;
+    common::AsyncData* LoadRes(const char* name, uint32_t type, int32_t priority, ResTask** task, bool sync) override;
     common::AsyncData* LoadRecordedRequest(const char* name, uint32_t type, int32_t priority,
                                            uint32_t requestId) override;
     void SetFirstFlag(bool value) override { firstFlag = value; }

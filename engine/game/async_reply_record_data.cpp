@@ -19,8 +19,8 @@ IRecordData* AsyncReplyRecordData::Read(IRecordStream& stream) {
     return record;
 }
 
-bool AsyncReplyRecordData::TakeReply(game::IEventRecorder* recorder, uint32_t key, uint32_t nameHash,
-                                     int32_t* recordId, int32_t* resultCode) {
+bool AsyncReplyRecordData::TakeReply(game::IEventRecorder* recorder, uint32_t key, uint32_t nameHash, int32_t* recordId,
+                                     int32_t* resultCode) {
     IRecordData* found = recorder != nullptr ? recorder->FindReply(key, nameHash) : nullptr;
     auto* reply = dynamic_cast<AsyncReplyRecordData*>(found);
     if (reply == nullptr) {

@@ -8,9 +8,7 @@ namespace {
 std::atomic<GetIntfFunction> g_utils{nullptr};
 std::atomic<GetIntfFunction> g_log{nullptr};
 
-std::atomic<GetIntfFunction>& Slot(BuiltinLibrary which) {
-    return which == BuiltinLibrary::kUtils ? g_utils : g_log;
-}
+std::atomic<GetIntfFunction>& Slot(BuiltinLibrary which) { return which == BuiltinLibrary::kUtils ? g_utils : g_log; }
 
 }  // namespace
 

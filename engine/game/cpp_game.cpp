@@ -303,8 +303,7 @@ bool CppGame::SetRenderMode(const render::RenderMode& mode) {
     currentMode.colorDepth = colorDepth;
     currentMode.width = mode.backBufferWidth;
     currentMode.height = mode.backBufferHeight;
-    if (onModeCheck != nullptr &&
-        !onModeCheck(mode.backBufferWidth, mode.backBufferHeight, !currentMode.windowed)) {
+    if (onModeCheck != nullptr && !onModeCheck(mode.backBufferWidth, mode.backBufferHeight, !currentMode.windowed)) {
         common::LogWarning("check failed before change mode (%d, %d, %d, %d, %d)!", mode.backBufferWidth,
                            mode.backBufferHeight, colorDepth, mode.windowed ? 1 : 0, mode.multisample);
         currentMode.windowed = true;

@@ -101,9 +101,7 @@ bool GameFrameLoop::SetRenderInterval(int32_t n) {
     return true;
 }
 
-float GameFrameLoop::GetFrameInterval() {
-    return fixedLogicRate ? 1000.0f / static_cast<float>(frameRate) : deltaTime;
-}
+float GameFrameLoop::GetFrameInterval() { return fixedLogicRate ? 1000.0f / static_cast<float>(frameRate) : deltaTime; }
 
 void GameFrameLoop::NotifyFrameListeners(float value) {
     for (IFrameListener* listener : listeners)
@@ -235,8 +233,8 @@ void GameFrameLoop::RunLogicFrame(uint32_t now, uint32_t elapsed) {
 void GameFrameLoop::RenderStep() {
     bool render = !fixedLogicRate || renderRequested || lateFrames % kLateDrawEvery == 0;
     if (renderInterval != 0) {
-        uint32_t every = renderInterval > 0 ? static_cast<uint32_t>(renderInterval)
-                                            : 0u - static_cast<uint32_t>(renderInterval);
+        uint32_t every =
+            renderInterval > 0 ? static_cast<uint32_t>(renderInterval) : 0u - static_cast<uint32_t>(renderInterval);
         render = render && renderIntervalCounter % every == 0;
         ++renderIntervalCounter;
     }

@@ -26,11 +26,10 @@ ZuboConfigItem<bool> g_enableThreadedGpuRes("render", "EnableThreadedGPURes", tr
 ZuboConfigItem<int> g_threadBlockingTime("profiling", "ThreadBlockingTime", 5, kNoDoc);
 
 const GameOptions kOptions{
-    g_captureCount,     g_captureInterval,    g_captureStart,        g_forcedDisplay,
-    g_frameRate,        g_limitDisplayRate,   g_maxSoundCount,       g_fixedLogicRate,
-    g_smoothLevel,      g_windowClientHeight, g_windowClientWidth,   g_windowed,
-    g_depth,            g_multiSample,        g_vSync,               g_enableThreadedGpuRes,
-    g_threadBlockingTime,
+    g_captureCount,         g_captureInterval,    g_captureStart,   g_forcedDisplay, g_frameRate,
+    g_limitDisplayRate,     g_maxSoundCount,      g_fixedLogicRate, g_smoothLevel,   g_windowClientHeight,
+    g_windowClientWidth,    g_windowed,           g_depth,          g_multiSample,   g_vSync,
+    g_enableThreadedGpuRes, g_threadBlockingTime,
 };
 
 }  // namespace

@@ -6,21 +6,18 @@
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 const char* GestureBase::StateName(State state) {
     switch (state) {
-    case kReady:
-        return "Ready";
-    case kRecognizing:
-        return "Recognizing";
-    case kFailed:
-        return "Failed";
-    case kSuccess:
-        return "Success";
+        case kReady:
+            return "Ready";
+        case kRecognizing:
+            return "Recognizing";
+        case kFailed:
+            return "Failed";
+        case kSuccess:
+            return "Success";
     }
     return "";
 }
@@ -128,32 +125,32 @@ void GestureBase::OnTouchesBegan(const toolkit::TouchList& touches) {
     UpdateTouches(kTouchBegan, touches);
     int32_t down = static_cast<int32_t>(touchSlots.size());
     switch (state) {
-    case kReady:
-        if (down == 0)
-            break;
-        common::LogMessage(kTouchTrace, "[TOUCH] \tNew gesture started");
-        // Fingers that land together all count from the start.
-        maxTouches = down;
-        SetState(kRecognizing);
-        ended = false;
-        startFrame = Now();
-        common::LogMessage(kTouchTrace, "[TOUCH] \tStart tick = %d", startFrame);
-        break;
-    case kRecognizing:
-        if (ShouldFail())
-            SetState(kFailed);
-        break;
-    case kSuccess:
-        if (down == 1) {
-            common::LogMessage(kTouchTrace, "[TOUCH] \tNew gesture started with time is not out");
-            maxTouches = 1;
+        case kReady:
+            if (down == 0)
+                break;
+            common::LogMessage(kTouchTrace, "[TOUCH] \tNew gesture started");
+            // Fingers that land together all count from the start.
+            maxTouches = down;
             SetState(kRecognizing);
-        } else if (ShouldFail()) {
-            SetState(kFailed);
-        }
-        break;
-    case kFailed:
-        break;
+            ended = false;
+            startFrame = Now();
+            common::LogMessage(kTouchTrace, "[TOUCH] \tStart tick = %d", startFrame);
+            break;
+        case kRecognizing:
+            if (ShouldFail())
+                SetState(kFailed);
+            break;
+        case kSuccess:
+            if (down == 1) {
+                common::LogMessage(kTouchTrace, "[TOUCH] \tNew gesture started with time is not out");
+                maxTouches = 1;
+                SetState(kRecognizing);
+            } else if (ShouldFail()) {
+                SetState(kFailed);
+            }
+            break;
+        case kFailed:
+            break;
     }
 }
 

@@ -113,18 +113,18 @@ void GestureMgr::Update() {
 void GestureMgr::Forward(Phase phase, const toolkit::TouchList& touches) {
     for (IGesture* gesture : active) {
         switch (phase) {
-        case Phase::kBegan:
-            gesture->OnTouchesBegan(touches);
-            break;
-        case Phase::kMoved:
-            gesture->OnTouchesMoved(touches);
-            break;
-        case Phase::kEnded:
-            gesture->OnTouchesEnded(touches);
-            break;
-        case Phase::kCancelled:
-            gesture->OnTouchesCancelled(touches);
-            break;
+            case Phase::kBegan:
+                gesture->OnTouchesBegan(touches);
+                break;
+            case Phase::kMoved:
+                gesture->OnTouchesMoved(touches);
+                break;
+            case Phase::kEnded:
+                gesture->OnTouchesEnded(touches);
+                break;
+            case Phase::kCancelled:
+                gesture->OnTouchesCancelled(touches);
+                break;
         }
     }
 }

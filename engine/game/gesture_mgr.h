@@ -58,9 +58,7 @@ public:
     bool OnVirtualKeyboardShow(const std::string& first, const std::string& second) override { return false; }
     bool OnVirtualKeyboardHide() override { return false; }
     bool OnChar(const toolkit::CharEvent& event) override { return false; }
-    bool OnMouseDragLost(int32_t button, uint32_t modifiers, const toolkit::Point& position) override {
-        return false;
-    }
+    bool OnMouseDragLost(int32_t button, uint32_t modifiers, const toolkit::Point& position) override { return false; }
     bool OnTouchesLost(const toolkit::TouchList& touches, const toolkit::TouchEvent& event) override { return false; }
     void OnPointerTaken(const toolkit::Point& position) override {}
     // Always lets events through, whatever the game asks.

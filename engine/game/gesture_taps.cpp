@@ -3,16 +3,13 @@
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {
-GestureTaps::GestureTaps(IGestureHost& host) : GestureBase(host) {
-    maxDistanceSq = DistanceLimitSq(maxDistanceRatio);
-}
+GestureTaps::GestureTaps(IGestureHost& host) : GestureBase(host) { maxDistanceSq = DistanceLimitSq(maxDistanceRatio); }
 
 bool GestureTaps::IsFartherThanLimit(const toolkit::Point& from, const toolkit::Point& to) const {
     double dx = static_cast<double>(to.x) - from.x;
     double dy = static_cast<double>(to.y) - from.y;
     return dx * dx + dy * dy > maxDistanceSq;
 }
-
 
 void GestureTaps::OnTouchesBegan(const toolkit::TouchList& touches) {
     State before = state;

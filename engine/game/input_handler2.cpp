@@ -121,8 +121,7 @@ void InputHandler2::OnTouchesBegan(const toolkit::TouchList& touches, const tool
     bool single = touches.size() == 1 && touches.front() != nullptr;
     if (single)
         firstTouchId = touches.front()->id;
-    int32_t stopper =
-        Deliver("OnTouchesBegan", [&](ICustomUI& layer) { return layer.OnTouchesBegan(touches, event); });
+    int32_t stopper = Deliver("OnTouchesBegan", [&](ICustomUI& layer) { return layer.OnTouchesBegan(touches, event); });
     if (stopper < 0)
         return;
     if (single)
@@ -132,8 +131,7 @@ void InputHandler2::OnTouchesBegan(const toolkit::TouchList& touches, const tool
 }
 
 void InputHandler2::OnTouchesMoved(const toolkit::TouchList& touches, const toolkit::TouchEvent& event) {
-    int32_t stopper =
-        Deliver("OnTouchesMoved", [&](ICustomUI& layer) { return layer.OnTouchesMoved(touches, event); });
+    int32_t stopper = Deliver("OnTouchesMoved", [&](ICustomUI& layer) { return layer.OnTouchesMoved(touches, event); });
     if (stopper < 0)
         return;
     if (touchOwner >= 0 && touchOwner != stopper && static_cast<size_t>(touchOwner) < layers.size())
@@ -146,8 +144,7 @@ void InputHandler2::OnTouchesMoved(const toolkit::TouchList& touches, const tool
 void InputHandler2::OnTouchesEnded(const toolkit::TouchList& touches, const toolkit::TouchEvent& event) {
     if (FindTouch(touches, firstTouchId) != nullptr)
         firstTouchId.reset();
-    int32_t stopper =
-        Deliver("OnTouchesEnded", [&](ICustomUI& layer) { return layer.OnTouchesEnded(touches, event); });
+    int32_t stopper = Deliver("OnTouchesEnded", [&](ICustomUI& layer) { return layer.OnTouchesEnded(touches, event); });
     if (IsUiLayer(stopper))
         uiCaptured = false;
 }

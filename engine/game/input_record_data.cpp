@@ -55,29 +55,29 @@ int32_t InputRecordData::ToString(char* buffer, size_t size) {
 
 int32_t InputRecordData::Describe(char* buffer, size_t size) const {
     switch (input.type) {
-    case kInputKeyDown:
-        return common::FormatRecordText(buffer, size, "Key Down: %d", input.value);
-    case kInputKeyUp:
-        return common::FormatRecordText(buffer, size, "Key Up: %d", input.value);
-    case kInputMouseDown:
-        return common::FormatRecordText(buffer, size, "Mouse Down: %d", input.value);
-    case kInputMouseUp:
-        return common::FormatRecordText(buffer, size, "Mouse Up: %d", input.value);
-    case kInputDoubleClick:
-        return common::FormatRecordText(buffer, size, "Double Click:");
-    case kInputMouseMove:
-        return common::FormatRecordText(buffer, size, "Mouse Move: (%d, %d)", input.x, input.y);
-    case kInputMouseWheel:
-        // The high half is the signed wheel delta, the low half the key-state bits.
-        return common::FormatRecordText(buffer, size, "Mouse Wheel: %d, %d",
-                                        static_cast<int16_t>(input.wheel >> 16),
-                                        static_cast<int>(input.wheel & 0xFFFFu));
-    case kInputChar:
-        return common::FormatRecordText(buffer, size, "Char: %d", input.value);
-    case kInputMouseEnter:
-        return common::FormatRecordText(buffer, size, "Mouse %s", input.value != 0 ? "Enter" : "Leave");
-    default:
-        return common::FormatRecordText(buffer, size, "Unknown");
+        case kInputKeyDown:
+            return common::FormatRecordText(buffer, size, "Key Down: %d", input.value);
+        case kInputKeyUp:
+            return common::FormatRecordText(buffer, size, "Key Up: %d", input.value);
+        case kInputMouseDown:
+            return common::FormatRecordText(buffer, size, "Mouse Down: %d", input.value);
+        case kInputMouseUp:
+            return common::FormatRecordText(buffer, size, "Mouse Up: %d", input.value);
+        case kInputDoubleClick:
+            return common::FormatRecordText(buffer, size, "Double Click:");
+        case kInputMouseMove:
+            return common::FormatRecordText(buffer, size, "Mouse Move: (%d, %d)", input.x, input.y);
+        case kInputMouseWheel:
+            // The high half is the signed wheel delta, the low half the key-state bits.
+            return common::FormatRecordText(buffer, size, "Mouse Wheel: %d, %d",
+                                            static_cast<int16_t>(input.wheel >> 16),
+                                            static_cast<int>(input.wheel & 0xFFFFu));
+        case kInputChar:
+            return common::FormatRecordText(buffer, size, "Char: %d", input.value);
+        case kInputMouseEnter:
+            return common::FormatRecordText(buffer, size, "Mouse %s", input.value != 0 ? "Enter" : "Leave");
+        default:
+            return common::FormatRecordText(buffer, size, "Unknown");
     }
 }
 

@@ -15,7 +15,8 @@ constexpr size_t kMaxNameLength = 259;
 
 uint32_t LibraryId(const char* name) {
     std::string text(name == nullptr ? "" : name);
-    if (text.size() > kMaxNameLength) text.resize(kMaxNameLength);
+    if (text.size() > kMaxNameLength)
+        text.resize(kMaxNameLength);
     text = common::ToLowerCopy(text);
     std::string normalized;
     if (filesystem::NormalizeName(text, normalized)) {

@@ -19,9 +19,11 @@ LibraryLoader2::LibraryLoader2(uint32_t id, GetIntfFunction getIntf, InitPluginF
 }
 
 LibraryProc LibraryLoader2::GetProc(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     auto found = exports.find(name);
-    if (found != exports.end()) return found->second;
+    if (found != exports.end())
+        return found->second;
     // Entries other than the two kept ones ("Init", "Start") are asked of the system library.
     return handle != nullptr ? ToProc(dlsym(handle, name)) : nullptr;
 }

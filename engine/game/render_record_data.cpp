@@ -22,9 +22,7 @@ void RenderFrameRecordData::Release() {
         delete this;
 }
 
-bool RenderFrameRecordData::Serialize(common::IRecordStream& stream) {
-    return common::TransferI32(stream, frameTime);
-}
+bool RenderFrameRecordData::Serialize(common::IRecordStream& stream) { return common::TransferI32(stream, frameTime); }
 
 int32_t RenderFrameRecordData::Apply(intptr_t flag) {
     if (replayed && flag == 0 && !queued) {

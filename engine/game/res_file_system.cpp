@@ -43,8 +43,7 @@ void ResFileSystem::SetResourceRoot(const char* path) {
     common::LogMessage(0, "Resource root directory: %s", absolute.c_str());
     if (absolute == resourceRoot)
         return;
-    common::LogMessage(0, "Resource root directory changed: \"%s\" -> \"%s\"!", resourceRoot.c_str(),
-                       absolute.c_str());
+    common::LogMessage(0, "Resource root directory changed: \"%s\" -> \"%s\"!", resourceRoot.c_str(), absolute.c_str());
     resourceRoot = absolute;
     common::LogDeprecated("FileSystem::SetSearchRoot is deprecated!");
 }

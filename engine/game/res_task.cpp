@@ -50,10 +50,9 @@ int32_t ResTask::GetProgress() {
         IEventRecorder* recorder = loader.GetRecorder();
         if (recorderMode == kRecordModeRecording && finished && !replyRecorded && recorder != nullptr) {
             replyRecorded = true;
-            recorder->Record(kRecordKindAsyncReply,
-                             new common::AsyncReplyRecordData(recordId, progress, 0,
-                                                              common::HashString(GetName().c_str())),
-                             0);
+            recorder->Record(
+                kRecordKindAsyncReply,
+                new common::AsyncReplyRecordData(recordId, progress, 0, common::HashString(GetName().c_str())), 0);
         }
     }
     common::LogMessage(kTraceLevel, "ResTask load [%s], id:%d, progress:%d\n", GetName().c_str(),

@@ -128,7 +128,8 @@ std::vector<ServiceWarpper*> ServiceDriver::RunPhase(ServiceStep step, std::vect
             const double waited = clock() - phaseStart;
             if (waited >= nextReport) {
                 ReportWaiting(step, pending, waited);
-                while (nextReport <= waited) nextReport *= 2.0;
+                while (nextReport <= waited)
+                    nextReport *= 2.0;
             }
         }
     }
@@ -138,7 +139,8 @@ std::vector<ServiceWarpper*> ServiceDriver::RunPhase(ServiceStep step, std::vect
 std::vector<ServiceWarpper*> ServiceDriver::Services() const {
     std::vector<ServiceWarpper*> all;
     all.reserve(services.size());
-    for (const auto& wrapper : services) all.push_back(wrapper.get());
+    for (const auto& wrapper : services)
+        all.push_back(wrapper.get());
     return all;
 }
 
@@ -151,7 +153,8 @@ void ServiceDriver::ReportWaiting(ServiceStep step, const std::vector<ServiceWar
                                   double waitedMs) const {
     std::string names;
     for (const ServiceWarpper* wrapper : pending) {
-        if (!names.empty()) names += ", ";
+        if (!names.empty())
+            names += ", ";
         names += NameOf(wrapper);
     }
     common::LogWarning("Still waiting %.0f ms for services to %s: %s", waitedMs, StepName(step), names.c_str());
@@ -159,7 +162,8 @@ void ServiceDriver::ReportWaiting(ServiceStep step, const std::vector<ServiceWar
 
 std::string ServiceDriver::NameOf(const ServiceWarpper* wrapper) const {
     for (const auto& [name, registered] : byName) {
-        if (registered == wrapper) return name;
+        if (registered == wrapper)
+            return name;
     }
     return {};
 }

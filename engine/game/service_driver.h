@@ -40,8 +40,8 @@ public:
 
     // Passes of a step over the list until none is left waiting (or maxPasses, when not 0, have
     // run, or a stop was requested unless ignoreStop); answers the ones that finished, in order.
-    std::vector<ServiceWarpper*> RunPhase(ServiceStep step, std::vector<ServiceWarpper*> pending,
-                                          int maxPasses, bool ignoreStop);
+    std::vector<ServiceWarpper*> RunPhase(ServiceStep step, std::vector<ServiceWarpper*> pending, int maxPasses,
+                                          bool ignoreStop);
 
     // Every wrapper, in the order of registration.
     std::vector<ServiceWarpper*> Services() const;

@@ -206,8 +206,8 @@ void EngineLog::BuildPrefix(int32_t channel, char (&prefix)[kPrefixSize]) {
     LocalTime now;
     ReadLocalTime(now);
     const char tag = ThreadTag(GetCurrentThreadId());
-    int length = std::snprintf(prefix, sizeof(prefix), "[%02d:%02d:%02d.%03d] %c ", now.hour, now.minute,
-                               now.second, now.millisecond, tag);
+    int length = std::snprintf(prefix, sizeof(prefix), "[%02d:%02d:%02d.%03d] %c ", now.hour, now.minute, now.second,
+                               now.millisecond, tag);
     if (length < 0) {
         prefix[0] = '\0';
         length = 0;

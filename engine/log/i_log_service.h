@@ -12,8 +12,7 @@ namespace zubo::log {
 // any other kind is the level itself. OnRegistered stores the registry.
 class ILogService : public IRegisteredService {
 public:
-    virtual void LogF(int32_t kind, int32_t channel, const char* format, ...)
-        __attribute__((format(printf, 4, 5))) = 0;
+    virtual void LogF(int32_t kind, int32_t channel, const char* format, ...) __attribute__((format(printf, 4, 5))) = 0;
     // Cut at 2047 characters.
     virtual void LogV(int32_t kind, int32_t channel, const char* format, va_list arguments)
         __attribute__((format(printf, 4, 0))) = 0;

@@ -47,8 +47,8 @@ void LogCache::Log(int32_t channel, int32_t level, const char* text) {
     ReadLocalTime(now);
     // three blanks where the log puts its thread tag
     char prefix[64];
-    int length = std::snprintf(prefix, sizeof(prefix), "[%02d:%02d:%02d.%03d]   ", now.hour, now.minute,
-                               now.second, now.millisecond);
+    int length = std::snprintf(prefix, sizeof(prefix), "[%02d:%02d:%02d.%03d]   ", now.hour, now.minute, now.second,
+                               now.millisecond);
     if (length < 0) {
         prefix[0] = '\0';
         length = 0;

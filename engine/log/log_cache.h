@@ -25,10 +25,8 @@ public:
     LogCache(const LogCache&) = delete;
     LogCache& operator=(const LogCache&) = delete;
 
-    void PrintF(int32_t channel, int32_t level, const char* format, ...) override
-        __attribute__((format(printf, 4, 5)));
-    void LogF(int32_t channel, int32_t level, const char* format, ...) override
-        __attribute__((format(printf, 4, 5)));
+    void PrintF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
+    void LogF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
     void Log(int32_t channel, int32_t level, const char* text) override;
     void LogV(int32_t channel, int32_t level, const char* format, va_list arguments) override
         __attribute__((format(printf, 4, 0)));

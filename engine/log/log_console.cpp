@@ -37,8 +37,6 @@ LogDebugString& LogDebugString::Instance() {
     return debugString;
 }
 
-void LogDebugString::Write(int32_t channel, const char* prefix, const char* text) {
-    WriteDebugLine(prefix, text);
-}
+void LogDebugString::Write(int32_t channel, const char* prefix, const char* text) { WriteDebugLine(prefix, text); }
 
 }  // namespace zubo::common

@@ -24,8 +24,7 @@ public:
 
     // ILogService
     void OnRegistered(IInterfaceMgr* newRegistry) override { registry = newRegistry; }
-    void LogF(int32_t kind, int32_t channel, const char* format, ...) override
-        __attribute__((format(printf, 4, 5)));
+    void LogF(int32_t kind, int32_t channel, const char* format, ...) override __attribute__((format(printf, 4, 5)));
     void LogV(int32_t kind, int32_t channel, const char* format, va_list arguments) override
         __attribute__((format(printf, 4, 0)));
     void Log(int32_t kind, int32_t channel, const char* text) override;

@@ -87,9 +87,7 @@ double InSine(double t, double b, double c, double d) { return -c * std::cos(t /
 double OutSine(double t, double b, double c, double d) { return c * std::sin(t / d * (kPi / 2)) + b; }
 double InOutSine(double t, double b, double c, double d) { return -c / 2 * (std::cos(kPi * t / d) - 1) + b; }
 
-double InExpo(double t, double b, double c, double d) {
-    return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b;
-}
+double InExpo(double t, double b, double c, double d) { return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b; }
 double OutExpo(double t, double b, double c, double d) {
     return t == d ? b + c : c * (-std::pow(2.0, -10 * t / d) + 1) + b;
 }

@@ -102,7 +102,7 @@ bool _Matrix4<T>::Inverse() {
     if (!std::isfinite(invDet)) {
         return false;
     }
-    const T (&a)[4][4] = m;
+    const T(&a)[4][4] = m;
     const T r[4][4] = {
         {(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3) * invDet, (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3) * invDet,
          (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3) * invDet, (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3) * invDet},

@@ -17,8 +17,8 @@ public:
 
     // The identity.
     _Matrix4() { SetIdentity(); }
-    _Matrix4(T m00, T m01, T m02, T m03, T m10, T m11, T m12, T m13, T m20, T m21, T m22, T m23, T m30, T m31,
-             T m32, T m33)
+    _Matrix4(T m00, T m01, T m02, T m03, T m10, T m11, T m12, T m13, T m20, T m21, T m22, T m23, T m30, T m31, T m32,
+             T m33)
         : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}} {}
 
     static _Matrix4 Identity() { return _Matrix4(); }
@@ -55,8 +55,7 @@ public:
         T r[4][4];
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 4; ++j) {
-                r[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
-                          a.m[i][3] * b.m[3][j];
+                r[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
             }
         }
         for (int i = 0; i < 4; ++i) {

@@ -44,7 +44,9 @@ public:
     T Length() const { return static_cast<T>(std::sqrt(static_cast<double>(LengthSquared()))); }
 
     bool IsZero() const { return NearlyEqual(x, T(0)) && NearlyEqual(y, T(0)) && NearlyEqual(z, T(0)); }
-    bool NearlyEquals(const _Vector3& v) const { return NearlyEqual(x, v.x) && NearlyEqual(y, v.y) && NearlyEqual(z, v.z); }
+    bool NearlyEquals(const _Vector3& v) const {
+        return NearlyEqual(x, v.x) && NearlyEqual(y, v.y) && NearlyEqual(z, v.z);
+    }
 
     // Divides by the length; a zero vector stays zero.
     void Normalize() {

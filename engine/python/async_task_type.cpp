@@ -19,8 +19,7 @@ constexpr long kStateLoaded = 2;
 constexpr long kStateFailed = 3;
 
 struct AsyncTaskWrapper {
-    PyObject_HEAD
-    IScriptTask* task;
+    PyObject_HEAD IScriptTask* task;
     common::SharedString name;
 };
 
@@ -101,9 +100,7 @@ PyTypeObject* AsyncTaskType() {
     return &g_asyncTaskType;
 }
 
-bool IsAsyncTask(PyObject* object) {
-    return object != nullptr && PyObject_TypeCheck(object, AsyncTaskType());
-}
+bool IsAsyncTask(PyObject* object) { return object != nullptr && PyObject_TypeCheck(object, AsyncTaskType()); }
 
 PyObject* NewAsyncTask(IScriptTask* task) {
     PyTypeObject* type = AsyncTaskType();

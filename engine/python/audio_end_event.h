@@ -14,8 +14,7 @@ struct DoNothing {
 template <typename Sound, typename Callback = DoNothing>
 class AudioEndEvent : public common::EventBase {
 public:
-    explicit AudioEndEvent(Sound* sound, Callback callback = Callback())
-        : sound(sound), callback(callback) {}
+    explicit AudioEndEvent(Sound* sound, Callback callback = Callback()) : sound(sound), callback(callback) {}
     ~AudioEndEvent() override {
         if (sound != nullptr) {
             sound->Release();

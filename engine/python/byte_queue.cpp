@@ -9,8 +9,7 @@ void ByteQueue::Append(const void* bytes, size_t count) {
     size_t freeSpace = storage.size() - static_cast<size_t>(writeOffset);
     if (freeSpace < count) {
         if (readOffset >= 1 && writeOffset > readOffset) {
-            std::memmove(storage.data(), storage.data() + readOffset,
-                         static_cast<size_t>(writeOffset - readOffset));
+            std::memmove(storage.data(), storage.data() + readOffset, static_cast<size_t>(writeOffset - readOffset));
         }
         writeOffset -= readOffset;
         readOffset = 0;
@@ -31,8 +30,7 @@ bool ByteQueue::AppendFramed(const void* bytes, size_t count) {
     if (count > kMaxFramedMessage) {
         return false;
     }
-    const uint8_t length[2] = {static_cast<uint8_t>(count & 0xFF),
-                               static_cast<uint8_t>(count >> 8)};
+    const uint8_t length[2] = {static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)};
     Append(length, sizeof(length));
     Append(bytes, count);
     return true;

@@ -68,8 +68,7 @@ PyObject* WaitCommand(PyObject*, PyObject*) {
             Py_RETURN_NONE;
         }
         // Other threads may run scripts while this one waits.
-        Py_BEGIN_ALLOW_THREADS
-        std::this_thread::sleep_for(kCommandPollInterval);
+        Py_BEGIN_ALLOW_THREADS std::this_thread::sleep_for(kCommandPollInterval);
         Py_END_ALLOW_THREADS
     }
 }
@@ -119,9 +118,7 @@ PyObject* SwitchOutput(PyObject* args, int32_t kind) {
     Py_RETURN_NONE;
 }
 
-PyObject* SetLogDebugString(PyObject*, PyObject* args) {
-    return SwitchOutput(args, kDebugStringOutput);
-}
+PyObject* SetLogDebugString(PyObject*, PyObject* args) { return SwitchOutput(args, kDebugStringOutput); }
 
 PyObject* SetLogWindow(PyObject*, PyObject* args) { return SwitchOutput(args, kWindowOutput); }
 

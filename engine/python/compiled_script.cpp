@@ -12,12 +12,10 @@ bool HasCompiledScriptHeader(const char* bytes, size_t size) {
         return false;
     }
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return b[0] == (kCompiledScriptMagic & 0xFF) && b[1] == (kCompiledScriptMagic >> 8) &&
-           b[2] == '\r' && b[3] == '\n';
+    return b[0] == (kCompiledScriptMagic & 0xFF) && b[1] == (kCompiledScriptMagic >> 8) && b[2] == '\r' && b[3] == '\n';
 }
 
-PyObject* ReadCompiledScript(const char* bytes, size_t size, const char* name,
-                             bool headerOptional) {
+PyObject* ReadCompiledScript(const char* bytes, size_t size, const char* name, bool headerOptional) {
     size_t offset = 0;
     if (HasCompiledScriptHeader(bytes, size)) {
         offset = kCompiledScriptHeaderSize;
@@ -30,8 +28,7 @@ PyObject* ReadCompiledScript(const char* bytes, size_t size, const char* name,
         PyErr_Format(PyExc_ImportError, "%s is too large", name);
         return nullptr;
     }
-    PyObject* code = PyMarshal_ReadObjectFromString(const_cast<char*>(bytes + offset),
-                                                    static_cast<Py_ssize_t>(length));
+    PyObject* code = PyMarshal_ReadObjectFromString(const_cast<char*>(bytes + offset), static_cast<Py_ssize_t>(length));
     if (code == nullptr) {
         return nullptr;
     }

@@ -47,8 +47,7 @@ GameEventPool::SlotTrailer* GameEventPool::TrailerOf(void* object) const {
 GameEventPool::Chunk* GameEventPool::CreateChunk() {
     const size_t slotsBytes = slotSize * kSlotsPerChunk;
     const size_t bytes = slotsBytes + sizeof(Chunk);
-    auto* block = static_cast<unsigned char*>(
-        ::operator new(bytes, std::align_val_t(kSlotAlignment), std::nothrow));
+    auto* block = static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(kSlotAlignment), std::nothrow));
     if (block == nullptr) {
         return nullptr;
     }

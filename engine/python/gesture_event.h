@@ -13,8 +13,7 @@ namespace zubo::utils {
 template <typename Callback>
 class GestureEvent : public common::EventBase {
 public:
-    GestureEvent(uint32_t gesture, Callback callback)
-        : gesture(gesture), callback(std::move(callback)) {}
+    GestureEvent(uint32_t gesture, Callback callback) : gesture(gesture), callback(std::move(callback)) {}
 
     const char* GetName() override { return "GestureEvent"; }
     bool IsReady() override {

@@ -40,25 +40,23 @@ public:
     virtual bool Init(int32_t mode, const char* scriptRoot) = 0;
     virtual void TickWithCallable(PyObject* callable) = 0;
     virtual void TickLogic() = 0;
-    virtual int32_t CallFunction(const char* module, const char* function, const char* resultFormat,
-                                 void* result, const char* argumentFormat, ...) = 0;
-    virtual int32_t CallObject(PyObject* callable, const char* resultFormat, void* result,
-                               const char* argumentFormat, ...) = 0;
+    virtual int32_t CallFunction(const char* module, const char* function, const char* resultFormat, void* result,
+                                 const char* argumentFormat, ...) = 0;
+    virtual int32_t CallObject(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
+                               ...) = 0;
     // A module that raises NameError or a function missing or None answers 0 without a call.
-    virtual int32_t CallFunctionIfExists(const char* module, const char* function,
-                                         const char* resultFormat, void* result,
-                                         const char* argumentFormat, ...) = 0;
-    virtual int32_t GetModuleAttr(const char* module, const char* attribute,
-                                  const char* resultFormat, void* result) = 0;
+    virtual int32_t CallFunctionIfExists(const char* module, const char* function, const char* resultFormat,
+                                         void* result, const char* argumentFormat, ...) = 0;
+    virtual int32_t GetModuleAttr(const char* module, const char* attribute, const char* resultFormat,
+                                  void* result) = 0;
     // 1 when the attribute or the module is absent or None.
-    virtual int32_t GetModuleAttrIfExists(const char* module, const char* attribute,
-                                          const char* resultFormat, void* result) = 0;
-    virtual int32_t SetModuleAttr(const char* module, const char* attribute,
-                                  const char* valueFormat, ...) = 0;
+    virtual int32_t GetModuleAttrIfExists(const char* module, const char* attribute, const char* resultFormat,
+                                          void* result) = 0;
+    virtual int32_t SetModuleAttr(const char* module, const char* attribute, const char* valueFormat, ...) = 0;
     // A new reference to module.a.b.c, or null.
     virtual PyObject* LocateObject(const char* module, const char* dottedPath) = 0;
-    virtual int32_t CallMethod(PyObject* object, const char* method, const char* resultFormat,
-                               void* result, const char* argumentFormat, ...) = 0;
+    virtual int32_t CallMethod(PyObject* object, const char* method, const char* resultFormat, void* result,
+                               const char* argumentFormat, ...) = 0;
     // Kept for its place in the table; answers true.
     virtual bool Reserved() = 0;
     virtual bool LoadPlugin(const char* library) = 0;

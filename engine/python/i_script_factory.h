@@ -43,8 +43,7 @@ public:
     // Sets ValueError with the text.
     virtual void RaiseError(const char* text) = 0;
     // Events are plain heap objects for the caller to post to the game.
-    virtual zubo::common::IEvent* NewDelayEvent(float delay, uint8_t frameScaled,
-                                                ScriptObject* callable,
+    virtual zubo::common::IEvent* NewDelayEvent(float delay, uint8_t frameScaled, ScriptObject* callable,
                                                 ScriptObject* arguments) = 0;
     // Inactive until SetTimerActive.
     virtual zubo::common::IEvent* NewTimerEvent(float interval, ScriptObject* callable) = 0;

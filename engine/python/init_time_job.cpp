@@ -65,8 +65,7 @@ void PyClassAttributesLink::Run() {
     }
 }
 
-PyFactoryMethodLink::PyFactoryMethodLink(const char* module, const char* attribute,
-                                         PyTypeObject* type)
+PyFactoryMethodLink::PyFactoryMethodLink(const char* module, const char* attribute, PyTypeObject* type)
     : InitTimeJob(0), module(module), attribute(attribute), type(type) {}
 
 void PyFactoryMethodLink::Run() {

@@ -16,8 +16,7 @@ constexpr size_t kReservedLine = 1024;
 constexpr int32_t kOutputLevel = 40;
 
 struct LogOutputObject {
-    PyObject_HEAD
-    std::string* pending;
+    PyObject_HEAD std::string* pending;
     int softspace;
 };
 

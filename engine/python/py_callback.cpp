@@ -37,8 +37,7 @@ bool CallablesMatch(PyObject* held, const void* key) {
         return true;
     }
     auto* other = static_cast<PyObject*>(const_cast<void*>(key));
-    return PyMethod_Check(held) && PyMethod_Check(other) &&
-           PyMethod_GET_CLASS(held) == PyMethod_GET_CLASS(other) &&
+    return PyMethod_Check(held) && PyMethod_Check(other) && PyMethod_GET_CLASS(held) == PyMethod_GET_CLASS(other) &&
            PyMethod_GET_FUNCTION(held) == PyMethod_GET_FUNCTION(other) &&
            PyMethod_GET_SELF(held) == PyMethod_GET_SELF(other);
 }
@@ -54,8 +53,7 @@ PyCallback::PyCallback(PyObject* callable, PyObject* arguments, PyObject* owner)
     Py_XINCREF(owner);
 }
 
-PyCallback::PyCallback(const PyCallback& other)
-    : PyCallback(other.callable, other.arguments, other.owner) {}
+PyCallback::PyCallback(const PyCallback& other) : PyCallback(other.callable, other.arguments, other.owner) {}
 
 PyCallback& PyCallback::operator=(const PyCallback& other) {
     if (callable == other.callable && arguments == other.arguments && owner == other.owner) {

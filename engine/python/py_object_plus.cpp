@@ -13,8 +13,7 @@ namespace zubo::python {
 namespace {
 
 PyObject* RefuseConstruction(PyTypeObject* type, PyObject*, PyObject*) {
-    PyErr_Format(PyExc_TypeError, "%s() Cannot directly construct objects of this type",
-                 type->tp_name);
+    PyErr_Format(PyExc_TypeError, "%s() Cannot directly construct objects of this type", type->tp_name);
     return nullptr;
 }
 
@@ -51,8 +50,7 @@ int ClearNothing(PyObject*) { return 0; }
 
 PyObject* Describe(PyObject* self) {
     char text[256];
-    std::snprintf(text, sizeof(text), "%s at 0x%" PRIxPTR, Py_TYPE(self)->tp_name,
-                  reinterpret_cast<uintptr_t>(self));
+    std::snprintf(text, sizeof(text), "%s at 0x%" PRIxPTR, Py_TYPE(self)->tp_name, reinterpret_cast<uintptr_t>(self));
     return PyString_FromString(text);
 }
 
@@ -77,8 +75,7 @@ PyTypeObject g_metaClassPlusType;
 
 }  // namespace
 
-PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady)
-    : PyTypeInit(type, false, deferReady) {}
+PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady) : PyTypeInit(type, false, deferReady) {}
 
 void* PyObjectPlus::operator new(size_t size) {
     void* memory = std::malloc(size);
@@ -95,9 +92,7 @@ PyObject* PyObjectPlus::GetScriptObject() {
     return PyTypeInit::GetScriptObject();
 }
 
-PyObject* PyObjectPlus::GetAttribute(PyObject* self, PyObject* name) {
-    return PyObject_GenericGetAttr(self, name);
-}
+PyObject* PyObjectPlus::GetAttribute(PyObject* self, PyObject* name) { return PyObject_GenericGetAttr(self, name); }
 
 int PyObjectPlus::SetAttribute(PyObject* self, PyObject* name, PyObject* value) {
     return PyObject_GenericSetAttr(self, name, value);

@@ -80,9 +80,7 @@ common::ILog* Python::GetLog() const { return log != nullptr ? log : common::Get
 
 void Python::SetAudioAvailable(bool available) { audioAvailable = available; }
 
-bool Python::IsMainThread() const {
-    return mainThreadId != 0 && mainThreadId == common::GetCurrentThreadId();
-}
+bool Python::IsMainThread() const { return mainThreadId != 0 && mainThreadId == common::GetCurrentThreadId(); }
 
 bool Python::Init(int32_t mode, const char* root) {
     if (initialised) {
@@ -124,8 +122,7 @@ bool Python::Init(int32_t mode, const char* root) {
 
     initialised = true;
     const bool redirected = RunRedirectScript();
-    Py_OptimizeFlag = OptimizeOption().found ? (OptimizeOption().value ? 1 : 0)
-                                             : (redirected ? 1 : 0);
+    Py_OptimizeFlag = OptimizeOption().found ? (OptimizeOption().value ? 1 : 0) : (redirected ? 1 : 0);
     SetSearchPath(redirected);
     InitLinkedScriptModules();
     if ((mode == 1 || mode == 2) && GetHostExtensions().installRecordHooks != nullptr) {
@@ -231,8 +228,7 @@ void Python::ClearScriptModules() {
         PyObject* pair = PyList_GET_ITEM(items, i);
         PyObject* name = PyTuple_GET_ITEM(pair, 0);
         PyObject* module = PyTuple_GET_ITEM(pair, 1);
-        if (!PyModule_Check(module) ||
-            startupModules.count(reinterpret_cast<uintptr_t>(module)) != 0) {
+        if (!PyModule_Check(module) || startupModules.count(reinterpret_cast<uintptr_t>(module)) != 0) {
             continue;
         }
         const char* text = PyString_Check(name) ? PyString_AS_STRING(name) : "";
@@ -256,8 +252,7 @@ void Python::ReportGarbage() {
             PyObject* item = PyList_GET_ITEM(garbage, i);
             PyObject* text = PyObject_Str(item);
             common::LogMessage(kReportLevel, "\t%p: %s", static_cast<void*>(item),
-                               text != nullptr && PyString_Check(text) ? PyString_AS_STRING(text)
-                                                                        : "");
+                               text != nullptr && PyString_Check(text) ? PyString_AS_STRING(text) : "");
             if (text == nullptr) {
                 PyErr_Clear();
             }
@@ -312,36 +307,33 @@ void Python::TickLogic() {
     CallFunctionIfExists("render", "logic", "", nullptr, "()");
 }
 
-int32_t Python::CallFunction(const char* module, const char* function, const char* resultFormat,
-                             void* result, const char* argumentFormat, ...) {
+int32_t Python::CallFunction(const char* module, const char* function, const char* resultFormat, void* result,
+                             const char* argumentFormat, ...) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptFailed;
     }
     va_list arguments;
     va_start(arguments, argumentFormat);
-    const int32_t code = CallScriptFunction(false, module, function, resultFormat, result,
-                                            argumentFormat, arguments);
+    const int32_t code = CallScriptFunction(false, module, function, resultFormat, result, argumentFormat, arguments);
     va_end(arguments);
     return code;
 }
 
-int32_t Python::CallObject(PyObject* callable, const char* resultFormat, void* result,
-                           const char* argumentFormat, ...) {
+int32_t Python::CallObject(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
+                           ...) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptOk;
     }
     va_list arguments;
     va_start(arguments, argumentFormat);
-    const int32_t code =
-        CallScriptObject(callable, resultFormat, result, argumentFormat, arguments);
+    const int32_t code = CallScriptObject(callable, resultFormat, result, argumentFormat, arguments);
     va_end(arguments);
     return code;
 }
 
-int32_t Python::CallFunctionIfExists(const char* module, const char* function,
-                                     const char* resultFormat, void* result,
+int32_t Python::CallFunctionIfExists(const char* module, const char* function, const char* resultFormat, void* result,
                                      const char* argumentFormat, ...) {
     ScriptScope scope(*this);
     if (!initialised) {
@@ -349,14 +341,12 @@ int32_t Python::CallFunctionIfExists(const char* module, const char* function,
     }
     va_list arguments;
     va_start(arguments, argumentFormat);
-    const int32_t code = CallScriptFunction(true, module, function, resultFormat, result,
-                                            argumentFormat, arguments);
+    const int32_t code = CallScriptFunction(true, module, function, resultFormat, result, argumentFormat, arguments);
     va_end(arguments);
     return code;
 }
 
-int32_t Python::GetModuleAttr(const char* module, const char* attribute,
-                              const char* resultFormat, void* result) {
+int32_t Python::GetModuleAttr(const char* module, const char* attribute, const char* resultFormat, void* result) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptFailed;
@@ -364,8 +354,8 @@ int32_t Python::GetModuleAttr(const char* module, const char* attribute,
     return GetScriptModuleAttr(false, module, attribute, resultFormat, result);
 }
 
-int32_t Python::GetModuleAttrIfExists(const char* module, const char* attribute,
-                                      const char* resultFormat, void* result) {
+int32_t Python::GetModuleAttrIfExists(const char* module, const char* attribute, const char* resultFormat,
+                                      void* result) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptFailed;
@@ -373,8 +363,7 @@ int32_t Python::GetModuleAttrIfExists(const char* module, const char* attribute,
     return GetScriptModuleAttr(true, module, attribute, resultFormat, result);
 }
 
-int32_t Python::SetModuleAttr(const char* module, const char* attribute, const char* valueFormat,
-                              ...) {
+int32_t Python::SetModuleAttr(const char* module, const char* attribute, const char* valueFormat, ...) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptFailed;
@@ -394,16 +383,15 @@ PyObject* Python::LocateObject(const char* module, const char* dottedPath) {
     return LocateScriptObject(module, dottedPath);
 }
 
-int32_t Python::CallMethod(PyObject* object, const char* method, const char* resultFormat,
-                           void* result, const char* argumentFormat, ...) {
+int32_t Python::CallMethod(PyObject* object, const char* method, const char* resultFormat, void* result,
+                           const char* argumentFormat, ...) {
     ScriptScope scope(*this);
     if (!initialised) {
         return kScriptFailed;
     }
     va_list arguments;
     va_start(arguments, argumentFormat);
-    const int32_t code =
-        CallScriptMethod(object, method, resultFormat, result, argumentFormat, arguments);
+    const int32_t code = CallScriptMethod(object, method, resultFormat, result, argumentFormat, arguments);
     va_end(arguments);
     return code;
 }

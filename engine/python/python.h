@@ -35,22 +35,19 @@ public:
     bool Init(int32_t mode, const char* scriptRoot) override;
     void TickWithCallable(PyObject* callable) override;
     void TickLogic() override;
-    int32_t CallFunction(const char* module, const char* function, const char* resultFormat,
-                         void* result, const char* argumentFormat, ...) override;
-    int32_t CallObject(PyObject* callable, const char* resultFormat, void* result,
-                       const char* argumentFormat, ...) override;
-    int32_t CallFunctionIfExists(const char* module, const char* function,
-                                 const char* resultFormat, void* result,
+    int32_t CallFunction(const char* module, const char* function, const char* resultFormat, void* result,
+                         const char* argumentFormat, ...) override;
+    int32_t CallObject(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
+                       ...) override;
+    int32_t CallFunctionIfExists(const char* module, const char* function, const char* resultFormat, void* result,
                                  const char* argumentFormat, ...) override;
-    int32_t GetModuleAttr(const char* module, const char* attribute, const char* resultFormat,
-                          void* result) override;
-    int32_t GetModuleAttrIfExists(const char* module, const char* attribute,
-                                  const char* resultFormat, void* result) override;
-    int32_t SetModuleAttr(const char* module, const char* attribute, const char* valueFormat,
-                          ...) override;
+    int32_t GetModuleAttr(const char* module, const char* attribute, const char* resultFormat, void* result) override;
+    int32_t GetModuleAttrIfExists(const char* module, const char* attribute, const char* resultFormat,
+                                  void* result) override;
+    int32_t SetModuleAttr(const char* module, const char* attribute, const char* valueFormat, ...) override;
     PyObject* LocateObject(const char* module, const char* dottedPath) override;
-    int32_t CallMethod(PyObject* object, const char* method, const char* resultFormat,
-                       void* result, const char* argumentFormat, ...) override;
+    int32_t CallMethod(PyObject* object, const char* method, const char* resultFormat, void* result,
+                       const char* argumentFormat, ...) override;
     bool Reserved() override;
     bool LoadPlugin(const char* library) override;
     void* GetPythonApi(const char* version) override;

@@ -27,9 +27,7 @@ std::atomic<IScriptFactory*> g_factory{nullptr};
 
 IScriptFactory* GetScriptFactory() { return g_factory.load(std::memory_order_acquire); }
 
-void SetScriptFactory(IScriptFactory* factory) {
-    g_factory.store(factory, std::memory_order_release);
-}
+void SetScriptFactory(IScriptFactory* factory) { g_factory.store(factory, std::memory_order_release); }
 
 }  // namespace script
 
@@ -40,9 +38,7 @@ constexpr size_t kPluginMessageSize = 256;
 
 PyObject* ToPy(script::ScriptObject* object) { return reinterpret_cast<PyObject*>(object); }
 
-script::ScriptObject* ToScript(PyObject* object) {
-    return reinterpret_cast<script::ScriptObject*>(object);
-}
+script::ScriptObject* ToScript(PyObject* object) { return reinterpret_cast<script::ScriptObject*>(object); }
 
 // The audio module's sound behind the operations it installed.
 class HookedSound {
@@ -69,17 +65,11 @@ PythonFactory& PythonFactory::Instance() {
 
 script::ScriptObject* PythonFactory::NewInt(int32_t value) { return ToScript(PyInt_FromLong(value)); }
 
-script::ScriptObject* PythonFactory::NewLong(int64_t value) {
-    return ToScript(PyLong_FromLongLong(value));
-}
+script::ScriptObject* PythonFactory::NewLong(int64_t value) { return ToScript(PyLong_FromLongLong(value)); }
 
-script::ScriptObject* PythonFactory::NewBool(uint8_t value) {
-    return ToScript(PyBool_FromLong(value));
-}
+script::ScriptObject* PythonFactory::NewBool(uint8_t value) { return ToScript(PyBool_FromLong(value)); }
 
-script::ScriptObject* PythonFactory::NewFloat(float value) {
-    return ToScript(PyFloat_FromDouble(value));
-}
+script::ScriptObject* PythonFactory::NewFloat(float value) { return ToScript(PyFloat_FromDouble(value)); }
 
 script::ScriptObject* PythonFactory::NewString(const char* text) {
     return ToScript(PyString_FromString(text != nullptr ? text : ""));
@@ -89,8 +79,7 @@ script::ScriptObject* PythonFactory::NewSequence(int32_t size, uint8_t asList) {
     return ToScript(asList != 0 ? PyList_New(size) : PyTuple_New(size));
 }
 
-int32_t PythonFactory::SetSequenceItem(script::ScriptObject* sequence, int32_t index,
-                                       script::ScriptObject* item) {
+int32_t PythonFactory::SetSequenceItem(script::ScriptObject* sequence, int32_t index, script::ScriptObject* item) {
     PyObject* target = ToPy(sequence);
     return PyList_Check(target) ? PyList_SetItem(target, index, ToPy(item))
                                 : PyTuple_SetItem(target, index, ToPy(item));
@@ -100,20 +89,16 @@ int32_t PythonFactory::AppendToList(script::ScriptObject* list, script::ScriptOb
     return PyList_Append(ToPy(list), ToPy(item));
 }
 
-void PythonFactory::RaiseError(const char* text) {
-    PyErr_SetString(PyExc_ValueError, text != nullptr ? text : "");
-}
+void PythonFactory::RaiseError(const char* text) { PyErr_SetString(PyExc_ValueError, text != nullptr ? text : ""); }
 
-common::IEvent* PythonFactory::NewDelayEvent(float delay, uint8_t frameScaled,
-                                             script::ScriptObject* callable,
+common::IEvent* PythonFactory::NewDelayEvent(float delay, uint8_t frameScaled, script::ScriptObject* callable,
                                              script::ScriptObject* arguments) {
-    return new (std::nothrow) utils::DelayEvent<PyCallback>(
-        delay, frameScaled != 0, PyCallback(ToPy(callable), ToPy(arguments), nullptr));
+    return new (std::nothrow)
+        utils::DelayEvent<PyCallback>(delay, frameScaled != 0, PyCallback(ToPy(callable), ToPy(arguments), nullptr));
 }
 
 common::IEvent* PythonFactory::NewTimerEvent(float interval, script::ScriptObject* callable) {
-    return new (std::nothrow)
-        TimerOverCallback(interval, PyCallback(ToPy(callable), nullptr, nullptr));
+    return new (std::nothrow) TimerOverCallback(interval, PyCallback(ToPy(callable), nullptr, nullptr));
 }
 
 common::IEvent* PythonFactory::NewSoundEndEvent(audio::ISound* sound) {
@@ -126,8 +111,7 @@ common::IEvent* PythonFactory::NewSoundEndEvent(audio::ISound* sound) {
 }
 
 common::IEvent* PythonFactory::NewGestureEvent(uint32_t gesture, script::ScriptObject* callable) {
-    return new (std::nothrow)
-        utils::GestureEvent<PyCallback>(gesture, PyCallback(ToPy(callable), nullptr, nullptr));
+    return new (std::nothrow) utils::GestureEvent<PyCallback>(gesture, PyCallback(ToPy(callable), nullptr, nullptr));
 }
 
 script::ICallableScriptObject* PythonFactory::NewCallable(script::ScriptObject* object) {
@@ -139,8 +123,7 @@ bool PythonFactory::LoadPlugin(const char* library) {
         return true;
     }
     char message[kPluginMessageSize];
-    std::snprintf(message, sizeof(message), "Load plugin failed: %s",
-                  library != nullptr ? library : "");
+    std::snprintf(message, sizeof(message), "Load plugin failed: %s", library != nullptr ? library : "");
     PyErr_SetString(PyExc_ValueError, message);
     return false;
 }

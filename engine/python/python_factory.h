@@ -15,8 +15,7 @@ public:
     script::ScriptObject* NewFloat(float value) override;
     script::ScriptObject* NewString(const char* text) override;
     script::ScriptObject* NewSequence(int32_t size, uint8_t asList) override;
-    int32_t SetSequenceItem(script::ScriptObject* sequence, int32_t index,
-                            script::ScriptObject* item) override;
+    int32_t SetSequenceItem(script::ScriptObject* sequence, int32_t index, script::ScriptObject* item) override;
     int32_t AppendToList(script::ScriptObject* list, script::ScriptObject* item) override;
     void RaiseError(const char* text) override;
     common::IEvent* NewDelayEvent(float delay, uint8_t frameScaled, script::ScriptObject* callable,

@@ -3,14 +3,12 @@
 namespace zubo::python {
 namespace {
 
-utils::ZuboConfigItem<int> g_qnewFlag("python", "QnewFlag", 0,
-                                      "new-division flag of the interpreter (-Qnew)");
+utils::ZuboConfigItem<int> g_qnewFlag("python", "QnewFlag", 0, "new-division flag of the interpreter (-Qnew)");
 utils::ZuboConfigItem<bool> g_threadEnable(
     "python", "ThreadEnable", false,
     "initialise the interpreter's thread support; native callers take its lock around script work");
-utils::ZuboConfigItem<bool> g_optimize(
-    "python", "Optimize", false,
-    "interpreter optimisation flag; when absent, on exactly when redirect.zbs ran");
+utils::ZuboConfigItem<bool> g_optimize("python", "Optimize", false,
+                                       "interpreter optimisation flag; when absent, on exactly when redirect.zbs ran");
 
 }  // namespace
 

@@ -59,9 +59,8 @@ int32_t ParseScriptResult(PyObject* result, const char* resultFormat, void* out)
     return kScriptOk;
 }
 
-int32_t CallScriptFunction(bool ifExists, const char* module, const char* function,
-                           const char* resultFormat, void* result, const char* argumentFormat,
-                           va_list arguments) {
+int32_t CallScriptFunction(bool ifExists, const char* module, const char* function, const char* resultFormat,
+                           void* result, const char* argumentFormat, va_list arguments) {
     PyObject* moduleObject = PyImport_ImportModule(module);
     if (moduleObject == nullptr) {
         if (ifExists && PendingIs(PyExc_NameError)) {
@@ -101,8 +100,8 @@ int32_t CallScriptFunction(bool ifExists, const char* module, const char* functi
     return ParseScriptResult(returned, resultFormat, result);
 }
 
-int32_t CallScriptObject(PyObject* callable, const char* resultFormat, void* result,
-                         const char* argumentFormat, va_list arguments) {
+int32_t CallScriptObject(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
+                         va_list arguments) {
     if (callable == nullptr || callable == Py_None) {
         return kScriptOk;
     }
@@ -123,8 +122,8 @@ int32_t CallScriptObject(PyObject* callable, const char* resultFormat, void* res
     return ParseScriptResult(returned, resultFormat, result);
 }
 
-int32_t CallScriptMethod(PyObject* object, const char* method, const char* resultFormat,
-                         void* result, const char* argumentFormat, va_list arguments) {
+int32_t CallScriptMethod(PyObject* object, const char* method, const char* resultFormat, void* result,
+                         const char* argumentFormat, va_list arguments) {
     PyObject* bound = object != nullptr ? PyObject_GetAttrString(object, method) : nullptr;
     if (bound == nullptr) {
         PyErr_Clear();
@@ -147,8 +146,8 @@ int32_t CallScriptMethod(PyObject* object, const char* method, const char* resul
     return ParseScriptResult(returned, resultFormat, result);
 }
 
-int32_t GetScriptModuleAttr(bool ifExists, const char* module, const char* attribute,
-                            const char* resultFormat, void* result) {
+int32_t GetScriptModuleAttr(bool ifExists, const char* module, const char* attribute, const char* resultFormat,
+                            void* result) {
     PyObject* moduleObject = PyImport_ImportModule(module);
     if (moduleObject == nullptr) {
         if (ifExists) {
@@ -185,8 +184,7 @@ int32_t GetScriptModuleAttr(bool ifExists, const char* module, const char* attri
     return ParseScriptResult(value, resultFormat, result);
 }
 
-int32_t SetScriptModuleAttr(const char* module, const char* attribute, const char* valueFormat,
-                            va_list values) {
+int32_t SetScriptModuleAttr(const char* module, const char* attribute, const char* valueFormat, va_list values) {
     PyObject* moduleObject = PyImport_ImportModule(module);
     if (moduleObject == nullptr) {
         common::LogMessage(kMissingLevel, "Can't load %s", module);
@@ -234,8 +232,7 @@ PyObject* LocateScriptObject(const char* module, const char* dottedPath) {
     Py_DECREF(current);
     if (found == nullptr) {
         PyErr_Clear();
-        common::LogMessage(kMissingLevel, "Failed to locate object \"%s.%s\"!", module,
-                           dottedPath);
+        common::LogMessage(kMissingLevel, "Failed to locate object \"%s.%s\"!", module, dottedPath);
     }
     return found;
 }

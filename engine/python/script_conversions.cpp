@@ -89,9 +89,8 @@ int setData(PyObject* object, int32_t& out, const char* name) {
         return Fail(name, kSuffix);
     }
     if (value > kInt32Max) {
-        common::LogWarning(
-            "Assigning value %lu (greater than 2147483647) to an INT32 variable (%s) is deprecated\n",
-            static_cast<unsigned long>(value), name != nullptr ? name : "");
+        common::LogWarning("Assigning value %lu (greater than 2147483647) to an INT32 variable (%s) is deprecated\n",
+                           static_cast<unsigned long>(value), name != nullptr ? name : "");
     }
     out = static_cast<int32_t>(static_cast<uint32_t>(value));
     return 0;
@@ -257,11 +256,11 @@ PyObject* raiseArgumentError(const char* function, int minCount, int maxCount,
         PyErr_Format(PyExc_TypeError, "%s() brooks no arguments.", name);
     } else if (minCount == maxCount) {
         const char* plural = maxCount != 1 ? "s" : "";
-        PyErr_Format(PyExc_TypeError, "%s() expects %d argument%s of type%s %s", name, maxCount,
-                     plural, plural, list.c_str());
+        PyErr_Format(PyExc_TypeError, "%s() expects %d argument%s of type%s %s", name, maxCount, plural, plural,
+                     list.c_str());
     } else {
-        PyErr_Format(PyExc_TypeError, "%s() expects between %d and %d arguments of types %s", name,
-                     minCount, maxCount, list.c_str());
+        PyErr_Format(PyExc_TypeError, "%s() expects between %d and %d arguments of types %s", name, minCount, maxCount,
+                     list.c_str());
     }
     return nullptr;
 }

@@ -19,7 +19,9 @@ constexpr bool IsScriptCallback() {
 // Matching keys is the callback's own business; a callback without Matches matches nothing.
 template <typename Callback>
 bool CallbackMatches(const Callback& callback, const void* key) {
-    if constexpr (requires { { callback.Matches(key) } -> std::convertible_to<bool>; }) {
+    if constexpr (requires {
+                      { callback.Matches(key) } -> std::convertible_to<bool>;
+                  }) {
         return callback.Matches(key);
     } else {
         return false;

@@ -26,8 +26,7 @@ constexpr Candidate kCandidates[] = {
 };
 
 struct ScriptImporterObject {
-    PyObject_HEAD
-    std::string* root;
+    PyObject_HEAD std::string* root;
     PyObject* found;  // full module name -> (file path, package flag, compiled flag)
 };
 
@@ -38,16 +37,15 @@ bool ToScriptPath(const std::string& root, const std::string& entry, std::string
         out.clear();
         return true;
     }
-    if (entry.size() > root.size() + 1 && entry.compare(0, root.size(), root) == 0 &&
-        entry[root.size()] == '/') {
+    if (entry.size() > root.size() + 1 && entry.compare(0, root.size(), root) == 0 && entry[root.size()] == '/') {
         out = entry.substr(root.size() + 1) + "/";
         return true;
     }
     return false;
 }
 
-bool FindIn(const std::string& root, PyObject* entries, const std::string& lastName,
-            std::string& path, const Candidate*& which) {
+bool FindIn(const std::string& root, PyObject* entries, const std::string& lastName, std::string& path,
+            const Candidate*& which) {
     IScriptFiles* files = GetScriptFiles();
     if (files == nullptr || entries == nullptr || !PyList_Check(entries)) {
         return false;
@@ -58,8 +56,7 @@ bool FindIn(const std::string& root, PyObject* entries, const std::string& lastN
             continue;
         }
         std::string prefix;
-        if (!ToScriptPath(root, std::string(PyString_AS_STRING(item), PyString_GET_SIZE(item)),
-                          prefix)) {
+        if (!ToScriptPath(root, std::string(PyString_AS_STRING(item), PyString_GET_SIZE(item)), prefix)) {
             continue;
         }
         for (const Candidate& candidate : kCandidates) {
@@ -89,8 +86,7 @@ PyObject* FindModule(PyObject* self, PyObject* args) {
     if (!FindIn(*importer->root, entries, lastName, filePath, which)) {
         Py_RETURN_NONE;
     }
-    PyObject* record = Py_BuildValue("(sii)", filePath.c_str(), which->package ? 1 : 0,
-                                     which->compiled ? 1 : 0);
+    PyObject* record = Py_BuildValue("(sii)", filePath.c_str(), which->package ? 1 : 0, which->compiled ? 1 : 0);
     if (record == nullptr || PyDict_SetItemString(importer->found, fullName, record) < 0) {
         Py_XDECREF(record);
         return nullptr;
@@ -110,8 +106,8 @@ PyObject* CompileSource(const std::string& content, const std::string& fileName)
 
 // Executes the code in the module named fullName, made first so that a package has its
 // __path__ before its __init__ runs. A new reference to the module, or null.
-PyObject* ExecuteIn(PyObject* self, const char* fullName, PyObject* code,
-                    const std::string& fileName, const std::string& packagePath) {
+PyObject* ExecuteIn(PyObject* self, const char* fullName, PyObject* code, const std::string& fileName,
+                    const std::string& packagePath) {
     PyObject* module = PyImport_AddModule(fullName);
     if (module == nullptr) {
         return nullptr;
@@ -131,8 +127,7 @@ PyObject* ExecuteIn(PyObject* self, const char* fullName, PyObject* code,
             return nullptr;
         }
     }
-    return PyImport_ExecCodeModuleEx(const_cast<char*>(fullName), code,
-                                     const_cast<char*>(fileName.c_str()));
+    return PyImport_ExecCodeModuleEx(const_cast<char*>(fullName), code, const_cast<char*>(fileName.c_str()));
 }
 
 PyObject* LoadModule(PyObject* self, PyObject* args) {
@@ -159,8 +154,7 @@ PyObject* LoadModule(PyObject* self, PyObject* args) {
         PyErr_Format(PyExc_ImportError, "Can't read %s", fileName.c_str());
         return nullptr;
     }
-    PyObject* code = compiled ? ReadCompiledScript(content.data(), content.size(),
-                                                   fileName.c_str(), false)
+    PyObject* code = compiled ? ReadCompiledScript(content.data(), content.size(), fileName.c_str(), false)
                               : CompileSource(content, fileName);
     if (code == nullptr) {
         return nullptr;

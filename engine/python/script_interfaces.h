@@ -8,9 +8,24 @@ namespace zubo::python {
 
 // The engine interfaces the script modules use, in the order the host looks them up.
 enum class ScriptInterface : int {
-    kClient, kGame, kResFileSystem, kFileSystem, kAsyncLoader, kEventRecorder, kUtils,
-    kPerfSystem, kMemProfiler, kLog, kD3DDriver, kD3DDevice, kRenderer, kWorld, kAudio,
-    kCollision, kDetour, kFileSystemMgr,
+    kClient,
+    kGame,
+    kResFileSystem,
+    kFileSystem,
+    kAsyncLoader,
+    kEventRecorder,
+    kUtils,
+    kPerfSystem,
+    kMemProfiler,
+    kLog,
+    kD3DDriver,
+    kD3DDevice,
+    kRenderer,
+    kWorld,
+    kAudio,
+    kCollision,
+    kDetour,
+    kFileSystemMgr,
     kCount
 };
 

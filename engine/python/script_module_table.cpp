@@ -62,8 +62,7 @@ bool Store(std::array<Entry, N>& entries, const char* name, ScriptModuleInit ini
 // A module that failed leaves its exception, which is reported so that the next one starts clean.
 void Run(const Entry& entry) {
     if (entry.init == nullptr) {
-        common::LogMessage(kSkippedModuleLevel, "Script module %s is not built in; skipped",
-                           entry.name);
+        common::LogMessage(kSkippedModuleLevel, "Script module %s is not built in; skipped", entry.name);
         return;
     }
     entry.init();

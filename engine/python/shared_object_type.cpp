@@ -10,13 +10,10 @@ namespace zubo::python {
 namespace {
 
 struct SharedObjectWrapper {
-    PyObject_HEAD
-    common::AsyncData* resource;
+    PyObject_HEAD common::AsyncData* resource;
 };
 
-common::AsyncData* ResourceOf(PyObject* self) {
-    return reinterpret_cast<SharedObjectWrapper*>(self)->resource;
-}
+common::AsyncData* ResourceOf(PyObject* self) { return reinterpret_cast<SharedObjectWrapper*>(self)->resource; }
 
 PyObject* RefuseConstruction(PyTypeObject*, PyObject*, PyObject*) {
     PyErr_SetString(PyExc_TypeError, "game3d.shared_object can't be instancing alone!");
@@ -83,9 +80,7 @@ PyTypeObject* SharedObjectType() {
     return &g_sharedObjectType;
 }
 
-bool IsSharedObject(PyObject* object) {
-    return object != nullptr && PyObject_TypeCheck(object, SharedObjectType());
-}
+bool IsSharedObject(PyObject* object) { return object != nullptr && PyObject_TypeCheck(object, SharedObjectType()); }
 
 PyObject* NewSharedObject(common::AsyncData* resource) {
     PyTypeObject* type = SharedObjectType();

@@ -16,8 +16,7 @@ namespace zubo::utils {
 template <typename Callback>
 class TimerEvent : public common::EventBase {
 public:
-    TimerEvent(float interval, Callback callback)
-        : interval(interval), callback(std::move(callback)) {}
+    TimerEvent(float interval, Callback callback) : interval(interval), callback(std::move(callback)) {}
 
     const char* GetName() override { return "TimerEvent"; }
     bool IsReady() override {

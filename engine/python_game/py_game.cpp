@@ -233,8 +233,8 @@ void PyGame::OnSearchItem(const char* item) {
 
 void PyGame::OnLocation(double latitude, double longitude, double timestamp) {
     if (python::IPython* listening = ListeningHost())
-        listening->CallFunctionIfExists("game", "on_location_updated", "", nullptr, "({sdsdsd})", "latitude",
-                                        latitude, "longitude", longitude, "timestamp", timestamp);
+        listening->CallFunctionIfExists("game", "on_location_updated", "", nullptr, "({sdsdsd})", "latitude", latitude,
+                                        "longitude", longitude, "timestamp", timestamp);
 }
 
 void PyGame::OnMemoryWarning() {

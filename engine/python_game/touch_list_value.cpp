@@ -11,10 +11,10 @@ PyObject* MakeTouchListValue(const toolkit::TouchList& touches) {
     for (const std::shared_ptr<toolkit::Touch>& touch : touches) {
         if (touch == nullptr)
             continue;
-        PyObject* item = Py_BuildValue("(iiiiiiNiff)", touch->id, touch->position.x, touch->position.y,
-                                       touch->previous.x, touch->previous.y, touch->tapCount,
-                                       PyBool_FromLong(touch->primary ? 1 : 0), touch->phase,
-                                       static_cast<double>(touch->pressure), static_cast<double>(touch->timestamp));
+        PyObject* item =
+            Py_BuildValue("(iiiiiiNiff)", touch->id, touch->position.x, touch->position.y, touch->previous.x,
+                          touch->previous.y, touch->tapCount, PyBool_FromLong(touch->primary ? 1 : 0), touch->phase,
+                          static_cast<double>(touch->pressure), static_cast<double>(touch->timestamp));
         if (item == nullptr || PyList_Append(list, item) < 0) {
             Py_XDECREF(item);
             Py_DECREF(list);

@@ -4,8 +4,6 @@
 
 namespace zubo::common {
 
-int32_t AtomicAdd(int32_t delta, int32_t* target) {
-    return std::atomic_ref<int32_t>(*target).fetch_add(delta) + delta;
-}
+int32_t AtomicAdd(int32_t delta, int32_t* target) { return std::atomic_ref<int32_t>(*target).fetch_add(delta) + delta; }
 
 }  // namespace zubo::common

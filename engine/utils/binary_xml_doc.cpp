@@ -206,8 +206,7 @@ const char* BinaryXmlDoc::ToText() { return nullptr; }
 
 bool BinaryXmlDoc::GetName(char* out, size_t size, const char* defaultValue) {
     const bxml::Node* current = decoder->GetNode(node);
-    return ReadStringText(current != nullptr ? decoder->GetElementName(*current) : nullptr, out, size,
-                          defaultValue);
+    return ReadStringText(current != nullptr ? decoder->GetElementName(*current) : nullptr, out, size, defaultValue);
 }
 
 bool BinaryXmlDoc::GetFloatArray(const char* path, float* out, uint32_t capacity, uint32_t* count) {
@@ -242,8 +241,7 @@ bool BinaryXmlDoc::GetAttrFloatArray(const char* path, const char* name, float* 
 bool BinaryXmlDoc::GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) {
     // Indices walk the document's attribute-name table, not this node's attributes.
     const char* name = decoder->GetAttributeName(index);
-    return ReadText(AttributeValue(*decoder, FindAttribute(decoder->GetNode(node), name)), out, size,
-                    defaultValue);
+    return ReadText(AttributeValue(*decoder, FindAttribute(decoder->GetNode(node), name)), out, size, defaultValue);
 }
 
 bool BinaryXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) {
@@ -251,8 +249,7 @@ bool BinaryXmlDoc::GetAttrBool(const char* path, const char* name, bool* out, bo
 }
 
 bool BinaryXmlDoc::GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) {
-    return ReadValue(AttributeValue(*decoder, FindAttribute(Resolve(path), name)), out, defaultValue,
-                     bxml::ToFloat);
+    return ReadValue(AttributeValue(*decoder, FindAttribute(Resolve(path), name)), out, defaultValue, bxml::ToFloat);
 }
 
 bool BinaryXmlDoc::GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) {
@@ -263,8 +260,7 @@ bool BinaryXmlDoc::GetAttrInt(const char* path, const char* name, int32_t* out, 
     return ReadValue(AttributeValue(*decoder, FindAttribute(Resolve(path), name)), out, defaultValue, bxml::ToInt);
 }
 
-bool BinaryXmlDoc::GetAttrString(const char* path, const char* name, char* out, size_t size,
-                                 const char* defaultValue) {
+bool BinaryXmlDoc::GetAttrString(const char* path, const char* name, char* out, size_t size, const char* defaultValue) {
     return ReadText(AttributeValue(*decoder, FindAttribute(Resolve(path), name)), out, size, defaultValue);
 }
 
@@ -292,8 +288,7 @@ bool BinaryXmlDoc::GetChildName(const char* path, int index, std::string* out, c
     return ReadStringText(child != nullptr ? decoder->GetElementName(*child) : nullptr, out, defaultValue);
 }
 
-bool BinaryXmlDoc::GetChildFloatArray(const char* path, int index, float* out, uint32_t capacity,
-                                      uint32_t* count) {
+bool BinaryXmlDoc::GetChildFloatArray(const char* path, int index, float* out, uint32_t capacity, uint32_t* count) {
     return ReadFloatArray(NodeValue(*decoder, ResolveChild(path, index)), out, capacity, count);
 }
 
@@ -313,8 +308,8 @@ bool BinaryXmlDoc::GetChildString(const char* path, int index, char* out, size_t
     return ReadText(NodeValue(*decoder, ResolveChild(path, index)), out, size, defaultValue);
 }
 
-bool BinaryXmlDoc::GetChildAttrFloatArray(const char* path, int index, const char* name, float* out,
-                                          uint32_t capacity, uint32_t* count) {
+bool BinaryXmlDoc::GetChildAttrFloatArray(const char* path, int index, const char* name, float* out, uint32_t capacity,
+                                          uint32_t* count) {
     return ReadFloatArray(AttributeValue(*decoder, FindAttribute(ResolveChild(path, index), name)), out, capacity,
                           count);
 }
@@ -324,22 +319,19 @@ bool BinaryXmlDoc::GetChildAttrBool(const char* path, int index, const char* nam
                      bxml::ToBool);
 }
 
-bool BinaryXmlDoc::GetChildAttrFloat(const char* path, int index, const char* name, float* out,
-                                     float defaultValue) {
+bool BinaryXmlDoc::GetChildAttrFloat(const char* path, int index, const char* name, float* out, float defaultValue) {
     return ReadValue(AttributeValue(*decoder, FindAttribute(ResolveChild(path, index), name)), out, defaultValue,
                      bxml::ToFloat);
 }
 
-bool BinaryXmlDoc::GetChildAttrInt(const char* path, int index, const char* name, int32_t* out,
-                                   int32_t defaultValue) {
+bool BinaryXmlDoc::GetChildAttrInt(const char* path, int index, const char* name, int32_t* out, int32_t defaultValue) {
     return ReadValue(AttributeValue(*decoder, FindAttribute(ResolveChild(path, index), name)), out, defaultValue,
                      bxml::ToInt);
 }
 
 bool BinaryXmlDoc::GetChildAttrString(const char* path, int index, const char* name, char* out, size_t size,
                                       const char* defaultValue) {
-    return ReadText(AttributeValue(*decoder, FindAttribute(ResolveChild(path, index), name)), out, size,
-                    defaultValue);
+    return ReadText(AttributeValue(*decoder, FindAttribute(ResolveChild(path, index), name)), out, size, defaultValue);
 }
 
 bool BinaryXmlDoc::GetChildAttrString(const char* path, int index, const char* name, std::string* out,
@@ -349,17 +341,11 @@ bool BinaryXmlDoc::GetChildAttrString(const char* path, int index, const char* n
 
 bool BinaryXmlDoc::SetName(const char*) { return false; }
 
-bool BinaryXmlDoc::SetBool(const char* path, const bool* value) {
-    return PatchNode(*decoder, Resolve(path), value);
-}
+bool BinaryXmlDoc::SetBool(const char* path, const bool* value) { return PatchNode(*decoder, Resolve(path), value); }
 
-bool BinaryXmlDoc::SetFloat(const char* path, const float* value) {
-    return PatchNode(*decoder, Resolve(path), value);
-}
+bool BinaryXmlDoc::SetFloat(const char* path, const float* value) { return PatchNode(*decoder, Resolve(path), value); }
 
-bool BinaryXmlDoc::SetInt(const char* path, const int32_t* value) {
-    return PatchNode(*decoder, Resolve(path), value);
-}
+bool BinaryXmlDoc::SetInt(const char* path, const int32_t* value) { return PatchNode(*decoder, Resolve(path), value); }
 
 bool BinaryXmlDoc::SetString(const char*, const char*) { return false; }
 

@@ -174,9 +174,8 @@ bool BXmlDecoder::Decode() {
         uint64_t nameIndex = 0;
         uint64_t childCount = 0;
         uint64_t attributeCount = 0;
-        ok = structure.ReadVarint(&nameIndex) && nameIndex < elementNames.size() &&
-             structure.ReadVarint(&childCount) && childCount <= nodeCount - nextChild &&
-             (childCount == 0 || nextChild > i) &&
+        ok = structure.ReadVarint(&nameIndex) && nameIndex < elementNames.size() && structure.ReadVarint(&childCount) &&
+             childCount <= nodeCount - nextChild && (childCount == 0 || nextChild > i) &&
              values.ReadVarint(&attributeCount) && attributeCount <= values.Remaining() / 2 &&
              attributes.size() + attributeCount <= std::numeric_limits<uint32_t>::max();
         if (!ok) {

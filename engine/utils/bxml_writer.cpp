@@ -167,9 +167,8 @@ std::vector<uint8_t> WriteDocument(const WriterElement& root) {
             sorted.push_back(&attribute);
         }
         // The reader's binary search compares as strcmp does: unsigned bytes.
-        std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
-            return std::strcmp(a->first.c_str(), b->first.c_str()) < 0;
-        });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto* a, const auto* b) { return std::strcmp(a->first.c_str(), b->first.c_str()) < 0; });
         AppendVarint(values, sorted.size());
         for (size_t i = 0; i < sorted.size(); ++i) {
             if (i > 0 && sorted[i - 1]->first == sorted[i]->first) {

@@ -38,7 +38,7 @@ size_t EncodingConverter::Convert(const char* input, size_t inputBytes, char* ou
     size_t outLeft = outputBytes;
     if (iconv(static_cast<iconv_t>(handle), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
         const int error = errno;
-        result.code = error == E2BIG                     ? ConversionResult::kOutputFull
+        result.code = error == E2BIG                       ? ConversionResult::kOutputFull
                       : error == EILSEQ || error == EINVAL ? ConversionResult::kInvalidInput
                                                            : ConversionResult::kOtherFailure;
         result.inputStop = in;

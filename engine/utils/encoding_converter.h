@@ -38,8 +38,7 @@ public:
     EncodingConverter& operator=(const EncodingConverter&) = delete;
 
     // Bytes written, or 0 on failure with result.code telling why.
-    size_t Convert(const char* input, size_t inputBytes, char* output, size_t outputBytes,
-                   ConversionResult& result);
+    size_t Convert(const char* input, size_t inputBytes, char* output, size_t outputBytes, ConversionResult& result);
 
     int from() const { return fromEncoding; }
     int to() const { return toEncoding; }

@@ -5,9 +5,7 @@
 
 namespace zubo::utils {
 
-bool LoadEngineConfig(XmlDocHandle* handle) {
-    return LoadEngineConfigFile(handle, kEngineConfigFileName);
-}
+bool LoadEngineConfig(XmlDocHandle* handle) { return LoadEngineConfigFile(handle, kEngineConfigFileName); }
 
 bool LoadEngineConfigFile(XmlDocHandle* handle, const char* fileName) {
     if (handle == nullptr) {

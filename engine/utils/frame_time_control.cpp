@@ -20,9 +20,7 @@ void FrameTimeControl::SetFactor(float value, int index) {
     Recompute();
 }
 
-double FrameTimeControl::GetFrameTime() const {
-    return fixedFrameTime != 0.0f ? fixedFrameTime : scaledFrameTime;
-}
+double FrameTimeControl::GetFrameTime() const { return fixedFrameTime != 0.0f ? fixedFrameTime : scaledFrameTime; }
 
 void FrameTimeControl::Recompute() {
     factorProduct = factors[0] * factors[1] * factors[2];

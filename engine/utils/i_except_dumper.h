@@ -27,11 +27,11 @@ struct ExceptionReport {
     uint32_t floatingPointError;  // SIGFPE: the faulting context's floating-point exception flags
     uint32_t kind;                // ExceptionKind
     uint32_t reserved1;
-    uint32_t subCode;             // SIGFPE: si_code
-    const wchar_t* expression;    // invalid parameter only
-    const wchar_t* function;      // invalid parameter only
-    const wchar_t* file;          // invalid parameter only
-    uint32_t line;                // invalid parameter only
+    uint32_t subCode;           // SIGFPE: si_code
+    const wchar_t* expression;  // invalid parameter only
+    const wchar_t* function;    // invalid parameter only
+    const wchar_t* file;        // invalid parameter only
+    uint32_t line;              // invalid parameter only
 };
 
 static_assert(offsetof(ExceptionReport, floatingPointError) == 4);

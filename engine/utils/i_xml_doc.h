@@ -51,28 +51,21 @@ public:
     virtual bool GetAttrInt(const char* path, const char* name, int32_t* out, int32_t defaultValue) = 0;
     virtual bool GetAttrString(const char* path, const char* name, char* out, size_t size,
                                const char* defaultValue) = 0;
-    virtual bool GetAttrString(const char* path, const char* name, std::string* out,
-                               const char* defaultValue) = 0;
+    virtual bool GetAttrString(const char* path, const char* name, std::string* out, const char* defaultValue) = 0;
     virtual int GetAttrCount() = 0;
     virtual int GetChildCount(const char* path) = 0;
-    virtual bool GetChildName(const char* path, int index, char* out, size_t size,
-                              const char* defaultValue) = 0;
+    virtual bool GetChildName(const char* path, int index, char* out, size_t size, const char* defaultValue) = 0;
     virtual bool GetChildName(const char* path, int index, std::string* out, const char* defaultValue) = 0;
-    virtual bool GetChildFloatArray(const char* path, int index, float* out, uint32_t capacity,
-                                    uint32_t* count) = 0;
+    virtual bool GetChildFloatArray(const char* path, int index, float* out, uint32_t capacity, uint32_t* count) = 0;
     virtual bool GetChildBool(const char* path, int index, bool* out, bool defaultValue) = 0;
     virtual bool GetChildFloat(const char* path, int index, float* out, float defaultValue) = 0;
     virtual bool GetChildInt(const char* path, int index, int32_t* out, int32_t defaultValue) = 0;
-    virtual bool GetChildString(const char* path, int index, char* out, size_t size,
-                                const char* defaultValue) = 0;
-    virtual bool GetChildAttrFloatArray(const char* path, int index, const char* name, float* out,
-                                        uint32_t capacity, uint32_t* count) = 0;
-    virtual bool GetChildAttrBool(const char* path, int index, const char* name, bool* out,
-                                  bool defaultValue) = 0;
-    virtual bool GetChildAttrFloat(const char* path, int index, const char* name, float* out,
-                                   float defaultValue) = 0;
-    virtual bool GetChildAttrInt(const char* path, int index, const char* name, int32_t* out,
-                                 int32_t defaultValue) = 0;
+    virtual bool GetChildString(const char* path, int index, char* out, size_t size, const char* defaultValue) = 0;
+    virtual bool GetChildAttrFloatArray(const char* path, int index, const char* name, float* out, uint32_t capacity,
+                                        uint32_t* count) = 0;
+    virtual bool GetChildAttrBool(const char* path, int index, const char* name, bool* out, bool defaultValue) = 0;
+    virtual bool GetChildAttrFloat(const char* path, int index, const char* name, float* out, float defaultValue) = 0;
+    virtual bool GetChildAttrInt(const char* path, int index, const char* name, int32_t* out, int32_t defaultValue) = 0;
     virtual bool GetChildAttrString(const char* path, int index, const char* name, char* out, size_t size,
                                     const char* defaultValue) = 0;
     virtual bool GetChildAttrString(const char* path, int index, const char* name, std::string* out,

@@ -15,8 +15,7 @@ std::atomic<int32_t> g_moduleChannel{0};
 std::atomic<LogNoticeHandler> g_logNotice{nullptr};
 
 // "[LABEL] " followed by the formatted text, cut at 4095 characters.
-void FormatLabelled(char (&buffer)[kLineBufferSize], const char* label, const char* format,
-                    va_list arguments) {
+void FormatLabelled(char (&buffer)[kLineBufferSize], const char* label, const char* format, va_list arguments) {
     int used = std::snprintf(buffer, sizeof(buffer), "%s", label);
     if (used < 0) {
         used = 0;

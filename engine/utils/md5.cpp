@@ -76,8 +76,8 @@ void Md5Init(Md5Context& context) {
 void Md5Update(Md5Context& context, const void* bytes, size_t length) {
     const auto* input = static_cast<const uint8_t*>(bytes);
     size_t used = (context.count[0] >> 3) & 63;
-    const uint64_t bits = (static_cast<uint64_t>(context.count[1]) << 32 | context.count[0]) +
-                          (static_cast<uint64_t>(length) << 3);
+    const uint64_t bits =
+        (static_cast<uint64_t>(context.count[1]) << 32 | context.count[0]) + (static_cast<uint64_t>(length) << 3);
     context.count[0] = static_cast<uint32_t>(bits);
     context.count[1] = static_cast<uint32_t>(bits >> 32);
     while (length > 0) {

@@ -9,7 +9,8 @@ namespace {
 
 int64_t ChildrenSum(const MemScope& scope) {
     int64_t sum = 0;
-    for (const MemScope* child = scope.firstChild; child != nullptr; child = child->next) sum += child->sumAllocSize;
+    for (const MemScope* child = scope.firstChild; child != nullptr; child = child->next)
+        sum += child->sumAllocSize;
     return sum;
 }
 
@@ -43,9 +44,11 @@ void MemLoaderInfo::Begin(const char* name, const char* detail, uint64_t startBy
                           uint32_t loadTime) {
     MemScope& scope = scopes.emplace_back();
     scope.name = name != nullptr ? name : "";
-    for (const MemScope* open : stack) scope.path += open->name + ";";
+    for (const MemScope* open : stack)
+        scope.path += open->name + ";";
     scope.path += scope.name;
-    if (scope.path.size() > kMaxPath) scope.path.resize(kMaxPath);
+    if (scope.path.size() > kMaxPath)
+        scope.path.resize(kMaxPath);
     scope.category = category;
     scope.startBytes = startBytes;
     scope.threadId = threadId;
@@ -82,7 +85,8 @@ void MemLoaderInfo::Drop() {
     }
     // without a closing reading it holds at least what its children hold
     const int64_t children = ChildrenSum(*scope);
-    if (scope->sumAllocSize < children) scope->sumAllocSize = children;
+    if (scope->sumAllocSize < children)
+        scope->sumAllocSize = children;
     scope->allocSize = scope->sumAllocSize - children;
     Close(scope);
 }
@@ -101,7 +105,8 @@ void MemLoaderInfo::Close(MemScope* scope) {
 
 int64_t MemLoaderInfo::TotalAllocSize() const {
     int64_t sum = 0;
-    for (const MemScope* child = root.firstChild; child != nullptr; child = child->next) sum += child->allocSize;
+    for (const MemScope* child = root.firstChild; child != nullptr; child = child->next)
+        sum += child->allocSize;
     return sum;
 }
 
@@ -113,7 +118,8 @@ void MemLoaderInfo::Write(IXmlDoc* parent) const {
     element->SetAttrString(nullptr, "name", "root");
     SetNumber(element, "sum_alloc_size", TotalAllocSize());
     SetNumber(element, "thread_id", threadId);
-    for (const MemScope* child = root.firstChild; child != nullptr; child = child->next) WriteScope(element, *child);
+    for (const MemScope* child = root.firstChild; child != nullptr; child = child->next)
+        WriteScope(element, *child);
     element->Release();
 }
 
@@ -126,7 +132,8 @@ void MemLoaderInfo::WriteScope(IXmlDoc* parent, const MemScope& scope) {
     SetNumber(element, "alloc_size", scope.allocSize);
     SetNumber(element, "sum_alloc_size", scope.sumAllocSize);
     SetNumber(element, "load_time", scope.loadTime);
-    for (const MemScope* child = scope.firstChild; child != nullptr; child = child->next) WriteScope(element, *child);
+    for (const MemScope* child = scope.firstChild; child != nullptr; child = child->next)
+        WriteScope(element, *child);
     element->Release();
 }
 

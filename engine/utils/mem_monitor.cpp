@@ -14,7 +14,8 @@ MemMonitor::MemMonitor(const char* name, WorkingSetReader reader)
     : name(name != nullptr ? name : ""), reader(reader != nullptr ? reader : common::GetProcessWorkingSet) {}
 
 MemMonitor::~MemMonitor() {
-    if (started) MemMonitor::Stop();
+    if (started)
+        MemMonitor::Stop();
 }
 
 void MemMonitor::Start() {

@@ -23,7 +23,8 @@ constexpr const char* kHotKeyTag = "haha";
 using TrackerEntry = IMemTracker* (*)();
 
 void ReleaseTimer(ITimer* timer) {
-    if (timer != nullptr) timer->Release();
+    if (timer != nullptr)
+        timer->Release();
 }
 
 }  // namespace
@@ -61,24 +62,29 @@ void MemProfiler::Start(int32_t mode) {
 }
 
 void MemProfiler::AttachTracker(IMemTracker* newTracker) {
-    if (tracker != nullptr && tracker != newTracker) tracker->Release();
+    if (tracker != nullptr && tracker != newTracker)
+        tracker->Release();
     tracker = newTracker;
 }
 
 void MemProfiler::Command(int32_t value) {
-    if (tracker != nullptr) tracker->Call0(value);
+    if (tracker != nullptr)
+        tracker->Call0(value);
 }
 
 void MemProfiler::TrackerCall1() {
-    if (tracker != nullptr) tracker->Call1();
+    if (tracker != nullptr)
+        tracker->Call1();
 }
 
 void MemProfiler::TrackerCall2(const char* tag) {
-    if (tracker != nullptr) tracker->Call2(tag);
+    if (tracker != nullptr)
+        tracker->Call2(tag);
 }
 
 void MemProfiler::TrackerCall3() {
-    if (tracker != nullptr) tracker->Call3();
+    if (tracker != nullptr)
+        tracker->Call3();
 }
 
 uint64_t MemProfiler::TrackerQuery4() { return tracker != nullptr ? tracker->Query4() : 0; }
@@ -92,28 +98,33 @@ MemLoaderInfo& MemProfiler::ThreadInfo() {
     const uint32_t threadId = common::GetCurrentThreadId();
     std::lock_guard<std::mutex> guard(loadersLock);
     std::unique_ptr<MemLoaderInfo>& info = loaders[threadId];
-    if (info == nullptr) info = std::make_unique<MemLoaderInfo>(threadId);
+    if (info == nullptr)
+        info = std::make_unique<MemLoaderInfo>(threadId);
     return *info;
 }
 
 void MemProfiler::BeginLoad(const char* name, const char* detail, int32_t category) {
-    if (!Counting()) return;
+    if (!Counting())
+        return;
     const uint32_t loadTime = loadTimer != nullptr ? static_cast<uint32_t>(loadTimer->GetElapsedMs()) : 0;
     ThreadInfo().Begin(name, detail, tracker->Query8(), category, loadTime);
 }
 
 int64_t MemProfiler::EndLoad() {
-    if (!Counting()) return 0;
+    if (!Counting())
+        return 0;
     return ThreadInfo().End(tracker->Query8());
 }
 
 void MemProfiler::DropLoad() {
-    if (!Counting()) return;
+    if (!Counting())
+        return;
     ThreadInfo().Drop();
 }
 
 bool MemProfiler::WriteLoaderMemory() {
-    if (tracker == nullptr) return false;
+    if (tracker == nullptr)
+        return false;
     auto* document = new TinyXmlDoc();
     bool written = false;
     if (document->NewDocument("Loader_Memory")) {

@@ -98,8 +98,8 @@ std::string JoinPath(std::string_view base, std::string_view rel) {
         return std::string(base);
     }
     // a suffix such as ".zpk" extends the name rather than adding a part
-    const bool concatenate = base == "\\" || rel == "\\" || rel[0] == '\\' ||
-                             (rel.size() >= 2 && rel[0] == '.' && rel[1] != '\\');
+    const bool concatenate =
+        base == "\\" || rel == "\\" || rel[0] == '\\' || (rel.size() >= 2 && rel[0] == '.' && rel[1] != '\\');
     std::string joined(base);
     if (!concatenate) {
         joined += '\\';

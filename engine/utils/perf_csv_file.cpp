@@ -29,10 +29,12 @@ bool PerfCsvFile::Write(const std::string& folder, const std::string& header, co
     }
     std::FILE* file = std::fopen(path.c_str(), first ? "w" : "a");
     if (file == nullptr) {
-        if (first) path.clear();
+        if (first)
+            path.clear();
         return false;
     }
-    if (first) std::fputs(header.c_str(), file);
+    if (first)
+        std::fputs(header.c_str(), file);
     std::fputs(row.c_str(), file);
     std::fclose(file);
     return true;

@@ -31,7 +31,8 @@ void PerfLogger::EnterNode(IPerfTimer* timer, double time, double childTime) {
         return;
     }
     std::string indent;
-    for (int32_t i = 2; i < depth; ++i) indent += "  ";
+    for (int32_t i = 2; i < depth; ++i)
+        indent += "  ";
     char figures[64];
     if (childTime == 0.0) {
         std::snprintf(figures, sizeof(figures), "%6.3f", time);

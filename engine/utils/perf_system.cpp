@@ -19,8 +19,10 @@ constexpr const char* kSettingsFile = "output_setting.ini";
 constexpr const char* kSettingsSection = "[Items]";
 
 int32_t ToInt(double value) {
-    if (!(value > static_cast<double>(INT32_MIN))) return value != value ? 0 : INT32_MIN;
-    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (!(value > static_cast<double>(INT32_MIN)))
+        return value != value ? 0 : INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
     return static_cast<int32_t>(value);
 }
 
@@ -37,7 +39,8 @@ std::set<std::string> ReadSettingNames(const std::string& path, bool* exists) {
     std::string line;
     while (std::getline(file, line)) {
         const size_t equals = line.find('=');
-        if (equals != std::string::npos) names.insert(line.substr(0, equals));
+        if (equals != std::string::npos)
+            names.insert(line.substr(0, equals));
     }
     return names;
 }
@@ -52,7 +55,8 @@ PerfSystem& PerfSystem::Instance() {
 PerfSystem::PerfSystem(Clock clock) : clock(clock != nullptr ? clock : common::GetElapsedTimeMs) {
     timeBase = this->clock();
     categories.set();
-    for (size_t id = 32; id <= 35; ++id) categories.reset(id);
+    for (size_t id = 32; id <= 35; ++id)
+        categories.reset(id);
     listeners.push_back(&logger);
     listeners.push_back(&sender);
 }
@@ -60,9 +64,11 @@ PerfSystem::PerfSystem(Clock clock) : clock(clock != nullptr ? clock : common::G
 PerfSystem::~PerfSystem() = default;
 
 IPerfTimer* PerfSystem::CreateTimer(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     auto found = timers.find(name);
-    if (found != timers.end()) return found->second.get();
+    if (found != timers.end())
+        return found->second.get();
     PerfTimer* parent = tree.Current()->timer;
     auto timer = std::make_unique<PerfTimer>(name, parent, this);
     PerfTimer* made = timer.get();
@@ -71,15 +77,18 @@ IPerfTimer* PerfSystem::CreateTimer(const char* name) {
 }
 
 IPerfTimer* PerfSystem::FindTimer(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     auto found = timers.find(name);
     return found == timers.end() ? nullptr : found->second.get();
 }
 
 IPerfCounter* PerfSystem::CreateCounter(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     auto found = counters.find(name);
-    if (found != counters.end()) return found->second.get();
+    if (found != counters.end())
+        return found->second.get();
     auto counter = std::make_unique<PerfCounter>(name);
     PerfCounter* made = counter.get();
     counters.emplace(name, std::move(counter));
@@ -87,7 +96,8 @@ IPerfCounter* PerfSystem::CreateCounter(const char* name) {
 }
 
 IPerfCounter* PerfSystem::FindCounter(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     auto found = counters.find(name);
     return found == counters.end() ? nullptr : found->second.get();
 }
@@ -129,11 +139,13 @@ void PerfSystem::Tick() {
 }
 
 void PerfSystem::Send(uint32_t a, uint32_t b, uint32_t c) {
-    if (IPerfReportChannel* channel = sender.Channel()) channel->OnSend(a, b, c);
+    if (IPerfReportChannel* channel = sender.Channel())
+        channel->OnSend(a, b, c);
 }
 
 void PerfSystem::SetMainThread(uint32_t threadId) {
-    if (mainThread == 0) mainThread = threadId;
+    if (mainThread == 0)
+        mainThread = threadId;
 }
 
 void PerfSystem::SetTracingFrames(uint32_t start, uint32_t stop) {
@@ -142,7 +154,8 @@ void PerfSystem::SetTracingFrames(uint32_t start, uint32_t stop) {
 }
 
 void PerfSystem::StartTimer(PerfTimer* timer) {
-    if (!OnMainThread()) return;
+    if (!OnMainThread())
+        return;
     tree.Enter(timer);
     timer->startTime = Now();
     timer->childTime = 0.0;
@@ -151,7 +164,8 @@ void PerfSystem::StartTimer(PerfTimer* timer) {
 void PerfSystem::StopTimer(PerfTimer* timer) {
     // a stop that does not match the innermost running timer (one that ran across a frame
     // boundary, say) has no node to close
-    if (!OnMainThread() || tree.Current()->timer != timer) return;
+    if (!OnMainThread() || tree.Current()->timer != timer)
+        return;
     PerfCallTree::Node* stopped = tree.Current();
     PerfCallTree::Node* parent = tree.Leave();
     const double elapsed = Now() - timer->startTime;
@@ -169,10 +183,12 @@ bool PerfSystem::OnMainThread() const { return mainThread != 0 && common::GetCur
 double PerfSystem::Now() const { return clock() - timeBase; }
 
 void PerfSystem::Report() {
-    if (!enabled) return;
+    if (!enabled)
+        return;
     for (IPerfListener* listener : listeners) {
         listener->BeginReport(frame, nesting);
-        for (auto& [name, timer] : timers) listener->OnTimer(timer.get());
+        for (auto& [name, timer] : timers)
+            listener->OnTimer(timer.get());
         ReportNode(listener, tree.Root());
         listener->BeginCounters();
         listener->OnFrame(frame, nesting);
@@ -185,18 +201,23 @@ void PerfSystem::Report() {
 
 void PerfSystem::ReportNode(IPerfListener* listener, PerfCallTree::Node* node) {
     listener->EnterNode(node->timer, node->time, node->childTime);
-    for (auto& child : node->children) ReportNode(listener, child.second);
+    for (auto& child : node->children)
+        ReportNode(listener, child.second);
     listener->LeaveNode();
 }
 
 void PerfSystem::ClearCurrent() {
-    for (auto& entry : counters) entry.second->ClearCurrent();
-    for (auto& entry : timers) entry.second->ClearCurrent();
+    for (auto& entry : counters)
+        entry.second->ClearCurrent();
+    for (auto& entry : timers)
+        entry.second->ClearCurrent();
 }
 
 void PerfSystem::KeepCurrent() {
-    for (auto& entry : counters) entry.second->KeepCurrent();
-    for (auto& entry : timers) entry.second->KeepCurrent();
+    for (auto& entry : counters)
+        entry.second->KeepCurrent();
+    for (auto& entry : timers)
+        entry.second->KeepCurrent();
 }
 
 void PerfSystem::WriteCounterRow() {
@@ -213,7 +234,8 @@ void PerfSystem::WriteMemoryRow() {
     std::string header = kFrameColumn;
     std::string row = "\n" + std::to_string(frame);
     for (auto& [name, selection] : items) {
-        if (selection <= 0) continue;
+        if (selection <= 0)
+            continue;
         header += "," + name;
         if (auto counter = counters.find(name); counter != counters.end()) {
             row += "," + std::to_string(ToInt(counter->second->lastValue));
@@ -230,33 +252,42 @@ void PerfSystem::WriteMemoryRow() {
 void PerfSystem::RecordNewItems() {
     std::vector<std::string> added;
     for (auto& entry : counters) {
-        if (items.emplace(entry.first, 0).second) added.push_back(entry.first);
+        if (items.emplace(entry.first, 0).second)
+            added.push_back(entry.first);
     }
     for (auto& entry : timers) {
-        if (items.emplace(entry.first, 0).second) added.push_back(entry.first);
+        if (items.emplace(entry.first, 0).second)
+            added.push_back(entry.first);
     }
-    if (added.empty()) return;
+    if (added.empty())
+        return;
     const std::string path = OutputPath(kSettingsFile);
     bool exists = false;
     const std::set<std::string> listed = ReadSettingNames(path, &exists);
     std::FILE* file = std::fopen(path.c_str(), "a");
-    if (file == nullptr) return;
-    if (!exists) std::fprintf(file, "%s\n", kSettingsSection);
+    if (file == nullptr)
+        return;
+    if (!exists)
+        std::fprintf(file, "%s\n", kSettingsSection);
     for (const std::string& name : added) {
-        if (listed.count(name) == 0) std::fprintf(file, "%s=0\n", name.c_str());
+        if (listed.count(name) == 0)
+            std::fprintf(file, "%s=0\n", name.c_str());
     }
     std::fclose(file);
 }
 
 bool PerfSystem::LoadOutputSettings() {
     std::ifstream file(OutputPath(kSettingsFile));
-    if (!file.is_open()) return false;
+    if (!file.is_open())
+        return false;
     std::string line;
     std::getline(file, line);  // the section line
     while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const size_t equals = line.find('=');
-        if (line.empty() || equals == std::string::npos) continue;
+        if (line.empty() || equals == std::string::npos)
+            continue;
         items[line.substr(0, equals)] = static_cast<int32_t>(std::strtol(line.c_str() + equals + 1, nullptr, 10));
     }
     return true;

@@ -25,9 +25,11 @@ constexpr FeatureBit kFeatureBits[] = {
 void FillProcessorInfo(ProcessorInfo& info, uint32_t featureWord) {
     std::memset(&info, 0, sizeof(info));
     for (const FeatureBit& bit : kFeatureBits) {
-        if ((featureWord & bit.wordBit) == 0) continue;
+        if ((featureWord & bit.wordBit) == 0)
+            continue;
         info.supportedFeatures |= bit.recordBit;
-        if (SystemSupports(bit.recordBit)) info.usableFeatures |= bit.recordBit;
+        if (SystemSupports(bit.recordBit))
+            info.usableFeatures |= bit.recordBit;
     }
     if (info.name[0] == '\0') {
         std::strcpy(info.name, "Unknown");

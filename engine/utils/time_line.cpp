@@ -32,9 +32,12 @@ void TimeLine::SetRange(double start, double end) {
     }
     rangeStart = std::max(start, 0.0);
     rangeEnd = end;
-    if (rangeEnd - kMinimumLength < rangeStart) rangeEnd = rangeStart + kMinimumLength;
-    if (rangeEnd > length) rangeEnd = length;
-    if (rangeEnd - kMinimumLength < rangeStart) rangeStart = rangeEnd - kMinimumLength;
+    if (rangeEnd - kMinimumLength < rangeStart)
+        rangeEnd = rangeStart + kMinimumLength;
+    if (rangeEnd > length)
+        rangeEnd = length;
+    if (rangeEnd - kMinimumLength < rangeStart)
+        rangeStart = rangeEnd - kMinimumLength;
     if (time < rangeStart || time > rangeEnd) {
         time = reversed ? rangeEnd : rangeStart;
         event = kTimeLineStarted;
@@ -98,9 +101,7 @@ bool TimeLine::Update() {
     return reversed ? StepBackwards(dt) : StepForwards(dt);
 }
 
-double TimeLine::FrameTime() const {
-    return control != nullptr ? control->GetFrameTime() : GetFrameTime();
-}
+double TimeLine::FrameTime() const { return control != nullptr ? control->GetFrameTime() : GetFrameTime(); }
 
 bool TimeLine::StepForwards(double dt) {
     const double width = rangeEnd - rangeStart;

@@ -312,8 +312,7 @@ bool TinyXmlDoc::GetAttrInt(const char* path, const char* name, int32_t* out, in
     return ReadIntText(AttributeText(Resolve(path), name), out, defaultValue);
 }
 
-bool TinyXmlDoc::GetAttrString(const char* path, const char* name, char* out, size_t size,
-                               const char* defaultValue) {
+bool TinyXmlDoc::GetAttrString(const char* path, const char* name, char* out, size_t size, const char* defaultValue) {
     return ReadStringText(AttributeText(Resolve(path), name), out, size, defaultValue);
 }
 
@@ -349,9 +348,7 @@ bool TinyXmlDoc::GetChildName(const char* path, int index, std::string* out, con
     return ReadStringText(child != nullptr ? child->Value() : nullptr, out, defaultValue);
 }
 
-bool TinyXmlDoc::GetChildFloatArray(const char*, int, float*, uint32_t, uint32_t* count) {
-    return NoFloatArray(count);
-}
+bool TinyXmlDoc::GetChildFloatArray(const char*, int, float*, uint32_t, uint32_t* count) { return NoFloatArray(count); }
 
 bool TinyXmlDoc::GetChildBool(const char* path, int index, bool* out, bool defaultValue) {
     return ReadBoolText(ElementText(ResolveChild(path, index)), out, defaultValue);
@@ -377,13 +374,11 @@ bool TinyXmlDoc::GetChildAttrBool(const char* path, int index, const char* name,
     return ReadBoolText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
 }
 
-bool TinyXmlDoc::GetChildAttrFloat(const char* path, int index, const char* name, float* out,
-                                   float defaultValue) {
+bool TinyXmlDoc::GetChildAttrFloat(const char* path, int index, const char* name, float* out, float defaultValue) {
     return ReadFloatText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
 }
 
-bool TinyXmlDoc::GetChildAttrInt(const char* path, int index, const char* name, int32_t* out,
-                                 int32_t defaultValue) {
+bool TinyXmlDoc::GetChildAttrInt(const char* path, int index, const char* name, int32_t* out, int32_t defaultValue) {
     return ReadIntText(AttributeText(ResolveChild(path, index), name), out, defaultValue);
 }
 

@@ -34,15 +34,13 @@ public:
     bool GetInt(const char* path, int32_t* out, int32_t defaultValue) override;
     bool GetString(const char* path, char* out, size_t size, const char* defaultValue) override;
     bool GetString(const char* path, std::string* out, const char* defaultValue) override;
-    bool GetAttrFloatArray(const char* path, const char* name, float* out, uint32_t capacity,
-                           uint32_t* count) override;
+    bool GetAttrFloatArray(const char* path, const char* name, float* out, uint32_t capacity, uint32_t* count) override;
     bool GetAttrByIndex(int index, char* out, size_t size, const char* defaultValue) override;
     bool GetAttrBool(const char* path, const char* name, bool* out, bool defaultValue) override;
     bool GetAttrFloat(const char* path, const char* name, float* out, float defaultValue) override;
     bool GetAttrUInt(const char* path, const char* name, uint32_t* out, uint32_t defaultValue) override;
     bool GetAttrInt(const char* path, const char* name, int32_t* out, int32_t defaultValue) override;
-    bool GetAttrString(const char* path, const char* name, char* out, size_t size,
-                       const char* defaultValue) override;
+    bool GetAttrString(const char* path, const char* name, char* out, size_t size, const char* defaultValue) override;
     bool GetAttrString(const char* path, const char* name, std::string* out, const char* defaultValue) override;
     int GetAttrCount() override;
     int GetChildCount(const char* path) override;
@@ -57,8 +55,7 @@ public:
                                 uint32_t* count) override;
     bool GetChildAttrBool(const char* path, int index, const char* name, bool* out, bool defaultValue) override;
     bool GetChildAttrFloat(const char* path, int index, const char* name, float* out, float defaultValue) override;
-    bool GetChildAttrInt(const char* path, int index, const char* name, int32_t* out,
-                         int32_t defaultValue) override;
+    bool GetChildAttrInt(const char* path, int index, const char* name, int32_t* out, int32_t defaultValue) override;
     bool GetChildAttrString(const char* path, int index, const char* name, char* out, size_t size,
                             const char* defaultValue) override;
     bool GetChildAttrString(const char* path, int index, const char* name, std::string* out,

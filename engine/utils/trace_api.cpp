@@ -90,19 +90,23 @@ uint32_t CreateTraceEvent(const char* name) {
 }
 
 void BeginTraceEvent(uint32_t id) {
-    if (const TraceApi* api = GetTraceApi()) api->eventStart(id);
+    if (const TraceApi* api = GetTraceApi())
+        api->eventStart(id);
 }
 
 void EndTraceEvent(uint32_t id) {
-    if (const TraceApi* api = GetTraceApi()) api->eventEnd(id);
+    if (const TraceApi* api = GetTraceApi())
+        api->eventEnd(id);
 }
 
 void PauseTracing() {
-    if (const TraceApi* api = GetTraceApi()) api->pause();
+    if (const TraceApi* api = GetTraceApi())
+        api->pause();
 }
 
 void ResumeTracing() {
-    if (const TraceApi* api = GetTraceApi()) api->resume();
+    if (const TraceApi* api = GetTraceApi())
+        api->resume();
 }
 
 }  // namespace zubo::utils

@@ -32,12 +32,14 @@ WorkerThreadPool::WorkerThreadPool(uint32_t workerCount) {
 }
 
 WorkerThreadPool::~WorkerThreadPool() {
-    for (auto& worker : workers) worker->RequestStop();
+    for (auto& worker : workers)
+        worker->RequestStop();
     {
         std::lock_guard<std::mutex> guard(sleepLock);
         wake.notify_all();
     }
-    for (auto& worker : workers) worker->Join();
+    for (auto& worker : workers)
+        worker->Join();
     // Tasks still queued never run; they let go of themselves so that nothing leaks.
     for (WorkerQueue& queue : queues) {
         while (Task* task = queue.Pop()) {
@@ -89,7 +91,8 @@ void WorkerThreadPool::Sleep(const WorkerThread& worker) {
 
 bool WorkerThreadPool::HasWork() const {
     for (const WorkerQueue& queue : queues) {
-        if (queue.HasWork()) return true;
+        if (queue.HasWork())
+            return true;
     }
     return false;
 }

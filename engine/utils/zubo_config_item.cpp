@@ -11,9 +11,7 @@ namespace zubo::utils {
 
 namespace {
 
-std::string TextOrEmpty(const char* text) {
-    return text != nullptr ? std::string(text) : std::string();
-}
+std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 // Each reader passes the current value as the getter's default, so text that does not
 // convert leaves a bool as it was.
@@ -42,13 +40,8 @@ void ReadAttribute(IXmlDoc& document, const char* section, const char* key, std:
 }  // namespace
 
 template <typename T>
-ZuboConfigItem<T>::ZuboConfigItem(const char* section, const char* key, const T& defaultValue,
-                                  const char* doc)
-    : found(false),
-      value(defaultValue),
-      section(TextOrEmpty(section)),
-      key(TextOrEmpty(key)),
-      doc(TextOrEmpty(doc)) {
+ZuboConfigItem<T>::ZuboConfigItem(const char* section, const char* key, const T& defaultValue, const char* doc)
+    : found(false), value(defaultValue), section(TextOrEmpty(section)), key(TextOrEmpty(key)), doc(TextOrEmpty(doc)) {
     ZuboConfigItemRegistry::Instance().Register(this);
 }
 

@@ -11,9 +11,7 @@ ZuboConfigItemRegistry& ZuboConfigItemRegistry::Instance() {
     return registry;
 }
 
-void ZuboConfigItemRegistry::Register(ZuboConfigItemBase* item) {
-    items_.push_back(item);
-}
+void ZuboConfigItemRegistry::Register(ZuboConfigItemBase* item) { items_.push_back(item); }
 
 void ZuboConfigItemRegistry::Unregister(ZuboConfigItemBase* item) {
     auto found = std::find(items_.begin(), items_.end(), item);

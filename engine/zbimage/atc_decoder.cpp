@@ -52,8 +52,8 @@ void DecodeColourBlock(const uint8_t* block, uint8_t pixels[16][4]) {
         bgra[entry][2] = ToByte(palette[entry].channel[0]);
         bgra[entry][3] = 255;
     }
-    const uint32_t indices = uint32_t{block[4]} | uint32_t{block[5]} << 8 | uint32_t{block[6]} << 16 |
-                             uint32_t{block[7]} << 24;
+    const uint32_t indices =
+        uint32_t{block[4]} | uint32_t{block[5]} << 8 | uint32_t{block[6]} << 16 | uint32_t{block[7]} << 24;
     for (int i = 0; i < 16; ++i) {
         const uint8_t* colour = bgra[(indices >> (2 * i)) & 3];
         for (int c = 0; c < 4; ++c) {

@@ -73,6 +73,7 @@ inline constexpr CompressedFormatInfo kCompressedFormats[kCompressedFormatCount 
     {"ASTC_RGBA_5x5x5", 5, 5, 5, 16, 1, 1, 0x93C6, 0x93E6},
     {"ASTC_RGBA_6x5x5", 6, 5, 5, 16, 1, 1, 0x93C7, 0x93E7},
     {"ASTC_RGBA_6x6x5", 6, 6, 5, 16, 1, 1, 0x93C8, 0x93E8},
-    {"ASTC_RGBA_6x6x6", 6, 6, 6, 16, 1, 1, 0x93C9, 0x93E9},};
+    {"ASTC_RGBA_6x6x6", 6, 6, 6, 16, 1, 1, 0x93C9, 0x93E9},
+};
 
 }  // namespace zubo::image

@@ -7,7 +7,9 @@
 
 namespace zubo::image {
 
-void ASTCInternalError(const char* file, int line) { ImageLogError("ASTC Internal error: File=%s Line=%d\n", file, line); }
+void ASTCInternalError(const char* file, int line) {
+    ImageLogError("ASTC Internal error: File=%s Line=%d\n", file, line);
+}
 
 ConverterASTC::ConverterASTC(bool wideChannels, bool red) : wide(wideChannels), redFirst(red) {}
 

@@ -9,7 +9,8 @@ namespace zubo::image {
 class ConverterASTC : public Converter {
 public:
     ConverterASTC(bool wide, bool redFirst);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
 private:
     bool wide;

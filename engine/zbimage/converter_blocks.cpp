@@ -23,8 +23,8 @@ std::shared_ptr<SurfaceDataBitmap> FourByteOutput(const SurfaceData& source, con
     if (!SourceHoldsBlocks(source)) {
         return nullptr;
     }
-    std::shared_ptr<SurfaceDataBitmap> output = SurfaceDataBitmap::Create(source.GetWidth(), source.GetHeight(),
-                                                                          target, 2);
+    std::shared_ptr<SurfaceDataBitmap> output =
+        SurfaceDataBitmap::Create(source.GetWidth(), source.GetHeight(), target, 2);
     if (output == nullptr || output->GetPitch() != source.GetWidth() * 4) {
         return nullptr;
     }
@@ -96,8 +96,7 @@ void ConverterDXTC::Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData
         return;
     }
     const auto decode = index <= 2 ? DecodeDXT1Image : index == 4 ? DecodeDXT3Image : DecodeDXT5Image;
-    decode(source->GetData(), source->GetWidth(), source->GetHeight(), output->GetData(), output->GetPitch(),
-           redFirst);
+    decode(source->GetData(), source->GetWidth(), source->GetHeight(), output->GetData(), output->GetPitch(), redFirst);
     *out = output;
 }
 

@@ -12,7 +12,8 @@ namespace zubo::image {
 class ConverterDXTC : public Converter {
 public:
     explicit ConverterDXTC(bool redFirst);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
 private:
     bool redFirst;
@@ -22,7 +23,8 @@ private:
 class ConverterPVRTC : public Converter {
 public:
     explicit ConverterPVRTC(bool redFirst);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
 private:
     bool redFirst;
@@ -32,20 +34,23 @@ private:
 // decoded into an image padded to whole blocks, which is cut down to the source's size when it differs.
 class ConverterETC : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // AMD's ATC (RGB, explicit alpha, interpolated alpha) to A8R8G8B8.
 class ConverterATC : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // 3Dc to A8R8G8B8: one channel to all four bytes, or two channels to red and green with blue rebuilt as the third
 // component of a unit vector.
 class Converter3DC : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 }  // namespace zubo::image

@@ -9,20 +9,23 @@ namespace zubo::image {
 // Three bytes in, four out: an opaque alpha byte on top.
 class ConverterMSBAlpha : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // Four bytes in, three out: the top byte dropped.
 class ConverterStripMSBAlpha : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // Exchanges two 8-bit channels, counted from the most significant (0).
 class ConverterSwapChannel : public Converter {
 public:
     ConverterSwapChannel(int bytesPerPixel, int channelA, int channelB);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
 private:
     int bytesPerPixel;
@@ -33,13 +36,15 @@ private:
 // The four bytes of each pixel in reverse order.
 class ConverterRevert8888 : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // The four nibbles of each 16-bit pixel in reverse order.
 class ConverterRevert4444 : public Converter {
 public:
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 };
 
 // Rotates each pixel: left for a positive shift, right for a negative one.
@@ -47,7 +52,8 @@ template <typename T>
 class ConverterShift : public Converter {
 public:
     explicit ConverterShift(int shift);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
 private:
     int shift;

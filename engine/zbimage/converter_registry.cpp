@@ -19,8 +19,8 @@ namespace {
 using P = PixelFormat;
 
 constexpr PixelFormat kAstc2DFormats[] = {
-    P::ASTC_RGBA_4x4,  P::ASTC_RGBA_5x4,  P::ASTC_RGBA_5x5,   P::ASTC_RGBA_6x5,   P::ASTC_RGBA_6x6,
-    P::ASTC_RGBA_8x5,  P::ASTC_RGBA_8x6,  P::ASTC_RGBA_10x5,  P::ASTC_RGBA_10x6,  P::ASTC_RGBA_8x8,
+    P::ASTC_RGBA_4x4,  P::ASTC_RGBA_5x4,   P::ASTC_RGBA_5x5,   P::ASTC_RGBA_6x5,   P::ASTC_RGBA_6x6,
+    P::ASTC_RGBA_8x5,  P::ASTC_RGBA_8x6,   P::ASTC_RGBA_10x5,  P::ASTC_RGBA_10x6,  P::ASTC_RGBA_8x8,
     P::ASTC_RGBA_10x8, P::ASTC_RGBA_10x10, P::ASTC_RGBA_12x10, P::ASTC_RGBA_12x12,
 };
 

@@ -22,8 +22,8 @@ void ConverterReinterpret::Convert(std::shared_ptr<SurfaceData>* out, const Surf
     const unsigned shift = AlignShiftOf(source->GetPitch());
     std::shared_ptr<SurfaceDataSharedMemory> result;
     if (const auto* window = dynamic_cast<const SurfaceDataSharedMemory*>(source)) {
-        result = SurfaceDataSharedMemory::Create(window->GetBuffer(), window->GetOffset(), *target,
-                                                 source->GetWidth(), source->GetHeight(), shift);
+        result = SurfaceDataSharedMemory::Create(window->GetBuffer(), window->GetOffset(), *target, source->GetWidth(),
+                                                 source->GetHeight(), shift);
     } else {
         const uint32_t size = source->GetSize();
         std::shared_ptr<uint8_t> block(new (std::nothrow) uint8_t[size], std::default_delete<uint8_t[]>());

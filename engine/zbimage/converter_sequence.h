@@ -13,7 +13,8 @@ namespace zubo::image {
 class ConverterSequence : public Converter {
 public:
     void Append(const PixelFormat& target, std::shared_ptr<Converter> converter);
-    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source, const PixelFormat* target) const override;
+    void Convert(std::shared_ptr<SurfaceData>* out, const SurfaceData* source,
+                 const PixelFormat* target) const override;
 
     const std::vector<std::pair<PixelFormat, std::shared_ptr<Converter>>>& Steps() const { return steps; }
 

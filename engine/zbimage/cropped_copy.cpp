@@ -68,13 +68,13 @@ CroppedRect Shift(const CroppedRect& rect, unsigned shift) {
 }
 
 bool IsBlockAligned(const CroppedRect& rect) {
-    return rect.x0 % 4 == 0 && rect.x1 % 4 == 0 && rect.y0 % 4 == 0 && rect.y1 % 4 == 0 &&
-           rect.minLevelSize % 4 == 0 && rect.x0 < rect.x1 && rect.y0 < rect.y1;
+    return rect.x0 % 4 == 0 && rect.x1 % 4 == 0 && rect.y0 % 4 == 0 && rect.y1 % 4 == 0 && rect.minLevelSize % 4 == 0 &&
+           rect.x0 < rect.x1 && rect.y0 < rect.y1;
 }
 
 bool IsAlignedFor2bppPVRTC(const CroppedRect& rect) {
-    return rect.x0 % 8 == 0 && rect.x1 % 8 == 0 && rect.y0 % 4 == 0 && rect.y1 % 4 == 0 &&
-           rect.minLevelSize % 4 == 0 && rect.x0 < rect.x1 && rect.y0 < rect.y1;
+    return rect.x0 % 8 == 0 && rect.x1 % 8 == 0 && rect.y0 % 4 == 0 && rect.y1 % 4 == 0 && rect.minLevelSize % 4 == 0 &&
+           rect.x0 < rect.x1 && rect.y0 < rect.y1;
 }
 
 bool IsPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
@@ -135,8 +135,7 @@ bool CopyMortonSpan(const LevelPair& pair, unsigned blockWidth, unsigned blockHe
     const CroppedRect& s = pair.sourceRect;
     const CroppedRect& d = pair.destinationRect;
     const uint64_t columns = std::min(s.x1 / blockWidth - s.x0 / blockWidth, d.x1 / blockWidth - d.x0 / blockWidth);
-    const uint64_t rows =
-        std::min(s.y1 / blockHeight - s.y0 / blockHeight, d.y1 / blockHeight - d.y0 / blockHeight);
+    const uint64_t rows = std::min(s.y1 / blockHeight - s.y0 / blockHeight, d.y1 / blockHeight - d.y0 / blockHeight);
     const uint64_t bytes = columns * rows * kPVRTCBlockBytes;
     const uint64_t from = uint64_t{MortonIndex(s.x0 / blockWidth, s.y0 / blockHeight)} * kPVRTCBlockBytes;
     const uint64_t to = uint64_t{MortonIndex(d.x0 / blockWidth, d.y0 / blockHeight)} * kPVRTCBlockBytes;
@@ -255,15 +254,16 @@ bool CroppedCopy_astc(const Job& job) {
                 return LevelResult::kSkipped;
             }
             // Every block the rectangle touches, partial ones included.
-            const uint64_t columns = std::min((s.x1 - 1) / blockWidth - s.x0 / blockWidth,
-                                              (d.x1 - 1) / blockWidth - d.x0 / blockWidth) + 1;
-            const uint64_t rows = std::min((s.y1 - 1) / blockHeight - s.y0 / blockHeight,
-                                           (d.y1 - 1) / blockHeight - d.y0 / blockHeight) + 1;
+            const uint64_t columns =
+                std::min((s.x1 - 1) / blockWidth - s.x0 / blockWidth, (d.x1 - 1) / blockWidth - d.x0 / blockWidth) + 1;
+            const uint64_t rows =
+                std::min((s.y1 - 1) / blockHeight - s.y0 / blockHeight, (d.y1 - 1) / blockHeight - d.y0 / blockHeight) +
+                1;
             const Plane from = BlockPlane(pair.source, blockWidth, kASTCBlockBytes);
             const Plane to = BlockPlane(pair.destination, blockWidth, kASTCBlockBytes);
             if (!CopyRows(from, uint64_t{s.x0 / blockWidth} * kASTCBlockBytes, s.y0 / blockHeight, to,
-                          uint64_t{d.x0 / blockWidth} * kASTCBlockBytes, d.y0 / blockHeight,
-                          columns * kASTCBlockBytes, rows)) {
+                          uint64_t{d.x0 / blockWidth} * kASTCBlockBytes, d.y0 / blockHeight, columns * kASTCBlockBytes,
+                          rows)) {
                 ImageLogError("croppacking::CroppedCopy_astc src and dst images failed.");
                 return LevelResult::kFailed;
             }
@@ -280,33 +280,33 @@ bool CroppedCopy_etc(const Job& job) {
     if (index >= kFirstASTC && index <= kLastASTC) {
         return CroppedCopy_astc(job);
     }
-    return ForEachLevel(
-        job, "croppacking::CroppedCopy_pvr src and dst images bad mipmap pyramid(null).", [&](const LevelPair& pair) {
-            const uint32_t width = pair.destination->GetWidth();
-            if (width < 4 || width % 4 != 0 || pair.source->GetWidth() % 4 != 0) {
-                return LevelResult::kSkipped;
-            }
-            bool copied = false;
-            if (!IsCompressedPixelFormat(job.format)) {
-                if (job.format != P::A8) {
-                    ImageLogError("croppacking::CroppedCopy_etc failed, unknown format!");
-                    return LevelResult::kFailed;
-                }
-                copied = CopyPixelRect(pair, 1);
-            } else if (index == kIndexETC1 || index == kIndexETC2RGB8 || index == kIndexETC2RGB8A1) {
-                copied = CopyBlockRect(pair, 4, 8);
-            } else if (index == kIndexETC2RGBA8) {
-                copied = CopyBlockRect(pair, 4, 16);
-            } else {
-                ImageLogError("croppacking::CroppedCopy_etc failed, unknown cf!");
-                return LevelResult::kFailed;
-            }
-            if (!copied) {
-                ImageLogError("croppacking::CroppedCopy_etc src and dst images failed.");
-                return LevelResult::kFailed;
-            }
-            return LevelResult::kCopied;
-        });
+    return ForEachLevel(job, "croppacking::CroppedCopy_pvr src and dst images bad mipmap pyramid(null).",
+                        [&](const LevelPair& pair) {
+                            const uint32_t width = pair.destination->GetWidth();
+                            if (width < 4 || width % 4 != 0 || pair.source->GetWidth() % 4 != 0) {
+                                return LevelResult::kSkipped;
+                            }
+                            bool copied = false;
+                            if (!IsCompressedPixelFormat(job.format)) {
+                                if (job.format != P::A8) {
+                                    ImageLogError("croppacking::CroppedCopy_etc failed, unknown format!");
+                                    return LevelResult::kFailed;
+                                }
+                                copied = CopyPixelRect(pair, 1);
+                            } else if (index == kIndexETC1 || index == kIndexETC2RGB8 || index == kIndexETC2RGB8A1) {
+                                copied = CopyBlockRect(pair, 4, 8);
+                            } else if (index == kIndexETC2RGBA8) {
+                                copied = CopyBlockRect(pair, 4, 16);
+                            } else {
+                                ImageLogError("croppacking::CroppedCopy_etc failed, unknown cf!");
+                                return LevelResult::kFailed;
+                            }
+                            if (!copied) {
+                                ImageLogError("croppacking::CroppedCopy_etc src and dst images failed.");
+                                return LevelResult::kFailed;
+                            }
+                            return LevelResult::kCopied;
+                        });
 }
 
 bool CroppedCopy_pvr(const Job& job) {
@@ -330,9 +330,10 @@ bool CroppedCopy_pvr(const Job& job) {
                 return LevelResult::kFailed;
             }
             if (!CopyPixelRect(pair, bytesPerPixel)) {
-                ImageLogError(bytesPerPixel == 3
-                                  ? "croppacking::CroppedCopy_fi_internal_buf_with_mipmap <3> src and dst images failed."
-                                  : "croppacking::CroppedCopy_fi_internal_buf_with_mipmap <4> src and dst images failed.");
+                ImageLogError(
+                    bytesPerPixel == 3
+                        ? "croppacking::CroppedCopy_fi_internal_buf_with_mipmap <3> src and dst images failed."
+                        : "croppacking::CroppedCopy_fi_internal_buf_with_mipmap <4> src and dst images failed.");
                 return LevelResult::kFailed;
             }
             return LevelResult::kCopied;

@@ -17,7 +17,9 @@ std::shared_ptr<Cube> Cube::Create(const Faces& faces) {
 
 Cube::Cube(const Faces& cubeFaces) : faces(cubeFaces) {}
 
-std::shared_ptr<Surface> Cube::GetSurface(unsigned index) const { return index < faces.size() ? faces[index] : nullptr; }
+std::shared_ptr<Surface> Cube::GetSurface(unsigned index) const {
+    return index < faces.size() ? faces[index] : nullptr;
+}
 
 bool Cube::NextFaces(Faces* next) const {
     for (size_t i = 0; i < faces.size(); ++i) {

@@ -6,8 +6,7 @@ namespace zubo::image {
 
 namespace {
 
-constexpr int kIntensityTable[8][2] = {{2, 8},   {5, 17},  {9, 29},  {13, 42},
-                                       {18, 60}, {24, 80}, {33, 106}, {47, 183}};
+constexpr int kIntensityTable[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
 
 constexpr int kDistanceTable[8] = {3, 6, 11, 16, 23, 32, 41, 64};
 
@@ -179,10 +178,10 @@ void DecodeColourBlock(const uint8_t* block, bool punchThrough, DecodedBlock* ou
     } else if (b2 < 0 || b2 > 31) {
         DecodePlanarMode(bits, out);
     } else {
-        const Rgb base[2] = {{Extend5(static_cast<unsigned>(r)), Extend5(static_cast<unsigned>(g)),
-                              Extend5(static_cast<unsigned>(b))},
-                             {Extend5(static_cast<unsigned>(r2)), Extend5(static_cast<unsigned>(g2)),
-                              Extend5(static_cast<unsigned>(b2))}};
+        const Rgb base[2] = {
+            {Extend5(static_cast<unsigned>(r)), Extend5(static_cast<unsigned>(g)), Extend5(static_cast<unsigned>(b))},
+            {Extend5(static_cast<unsigned>(r2)), Extend5(static_cast<unsigned>(g2)),
+             Extend5(static_cast<unsigned>(b2))}};
         DecodeSubBlocks(bits, base, transparentAllowed, out);
     }
 }

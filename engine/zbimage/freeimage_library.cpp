@@ -55,8 +55,8 @@ bool IsTGA(const uint8_t* data, uint32_t size) {
     }
     const int imageType = static_cast<int8_t>(data[2]);
     const uint8_t depth = data[16];
-    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
-                           imageType == 10 || imageType == 11;
+    const bool knownType =
+        imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 || imageType == 11;
     return knownType && (depth == 8 || depth == 16 || depth == 24 || depth == 32);
 }
 

@@ -93,9 +93,12 @@ std::shared_ptr<Image> ImageCompBlks::Create(std::shared_ptr<uint8_t> buffer, ui
             ImageLogError("CmpBlks size unmatch");
             return nullptr;
         }
-        image->shape = {static_cast<uint16_t>(width),        static_cast<uint16_t>(height),
-                        static_cast<uint16_t>(contentWidth), static_cast<uint16_t>(contentHeight),
-                        blockWidth,                          blockHeight};
+        image->shape = {static_cast<uint16_t>(width),
+                        static_cast<uint16_t>(height),
+                        static_cast<uint16_t>(contentWidth),
+                        static_cast<uint16_t>(contentHeight),
+                        blockWidth,
+                        blockHeight};
     } else {
         image->colourFormat = PixelFormatFromGLInternalFormat(colourValue);
         if (!IsCompressedPixelFormat(image->colourFormat)) {

@@ -105,8 +105,8 @@ KeyValues ReadKeyValues(const uint8_t* data, uint32_t size, uint32_t keyValueByt
 }
 
 // The alpha image must lie inside its own value; false when it does not.
-bool MakeAlphaPyramid(const std::shared_ptr<uint8_t>& buffer, const KeyValues& values, unsigned width,
-                      unsigned height, std::shared_ptr<Pyramid>* alpha) {
+bool MakeAlphaPyramid(const std::shared_ptr<uint8_t>& buffer, const KeyValues& values, unsigned width, unsigned height,
+                      std::shared_ptr<Pyramid>* alpha) {
     std::shared_ptr<SurfaceData> data;
     if (values.alphaETC1.present) {
         const unsigned length = GetImageDataSize(PixelFormat::ETC1, width, height, 0);

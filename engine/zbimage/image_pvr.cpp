@@ -33,14 +33,37 @@ struct Header {
 
 const std::map<uint32_t, PixelFormat>& StandardFormats() {
     static const std::map<uint32_t, PixelFormat> table = {
-        {0, P::PVRTC_2bpp_RGB},  {1, P::PVRTC_2bpp_RGBA}, {2, P::PVRTC_4bpp_RGB},   {3, P::PVRTC_4bpp_RGBA},
-        {4, P::PVRTC2_2bpp},     {5, P::PVRTC2_4bpp},     {6, P::ETC1},             {7, P::DXT1},
-        {8, P::DXT2},            {9, P::DXT3},            {10, P::DXT4},            {11, P::DXT5},
-        {22, P::ETC2_RGB8},      {23, P::ETC2_RGBA8},     {24, P::ETC2_RGB8A1},     {25, P::EAC_R11},
-        {26, P::EAC_RG11},       {27, P::ASTC_RGBA_4x4},  {28, P::ASTC_RGBA_5x4},   {29, P::ASTC_RGBA_5x5},
-        {30, P::ASTC_RGBA_6x5},  {31, P::ASTC_RGBA_6x6},  {32, P::ASTC_RGBA_8x5},   {33, P::ASTC_RGBA_8x6},
-        {34, P::ASTC_RGBA_8x8},  {35, P::ASTC_RGBA_10x5}, {36, P::ASTC_RGBA_10x6},  {37, P::ASTC_RGBA_10x8},
-        {38, P::ASTC_RGBA_10x10}, {39, P::ASTC_RGBA_12x10}, {40, P::ASTC_RGBA_12x12},
+        {0, P::PVRTC_2bpp_RGB},
+        {1, P::PVRTC_2bpp_RGBA},
+        {2, P::PVRTC_4bpp_RGB},
+        {3, P::PVRTC_4bpp_RGBA},
+        {4, P::PVRTC2_2bpp},
+        {5, P::PVRTC2_4bpp},
+        {6, P::ETC1},
+        {7, P::DXT1},
+        {8, P::DXT2},
+        {9, P::DXT3},
+        {10, P::DXT4},
+        {11, P::DXT5},
+        {22, P::ETC2_RGB8},
+        {23, P::ETC2_RGBA8},
+        {24, P::ETC2_RGB8A1},
+        {25, P::EAC_R11},
+        {26, P::EAC_RG11},
+        {27, P::ASTC_RGBA_4x4},
+        {28, P::ASTC_RGBA_5x4},
+        {29, P::ASTC_RGBA_5x5},
+        {30, P::ASTC_RGBA_6x5},
+        {31, P::ASTC_RGBA_6x6},
+        {32, P::ASTC_RGBA_8x5},
+        {33, P::ASTC_RGBA_8x6},
+        {34, P::ASTC_RGBA_8x8},
+        {35, P::ASTC_RGBA_10x5},
+        {36, P::ASTC_RGBA_10x6},
+        {37, P::ASTC_RGBA_10x8},
+        {38, P::ASTC_RGBA_10x10},
+        {39, P::ASTC_RGBA_12x10},
+        {40, P::ASTC_RGBA_12x12},
     };
     return table;
 }
@@ -55,12 +78,11 @@ const std::map<uint8_t, uint32_t>& ChannelLetters() {
 bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
     ByteCursor cursor(data, size, pvr::kPixelFormatLowOffset);
     uint32_t channelType = 0;
-    return size >= pvr::kHeaderSize && cursor.ReadU32LE(&header->formatLow) &&
-           cursor.ReadU32LE(&header->formatHigh) && cursor.ReadU32LE(&header->colourSpace) &&
-           cursor.ReadU32LE(&channelType) && cursor.ReadU32LE(&header->height) && cursor.ReadU32LE(&header->width) &&
-           cursor.ReadU32LE(&header->depth) && cursor.ReadU32LE(&header->surfaceCount) &&
-           cursor.ReadU32LE(&header->faceCount) && cursor.ReadU32LE(&header->mipCount) &&
-           cursor.ReadU32LE(&header->metadataSize);
+    return size >= pvr::kHeaderSize && cursor.ReadU32LE(&header->formatLow) && cursor.ReadU32LE(&header->formatHigh) &&
+           cursor.ReadU32LE(&header->colourSpace) && cursor.ReadU32LE(&channelType) &&
+           cursor.ReadU32LE(&header->height) && cursor.ReadU32LE(&header->width) && cursor.ReadU32LE(&header->depth) &&
+           cursor.ReadU32LE(&header->surfaceCount) && cursor.ReadU32LE(&header->faceCount) &&
+           cursor.ReadU32LE(&header->mipCount) && cursor.ReadU32LE(&header->metadataSize);
 }
 
 // Walks the metadata records and answers whether the orientation record marks the rows bottom-up. Records never

@@ -20,8 +20,8 @@ LevelCutter::LevelCutter(std::shared_ptr<uint8_t> data, uint32_t byteCount, uint
 bool LevelCutter::Take(uint64_t length, uint32_t* start) {
     // A size of 0 stands for a format without one or a size past 32 bits.
     if (length == 0 || offset > size || length > size - offset) {
-        refusedEnd = static_cast<uint32_t>(std::min<uint64_t>(offset + (length == 0 ? UINT32_MAX : length),
-                                                              UINT32_MAX));
+        refusedEnd =
+            static_cast<uint32_t>(std::min<uint64_t>(offset + (length == 0 ? UINT32_MAX : length), UINT32_MAX));
         return false;
     }
     *start = static_cast<uint32_t>(offset);

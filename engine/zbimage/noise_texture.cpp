@@ -149,8 +149,8 @@ void Values(Generators& shared, const Settings& settings, int octaves, unsigned 
             double frequency = 1;
             double amplitude = 1;
             for (int octave = 0; octave < octaves; ++octave) {
-                total += static_cast<float>(Interpolated(seed, x * frequency / scale, y * frequency / scale) *
-                                            amplitude);
+                total +=
+                    static_cast<float>(Interpolated(seed, x * frequency / scale, y * frequency / scale) * amplitude);
                 frequency *= 2;
                 amplitude *= persistence;
             }
@@ -175,8 +175,8 @@ Settings& Settings::Instance() {
     return settings;
 }
 
-bool Generate(const Settings& settings, unsigned kind, uint8_t* destination, unsigned width, unsigned height,
-              float red, float green, float blue) {
+bool Generate(const Settings& settings, unsigned kind, uint8_t* destination, unsigned width, unsigned height, float red,
+              float green, float blue) {
     if (destination == nullptr || uint64_t{width} * height > kGridCells) {
         return false;
     }

@@ -37,7 +37,7 @@ inline constexpr unsigned kMaxOctaves = 32;
 // byte then red, green and blue (A8R8G8B8), every channel scaled by its weight. False, with nothing written, for
 // another kind, more pixels than the grid holds, a splat radius outside 1 to kMaxSplatRadius or more octaves than
 // kMaxOctaves. One generation runs at a time.
-bool Generate(const Settings& settings, unsigned kind, uint8_t* destination, unsigned width, unsigned height,
-              float red, float green, float blue);
+bool Generate(const Settings& settings, unsigned kind, uint8_t* destination, unsigned width, unsigned height, float red,
+              float green, float blue);
 
 }  // namespace zubo::image::noise

@@ -69,8 +69,8 @@ PixelFormat EncodePixelFormat(const PixelFormatDescriptor& descriptor) {
     }
     for (unsigned i = 0; i < 4 && descriptor.channels[i].bits != 0; ++i) {
         const PixelChannel& channel = descriptor.channels[i];
-        uint64_t field = (channel.kind & kChannelKindMask) | (uint64_t{channel.bits & kChannelWidthMask}
-                                                              << kChannelWidthShift);
+        uint64_t field =
+            (channel.kind & kChannelKindMask) | (uint64_t{channel.bits & kChannelWidthMask} << kChannelWidthShift);
         if (channel.isSigned) {
             field |= kChannelSignedBit;
         }

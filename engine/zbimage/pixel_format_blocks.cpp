@@ -60,7 +60,7 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         auto [entry, added] = blocks.try_emplace(std::make_pair(family, rgba));
         if (added) {
-            entry->second = family == 6 ? MakeDxt5Block(r, g, b, a)
+            entry->second = family == 6    ? MakeDxt5Block(r, g, b, a)
                             : family == 15 ? MakeEtc2RgbaBlock(a)
                                            : MakeAstcBlock(r, g, b, a);
         }

@@ -11,7 +11,7 @@ inline constexpr unsigned kChannelKindCount = 20;
 
 // Printed names of the channel kinds; kind 0 prints as the empty string.
 inline constexpr std::string_view kChannelKindNames[kChannelKindCount + 1] = {
-    "",  "X", "R", "G", "B", "A", "D",      "S",      "Sat", "I", "H",
+    "",  "X", "R", "G", "B", "A", "D",      "S",      "Sat", "I",    "H",
     "C", "M", "Y", "K", "P", "L", "ChromB", "ChromR", "E",   "INTZ",
 };
 

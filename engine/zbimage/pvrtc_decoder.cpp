@@ -14,10 +14,10 @@ struct Colour {
 };
 
 struct ModulationTexel {
-    uint8_t weight;       // 0 to 8: the share of colour B
+    uint8_t weight;        // 0 to 8: the share of colour B
     uint8_t punchThrough;  // the pixel is transparent
-    uint8_t stored;       // 2-bit mode: false for texels whose weight comes from their neighbours
-    uint8_t mode;         // 2-bit mode: 0 both neighbours, 1 horizontal, 2 vertical
+    uint8_t stored;        // 2-bit mode: false for texels whose weight comes from their neighbours
+    uint8_t mode;          // 2-bit mode: 0 both neighbours, 1 horizontal, 2 vertical
 };
 
 constexpr int kWeights[4] = {0, 3, 5, 8};
@@ -136,7 +136,10 @@ private:
             for (unsigned i = 0; i < 16; ++i) {
                 const unsigned value = (bits >> (2 * i)) & 3;
                 ModulationTexel& texel = Texel(x0 + i % 4, y0 + i / 4);
-                texel = {static_cast<uint8_t>(modeFlag ? (value == 0 ? 0 : value == 3 ? 8 : 4) : kWeights[value]),
+                texel = {static_cast<uint8_t>(modeFlag ? (value == 0   ? 0
+                                                          : value == 3 ? 8
+                                                                       : 4)
+                                                       : kWeights[value]),
                          static_cast<uint8_t>(modeFlag && value == 2), 1, 0};
             }
             return;

@@ -30,8 +30,8 @@ void CopyPixels(const SurfaceData& source, SurfaceData* target) {
         std::memcpy(target->GetData(), source.GetData(), std::min(source.GetSize(), target->GetSize()));
         return;
     }
-    const uint32_t rows = std::min({source.GetHeight(), target->GetHeight(), source.GetSize() / sourcePitch,
-                                    target->GetSize() / targetPitch});
+    const uint32_t rows = std::min(
+        {source.GetHeight(), target->GetHeight(), source.GetSize() / sourcePitch, target->GetSize() / targetPitch});
     const uint32_t length = std::min(sourcePitch, targetPitch);
     for (uint32_t y = 0; y < rows; ++y) {
         std::memcpy(target->GetData() + size_t{y} * targetPitch, source.GetData() + size_t{y} * sourcePitch, length);
@@ -179,10 +179,9 @@ void Pyramid::FillSolidColor(uint32_t rgba) {
         return;
     }
     unsigned blockBytes = 0;
-    const uint8_t* block =
-        GetSolidColorBlock(GetCompressedFormatIndex(format), static_cast<uint8_t>(rgba >> 24),
-                           static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
-                           static_cast<uint8_t>(rgba), &blockBytes);
+    const uint8_t* block = GetSolidColorBlock(GetCompressedFormatIndex(format), static_cast<uint8_t>(rgba >> 24),
+                                              static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
+                                              static_cast<uint8_t>(rgba), &blockBytes);
     FillBlocks(block, blockBytes);
 }
 

@@ -21,8 +21,8 @@ public:
     static std::shared_ptr<Pyramid> Create(const std::vector<std::shared_ptr<Mipmap>>& levels, unsigned mipFlag,
                                            bool generate);
     // As the one-level Create; with allocate the missing levels get new pixels that are not filled.
-    static std::shared_ptr<Pyramid> CreateWithAllocatedLevels(const std::shared_ptr<Mipmap>& level0,
-                                                              unsigned mipFlag, bool allocate);
+    static std::shared_ptr<Pyramid> CreateWithAllocatedLevels(const std::shared_ptr<Mipmap>& level0, unsigned mipFlag,
+                                                              bool allocate);
 
     Pyramid(std::vector<std::shared_ptr<Mipmap>> levels, unsigned mipFlag);
 

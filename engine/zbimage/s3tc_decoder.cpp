@@ -83,8 +83,8 @@ void DecodeDXT3Image(const uint8_t* blocks, unsigned width, unsigned height, uin
 
 void DecodeDXT5Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeInterpolatedAlpha>, width, height,
-                     out, outPitch, swapRB);
+    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeInterpolatedAlpha>, width, height, out,
+                     outPitch, swapRB);
 }
 
 }  // namespace zubo::image

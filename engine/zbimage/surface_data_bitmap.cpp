@@ -16,8 +16,8 @@ SurfaceDataBitmap::SurfaceDataBitmap(const PixelFormat& format, uint32_t rowPitc
       size(byteCount),
       data(std::move(bytes)) {}
 
-std::shared_ptr<SurfaceDataBitmap> SurfaceDataBitmap::Create(unsigned width, unsigned height,
-                                                             const PixelFormat& format, unsigned alignShift) {
+std::shared_ptr<SurfaceDataBitmap> SurfaceDataBitmap::Create(unsigned width, unsigned height, const PixelFormat& format,
+                                                             unsigned alignShift) {
     const unsigned pitch = GetRowPitch(format, width, alignShift);
     if (pitch == 0) {
         return nullptr;

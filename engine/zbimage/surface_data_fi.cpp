@@ -109,8 +109,7 @@ bool SurfaceDataFI::SetPixelFormat(const PixelFormat& format) {
 }
 
 std::shared_ptr<SurfaceData> SurfaceDataFI::Resize(unsigned width, unsigned height) const {
-    FIBITMAP* rescaled =
-        FreeImage_Rescale(bitmap, static_cast<int>(width), static_cast<int>(height), FILTER_BILINEAR);
+    FIBITMAP* rescaled = FreeImage_Rescale(bitmap, static_cast<int>(width), static_cast<int>(height), FILTER_BILINEAR);
     if (rescaled == nullptr) {
         return nullptr;
     }

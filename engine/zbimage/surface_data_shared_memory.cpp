@@ -20,8 +20,8 @@ ObjectPool<SurfaceDataSharedMemory>& Pool() {
 void SurfaceDataSharedMemoryDeleter::operator()(SurfaceDataSharedMemory* data) const { Pool().Destroy(data); }
 
 SurfaceDataSharedMemory::SurfaceDataSharedMemory(std::shared_ptr<uint8_t> block, unsigned start,
-                                                 const PixelFormat& format, unsigned imageWidth,
-                                                 unsigned imageHeight, unsigned alignShift)
+                                                 const PixelFormat& format, unsigned imageWidth, unsigned imageHeight,
+                                                 unsigned alignShift)
     : buffer(std::move(block)), offset(start), width(imageWidth), height(imageHeight), pixelFormat(format) {
     if (IsCompressedPixelFormat(format)) {
         pitch = 0;

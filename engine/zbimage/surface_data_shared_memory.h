@@ -20,8 +20,8 @@ public:
     // of its blocks; otherwise pitch = GetRowPitch (format, width, alignShift) and size = pitch x height. Empty
     // when the pool cannot grow.
     static std::shared_ptr<SurfaceDataSharedMemory> Create(std::shared_ptr<uint8_t> buffer, unsigned offset,
-                                                           const PixelFormat& format, unsigned width,
-                                                           unsigned height, unsigned alignShift);
+                                                           const PixelFormat& format, unsigned width, unsigned height,
+                                                           unsigned alignShift);
 
     uint8_t* GetData() override { return buffer.get() + offset; }
     const uint8_t* GetData() const override { return buffer.get() + offset; }
@@ -36,8 +36,8 @@ public:
     uint32_t GetOffset() const { return offset; }
 
 private:
-    SurfaceDataSharedMemory(std::shared_ptr<uint8_t> buffer, unsigned offset, const PixelFormat& format,
-                            unsigned width, unsigned height, unsigned alignShift);
+    SurfaceDataSharedMemory(std::shared_ptr<uint8_t> buffer, unsigned offset, const PixelFormat& format, unsigned width,
+                            unsigned height, unsigned alignShift);
 
     std::shared_ptr<uint8_t> buffer;
     uint32_t offset;

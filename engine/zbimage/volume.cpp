@@ -61,8 +61,7 @@ bool FlipDepth(const VolumeData* volumeData) {
     return true;
 }
 
-bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData,
-             const PixelFormat& format) {
+bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData, const PixelFormat& format) {
     if (volumeData == nullptr || !volumeData->SetPixelFormat(format)) {
         return false;
     }
@@ -76,8 +75,7 @@ bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* 
 
 }  // namespace slices
 
-Volume::Volume(std::shared_ptr<VolumeData> data)
-    : surfaces(slices::MakeSurfaces(data)), volumeData(std::move(data)) {}
+Volume::Volume(std::shared_ptr<VolumeData> data) : surfaces(slices::MakeSurfaces(data)), volumeData(std::move(data)) {}
 
 uint32_t Volume::GetWidth() const { return volumeData != nullptr ? volumeData->GetWidth() : 0; }
 
@@ -93,9 +91,7 @@ bool Volume::FlipVertical() { return slices::FlipEach(surfaces, volumeData.get()
 
 bool Volume::FlipHorizontal() { return slices::FlipEach(surfaces, volumeData.get(), false); }
 
-bool Volume::SetPixelFormat(const PixelFormat& format) {
-    return slices::Relabel(surfaces, volumeData.get(), format);
-}
+bool Volume::SetPixelFormat(const PixelFormat& format) { return slices::Relabel(surfaces, volumeData.get(), format); }
 
 bool Volume::FlipDepth() { return slices::FlipDepth(volumeData.get()); }
 

@@ -51,8 +51,7 @@ bool FlipEach(const std::vector<std::shared_ptr<Surface>>& surfaces, const Volum
 bool FlipDepth(const VolumeData* volumeData);
 // Relabels the volume data and then every slice, so that a level answers its new label; false at the first
 // refusal.
-bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData,
-             const PixelFormat& format);
+bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData, const PixelFormat& format);
 
 }  // namespace slices
 

@@ -132,9 +132,7 @@ std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<
     return volume;
 }
 
-std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const {
-    return i < slices.size() ? slices[i] : nullptr;
-}
+std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const { return i < slices.size() ? slices[i] : nullptr; }
 
 bool VolumeData::SetPixelFormat(const PixelFormat& format) {
     if (!CanRelabelPixelFormat(pixelFormat, format)) {

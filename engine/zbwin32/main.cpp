@@ -51,10 +51,9 @@ int WinMain(winapi::HINSTANCE instance, winapi::HINSTANCE prevInstance, char* co
         config->GetAttrBool("client", "EnableResize", &resizable, false);
     }
     common::InitExceptionHandling();
-    static const win32::AppDesc desc =
-        win32::MakeAppDesc(instance, prevInstance, commandLine, showCommand,
-                           winapi::GetSystemMetrics(winapi::SM_CXSCREEN),
-                           winapi::GetSystemMetrics(winapi::SM_CYSCREEN), resizable);
+    static const win32::AppDesc desc = win32::MakeAppDesc(instance, prevInstance, commandLine, showCommand,
+                                                          winapi::GetSystemMetrics(winapi::SM_CXSCREEN),
+                                                          winapi::GetSystemMetrics(winapi::SM_CYSCREEN), resizable);
 
     win32::PluginManager& manager = win32::PluginManager::Instance();
     const std::shared_ptr<win32::IPlugin> engine = std::make_shared<client::ZuboPlugin>();

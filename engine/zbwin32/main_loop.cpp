@@ -57,9 +57,9 @@ int RunMainLoop(const AppDesc& desc, PluginManager& manager) {
         return -1;
     }
     AdjustWindowRectEx(&rect, style, 0, 0);
-    const HWND window = CreateWindowExA(0, kMainWindowClass, desc.title, style, rect.left, rect.top,
-                                        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                        desc.instance, nullptr);
+    const HWND window =
+        CreateWindowExA(0, kMainWindowClass, desc.title, style, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, nullptr, nullptr, desc.instance, nullptr);
     if (window == nullptr) {
         HostLog("Failed to create win32 window.");
         return -1;

@@ -75,9 +75,9 @@ void NoteTakenMessage(const MSG& message) {
     const int32_t sided = SidedKey(key, message.lParam);
     if (sided != 0) {
         SetKey(queue, sided, down, repeat);
-        const int32_t left = sided == VK_RSHIFT || sided == VK_LSHIFT ? VK_LSHIFT
+        const int32_t left = sided == VK_RSHIFT || sided == VK_LSHIFT       ? VK_LSHIFT
                              : sided == VK_RCONTROL || sided == VK_LCONTROL ? VK_LCONTROL
-                                                                              : VK_LMENU;
+                                                                            : VK_LMENU;
         const bool eitherDown = ((queue.keys[left] | queue.keys[left + 1]) & kDown) != 0;
         SetKey(queue, key, eitherDown, repeat || (down && (queue.keys[key] & kDown) != 0));
         return;

@@ -241,12 +241,10 @@ void TranslateWheel(const SDL_MouseWheelEvent& event) {
     int screenX = 0;
     int screenY = 0;
     SDL_GetGlobalMouseState(&screenX, &screenY);
-    Post(record, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int32_t>(MouseKeyFlags()), delta),
-         MAKELPARAM(screenX, screenY));
+    Post(record, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int32_t>(MouseKeyFlags()), delta), MAKELPARAM(screenX, screenY));
 }
 
 void Translate(const SDL_Event& event) {
-
     switch (event.type) {
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(event.window);

@@ -48,8 +48,7 @@ ThreadQueue& CurrentQueue() {
 }
 
 void PostToQueue(std::thread::id thread, const MSG& message) {
-    const std::shared_ptr<ThreadQueue> queue =
-        thread == std::this_thread::get_id() ? nullptr : SharedQueueOf(thread);
+    const std::shared_ptr<ThreadQueue> queue = thread == std::this_thread::get_id() ? nullptr : SharedQueueOf(thread);
     ThreadQueue& target = queue != nullptr ? *queue : CurrentQueue();
     {
         std::lock_guard<std::mutex> guard(target.mutex);

@@ -134,13 +134,15 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL memory) {
         std::memcpy(text.data(), memory->bytes, units * sizeof(WCHAR));
         text.resize(std::char_traits<char16_t>::length(text.c_str()));
         utf8.resize(text.size() * 3 + 1);
-        const int32_t written = text.empty() ? 0
-                                             : WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int32_t>(text.size()),
-                                                                   utf8.data(), static_cast<int32_t>(utf8.size()), nullptr, nullptr);
+        const int32_t written =
+            text.empty() ? 0
+                         : WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int32_t>(text.size()), utf8.data(),
+                                               static_cast<int32_t>(utf8.size()), nullptr, nullptr);
         ok = written > 0 || text.empty();
         utf8.resize(static_cast<size_t>(written));
     } else if (ok && format == CF_TEXT) {
-        utf8 = AnsiToUtf8(std::string(reinterpret_cast<const char*>(memory->bytes), strnlen(reinterpret_cast<const char*>(memory->bytes), memory->size)));
+        utf8 = AnsiToUtf8(std::string(reinterpret_cast<const char*>(memory->bytes),
+                                      strnlen(reinterpret_cast<const char*>(memory->bytes), memory->size)));
     } else {
         ok = false;
     }

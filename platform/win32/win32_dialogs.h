@@ -33,7 +33,7 @@ struct DialogRequest {
     Kind kind;
     std::string filterDescription;  // UTF-8; open-file only
     std::string filterPattern;
-    std::string initialText;        // UTF-8; text input only
+    std::string initialText;  // UTF-8; text input only
 };
 
 struct DialogAnswer {

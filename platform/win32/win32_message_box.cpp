@@ -111,8 +111,8 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-    return Show(MessageBoxRequest{AnsiToUtf8(text != nullptr ? text : ""), AnsiToUtf8(caption != nullptr ? caption : ""),
-                                  type});
+    return Show(MessageBoxRequest{AnsiToUtf8(text != nullptr ? text : ""),
+                                  AnsiToUtf8(caption != nullptr ? caption : ""), type});
 }
 
 int32_t MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) {

@@ -12,8 +12,8 @@ namespace winapi {
 
 // "open" hands the file or address to the desktop's opener (xdg-open). Answers a value
 // above 32 when the opener started.
-HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
-                        const char* folder, int32_t show);
+HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters, const char* folder,
+                        int32_t show);
 // The opener program, "xdg-open" unless changed (tests put a recorder there).
 std::string GetUrlOpenerProgram();
 void SetUrlOpenerProgram(const std::string& program);

@@ -28,8 +28,8 @@ const char* CharsetOf(UINT codePage) {
 
 // One iconv conversion; a character that does not convert is replaced (or, when strict,
 // fails the whole conversion).
-bool Convert(const char* from, const char* to, const char* input, size_t inputBytes, std::string* output,
-             bool strict, const char* replacement, size_t replacementBytes, bool* replaced) {
+bool Convert(const char* from, const char* to, const char* input, size_t inputBytes, std::string* output, bool strict,
+             const char* replacement, size_t replacementBytes, bool* replaced) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1)) {
         return false;

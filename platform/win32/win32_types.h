@@ -108,8 +108,8 @@ constexpr int32_t GET_X_LPARAM(LPARAM value) { return static_cast<SHORT>(LOWORD(
 constexpr int32_t GET_Y_LPARAM(LPARAM value) { return static_cast<SHORT>(HIWORD(static_cast<uintptr_t>(value))); }
 constexpr int32_t GET_WHEEL_DELTA_WPARAM(WPARAM value) { return static_cast<SHORT>(HIWORD(value)); }
 constexpr LPARAM MAKELPARAM(int32_t low, int32_t high) {
-    return static_cast<LPARAM>(static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFF) |
-                                                    ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
+    return static_cast<LPARAM>(
+        static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
 }
 constexpr WPARAM MAKEWPARAM(int32_t low, int32_t high) {
     return static_cast<WPARAM>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));

@@ -58,8 +58,7 @@ uint32_t SdlFlagsFor(DWORD style, DWORD exStyle) {
 }
 
 // Tells the window procedure of a client rectangle that moved or changed size.
-void ReportGeometry(const std::shared_ptr<WindowRecord>& record, int32_t x, int32_t y, int32_t width,
-                    int32_t height) {
+void ReportGeometry(const std::shared_ptr<WindowRecord>& record, int32_t x, int32_t y, int32_t width, int32_t height) {
     const bool moved = x != record->clientX || y != record->clientY;
     const bool resized = width != record->clientWidth || height != record->clientHeight;
     record->clientX = x;
@@ -77,8 +76,8 @@ void ReportGeometry(const std::shared_ptr<WindowRecord>& record, int32_t x, int3
 }  // namespace
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) ||
-        windowClass->lpszClassName == nullptr || windowClass->lpfnWndProc == nullptr) {
+    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) || windowClass->lpszClassName == nullptr ||
+        windowClass->lpfnWndProc == nullptr) {
         return 0;
     }
     detail::WindowClassRecord record;
@@ -428,8 +427,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 BOOL UpdateLayeredWindow(HWND window, const uint32_t* pixels, int32_t width, int32_t height, DWORD flags,
                          DWORD colorKey) {
     std::shared_ptr<WindowRecord> record = OwnRecord(window);
-    if (record == nullptr || pixels == nullptr || width <= 0 || height <= 0 ||
-        (record->exStyle & WS_EX_LAYERED) == 0) {
+    if (record == nullptr || pixels == nullptr || width <= 0 || height <= 0 || (record->exStyle & WS_EX_LAYERED) == 0) {
         return 0;
     }
     record->picture.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));

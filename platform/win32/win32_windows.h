@@ -15,9 +15,8 @@ BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 
 // Sends WM_CREATE before it returns; a window procedure answering -1 makes it fail. Windows
 // live on the video thread: a call from another thread fails.
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int32_t x,
-                     int32_t y, int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                     void* parameter);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int32_t x, int32_t y,
+                     int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance, void* parameter);
 // Sends WM_DESTROY, then drops the window and every message still queued for it.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -33,8 +32,7 @@ int32_t GetWindowLongA(HWND window, int32_t index);
 int32_t SetWindowLongA(HWND window, int32_t index, int32_t value);
 
 // Sends WM_MOVE and WM_SIZE when the client position or size really changed.
-BOOL SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, UINT flags);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL ClientToScreen(HWND window, POINT* point);

@@ -15,9 +15,7 @@ public:
     void TickLogic() override {}
     int32_t CallFunction(const char*, const char*, const char*, void*, const char*, ...) override { return 0; }
     int32_t CallObject(PyObject*, const char*, void*, const char*, ...) override { return 0; }
-    int32_t CallFunctionIfExists(const char*, const char*, const char*, void*, const char*, ...) override {
-        return 0;
-    }
+    int32_t CallFunctionIfExists(const char*, const char*, const char*, void*, const char*, ...) override { return 0; }
     int32_t GetModuleAttr(const char*, const char*, const char*, void*) override { return 0; }
     int32_t GetModuleAttrIfExists(const char*, const char*, const char*, void*) override { return 0; }
     int32_t SetModuleAttr(const char*, const char*, const char*, ...) override { return 0; }

@@ -50,8 +50,8 @@ bool AcquireDisplay() {
         address.sun_family = AF_UNIX;
         const std::string key = "zubo-x-display-" + name;
         std::memcpy(address.sun_path + 1, key.data(), std::min(key.size(), sizeof(address.sun_path) - 2));
-        const socklen_t length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::min(key.size(), sizeof(address.sun_path) - 2));
+        const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                                        std::min(key.size(), sizeof(address.sun_path) - 2));
         while (holder >= 0 && bind(holder, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -76,7 +76,8 @@ unsigned long FindWindowByTitle(const std::string& title) {
     unsigned long found = 0;
     WaitFor(
         [&] {
-            const std::string output = RunCommand({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
+            const std::string output =
+                RunCommand({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
             found = std::strtoul(output.c_str(), nullptr, 10);
             return found != 0;
         },
@@ -104,8 +105,7 @@ void SendCloseRequest(unsigned long window) {
 bool ScreenPixel(int x, int y, uint32_t* rgb) {
     // ImageMagick reads the screen; "txt:" prints the one pixel as text.
     const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
-    const std::string output =
-        RunCommand({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
+    const std::string output = RunCommand({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
     // The first line is a comment that also starts with '#'.
     const size_t hash = output.find('#', output.find('\n'));
     if (hash == std::string::npos || hash + 7 > output.size()) {
@@ -119,8 +119,7 @@ bool ServeClipboard(const std::string& file) {
     // The xclip that stays must hold none of this program's output open, or whoever reads
     // that output would wait for it.
     int code = -1;
-    RunCommand({"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>&1", file},
-               &code);
+    RunCommand({"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>&1", file}, &code);
     return code == 0;
 }
 
@@ -139,6 +138,4 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& ste
 
 // Not ours to free: the desktop-bus library that SDL2 starts keeps a read buffer past the end
 // of the program, and a thread still waiting for a child at the end keeps its attributes.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:__pthread_attr_extension\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:__pthread_attr_extension\n"; }

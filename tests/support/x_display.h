@@ -31,9 +31,9 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& ste
 }  // namespace zubo::testing
 
 // Skips a test that needs the display when there is none.
-#define ZUBO_REQUIRE_DISPLAY()                                        \
-    do {                                                              \
-        if (!::zubo::testing::AcquireDisplay()) {                     \
-            GTEST_SKIP() << "no X display (DISPLAY unset)";           \
-        }                                                             \
+#define ZUBO_REQUIRE_DISPLAY()                              \
+    do {                                                    \
+        if (!::zubo::testing::AcquireDisplay()) {           \
+            GTEST_SKIP() << "no X display (DISPLAY unset)"; \
+        }                                                   \
     } while (0)

@@ -67,8 +67,8 @@ void CopyAlignedHeapFlag() {
 }  // namespace
 
 void InitMath3dModule() {
-    PyObject* module = Py_InitModule4("math3d", g_functions, "Module math3d includes all the 3d math objects.",
-                                      nullptr, kModuleApiVersion);
+    PyObject* module = Py_InitModule4("math3d", g_functions, "Module math3d includes all the 3d math objects.", nullptr,
+                                      kModuleApiVersion);
     if (module == nullptr || !AddType(module, "vector", ScriptVectorType()) ||
         !AddType(module, "vector2", ScriptVector2Type()) || !AddType(module, "matrix", ScriptMatrixType())) {
         return;

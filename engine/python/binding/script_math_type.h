@@ -59,8 +59,7 @@ bool IsMathInstance(PyObject* object, PyTypeObject* type);
 
 template <typename Value>
 struct HeldValue {
-    PyObject_HEAD
-    Value value;
+    PyObject_HEAD Value value;
 };
 
 template <typename Value>
@@ -128,9 +127,8 @@ struct FloatsFormat {
 // some of them written.
 template <size_t N>
 bool ParseFloats(PyObject* args, const char* format, float (&out)[N]) {
-    return [&]<size_t... I>(std::index_sequence<I...>) {
-        return PyArg_ParseTuple(args, format, &out[I]...) != 0;
-    }(std::make_index_sequence<N>());
+    return [&]<size_t... I>(std::index_sequence<I...>) { return PyArg_ParseTuple(args, format, &out[I]...) != 0; }
+    (std::make_index_sequence<N>());
 }
 
 // One float argument a component.

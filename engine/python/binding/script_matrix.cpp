@@ -16,8 +16,7 @@ using VectorKind = ScriptVectorKind;
 constexpr const char* kProductsAllowed = "matrix * matrix, vecotr * matrix or matirx * int/float is allowed!";
 
 struct ScriptMatrix {
-    PyObject_HEAD
-    Matrix* block;
+    PyObject_HEAD Matrix* block;
 };
 
 Matrix& ValueOf(PyObject* self) { return *reinterpret_cast<ScriptMatrix*>(self)->block; }
@@ -102,14 +101,12 @@ PyGetSetDef g_attributes[] = {
     {const_cast<char*>("translation"), GetTranslation, SetFrom<VectorKind, &Matrix::SetTranslation>,
      const_cast<char*>("Row 3 (the translation) as a vector."), nullptr},
     {const_cast<char*>("rotation"), GetRotation, SetFrom<Kind, &Matrix::SetRotationKeepScale>,
-     const_cast<char*>("The pure rotation of the matrix; writing keeps the scale and the translation."),
-     nullptr},
+     const_cast<char*>("The pure rotation of the matrix; writing keeps the scale and the translation."), nullptr},
     {const_cast<char*>("right"), GetRight, nullptr, const_cast<char*>("Row 0 as stored."), nullptr},
     {const_cast<char*>("up"), GetUp, nullptr, const_cast<char*>("Row 1 as stored."), nullptr},
     {const_cast<char*>("forward"), GetForward, nullptr, const_cast<char*>("Row 2 as stored."), nullptr},
     {const_cast<char*>("scale"), GetScale, SetFrom<VectorKind, &Matrix::SetScale>,
-     const_cast<char*>("The scale factors (lengths of rows 0 to 2); writing rescales the normalised rows."),
-     nullptr},
+     const_cast<char*>("The scale factors (lengths of rows 0 to 2); writing rescales the normalised rows."), nullptr},
     {const_cast<char*>("yaw"), GetYaw, nullptr, const_cast<char*>("The heading of the forward row."), nullptr},
     {const_cast<char*>("pitch"), GetPitch, nullptr,
      const_cast<char*>("The pitch of the forward row, positive below the horizon."), nullptr},
@@ -257,8 +254,7 @@ constexpr int kStatic = METH_VARARGS | METH_STATIC;
 PyMethodDef g_methods[] = {
     {"get", Get, METH_VARARGS, "get(i, j): the element in row i, column j."},
     {"set", Set, METH_VARARGS, "set(i, j, value): stores the element in row i, column j."},
-    {"set_all", SetAll, METH_VARARGS,
-     "set_all(values) or set_all(m00, m01, ... m33): stores 16 numbers row by row."},
+    {"set_all", SetAll, METH_VARARGS, "set_all(values) or set_all(m00, m01, ... m33): stores 16 numbers row by row."},
     {"set_identity", ChangeItself<&Matrix::SetIdentity>, METH_NOARGS, "set_identity(): becomes the identity."},
     {"do_scale", ChangeBy<VectorKind, &Matrix::DoScale>, METH_VARARGS,
      "do_scale(v): multiplies rows 0, 1 and 2 by v.x, v.y and v.z."},
@@ -324,8 +320,9 @@ constexpr MathTypeSlots kSlots = {
     .name = "math3d.matrix",
     .basicSize = sizeof(ScriptMatrix),
     .subclassable = true,
-    .doc = "matrix() or matrix(m): a 4x4 transform for row vectors (rows right, up, forward and translation); "
-           "the identity by default.",
+    .doc =
+        "matrix() or matrix(m): a 4x4 transform for row vectors (rows right, up, forward and translation); "
+        "the identity by default.",
     .create = NewInstance,
     .initialise = Initialise,
     .deallocate = Deallocate,

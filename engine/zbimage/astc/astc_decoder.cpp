@@ -92,9 +92,9 @@ uint16_t Unorm16(float value, unsigned channel) {
 
 }  // namespace
 
-bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth, unsigned blockHeight,
-                     unsigned width, unsigned height, bool wide, const uint8_t channelMap[4], uint8_t* out,
-                     unsigned outPitch, ASTCErrorHook onError) {
+bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth, unsigned blockHeight, unsigned width,
+                     unsigned height, bool wide, const uint8_t channelMap[4], uint8_t* out, unsigned outPitch,
+                     ASTCErrorHook onError) {
     if (width == 0 || height == 0) {
         return true;
     }

@@ -13,8 +13,8 @@ using ASTCErrorHook = void (*)(const char* file, int line);
 // blue, alpha) lands at position channelMap[c] of the output pixel. The data must hold every block of the image.
 // Wide values carry the half-float precision in which the library hands LDR results over. Blocks in error decode
 // to magenta. False after a report to onError when the library refuses.
-bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth, unsigned blockHeight,
-                     unsigned width, unsigned height, bool wide, const uint8_t channelMap[4], uint8_t* out,
-                     unsigned outPitch, ASTCErrorHook onError);
+bool DecodeASTCImage(const uint8_t* blocks, size_t dataSize, unsigned blockWidth, unsigned blockHeight, unsigned width,
+                     unsigned height, bool wide, const uint8_t channelMap[4], uint8_t* out, unsigned outPitch,
+                     ASTCErrorHook onError);
 
 }  // namespace zubo::image

@@ -129,8 +129,8 @@ TEST_F(Client2InterfaceTest, ApplicationOperationsAreHandedOnUnchanged) {
         {"SetUserActivity a b c d e f",
          [](IClient& c) { return Text(c.SetUserActivity("a", "b", "c", "d", "e", "f")); }, "true"},
         {"StartDownloadSession s", [](IClient& c) { return c.StartDownloadSession("s"), ""; }, ""},
-        {"StartDownloadSessionWithoutCancel s",
-         [](IClient& c) { return c.StartDownloadSessionWithoutCancel("s"), ""; }, ""},
+        {"StartDownloadSessionWithoutCancel s", [](IClient& c) { return c.StartDownloadSessionWithoutCancel("s"), ""; },
+         ""},
         {"FetchFile from to", [](IClient& c) { return c.FetchFile("from", "to"), ""; }, ""},
         {"ResumeFetch", [](IClient& c) { return c.ResumeFetch(), ""; }, ""},
         {"CancelFetch", [](IClient& c) { return c.CancelFetch(), ""; }, ""},
@@ -151,7 +151,9 @@ TEST_F(Client2InterfaceTest, TheClientAnswersSomeOfTheApplicationsQuestionsItsel
               std::vector<std::string>{"GetClipboardText empty"})
         << "the output is emptied before the call";
     EXPECT_EQ(clipboard, "clip");
-    EXPECT_EQ(EntriesOf([&] { EXPECT_EQ(Client().GetAppArgs(), (std::vector<std::string>{"--play", "fast"})); }),
+    EXPECT_EQ(EntriesOf([&] {
+                  EXPECT_EQ(Client().GetAppArgs(), (std::vector<std::string>{"--play", "fast"}));
+              }),
               std::vector<std::string>{});
     EXPECT_EQ(Client().GetAppName(), harness.app.GetProgramName());
     EXPECT_EQ(Client().GetSdkInstance(), nullptr);

@@ -17,11 +17,21 @@ inline constexpr const char* kBuiltInAppKey = "5a1f09c2b7e4d3a8f60b9c1e2d7a4f53"
 // is left over from an earlier load in the same process.
 struct ConfigFile {
     std::map<std::string, std::string> client = {
-        {"WindowClientWidth", "1280"}, {"WindowClientHeight", "720"}, {"WindowClientMinHeight", "500"},
-        {"WindowClientMinRatio", "1.2"}, {"WindowClientMaxRatio", "2.2"}, {"EnableResize", "False"},
-        {"WindowAutoSize", "True"},    {"SimAccelerometer", "False"},  {"EnableMaxSize", "False"},
-        {"Sensitivity", "0.01"},       {"EnableLogFile", "True"},      {"ShowLogWindow", "False"},
-        {"Title", ""},                 {"WindowLimitcount", "-1"},     {"WatcherMode", "0"},
+        {"WindowClientWidth", "1280"},
+        {"WindowClientHeight", "720"},
+        {"WindowClientMinHeight", "500"},
+        {"WindowClientMinRatio", "1.2"},
+        {"WindowClientMaxRatio", "2.2"},
+        {"EnableResize", "False"},
+        {"WindowAutoSize", "True"},
+        {"SimAccelerometer", "False"},
+        {"EnableMaxSize", "False"},
+        {"Sensitivity", "0.01"},
+        {"EnableLogFile", "True"},
+        {"ShowLogWindow", "False"},
+        {"Title", ""},
+        {"WindowLimitcount", "-1"},
+        {"WatcherMode", "0"},
     };
     // An empty text would count as no value at all, so the names are never empty.
     std::map<std::string, std::string> log = {

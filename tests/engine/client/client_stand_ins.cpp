@@ -205,8 +205,8 @@ void FakeDisplay::Restore() {
     current = desktop;
 }
 
-int32_t FakeScriptHost::CallFunction(const char* module, const char* function, const char* resultFormat,
-                                     void* result, const char* argumentFormat, ...) {
+int32_t FakeScriptHost::CallFunction(const char* module, const char* function, const char* resultFormat, void* result,
+                                     const char* argumentFormat, ...) {
     std::string entry = std::string("script ") + module + "." + function + " " + argumentFormat;
     if (std::string(argumentFormat) == "(ii)") {
         va_list arguments;

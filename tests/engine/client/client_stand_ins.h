@@ -47,10 +47,8 @@ class JournalLog final : public common::ILog {
 public:
     explicit JournalLog(Journal* journal) : journal(journal) {}
 
-    void PrintF(int32_t channel, int32_t level, const char* format, ...) override
-        __attribute__((format(printf, 4, 5)));
-    void LogF(int32_t channel, int32_t level, const char* format, ...) override
-        __attribute__((format(printf, 4, 5)));
+    void PrintF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
+    void LogF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
     void Log(int32_t channel, int32_t level, const char* text) override { lines.push_back(text); }
     void LogV(int32_t channel, int32_t level, const char* format, va_list arguments) override
         __attribute__((format(printf, 4, 0)));

@@ -131,8 +131,8 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
             std::filesystem::rename(folder + "/pytrace.log", folder + "/pytrace_main.log");
             std::vector<std::string> paths;
             std::thread([&] { CollectCrashFiles(logPath, &host, paths); }).join();
-            std::ofstream(result, std::ios::app) << "other thread: " << paths.size() << " file, locks "
-                                                 << host.mostLocksHeld << "\n";
+            std::ofstream(result, std::ios::app)
+                << "other thread: " << paths.size() << " file, locks " << host.mostLocksHeld << "\n";
             std::fflush(nullptr);
             _exit(0);
         },

@@ -36,13 +36,13 @@ struct FitCase {
 TEST(ImageFitTest, ModesGiveTheirSizes) {
     const FreeImageBitmap image = Picture();
     const FitCase cases[] = {
-        {kPickSaveCropToFit, 100, 100, 100, 100}, {kPickSaveCropToFit, 200, 0, 200, 150},
-        {kPickSaveCropToFit, 0, 150, 200, 150},   {kPickSaveCropToFit, 0, 0, 400, 300},
+        {kPickSaveCropToFit, 100, 100, 100, 100},  {kPickSaveCropToFit, 200, 0, 200, 150},
+        {kPickSaveCropToFit, 0, 150, 200, 150},    {kPickSaveCropToFit, 0, 0, 400, 300},
         {kPickSaveCropCenter, 500, 100, 400, 100}, {kPickSaveCropCenter, 100, 0, 100, 300},
-        {kPickSaveCropCenter, 0, 100, 400, 100},  {kPickSaveCropCenter, 500, 0, 400, 300},
-        {kPickSaveScaleToFit, 200, 50, 66, 50},   {kPickSaveScaleToFit, 800, 0, 800, 600},
-        {kPickSaveShrinkToFit, 800, 0, 400, 300}, {kPickSaveShrinkToFit, 200, 0, 200, 150},
-        {kPickSaveStretch, 0, 0, 400, 300},       {kPickSaveStretch, 64, 0, 64, 300},
+        {kPickSaveCropCenter, 0, 100, 400, 100},   {kPickSaveCropCenter, 500, 0, 400, 300},
+        {kPickSaveScaleToFit, 200, 50, 66, 50},    {kPickSaveScaleToFit, 800, 0, 800, 600},
+        {kPickSaveShrinkToFit, 800, 0, 400, 300},  {kPickSaveShrinkToFit, 200, 0, 200, 150},
+        {kPickSaveStretch, 0, 0, 400, 300},        {kPickSaveStretch, 64, 0, 64, 300},
         {kPickSaveStretch, 64, 32, 64, 32},
     };
     for (const FitCase& c : cases) {

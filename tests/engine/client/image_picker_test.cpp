@@ -39,10 +39,11 @@ struct PickResult {
 class RecordingPickCallback final : public PickImageCallback {
 public:
     explicit RecordingPickCallback(PickResult* result) : result(result) {}
-    void OnPicked(int32_t status, uint32_t sourceWidth, uint32_t sourceHeight, const char* savePath, uint32_t savedWidth,
-                  uint32_t savedHeight, const char* cropSavePath, uint32_t croppedWidth, uint32_t croppedHeight) override {
-        *result = PickResult{true,         status,   sourceWidth,  sourceHeight, savePath,
-                             savedWidth,   savedHeight, cropSavePath, croppedWidth, croppedHeight};
+    void OnPicked(int32_t status, uint32_t sourceWidth, uint32_t sourceHeight, const char* savePath,
+                  uint32_t savedWidth, uint32_t savedHeight, const char* cropSavePath, uint32_t croppedWidth,
+                  uint32_t croppedHeight) override {
+        *result = PickResult{true,       status,      sourceWidth,  sourceHeight, savePath,
+                             savedWidth, savedHeight, cropSavePath, croppedWidth, croppedHeight};
     }
 
 private:

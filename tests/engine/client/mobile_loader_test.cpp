@@ -70,9 +70,9 @@ TEST_F(MobileLoaderTest, StartsTheLogTheUtilitiesThenTheTableInOrder) {
     LinesLog log(2);  // the log module's log is installed
     EXPECT_EQ(loader.ModuleFlags(), kModuleFlagsAtCreation);
     ASSERT_TRUE(loader.Start());
-    EXPECT_EQ(journal, (std::vector<std::string>{"Init log", "Start log", "Init utils", "Start utils", "Init render",
-                                                 "Init world", "Init audio", "Start render", "Start world",
-                                                 "Start audio"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Init log", "Start log", "Init utils", "Start utils", "Init render",
+                                        "Init world", "Init audio", "Start render", "Start world", "Start audio"}));
     EXPECT_EQ(loader.ModuleFlags(), kModuleFlagsStarted);
     EXPECT_EQ(libraries.Count(), 6u);
     EXPECT_NE(libraries.Find("pycrypto.dll"), nullptr);
@@ -111,13 +111,22 @@ TEST_P(MobileLoaderFailureTest, TheFirstFailureEndsStartUpWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MobileLoaderFailureTest,
     ::testing::Values(
-        FailureCase{"log_start", &MobileLoaderTest::logModule, false, "Failed to start log.dll!",
-                    {"Init log", "Start log"}},
-        FailureCase{"utils_init", &MobileLoaderTest::utils, true, "Failed to start utils.dll!",
+        FailureCase{
+            "log_start", &MobileLoaderTest::logModule, false, "Failed to start log.dll!", {"Init log", "Start log"}},
+        FailureCase{"utils_init",
+                    &MobileLoaderTest::utils,
+                    true,
+                    "Failed to start utils.dll!",
                     {"Init log", "Start log", "Init utils"}},
-        FailureCase{"world_init", &MobileLoaderTest::world, true, "Failed to load world.dll!",
+        FailureCase{"world_init",
+                    &MobileLoaderTest::world,
+                    true,
+                    "Failed to load world.dll!",
                     {"Init log", "Start log", "Init utils", "Start utils", "Init render", "Init world"}},
-        FailureCase{"world_start", &MobileLoaderTest::world, false, "Failed to start world.dll!",
+        FailureCase{"world_start",
+                    &MobileLoaderTest::world,
+                    false,
+                    "Failed to start world.dll!",
                     {"Init log", "Start log", "Init utils", "Start utils", "Init render", "Init world", "Init audio",
                      "Start render", "Start world"}}));
 
@@ -140,17 +149,18 @@ TEST_F(MobileLoaderTest, StopPreReleasesInItsOrderAndForgetsTheEngineInterfaces)
                                                           {game::LibraryId("log.dll"), "Release log"}};
     std::sort(rest.begin(), rest.end());
     std::vector<std::string> expected;
-    for (auto& entry : rest) expected.push_back(entry.second);
+    for (auto& entry : rest)
+        expected.push_back(entry.second);
     expected.push_back("Release audio");
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(libraries.Count(), 0u);
 }
 
 TEST(ModuleTableTest, EighteenModulesInStartUpOrder) {
-    const char* names[] = {"render.dll",    "python.dll",    "audio.dll",   "c_mapper.dll",     "world.dll",
-                           "terrain.dll",   "collision.dll", "verivi.dll",  "video.dll",        "voice.dll",
-                           "mirelui.dll",   "zbqllive.dll",  "zbmapview.dll", "social.dll",     "collision_2d.dll",
-                           "qavoice.dll",   "zbapp.dll",     "pycrypto.dll"};
+    const char* names[] = {"render.dll",  "python.dll",    "audio.dll",     "c_mapper.dll", "world.dll",
+                           "terrain.dll", "collision.dll", "verivi.dll",    "video.dll",    "voice.dll",
+                           "mirelui.dll", "zbqllive.dll",  "zbmapview.dll", "social.dll",   "collision_2d.dll",
+                           "qavoice.dll", "zbapp.dll",     "pycrypto.dll"};
     const auto table = GetModuleTable();
     ASSERT_EQ(table.size(), 18u);
     for (size_t i = 0; i < table.size(); ++i) {

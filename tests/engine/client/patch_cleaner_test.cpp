@@ -85,7 +85,9 @@ protected:
 TEST_F(PatchCleanerTest, AnExistingLockClearsTheListedFilesAndTheLock) {
     std::ofstream(work / "patch.lock") << "";
     Run("<entry platform='WIN32' lock='patch.lock'>"
-        "<file0 path='a.txt'/><file1 path='sub\\b.txt'/><file2 path='" + (program / "c.txt").string() + "'/>"
+        "<file0 path='a.txt'/><file1 path='sub\\b.txt'/><file2 path='" +
+        (program / "c.txt").string() +
+        "'/>"
         "</entry>");
     EXPECT_FALSE(fs::exists(work / "a.txt"));
     EXPECT_FALSE(fs::exists(work / "sub" / "b.txt")) << "backslashes are the engine's separators";
@@ -119,15 +121,11 @@ TEST_F(PatchCleanerTest, AVersionFileActsOnlyWhenItsWholeFirstLineDiffers) {
         const char* current;
         bool stale;
     } kCases[] = {
-        {"1.0.16", "1.0.16", false},
-        {"1.0.16\n", "1.0.16", false},
-        {"1.0.16\r\nmore lines\n", "1.0.16", false},
+        {"1.0.16", "1.0.16", false}, {"1.0.16\n", "1.0.16", false}, {"1.0.16\r\nmore lines\n", "1.0.16", false},
         {"1.0.16", "1.0.1", true},  // not a match over the shorter version's length
-        {"1.0.1", "1.0.16", true},
-        {"1.0.15\n", "1.0.16", true},
-        {"", "1.0.16", true},
-        {nullptr, "1.0.16", true},
-        {"1.0.16", "", false},  // the application cannot tell its version: nothing is judged stale
+        {"1.0.1", "1.0.16", true},   {"1.0.15\n", "1.0.16", true},  {"", "1.0.16", true},
+        {nullptr, "1.0.16", true},   {"1.0.16", "", false},  // the application cannot tell its version: nothing is
+                                                             // judged stale
         {nullptr, "", false},
     };
     for (const auto& c : kCases) {
@@ -152,7 +150,9 @@ TEST_F(PatchCleanerTest, PathsOutsideTheGamesFoldersAreRefusedAndLogged) {
     std::ofstream(work / "patch.lock") << "";
     Run("<entry platform='WIN32' lock='patch.lock'>"
         "<file0 path='..\\outside\\d.txt'/>"
-        "<file1 path='" + (outside / "d.txt").string() + "'/>"
+        "<file1 path='" +
+        (outside / "d.txt").string() +
+        "'/>"
         "<file2 path='link.txt'/>"
         "<file3 path='sub/../../outside/d.txt'/>"
         "<file4 path='sub'/>"
@@ -170,7 +170,8 @@ TEST_F(PatchCleanerTest, PathsOutsideTheGamesFoldersAreRefusedAndLogged) {
 TEST_F(PatchCleanerTest, ALockOrVersionFileOutsideIsNeitherTrustedNorTouched) {
     std::ofstream(outside / "patch.lock") << "";
     std::ofstream(outside / "version.txt") << "old";
-    Run("<entry platform='WIN32' lock='" + (outside / "patch.lock").string() + "'><file0 path='a.txt'/></entry>"
+    Run("<entry platform='WIN32' lock='" + (outside / "patch.lock").string() +
+        "'><file0 path='a.txt'/></entry>"
         "<entry platform='WIN32' VersionKey='CFBundleVersion' VersionFile='../outside/version.txt'>"
         "<file0 path='a.txt'/></entry>");
     EXPECT_TRUE(fs::exists(work / "a.txt"));

@@ -32,14 +32,17 @@ class WindowRecorder final : public Recorder<IWindowEventListener> {
 public:
     using Recorder::Recorder;
     void OnUpdate(ZuboWindow*) override { Note("update"); }
-    void OnWindowMove(ZuboWindow*, int32_t x, int32_t y) override { Note("move " + std::to_string(x) + " " + std::to_string(y)); }
+    void OnWindowMove(ZuboWindow*, int32_t x, int32_t y) override {
+        Note("move " + std::to_string(x) + " " + std::to_string(y));
+    }
     void OnWindowResize(ZuboWindow*, int32_t width, int32_t height) override {
         Note("resize " + std::to_string(width) + " " + std::to_string(height));
     }
     void OnWindowRestore(ZuboWindow*) override { Note("restore"); }
     void OnWindowMinimize(ZuboWindow*) override { Note("minimize"); }
     void OnUserMessage(ZuboWindow*, uintptr_t wParam, std::shared_ptr<void> data) override {
-        Note("user " + std::to_string(wParam) + (data == nullptr ? " none" : " " + *std::static_pointer_cast<std::string>(data)));
+        Note("user " + std::to_string(wParam) +
+             (data == nullptr ? " none" : " " + *std::static_pointer_cast<std::string>(data)));
     }
     void OnKillFocus(ZuboWindow*) override { Note("kill focus"); }
     void OnSetFocus(ZuboWindow*) override { Note("set focus"); }
@@ -48,7 +51,9 @@ public:
 class KeyRecorder final : public Recorder<IKeyEventListener> {
 public:
     using Recorder::Recorder;
-    void OnKeyUp(int32_t key, uint32_t modifiers) override { Note("up " + std::to_string(key) + " " + std::to_string(modifiers)); }
+    void OnKeyUp(int32_t key, uint32_t modifiers) override {
+        Note("up " + std::to_string(key) + " " + std::to_string(modifiers));
+    }
     void OnKeyDown(int32_t key, uint32_t modifiers, uint8_t repeat) override {
         Note("down " + std::to_string(key) + " " + std::to_string(modifiers) + " " + std::to_string(repeat));
     }
@@ -89,9 +94,15 @@ public:
 class TouchRecorder final : public Recorder<ITouchEventListener> {
 public:
     using Recorder::Recorder;
-    void OnTouchesBegan(const TouchList& touches, const TouchEvent&) override { Note("touches began " + std::to_string(touches.size())); }
-    void OnTouchesMoved(const TouchList& touches, const TouchEvent&) override { Note("touches moved " + std::to_string(touches.size())); }
-    void OnTouchesEnded(const TouchList& touches, const TouchEvent&) override { Note("touches ended " + std::to_string(touches.size())); }
+    void OnTouchesBegan(const TouchList& touches, const TouchEvent&) override {
+        Note("touches began " + std::to_string(touches.size()));
+    }
+    void OnTouchesMoved(const TouchList& touches, const TouchEvent&) override {
+        Note("touches moved " + std::to_string(touches.size()));
+    }
+    void OnTouchesEnded(const TouchList& touches, const TouchEvent&) override {
+        Note("touches ended " + std::to_string(touches.size()));
+    }
     void OnTouchesCancelled(const TouchList& touches, const TouchEvent&) override {
         Note("touches cancelled " + std::to_string(touches.size()));
     }

@@ -35,16 +35,16 @@ TEST_F(SavedWindowSizeTest, ASavedSizeIsTakenOnlyWhenItFits) {
         int32_t width;
         int32_t height;
     } kCases[] = {
-        {"1920 1080", 1920, 1080},  // the whole display
-        {"1921 1080", 1280, 720},   // wider than the display
-        {"1920 1081", 1280, 720},   // taller than the display
-        {"599 500", 1280, 720},     // narrower than 500 x 1.2
-        {"600 500", 600, 500},      // exactly 500 x 1.2
-        {"800 499", 1280, 720},     // below the minimum height
-        {"1024\n768\n", 1024, 768}, // any white space between
-        {"1024", 1280, 720},        // one number only
+        {"1920 1080", 1920, 1080},   // the whole display
+        {"1921 1080", 1280, 720},    // wider than the display
+        {"1920 1081", 1280, 720},    // taller than the display
+        {"599 500", 1280, 720},      // narrower than 500 x 1.2
+        {"600 500", 600, 500},       // exactly 500 x 1.2
+        {"800 499", 1280, 720},      // below the minimum height
+        {"1024\n768\n", 1024, 768},  // any white space between
+        {"1024", 1280, 720},         // one number only
         {"wide tall", 1280, 720},
-        {"-1 600", 1280, 720},      // read unsigned: far wider than any display
+        {"-1 600", 1280, 720},  // read unsigned: far wider than any display
         {"", 1280, 720},
     };
     for (const auto& c : kCases) {

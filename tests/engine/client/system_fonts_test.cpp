@@ -33,7 +33,8 @@ public:
         EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, pixels), 0);
     }
     ~ReferenceFace() {
-        if (face != nullptr) FT_Done_Face(face);
+        if (face != nullptr)
+            FT_Done_Face(face);
         FT_Done_FreeType(library);
     }
     FT_GlyphSlot Render(uint32_t code, FT_Int32 flags) {
@@ -105,8 +106,7 @@ TEST(DesktopFontTest, GreyLevelsFollowTheQuality) {
                 const uint8_t value = glyph->buffer[y * glyph->pitch + x];
                 const long want =
                     x < glyph->width
-                        ? std::lround(expected->bitmap.buffer[y * expected->bitmap.pitch + x] *
-                                      (c.levels - 1) / 255.0)
+                        ? std::lround(expected->bitmap.buffer[y * expected->bitmap.pitch + x] * (c.levels - 1) / 255.0)
                         : 0;
                 ASSERT_EQ(value, want) << "at " << x << "," << y;
                 darkest = std::max(darkest, value);
@@ -119,7 +119,8 @@ TEST(DesktopFontTest, GreyLevelsFollowTheQuality) {
 
 TEST(DesktopFontTest, PitchRoundsWidthUpToFourBytes) {
     const std::pair<uint32_t, int32_t> cases[] = {{0, 0}, {1, 4}, {3, 4}, {4, 4}, {5, 8}, {13, 16}};
-    for (const auto& [width, pitch] : cases) EXPECT_EQ(Win32SystemFont::PitchForWidth(width), pitch) << width;
+    for (const auto& [width, pitch] : cases)
+        EXPECT_EQ(Win32SystemFont::PitchForWidth(width), pitch) << width;
 }
 
 TEST(DesktopFontTest, SelectingTwiceKeepsTheDeviceAndNullRestoresIt) {
@@ -192,8 +193,8 @@ protected:
         return system != nullptr ? system->GetFaceFont().get() : nullptr;
     }
 
-    static inline uint32_t serifCount = 0, serifItalicCount = 0, serifAgainCount = 0, sansCount = 0,
-                           cjkCount = 0, missingCount = 0;
+    static inline uint32_t serifCount = 0, serifItalicCount = 0, serifAgainCount = 0, sansCount = 0, cjkCount = 0,
+                           missingCount = 0;
 };
 
 TEST_F(FontFileTest, EachFreeSlotRegistersOnceAndPathsKeepBackslashes) {
@@ -285,8 +286,7 @@ TEST_F(FontFileTest, GlyphsMatchFreeTypeAndMissingOnesDrawAStar) {
         EXPECT_EQ(glyph->top, expected->bitmap_top);
         EXPECT_EQ(glyph->advanceX, expected->linearHoriAdvance >> 16);
         EXPECT_EQ(glyph->bufferSize, static_cast<uint32_t>(glyph->pitch) * glyph->rows);
-        EXPECT_TRUE(std::equal(glyph->buffer.get(), glyph->buffer.get() + glyph->bufferSize,
-                               expected->bitmap.buffer));
+        EXPECT_TRUE(std::equal(glyph->buffer.get(), glyph->buffer.get() + glyph->bufferSize, expected->bitmap.buffer));
     }
     EXPECT_TRUE(context.SelectFont(nullptr));
 }

@@ -72,8 +72,8 @@ TEST(Win32AppTest, DeviceInfoListsItsKeysInOrder) {
     Win32App app("", nullptr);
     const std::string info = app.GetDeviceInfo();
     const std::string mac = app.GetMacAddress();
-    EXPECT_EQ(info, "device_manufacturer=pc,device_model=pc,isp=,mac_addr=" + mac + ",os_name=windows,os_ver=1.0,udid=" +
-                        mac);
+    EXPECT_EQ(info, "device_manufacturer=pc,device_model=pc,isp=,mac_addr=" + mac +
+                        ",os_name=windows,os_ver=1.0,udid=" + mac);
 }
 
 TEST(Win32AppTest, RunTellsTheListenerAndEndsWithTheQuitMessage) {
@@ -141,9 +141,7 @@ TEST(Win32AppTest, OpenUrlHandsTheAddressToTheOpener) {
 
 class Win32AppClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_DISPLAY();
-    }
+    void SetUp() override { ZUBO_REQUIRE_DISPLAY(); }
 
     // What xclip reads while this process serves the clipboard.
     static std::string ReadWithXclip() {
@@ -153,10 +151,11 @@ protected:
             output = zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"});
             done = true;
         });
-        zubo::testing::WaitFor([&] { return done.load(); }, [] {
-            MSG message{};
-            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-        });
+        zubo::testing::WaitFor([&] { return done.load(); },
+                               [] {
+                                   MSG message{};
+                                   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+                               });
         reader.join();
         return output;
     }

@@ -77,9 +77,7 @@ void WriteSplash(int width, int height, BYTE red, BYTE green, BYTE blue) {
 
 class Win32WindowBoundTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_DISPLAY();
-    }
+    void SetUp() override { ZUBO_REQUIRE_DISPLAY(); }
 
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
 };
@@ -95,8 +93,10 @@ TEST_F(Win32WindowBoundTest, TheSplashShowsThePictureCentredUntilClosed) {
     const int32_t centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int32_t centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
     uint32_t pixel = 0;
-    ASSERT_TRUE(host.PumpUntil([&] { return zubo::testing::ScreenPixel(centreX, centreY, &pixel) && pixel == 0xC81E3C; }))
-        << std::hex << pixel;
+    ASSERT_TRUE(host.PumpUntil([&] {
+        return zubo::testing::ScreenPixel(centreX, centreY, &pixel) && pixel == 0xC81E3C;
+    })) << std::hex
+        << pixel;
     const HWND splashHandle = splash.Handle();
     host.Game().CloseSplash();
     EXPECT_EQ(IsWindow(splashHandle), 0);

@@ -90,11 +90,9 @@ TEST_F(Win32WindowMessagesTest, GbkDoubleBytesMakeOneCharacter) {
         Journal expected;
     };
     const Case cases[] = {
-        {{0xC4, 0xE3}, {"char 20320"}},
-        {{0x41}, {"char 65"}},
+        {{0xC4, 0xE3}, {"char 20320"}}, {{0x41}, {"char 65"}},
         {{0xC4, 0x30}, {"char 48"}},  // a trail below 0x40 is taken alone
-        {{0x80}, {"char 128"}},
-        {{0xCA, 0xC0, 0xBD, 0xE7}, {"char 19990", "char 30028"}},
+        {{0x80}, {"char 128"}},         {{0xCA, 0xC0, 0xBD, 0xE7}, {"char 19990", "char 30028"}},
     };
     for (const Case& c : cases) {
         journal->clear();
@@ -142,9 +140,15 @@ TEST_F(Win32WindowMessagesTest, MessageBoxResultsAreTheEnginesNumbers) {
         int32_t result;
     };
     const Case cases[] = {
-        {0, IDOK, MB_OK, 0},           {1, IDCANCEL, MB_OKCANCEL, 1},     {2, IDABORT, MB_ABORTRETRYIGNORE, 5},
-        {2, IDIGNORE, MB_ABORTRETRYIGNORE, 6}, {3, IDNO, MB_YESNOCANCEL, 0}, {4, IDYES, MB_YESNO, 2},
-        {4, IDNO, MB_YESNO, 0},        {5, IDRETRY, MB_RETRYCANCEL, 4},   {9, IDOK, MB_OK, 0},
+        {0, IDOK, MB_OK, 0},
+        {1, IDCANCEL, MB_OKCANCEL, 1},
+        {2, IDABORT, MB_ABORTRETRYIGNORE, 5},
+        {2, IDIGNORE, MB_ABORTRETRYIGNORE, 6},
+        {3, IDNO, MB_YESNOCANCEL, 0},
+        {4, IDYES, MB_YESNO, 2},
+        {4, IDNO, MB_YESNO, 0},
+        {5, IDRETRY, MB_RETRYCANCEL, 4},
+        {9, IDOK, MB_OK, 0},
         {4, 0, MB_YESNO, 0},
     };
     for (const Case& c : cases) {

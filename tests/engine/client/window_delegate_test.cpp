@@ -73,10 +73,9 @@ TEST_F(WindowDelegateTest, AResizeChangesTheGamesModeAndTellsTheScripts) {
     delegate->OnWindowResize(window, 800, 600);
     delegate->OnKillFocus(window);
     delegate->OnSetFocus(window);
-    EXPECT_EQ(harness.journal, (std::vector<std::string>{"game render mode 800x600",
-                                                         "script game.on_window_resize (ii) 800 600",
-                                                         "script game.on_window_kill_focus ()",
-                                                         "script game.on_window_set_focus ()"}));
+    EXPECT_EQ(harness.journal,
+              (std::vector<std::string>{"game render mode 800x600", "script game.on_window_resize (ii) 800 600",
+                                        "script game.on_window_kill_focus ()", "script game.on_window_set_focus ()"}));
 }
 
 TEST_F(WindowDelegateTest, MessagesWithoutTheirDataAreDropped) {

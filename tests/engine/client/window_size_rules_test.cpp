@@ -50,7 +50,8 @@ TEST(WindowSizeRulesTest, DragsKeepTheAspectInItsRange) {
 }
 
 TEST(WindowSizeRulesTest, DragsStayInsideTheWorkArea) {
-    const WindowSize result = ConstrainAspect({3000, 1800}, {1000, 600}, AspectLimits{500, 1.3f, 1.8f}, 0.01f, 1920, 1017);
+    const WindowSize result =
+        ConstrainAspect({3000, 1800}, {1000, 600}, AspectLimits{500, 1.3f, 1.8f}, 0.01f, 1920, 1017);
     EXPECT_EQ(result.width, 1920);
     EXPECT_EQ(result.height, 1017);
 }

@@ -123,9 +123,9 @@ TEST(ZuboPluginHostTest, TheWindowsCreationBindsTheGameWindowAndStartsTheGame) {
         winapi::RegisterClassExA(&windowClass);
         g_plugin = &hosted;
         g_desc = &desc;
-        const winapi::HWND window = winapi::CreateWindowExA(0, "ZuboPluginTestHost", "plugin-host", style, rect.left,
-                                                            rect.top, rect.right - rect.left,
-                                                            rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+        const winapi::HWND window =
+            winapi::CreateWindowExA(0, "ZuboPluginTestHost", "plugin-host", style, rect.left, rect.top,
+                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
         if (gameStarts) {
             ASSERT_NE(window, nullptr);
             ASSERT_NE(local.client->GetWindow(), nullptr);

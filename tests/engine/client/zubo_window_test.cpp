@@ -88,11 +88,21 @@ TEST_F(ZuboWindowTest, EventsGoToTheListenerOfTheirKind) {
     for (const auto& event : events) {
         window.PostEvent(event);
     }
-    const Journal expected = {"down 65 1 1",        "up 65 0",          "char 20320",
-                              "mouse click 1 3,4 2", "mouse drag 1 3,4", "mouse move 0 -3,4",
-                              "mouse down 2 3,4",    "mouse up 4 3,4",   "mouse wheel 3,4 -240",
-                              "touches moved 1",     "touches cancelled 0", "gesture began",
-                              "gesture 3",           "keyboard show a b", "keyboard hide",
+    const Journal expected = {"down 65 1 1",
+                              "up 65 0",
+                              "char 20320",
+                              "mouse click 1 3,4 2",
+                              "mouse drag 1 3,4",
+                              "mouse move 0 -3,4",
+                              "mouse down 2 3,4",
+                              "mouse up 4 3,4",
+                              "mouse wheel 3,4 -240",
+                              "touches moved 1",
+                              "touches cancelled 0",
+                              "gesture began",
+                              "gesture 3",
+                              "keyboard show a b",
+                              "keyboard hide",
                               "gamepad"};
     EXPECT_EQ(*journal, expected);
 }

@@ -278,9 +278,9 @@ TEST_F(KestrixReporterTest, PostFilesChecksTheListBeforeQueueing) {
     reporter->postFiles(holes, 3);
     EXPECT_TRUE(reporter->getPendingReports().empty());
     const std::string text = LogText();
-    for (const char* message : {"filePathUtf8List必须非空\n", "fileCnt必须大于等于1\n", "filePathUtf8List中存在空指针\n",
-                                "filePathUtf8List中存在空字符串\n",
-                                "fileList length = 1 , fileList error , upload error\n"}) {
+    for (const char* message :
+         {"filePathUtf8List必须非空\n", "fileCnt必须大于等于1\n", "filePathUtf8List中存在空指针\n",
+          "filePathUtf8List中存在空字符串\n", "fileList length = 1 , fileList error , upload error\n"}) {
         EXPECT_NE(text.find(message), std::string::npos) << message;
     }
 

@@ -155,7 +155,8 @@ TEST_F(ZipTest, FirstOfTwoNamesServesAndBadMembersFail) {
         zip->Open(file, name, false);
         EXPECT_FALSE(file) << name;
     }
-    EXPECT_TRUE(capture.log->Has('E', "File secret.txt in package " + dir.Engine("m.zip") + " opener cfile is encrypted!"));
+    EXPECT_TRUE(
+        capture.log->Has('E', "File secret.txt in package " + dir.Engine("m.zip") + " opener cfile is encrypted!"));
     EXPECT_TRUE(capture.log->Has('E', "Failed to inflate file cut.txt"));
     EXPECT_TRUE(capture.log->Has('E', "Failed to inflate file half.txt"));
 }
@@ -292,9 +293,9 @@ TEST_F(PpkTest, LoadersOfEveryArchiveKindServeThroughAFileSystem) {
     WriteMain("game", {0x01});
     dir.Write("q.qvt", MakeQvt({{"from\\qvt.txt", testing::ToBytes("qvt")}}, 1));
     dir.Write("z.zip", MakeZip({{"from/zip.txt", 0, 0, testing::ToBytes("zip"), 3}}));
-    ZBFileSystem fs("", {ZBFileLoaderDesc{"cfile", "ppk", dir.Engine("p/game"), 0},
-                         ZBFileLoaderDesc{"mmap", "qvt", dir.Engine("q"), 0},
-                         ZBFileLoaderDesc{"sys", "zip", dir.Engine("z"), 0}});
+    ZBFileSystem fs(
+        "", {ZBFileLoaderDesc{"cfile", "ppk", dir.Engine("p/game"), 0},
+             ZBFileLoaderDesc{"mmap", "qvt", dir.Engine("q"), 0}, ZBFileLoaderDesc{"sys", "zip", dir.Engine("z"), 0}});
     for (const char* kind : {"ppk", "qvt", "zip"}) {
         std::shared_ptr<ZBFile> file;
         fs.Open(file, std::string("from\\") + kind + ".txt", false);

@@ -98,7 +98,9 @@ TEST(AllZpkFilesHashTest, ParsesLinesAndComparesTheText) {
     EXPECT_EQ(list.Find("dir/file42.txt"), AllZpkFilesHash::kNotListed);
     EXPECT_EQ(list.Find("dir\\file100.txt"), AllZpkFilesHash::kNotListed);
     // the last line may lack its line feed, a NUL ends the text, a one-character line ends the list
-    ASSERT_TRUE(list.Parse(std::string("1 a.txt\n2 b.txt", 15) + std::string("\0" "3 c.txt", 8)));
+    ASSERT_TRUE(list.Parse(std::string("1 a.txt\n2 b.txt", 15) + std::string("\0"
+                                                                             "3 c.txt",
+                                                                             8)));
     EXPECT_EQ(list.Find("b.txt"), AllZpkFilesHash::kListed);
     EXPECT_EQ(list.Find("c.txt"), AllZpkFilesHash::kNotListed);
     ASSERT_TRUE(list.Parse("1 a.txt\nx\n2 b.txt\n"));

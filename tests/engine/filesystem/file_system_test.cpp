@@ -53,15 +53,16 @@ TEST_P(NormalizeNameTest, FollowsTheResourceNameRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalizeNameTest,
-    ::testing::Values(NameCase{"", true, ""}, NameCase{"a/b/../c//./d.txt", true, "a\\c\\d.txt"},
-                      NameCase{"//a//b/", true, "a\\b"}, NameCase{"a/.", true, "a"}, NameCase{"AB.txt", true, "AB.txt"},
-                      NameCase{"a\\b/c", true, "a\\b\\c"}, NameCase{"../x", false, ""}, NameCase{"x/../..", false, ""},
-                      NameCase{"a b", false, ""}, NameCase{"c:/x", false, ""}, NameCase{"a<b", false, ""},
-                      NameCase{"a>b", false, ""}, NameCase{"a\tb", false, ""}, NameCase{"a\nb", false, ""},
-                      NameCase{"a\rb", false, ""}, NameCase{"it's", false, ""}, NameCase{"\"q\"", false, ""},
-                      NameCase{"a/b/../..", true, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeNameTest,
+                         ::testing::Values(NameCase{"", true, ""}, NameCase{"a/b/../c//./d.txt", true, "a\\c\\d.txt"},
+                                           NameCase{"//a//b/", true, "a\\b"}, NameCase{"a/.", true, "a"},
+                                           NameCase{"AB.txt", true, "AB.txt"}, NameCase{"a\\b/c", true, "a\\b\\c"},
+                                           NameCase{"../x", false, ""}, NameCase{"x/../..", false, ""},
+                                           NameCase{"a b", false, ""}, NameCase{"c:/x", false, ""},
+                                           NameCase{"a<b", false, ""}, NameCase{"a>b", false, ""},
+                                           NameCase{"a\tb", false, ""}, NameCase{"a\nb", false, ""},
+                                           NameCase{"a\rb", false, ""}, NameCase{"it's", false, ""},
+                                           NameCase{"\"q\"", false, ""}, NameCase{"a/b/../..", true, ""}));
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -78,8 +79,8 @@ TEST_F(FileSystemTest, LoadersAnswerInTheirOrder) {
     dir.Write("two/only.txt", "only two");
     testing::WriteZpk(dir.Engine("pack.zpk"), {testing::StoredMember("packed.txt", testing::ToBytes("packed")),
                                                testing::StoredMember("shared.txt", testing::ToBytes("zpk"))});
-    ZBFileSystem fs("", {Folder("one"), Folder("two", "discrete", "mmap"),
-                         ZBFileLoaderDesc{"sys", "zpk", dir.Engine("pack"), 0}});
+    ZBFileSystem fs(
+        "", {Folder("one"), Folder("two", "discrete", "mmap"), ZBFileLoaderDesc{"sys", "zpk", dir.Engine("pack"), 0}});
     ASSERT_TRUE(fs.IsInitialised());
     EXPECT_EQ(OpenText(fs, "shared.txt"), "one");
     EXPECT_EQ(OpenText(fs, "only.txt"), "only two");
@@ -95,15 +96,15 @@ TEST_F(FileSystemTest, LoadersAnswerInTheirOrder) {
     EXPECT_GT(fs.GetLastWriteTime("only.txt"), 0);
     EXPECT_NE(fs.GetPackage(dir.Engine("pack"), ""), nullptr);
     EXPECT_EQ(fs.GetPackage(dir.Engine("one"), ""), nullptr);
-    EXPECT_TRUE(capture.log->Has('L', "Succeeded to create FileLoader, opener sys, loader zpk, root " +
-                                          dir.Engine("pack") + ", depth 0"));
+    EXPECT_TRUE(capture.log->Has(
+        'L', "Succeeded to create FileLoader, opener sys, loader zpk, root " + dir.Engine("pack") + ", depth 0"));
     EXPECT_TRUE(capture.log->Has('L', "Package " + dir.Engine("pack.zpk") + " under opener sys is loaded."));
 }
 
 TEST_F(FileSystemTest, BadDescriptorsAreSkippedAndInitRunsOnce) {
     ZBFileSystem fs;
-    EXPECT_FALSE(fs.Init("", {ZBFileLoaderDesc{"nope", "discrete", dir.Engine(), 0},
-                              ZBFileLoaderDesc{"os", "nope", dir.Engine(), 0}}));
+    EXPECT_FALSE(fs.Init(
+        "", {ZBFileLoaderDesc{"nope", "discrete", dir.Engine(), 0}, ZBFileLoaderDesc{"os", "nope", dir.Engine(), 0}}));
     EXPECT_TRUE(capture.log->Has('W', "RealFileOpener nope not found!"));
     EXPECT_TRUE(capture.log->Has('W', "FileLoaderCreator nope not found!"));
     std::shared_ptr<ZBFile> file;
@@ -253,7 +254,8 @@ TEST_F(ZpkListTest, UnreadableListMeansNoGate) {
         {
             ZpkFileList::SetReader(std::make_shared<Reader>(""));
             ZBFileSystem fs("list.txt", {ZBFileLoaderDesc{"cfile", "zpk", dir.Engine("l"), 0}});
-            const bool ok = OpenText(fs, "a.txt") == "a" && capture.log->Has('L', "AllZpkFilesHash::Load list.txt error");
+            const bool ok =
+                OpenText(fs, "a.txt") == "a" && capture.log->Has('L', "AllZpkFilesHash::Load list.txt error");
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -43,7 +43,8 @@ std::string TempDir::Engine(const std::string& rel) const {
 void TempDir::Write(const std::string& rel, const Bytes& bytes) const {
     const std::filesystem::path path = SystemPath(rel);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempDir::Write(const std::string& rel, const std::string& text) const { Write(rel, ToBytes(text)); }
@@ -100,8 +101,9 @@ Bytes EvenZlibBytes() {
 
 Bytes Lz4Compress(const Bytes& bytes) {
     Bytes out(static_cast<size_t>(LZ4_compressBound(static_cast<int>(bytes.size()))));
-    const int length = LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data()),
-                                            static_cast<int>(bytes.size()), static_cast<int>(out.size()));
+    const int length =
+        LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data()),
+                             static_cast<int>(bytes.size()), static_cast<int>(out.size()));
     out.resize(static_cast<size_t>(length));
     return out;
 }

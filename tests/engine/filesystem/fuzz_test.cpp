@@ -43,7 +43,8 @@ constexpr int kFlips = 3000;
 // A real file over bytes in memory, so that thousands of variants cost no disk writes.
 class MemoryRealFile : public ZBRealFile {
 public:
-    explicit MemoryRealFile(std::shared_ptr<const Bytes> bytes) : ZBRealFile("memory", "memory"), bytes(std::move(bytes)) {}
+    explicit MemoryRealFile(std::shared_ptr<const Bytes> bytes)
+        : ZBRealFile("memory", "memory"), bytes(std::move(bytes)) {}
     uint32_t Read(void* buffer, uint32_t count) override {
         if (!bytes || position >= bytes->size()) {
             return 0;
@@ -55,8 +56,9 @@ public:
     }
     uint64_t Tell() override { return position; }
     int32_t Seek(int64_t offset, int32_t origin) override {
-        const int64_t base = origin == kSeekSet ? 0 : origin == kSeekCur ? static_cast<int64_t>(position)
-                                                                         : static_cast<int64_t>(bytes->size());
+        const int64_t base = origin == kSeekSet   ? 0
+                             : origin == kSeekCur ? static_cast<int64_t>(position)
+                                                  : static_cast<int64_t>(bytes->size());
         if (origin < 0 || origin > 2 || base + offset < 0) {
             return -1;
         }
@@ -143,13 +145,13 @@ std::vector<std::string> ZpkNames() { return {"stored", "zlib", "lz4", "lzo1", "
 Bytes ZpkSample() {
     TempDir dir;
     const Bytes text = testing::SampleBytes(300, 21);
-    testing::WriteZpk(dir.Engine("s.zpk"),
-                      {testing::StoredMember("stored", testing::SampleBytes(40, 1)), testing::ZlibMember("zlib", text),
-                       testing::ZpkMember{"lz4", testing::Lz4Compress(text), 300, 2},
-                       testing::ZpkMember{"lzo1", LzoCompress(text, 3), 300, 3},
-                       testing::ZpkMember{"lzo1a", LzoCompress(text, 4), 300, 4},
-                       testing::ZpkMember{"lzo1x", LzoCompress(text, 8), 300, 8},
-                       testing::StoredMember("empty", Bytes())});
+    testing::WriteZpk(
+        dir.Engine("s.zpk"),
+        {testing::StoredMember("stored", testing::SampleBytes(40, 1)), testing::ZlibMember("zlib", text),
+         testing::ZpkMember{"lz4", testing::Lz4Compress(text), 300, 2},
+         testing::ZpkMember{"lzo1", LzoCompress(text, 3), 300, 3},
+         testing::ZpkMember{"lzo1a", LzoCompress(text, 4), 300, 4},
+         testing::ZpkMember{"lzo1x", LzoCompress(text, 8), 300, 8}, testing::StoredMember("empty", Bytes())});
     return testing::ReadSystemFile(dir.SystemPath("s.zpk"));
 }
 
@@ -192,9 +194,8 @@ TEST(FuzzTest, ZipArchives) {
     deflate(&stream, Z_FINISH);
     deflated.resize(stream.total_out);
     deflateEnd(&stream);
-    for (const auto& [name, method, data, size] :
-         std::vector<std::tuple<std::string, uint16_t, Bytes, uint32_t>>{{"d/deflated.txt", 8, deflated, 400},
-                                                                         {"stored.txt", 0, testing::ToBytes("stored"), 6}}) {
+    for (const auto& [name, method, data, size] : std::vector<std::tuple<std::string, uint16_t, Bytes, uint32_t>>{
+             {"d/deflated.txt", 8, deflated, 400}, {"stored.txt", 0, testing::ToBytes("stored"), 6}}) {
         zip::LocalHeader header;
         header.method = method;
         header.compressedSize = static_cast<uint32_t>(data.size());
@@ -204,12 +205,15 @@ TEST(FuzzTest, ZipArchives) {
         sample.insert(sample.end(), name.begin(), name.end());
         sample.insert(sample.end(), data.begin(), data.end());
     }
-    ForEachVariant(sample, 3, [](const Bytes& bytes) { ExercisePackage<ZBZip>(bytes, {"d\\deflated.txt", "stored.txt"}); });
+    ForEachVariant(sample, 3, [](const Bytes& bytes) {
+        ExercisePackage<ZBZip>(bytes, {"d\\deflated.txt", "stored.txt"});
+    });
 }
 
 TEST(FuzzTest, ZipArchiveMadeByInfoZip) {
-    ForEachVariant(testing::Fixture("small.zip"), 4,
-                   [](const Bytes& bytes) { ExercisePackage<ZBZip>(bytes, {"s\\x.txt", "y.txt"}); });
+    ForEachVariant(testing::Fixture("small.zip"), 4, [](const Bytes& bytes) {
+        ExercisePackage<ZBZip>(bytes, {"s\\x.txt", "y.txt"});
+    });
 }
 
 TEST(FuzzTest, CczContainers) {

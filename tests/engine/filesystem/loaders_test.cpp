@@ -237,7 +237,8 @@ TEST_F(CczTest, LargeLengthWarnsAndAnImpossibleOneIsRefused) {
     file.insert(file.end(), packed.begin(), packed.end());
     dir.Write("ui/big.ccz", file);
     EXPECT_EQ(Open(loader, "big.ccz").size(), 0x1000000u);
-    EXPECT_TRUE(capture.log->Has('W', "ZBDiscreteFileLoader file big.ccz, uncompressed_length 16777216 may be too large?"));
+    EXPECT_TRUE(
+        capture.log->Has('W', "ZBDiscreteFileLoader file big.ccz, uncompressed_length 16777216 may be too large?"));
     Bytes lie = testing::Fixture("plain.ccz");
     lie[12] = 0x7F;
     dir.Write("ui/lie.ccz", lie);

@@ -54,11 +54,12 @@ TEST(ZuboPackageTest, ReadsEntriesByTheirKind) {
     const Bytes text = testing::SampleBytes(5000, 1);
     const Bytes zlib = testing::ZlibCompress(text);
     const Bytes lz4 = testing::Lz4Compress(text);
-    testing::WriteZpk(dir.Engine("t.zpk"),
-                      {testing::StoredMember("stored.bin", text), testing::ZlibMember("zlib.bin", text),
-                       testing::ZpkMember{"lz4.bin", lz4, static_cast<uint32_t>(text.size()), filesystem::kKindLz4},
-                       // compressed, and its two lengths happen to agree: still decoded
-                       testing::ZpkMember{"even.bin", testing::ZlibCompress(testing::ToBytes(std::string(30, 'q'))), 30, 1}});
+    testing::WriteZpk(
+        dir.Engine("t.zpk"),
+        {testing::StoredMember("stored.bin", text), testing::ZlibMember("zlib.bin", text),
+         testing::ZpkMember{"lz4.bin", lz4, static_cast<uint32_t>(text.size()), filesystem::kKindLz4},
+         // compressed, and its two lengths happen to agree: still decoded
+         testing::ZpkMember{"even.bin", testing::ZlibCompress(testing::ToBytes(std::string(30, 'q'))), 30, 1}});
     ZuboPackage package;
     ASSERT_TRUE(package.Open(dir.Engine("t")));
     EXPECT_EQ(package.GetPath(), dir.Engine("t"));
@@ -229,7 +230,8 @@ TEST_F(PatchPackageTest, BrokenPackagesAreNotOpened) {
     Bytes badMagic = main;
     badMagic[0] = 'X';
     // the trailer covers the magic too, so recompute it
-    filesystem::StoreU32LE(badMagic.data() + badMagic.size() - 4, common::HashBuffer(badMagic.data(), badMagic.size() - 4));
+    filesystem::StoreU32LE(badMagic.data() + badMagic.size() - 4,
+                           common::HashBuffer(badMagic.data(), badMagic.size() - 4));
     dir.Write("magic.ppk", badMagic);
     dir.Write("tiny.ppk", "ZID");
     for (const char* name : {"missing", "trailer", "magic", "tiny", "absent"}) {

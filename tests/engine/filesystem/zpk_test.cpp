@@ -54,9 +54,9 @@ TEST_P(OutsideCompressorTest, DecodesByteExactly) {
     const Bytes original = testing::Fixture("original.bin");
     const Bytes packed = testing::Fixture(GetParam().fixture);
     TempDir dir;
-    testing::WriteZpk(dir.Engine("p.zpk"), {ZpkMember{"res\\data.bin", packed, static_cast<uint32_t>(original.size()),
-                                                       GetParam().kind},
-                                             testing::StoredMember("plain.txt", testing::ToBytes("plain"))});
+    testing::WriteZpk(dir.Engine("p.zpk"),
+                      {ZpkMember{"res\\data.bin", packed, static_cast<uint32_t>(original.size()), GetParam().kind},
+                       testing::StoredMember("plain.txt", testing::ToBytes("plain"))});
     for (const char* opener : {"cfile", "mmap", "sys"}) {
         auto package = LoadZpk(dir.Engine("p.zpk"), opener);
         ASSERT_TRUE(package) << opener;
@@ -188,8 +188,7 @@ TEST(ZpkTest, RefusedEntriesYieldNullWithTheirMessages) {
     const Bytes text = testing::SampleBytes(4000, 8);
     Bytes packed = testing::ZlibCompress(Bytes(text.begin(), text.begin() + 3000));
     testing::WriteZpk(dir.Engine("r.zpk"),
-                      {ZpkMember{"kind12", testing::ToBytes("xxxx"), 4, 12},
-                       ZpkMember{"shortzlib", packed, 4000, 1},
+                      {ZpkMember{"kind12", testing::ToBytes("xxxx"), 4, 12}, ZpkMember{"shortzlib", packed, 4000, 1},
                        ZpkMember{"lz4bad", testing::ToBytes("\xff\xff\xff\xff"), 100, 2},
                        ZpkMember{"huge", testing::ToBytes("tiny"), 0xFFFFFFF0u, 1},
                        ZpkMember{"storedmismatch", testing::ToBytes("abcdefgh"), 100, 0}});
@@ -205,7 +204,8 @@ TEST(ZpkTest, RefusedEntriesYieldNullWithTheirMessages) {
                                           std::to_string(static_cast<int>(common::HashString("shortzlib"))) +
                                           " in real file " + dir.Engine("r.zpk") + " opener tag cfile, error code"));
     EXPECT_TRUE(capture.log->Has('E', "Failed to uncompress zpk file(LZ4)"));
-    EXPECT_TRUE(capture.log->Has('E', "Invalid zpk file " + std::to_string(static_cast<int>(common::HashString("huge")))));
+    EXPECT_TRUE(
+        capture.log->Has('E', "Invalid zpk file " + std::to_string(static_cast<int>(common::HashString("huge")))));
     EXPECT_TRUE(package->Exists("kind12"));
 }
 
@@ -235,9 +235,12 @@ TEST(ZpkTest, BadHeadersAndIndexesAreRefused) {
     StoreU32LE(hugeCount.data() + 4, 0x10000000u);
     Bytes farIndex = good;
     StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
-    const std::vector<BadHeaderCase> cases = {
-        {"short", Bytes(good.begin(), good.begin() + 20)}, {"magic", badMagic},   {"zero", zeroCount},
-        {"count", hugeCount},                               {"index", farIndex}, {"cut", Bytes(good.begin(), good.end() - 1)}};
+    const std::vector<BadHeaderCase> cases = {{"short", Bytes(good.begin(), good.begin() + 20)},
+                                              {"magic", badMagic},
+                                              {"zero", zeroCount},
+                                              {"count", hugeCount},
+                                              {"index", farIndex},
+                                              {"cut", Bytes(good.begin(), good.end() - 1)}};
     for (const BadHeaderCase& c : cases) {
         dir.Write("bad.zpk", c.bytes);
         EXPECT_FALSE(LoadZpk(dir.Engine("bad.zpk"))) << c.label;

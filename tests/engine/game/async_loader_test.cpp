@@ -149,10 +149,8 @@ TEST_P(ResTypeTest, TheTypeIsTheHashOfTheExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResTypeTest,
-                         ::testing::Values(ResTypeCase{"dir/a.gim", ".gim"},
-                                           ResTypeCase{"x.abcdefghij", ".abcdefg"},
-                                           ResTypeCase{"a.png?v=2", ".png"},
-                                           ResTypeCase{"pack.zpk:inner", ".zpk"},
+                         ::testing::Values(ResTypeCase{"dir/a.gim", ".gim"}, ResTypeCase{"x.abcdefghij", ".abcdefg"},
+                                           ResTypeCase{"a.png?v=2", ".png"}, ResTypeCase{"pack.zpk:inner", ".zpk"},
                                            ResTypeCase{"noextension", nullptr}));
 
 TEST_F(AsyncLoaderTest, ANameWithAColonAndNoExtensionUsesType0x41AndUnknownTypesAreLogged) {

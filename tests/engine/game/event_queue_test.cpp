@@ -17,8 +17,8 @@ namespace zubo::game {
 namespace {
 
 using common::IEvent;
-using testing::CapturedLog;
 using testing::CapturedLine;
+using testing::CapturedLog;
 
 using Journal = std::vector<std::string>;
 
@@ -186,10 +186,18 @@ TEST_F(EventQueueTest, EventRemovingItselfIsDestroyedOnlyAfterItsExecuteReturns)
             uint32_t id = self->GetId();
             self->action = [&, self, id, way] {
                 switch (way) {
-                case Way::kPointer: queue.RemoveEvent(self); break;
-                case Way::kId: queue.RemoveEventById(id); break;
-                case Way::kAll: queue.RemoveAllEvents(); break;
-                case Way::kFor: queue.RemoveEventsFor(&owner); break;
+                    case Way::kPointer:
+                        queue.RemoveEvent(self);
+                        break;
+                    case Way::kId:
+                        queue.RemoveEventById(id);
+                        break;
+                    case Way::kAll:
+                        queue.RemoveAllEvents();
+                        break;
+                    case Way::kFor:
+                        queue.RemoveEventsFor(&owner);
+                        break;
                 }
                 EXPECT_EQ(self->GetId(), 0u);
                 EXPECT_TRUE(self->IsReleasing());

@@ -94,7 +94,8 @@ public:
 // Publishes a recorder as the engine's "IEventRecorder_1.0" for one test.
 class ScopedEngineRecorder {
 public:
-    explicit ScopedEngineRecorder(IEventRecorder* recorder) : previous(GetEngineInterface(EngineInterface::kEventRecorder)) {
+    explicit ScopedEngineRecorder(IEventRecorder* recorder)
+        : previous(GetEngineInterface(EngineInterface::kEventRecorder)) {
         SetEngineInterface(EngineInterface::kEventRecorder, recorder);
     }
     ~ScopedEngineRecorder() { SetEngineInterface(EngineInterface::kEventRecorder, previous); }

@@ -104,8 +104,7 @@ TEST_P(FrameRateTableTest, IntervalsOfOneSecondAddUpToExactly1000) {
 INSTANTIATE_TEST_SUITE_P(Table, FrameRateTableTest,
                          ::testing::Values(RateCase{60, 60, {16, 17, 17, 16, 17, 17, 16}},
                                            RateCase{7, 7, {142, 143, 143, 143, 143, 143, 143}},
-                                           RateCase{1000, 350, {2, 3, 3, 3, 3, 3, 3}},
-                                           RateCase{1, 1, {1000}}));
+                                           RateCase{1000, 350, {2, 3, 3, 3, 3, 3, 3}}, RateCase{1, 1, {1000}}));
 
 TEST_F(FrameLoopTest, RatesBelowOneAreRefusedAndKeepThePreviousRate) {
     loop.SetFrameRate(30);

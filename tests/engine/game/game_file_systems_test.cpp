@@ -99,17 +99,18 @@ TEST_F(GameFileSystemsTest, TheFirstScriptLoaderWithAnInitPyGivesTheScriptRoot) 
 }
 
 TEST_F(GameFileSystemsTest, AScriptRootKnownBeforeStaysWhenNoLoaderHasAnInitPy) {
-    EXPECT_EQ(Build("<lmq3d><filesystems><filesystem name='script'><loader/></filesystem></filesystems></lmq3d>",
-                    "known"),
-              "known");
+    EXPECT_EQ(
+        Build("<lmq3d><filesystems><filesystem name='script'><loader/></filesystem></filesystems></lmq3d>", "known"),
+        "known");
 }
 
 TEST_F(GameFileSystemsTest, AThirdFileSystemIsReachableOnlyThroughTheManager) {
     Write("packroot/x.txt", "in the pack");
-    Build("<lmq3d><filesystems>"
-          "<filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
-          "<filesystem name='pack'><loader root='%WORK_DIR%\\packroot'/></filesystem>"
-          "</filesystems></lmq3d>");
+    Build(
+        "<lmq3d><filesystems>"
+        "<filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
+        "<filesystem name='pack'><loader root='%WORK_DIR%\\packroot'/></filesystem>"
+        "</filesystems></lmq3d>");
     FileSystemMgr& manager = FileSystemMgr::Instance();
     EXPECT_TRUE(manager.Exists("pack", "x.txt"));
     EXPECT_FALSE(manager.Exists("nothere", "x.txt"));
@@ -121,8 +122,9 @@ TEST_F(GameFileSystemsTest, AThirdFileSystemIsReachableOnlyThroughTheManager) {
 }
 
 TEST_F(GameFileSystemsTest, LoaderAttributesDefaultAndPlaceholdersAreReplaced) {
-    Build("<lmq3d><filesystems><filesystem name='plain'><loader/>"
-          "<loader root='%DOC_DIR%\\save'/><loader root='%APP_DIR%'/></filesystem></filesystems></lmq3d>");
+    Build(
+        "<lmq3d><filesystems><filesystem name='plain'><loader/>"
+        "<loader root='%DOC_DIR%\\save'/><loader root='%APP_DIR%'/></filesystem></filesystems></lmq3d>");
     auto plain = FileSystemMgr::Instance().Find("plain");
     ASSERT_TRUE(plain);
     const auto& loaders = plain->GetLoaders();
@@ -144,8 +146,9 @@ TEST_F(GameFileSystemsTest, WithoutFileSystemsBothChecksAreLogged) {
 
 TEST_F(GameFileSystemsTest, TheFacadeNormalisesNamesAndFilesSeekFromTheStartForUnknownOrigins) {
     Write("res/sub/x.txt", "abcdef");
-    Build("<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
-          "</filesystems></lmq3d>");
+    Build(
+        "<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
+        "</filesystems></lmq3d>");
     FileSystem& res = FileSystem::Res();
     EXPECT_TRUE(res.Exists("sub/./y/../x.txt"));
     EXPECT_FALSE(res.Exists("sub/x y.txt"));
@@ -175,8 +178,9 @@ TEST_F(GameFileSystemsTest, TheFacadeNormalisesNamesAndFilesSeekFromTheStartForU
 
 TEST_F(GameFileSystemsTest, TheListFileIsReadThroughTheResourceFileSystem) {
     Write("res/all_zpk.txt", "0 a/b.txt\n");
-    Build("<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
-          "</filesystems></lmq3d>");
+    Build(
+        "<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
+        "</filesystems></lmq3d>");
     ResFileSystem res(FileSystem::Res());
     ResListFileReader reader(res);
     std::string text;
@@ -202,8 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortenPackagePathTest,
                                            ShortenCase{"x.", "x"}));
 
 TEST_F(GameFileSystemsTest, RefreshLoadersReloadsTheLoaderOfTheFolderAPackagePathNames) {
-    Build("<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
-          "</filesystems></lmq3d>");
+    Build(
+        "<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%\\res'/></filesystem>"
+        "</filesystems></lmq3d>");
     FileSystem& res = FileSystem::Res();
     res.ReloadPackages((folders.work + "\\res.zpk").c_str());
     Write("res/late.txt", "x");

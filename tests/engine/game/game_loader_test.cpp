@@ -25,7 +25,8 @@ class PublishingModule final : public IModule {
 public:
     bool Init(IInterfaceMgr* registry) override {
         ++inits;
-        if (publish) registry->RegisterInterface("IUtils_1.2", &utilsObject);
+        if (publish)
+            registry->RegisterInterface("IUtils_1.2", &utilsObject);
         return initResult;
     }
     bool Start(IInterfaceMgr*) override { return true; }
@@ -88,7 +89,8 @@ class LoadUtilsFailureTest : public GameLoaderTest, public ::testing::WithParamI
 
 TEST_P(LoadUtilsFailureTest, ThrowsWithTheSourcePlaceAndClearsTheUtilities) {
     const UtilsFailure& failure = GetParam();
-    if (!failure.bound) SetBuiltinLibrary(BuiltinLibrary::kUtils, nullptr);
+    if (!failure.bound)
+        SetBuiltinLibrary(BuiltinLibrary::kUtils, nullptr);
     utils.initResult = failure.initResult;
     utils.publish = failure.publish;
     try {

@@ -89,21 +89,21 @@ TEST_P(StartFailureTest, AFailingModuleStopsStartUpWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartFailureTest,
-    ::testing::Values(
-        FailureCase{"render", [](GameFixture& f) { f.renderer.initResult = false; },
-                    "(321): Failed to init Render module!", "render init"},
-        FailureCase{"services_not_yet", [](GameFixture& f) { f.services.startResult = kServiceNotYet; },
-                    "(340): Failed to init Network or RPC module!", "services start"},
-        FailureCase{"services_failed", [](GameFixture& f) { f.services.initializeResult = kServiceFailed; },
-                    "(340): Failed to init Network or RPC module!", "services initialize"},
-        FailureCase{"world", [](GameFixture& f) { f.world.initResult = false; },
-                    "(363): Failed to init World module!", "world init 60"},
-        FailureCase{"script", [](GameFixture& f) { f.game->scriptResult = false; },
-                    "(382): Failed to init script module!", "script init"},
-        FailureCase{"mirelui", [](GameFixture& f) { f.ui.initResult = false; },
-                    "(397): Failed to init mirelui module!", "ui init"},
-        FailureCase{"video", [](GameFixture& f) { f.video.initResult = false; },
-                    "(405): Failed to init video module!", "video init"}),
+    ::testing::Values(FailureCase{"render", [](GameFixture& f) { f.renderer.initResult = false; },
+                                  "(321): Failed to init Render module!", "render init"},
+                      FailureCase{"services_not_yet", [](GameFixture& f) { f.services.startResult = kServiceNotYet; },
+                                  "(340): Failed to init Network or RPC module!", "services start"},
+                      FailureCase{"services_failed",
+                                  [](GameFixture& f) { f.services.initializeResult = kServiceFailed; },
+                                  "(340): Failed to init Network or RPC module!", "services initialize"},
+                      FailureCase{"world", [](GameFixture& f) { f.world.initResult = false; },
+                                  "(363): Failed to init World module!", "world init 60"},
+                      FailureCase{"script", [](GameFixture& f) { f.game->scriptResult = false; },
+                                  "(382): Failed to init script module!", "script init"},
+                      FailureCase{"mirelui", [](GameFixture& f) { f.ui.initResult = false; },
+                                  "(397): Failed to init mirelui module!", "ui init"},
+                      FailureCase{"video", [](GameFixture& f) { f.video.initResult = false; },
+                                  "(405): Failed to init video module!", "video init"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(GameTest, AudioThatFailsOnlyWarns) {
@@ -153,9 +153,9 @@ TEST_F(GameTest, UpdateRunsTheEventsFirstThenTheModulesInOrder) {
     game->PostEvent(new testing::JournalEvent("event runs", &journal));
     journal.clear();
     game->Update(16.0f);
-    EXPECT_EQ(journal, (Journal{"window update", "event runs", "hook update begin", "audio update",
-                                "services update", "ui logic update", "hook update modules", "ui second update",
-                                "video update", "world update", "collision update", "hook update end"}));
+    EXPECT_EQ(journal, (Journal{"window update", "event runs", "hook update begin", "audio update", "services update",
+                                "ui logic update", "hook update modules", "ui second update", "video update",
+                                "world update", "collision update", "hook update end"}));
     EXPECT_EQ(utils.openScopes, 0);
 }
 
@@ -164,10 +164,10 @@ TEST_F(GameTest, DisplayDrawsInItsFixedOrder) {
     ASSERT_TRUE(game->Start());
     journal.clear();
     game->Display(16.0f, 5, false);
-    EXPECT_EQ(journal, (Journal{"render frame 5", "hook render world", "render stage 255", "ui pre draw",
-                                "world draw", "hook post world render", "render post process", "ui begin draw",
-                                "ui draw", "ui post draw", "collision signal", "render flip", "render finish",
-                                "render end frame", "render present"}));
+    EXPECT_EQ(journal,
+              (Journal{"render frame 5", "hook render world", "render stage 255", "ui pre draw", "world draw",
+                       "hook post world render", "render post process", "ui begin draw", "ui draw", "ui post draw",
+                       "collision signal", "render flip", "render finish", "render end frame", "render present"}));
     EXPECT_EQ(utils.openScopes, 0);
 
     journal.clear();
@@ -180,8 +180,8 @@ TEST_F(GameTest, DisplayDrawsInItsFixedOrder) {
     journal.clear();
     renderer.deviceUsable = false;
     game->Display(16.0f, 7, false);
-    EXPECT_EQ(journal, (Journal{"collision signal", "render flip", "render finish", "render end frame",
-                                "render present"}));
+    EXPECT_EQ(journal,
+              (Journal{"collision signal", "render flip", "render finish", "render end frame", "render present"}));
 }
 
 TEST_F(GameTest, PacedFramesUpdateAndDisplayUntilShutDown) {
@@ -227,8 +227,7 @@ TEST_F(GameTest, WithoutConfiguredLayersTheDefaultHandlersAreLayeredInOrder) {
     registry.RegisterInterface("IMIRELUI_3.1.1", nullptr);
     InitGame();
     ASSERT_TRUE(game->Start());
-    EXPECT_EQ(game->GetInputHandler()->GetLayers(),
-              (std::vector<ICustomUI*>{&GestureMgr::Instance(), &pygame}));
+    EXPECT_EQ(game->GetInputHandler()->GetLayers(), (std::vector<ICustomUI*>{&GestureMgr::Instance(), &pygame}));
     EXPECT_FALSE(pygame.passThrough);
     EXPECT_EQ(pygame.attached, 1);
 }
@@ -310,8 +309,8 @@ TEST_F(GameTest, ScreenshotsAreTakenAtTheCaptureFramesAndTheLastPostsItsEvent) {
         if (entry.starts_with("screenshot "))
             shots.push_back(entry.substr(11));
     }
-    EXPECT_EQ(shots, (std::vector<std::string>{WorkPath("snap0000.bmp"), WorkPath("snap0001.bmp"),
-                                                WorkPath("snap0002.bmp")}));
+    EXPECT_EQ(shots,
+              (std::vector<std::string>{WorkPath("snap0000.bmp"), WorkPath("snap0001.bmp"), WorkPath("snap0002.bmp")}));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "capture finished event"), 1);
     EXPECT_EQ(From(journal, "capture finished event")[1], "capture series over");
     ASSERT_EQ(renderer.requests.size(), 3u);

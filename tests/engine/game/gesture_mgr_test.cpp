@@ -30,9 +30,7 @@ public:
 
 class GestureMgrTest : public ::testing::Test {
 protected:
-    GestureBase::State StateOf(int32_t type) {
-        return static_cast<GestureBase*>(manager.GetGesture(type))->GetState();
-    }
+    GestureBase::State StateOf(int32_t type) { return static_cast<GestureBase*>(manager.GetGesture(type))->GetState(); }
 
     testing::CapturedLog log;
     FakeGestureHost host;
@@ -70,9 +68,9 @@ TEST_F(GestureMgrTest, UnsupportedTypesAreLoggedAndEnableNothing) {
         manager.EnableGesture(type, &first);
         EXPECT_EQ(manager.GetGesture(type), nullptr) << type;
         std::string expected = "[ERROR] Unsupported gesture type: " + std::to_string(type) + "!";
-        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
-                            testing::CapturedLine{common::kLogLevelError, expected}),
-                  log.lines.end())
+        EXPECT_NE(
+            std::find(log.lines.begin(), log.lines.end(), testing::CapturedLine{common::kLogLevelError, expected}),
+            log.lines.end())
             << type;
     }
     EXPECT_TRUE(manager.GetActive().empty());

@@ -81,19 +81,18 @@ TEST_P(GestureSweepDirectionTest, AQuickLongStrokeSucceedsWithItsDirection) {
     EXPECT_EQ(end[1], stroke.to.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strokes, GestureSweepDirectionTest,
-    ::testing::Values(StrokeCase{"right", {100, 100}, {300, 100}, 8, 0},
-                      StrokeCase{"down", {100, 100}, {100, 300}, 8, 2},
-                      StrokeCase{"left", {300, 100}, {100, 100}, 8, 4},
-                      StrokeCase{"up", {100, 300}, {100, 100}, 8, 6},
-                      StrokeCase{"down_left", {300, 100}, {100, 300}, 8, 3},
-                      // Just short of a full turn wraps back to 0.
-                      StrokeCase{"slightly_up_right", {100, 300}, {400, 290}, 8, 0},
-                      StrokeCase{"forty_degrees", {100, 100}, {330, 293}, 4, 0},
-                      StrokeCase{"fifty_degrees", {100, 100}, {293, 330}, 4, 2},
-                      StrokeCase{"slightly_up_right_four", {100, 300}, {400, 290}, 4, 0}),
-    [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Strokes, GestureSweepDirectionTest,
+                         ::testing::Values(StrokeCase{"right", {100, 100}, {300, 100}, 8, 0},
+                                           StrokeCase{"down", {100, 100}, {100, 300}, 8, 2},
+                                           StrokeCase{"left", {300, 100}, {100, 100}, 8, 4},
+                                           StrokeCase{"up", {100, 300}, {100, 100}, 8, 6},
+                                           StrokeCase{"down_left", {300, 100}, {100, 300}, 8, 3},
+                                           // Just short of a full turn wraps back to 0.
+                                           StrokeCase{"slightly_up_right", {100, 300}, {400, 290}, 8, 0},
+                                           StrokeCase{"forty_degrees", {100, 100}, {330, 293}, 4, 0},
+                                           StrokeCase{"fifty_degrees", {100, 100}, {293, 330}, 4, 2},
+                                           StrokeCase{"slightly_up_right_four", {100, 300}, {400, 290}, 4, 0}),
+                         [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.what); });
 
 TEST_F(GestureSweepTest, TheNextFrameStepReturnsASuccessToReady) {
     Stroke({100, 100}, {300, 100});

@@ -76,9 +76,18 @@ const std::vector<Delivery>& Deliveries() {
         {"OnKeyUp", [](InputHandler2& h, auto&, auto&, auto&) { h.OnKeyUp(65, 0); }},
         {"OnKeyDown", [](InputHandler2& h, auto&, auto&, auto&) { h.OnKeyDown(65, 0, 0); }},
         {"OnData", [](InputHandler2& h, auto&, auto&, auto&) { h.OnData(0x4A, "x", 1); }},
-        {"OnMouseClick", [](InputHandler2& h, auto&, auto&, auto&) { h.OnMouseClick(1, 0, {1, 2}, 1); }},
-        {"OnMouseDown", [](InputHandler2& h, auto&, auto&, auto&) { h.OnMouseDown(1, 0, {1, 2}); }},
-        {"OnMouseUp", [](InputHandler2& h, auto&, auto&, auto&) { h.OnMouseUp(1, 0, {1, 2}); }},
+        {"OnMouseClick",
+         [](InputHandler2& h, auto&, auto&, auto&) {
+             h.OnMouseClick(1, 0, {1, 2}, 1);
+         }},
+        {"OnMouseDown",
+         [](InputHandler2& h, auto&, auto&, auto&) {
+             h.OnMouseDown(1, 0, {1, 2});
+         }},
+        {"OnMouseUp",
+         [](InputHandler2& h, auto&, auto&, auto&) {
+             h.OnMouseUp(1, 0, {1, 2});
+         }},
         {"OnGestureBegan", [](InputHandler2& h, auto&, auto& g, auto&) { h.OnGestureBegan(g); }},
         {"OnGestureEnded", [](InputHandler2& h, auto&, auto& g, auto&) { h.OnGestureEnded(g); }},
         {"OnGesture", [](InputHandler2& h, auto&, auto& g, auto&) { h.OnGesture(g); }},

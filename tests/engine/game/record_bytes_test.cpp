@@ -36,8 +36,8 @@ std::string Text(common::IRecordData& record) {
 TEST(RecordBytesTest, InputRecordIsTheTwentyBytesAsTheyAre) {
     InputRecord input{6, -2, 0x00780008u, 0x01020304, 100, -50};
     InputRecordData record(input);
-    const Bytes expected = {0x06, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x08, 0x00, 0x78, 0x00,
-                            0x04, 0x03, 0x02, 0x01, 0x64, 0x00, 0xCE, 0xFF};
+    const Bytes expected = {0x06, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0x08, 0x00,
+                            0x78, 0x00, 0x04, 0x03, 0x02, 0x01, 0x64, 0x00, 0xCE, 0xFF};
     EXPECT_EQ(Serialized(record), expected);
     InputRecordData* copied = InputRecordData::FromBytes(&input);
     EXPECT_EQ(Serialized(*copied), expected);
@@ -50,8 +50,8 @@ TEST(RecordBytesTest, RequestRecordCarriesTheNameWithItsZero) {
     Bytes expected = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
                       static_cast<uint8_t>(id >> 24)};
     // A five-character name travels as six bytes.
-    const Bytes rest = {0x06, 0x00, 0x00, 0x00, 'a', '.', 'g', 'i', 'm', 0x00,
-                        0x21, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
+    const Bytes rest = {0x06, 0x00, 0x00, 0x00, 'a',  '.',  'g',  'i',  'm',
+                        0x00, 0x21, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(Serialized(record), expected);
 }
@@ -70,7 +70,8 @@ TEST(RecordBytesTest, FixedSizeRecords) {
         Bytes expected;
     };
     Case cases[] = {
-        {"reply", std::make_unique<common::AsyncReplyRecordData>(7, -3, 0, 0xA1B2C3D4u),
+        {"reply",
+         std::make_unique<common::AsyncReplyRecordData>(7, -3, 0, 0xA1B2C3D4u),
          {0x07, 0x00, 0x00, 0x00, 0xFD, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xD4, 0xC3, 0xB2, 0xA1}},
         {"render frame", std::make_unique<RenderFrameRecordData>(-16), {0xF0, 0xFF, 0xFF, 0xFF}},
         // 16.5 is 0x41840000 in IEEE 754 single precision.
@@ -95,13 +96,16 @@ TEST(RecordBytesTest, FactoriesReadWhatTheRecordsWrite) {
         std::string text;
     };
     const Case cases[] = {
-        {"input", &InputRecordData::Read,
+        {"input",
+         &InputRecordData::Read,
          {0x02, 0, 0, 0, 0x41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "InputRecordData: Key Up: 65"},
-        {"request", &AsyncRequestRecordData::Read,
+        {"request",
+         &AsyncRequestRecordData::Read,
          {0x09, 0, 0, 0, 0x04, 0, 0, 0, 'a', '.', 'b', 0, 0x10, 0, 0, 0, 0x03, 0, 0, 0},
          "AsyncRequestRecordData: id:9 filename:a.b type:16 priority:3"},
-        {"reply", &common::AsyncReplyRecordData::Read,
+        {"reply",
+         &common::AsyncReplyRecordData::Read,
          {0x0C, 0, 0, 0, 0x02, 0, 0, 0, 0x05, 0, 0, 0, 0x01, 0x02, 0x03, 0x04},
          "AsyncReplyRecordData:data type:5 id:12 code:2"},
         {"render frame", &RenderFrameRecordData::Read, {0x11, 0, 0, 0}, "RenderFrameRecordData: 17"},
@@ -146,7 +150,8 @@ TEST(RecordBytesTest, RequestReaderRefusesNamesThatDoNotHoldTogether) {
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ(ReadBytes(&AsyncRequestRecordData::Read, bytes), nullptr) << name;
     // An empty name is one zero byte.
-    common::IRecordData* empty = ReadBytes(&AsyncRequestRecordData::Read, {1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0});
+    common::IRecordData* empty =
+        ReadBytes(&AsyncRequestRecordData::Read, {1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0});
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(static_cast<AsyncRequestRecordData*>(empty)->GetName(), "");
     delete empty;

@@ -47,9 +47,7 @@ public:
     bool OnMouseDragLost(int32_t, uint32_t, const toolkit::Point& position) override {
         return Note("OnMouseDragLost " + Text(position));
     }
-    bool OnTouchesLost(const toolkit::TouchList&, const toolkit::TouchEvent&) override {
-        return Note("OnTouchesLost");
-    }
+    bool OnTouchesLost(const toolkit::TouchList&, const toolkit::TouchEvent&) override { return Note("OnTouchesLost"); }
     void OnPointerTaken(const toolkit::Point& position) override { Note("OnPointerTaken " + Text(position)); }
     void Attach(bool passing) override {
         passThrough = passing;

@@ -29,7 +29,8 @@ public:
     int Start() override { return Answer("Start"); }
     int Update() override {
         const int result = Answer("Update");
-        if (stopAfterUpdates > 0 && --stopAfterUpdates == 0) driver->RequestStop();
+        if (stopAfterUpdates > 0 && --stopAfterUpdates == 0)
+            driver->RequestStop();
         return result;
     }
     int Stop() override { return Answer("Stop"); }
@@ -45,7 +46,8 @@ private:
     int Answer(const std::string& step) {
         journal->push_back(step + " " + name);
         auto& answers = script[step];
-        if (answers.empty()) return kServiceDone;
+        if (answers.empty())
+            return kServiceDone;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
@@ -93,26 +95,32 @@ TEST_P(ServiceWarpperStateTest, EachAnswerLeavesItsState) {
     const StepCase& step = GetParam();
     std::vector<std::string> journal;
     ScriptedService service("S", &journal);
-    const std::pair<int, int> answers[] = {{kServiceNotYet, step.notYet}, {kServiceDone, step.done},
-                                           {kServiceFailed, kServiceStateFailed}};
+    const std::pair<int, int> answers[] = {
+        {kServiceNotYet, step.notYet}, {kServiceDone, step.done}, {kServiceFailed, kServiceStateFailed}};
     for (const auto& [answer, state] : answers) {
         service.script[step.step] = {answer};
         ServiceWarpper wrapper(&service);
         int result = -1;
         const std::string name = step.step;
-        if (name == "Initialize") result = wrapper.Initialize();
-        if (name == "Start") result = wrapper.Start();
-        if (name == "Update") result = wrapper.Update();
-        if (name == "Stop") result = wrapper.Stop();
-        if (name == "Shutdown") result = wrapper.Shutdown();
+        if (name == "Initialize")
+            result = wrapper.Initialize();
+        if (name == "Start")
+            result = wrapper.Start();
+        if (name == "Update")
+            result = wrapper.Update();
+        if (name == "Stop")
+            result = wrapper.Stop();
+        if (name == "Shutdown")
+            result = wrapper.Shutdown();
         EXPECT_EQ(result, answer);
         EXPECT_EQ(wrapper.State(), state);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ServiceWarpperStateTest,
-                         ::testing::Values(StepCase{"Initialize", 1, 0}, StepCase{"Start", 3, 2}, StepCase{"Update", 5, 4},
-                                           StepCase{"Stop", 7, 6}, StepCase{"Shutdown", 9, 8}));
+                         ::testing::Values(StepCase{"Initialize", 1, 0}, StepCase{"Start", 3, 2},
+                                           StepCase{"Update", 5, 4}, StepCase{"Stop", 7, 6},
+                                           StepCase{"Shutdown", 9, 8}));
 
 TEST_F(ServiceDriverTest, TheFirstServiceUnderANameIsKept) {
     ServiceDriver driver;
@@ -261,9 +269,9 @@ TEST_F(ServiceDriverTest, DriverServicesNest) {
     b.stopAfterUpdates = 2;
     b.script["Update"] = {kServiceNotYet, kServiceNotYet};
     outer.Run();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Initialize A", "Initialize B", "Start A", "Start B", "Update A",
-                                                 "Update B", "Update A", "Update B", "Stop B", "Stop A", "Shutdown B",
-                                                 "Shutdown A"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Initialize A", "Initialize B", "Start A", "Start B", "Update A", "Update B",
+                                        "Update A", "Update B", "Stop B", "Stop A", "Shutdown B", "Shutdown A"}));
     inner->Destroy();
 }
 

@@ -63,15 +63,14 @@ TEST_P(EngineLogPrefixTest, LineCarriesTimeTagAndChannel) {
     EXPECT_EQ(lines[0].prefix.substr(14), c.expectedTail);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, EngineLogPrefixTest,
-    ::testing::Values(PrefixCase{18, "WORLD", true, " M [WORLD] "},
-                      // the separator, the blank tag and the blank after it
-                      PrefixCase{18, "WORLD", false, "   [WORLD] "},
-                      PrefixCase{13, "SCRIPT", true, " M   <SCRIPT> "},
-                      PrefixCase{4, nullptr, true, " M "},
-                      PrefixCase{5, "0123456789012345678901234567890123456789", true,
-                                 " M [0123456789012345678901234567890] "}));
+INSTANTIATE_TEST_SUITE_P(Prefixes, EngineLogPrefixTest,
+                         ::testing::Values(PrefixCase{18, "WORLD", true, " M [WORLD] "},
+                                           // the separator, the blank tag and the blank after it
+                                           PrefixCase{18, "WORLD", false, "   [WORLD] "},
+                                           PrefixCase{13, "SCRIPT", true, " M   <SCRIPT> "},
+                                           PrefixCase{4, nullptr, true, " M "},
+                                           PrefixCase{5, "0123456789012345678901234567890123456789", true,
+                                                      " M [0123456789012345678901234567890] "}));
 
 TEST_F(EngineLogTest, ThreadKindsGiveTheirTagsAndKeepTheFirst) {
     log.SetThreadTag(1, GetCurrentThreadId());

@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> Replay(ILog& cache, int32_t maxLines) {
     std::vector<std::string> lines;
     cache.ReplayCache(
-        maxLines, [](const char* line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+        maxLines,
+        [](const char* line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
         &lines);
     return lines;
 }

@@ -21,8 +21,8 @@ class DebugOutputTest : public ::testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(DebugOutputTest, ConsoleAndDebugStringWriteTheSameLine) {
     const ConsoleCase& c = GetParam();
-    for (ILogOutput* output : {static_cast<ILogOutput*>(&LogConsole::Instance()),
-                               static_cast<ILogOutput*>(&LogDebugString::Instance())}) {
+    for (ILogOutput* output :
+         {static_cast<ILogOutput*>(&LogConsole::Instance()), static_cast<ILogOutput*>(&LogDebugString::Instance())}) {
         ::testing::internal::CaptureStderr();
         output->Write(0, c.prefix, c.text);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expected);
@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, DebugOutputTest,
                          ::testing::Values(ConsoleCase{"[p] ", "text", "[p] text\n"},
                                            ConsoleCase{"", "ends\n", "ends\n"},
                                            // an empty text still ends the line
-                                           ConsoleCase{"", "", "\n"},
-                                           ConsoleCase{"[p] ", "", "[p] \n"},
+                                           ConsoleCase{"", "", "\n"}, ConsoleCase{"[p] ", "", "[p] \n"},
                                            // text is never read as a format
                                            ConsoleCase{"%s%n ", "100% %d %n", "%s%n 100% %d %n\n"}));
 

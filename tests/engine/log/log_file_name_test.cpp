@@ -50,13 +50,12 @@ TEST_P(InstanceSuffixTest, GoesBeforeTheExtensionOfTheLastPart) {
     EXPECT_EQ(WithInstanceSuffix(GetParam().path, GetParam().index), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InstanceSuffixTest,
-                         ::testing::Values(SuffixCase{"\\tmp\\log.txt", 1, "\\tmp\\log_1.txt"},
-                                           SuffixCase{"\\tmp\\log_old_%ROTATE%.txt", 2,
-                                                      "\\tmp\\log_old_%ROTATE%_2.txt"},
-                                           SuffixCase{"\\a.b\\log", 1, "\\a.b\\log_1"},
-                                           SuffixCase{"\\tmp\\.log", 4, "\\tmp\\.log_4"},
-                                           SuffixCase{"log.tar.txt", 3, "log.tar_3.txt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstanceSuffixTest,
+    ::testing::Values(SuffixCase{"\\tmp\\log.txt", 1, "\\tmp\\log_1.txt"},
+                      SuffixCase{"\\tmp\\log_old_%ROTATE%.txt", 2, "\\tmp\\log_old_%ROTATE%_2.txt"},
+                      SuffixCase{"\\a.b\\log", 1, "\\a.b\\log_1"}, SuffixCase{"\\tmp\\.log", 4, "\\tmp\\.log_4"},
+                      SuffixCase{"log.tar.txt", 3, "log.tar_3.txt"}));
 
 TEST(LogFileNameTest, RotatedNameFillsTheMark) {
     EXPECT_EQ(RotatedName("\\x\\log_old_%ROTATE%.txt", 7), "\\x\\log_old_7.txt");

@@ -42,8 +42,7 @@ TEST(LogFileTest, WritesPrefixTextAndOneLineEnd) {
     file.Write(0, "", "100% %s %n");
     file.Write(0, "\n", "\n");
     // flushed per line: the content is on disk while the file is open
-    EXPECT_EQ(ReadFile(folder.File("log.txt")),
-              "[12:00:00.000] M plain\nends in newline\n100% %s %n\n\n\n");
+    EXPECT_EQ(ReadFile(folder.File("log.txt")), "[12:00:00.000] M plain\nends in newline\n100% %s %n\n\n\n");
 }
 
 TEST(LogFileTest, AnEmptyLineKeepsItsPrefixOnALineOfItsOwn) {

@@ -35,8 +35,7 @@ TEST_F(LogFrontTest, ErrorWritesEmptyLineBannerAndLabelledText) {
     EXPECT_EQ(lines[0].prefix, "");
     EXPECT_EQ(lines[0].text, "\n");
     EXPECT_EQ(lines[1].prefix, "");
-    EXPECT_EQ(lines[1].text,
-              "ERROR *****************************************************************************\n");
+    EXPECT_EQ(lines[1].text, "ERROR *****************************************************************************\n");
     EXPECT_EQ(lines[2].text, "[ERROR] failed to load a.scn");
     for (const auto& line : lines) {
         EXPECT_EQ(line.channel, kChannel);
@@ -47,8 +46,7 @@ TEST_F(LogFrontTest, WarningWritesBannerAndText) {
     LogWarning("%d left", 3);
     const auto lines = output.Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text,
-              "WARNING ***************************************************************************\n");
+    EXPECT_EQ(lines[0].text, "WARNING ***************************************************************************\n");
     EXPECT_EQ(lines[1].text, "[WARNING] 3 left");
 }
 
@@ -74,7 +72,8 @@ TEST_F(LogFrontTest, DeprecatedWritesBannerTextAndNotifiesTheGame) {
     EXPECT_EQ(lines[2].text,
               "DEPRECATED ***************************************************************************\n");
     EXPECT_EQ(lines[3].text, "[DEPRECATED] old call g");
-    EXPECT_EQ(g_notices, (std::vector<std::pair<int32_t, std::string>>{{kLogLevelDeprecation, "[DEPRECATED] old call g"}}));
+    EXPECT_EQ(g_notices,
+              (std::vector<std::pair<int32_t, std::string>>{{kLogLevelDeprecation, "[DEPRECATED] old call g"}}));
 }
 
 TEST_F(LogFrontTest, ErrorsAndWarningsNotifyTheGameButInfoDoesNot) {

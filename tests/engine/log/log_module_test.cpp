@@ -125,8 +125,8 @@ TEST_P(LogServiceKindTest, KindMapsToLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LogServiceKindTest,
                          ::testing::Values(KindCase{0, 0x10021}, KindCase{1, 0x10021}, KindCase{2, 0},
-                                           KindCase{3, 0x10011}, KindCase{4, -20}, KindCase{5, -100},
-                                           KindCase{6, 6}, KindCase{-7, -7}, KindCase{1000, 1000}));
+                                           KindCase{3, 0x10011}, KindCase{4, -20}, KindCase{5, -100}, KindCase{6, 6},
+                                           KindCase{-7, -7}, KindCase{1000, 1000}));
 
 TEST(LogServiceTest, FormatsIntoAtMost2047Characters) {
     testing::RecordingLog log;

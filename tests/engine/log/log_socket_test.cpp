@@ -38,7 +38,9 @@ public:
         }
     }
     bool Connected() const { return connected_; }
-    void Send(const std::string& text) { ASSERT_EQ(::send(socket_, text.data(), text.size(), 0), (ssize_t)text.size()); }
+    void Send(const std::string& text) {
+        ASSERT_EQ(::send(socket_, text.data(), text.size(), 0), (ssize_t)text.size());
+    }
     // Whatever has arrived, waiting a little for the first byte.
     std::string ReceiveAvailable(int waitMs) {
         std::string received;

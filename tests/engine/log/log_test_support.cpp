@@ -110,8 +110,7 @@ bool HasTimeOfDay(const std::string& line) {
 }
 
 bool HasTimeHead(const std::string& prefix, char tag) {
-    return HasTimeOfDay(prefix) && prefix.size() >= 17 && prefix[14] == ' ' && prefix[15] == tag &&
-           prefix[16] == ' ';
+    return HasTimeOfDay(prefix) && prefix.size() >= 17 && prefix[14] == ' ' && prefix[15] == tag && prefix[16] == ' ';
 }
 
 }  // namespace zubo::common::testing

@@ -90,7 +90,8 @@ TEST_F(LogWindowTest, FilterWordIsCutAt254Characters) {
     window.Open();
     const std::string word(300, 'w');
     window.OnEnter(("@@" + word).c_str());
-    EXPECT_EQ(Transferred(), "###Filter <" + word.substr(0, 254) + "> Result Next########################################\r\n");
+    EXPECT_EQ(Transferred(),
+              "###Filter <" + word.substr(0, 254) + "> Result Next########################################\r\n");
 }
 
 TEST_F(LogWindowTest, HistoryKeepsTheLast49Commands) {

@@ -29,16 +29,14 @@ TEST(BoxSphereBoundsTest, SegmentsCrossingFaces) {
         bool crosses;
     };
     const Case cases[] = {
-        {{{-2, 0, 0}, {4, 0, 0}}, true},
-        {{{-2, 0, 0}, {0.5f, 0, 0}}, false},
-        {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, false},  // wholly inside
-        {{{0, 0, 0}, {2, 0, 0}}, true},             // leaves through x = +1
-        {{{0, 5, 0}, {0, -10, 0}}, true},
-        {{{-2, 2, 0}, {4, 0, 0}}, false},           // passes above
-        {{{-2, 1, 0}, {4, 0, 0}}, false},           // grazes the top face: not strictly inside
-        {{{-2, -1.5f, 0.5f}, {4, 3, 0}}, true},     // slanted through the middle
-        {{{-2, -2, 0.5f}, {4, 4, 0}}, false},       // through two edges only
-        {{{-1, 0, 0}, {0.00001f, 0, 0}}, false},    // too short in x to count
+        {{{-2, 0, 0}, {4, 0, 0}}, true},          {{{-2, 0, 0}, {0.5f, 0, 0}}, false},
+        {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, false},                                    // wholly inside
+        {{{0, 0, 0}, {2, 0, 0}}, true},                                              // leaves through x = +1
+        {{{0, 5, 0}, {0, -10, 0}}, true},         {{{-2, 2, 0}, {4, 0, 0}}, false},  // passes above
+        {{{-2, 1, 0}, {4, 0, 0}}, false},         // grazes the top face: not strictly inside
+        {{{-2, -1.5f, 0.5f}, {4, 3, 0}}, true},   // slanted through the middle
+        {{{-2, -2, 0.5f}, {4, 4, 0}}, false},     // through two edges only
+        {{{-1, 0, 0}, {0.00001f, 0, 0}}, false},  // too short in x to count
     };
     for (const Case& c : cases) {
         EXPECT_EQ(box.IntersectsSegment(c.segment), c.crosses)
@@ -53,11 +51,11 @@ TEST(BoxSphereBoundsTest, SegmentsNearTheSphere) {
         bool hits;
     };
     const Case cases[] = {
-        {{{-5, 1, 0}, {10, 0, 0}}, true},     // nearest point inside the segment, distance 1
-        {{{-5, 1.5f, 0}, {10, 0, 0}}, false}, // exactly at the radius: not closer
-        {{{2, 0, 0}, {5, 0, 0}}, false},      // clamped to the origin, distance 2
-        {{{-5, 0, 0}, {4.0f, 0, 0}}, true},   // clamped to the end at distance 1
-        {{{1, 1, 0}, {0, 0, 0}}, true},       // no length: the origin itself
+        {{{-5, 1, 0}, {10, 0, 0}}, true},      // nearest point inside the segment, distance 1
+        {{{-5, 1.5f, 0}, {10, 0, 0}}, false},  // exactly at the radius: not closer
+        {{{2, 0, 0}, {5, 0, 0}}, false},       // clamped to the origin, distance 2
+        {{{-5, 0, 0}, {4.0f, 0, 0}}, true},    // clamped to the end at distance 1
+        {{{1, 1, 0}, {0, 0, 0}}, true},        // no length: the origin itself
         {{{2, 2, 0}, {0, 0, 0}}, false},
     };
     for (const Case& c : cases) {
@@ -107,11 +105,11 @@ TEST(BoxSphereBoundsTest, ParseTextForm) {
     const BoxSphereBounds before = box;
     const std::string longPiece(100, '1');
     const std::string failures[] = {
-        "(1,2,3),(4,5,6,7",         // no second ')'
-        "(1,2,3)",                  // ends after the centre
-        "(1,2,3),",                 // ends while skipping
-        "",                         //
-        "(1,2,3),(4,5,6)",          // nothing left to skip to the radius
+        "(1,2,3),(4,5,6,7",  // no second ')'
+        "(1,2,3)",           // ends after the centre
+        "(1,2,3),",          // ends while skipping
+        "",                  //
+        "(1,2,3),(4,5,6)",   // nothing left to skip to the radius
         "(" + longPiece + ",2,3),(4,5,6),7",
         "(1,2,3),(4,5,6)," + longPiece,
     };

@@ -21,12 +21,12 @@ std::string Key(const char* attributes) { return std::string("<key ") + attribut
 C_Vector4 V(float x, float y, float z, float w) { return {x, y, z, w}; }
 
 TEST(CurveLoaderTest, LoadsTheNamedCurveWithItsKeys) {
-    const std::string file = CurveFile(
-        "<curve name=\"other\" dim=\"1\">" + Key("time=\"9\" value=\"9\" lh=\"\" rh=\"\" mode=\"linear\"") +
-        "</curve>"
-        "<curve name=\"uv\" dim=\"2\">" +
-        Key("time=\"0.5\" value=\"1,2\" lh=\"0,1,0,2,0,3,0,4\" rh=\"5,6,7,8\" mode=\"inQuad\"") +
-        Key("time=\"0\" value=\"1,2,3,4\" lh=\"\" rh=\"\" mode=\"outInBounce\"") + "</curve>");
+    const std::string file =
+        CurveFile("<curve name=\"other\" dim=\"1\">" + Key("time=\"9\" value=\"9\" lh=\"\" rh=\"\" mode=\"linear\"") +
+                  "</curve>"
+                  "<curve name=\"uv\" dim=\"2\">" +
+                  Key("time=\"0.5\" value=\"1,2\" lh=\"0,1,0,2,0,3,0,4\" rh=\"5,6,7,8\" mode=\"inQuad\"") +
+                  Key("time=\"0\" value=\"1,2,3,4\" lh=\"\" rh=\"\" mode=\"outInBounce\"") + "</curve>");
     const auto curve = Load(file, "uv");
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->kind, 1u);
@@ -54,14 +54,14 @@ TEST(CurveLoaderTest, NumberLists) {
         C_Vector4 expected;
     };
     const Case cases[] = {
-        {"1,2,3,4", V(1, 2, 3, 4)}, {"1,2", V(1, 2, 0, 0)},     {"1,2,3,4,", V(1, 2, 3, 4)},
-        {"1,,3", V(1, 0, 3, 0)},    {"1,2,3,4,5,6", V(1, 2, 3, 4)}, {"", V(0, 0, 0, 0)},
+        {"1,2,3,4", V(1, 2, 3, 4)},         {"1,2", V(1, 2, 0, 0)},
+        {"1,2,3,4,", V(1, 2, 3, 4)},        {"1,,3", V(1, 0, 3, 0)},
+        {"1,2,3,4,5,6", V(1, 2, 3, 4)},     {"", V(0, 0, 0, 0)},
         {" 7 , x1 ,-2e1", V(7, 0, -20, 0)}, {",5", V(0, 5, 0, 0)},
     };
     for (const Case& c : cases) {
-        const std::string file =
-            CurveFile("<curve name=\"c\" dim=\"4\"><key time=\"0\" value=\"" + std::string(c.value) +
-                      "\" lh=\"\" rh=\"\" mode=\"linear\"/></curve>");
+        const std::string file = CurveFile("<curve name=\"c\" dim=\"4\"><key time=\"0\" value=\"" +
+                                           std::string(c.value) + "\" lh=\"\" rh=\"\" mode=\"linear\"/></curve>");
         const auto curve = Load(file, "c");
         ASSERT_NE(curve, nullptr) << c.value;
         ASSERT_EQ(curve->keys.size(), 1u);
@@ -70,11 +70,11 @@ TEST(CurveLoaderTest, NumberLists) {
 }
 
 TEST(CurveLoaderTest, KeysAreSortedAndModesLookedUp) {
-    const std::string file = CurveFile("<curve name=\"c\" dim=\"1\">" +
-                                       Key("time=\"3\" value=\"30\" lh=\"\" rh=\"\" mode=\"InQuad\"") +
-                                       Key("time=\"1\" value=\"10\" lh=\"\" rh=\"\" mode=\"outInBounce\"") +
-                                       Key("time=\"nan\" value=\"99\" lh=\"\" rh=\"\" mode=\"linear\"") +
-                                       Key("time=\"2\" value=\"20\" lh=\"\" rh=\"\" mode=\"linear\"") + "</curve>");
+    const std::string file =
+        CurveFile("<curve name=\"c\" dim=\"1\">" + Key("time=\"3\" value=\"30\" lh=\"\" rh=\"\" mode=\"InQuad\"") +
+                  Key("time=\"1\" value=\"10\" lh=\"\" rh=\"\" mode=\"outInBounce\"") +
+                  Key("time=\"nan\" value=\"99\" lh=\"\" rh=\"\" mode=\"linear\"") +
+                  Key("time=\"2\" value=\"20\" lh=\"\" rh=\"\" mode=\"linear\"") + "</curve>");
     const auto curve = Load(file, "c");
     ASSERT_NE(curve, nullptr);
     ASSERT_EQ(curve->keys.size(), 4u);
@@ -103,18 +103,16 @@ TEST(CurveLoaderTest, KeyWithMissingAttributesReadsThemAsEmpty) {
 TEST(CurveLoaderTest, Failures) {
     const std::string failures[] = {
         "",
-        "<curves><curve name=\"c\" dim=\"1\">",                           // parse error
-        "<other><curve name=\"c\" dim=\"1\"/></other>",                   // no curves element
-        "<curves></curves>",                                               // no curve
-        CurveFile("<curve dim=\"1\"/>"),                                   // no name
-        CurveFile("<curve name=\"c\"/>"),                                  // no dim
-        CurveFile("<curve name=\"c\" dim=\"0\"/>"),
-        CurveFile("<curve name=\"c\" dim=\"5\"/>"),
-        CurveFile("<curve name=\"c\" dim=\"two\"/>"),
-        CurveFile("<curve name=\"c\" dim=\"99999999999999999999\"/>"),
+        "<curves><curve name=\"c\" dim=\"1\">",          // parse error
+        "<other><curve name=\"c\" dim=\"1\"/></other>",  // no curves element
+        "<curves></curves>",                             // no curve
+        CurveFile("<curve dim=\"1\"/>"),                 // no name
+        CurveFile("<curve name=\"c\"/>"),                // no dim
+        CurveFile("<curve name=\"c\" dim=\"0\"/>"), CurveFile("<curve name=\"c\" dim=\"5\"/>"),
+        CurveFile("<curve name=\"c\" dim=\"two\"/>"), CurveFile("<curve name=\"c\" dim=\"99999999999999999999\"/>"),
         // The first curve of the name fails, and a later one of that name is not looked at.
         CurveFile("<curve name=\"c\" dim=\"5\"/><curve name=\"c\" dim=\"1\"/>"),
-        CurveFile("<curve name=\"C\" dim=\"1\"/>"),                        // names compare byte-wise
+        CurveFile("<curve name=\"C\" dim=\"1\"/>"),  // names compare byte-wise
     };
     for (const std::string& text : failures) {
         EXPECT_EQ(Load(text, "c"), nullptr) << text;

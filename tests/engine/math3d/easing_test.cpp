@@ -17,9 +17,19 @@ TEST(EasingTest, NamesMapToTheirIndices) {
         uint32_t mode;
     };
     const Case cases[] = {
-        {"linear", 0},       {"inQuad", 1},      {"outInQuad", 4},   {"inSine", 17},     {"outInExpo", 24},
-        {"inElastic", 29},   {"outBack", 34},    {"inBounce", 37},   {"outInBounce", 40}, {"InQuad", kNoEasingMode},
-        {"", kNoEasingMode}, {"linear ", kNoEasingMode}, {nullptr, kNoEasingMode},
+        {"linear", 0},
+        {"inQuad", 1},
+        {"outInQuad", 4},
+        {"inSine", 17},
+        {"outInExpo", 24},
+        {"inElastic", 29},
+        {"outBack", 34},
+        {"inBounce", 37},
+        {"outInBounce", 40},
+        {"InQuad", kNoEasingMode},
+        {"", kNoEasingMode},
+        {"linear ", kNoEasingMode},
+        {nullptr, kNoEasingMode},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EasingModeFromName(c.name), c.mode) << (c.name ? c.name : "null");
@@ -63,7 +73,8 @@ TEST(EasingTest, FourChannelsInSinglePrecision) {
     for (int mode = 0; mode < static_cast<int>(kEasingModeCount); ++mode) {
         const C_Vector4 v = EvaluateEasing(mode, 0.3f, start, end, 1.7f);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(v[i], static_cast<float>(Ease(mode, 0.3f, start[i], static_cast<double>(end[i]) - start[i], 1.7f)));
+            EXPECT_EQ(v[i],
+                      static_cast<float>(Ease(mode, 0.3f, start[i], static_cast<double>(end[i]) - start[i], 1.7f)));
         }
     }
     EXPECT_EQ(EvaluateEasing(-1, 0.5f, start, end, 1), C_Vector4{});

@@ -19,10 +19,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Row vectors apply Ry, then Rz, then Rx; Eigen's column form is the product the other way round.
 Matrix ReferenceYZX(const Vector3& a) {
-    const Eigen::Matrix3f column = (Eigen::AngleAxisf(a.x, Eigen::Vector3f::UnitX()) *
-                                    Eigen::AngleAxisf(a.z, Eigen::Vector3f::UnitZ()) *
-                                    Eigen::AngleAxisf(a.y, Eigen::Vector3f::UnitY()))
-                                       .toRotationMatrix();
+    const Eigen::Matrix3f column =
+        (Eigen::AngleAxisf(a.x, Eigen::Vector3f::UnitX()) * Eigen::AngleAxisf(a.z, Eigen::Vector3f::UnitZ()) *
+         Eigen::AngleAxisf(a.y, Eigen::Vector3f::UnitY()))
+            .toRotationMatrix();
     return RowRotation(column);
 }
 
@@ -39,7 +39,8 @@ TEST(EulerAnglesTest, MatrixIsRyRzRxAndMatchesEigen) {
         const Vector3 a(random.Uniform(-kPi, kPi), random.Uniform(-kPi, kPi), random.Uniform(-1.5f, 1.5f));
         const Matrix m = EulerYZXToMatrix(a);
         EXPECT_TRUE(m.NearlyEquals(ReferenceYZX(a)));
-        EXPECT_TRUE(m.NearlyEquals(Matrix::MakeRotationY(a.y) * Matrix::MakeRotationZ(a.z) * Matrix::MakeRotationX(a.x)));
+        EXPECT_TRUE(
+            m.NearlyEquals(Matrix::MakeRotationY(a.y) * Matrix::MakeRotationZ(a.z) * Matrix::MakeRotationX(a.x)));
         // Only the 3x3 part is written.
         EXPECT_EQ(m.GetTranslation(), Vector3());
         EXPECT_EQ(m.m[3][3], 1.0f);

@@ -27,13 +27,14 @@ TEST(PlaneTest, ThroughThreePoints) {
     // Nearly collinear points leave the plane as it was, whatever the scale.
     for (float scale : {1e-3f, 1.0f, 1e4f}) {
         Plane kept = plane;
-        EXPECT_FALSE(kept.SetFromPoints(Vector3(0, 0, 0) * scale, Vector3(1, 0, 0) * scale,
-                                        Vector3(2, 0.00001f, 0) * scale));
+        EXPECT_FALSE(
+            kept.SetFromPoints(Vector3(0, 0, 0) * scale, Vector3(1, 0, 0) * scale, Vector3(2, 0.00001f, 0) * scale));
         EXPECT_EQ(kept.normal, plane.normal);
         EXPECT_EQ(kept.d, plane.d);
         EXPECT_FALSE(kept.SetFromPoints(Vector3(1, 1, 1) * scale, Vector3(1, 1, 1) * scale, Vector3(0, 1, 0) * scale));
         // A thin but real triangle is accepted.
-        EXPECT_TRUE(kept.SetFromPoints(Vector3(0, 0, 0) * scale, Vector3(1, 0, 0) * scale, Vector3(2, 0.01f, 0) * scale));
+        EXPECT_TRUE(
+            kept.SetFromPoints(Vector3(0, 0, 0) * scale, Vector3(1, 0, 0) * scale, Vector3(2, 0.01f, 0) * scale));
     }
 }
 

@@ -40,8 +40,11 @@ TEST(GeoShapesTest, NewShapes) {
     GeoCylinder cylinder;
     EXPECT_EQ(cylinder.GetType(), 1u);
     EXPECT_EQ(cylinder.GetSize(), static_cast<float>(std::sqrt(1.0625)));
-    ExpectContains(cylinder, {{{0, 0.5f, 1}, true}, {{0, 0.6f, 0}, false}, {{0, -0.5f, 0}, true},
-                              {{0.8f, 0, 0.6f}, true}, {{0.8f, 0, 0.61f}, false}});
+    ExpectContains(cylinder, {{{0, 0.5f, 1}, true},
+                              {{0, 0.6f, 0}, false},
+                              {{0, -0.5f, 0}, true},
+                              {{0.8f, 0, 0.6f}, true},
+                              {{0.8f, 0, 0.61f}, false}});
     ExpectBounds(cylinder, {1, 0.5f, 1});
 
     GeoCuboid cuboid;

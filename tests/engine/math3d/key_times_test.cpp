@@ -41,8 +41,8 @@ TEST(KeyTimesTest, FindSegment) {
         float fraction;
     };
     const Case cases[] = {
-        {600, 0, 2, 0.4f},  {1000, 0, 4, 0.0f}, {2500, 0, 0, -1}, {0, 0, 0, 0.0f},  {600, 3, 2, 0.4f},
-        {600, 4, 2, 0.4f},  {-5, 2, 0, -1},     {1999, 1, 4, 0.999f}, {250, 1, 1, 0.0f},
+        {600, 0, 2, 0.4f}, {1000, 0, 4, 0.0f}, {2500, 0, 0, -1},     {0, 0, 0, 0.0f},   {600, 3, 2, 0.4f},
+        {600, 4, 2, 0.4f}, {-5, 2, 0, -1},     {1999, 1, 4, 0.999f}, {250, 1, 1, 0.0f},
     };
     for (const Case& c : cases) {
         float fraction = -1;
@@ -73,10 +73,18 @@ TEST(KeyTimesTest, FindNearestKey) {
         uint16_t key;
     };
     const Case cases[] = {
-        {125, 0}, {126, 1}, {250, 1}, {0, 0}, {999, 4}, {1000, 4},
+        {125, 0},
+        {126, 1},
+        {250, 1},
+        {0, 0},
+        {999, 4},
+        {1000, 4},
         // Past the last key the segment ends at the sentinel, which is no key.
-        {1600, 4}, {1999, 4},
-        {-1, KeyTimes::kNone}, {2000, KeyTimes::kNone}, {3000, KeyTimes::kNone},
+        {1600, 4},
+        {1999, 4},
+        {-1, KeyTimes::kNone},
+        {2000, KeyTimes::kNone},
+        {3000, KeyTimes::kNone},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keys.FindNearestKey(c.t), c.key) << c.t;

@@ -97,8 +97,7 @@ TEST(MatrixTest, InverseMatchesEigen) {
 
 TEST(MatrixTest, SingularInverseLeavesTheMatrixAndFails) {
     const Matrix cases[] = {
-        Matrix::Zero(),
-        Matrix::MakeScaling(1, 0, 1),
+        Matrix::Zero(), Matrix::MakeScaling(1, 0, 1),
         Matrix(1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1),  // two proportional rows
     };
     for (const Matrix& singular : cases) {

@@ -62,7 +62,8 @@ TEST(QuaternionTest, RotationsMatchEigen) {
         const Quaternion back = Quaternion::FromRotationMatrix(m);
         EXPECT_TRUE(Close(std::fabs(back.Dot(q)), 1.0f)) << trial;
         const Eigen::Quaternionf reference(e.toRotationMatrix());
-        const float sign = back.Dot(Quaternion(reference.x(), reference.y(), reference.z(), reference.w())) < 0 ? -1 : 1;
+        const float sign =
+            back.Dot(Quaternion(reference.x(), reference.y(), reference.z(), reference.w())) < 0 ? -1 : 1;
         ExpectQuaternionNear(back * sign, reference);
     }
 }
@@ -70,8 +71,13 @@ TEST(QuaternionTest, RotationsMatchEigen) {
 TEST(QuaternionTest, FromRotationMatrixCoversEveryBranch) {
     // Half turns about each axis defeat the trace branch; identity takes it.
     const Quaternion cases[] = {
-        {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
-        {0.70710677f, 0.70710677f, 0, 0}, {0, 0.6f, 0.8f, 0}, {0.5f, 0.5f, 0.5f, 0.5f},
+        {0, 0, 0, 1},
+        {1, 0, 0, 0},
+        {0, 1, 0, 0},
+        {0, 0, 1, 0},
+        {0.70710677f, 0.70710677f, 0, 0},
+        {0, 0.6f, 0.8f, 0},
+        {0.5f, 0.5f, 0.5f, 0.5f},
     };
     for (const Quaternion& q : cases) {
         const Quaternion back = Quaternion::FromRotationMatrix(Matrix::FromQuaternion(q));

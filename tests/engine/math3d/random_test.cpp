@@ -23,7 +23,7 @@ bool IsPrime(uint32_t n) {
 }
 
 TEST(RandomTest, MixTableIsBlocksOfConsecutivePrimes) {
-    const uint32_t firsts[26] = {29581, 607, 73, 10151, 233, 8803, 2,   353,   419, 4621, 547,  3187, 739,
+    const uint32_t firsts[26] = {29581, 607, 73,  10151, 233,  8803,  2,   353,  419,  4621, 547,  3187, 739,
                                  3433,  877, 947, 1019,  1087, 28057, 179, 1229, 1297, 8681, 1453, 2791, 1597};
     const uint32_t* table = Random::kMixTable;
     EXPECT_EQ(std::set<uint32_t>(table, table + 256).size(), 256u);

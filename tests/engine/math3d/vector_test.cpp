@@ -60,11 +60,8 @@ TEST(Vector3Test, YawAndPitch) {
         float yaw, pitch;
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0, 0},
-        {{1, 0, 0}, kPi / 2, 0},
-        {{0, 1, 0}, 0, -kPi / 2},
-        {{0, -1, 1}, 0, kPi / 4},
-        {{-1, 0, -1}, -3 * kPi / 4, 0},
+        {{0, 0, 1}, 0, 0},        {{1, 0, 0}, kPi / 2, 0},        {{0, 1, 0}, 0, -kPi / 2},
+        {{0, -1, 1}, 0, kPi / 4}, {{-1, 0, -1}, -3 * kPi / 4, 0},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(c.v.Yaw(), c.yaw);

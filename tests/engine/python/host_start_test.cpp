@@ -48,8 +48,7 @@ TEST_F(HostStartTest, PlainStartSetsTheFlagsTheDefaultSearchPathAndImportsInit) 
     EXPECT_EQ(Py_DontWriteBytecodeFlag, 1);
     EXPECT_EQ(Py_IgnoreEnvironmentFlag, 1);
     EXPECT_EQ(Py_OptimizeFlag, 0);
-    EXPECT_EQ(Eval("__import__('sys').path"),
-              "['script', 'script/lib', 'script/engine', 'script/engine/common']");
+    EXPECT_EQ(Eval("__import__('sys').path"), "['script', 'script/lib', 'script/engine', 'script/engine/common']");
     EXPECT_EQ(Eval("'site' in __import__('sys').modules"), "False");
     EXPECT_EQ(Eval("__import__('init').started"), "True");
     EXPECT_EQ(Eval("__import__('init').__file__"), "'script/init.py'");
@@ -59,8 +58,7 @@ TEST_F(HostStartTest, PlainStartSetsTheFlagsTheDefaultSearchPathAndImportsInit) 
 
 TEST_F(HostStartTest, ModuleInitAndStartPublishTheHostAndNameTheChannels) {
     ASSERT_TRUE(harness.Start());
-    EXPECT_EQ(harness.registry.GetInterface("IPython_1.15"),
-              static_cast<IPython*>(&Python::Instance()));
+    EXPECT_EQ(harness.registry.GetInterface("IPython_1.15"), static_cast<IPython*>(&Python::Instance()));
     EXPECT_NE(script::GetScriptFactory(), nullptr);
     EXPECT_EQ(harness.log.ChannelName(23), "PYTHON");
     EXPECT_EQ(harness.log.ChannelName(13), "SCRIPT");
@@ -72,9 +70,9 @@ TEST_F(HostStartTest, BuiltInModulesComeInTheirOrderAndMissingOnesAreSkippedWith
                    "'C_debug' in __import__('sys').modules"),
               "True");
     const std::vector<std::string> expected = {
-        "math3d", "render", "game3d", "C_file", "package", "profiling", "binding",
-        "_tinyxml", "zorodero", "msgpack._packer", "msgpack._unpacker", "taggeddict",
-        "bindict", "ujson", "telepat"};
+        "math3d",  "render",   "game3d",   "C_file",          "package",           "profiling",
+        "binding", "_tinyxml", "zorodero", "msgpack._packer", "msgpack._unpacker", "taggeddict",
+        "bindict", "ujson",    "telepat"};
     EXPECT_EQ(SkippedModules(), expected);
 }
 
@@ -88,8 +86,7 @@ TEST_F(HostStartTest, TheAudioModuleIsAskedForOnlyWhenTheAudioServiceExists) {
 }
 
 TEST_F(HostStartTest, AValidRedirectionScriptLeavesOnlyTheRootOnThePathAndOptimizes) {
-    harness.files.Add("redirect.zbs", CompiledScriptHeader() +
-                                          MarshalCompiled("value = 42\n", "redirect"));
+    harness.files.Add("redirect.zbs", CompiledScriptHeader() + MarshalCompiled("value = 42\n", "redirect"));
     const uint32_t errorsBefore = Python::Instance().GetErrorCount();
     ASSERT_TRUE(harness.Start("script"));
     EXPECT_EQ(Eval("__import__('sys').path"), "['script']");
@@ -120,8 +117,7 @@ TEST_F(HostStartTest, BareMarshalDataIsARedirectionScriptToo) {
     EXPECT_EQ(Eval("__import__('sys').path"), "['root']");
 }
 
-class BrokenRedirectTest : public HostStartTest,
-                           public ::testing::WithParamInterface<int> {};
+class BrokenRedirectTest : public HostStartTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BrokenRedirectTest, ABrokenRedirectionIsReportedAndTheDefaultPathUsed) {
     const std::vector<std::string> contents = {
@@ -132,8 +128,7 @@ TEST_P(BrokenRedirectTest, ABrokenRedirectionIsReportedAndTheDefaultPathUsed) {
     harness.files.Add("redirect.zbs", contents[GetParam()]);
     const uint32_t errorsBefore = Python::Instance().GetErrorCount();
     ASSERT_TRUE(harness.Start("script"));
-    EXPECT_EQ(Eval("__import__('sys').path"),
-              "['script', 'script/lib', 'script/engine', 'script/engine/common']");
+    EXPECT_EQ(Eval("__import__('sys').path"), "['script', 'script/lib', 'script/engine', 'script/engine/common']");
     EXPECT_EQ(Eval("'redirect' in __import__('sys').modules"), "False");
     EXPECT_EQ(Python::Instance().GetErrorCount(), errorsBefore + 1);
     EXPECT_EQ(harness.log.Count("SCRIPT ERROR ****"), 1u);
@@ -150,8 +145,7 @@ TEST_F(HostStartTest, InitMayBeACompiledScriptWithOurHeader) {
 
 TEST_F(HostStartTest, ACompiledInitWithAnotherMagicFailsTheStart) {
     harness.files.Remove("init.py");
-    harness.files.Add("init.pyc", std::string("\x03\xf3\r\n\0\0\0\0", 8) +
-                                      MarshalCompiled("compiled = 1\n", "init"));
+    harness.files.Add("init.pyc", std::string("\x03\xf3\r\n\0\0\0\0", 8) + MarshalCompiled("compiled = 1\n", "init"));
     EXPECT_FALSE(harness.Start("script"));
     EXPECT_EQ(harness.log.Count("Load init module failed!"), 1u);
     EXPECT_EQ(harness.log.Count("Bad magic number in script/init.pyc"), 1u);
@@ -187,8 +181,7 @@ TEST_F(HostStartTest, PackagesAndSubmodulesImportFromTheScriptFiles) {
     ASSERT_TRUE(harness.Start("script"));
     EXPECT_EQ(Eval("__import__('init').answer"), "42");
     EXPECT_EQ(Eval("__import__('tools').__path__"), "['script/engine/common/tools']");
-    EXPECT_EQ(Eval("__import__('tools.helper').helper.__file__"),
-              "'script/engine/common/tools/helper.pyc'");
+    EXPECT_EQ(Eval("__import__('tools.helper').helper.__file__"), "'script/engine/common/tools/helper.pyc'");
 }
 
 TEST_F(HostStartTest, PreReleaseClearsTheModulesScriptsLoadedAndKeepsTheEngineModules) {
@@ -197,8 +190,7 @@ TEST_F(HostStartTest, PreReleaseClearsTheModulesScriptsLoadedAndKeepsTheEngineMo
     ASSERT_TRUE(Exec("import sys, late, C_debug\nkept = (sys.modules['late'], C_debug)\n"));
     Python::Instance().Prerelease();
     EXPECT_EQ(Eval("kept[0].value"), "None");
-    EXPECT_EQ(Eval("sorted(k for k, v in vars(kept[0]).items() if v is not None)"),
-              "['__builtins__']");
+    EXPECT_EQ(Eval("sorted(k for k, v in vars(kept[0]).items() if v is not None)"), "['__builtins__']");
     EXPECT_EQ(Eval("callable(kept[1].message)"), "True");
     EXPECT_EQ(harness.log.Count("Clear module \"late\""), 1u);
     EXPECT_EQ(harness.log.Count("Clear module \"C_debug\""), 0u);

@@ -88,26 +88,23 @@ struct FailingCall {
     uint32_t errors;
 };
 
-class CallFunctionFailureTest : public IPythonCallsTest,
-                                public ::testing::WithParamInterface<FailingCall> {};
+class CallFunctionFailureTest : public IPythonCallsTest, public ::testing::WithParamInterface<FailingCall> {};
 
 TEST_P(CallFunctionFailureTest, EveryFailureHasItsCodeAndLeavesNothingPending) {
     const FailingCall& call = GetParam();
     int out = 0;
-    EXPECT_EQ(host.CallFunction(call.module, call.function, call.resultFormat, &out,
-                                call.argumentFormat, 1, 2),
+    EXPECT_EQ(host.CallFunction(call.module, call.function, call.resultFormat, &out, call.argumentFormat, 1, 2),
               call.code);
     EXPECT_EQ(NewErrors(), call.errors);
     EXPECT_FALSE(Pending());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, CallFunctionFailureTest,
-    ::testing::Values(FailingCall{"no_such_module", "f", "i", "(ii)", kScriptFailed, 1},
-                      FailingCall{"calls", "missing", "i", "(ii)", kScriptMissing, 1},
-                      FailingCall{"calls", "add", "i", "(ii", kScriptBadArguments, 1},
-                      FailingCall{"calls", "fail", "i", "()", kScriptFailed, 1},
-                      FailingCall{"calls", "text", "i", "()", kScriptFailed, 1}));
+INSTANTIATE_TEST_SUITE_P(Codes, CallFunctionFailureTest,
+                         ::testing::Values(FailingCall{"no_such_module", "f", "i", "(ii)", kScriptFailed, 1},
+                                           FailingCall{"calls", "missing", "i", "(ii)", kScriptMissing, 1},
+                                           FailingCall{"calls", "add", "i", "(ii", kScriptBadArguments, 1},
+                                           FailingCall{"calls", "fail", "i", "()", kScriptFailed, 1},
+                                           FailingCall{"calls", "text", "i", "()", kScriptFailed, 1}));
 
 TEST_F(IPythonCallsTest, ANullResultPointerDropsTheResultWhateverTheFormat) {
     EXPECT_EQ(host.CallFunction("calls", "text", "i", nullptr, "()"), kScriptOk);
@@ -341,12 +338,12 @@ TEST_F(IPythonCallsTest, PrintStackLogsEveryFrameInnermostFirst) {
     // A native function in the middle of a script call stack asks for the stack.
     static Python* printer = nullptr;
     printer = &host;
-    static PyMethodDef probe = {
-        "probe", [](PyObject*, PyObject*) -> PyObject* {
-            printer->PrintStack();
-            Py_RETURN_NONE;
-        },
-        METH_NOARGS, nullptr};
+    static PyMethodDef probe = {"probe",
+                                [](PyObject*, PyObject*) -> PyObject* {
+                                    printer->PrintStack();
+                                    Py_RETURN_NONE;
+                                },
+                                METH_NOARGS, nullptr};
     int32_t state = host.EnsureGIL();
     PyObject* function = PyCFunction_New(&probe, nullptr);
     PyObject* stack = PyImport_ImportModule("stack");
@@ -359,8 +356,10 @@ TEST_F(IPythonCallsTest, PrintStackLogsEveryFrameInnermostFirst) {
     size_t outerLine = 0;
     size_t moduleLine = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].text.find("in 'outer'") != std::string::npos) outerLine = i;
-        if (lines[i].text.find("in '<module>'") != std::string::npos) moduleLine = i;
+        if (lines[i].text.find("in 'outer'") != std::string::npos)
+            outerLine = i;
+        if (lines[i].text.find("in '<module>'") != std::string::npos)
+            moduleLine = i;
     }
     EXPECT_LT(outerLine, moduleLine);
     state = host.EnsureGIL();
@@ -400,9 +399,7 @@ TEST(IPythonThreadsTest, WithThreadSupportOtherThreadsCallThroughTheLock) {
         Python& host = Python::Instance();
         EXPECT_TRUE(host.AreThreadsEnabled());
         int fromThread = 0;
-        std::thread worker([&] {
-            host.CallFunction("work", "square", "i", &fromThread, "(i)", 9);
-        });
+        std::thread worker([&] { host.CallFunction("work", "square", "i", &fromThread, "(i)", 9); });
         worker.join();
         EXPECT_EQ(fromThread, 81);
         int fromMain = 0;

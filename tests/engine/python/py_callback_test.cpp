@@ -123,10 +123,8 @@ TEST_F(PyCallbackTest, AFailingDelayedCallIsReportedAndStillRunsOnlyOnce) {
     PyObject* fail = Attr("fail");
     PyObject* notATuple = PyInt_FromLong(5);
     PyObject* note = Attr("note");
-    harness.game.queue.PostEvent(
-        new utils::DelayEvent<PyCallback>(0.0f, false, PyCallback(fail, nullptr, nullptr)));
-    harness.game.queue.PostEvent(
-        new utils::DelayEvent<PyCallback>(0.0f, false, PyCallback(note, notATuple, nullptr)));
+    harness.game.queue.PostEvent(new utils::DelayEvent<PyCallback>(0.0f, false, PyCallback(fail, nullptr, nullptr)));
+    harness.game.queue.PostEvent(new utils::DelayEvent<PyCallback>(0.0f, false, PyCallback(note, notATuple, nullptr)));
     const uint32_t errors = Python::Instance().GetErrorCount();
     harness.game.Step(16.0f);
     harness.game.Step(16.0f);

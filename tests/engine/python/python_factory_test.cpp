@@ -16,9 +16,7 @@ namespace zubo::python::testing {
 namespace {
 
 PyObject* Py(script::ScriptObject* object) { return reinterpret_cast<PyObject*>(object); }
-script::ScriptObject* Script(PyObject* object) {
-    return reinterpret_cast<script::ScriptObject*>(object);
-}
+script::ScriptObject* Script(PyObject* object) { return reinterpret_cast<script::ScriptObject*>(object); }
 
 std::string Repr(script::ScriptObject* object) {
     PyObject* text = PyObject_Repr(Py(object));

@@ -32,9 +32,7 @@ TEST(InitTimeJobTest, JobsRunByRungThenInConstructionOrderAndAreForgotten) {
     NamedJob first(1, "first of rung 1");
     NamedJob zero(0, "rung 0");
     NamedJob second(1, "second of rung 1");
-    {
-        NamedJob gone(0, "destroyed before the run");
-    }
+    { NamedJob gone(0, "destroyed before the run"); }
     Script::RunInitTimeJobs();
     EXPECT_EQ(g_runs, (std::vector<std::string>{"rung 0", "first of rung 1", "second of rung 1"}));
     Script::RunInitTimeJobs();
@@ -62,10 +60,8 @@ TEST_F(ScriptObjectsTest, LinksPublishTypesAndAddClassAttributes) {
     PyClassAttributesLink attributes([] { ++g_attributeRuns; });
     Script::RunInitTimeJobs();
     EXPECT_EQ(g_attributeRuns, 1);
-    EXPECT_EQ(Eval("__import__('sys').modules['made_up'].Thing.__dict__['__module__']"),
-              "'made_up'");
-    EXPECT_EQ(Eval("__import__('sys').modules['made_up'].Thing.__dict__['__name__']"),
-              "'Thing'");
+    EXPECT_EQ(Eval("__import__('sys').modules['made_up'].Thing.__dict__['__module__']"), "'made_up'");
+    EXPECT_EQ(Eval("__import__('sys').modules['made_up'].Thing.__dict__['__name__']"), "'Thing'");
 }
 
 TEST_F(ScriptObjectsTest, AnEngineObjectIsALiveScriptObjectFromConstruction) {
@@ -98,8 +94,9 @@ TEST_F(ScriptObjectsTest, ADeferredPartIsReadiedWhenItsScriptObjectIsFirstHanded
 }
 
 TEST_F(ScriptObjectsTest, ClassLevelAttributesSetThroughTheMetaclassEntryAreSeenAtOnce) {
-    ASSERT_TRUE(Exec("class Shape(object):\n    pass\nshape = Shape()\n"
-                     "try:\n    shape.kind\nexcept AttributeError:\n    pass\n"));
+    ASSERT_TRUE(
+        Exec("class Shape(object):\n    pass\nshape = Shape()\n"
+             "try:\n    shape.kind\nexcept AttributeError:\n    pass\n"));
     PyObject* main = PyImport_AddModule("__main__");
     PyObject* shapeClass = PyObject_GetAttrString(main, "Shape");
     PyObject* name = PyString_FromString("kind");

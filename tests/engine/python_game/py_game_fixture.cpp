@@ -19,13 +19,41 @@ namespace {
 
 // The functions of game.py that only note their call.
 constexpr const char* kNotingGameFunctions[] = {
-    "on_register_push_service", "on_network_changed", "on_quick_actions", "on_fetch_backgroundDonw",
-    "search_item_callback", "on_memory_warning", "on_kobridge_token_overdue", "on_gm_web_will_close",
-    "on_battery_update", "on_desktop_resized", "on_desktop_work_area_changed", "on_pause", "on_resume",
-    "on_background", "on_exit", "on_wnd_size", "on_activated", "on_deactivated", "on_capture_finish",
-    "on_error", "on_warning", "close_query", "on_key_msg", "on_editor_msg", "set_mouse_pos", "on_mouse_msg",
-    "on_mouse_wheel", "on_touches_began", "on_touches_moved", "on_touches_ended", "on_touches_cancelled",
-    "on_gesture_began", "on_gesture_ended", "on_gesture", "on_vkb",
+    "on_register_push_service",
+    "on_network_changed",
+    "on_quick_actions",
+    "on_fetch_backgroundDonw",
+    "search_item_callback",
+    "on_memory_warning",
+    "on_kobridge_token_overdue",
+    "on_gm_web_will_close",
+    "on_battery_update",
+    "on_desktop_resized",
+    "on_desktop_work_area_changed",
+    "on_pause",
+    "on_resume",
+    "on_background",
+    "on_exit",
+    "on_wnd_size",
+    "on_activated",
+    "on_deactivated",
+    "on_capture_finish",
+    "on_error",
+    "on_warning",
+    "close_query",
+    "on_key_msg",
+    "on_editor_msg",
+    "set_mouse_pos",
+    "on_mouse_msg",
+    "on_mouse_wheel",
+    "on_touches_began",
+    "on_touches_moved",
+    "on_touches_ended",
+    "on_touches_cancelled",
+    "on_gesture_began",
+    "on_gesture_ended",
+    "on_gesture",
+    "on_vkb",
 };
 
 constexpr const char* kNotingRenderFunctions[] = {
@@ -55,9 +83,10 @@ PyGameFixture::PyGameFixture() {
     common::SetEngineLog(&log);
     SetEngineInterface(EngineInterface::kUtils, static_cast<zubo::utils::IUtils*>(&utils));
     // Both file systems exist, so the start logs no error that would reach the scripts' on_error.
-    const std::string xml = "<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%'/></filesystem>"
-                            "<filesystem name='script'><loader root='%WORK_DIR%\\script'/>"
-                            "</filesystem></filesystems></lmq3d>";
+    const std::string xml =
+        "<lmq3d><filesystems><filesystem name='res'><loader root='%WORK_DIR%'/></filesystem>"
+        "<filesystem name='script'><loader root='%WORK_DIR%\\script'/>"
+        "</filesystem></filesystems></lmq3d>";
     config.LoadBuffer(xml.data(), xml.size());
     quitRequests = 0;
 
@@ -68,9 +97,10 @@ PyGameFixture::PyGameFixture() {
         << "    f.write(repr(args) + '\\n')\n"
         << "    f.close()\n";
     scripts["rec.py"] = rec.str();
-    scripts["init.py"] = "import rec\n"
-                         "def init(name): rec.note('init.init', name)\n"
-                         "def start(): rec.note('init.start')\n";
+    scripts["init.py"] =
+        "import rec\n"
+        "def init(name): rec.note('init.init', name)\n"
+        "def start(): rec.note('init.start')\n";
     std::string render = "import rec\n";
     for (const char* name : kNotingRenderFunctions)
         render += std::string("def ") + name + "(*args): rec.note('render." + name + "', *args)\n";

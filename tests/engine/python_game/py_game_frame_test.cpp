@@ -81,9 +81,10 @@ class PyGameErrorHandlerTest : public PyGameFixture, public ::testing::WithParam
 
 TEST_P(PyGameErrorHandlerTest, ReceivesNoErrorsAndTheListsAreEmptiedAllTheSame) {
     AppendToGameScript(GetParam().definition);
-    AppendToGameScript("def install_error_handler():\n"
-                       "    global on_error\n"
-                       "    def on_error(text): rec.note('on_error', text)\n");
+    AppendToGameScript(
+        "def install_error_handler():\n"
+        "    global on_error\n"
+        "    def on_error(text): rec.note('on_error', text)\n");
     ASSERT_TRUE(StartGame());
     game->OnLogError("lost");
     game->OnLogWarning("lost too");

@@ -52,27 +52,74 @@ TEST_F(PyGameUITest, KeysAndTheMouseBecomeScriptMessages) {
     const Input inputs[] = {
         {"key down", [](PyGameUI& ui) { return ui.OnKeyDown(65, 0x1, 0); }, true, {"('on_key_msg', 4, 65)"}},
         {"key up", [](PyGameUI& ui) { return ui.OnKeyUp(65, 0x1); }, true, {"('on_key_msg', 5, 65)"}},
-        {"editor data", [](PyGameUI& ui) { return ui.OnData(7, "ab\0c", 4); }, true,
+        {"editor data",
+         [](PyGameUI& ui) { return ui.OnData(7, "ab\0c", 4); },
+         true,
          {"('on_editor_msg', 7, 'ab\\x00c')"}},
-        {"move", [](PyGameUI& ui) { return ui.OnMouseMove(0, {3, 4}); }, true, {"('set_mouse_pos', 3, 4)"}},
-        {"double click", [](PyGameUI& ui) { return ui.OnMouseClick(1, 0, {5, 6}, 2); }, true,
+        {"move",
+         [](PyGameUI& ui) {
+             return ui.OnMouseMove(0, {3, 4});
+         },
+         true,
+         {"('set_mouse_pos', 3, 4)"}},
+        {"double click",
+         [](PyGameUI& ui) {
+             return ui.OnMouseClick(1, 0, {5, 6}, 2);
+         },
+         true,
          {"('set_mouse_pos', 5, 6)", "('on_mouse_msg', 7, 1)"}},
-        {"click", [](PyGameUI& ui) { return ui.OnMouseClick(2, 0, {5, 6}, 1); }, true,
+        {"click",
+         [](PyGameUI& ui) {
+             return ui.OnMouseClick(2, 0, {5, 6}, 1);
+         },
+         true,
          {"('set_mouse_pos', 5, 6)", "('on_mouse_msg', 8, 2)"}},
-        {"triple click", [](PyGameUI& ui) { return ui.OnMouseClick(1, 0, {5, 6}, 3); }, true,
+        {"triple click",
+         [](PyGameUI& ui) {
+             return ui.OnMouseClick(1, 0, {5, 6}, 3);
+         },
+         true,
          {"('set_mouse_pos', 5, 6)"}},
-        {"down", [](PyGameUI& ui) { return ui.OnMouseDown(2, 0, {7, 8}); }, true,
+        {"down",
+         [](PyGameUI& ui) {
+             return ui.OnMouseDown(2, 0, {7, 8});
+         },
+         true,
          {"('set_mouse_pos', 7, 8)", "('on_mouse_msg', 1, 2)"}},
-        {"up", [](PyGameUI& ui) { return ui.OnMouseUp(4, 0, {7, 8}); }, true,
+        {"up",
+         [](PyGameUI& ui) {
+             return ui.OnMouseUp(4, 0, {7, 8});
+         },
+         true,
          {"('set_mouse_pos', 7, 8)", "('on_mouse_msg', 2, 4)"}},
-        {"drag", [](PyGameUI& ui) { return ui.OnMouseDrag(1, 0, {9, 10}); }, true, {"('set_mouse_pos', 9, 10)"}},
-        {"wheel", [](PyGameUI& ui) { return ui.OnMouseWheel(0x40, {1, 1}, -120); }, true,
+        {"drag",
+         [](PyGameUI& ui) {
+             return ui.OnMouseDrag(1, 0, {9, 10});
+         },
+         true,
+         {"('set_mouse_pos', 9, 10)"}},
+        {"wheel",
+         [](PyGameUI& ui) {
+             return ui.OnMouseWheel(0x40, {1, 1}, -120);
+         },
+         true,
          {"('on_mouse_wheel', 3, -120, 64)"}},
-        {"drag lost", [](PyGameUI& ui) { return ui.OnMouseDragLost(2, 0, {1, 1}); }, true,
+        {"drag lost",
+         [](PyGameUI& ui) {
+             return ui.OnMouseDragLost(2, 0, {1, 1});
+         },
+         true,
          {"('on_mouse_msg', 10, 2)"}},
-        {"touches lost", [](PyGameUI& ui) { return ui.OnTouchesLost({}, TouchEvent(TouchEvent::kMoved)); }, true,
+        {"touches lost",
+         [](PyGameUI& ui) { return ui.OnTouchesLost({}, TouchEvent(TouchEvent::kMoved)); },
+         true,
          {"('on_mouse_msg', 10, 1)"}},
-        {"pointer taken", [](PyGameUI& ui) { ui.OnPointerTaken({11, 12}); return true; }, true,
+        {"pointer taken",
+         [](PyGameUI& ui) {
+             ui.OnPointerTaken({11, 12});
+             return true;
+         },
+         true,
          {"('set_mouse_pos', 11, 12)"}},
         {"character", [](PyGameUI& ui) { return ui.OnChar(toolkit::CharEvent(u'a')); }, false, {}},
     };
@@ -105,8 +152,8 @@ TEST_F(PyGameUITest, TouchesReachTheScriptsOnlyWhileTracked) {
     EXPECT_EQ(ui.GetTrackedTouches(), (std::set<uint32_t>{7, 9}));
 
     EXPECT_TRUE(ui.OnTouchesMoved({second}, touchEvent));
-    EXPECT_EQ(TakeCalls(), (Calls{"('on_touches_moved', [(9, 30, 40, 0, 0, 0, False, 0, 0.0, 0.0)])",
-                                  "('set_mouse_pos', 30, 40)"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"('on_touches_moved', [(9, 30, 40, 0, 0, 0, False, 0, 0.0, 0.0)])", "('set_mouse_pos', 30, 40)"}));
     // A touch that never began moves only the pointer.
     EXPECT_TRUE(ui.OnTouchesMoved({stranger, second}, touchEvent));
     EXPECT_EQ(TakeCalls(), (Calls{"('set_mouse_pos', 50, 60)"}));
@@ -169,8 +216,8 @@ TEST_F(PyGameUITest, GesturesGoOverAsTwelveValuesAndTapsAlsoClick) {
         event.velocityX = 1.0f;
         event.velocityY = -1.0f;
         event.direction = 6;
-        const std::string values = "(3, " + std::to_string(c.type) + ", 2, 1, " + c.position +
-                                   ", 1.5, 0.25, 2.0, 1.0, -1.0, 6)";
+        const std::string values =
+            "(3, " + std::to_string(c.type) + ", 2, 1, " + c.position + ", 1.5, 0.25, 2.0, 1.0, -1.0, 6)";
         EXPECT_TRUE(ui.OnGestureBegan(event));
         EXPECT_TRUE(ui.OnGesture(event));
         EXPECT_TRUE(ui.OnGestureEnded(event));

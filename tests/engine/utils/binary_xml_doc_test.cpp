@@ -29,7 +29,9 @@ protected:
     XmlDocHandle handle;
 };
 
-TEST(BxmlWriterTest, WritesTheHandMadeBytes) { EXPECT_EQ(bxml::WriteDocument(HandMadeTree()), HandMadeBinaryDocument()); }
+TEST(BxmlWriterTest, WritesTheHandMadeBytes) {
+    EXPECT_EQ(bxml::WriteDocument(HandMadeTree()), HandMadeBinaryDocument());
+}
 
 TEST(BxmlWriterTest, RefusesRepeatedAttributesAndZeroBytesInNames) {
     bxml::WriterElement repeated{"r", {{"a", bxml::WriterValue::Int(1)}, {"a", bxml::WriterValue::Int(2)}}, {}, {}};

@@ -90,8 +90,8 @@ std::vector<ZuboConfigItemBase*> FindOptions(const std::string& section, const s
     std::vector<ZuboConfigItemBase*> found;
     const ZuboConfigItemRegistry& registry = ZuboConfigItemRegistry::Instance();
     for (auto it = registry.Begin(); it != registry.End(); ++it) {
-        if (Matches<bool>(*it, section, key) || Matches<int>(*it, section, key) ||
-            Matches<float>(*it, section, key) || Matches<std::string>(*it, section, key)) {
+        if (Matches<bool>(*it, section, key) || Matches<int>(*it, section, key) || Matches<float>(*it, section, key) ||
+            Matches<std::string>(*it, section, key)) {
             found.push_back(*it);
         }
     }

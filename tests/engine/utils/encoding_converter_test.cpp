@@ -84,7 +84,9 @@ TEST(EncodingConverterTest, InvalidAndIncompleteInput) {
     auto converter = EncodingConverter::Create(kEncodingUtf8, kEncodingGbk);
     ASSERT_NE(converter, nullptr);
     char output[64];
-    const std::string invalid = "ab\xFF" "cd";
+    const std::string invalid =
+        "ab\xFF"
+        "cd";
     ConversionResult result{};
     EXPECT_EQ(converter->Convert(invalid.data(), invalid.size(), output, sizeof(output), result), 0u);
     EXPECT_EQ(result.code, ConversionResult::kInvalidInput);

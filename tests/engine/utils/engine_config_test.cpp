@@ -26,9 +26,7 @@ using namespace config_test;
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-std::string DefaultText() {
-    return std::string(kDefaultEngineConfig, kDefaultEngineConfigLength);
-}
+std::string DefaultText() { return std::string(kDefaultEngineConfig, kDefaultEngineConfigLength); }
 
 TEST(DefaultEngineConfigTest, IsWellFormedForXmllint) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0) {
@@ -118,9 +116,8 @@ TEST_F(DefaultEngineConfigContentTest, SectionsStandInOrderUnderTheRoot) {
     char rootName[32];
     handle_->GetName(rootName, sizeof(rootName), "");
     EXPECT_STREQ(rootName, "lmq3d");
-    EXPECT_EQ(ChildNames(""), (std::vector<std::string>{"modules", "client", "render", "rsync", "world",
-                                                         "python", "log", "profiling", "mirelui", "audio",
-                                                         "filesystems"}));
+    EXPECT_EQ(ChildNames(""), (std::vector<std::string>{"modules", "client", "render", "rsync", "world", "python",
+                                                        "log", "profiling", "mirelui", "audio", "filesystems"}));
 }
 
 TEST_F(DefaultEngineConfigContentTest, ModulesListsThreeLibraries) {
@@ -221,12 +218,10 @@ TEST_F(DefaultEngineConfigContentTest, FileSystemsListTheirLoadersInSearchOrder)
         const char* root;
     };
     const Loader res[] = {
-        {"discrete", "os", "%DOC_DIR%\\res"},  {"ppk", "os", "%DOC_DIR%\\res"},
-        {"discrete", "os", "%WORK_DIR%\\res"}, {"zpk", "sys", "%WORK_DIR%\\res1"},
-        {"zpk", "sys", "%WORK_DIR%\\res2"},    {"zpk", "sys", "%WORK_DIR%\\res3"},
-        {"zpk", "sys", "%WORK_DIR%\\res4"},    {"zpk", "sys", "%WORK_DIR%\\res5"},
-        {"zpk", "sys", "%WORK_DIR%\\res6"},    {"zpk", "sys", "%WORK_DIR%\\res7"},
-        {"zpk", "sys", "%WORK_DIR%\\res8"},
+        {"discrete", "os", "%DOC_DIR%\\res"}, {"ppk", "os", "%DOC_DIR%\\res"},    {"discrete", "os", "%WORK_DIR%\\res"},
+        {"zpk", "sys", "%WORK_DIR%\\res1"},   {"zpk", "sys", "%WORK_DIR%\\res2"}, {"zpk", "sys", "%WORK_DIR%\\res3"},
+        {"zpk", "sys", "%WORK_DIR%\\res4"},   {"zpk", "sys", "%WORK_DIR%\\res5"}, {"zpk", "sys", "%WORK_DIR%\\res6"},
+        {"zpk", "sys", "%WORK_DIR%\\res7"},   {"zpk", "sys", "%WORK_DIR%\\res8"},
     };
     const Loader script[] = {
         {"zpk", "os", "%DOC_DIR%\\script"},
@@ -243,10 +238,9 @@ TEST_F(DefaultEngineConfigContentTest, FileSystemsListTheirLoadersInSearchOrder)
             element->GetChildName("", static_cast<int>(i), &name, "");
             EXPECT_EQ(name, "loader");
             IXmlDoc* loader = element->GetChild("", static_cast<int>(i));
-            ExpectAttributes(loader, {{"name", loaders[i].name},
-                                      {"opener", loaders[i].opener},
-                                      {"root", loaders[i].root},
-                                      {"depth", "0"}});
+            ExpectAttributes(
+                loader,
+                {{"name", loaders[i].name}, {"opener", loaders[i].opener}, {"root", loaders[i].root}, {"depth", "0"}});
             if (loader != nullptr) {
                 loader->Release();
             }
@@ -298,12 +292,12 @@ TEST_F(EngineConfigLoadTest, OptionsTakeTheValuesOfTheDocumentInForce) {
         {"no zubo.xml", std::nullopt, true, 1334, 1, 7776, "log/log.txt"},
         {"empty zubo.xml", std::string(), true, 1334, 1, 7776, "log/log.txt"},
         {"three bytes", std::string("abc"), true, 1334, 1, 7776, "log/log.txt"},
-        {"not well-formed", std::string("<lmq3d><client WindowClientWidth='1'>"), true, 1334, 1, 7776,
-         "log/log.txt"},
+        {"not well-formed", std::string("<lmq3d><client WindowClientWidth='1'>"), true, 1334, 1, 7776, "log/log.txt"},
         {"partial", std::string("<lmq3d><client WindowClientWidth='1024'/></lmq3d>"), false, 1024, -1, 0, ""},
         {"no sections", std::string("<lmq3d/>"), false, 800, -1, 0, ""},
-        {"other root name", std::string("<zubo>\r\n<client WindowLimitcount='4'/>\r\n<render UseD3D9='TRUE'/>"
-                                        "\r\n<profiling DebugPort='7000'/></zubo>"),
+        {"other root name",
+         std::string("<zubo>\r\n<client WindowLimitcount='4'/>\r\n<render UseD3D9='TRUE'/>"
+                     "\r\n<profiling DebugPort='7000'/></zubo>"),
          true, 800, 4, 7000, ""},
     };
     for (const LoadCase& c : cases) {
@@ -352,7 +346,10 @@ TEST_F(EngineConfigLoadTest, TextDocumentAlreadyHeldTakesTheBuiltInText) {
 
 TEST_F(EngineConfigLoadTest, RefusedBinaryFileFailsAndOptionsKeepTheirDefaults) {
     // The binary magic (little-endian 0x0D4159C1) followed by bytes that are no binary document.
-    const std::string bytes("\xC1\x59\x41\x0D" "broken", 10);
+    const std::string bytes(
+        "\xC1\x59\x41\x0D"
+        "broken",
+        10);
     const std::string path = folder_.WriteFile("zubo.xml", bytes);
     XmlDocHandle handle;
     EXPECT_FALSE(LoadLikeTheEntry(handle, path));
@@ -363,9 +360,7 @@ TEST_F(EngineConfigLoadTest, RefusedBinaryFileFailsAndOptionsKeepTheirDefaults) 
     EXPECT_EQ(limit_.value, -1);
 }
 
-TEST(EngineConfigTest, NullHandleFails) {
-    EXPECT_FALSE(LoadEngineConfig(nullptr));
-}
+TEST(EngineConfigTest, NullHandleFails) { EXPECT_FALSE(LoadEngineConfig(nullptr)); }
 
 }  // namespace
 }  // namespace zubo::utils

@@ -235,9 +235,10 @@ void PureCallWithDumper() {
 }
 
 TEST(ExceptionHandlersDeathTest, PureVirtualCallIsReportedWithTheThreadMessage) {
-    const std::string pattern = "Exception on thread\\([0-9]+\\), purecall at Location utils\\.cpp\\(42\\): "
-                                "Failed to init Utils module!\ndumper kind 3 size " +
-                                std::to_string(sizeof(ExceptionReport));
+    const std::string pattern =
+        "Exception on thread\\([0-9]+\\), purecall at Location utils\\.cpp\\(42\\): "
+        "Failed to init Utils module!\ndumper kind 3 size " +
+        std::to_string(sizeof(ExceptionReport));
     EXPECT_EXIT(PureCallWithDumper(), testing::KilledBySignal(SIGABRT), pattern);
 }
 
@@ -274,8 +275,9 @@ void TerminateAfterInstallingTwice() {
 
 TEST(ExceptionHandlersDeathTest, InstallingTwiceKeepsTheRuntimesPreviousTerminateHandler) {
     // Chained to itself, the handler would never reach the runtime's message.
-    EXPECT_EXIT(TerminateAfterInstallingTwice(), testing::KilledBySignal(SIGABRT),
-                "^\\[ERROR\\] Exception on thread\\([0-9]+\\), terminate\nterminate called without an active exception");
+    EXPECT_EXIT(
+        TerminateAfterInstallingTwice(), testing::KilledBySignal(SIGABRT),
+        "^\\[ERROR\\] Exception on thread\\([0-9]+\\), terminate\nterminate called without an active exception");
 }
 
 void RaiseSigtermAfterInstallingTwice() {
@@ -377,8 +379,7 @@ TEST(ExceptionHandlersDeathTest, IntegerDivideFaultReachesTheDumperWithItsSubCod
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the divide fault is raised with x86-64 code";
 #endif
-    EXPECT_EXIT(DivideByZero(), testing::ExitedWithCode(0),
-                "Exception on thread\\([0-9]+\\), sigfpe\nfpe reported");
+    EXPECT_EXIT(DivideByZero(), testing::ExitedWithCode(0), "Exception on thread\\([0-9]+\\), sigfpe\nfpe reported");
 }
 
 void RaiseIgnoredSigint() {

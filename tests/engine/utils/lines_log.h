@@ -52,7 +52,8 @@ public:
     void PopTrace(int32_t, uint32_t) override {}
     void DumpTrace() override {}
     void GetTraceText(char* out, size_t outSize) override {
-        if (outSize > 0) out[0] = '\0';
+        if (outSize > 0)
+            out[0] = '\0';
     }
     void SetChannelName(int32_t channel, const char* name) override {
         std::lock_guard<std::mutex> guard(mutex);
@@ -73,19 +74,22 @@ public:
     std::vector<std::string> Texts() const {
         std::lock_guard<std::mutex> guard(mutex);
         std::vector<std::string> texts;
-        for (const Line& line : lines) texts.push_back(line.text);
+        for (const Line& line : lines)
+            texts.push_back(line.text);
         return texts;
     }
     bool Contains(const std::string& fragment) const {
         for (const std::string& text : Texts()) {
-            if (text.find(fragment) != std::string::npos) return true;
+            if (text.find(fragment) != std::string::npos)
+                return true;
         }
         return false;
     }
     size_t Count(const std::string& fragment) const {
         size_t count = 0;
         for (const std::string& text : Texts()) {
-            if (text.find(fragment) != std::string::npos) ++count;
+            if (text.find(fragment) != std::string::npos)
+                ++count;
         }
         return count;
     }

@@ -25,7 +25,8 @@ TEST(MemMonitorTest, LogsTheGrowthBetweenStartAndStop) {
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[MEMORY MONITOR] Scene - Start : 100.000000 (MB)",
                                                      "[MEMORY MONITOR] Scene - Stop  : 112.500000 (MB)",
                                                      "[MEMORY MONITOR] Scene used 12.500000 (MB)"}));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, MemMonitor::kLevel);
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.level, MemMonitor::kLevel);
 }
 
 TEST(MemMonitorTest, AShrinkingWorkingSetUsedNothing) {

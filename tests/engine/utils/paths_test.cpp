@@ -49,17 +49,9 @@ TEST(PathsTest, JoinPath) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a", "b", "a\\b"},
-        {"a", ".zpk", "a.zpk"},
-        {"a", "\\b", "a\\b"},
-        {"", "b/c", "b/c"},
-        {"a/x", "", "a/x"},
-        {"\\", "b", "\\b"},
-        {"a", "\\", "a\\"},
-        {"a", "..\\b", "a..\\b"},
-        {"a", ".\\b", "a\\.\\b"},
-        {"a", ".", "a\\."},
-        {"a/b", "c/d", "a\\b\\c\\d"},
+        {"a", "b", "a\\b"},       {"a", ".zpk", "a.zpk"}, {"a", "\\b", "a\\b"},         {"", "b/c", "b/c"},
+        {"a/x", "", "a/x"},       {"\\", "b", "\\b"},     {"a", "\\", "a\\"},           {"a", "..\\b", "a..\\b"},
+        {"a", ".\\b", "a\\.\\b"}, {"a", ".", "a\\."},     {"a/b", "c/d", "a\\b\\c\\d"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JoinPath(c.base, c.rel), c.expected) << c.base << " + " << c.rel;
@@ -71,9 +63,16 @@ TEST(PathsTest, JoinPath) {
 
 TEST(PathsTest, GetFileName) {
     const PathCase cases[] = {
-        {"C:\\x\\y.txt", "y.txt"}, {"y.txt", "y.txt"}, {"\\x", "x"},       {"a\\", "\\"},
-        {"\\\\", "\\\\"},          {"C:", ""},         {"C:y", "y"},       {"\\\\server", "\\\\server"},
-        {"", ""},                  {"a\\b\\c", "c"},
+        {"C:\\x\\y.txt", "y.txt"},
+        {"y.txt", "y.txt"},
+        {"\\x", "x"},
+        {"a\\", "\\"},
+        {"\\\\", "\\\\"},
+        {"C:", ""},
+        {"C:y", "y"},
+        {"\\\\server", "\\\\server"},
+        {"", ""},
+        {"a\\b\\c", "c"},
     };
     for (const PathCase& c : cases) {
         EXPECT_EQ(GetFileName(c.input), c.expected) << c.input;
@@ -133,8 +132,8 @@ TEST(PathsTest, IsRelativePath) {
         bool relative;
     };
     const Case cases[] = {
-        {"x", true}, {"x\\y", true}, {"", true}, {nullptr, true}, {"\\x", false}, {"/x", false}, {"C:x", false},
-        {"C:\\x", false},
+        {"x", true},    {"x\\y", true}, {"", true},     {nullptr, true},
+        {"\\x", false}, {"/x", false},  {"C:x", false}, {"C:\\x", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsRelativePath(c.path), c.relative) << (c.path ? c.path : "(null)");

@@ -69,7 +69,8 @@ protected:
         while (start <= text.size()) {
             const size_t end = text.find('\n', start);
             rows.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             start = end + 1;
         }
         return rows;
@@ -210,8 +211,10 @@ TEST_F(PerfSystemTest, ADisabledSystemReportsNothing) {
 }
 
 TEST_F(PerfSystemTest, CategoriesThirtyTwoToThirtyFiveAreOff) {
-    for (uint32_t id : {0u, 31u, 36u, 255u}) EXPECT_TRUE(system.IsCategoryEnabled(id)) << id;
-    for (uint32_t id : {32u, 33u, 34u, 35u, 256u, 100000u}) EXPECT_FALSE(system.IsCategoryEnabled(id)) << id;
+    for (uint32_t id : {0u, 31u, 36u, 255u})
+        EXPECT_TRUE(system.IsCategoryEnabled(id)) << id;
+    for (uint32_t id : {32u, 33u, 34u, 35u, 256u, 100000u})
+        EXPECT_FALSE(system.IsCategoryEnabled(id)) << id;
 }
 
 TEST_F(PerfSystemTest, OnlyATimerOverSixtyMillisecondsPutsTheFrameInTheLog) {
@@ -232,9 +235,10 @@ TEST_F(PerfSystemTest, OnlyATimerOverSixtyMillisecondsPutsTheFrameInTheLog) {
     g_nowMs += 40.5;
     outer->Stop();
     system.EndFrame();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"===PERFTIMER=== [    2:1]", "[Outer] 40.500 60.500",
-                                                     "  [Inner] 20.000"}));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, PerfLogger::kLevel);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"===PERFTIMER=== [    2:1]", "[Outer] 40.500 60.500", "  [Inner] 20.000"}));
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.level, PerfLogger::kLevel);
 }
 
 TEST_F(PerfSystemTest, RowsEveryIntervalFromTheFirstFrame) {
@@ -248,8 +252,8 @@ TEST_F(PerfSystemTest, RowsEveryIntervalFromTheFirstFrame) {
         system.Tick();
     }
     // "帧数" in GBK heads the frame column
-    EXPECT_EQ(Rows("counter_info.csv"), (std::vector<std::string>{"\xd6\xa1\xca\xfd,Calls,Draws", "1,0,1", "11,0,11",
-                                                                  "21,0,21"}));
+    EXPECT_EQ(Rows("counter_info.csv"),
+              (std::vector<std::string>{"\xd6\xa1\xca\xfd,Calls,Draws", "1,0,1", "11,0,11", "21,0,21"}));
 }
 
 TEST_F(PerfSystemTest, AnIntervalOfOneWritesEveryFrame) {
@@ -342,11 +346,14 @@ TEST_F(PerfSystemTest, TheSenderHandsReportsToAnInstalledChannel) {
 
 TEST_F(PerfSystemTest, SteadyFramesReuseTheTreeNodes) {
     std::vector<IPerfTimer*> timers;
-    for (int i = 0; i < 150; ++i) timers.push_back(system.CreateTimer(("T" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 150; ++i)
+        timers.push_back(system.CreateTimer(("T" + std::to_string(i)).c_str()));
     for (int frame = 0; frame < 3; ++frame) {
         system.BeginFrame();
-        for (IPerfTimer* timer : timers) timer->Start();
-        for (auto it = timers.rbegin(); it != timers.rend(); ++it) (*it)->Stop();
+        for (IPerfTimer* timer : timers)
+            timer->Start();
+        for (auto it = timers.rbegin(); it != timers.rend(); ++it)
+            (*it)->Stop();
         system.EndFrame();
     }
     EXPECT_EQ(system.Tree().Capacity(), 200u);  // 100, then doubled once

@@ -35,8 +35,10 @@ TEST(ProcessorInfoTest, ThreadsAskingAtOnceGetTheOneRecord) {
     for (size_t i = 0; i < seen.size(); ++i) {
         threads.emplace_back([&seen, i] { seen[i] = &GetProcessorInfo(); });
     }
-    for (auto& thread : threads) thread.join();
-    for (const ProcessorInfo* info : seen) EXPECT_EQ(info, &GetProcessorInfo());
+    for (auto& thread : threads)
+        thread.join();
+    for (const ProcessorInfo* info : seen)
+        EXPECT_EQ(info, &GetProcessorInfo());
 }
 
 }  // namespace

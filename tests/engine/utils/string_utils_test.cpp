@@ -86,12 +86,8 @@ TEST(StringUtilsTest, ReplaceAll) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a/b/c", "/", "\\", "a\\b\\c"},
-        {"aaa", "aa", "b", "ba"},
-        {"abc", "x", "y", "abc"},
-        {"abc", "", "y", "abc"},
-        {"", "a", "b", ""},
-        {"xx", "x", "xx", "xxxx"},
+        {"a/b/c", "/", "\\", "a\\b\\c"}, {"aaa", "aa", "b", "ba"}, {"abc", "x", "y", "abc"},
+        {"abc", "", "y", "abc"},         {"", "a", "b", ""},       {"xx", "x", "xx", "xxxx"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.expected) << c.text;

@@ -77,7 +77,8 @@ TEST(TaskTest, TasksOfPriorityOneRun) {
         tasks.push_back(CreateTask([&runs] { ++runs; }));
         ASSERT_TRUE(Submit(tasks.back(), 1));
     }
-    for (auto& task : tasks) WaitForTask(task);
+    for (auto& task : tasks)
+        WaitForTask(task);
     EXPECT_EQ(runs.load(), 50);
 }
 
@@ -104,7 +105,8 @@ TEST(TaskGroupTest, TheGroupRunsAfterItsLastMemberWhateverTheirOrder) {
     std::latch allStarted(3);
     std::atomic<int> finished{0};
     std::atomic<int> finishedWhenGroupRan{-1};
-    if (Pool().WorkerCount() < 3) GTEST_SKIP() << "needs three workers to hold three members at once";
+    if (Pool().WorkerCount() < 3)
+        GTEST_SKIP() << "needs three workers to hold three members at once";
     auto group = TaskGroup::Create([&] { finishedWhenGroupRan = finished.load(); });
     for (auto& gate : gates) {
         group->Add(CreateTask([&gate, &allStarted, &finished] {
@@ -141,7 +143,8 @@ TEST(TaskGroupTest, AnEmptyGroupRunsNothing) {
 TEST(TaskGroupTest, PriorityOneGroupsComplete) {
     std::atomic<int> runs{0};
     auto group = TaskGroup::Create();
-    for (int i = 0; i < 20; ++i) group->Add(CreateTask([&runs] { ++runs; }));
+    for (int i = 0; i < 20; ++i)
+        group->Add(CreateTask([&runs] { ++runs; }));
     ASSERT_TRUE(TaskGroup::Run(group, 1));
     group->Wait();
     EXPECT_EQ(runs.load(), 20);
@@ -152,7 +155,8 @@ TEST(TaskGroupTest, AFullQueueStrandsNothing) {
     std::atomic<int> fillerRuns{0};
     std::atomic<int> memberRuns{0};
     auto group = TaskGroup::Create();
-    for (int i = 0; i < 10; ++i) group->Add(CreateTask([&memberRuns] { ++memberRuns; }));
+    for (int i = 0; i < 10; ++i)
+        group->Add(CreateTask([&memberRuns] { ++memberRuns; }));
     std::vector<std::shared_ptr<Task>> fillers;
     const uint64_t overflowedBefore = Pool().Queue(0).Overflowed();
     {
@@ -166,7 +170,8 @@ TEST(TaskGroupTest, AFullQueueStrandsNothing) {
         EXPECT_GT(Pool().Queue(0).Overflowed(), overflowedBefore);
     }
     group->Wait();
-    for (auto& filler : fillers) WaitForTask(filler);
+    for (auto& filler : fillers)
+        WaitForTask(filler);
     EXPECT_EQ(memberRuns.load(), 10);
     EXPECT_EQ(fillerRuns.load(), kFillers);
 }
@@ -182,17 +187,21 @@ TEST(TaskGroupTest, GroupsFromManyThreadsAtOnce) {
         threads.emplace_back([&runs, &groups, t] {
             for (int g = 0; g < kGroups; ++g) {
                 auto group = TaskGroup::Create();
-                for (int m = 0; m < kMembers; ++m) group->Add(CreateTask([&runs] { ++runs; }));
+                for (int m = 0; m < kMembers; ++m)
+                    group->Add(CreateTask([&runs] { ++runs; }));
                 EXPECT_TRUE(TaskGroup::Run(group, (t + g) % 2));
                 groups[t].push_back(group);
-                if (g % 2 == 0) group->Wait();
+                if (g % 2 == 0)
+                    group->Wait();
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     // the groups nobody waited for are waited for from another thread
     for (auto& list : groups) {
-        for (auto& group : list) group->Wait();
+        for (auto& group : list)
+            group->Wait();
     }
     EXPECT_EQ(runs.load(), kThreads * kGroups * kMembers);
 }
@@ -245,7 +254,8 @@ TEST(WorkerQueueTest, KeepsOrderAndOverflowsWithoutLoss) {
     }
     EXPECT_EQ(queue.Overflowed(), 5u);
     EXPECT_TRUE(queue.HasWork());
-    for (size_t i = 0; i < tasks.size(); ++i) ASSERT_EQ(queue.Pop(), tasks[i].get()) << i;
+    for (size_t i = 0; i < tasks.size(); ++i)
+        ASSERT_EQ(queue.Pop(), tasks[i].get()) << i;
     EXPECT_EQ(queue.Pop(), nullptr);
     EXPECT_FALSE(queue.HasWork());
     EXPECT_EQ(queue.Pushed(), tasks.size());
@@ -256,20 +266,24 @@ TEST(WorkerQueueTest, ManyProducersAndConsumersLoseNothing) {
     WorkerQueue queue;
     constexpr int kPerProducer = 5000;
     std::vector<std::unique_ptr<Task>> tasks;
-    for (int i = 0; i < 4 * kPerProducer; ++i) tasks.push_back(std::make_unique<Task>(Task::Function{}));
+    for (int i = 0; i < 4 * kPerProducer; ++i)
+        tasks.push_back(std::make_unique<Task>(Task::Function{}));
     std::atomic<int> popped{0};
     std::vector<std::thread> threads;
     for (int p = 0; p < 4; ++p) {
         threads.emplace_back([&, p] {
-            for (int i = 0; i < kPerProducer; ++i) queue.Push(tasks[p * kPerProducer + i].get());
+            for (int i = 0; i < kPerProducer; ++i)
+                queue.Push(tasks[p * kPerProducer + i].get());
         });
         threads.emplace_back([&] {
             while (popped.load() < 4 * kPerProducer) {
-                if (queue.Pop() != nullptr) ++popped;
+                if (queue.Pop() != nullptr)
+                    ++popped;
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(popped.load(), 4 * kPerProducer);
     EXPECT_EQ(queue.Pop(), nullptr);
 }

@@ -86,9 +86,8 @@ struct BoolCase {
 
 TEST_F(TinyXmlDocTest, BoolsAreTrueOrFalseInAnyCase) {
     const BoolCase cases[] = {
-        {"TRUE", true, true}, {"true", true, true},  {"False", true, false}, {"fAlSe", true, false},
-        {"1", false, true},   {"0", false, true},    {"yes", false, true},   {" true", false, true},
-        {"", false, true},
+        {"TRUE", true, true}, {"true", true, true}, {"False", true, false}, {"fAlSe", true, false}, {"1", false, true},
+        {"0", false, true},   {"yes", false, true}, {" true", false, true}, {"", false, true},
     };
     for (const BoolCase& c : cases) {
         IXmlDoc* doc = Load((std::string("<r flag='") + c.value + "'>" + c.value + "</r>").c_str());

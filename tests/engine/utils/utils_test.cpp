@@ -60,14 +60,14 @@ TEST_P(FindArgumentTest, FindsTheValueAfterTheKey) {
 
 const char kCommandLine[] = "-logfile x -log out.txt";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FindArgumentTest,
-    ::testing::Values(ArgumentCase{"longer_word_first", "-log", kCommandLine, 16},
-                      ArgumentCase{"key_ends_text", "-log", "run -log", 8},
-                      ArgumentCase{"only_longer_words", "-log", "-logfile a -logger b", -1},
-                      ArgumentCase{"tab_counts_as_blank", "-w", "-w\t800", 3},
-                      ArgumentCase{"empty_key", "", kCommandLine, -1}, ArgumentCase{"null_key", nullptr, kCommandLine, -1},
-                      ArgumentCase{"null_text", "-log", nullptr, -1}));
+INSTANTIATE_TEST_SUITE_P(Table, FindArgumentTest,
+                         ::testing::Values(ArgumentCase{"longer_word_first", "-log", kCommandLine, 16},
+                                           ArgumentCase{"key_ends_text", "-log", "run -log", 8},
+                                           ArgumentCase{"only_longer_words", "-log", "-logfile a -logger b", -1},
+                                           ArgumentCase{"tab_counts_as_blank", "-w", "-w\t800", 3},
+                                           ArgumentCase{"empty_key", "", kCommandLine, -1},
+                                           ArgumentCase{"null_key", nullptr, kCommandLine, -1},
+                                           ArgumentCase{"null_text", "-log", nullptr, -1}));
 
 TEST(EvaluateTest, BindsVariablesAndStoresTheValue) {
     EvalVariable variables[] = {{"x", 2.0}, {"scale", 10.0}, {nullptr, 0.0}};
@@ -160,7 +160,8 @@ TEST(UtilsTest, TheParentProcessIsTheOneTheSystemNames) {
     std::string line;
     uint32_t parent = 0;
     while (std::getline(status, line)) {
-        if (line.rfind("PPid:", 0) == 0) parent = static_cast<uint32_t>(std::stoul(line.substr(5)));
+        if (line.rfind("PPid:", 0) == 0)
+            parent = static_cast<uint32_t>(std::stoul(line.substr(5)));
     }
     ASSERT_NE(parent, 0u);
     EXPECT_EQ(Utils::Instance().GetParentProcessId(), parent);

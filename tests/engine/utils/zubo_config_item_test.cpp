@@ -16,9 +16,7 @@ namespace {
 using namespace config_test;
 
 // A document whose section "test" carries the one attribute "Value" with the given text.
-std::string DocumentWithValue(const std::string& text) {
-    return "<config><test Value='" + text + "'/></config>";
-}
+std::string DocumentWithValue(const std::string& text) { return "<config><test Value='" + text + "'/></config>"; }
 
 class ZuboConfigItemTest : public ::testing::Test {
 protected:
@@ -49,12 +47,10 @@ struct BoolCase {
 
 TEST_F(ZuboConfigItemTest, BoolAcceptsTrueAndFalseInAnyCaseOnly) {
     const BoolCase cases[] = {
-        {"true", false, true},   {"TRUE", false, true},   {"True", false, true},
-        {"tRuE", false, true},   {"false", true, false},  {"FALSE", true, false},
-        {"False", true, false},  {"fAlSe", true, false},  {"1", false, false},
-        {"1", true, true},       {"0", true, true},       {"yes", false, false},
-        {"no", true, true},      {"", false, false},      {"", true, true},
-        {" true", false, false},
+        {"true", false, true},  {"TRUE", false, true},  {"True", false, true},  {"tRuE", false, true},
+        {"false", true, false}, {"FALSE", true, false}, {"False", true, false}, {"fAlSe", true, false},
+        {"1", false, false},    {"1", true, true},      {"0", true, true},      {"yes", false, false},
+        {"no", true, true},     {"", false, false},     {"", true, true},       {" true", false, false},
     };
     for (const BoolCase& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -102,9 +98,8 @@ struct FloatCase {
 
 TEST_F(ZuboConfigItemTest, FloatParsesDecimalAndExponentNotation) {
     const FloatCase cases[] = {
-        {"1.5", 1.5f},     {"0.01", 0.01f}, {"-2.25", -2.25f}, {"2.5e1", 25.0f},
-        {"  3", 3.0f},     {"7px", 7.0f},   {"abc", 0.0f},     {"", 0.0f},
-        {"1e-7", 1e-7f},   {"60", 60.0f},
+        {"1.5", 1.5f}, {"0.01", 0.01f}, {"-2.25", -2.25f}, {"2.5e1", 25.0f}, {"  3", 3.0f},
+        {"7px", 7.0f}, {"abc", 0.0f},   {"", 0.0f},        {"1e-7", 1e-7f},  {"60", 60.0f},
     };
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -140,8 +135,9 @@ TEST_F(ZuboConfigItemTest, MissingSectionOrKeyKeepsTheCurrentValue) {
     ZuboConfigItem<float> ratio("client", "WindowClientMaxRatio", 2.2f, "");
     ZuboConfigItem<std::string> title("client", "Title", "", "");
 
-    LoadAll("<config><client WindowLimitcount='3' Windowed='false' WindowClientMaxRatio='1.6' "
-            "Title='Zubo'/></config>");
+    LoadAll(
+        "<config><client WindowLimitcount='3' Windowed='false' WindowClientMaxRatio='1.6' "
+        "Title='Zubo'/></config>");
     EXPECT_EQ(limit.value, 3);
     EXPECT_FALSE(windowed.value);
     EXPECT_FLOAT_EQ(ratio.value, 1.6f);

@@ -92,8 +92,8 @@ TEST_P(ContainerFuzzTest, SeededByteFlipsAreReadSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerFuzzTest,
-                         ::testing::Values("dxt1.dds", "dxt5.dds", "cube.dds", "dxt5.ktx", "etc1_alpha.ktx",
-                                           "cube.ktx", "dxt5.pvr", "rgba8888.pvr", "etc1.pkm", "astc_4x4.astc",
+                         ::testing::Values("dxt1.dds", "dxt5.dds", "cube.dds", "dxt5.ktx", "etc1_alpha.ktx", "cube.ktx",
+                                           "dxt5.pvr", "rgba8888.pvr", "etc1.pkm", "astc_4x4.astc",
                                            "astc_edges_6x6.astc", "etc1_alpha.compblks", "etc1_old.compblks",
                                            "pvrtc.compblks"),
                          [](const ::testing::TestParamInfo<const char*>& info) {

@@ -29,7 +29,9 @@ AstcFile ReadAstc(const std::string& name) {
     if (bytes.size() < 16) {
         return {};
     }
-    auto size = [&bytes](int at) { return unsigned{bytes[at]} | unsigned{bytes[at + 1]} << 8 | unsigned{bytes[at + 2]} << 16; };
+    auto size = [&bytes](int at) {
+        return unsigned{bytes[at]} | unsigned{bytes[at + 1]} << 8 | unsigned{bytes[at + 2]} << 16;
+    };
     const std::string footprint = std::to_string(bytes[4]) + "x" + std::to_string(bytes[5]);
     return {PixelFormatFromName("ASTC_RGBA_" + footprint), size(7), size(10),
             std::vector<uint8_t>(bytes.begin() + 16, bytes.end())};
@@ -43,17 +45,17 @@ void ExpectMatchesAstcenc(const std::string& stem) {
     const std::vector<uint8_t> expected = testing::ReadFixture(stem + ".rgba");
     ASSERT_EQ(expected.size(), size_t{file.width} * file.height * 4) << stem;
 
-    const std::vector<uint8_t> redFirst = testing::Convert(file.format, file.width, file.height, file.blocks,
-                                                           P::A8B8G8R8, 4);
+    const std::vector<uint8_t> redFirst =
+        testing::Convert(file.format, file.width, file.height, file.blocks, P::A8B8G8R8, 4);
     EXPECT_EQ(redFirst, expected) << stem;
 
-    const std::vector<uint8_t> blueFirst = testing::Convert(file.format, file.width, file.height, file.blocks,
-                                                            P::A8R8G8B8, 4);
+    const std::vector<uint8_t> blueFirst =
+        testing::Convert(file.format, file.width, file.height, file.blocks, P::A8R8G8B8, 4);
     ASSERT_EQ(blueFirst.size(), expected.size()) << stem;
-    const std::vector<uint8_t> wideRed = testing::Convert(file.format, file.width, file.height, file.blocks,
-                                                          P::A16B16G16R16, 8);
-    const std::vector<uint8_t> wideBlue = testing::Convert(file.format, file.width, file.height, file.blocks,
-                                                           P::A16R16G16B16, 8);
+    const std::vector<uint8_t> wideRed =
+        testing::Convert(file.format, file.width, file.height, file.blocks, P::A16B16G16R16, 8);
+    const std::vector<uint8_t> wideBlue =
+        testing::Convert(file.format, file.width, file.height, file.blocks, P::A16R16G16B16, 8);
     ASSERT_EQ(wideRed.size(), expected.size() * 2) << stem;
     ASSERT_EQ(wideBlue.size(), expected.size() * 2) << stem;
     for (size_t pixel = 0; pixel < expected.size() / 4; ++pixel) {
@@ -62,15 +64,16 @@ void ExpectMatchesAstcenc(const std::string& stem) {
             ASSERT_EQ(blueFirst[pixel * 4 + swapped], expected[pixel * 4 + c]) << stem << " pixel " << pixel;
             // The 16-bit results round to the 8-bit ones within one step.
             const int wide = wideRed[(pixel * 4 + c) * 2] | wideRed[(pixel * 4 + c) * 2 + 1] << 8;
-            ASSERT_LE(std::abs((wide * 255 + 32767) / 65535 - expected[pixel * 4 + c]), 1) << stem << " pixel " << pixel;
+            ASSERT_LE(std::abs((wide * 255 + 32767) / 65535 - expected[pixel * 4 + c]), 1)
+                << stem << " pixel " << pixel;
             ASSERT_EQ(wideBlue[(pixel * 4 + swapped) * 2], wideRed[(pixel * 4 + c) * 2]) << stem << " pixel " << pixel;
         }
     }
 }
 
 TEST(ConverterASTCTest, EveryFootprintMatchesAstcenc) {
-    for (const char* footprint : {"4x4", "5x4", "5x5", "6x5", "6x6", "8x5", "8x6", "10x5", "10x6", "8x8", "10x8",
-                                  "10x10", "12x10", "12x12"}) {
+    for (const char* footprint :
+         {"4x4", "5x4", "5x5", "6x5", "6x6", "8x5", "8x6", "10x5", "10x6", "8x8", "10x8", "10x10", "12x10", "12x12"}) {
         ExpectMatchesAstcenc(std::string("astc_") + footprint);
     }
 }

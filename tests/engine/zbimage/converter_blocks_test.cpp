@@ -15,7 +15,7 @@ namespace {
 using P = PixelFormat;
 
 std::shared_ptr<SurfaceData> ConvertWith(const Converter& converter, const std::shared_ptr<SurfaceData>& source,
-                                 const PixelFormat& target) {
+                                         const PixelFormat& target) {
     std::shared_ptr<SurfaceData> out;
     converter.Convert(&out, source.get(), &target);
     return out;
@@ -24,7 +24,8 @@ std::shared_ptr<SurfaceData> ConvertWith(const Converter& converter, const std::
 TEST(ConverterBlocksTest, DxtcDecodesOnlyItsFormats) {
     const ConverterDXTC converter(false);
     for (const PixelFormat& format : {P::DXT2, P::DXT4, P::ETC1}) {
-        EXPECT_EQ(ConvertWith(converter, testing::MakeSurface(format, 4, 4, std::vector<uint8_t>(16)), P::A8R8G8B8), nullptr)
+        EXPECT_EQ(ConvertWith(converter, testing::MakeSurface(format, 4, 4, std::vector<uint8_t>(16)), P::A8R8G8B8),
+                  nullptr)
             << GetPixelFormatName(format);
     }
     // A 5 x 3 image: two blocks, exactly 5 x 3 pixels out, rows padded to 4 bytes.
@@ -39,10 +40,12 @@ TEST(ConverterBlocksTest, DxtcDecodesOnlyItsFormats) {
     EXPECT_EQ(testing::PackedRows(*out, 4), expected);
     // The source must hold its blocks.
     EXPECT_EQ(ConvertWith(converter, std::make_shared<testing::ShortSurface>(P::DXT5, 5, 3, 16), P::A8R8G8B8), nullptr);
-    EXPECT_EQ(ConvertWith(ConverterETC(), std::make_shared<testing::ShortSurface>(P::ETC1, 5, 5, 31), P::B8G8R8), nullptr);
-    EXPECT_EQ(ConvertWith(ConverterATC(), std::make_shared<testing::ShortSurface>(P::ATC_RGB, 4, 8, 8), P::A8R8G8B8), nullptr);
-    EXPECT_EQ(ConvertWith(ConverterASTC(true, true), std::make_shared<testing::ShortSurface>(P::ASTC_RGBA_4x4, 5, 4, 16),
-                  P::A16B16G16R16),
+    EXPECT_EQ(ConvertWith(ConverterETC(), std::make_shared<testing::ShortSurface>(P::ETC1, 5, 5, 31), P::B8G8R8),
+              nullptr);
+    EXPECT_EQ(ConvertWith(ConverterATC(), std::make_shared<testing::ShortSurface>(P::ATC_RGB, 4, 8, 8), P::A8R8G8B8),
+              nullptr);
+    EXPECT_EQ(ConvertWith(ConverterASTC(true, true),
+                          std::make_shared<testing::ShortSurface>(P::ASTC_RGBA_4x4, 5, 4, 16), P::A16B16G16R16),
               nullptr);
 }
 
@@ -70,22 +73,27 @@ TEST(ConverterBlocksTest, EtcPadsToWholeBlocks) {
 
 TEST(ConverterBlocksTest, PvrtcNeedsPowerOfTwoBlockGrids) {
     const ConverterPVRTC converter(true);
-    EXPECT_NE(ConvertWith(converter, testing::MakeSurface(P::PVRTC_4bpp_RGB, 8, 8, testing::RandomBytes(32, 23)), P::A8B8G8R8),
+    EXPECT_NE(ConvertWith(converter, testing::MakeSurface(P::PVRTC_4bpp_RGB, 8, 8, testing::RandomBytes(32, 23)),
+                          P::A8B8G8R8),
               nullptr);
-    EXPECT_EQ(ConvertWith(converter, testing::MakeSurface(P::PVRTC_4bpp_RGB, 12, 8, testing::RandomBytes(48, 23)), P::A8B8G8R8),
+    EXPECT_EQ(ConvertWith(converter, testing::MakeSurface(P::PVRTC_4bpp_RGB, 12, 8, testing::RandomBytes(48, 23)),
+                          P::A8B8G8R8),
               nullptr);
-    EXPECT_EQ(ConvertWith(converter, testing::MakeSurface(P::PVRTC2_4bpp, 8, 8, testing::RandomBytes(32, 23)), P::A8B8G8R8),
-              nullptr);
+    EXPECT_EQ(
+        ConvertWith(converter, testing::MakeSurface(P::PVRTC2_4bpp, 8, 8, testing::RandomBytes(32, 23)), P::A8B8G8R8),
+        nullptr);
 }
 
 TEST(ConverterBlocksTest, AtcAnd3DcRefuseOtherFormats) {
-    EXPECT_EQ(ConvertWith(ConverterATC(), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)), P::A8R8G8B8), nullptr);
-    EXPECT_EQ(ConvertWith(Converter3DC(), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)), P::A8R8G8B8), nullptr);
-    EXPECT_EQ(ConvertWith(ConverterASTC(false, true), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)),
-                  P::A8B8G8R8),
+    EXPECT_EQ(ConvertWith(ConverterATC(), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)), P::A8R8G8B8),
               nullptr);
-    EXPECT_EQ(ConvertWith(ConverterASTC(false, true), testing::MakeSurface(P::ASTC_RGBA_4x4x4, 4, 4, std::vector<uint8_t>(16)),
-                  P::A8B8G8R8),
+    EXPECT_EQ(ConvertWith(Converter3DC(), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)), P::A8R8G8B8),
+              nullptr);
+    EXPECT_EQ(ConvertWith(ConverterASTC(false, true), testing::MakeSurface(P::DXT1, 4, 4, std::vector<uint8_t>(8)),
+                          P::A8B8G8R8),
+              nullptr);
+    EXPECT_EQ(ConvertWith(ConverterASTC(false, true),
+                          testing::MakeSurface(P::ASTC_RGBA_4x4x4, 4, 4, std::vector<uint8_t>(16)), P::A8B8G8R8),
               nullptr);
 }
 

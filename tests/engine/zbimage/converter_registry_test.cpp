@@ -41,8 +41,8 @@ TEST(ConverterRegistryTest, ChainsAreShortestAndReported) {
     const auto chain = ConverterRegistry::Instance().Find(P::R5G6B5, P::A8R8G8B8);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(StepFormats(chain), (std::vector<PixelFormat>{P::R8G8B8, P::A8R8G8B8}));
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{"0:Convert From R5G6B5 To R8G8B8",
-                                                    "0:Convert From R8G8B8 To A8R8G8B8"}));
+    EXPECT_EQ(sink.lines,
+              (std::vector<std::string>{"0:Convert From R5G6B5 To R8G8B8", "0:Convert From R8G8B8 To A8R8G8B8"}));
     EXPECT_EQ(testing::Convert(P::R5G6B5, 1, 1, {0xFF, 0xFF}, P::A8R8G8B8, 4),
               (std::vector<uint8_t>{0xF8, 0xFC, 0xF8, 0xFF}));
     // Every search builds a new sequence.

@@ -45,17 +45,46 @@ TEST(ConvertersTest, TableOfPixelConversions) {
         {P::A4R4G4B4, 1, 1, {0x34, 0x12}, P::A8R8G8B8, 4, {0x40, 0x30, 0x20, 0x10}},
         {P::R4G4B4A4, 1, 1, {0x34, 0x12}, P::R8G8B8A8, 4, {0x40, 0x30, 0x20, 0x10}},
         {P::B4G4R4A4, 1, 1, {0x34, 0x12}, P::B8G8R8A8, 4, {0x40, 0x30, 0x20, 0x10}},
-        {P::R5G6B5, 4, 1, {0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00}, P::R8G8B8, 3,
+        {P::R5G6B5,
+         4,
+         1,
+         {0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00},
+         P::R8G8B8,
+         3,
          {0xF8, 0xFC, 0xF8, 0, 0, 0xF8, 0, 0xFC, 0, 0xF8, 0, 0}},
         {P::B5G6R5, 1, 1, {0x1F, 0x00}, P::B8G8R8, 3, {0xF8, 0, 0}},
         {P::R16, 1, 1, {0x34, 0x12}, P::A8, 1, {0x12}},
         {P::A16, 1, 1, {0xFF, 0xFF}, P::A8, 1, {0xFF}},
         {P::R16s, 3, 1, {0x00, 0x80, 0x00, 0x00, 0xFF, 0x7F}, P::A8, 1, {0, 128, 255}},
         {P::A16s, 1, 1, {0xFF, 0xFF}, P::A8, 1, {127}},
-        {P::A16B16G16R16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66}, P::A8B8G8R8, 4, {0, 0x22, 0x44, 0x66}},
-        {P::A16R16G16B16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66}, P::A8R8G8B8, 4, {0, 0x22, 0x44, 0x66}},
-        {P::R16G16B16A16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66}, P::R8G8B8A8, 4, {0, 0x22, 0x44, 0x66}},
-        {P::B16G16R16A16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66}, P::B8G8R8A8, 4, {0, 0x22, 0x44, 0x66}},
+        {P::A16B16G16R16,
+         1,
+         1,
+         {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66},
+         P::A8B8G8R8,
+         4,
+         {0, 0x22, 0x44, 0x66}},
+        {P::A16R16G16B16,
+         1,
+         1,
+         {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66},
+         P::A8R8G8B8,
+         4,
+         {0, 0x22, 0x44, 0x66}},
+        {P::R16G16B16A16,
+         1,
+         1,
+         {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66},
+         P::R8G8B8A8,
+         4,
+         {0, 0x22, 0x44, 0x66}},
+        {P::B16G16R16A16,
+         1,
+         1,
+         {0x11, 0x00, 0x33, 0x22, 0x55, 0x44, 0x77, 0x66},
+         P::B8G8R8A8,
+         4,
+         {0, 0x22, 0x44, 0x66}},
         {P::B16G16R16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44}, P::B8G8R8, 3, {0, 0x22, 0x44}},
         {P::R16G16B16, 1, 1, {0x11, 0x00, 0x33, 0x22, 0x55, 0x44}, P::R8G8B8, 3, {0, 0x22, 0x44}},
         {P::G16R16, 1, 1, {0x34, 0x12, 0xCD, 0xAB}, P::B8G8R8, 3, {0x12, 0xAB, 0xFF}},
@@ -70,8 +99,8 @@ TEST(ConvertersTest, TableOfPixelConversions) {
         {P::A1, 3, 1, {0xA0}, P::A8R8G8B8, 4, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
         {P::A1, 3, 1, {0xA0}, P::A8B8G8R8, 4, {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
         // Ten pixels a row take two bytes; bits past the width are skipped.
-        {P::A1, 10, 2, {0x81, 0x7F, 0x00, 0xC0}, P::A8, 1,
-         {0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
+        {P::A1, 10, 2, {0x81, 0x7F, 0x00, 0xC0}, P::A8, 1, {0xFF, 0, 0, 0, 0, 0, 0, 0xFF, 0,    0xFF,
+                                                            0,    0, 0, 0, 0, 0, 0, 0,    0xFF, 0xFF}},
         {P::DXT1, 4, 4, {1, 2, 3, 4, 5, 6, 7, 8}, P::DXT1_A1, 0, {}},
     };
     for (const Case& c : cases) {
@@ -125,9 +154,8 @@ TEST(ConvertersTest, ReinterpretSharesTheBlock) {
 
 TEST(ConvertersTest, ShortSourcesGiveNothing) {
     // A window that claims more rows than its bytes hold cannot be read whole.
-    const auto window = SurfaceDataSharedMemory::Create(std::shared_ptr<uint8_t>(new uint8_t[64](),
-                                                                                 std::default_delete<uint8_t[]>()),
-                                                        0, P::R8G8B8, 4, 4, 2);
+    const auto window = SurfaceDataSharedMemory::Create(
+        std::shared_ptr<uint8_t>(new uint8_t[64](), std::default_delete<uint8_t[]>()), 0, P::R8G8B8, 4, 4, 2);
     ASSERT_NE(window, nullptr);
     const ConverterMSBAlpha msbAlpha;
     std::shared_ptr<SurfaceData> out;

@@ -24,7 +24,8 @@ using croppacking::CroppedRect;
 
 // A complete pyramid whose every byte tells its level and position: level x 64 + offset (mod 256), plus salt.
 std::shared_ptr<Pyramid> MakePage(const PixelFormat& format, unsigned width, unsigned height, uint8_t salt) {
-    const auto level0 = std::make_shared<Surface>(testing::MakeSurface(format, width, height, std::vector<uint8_t>(1), 0));
+    const auto level0 =
+        std::make_shared<Surface>(testing::MakeSurface(format, width, height, std::vector<uint8_t>(1), 0));
     auto pyramid = Pyramid::CreateWithAllocatedLevels(level0, 0, true);
     for (unsigned level = 0; level < pyramid->GetLevelCount(); ++level) {
         SurfaceData& data = *pyramid->GetSurface(level, 0)->GetData();
@@ -65,8 +66,8 @@ TEST(CroppedCopyTest, Validation) {
     EXPECT_EQ(sink.Last(), "croppacking::CroppedCopy dst is null.");
     EXPECT_FALSE(CroppedCopy(page, page, kImageFileDDS, P::DXT5, kMipmapCube, &whole, &half, 0));
     EXPECT_EQ(sink.Last(), "croppacking::CroppedCopy src and dst images mipmap type are not same.");
-    EXPECT_FALSE(CroppedCopy(MakePage(P::DXT5, 48, 64, 0), page, kImageFileDDS, P::DXT5, kMipmapSurface, &half, &half,
-                             0));
+    EXPECT_FALSE(
+        CroppedCopy(MakePage(P::DXT5, 48, 64, 0), page, kImageFileDDS, P::DXT5, kMipmapSurface, &half, &half, 0));
     EXPECT_EQ(sink.Last(), "croppacking::CroppedCopy src and dst images size are not power of 2.");
     const CroppedRect wide{0, 0, 64, 32, 4};
     EXPECT_FALSE(CroppedCopy(page, page, kImageFileDDS, P::DXT5, kMipmapSurface, &wide, &half, 0));
@@ -135,8 +136,7 @@ TEST(CroppedCopyTest, CroppedDXT5PageEqualsTheSourceRegion) {
     const CroppedRect to{16, 8, 32, 16, 4};
     ASSERT_TRUE(CroppedCopy(source, page, kImageFileDDS, P::DXT5, kMipmapSurface, &from, &to, 0));
     for (unsigned level = 0; level < 2; ++level) {
-        const std::vector<uint8_t> sourcePixels =
-            testing::TopDownRGBA(*source->GetSurface(level, 0)->GetData(), false);
+        const std::vector<uint8_t> sourcePixels = testing::TopDownRGBA(*source->GetSurface(level, 0)->GetData(), false);
         const std::vector<uint8_t> pagePixels = testing::TopDownRGBA(*page->GetSurface(level, 0)->GetData(), false);
         const unsigned side = 32 >> level;
         EXPECT_EQ(CellRect(pagePixels, side * 4, 4, 16 >> level, 8 >> level, 16 >> level, 8 >> level), sourcePixels)
@@ -215,8 +215,7 @@ TEST(CroppedCopyTest, CompressedKTXAndPVRPaths) {
     for (unsigned fileType : {kImageFileKTX, kImageFilePVR}) {
         const auto astcSource = MakePage(P::ASTC_RGBA_4x4, 8, 8, 0);
         const auto astcPage = MakePage(P::ASTC_RGBA_4x4, 16, 16, 50);
-        ASSERT_TRUE(
-            CroppedCopy(astcSource, astcPage, fileType, P::ASTC_RGBA_4x4, kMipmapSurface, &from, &to, 0));
+        ASSERT_TRUE(CroppedCopy(astcSource, astcPage, fileType, P::ASTC_RGBA_4x4, kMipmapSurface, &from, &to, 0));
         EXPECT_EQ(CellRect(LevelBytes(*astcPage, 0), 4 * 16, 16, 2, 2, 2, 2), LevelBytes(*astcSource, 0));
         EXPECT_EQ(CellRect(LevelBytes(*astcPage, 1), 2 * 16, 16, 1, 1, 1, 1), LevelBytes(*astcSource, 1));
     }

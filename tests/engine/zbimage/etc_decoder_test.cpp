@@ -55,9 +55,9 @@ std::vector<uint8_t> ColourBlocks(unsigned perMode, bool punchThrough, uint32_t 
     std::mt19937 random(seed);
     std::vector<uint8_t> bytes(16, 0);
     std::fill(bytes.begin() + 8, bytes.end(), 0xFF);
-    const std::vector<Mode> modes = punchThrough ? std::vector<Mode>{Mode::kDifferential, Mode::kT, Mode::kH, Mode::kPlanar}
-                                                 : std::vector<Mode>{Mode::kIndividual, Mode::kDifferential, Mode::kT,
-                                                                     Mode::kH, Mode::kPlanar};
+    const std::vector<Mode> modes =
+        punchThrough ? std::vector<Mode>{Mode::kDifferential, Mode::kT, Mode::kH, Mode::kPlanar}
+                     : std::vector<Mode>{Mode::kIndividual, Mode::kDifferential, Mode::kT, Mode::kH, Mode::kPlanar};
     for (Mode mode : modes) {
         for (unsigned made = 0; made < perMode;) {
             uint8_t block[8];
@@ -118,7 +118,8 @@ void ExpectColoursMatchMesa(const PixelFormat& format, unsigned internalFormat, 
                             unsigned channels, const BlockImage& image) {
     const std::vector<float> mesa = Mesa(internalFormat, image);
     ASSERT_EQ(mesa.size(), size_t{image.width} * image.height * 4);
-    const std::vector<uint8_t> ours = testing::Convert(format, image.width, image.height, image.bytes, target, channels);
+    const std::vector<uint8_t> ours =
+        testing::Convert(format, image.width, image.height, image.bytes, target, channels);
     ASSERT_EQ(ours.size(), size_t{image.width} * image.height * channels);
     for (size_t pixel = 0; pixel < size_t{image.width} * image.height; ++pixel) {
         for (unsigned c = 0; c < channels; ++c) {
@@ -137,8 +138,8 @@ TEST(ETCDecoderTest, IndividualModeSubBlocks) {
     for (unsigned y = 0; y < 4; ++y) {
         for (unsigned x = 0; x < 4; ++x) {
             const uint8_t* pixel = &rgb[y * 12 + x * 3];
-            const std::array<uint8_t, 3> expected = x < 2 ? std::array<uint8_t, 3>{255, 2, 2}
-                                                           : std::array<uint8_t, 3>{2, 255, 2};
+            const std::array<uint8_t, 3> expected =
+                x < 2 ? std::array<uint8_t, 3>{255, 2, 2} : std::array<uint8_t, 3>{2, 255, 2};
             EXPECT_EQ((std::array<uint8_t, 3>{pixel[0], pixel[1], pixel[2]}), expected) << x << "," << y;
         }
     }

@@ -67,7 +67,8 @@ TEST(GLUploadFormatsTest, ClientFormatAndTypePairs) {
         {0, 0, PixelFormat()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PixelFormatFromGLFormatAndType(c.format, c.type), c.expected) << std::hex << c.format << " " << c.type;
+        EXPECT_EQ(PixelFormatFromGLFormatAndType(c.format, c.type), c.expected)
+            << std::hex << c.format << " " << c.type;
     }
 }
 

@@ -23,9 +23,7 @@ std::shared_ptr<Image> LoadFixture(const std::string& name) {
     return FreeImageLibrary::Load(testing::SharedCopy(bytes), static_cast<uint32_t>(bytes.size()));
 }
 
-const SurfaceData& Level0(const Image& image) {
-    return *image.GetPyramid(false)->GetSurface(0, 0)->GetData();
-}
+const SurfaceData& Level0(const Image& image) { return *image.GetPyramid(false)->GetSurface(0, 0)->GetData(); }
 
 TEST(ImageFITest, PicturesDecodeToWhatImageMagickDecodes) {
     // ImageMagick wrote the files and decoded them again into <file>.rgba; FreeImage must see the same pixels
@@ -37,14 +35,10 @@ TEST(ImageFITest, PicturesDecodeToWhatImageMagickDecodes) {
         int tolerance;
     };
     const std::vector<Case> cases = {
-        {"picture.png", kImageFilePNG, P::A8R8G8B8, 0},
-        {"picture_palette.png", kImageFilePNG, P::A8R8G8B8, 0},
-        {"picture.bmp", kImageFileBMP, P::R8G8B8, 0},
-        {"picture_bilevel.bmp", kImageFileBMP, P::A1, 0},
-        {"picture.tga", kImageFileTGA, P::A8R8G8B8, 0},
-        {"picture.jpg", kImageFileJPG, P::R8G8B8, 8},
-        {"picture.gif", kImageFileGIF, P::A8R8G8B8, 0},
-        {"picture.webp", kImageFileWEBP, P::A8R8G8B8, 0},
+        {"picture.png", kImageFilePNG, P::A8R8G8B8, 0}, {"picture_palette.png", kImageFilePNG, P::A8R8G8B8, 0},
+        {"picture.bmp", kImageFileBMP, P::R8G8B8, 0},   {"picture_bilevel.bmp", kImageFileBMP, P::A1, 0},
+        {"picture.tga", kImageFileTGA, P::A8R8G8B8, 0}, {"picture.jpg", kImageFileJPG, P::R8G8B8, 8},
+        {"picture.gif", kImageFileGIF, P::A8R8G8B8, 0}, {"picture.webp", kImageFileWEBP, P::A8R8G8B8, 0},
     };
     for (const Case& c : cases) {
         const auto image = LoadFixture(c.fixture);

@@ -47,7 +47,7 @@ std::string Describe(const std::string& path) {
 }
 
 TEST(ImageFileTypeTest, NamesBothWays) {
-    const std::vector<std::string> names = {"UNKNOWN", "BMP", "JPG", "PNG", "TGA", "GIF", "WEBP",
+    const std::vector<std::string> names = {"UNKNOWN", "BMP", "JPG", "PNG", "TGA",  "GIF",     "WEBP",
                                             "DDS",     "KTX", "PKM", "PVR", "ASTC", "COMPBLKS"};
     for (ImageFileType type = 0; type < names.size(); ++type) {
         EXPECT_EQ(GetImageFileTypeName(type), names[type]);

@@ -42,8 +42,8 @@ struct KTXFields {
 
 std::vector<uint8_t> MakeKTX(const KTXFields& f) {
     std::vector<uint8_t> bytes = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31, 0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
-    const uint32_t header[] = {f.endianness, f.glType, 1,          f.glFormat, f.internalFormat, 0,         f.width,
-                               f.height,     f.depth,  f.arrayCount, f.faceCount, f.mipCount};
+    const uint32_t header[] = {f.endianness, f.glType, 1,       f.glFormat,   f.internalFormat, 0,
+                               f.width,      f.height, f.depth, f.arrayCount, f.faceCount,      f.mipCount};
     for (uint32_t value : header) {
         testing::PutU32(&bytes, bytes.size(), value);
     }
@@ -183,10 +183,10 @@ TEST(ImageKTXTest, HeaderRefusals) {
     cubeArray.mipCount = 3;
     cubeArray.levels = {{96, std::vector<uint8_t>(96)}, {96, std::vector<uint8_t>(96)}, {96, std::vector<uint8_t>(96)}};
     EXPECT_EQ(Read(MakeKTX(cubeArray)), nullptr);
-    EXPECT_EQ(sink.errors, (std::vector<std::string>{"KTX File Created in different endianness!",
-                                                     "Unknown texture array type 1", "Ktx cube array not implemented!",
-                                                     "Ktx cube array not implemented!",
-                                                     "Ktx cube array not implemented!"}));
+    EXPECT_EQ(sink.errors,
+              (std::vector<std::string>{"KTX File Created in different endianness!", "Unknown texture array type 1",
+                                        "Ktx cube array not implemented!", "Ktx cube array not implemented!",
+                                        "Ktx cube array not implemented!"}));
     std::vector<uint8_t> bytes = MakeKTX(KTXFields{});
     EXPECT_EQ(Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 63)), nullptr);
 }
@@ -250,8 +250,8 @@ TEST(ImageKTXTest, KeyValueEntries) {
         EXPECT_EQ(image->HasAlphaImage(), c.alpha);
     }
     KTXFields both;
-    both.keyValues = {{"AlPitch", {4, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(16, 7)},
-                      {"AlChanl", std::vector<uint8_t>(8, 7)}};
+    both.keyValues = {
+        {"AlPitch", {4, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(16, 7)}, {"AlChanl", std::vector<uint8_t>(8, 7)}};
     EXPECT_EQ(Read(MakeKTX(both))->GetFullPyramid(true)->GetPixelFormat(), P::ETC1);
     // An alpha image larger than its value is refused rather than read past it.
     KTXFields shortAlpha;

@@ -33,8 +33,19 @@ struct PVRFields {
 
 std::vector<uint8_t> MakePVR(const PVRFields& f) {
     std::vector<uint8_t> bytes;
-    const uint32_t header[] = {pvr::kVersion, 0,        f.formatLow, f.formatHigh, f.colourSpace, 0,     f.height,
-                               f.width,       f.depth,  f.surfaces,  f.faces,      f.mips,        static_cast<uint32_t>(f.metadata.size())};
+    const uint32_t header[] = {pvr::kVersion,
+                               0,
+                               f.formatLow,
+                               f.formatHigh,
+                               f.colourSpace,
+                               0,
+                               f.height,
+                               f.width,
+                               f.depth,
+                               f.surfaces,
+                               f.faces,
+                               f.mips,
+                               static_cast<uint32_t>(f.metadata.size())};
     for (uint32_t value : header) {
         testing::PutU32(&bytes, bytes.size(), value);
     }
@@ -215,9 +226,9 @@ TEST(ImagePVRTest, LevelShapes) {
     PVRFields volumeArray = volume;
     volumeArray.surfaces = 2;
     EXPECT_EQ(Read(MakePVR(volumeArray)), nullptr);
-    EXPECT_EQ(sink.errors, (std::vector<std::string>{"PVR cube array not implemented!",
-                                                     "PVR cube array not implemented!",
-                                                     "Unknown texture array type 1"}));
+    EXPECT_EQ(sink.errors,
+              (std::vector<std::string>{"PVR cube array not implemented!", "PVR cube array not implemented!",
+                                        "Unknown texture array type 1"}));
 }
 
 TEST(ImagePVRTest, SmallPVRTCLevelsUseTheMinimumSize) {

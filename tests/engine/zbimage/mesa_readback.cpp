@@ -89,8 +89,8 @@ bool MesaReadback::ReadBack(unsigned internalFormat, unsigned width, unsigned he
     gl.genTextures(1, &texture);
     gl.bindTexture(GL_TEXTURE_2D, texture);
     gl.pixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.compressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(width),
-                            static_cast<GLsizei>(height), 0, static_cast<GLsizei>(blocks.size()), blocks.data());
+    gl.compressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+                            0, static_cast<GLsizei>(blocks.size()), blocks.data());
     GLenum status = gl.getError();
     if (status == GL_NO_ERROR) {
         rgba->assign(size_t{width} * height * 4, 0.0f);

@@ -192,9 +192,8 @@ TEST(VolumeTest, ConvertsEverySlice) {
 }
 
 TEST(SurfaceArrayTest, BuiltFromLayers) {
-    const auto array =
-        std::make_shared<SurfaceArray>(std::vector<std::shared_ptr<Surface>>{MakeLevel(P::A8R8G8B8, 4, 4, 1),
-                                                                             MakeLevel(P::A8R8G8B8, 4, 4, 2)});
+    const auto array = std::make_shared<SurfaceArray>(
+        std::vector<std::shared_ptr<Surface>>{MakeLevel(P::A8R8G8B8, 4, 4, 1), MakeLevel(P::A8R8G8B8, 4, 4, 2)});
     EXPECT_EQ(array->GetType(), kMipmapSurfaceArray);
     EXPECT_EQ(array->GetSurfaceCount(), 2u);
     EXPECT_EQ(array->GetWidth(), 4u);

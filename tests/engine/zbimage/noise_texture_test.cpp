@@ -13,7 +13,7 @@ struct Result {
 };
 
 Result Noise(uint32_t seed, float shape, unsigned kind, unsigned width, unsigned height, float red = 1, float green = 0,
-           float blue = 0) {
+             float blue = 0) {
     Settings settings;
     settings.SetSeed(seed);
     settings.SetShape(shape);

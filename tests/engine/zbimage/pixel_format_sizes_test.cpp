@@ -17,11 +17,21 @@ struct Fraction {
 
 TEST(PixelFormatSizesTest, BitsPerPixel) {
     const Fraction cases[] = {
-        {P::A8R8G8B8, 32, 1},        {P::R5G6B5, 16, 1},          {P::DXT1, 4, 1},
-        {P::DXT5, 8, 1},             {P::PVRTC_2bpp_RGB, 2, 1},   {P::ASTC_RGBA_5x4, 128, 20},
-        {P::ASTC_RGBA_10x10, 128, 100}, {P::ASTC_RGBA_4x4, 8, 1}, {P::ASTC_RGBA_8x8, 2, 1},
-        {P::ASTC_RGBA_6x6, 128, 36}, {P::A1, 1, 1},               {P::R9fG9fB9fA5f, 32, 1},
-        {P::ASTC_RGBA_3x3x3, 0, 0},  {PixelFormat(), 0, 0},       {P::R64f, 0, 0},
+        {P::A8R8G8B8, 32, 1},
+        {P::R5G6B5, 16, 1},
+        {P::DXT1, 4, 1},
+        {P::DXT5, 8, 1},
+        {P::PVRTC_2bpp_RGB, 2, 1},
+        {P::ASTC_RGBA_5x4, 128, 20},
+        {P::ASTC_RGBA_10x10, 128, 100},
+        {P::ASTC_RGBA_4x4, 8, 1},
+        {P::ASTC_RGBA_8x8, 2, 1},
+        {P::ASTC_RGBA_6x6, 128, 36},
+        {P::A1, 1, 1},
+        {P::R9fG9fB9fA5f, 32, 1},
+        {P::ASTC_RGBA_3x3x3, 0, 0},
+        {PixelFormat(), 0, 0},
+        {P::R64f, 0, 0},
     };
     for (const Fraction& c : cases) {
         unsigned denominator = 99;
@@ -32,11 +42,20 @@ TEST(PixelFormatSizesTest, BitsPerPixel) {
 
 TEST(PixelFormatSizesTest, BytesPerPixel) {
     const Fraction cases[] = {
-        {P::DXT1, 1, 2},          {P::ASTC_RGBA_5x4, 16, 20}, {P::R8G8B8, 3, 1},
-        {P::A1, 1, 8},            {P::A4, 1, 2},              {P::PVRTC_2bpp_RGBA, 1, 4},
-        {P::R3G3B2, 1, 1},        {P::ASTC_RGBA_12x12, 16, 144}, {P::A32fB32fG32fR32f, 16, 1},
-        {PixelFormatFromName("R6"), 3, 4}, {PixelFormatFromName("R3G3"), 3, 4}, {PixelFormatFromName("R5"), 5, 8},
-        {P::ASTC_RGBA_4x4x4, 0, 0}, {PixelFormat(), 0, 0},
+        {P::DXT1, 1, 2},
+        {P::ASTC_RGBA_5x4, 16, 20},
+        {P::R8G8B8, 3, 1},
+        {P::A1, 1, 8},
+        {P::A4, 1, 2},
+        {P::PVRTC_2bpp_RGBA, 1, 4},
+        {P::R3G3B2, 1, 1},
+        {P::ASTC_RGBA_12x12, 16, 144},
+        {P::A32fB32fG32fR32f, 16, 1},
+        {PixelFormatFromName("R6"), 3, 4},
+        {PixelFormatFromName("R3G3"), 3, 4},
+        {PixelFormatFromName("R5"), 5, 8},
+        {P::ASTC_RGBA_4x4x4, 0, 0},
+        {PixelFormat(), 0, 0},
     };
     for (const Fraction& c : cases) {
         unsigned denominator = 99;
@@ -52,9 +71,12 @@ TEST(PixelFormatSizesTest, RowPitch) {
         unsigned shift;
         unsigned pitch;
     } cases[] = {
-        {P::A8R8G8B8, 3, 2, 12},  {P::R8G8B8, 3, 2, 12}, {P::R8G8B8, 3, 0, 9},   {P::R5G6B5, 3, 2, 8},
-        {P::R8G8B8, 5, 2, 16},    {P::A1, 9, 0, 2},      {P::A1, 9, 2, 4},       {P::A4, 3, 0, 2},
-        {P::L8, 0, 2, 0},         {P::A8, 7, 4, 16},     {P::DXT1, 16, 0, 0},    {P::ETC2_RGBA8, 8, 2, 0},
+        {P::A8R8G8B8, 3, 2, 12},  {P::R8G8B8, 3, 2, 12},
+        {P::R8G8B8, 3, 0, 9},     {P::R5G6B5, 3, 2, 8},
+        {P::R8G8B8, 5, 2, 16},    {P::A1, 9, 0, 2},
+        {P::A1, 9, 2, 4},         {P::A4, 3, 0, 2},
+        {P::L8, 0, 2, 0},         {P::A8, 7, 4, 16},
+        {P::DXT1, 16, 0, 0},      {P::ETC2_RGBA8, 8, 2, 0},
         {PixelFormat(), 8, 0, 0}, {P::A32fB32fG32fR32f, 0x40000000, 0, 0},
     };
     for (const auto& c : cases) {
@@ -116,15 +138,15 @@ TEST(PixelFormatSizesTest, BlockFacts) {
         unsigned minimumWidth;
         unsigned minimumHeight;
     } cases[] = {
-        {0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1},      {1, 4, 4, 4, 4, 1, 0, 0, 8, 1, 1},
-        {6, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1},     {7, 8, 4, 8, 4, 1, 0, 0, 8, 16, 8},
-        {8, 8, 4, 8, 4, 1, 0, 0, 8, 16, 8},     {9, 4, 4, 4, 4, 1, 0, 0, 8, 8, 8},
-        {10, 4, 4, 4, 4, 1, 0, 0, 8, 8, 8},     {11, 8, 4, 8, 4, 1, 0, 0, 8, 1, 1},
-        {15, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1},    {25, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1},
-        {26, 4, 4, 4, 4, 1, 4, 4, 16, 1, 1},    {33, 10, 5, 10, 5, 1, 10, 5, 16, 1, 1},
-        {35, 8, 8, 8, 8, 1, 8, 8, 16, 1, 1},    {39, 12, 12, 12, 12, 1, 12, 12, 16, 1, 1},
-        {40, 0, 0, 3, 3, 3, 0, 0, 16, 1, 1},    {44, 0, 0, 5, 4, 4, 0, 0, 16, 1, 1},
-        {49, 0, 0, 6, 6, 6, 0, 0, 16, 1, 1},    {50, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1},
+        {0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1},   {1, 4, 4, 4, 4, 1, 0, 0, 8, 1, 1},
+        {6, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1},  {7, 8, 4, 8, 4, 1, 0, 0, 8, 16, 8},
+        {8, 8, 4, 8, 4, 1, 0, 0, 8, 16, 8},  {9, 4, 4, 4, 4, 1, 0, 0, 8, 8, 8},
+        {10, 4, 4, 4, 4, 1, 0, 0, 8, 8, 8},  {11, 8, 4, 8, 4, 1, 0, 0, 8, 1, 1},
+        {15, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1}, {25, 4, 4, 4, 4, 1, 0, 0, 16, 1, 1},
+        {26, 4, 4, 4, 4, 1, 4, 4, 16, 1, 1}, {33, 10, 5, 10, 5, 1, 10, 5, 16, 1, 1},
+        {35, 8, 8, 8, 8, 1, 8, 8, 16, 1, 1}, {39, 12, 12, 12, 12, 1, 12, 12, 16, 1, 1},
+        {40, 0, 0, 3, 3, 3, 0, 0, 16, 1, 1}, {44, 0, 0, 5, 4, 4, 0, 0, 16, 1, 1},
+        {49, 0, 0, 6, 6, 6, 0, 0, 16, 1, 1}, {50, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
         uint8_t w = 99, h = 99, d = 99;
@@ -163,12 +185,18 @@ TEST(PixelFormatSizesTest, Relabelling) {
         PixelFormat to;
         bool allowed;
     } cases[] = {
-        {P::A8R8G8B8, P::s_A8R8G8B8, true},   {P::A8R8G8B8, P::A8B8G8R8, true},
-        {P::A8R8G8B8, P::R5G6B5, false},      {P::DXT1, P::DXT1_A1, true},
-        {P::DXT1, P::ETC1, true},             {P::DXT1, P::DXT5, false},
-        {P::ASTC_RGBA_5x4, P::R8, false},     {P::ASTC_RGBA_4x4x4, P::s_ASTC_RGBA_4x4x4, true},
-        {P::ASTC_RGBA_4x4x4, P::ASTC_RGBA_3x3x3, false}, {P::A8R8G8B8, PixelFormat(), false},
-        {PixelFormat(), P::A8R8G8B8, false},  {PixelFormat(), PixelFormat(2), false},
+        {P::A8R8G8B8, P::s_A8R8G8B8, true},
+        {P::A8R8G8B8, P::A8B8G8R8, true},
+        {P::A8R8G8B8, P::R5G6B5, false},
+        {P::DXT1, P::DXT1_A1, true},
+        {P::DXT1, P::ETC1, true},
+        {P::DXT1, P::DXT5, false},
+        {P::ASTC_RGBA_5x4, P::R8, false},
+        {P::ASTC_RGBA_4x4x4, P::s_ASTC_RGBA_4x4x4, true},
+        {P::ASTC_RGBA_4x4x4, P::ASTC_RGBA_3x3x3, false},
+        {P::A8R8G8B8, PixelFormat(), false},
+        {PixelFormat(), P::A8R8G8B8, false},
+        {PixelFormat(), PixelFormat(2), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CanRelabelPixelFormat(c.from, c.to), c.allowed)

@@ -38,7 +38,9 @@ std::shared_ptr<Pyramid> MakeComplete(const PixelFormat& format, unsigned width,
     return Pyramid::Create(levels, 0, false);
 }
 
-uint8_t FirstByte(const Pyramid& pyramid, unsigned level) { return pyramid.GetSurface(level, 0)->GetData()->GetData()[0]; }
+uint8_t FirstByte(const Pyramid& pyramid, unsigned level) {
+    return pyramid.GetSurface(level, 0)->GetData()->GetData()[0];
+}
 
 TEST(PyramidTest, FullLevelCountAndGeneration) {
     const auto one = Pyramid::Create(MakeLevel(P::A8R8G8B8, 1, 1, 0), 0, true);
@@ -121,8 +123,8 @@ TEST(PyramidTest, ConvertKeepsTheMipFlag) {
 TEST(PyramidTest, FillsCompressedLevelsWithBlocks) {
     Levels levels;
     for (unsigned size : {8u, 4u, 2u, 1u}) {
-        levels.push_back(std::make_shared<Surface>(
-            testing::MakeSurface(P::DXT5, size, size, std::vector<uint8_t>(std::max(1u, size / 4) * std::max(1u, size / 4) * 16, 0xEE))));
+        levels.push_back(std::make_shared<Surface>(testing::MakeSurface(
+            P::DXT5, size, size, std::vector<uint8_t>(std::max(1u, size / 4) * std::max(1u, size / 4) * 16, 0xEE))));
     }
     auto pyramid = Pyramid::Create(levels, 0, false);
     unsigned blockBytes = 0;
@@ -140,7 +142,8 @@ TEST(PyramidTest, FillsCompressedLevelsWithBlocks) {
     ASSERT_NE(fill, nullptr);
     pyramid->FillDefaultBlocks();
     const auto bytes = testing::RawBytes(*pyramid->GetSurface(0, 0)->GetData());
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - blockBytes, bytes.end()), std::vector<uint8_t>(fill, fill + blockBytes));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - blockBytes, bytes.end()),
+              std::vector<uint8_t>(fill, fill + blockBytes));
 
     auto plain = MakeComplete(P::A8R8G8B8, 2, 2, 5);
     plain->FillSolidColor(0xFF0000FFu);

@@ -52,7 +52,7 @@ TEST(S3TCDecoderTest, ThreeColourModeHoldsForDxt3) {
     // Alpha: pixel 0 gets 0xF, pixel 1 gets 0x5, pixel 2 gets 0xA, pixel 3 gets 0x3.
     block[0] = 0x5F;
     block[1] = 0x3A;
-    SetWord(block + 8, 0x001F);  // c0 blue
+    SetWord(block + 8, 0x001F);   // c0 blue
     SetWord(block + 10, 0xF800);  // c1 red: c0 <= c1
     block[12] = 0b11100100;
     const Pixels pixels = DecodeBlock(DecodeDXT3Image, block);
@@ -171,8 +171,10 @@ TEST(S3TCDecoderTest, Dxt3MatchesLibsquish) {
 
 TEST(S3TCDecoderTest, Dxt5MatchesLibsquish) {
     std::vector<std::array<uint8_t, 8>> alphas = {
-        {0, 0, 0, 0, 0, 0, 0, 0},       {255, 255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-        {10, 250, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA}, {250, 10, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {255, 255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {10, 250, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA},
+        {250, 10, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA},
         {100, 100, 0x24, 0x92, 0x49, 0x24, 0x92, 0x49},
     };
     std::mt19937 random(104);
@@ -194,7 +196,8 @@ TEST(S3TCDecoderTest, Dxt5MatchesLibsquish) {
             // libsquish truncates the interpolated alphas where ours round to the nearest (the alpha block is a
             // 3Dc block, checked exactly against the published values in the 3Dc tests): alpha within one step.
             if (i % 4 == 3) {
-                ASSERT_LE(std::abs(ours[i] - reference[i]), 1) << ::testing::PrintToString(std::vector<uint8_t>(block, block + 16));
+                ASSERT_LE(std::abs(ours[i] - reference[i]), 1)
+                    << ::testing::PrintToString(std::vector<uint8_t>(block, block + 16));
             } else {
                 ASSERT_EQ(ours[i], reference[i]) << ::testing::PrintToString(std::vector<uint8_t>(block, block + 16));
             }

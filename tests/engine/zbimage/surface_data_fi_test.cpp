@@ -33,8 +33,8 @@ TEST(SurfaceDataFITest, ResizeKeepsTheFormatLabel) {
         EXPECT_EQ(resized->GetPixelFormat(), format);
         EXPECT_EQ(resized->GetWidth(), 2u);
         EXPECT_EQ(resized->GetHeight(), 2u);
-        EXPECT_EQ(testing::PackedRows(*resized, 4), (std::vector<uint8_t>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30,
-                                                                           40, 10, 20, 30, 40}));
+        EXPECT_EQ(testing::PackedRows(*resized, 4),
+                  (std::vector<uint8_t>{10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40}));
         const auto again = resized->Resize(1, 1);
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetPixelFormat(), format);

@@ -29,7 +29,7 @@ TEST(SurfaceDataSharedMemoryTest, ShapesFollowTheFormat) {
         uint32_t pitch;
         uint32_t size;
     } cases[] = {
-        {P::DXT1, 5, 5, 2, 0, 32},     {P::A8R8G8B8, 3, 2, 2, 12, 24}, {P::R8G8B8, 3, 2, 0, 9, 18},
+        {P::DXT1, 5, 5, 2, 0, 32},    {P::A8R8G8B8, 3, 2, 2, 12, 24},        {P::R8G8B8, 3, 2, 0, 9, 18},
         {P::R8G8B8, 3, 2, 2, 12, 24}, {P::ASTC_RGBA_12x12, 13, 1, 0, 0, 32}, {P::A1, 9, 2, 0, 2, 4},
     };
     const std::shared_ptr<uint8_t> block = Block(64);
@@ -68,7 +68,8 @@ TEST(SurfaceDataSharedMemoryTest, ManyThreadsShareThePool) {
         threads.emplace_back([&block, &wrong, t] {
             std::vector<std::shared_ptr<SurfaceDataSharedMemory>> held;
             for (int i = 0; i < 2000; ++i) {
-                held.push_back(SurfaceDataSharedMemory::Create(block, static_cast<unsigned>(t), P::L8, 1 + i % 7, 1, 0));
+                held.push_back(
+                    SurfaceDataSharedMemory::Create(block, static_cast<unsigned>(t), P::L8, 1 + i % 7, 1, 0));
                 if (held.back() == nullptr || held.back()->GetWidth() != static_cast<unsigned>(1 + i % 7) ||
                     held.back()->GetOffset() != static_cast<unsigned>(t)) {
                     ++wrong;
@@ -143,7 +144,8 @@ TEST(SurfaceDataTest, FlipHorizontal) {
     const std::vector<uint8_t> before = Rows(*wide, 16);
     ASSERT_TRUE(wide->FlipHorizontal());
     const std::vector<uint8_t> after = Rows(*wide, 16);
-    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 16), std::vector<uint8_t>(before.begin() + 16, before.end()));
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 16),
+              std::vector<uint8_t>(before.begin() + 16, before.end()));
 }
 
 TEST(SurfaceDataTest, FlipsRefuseFormatsWithoutWholeBytes) {
@@ -155,8 +157,9 @@ TEST(SurfaceDataTest, FlipsRefuseFormatsWithoutWholeBytes) {
 }
 
 TEST(SurfaceDataTest, NextPowerOfTwo) {
-    const unsigned cases[][2] = {{0, 1},    {1, 1},       {2, 2},       {3, 4},          {5, 8},
-                                 {64, 64},  {1025, 2048}, {1u << 31, 1u << 31}, {(1u << 31) + 1, 0}, {~0u, 0}};
+    const unsigned cases[][2] = {
+        {0, 1},  {1, 1}, {2, 2}, {3, 4}, {5, 8}, {64, 64}, {1025, 2048}, {1u << 31, 1u << 31}, {(1u << 31) + 1, 0},
+        {~0u, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(NextPowerOfTwo(c[0]), c[1]) << c[0];
     }

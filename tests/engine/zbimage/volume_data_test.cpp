@@ -66,7 +66,8 @@ TEST(VolumeDataTest, SizesPastThirtyTwoBitsAreRefused) {
 }
 
 TEST(VolumeDataTest, StackCopiesEqualSlices) {
-    const auto first = testing::MakeSurface(P::R8G8B8, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+    const auto first =
+        testing::MakeSurface(P::R8G8B8, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
     const auto second = testing::MakeSurface(P::R8G8B8, 3, 2, std::vector<uint8_t>(18, 0xEE));
     const auto volume = VolumeData::Stack({first, second});
     ASSERT_NE(volume, nullptr);

@@ -14,8 +14,8 @@ TEST(AppDescTest, TheWindowIsCentredOnTheScreen) {
         int32_t x;
         int32_t y;
     };
-    const Case cases[] = {{1280, 1024, 128, 128}, {1920, 1080, 448, 156}, {800, 600, -112, -84}, {0, 0, -512, -384},
-                          {1025, 769, 0, 0}};
+    const Case cases[] = {
+        {1280, 1024, 128, 128}, {1920, 1080, 448, 156}, {800, 600, -112, -84}, {0, 0, -512, -384}, {1025, 769, 0, 0}};
     for (const Case& c : cases) {
         const AppDesc desc = MakeAppDesc(nullptr, nullptr, "args", 5, c.screenWidth, c.screenHeight, true);
         EXPECT_EQ(desc.x, c.x) << c.screenWidth;

@@ -28,9 +28,7 @@ protected:
     void SetUp() override { SetHostLogSink(&sink); }
     void TearDown() override { SetHostLogSink(nullptr); }
 
-    std::shared_ptr<RecordingPlugin> Make(const char* name) {
-        return std::make_shared<RecordingPlugin>(name, journal);
-    }
+    std::shared_ptr<RecordingPlugin> Make(const char* name) { return std::make_shared<RecordingPlugin>(name, journal); }
 
     // Every entry of the journal for one hook, in order.
     std::vector<std::string> Hook(const std::string& hook) const {

@@ -40,8 +40,9 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder / "log");
 
-    const pid_t program = winapi::LaunchProcess(
-        {"env", "-C", folder.string(), std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    const pid_t program =
+        winapi::LaunchProcess({"env", "-C", folder.string(),
+                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -72,10 +73,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadFile(logFile);
-    const std::vector<std::string> inOrder = {"Initializing client....", "Now Begin The First Frame",
-                                              "Call script init.init().", "sample: init(",
-                                              "Call script init.start().", "sample: start", "sample: frame 1",
-                                              "Call script game.on_exit().", "sample: exit after"};
+    const std::vector<std::string> inOrder = {
+        "Initializing client....", "Now Begin The First Frame",   "Call script init.init().",
+        "sample: init(",           "Call script init.start().",   "sample: start",
+        "sample: frame 1",         "Call script game.on_exit().", "sample: exit after"};
     size_t at = 0;
     for (const std::string& line : inOrder) {
         at = log.find(line, at);

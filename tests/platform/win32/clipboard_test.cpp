@@ -22,9 +22,7 @@ const std::string kNiHaoGbk = "\xC4\xE3\xBA\xC3";
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_DISPLAY();
-    }
+    void SetUp() override { ZUBO_REQUIRE_DISPLAY(); }
 
     // Serves the text as another program, until the clipboard is taken over.
     static void WriteWithXclip(const std::string& bytes) {
@@ -46,7 +44,6 @@ protected:
         CloseClipboard();
         return bytes;
     }
-
 };
 
 TEST_F(ClipboardTest, TextLeftByAnotherProgramReadsAsGbkAndUtf16) {
@@ -81,10 +78,11 @@ TEST_F(ClipboardTest, SetTextIsWhatOtherProgramsRead) {
         output = zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"});
         done = true;
     });
-    zubo::testing::WaitFor([&] { return done.load(); }, [] {
-        MSG message{};
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    });
+    zubo::testing::WaitFor([&] { return done.load(); },
+                           [] {
+                               MSG message{};
+                               PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+                           });
     thread.join();
     EXPECT_EQ(output, kNiHaoUtf8 + " clip");
 }

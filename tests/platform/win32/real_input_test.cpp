@@ -70,7 +70,8 @@ TEST_F(RealInputTest, KeysArriveWithTheirStateAndText) {
 
 TEST_F(RealInputTest, ControlKeysAndAltBecomeTheirMessages) {
     RunCommand({"xdotool", "key", "Return", "alt+x"});
-    ASSERT_TRUE(window->PumpUntil([this] { return window->SeenOf(WM_SYSKEYUP).size() >= 1 && !window->SeenOf(WM_KEYUP).empty(); }));
+    ASSERT_TRUE(window->PumpUntil(
+        [this] { return window->SeenOf(WM_SYSKEYUP).size() >= 1 && !window->SeenOf(WM_KEYUP).empty(); }));
     EXPECT_EQ(Characters(), std::vector<WPARAM>{'\r'});
     const std::vector<testing::Seen> system = window->SeenOf(WM_SYSKEYDOWN);
     ASSERT_GE(system.size(), 2u);
@@ -82,8 +83,7 @@ TEST_F(RealInputTest, ControlKeysAndAltBecomeTheirMessages) {
 TEST_F(RealInputTest, ChineseTextArrivesAsGbkBytePairs) {
     // xdotool types a character its keyboard map lacks by mapping a spare key for a moment:
     // the window must read its input while that lasts, so xdotool runs beside the pump.
-    const pid_t typist =
-        LaunchProcess({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "100", "x\xE4\xBD\xA0"});
+    const pid_t typist = LaunchProcess({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", "100", "x\xE4\xBD\xA0"});
     ASSERT_GT(typist, 0);
     window->PumpUntil([this] { return window->SeenOf(WM_CHAR).size() >= 3; });
     waitpid(typist, nullptr, 0);

@@ -29,8 +29,8 @@ RecordingWindow::RecordingWindow(const std::string& title, DWORD style, int32_t 
     windowClass.lpszClassName = kClassName;
     RegisterClassExA(&windowClass);
     g_creating = this;
-    window = CreateWindowExA(0, kClassName, title.c_str(), style, x, y, width, height, nullptr, nullptr, nullptr,
-                             nullptr);
+    window =
+        CreateWindowExA(0, kClassName, title.c_str(), style, x, y, width, height, nullptr, nullptr, nullptr, nullptr);
     g_creating = nullptr;
     if (window != nullptr) {
         g_windows[window] = this;

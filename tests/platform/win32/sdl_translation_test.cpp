@@ -96,8 +96,8 @@ TEST_F(SdlTranslationTest, WindowStatesBecomeSizeAndFocusMessages) {
             focus.push_back(seen.message);
         }
     }
-    EXPECT_EQ(focus, (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP,
-                                        WM_KILLFOCUS}));
+    EXPECT_EQ(focus,
+              (std::vector<UINT>{WM_ACTIVATEAPP, WM_ACTIVATE, WM_SETFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS}));
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ TEST(ShellTest, OpenHandsTheAddressToTheOpener) {
     EXPECT_EQ(previous, "xdg-open");
     SetUrlOpenerProgram(script);
     const std::string address = "https://example.invalid/a b?c=1&d='x'";
-    EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
-              32u);
+    EXPECT_GT(
+        reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)),
+        32u);
     EXPECT_LE(reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "print", address.c_str(), nullptr, nullptr, 0)), 32u);
     SetUrlOpenerProgram(previous);
     std::string recorded;

@@ -14,18 +14,20 @@ const std::string kNiHaoGbk = "\xC4\xE3\xBA\xC3";
 const std::string kNiHaoUtf8 = "\xE4\xBD\xA0\xE5\xA5\xBD";
 
 std::u16string ToWide(UINT codePage, DWORD flags, const std::string& text) {
-    const int32_t size = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int32_t>(text.size()), nullptr, 0);
+    const int32_t size =
+        MultiByteToWideChar(codePage, flags, text.data(), static_cast<int32_t>(text.size()), nullptr, 0);
     std::u16string wide(static_cast<size_t>(size > 0 ? size : 0), u'\0');
     if (size > 0) {
-        EXPECT_EQ(MultiByteToWideChar(codePage, flags, text.data(), static_cast<int32_t>(text.size()), wide.data(), size),
-                  size);
+        EXPECT_EQ(
+            MultiByteToWideChar(codePage, flags, text.data(), static_cast<int32_t>(text.size()), wide.data(), size),
+            size);
     }
     return wide;
 }
 
 std::string ToNarrow(UINT codePage, const std::u16string& text, BOOL* usedDefault = nullptr) {
-    const int32_t size =
-        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int32_t>(text.size()), nullptr, 0, nullptr, usedDefault);
+    const int32_t size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int32_t>(text.size()), nullptr, 0,
+                                             nullptr, usedDefault);
     std::string narrow(static_cast<size_t>(size > 0 ? size : 0), '\0');
     if (size > 0) {
         WideCharToMultiByte(codePage, 0, text.data(), static_cast<int32_t>(text.size()), narrow.data(), size, nullptr,
@@ -41,10 +43,8 @@ TEST(CodePagesTest, ConvertsBetweenCodePagesAndUtf16) {
         std::u16string wide;
     };
     const Case cases[] = {
-        {CP_ACP, kNiHaoGbk, u"\u4F60\u597D"},
-        {CP_GBK, "A\xC4\xE3", u"A\u4F60"},
-        {CP_UTF8, kNiHaoUtf8, u"\u4F60\u597D"},
-        {CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
+        {CP_ACP, kNiHaoGbk, u"\u4F60\u597D"},   {CP_GBK, "A\xC4\xE3", u"A\u4F60"},
+        {CP_UTF8, kNiHaoUtf8, u"\u4F60\u597D"}, {CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
         {CP_UTF8, "plain", u"plain"},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,9 @@ TEST(CodePagesTest, ConvertsBetweenCodePagesAndUtf16) {
 }
 
 TEST(CodePagesTest, InvalidInputIsReplacedUnlessStrict) {
-    const std::string invalid = "a\xFF" "b";
+    const std::string invalid =
+        "a\xFF"
+        "b";
     EXPECT_EQ(ToWide(CP_UTF8, 0, invalid), u"a\uFFFDb");
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, invalid.data(), 3, nullptr, 0), 0);
 }

@@ -32,7 +32,8 @@ protected:
 // The X server's own account of a window: "x y width height".
 std::string XGeometry(const std::string& title) {
     const unsigned long id = zubo::testing::FindWindowByTitle(title);
-    const std::string output = zubo::testing::RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
+    const std::string output =
+        zubo::testing::RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
     std::istringstream lines(output);
     std::string line;
     std::string x, y, width, height;
@@ -40,10 +41,14 @@ std::string XGeometry(const std::string& title) {
         const size_t equals = line.find('=');
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
-        if (key == "X") x = value;
-        if (key == "Y") y = value;
-        if (key == "WIDTH") width = value;
-        if (key == "HEIGHT") height = value;
+        if (key == "X")
+            x = value;
+        if (key == "Y")
+            y = value;
+        if (key == "WIDTH")
+            width = value;
+        if (key == "HEIGHT")
+            height = value;
     }
     return x + " " + y + " " + width + " " + height;
 }
@@ -74,13 +79,14 @@ TEST_F(WindowsTest, CreateSendsCreateFirstWithTheCreationValues) {
 }
 
 TEST_F(WindowsTest, CreateAnsweredWithMinusOneFails) {
-    RecordingWindow window("refused", kCaptionStyle, 0, 0, 100, 100, [&](UINT message, WPARAM, LPARAM, LRESULT* result) {
-        if (message == WM_CREATE) {
-            *result = -1;
-            return true;
-        }
-        return false;
-    });
+    RecordingWindow window("refused", kCaptionStyle, 0, 0, 100, 100,
+                           [&](UINT message, WPARAM, LPARAM, LRESULT* result) {
+                               if (message == WM_CREATE) {
+                                   *result = -1;
+                                   return true;
+                               }
+                               return false;
+                           });
     EXPECT_EQ(window.handle(), nullptr);
     EXPECT_TRUE(window.Saw(WM_DESTROY));
 }
@@ -90,8 +96,8 @@ TEST_F(WindowsTest, AdjustedRectanglesGiveTheRequestedClientArea) {
         DWORD style;
         const char* title;
     };
-    const Case cases[] = {{kCaptionStyle, "client-caption"}, {kResizableStyle, "client-resizable"},
-                          {kPopupStyle, "client-popup"}};
+    const Case cases[] = {
+        {kCaptionStyle, "client-caption"}, {kResizableStyle, "client-resizable"}, {kPopupStyle, "client-popup"}};
     for (const Case& c : cases) {
         RECT rect{100, 120, 100 + 640, 120 + 480};
         ASSERT_EQ(AdjustWindowRectEx(&rect, c.style, 0, 0), 1);
@@ -184,8 +190,7 @@ TEST_F(WindowsTest, TitlesAreAnsiInsideAndUtf8OnTheScreen) {
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-title"), 1);
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-utf8-title-check"), 1);
     // xdotool matches names as ASCII patterns: the window is found by its ASCII tail.
-    const std::string id = zubo::testing::RunCommand(
-        {"xdotool", "search", "--sync", "--name", "utf8-title-check$"});
+    const std::string id = zubo::testing::RunCommand({"xdotool", "search", "--sync", "--name", "utf8-title-check$"});
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(zubo::testing::RunCommand({"xdotool", "getwindowname", id.substr(0, id.find('\n'))}),
               "\xE4\xBD\xA0\xE5\xA5\xBD-utf8-title-check\n");
@@ -198,8 +203,8 @@ TEST_F(WindowsTest, ClassesAreFoundByNameUntilUnregistered) {
     windowClass.lpszClassName = "ShortLivedClass";
     EXPECT_NE(RegisterClassExA(&windowClass), 0);
     EXPECT_EQ(RegisterClassExA(&windowClass), 0) << "a name is registered once";
-    const HWND window = CreateWindowExA(0, "shortlivedclass", "", kPopupStyle, 0, 0, 10, 10, nullptr, nullptr,
-                                        nullptr, nullptr);
+    const HWND window =
+        CreateWindowExA(0, "shortlivedclass", "", kPopupStyle, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(window, nullptr) << "class names ignore case";
     DestroyWindow(window);
     EXPECT_EQ(UnregisterClassA("ShortLivedClass", nullptr), 1);

@@ -57,8 +57,5 @@ __attribute__((visibility("default"))) void PluvexFree(void* block) {
 
 __attribute__((visibility("default"))) std::vector<std::string>* FakePluvexJournal() { return &Journal(); }
 
-__attribute__((visibility("default"))) TmPluvex::ITmPluvexDelgate* FakePluvexDelegate() {
-    return Instance().delegate;
-}
-
+__attribute__((visibility("default"))) TmPluvex::ITmPluvexDelgate* FakePluvexDelegate() { return Instance().delegate; }
 }

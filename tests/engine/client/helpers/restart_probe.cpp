@@ -10,8 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        const std::string record =
-            zubo::common::ToSystemPath(zubo::common::GetProgramDirectory()) + "/restarted.txt";
+        const std::string record = zubo::common::ToSystemPath(zubo::common::GetProgramDirectory()) + "/restarted.txt";
         FILE* out = std::fopen(record.c_str(), "w");
         for (int i = 1; i < argc; ++i) {
             std::fprintf(out, "%s\n", argv[i]);
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     winapi::MSG message{};
-    const bool quit = winapi::PeekMessageA(&message, nullptr, 0, 0, winapi::PM_REMOVE) != 0 &&
-                      message.message == winapi::WM_QUIT;
+    const bool quit =
+        winapi::PeekMessageA(&message, nullptr, 0, 0, winapi::PM_REMOVE) != 0 && message.message == winapi::WM_QUIT;
     return quit ? 0 : 3;
 }

@@ -108,16 +108,18 @@ TEST_F(Math3dModuleTest, NewObjectsArePlainTypesWithOneReferenceForTheCallerToFi
 TEST_F(Math3dModuleTest, ChecksAcceptScriptSubclasses) {
     ASSERT_TRUE(harness.Start());
     PyGILState_STATE lock = PyGILState_Ensure();
-    PyObject* vector = Made("import math3d\n"
-                            "class Point(math3d.vector): pass\n"
-                            "point = Point(1, 2, 3)\n",
-                            "point");
+    PyObject* vector = Made(
+        "import math3d\n"
+        "class Point(math3d.vector): pass\n"
+        "point = Point(1, 2, 3)\n",
+        "point");
     ASSERT_NE(vector, nullptr);
     EXPECT_TRUE(math3d_vector_Check(vector));
     EXPECT_EQ(ScriptVectorValue(vector), Vector3(1.0f, 2.0f, 3.0f));
-    PyObject* matrix = Made("class Transform(math3d.matrix): pass\n"
-                            "transform = Transform()\n",
-                            "transform");
+    PyObject* matrix = Made(
+        "class Transform(math3d.matrix): pass\n"
+        "transform = Transform()\n",
+        "transform");
     ASSERT_NE(matrix, nullptr);
     EXPECT_TRUE(math3d_matrix_Check(matrix));
     EXPECT_EQ(ScriptMatrixValue(matrix), Matrix::Identity());

@@ -109,8 +109,8 @@ PyObject* g_heldSlot = nullptr;
 PyObject* LogLines(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
     for (const CapturedLine& line : g_harness->log.Lines()) {
-        PyObject* item = Py_BuildValue("(iis#)", line.channel, line.level, line.text.data(),
-                                       static_cast<int>(line.text.size()));
+        PyObject* item =
+            Py_BuildValue("(iis#)", line.channel, line.level, line.text.data(), static_cast<int>(line.text.size()));
         PyList_Append(list, item);
         Py_DECREF(item);
     }
@@ -191,18 +191,13 @@ PyObject* RaiseArgumentError(PyObject*, PyObject* args) {
         case 2:
             return Script::raiseArgumentError(name, minimum, maximum, {names[0], names[1]});
         default:
-            return Script::raiseArgumentError(name, minimum, maximum,
-                                              {names[0], names[1], names[2]});
+            return Script::raiseArgumentError(name, minimum, maximum, {names[0], names[1], names[2]});
     }
 }
 
-PyObject* NewObjectPlus(PyObject*, PyObject*) {
-    return (new PyObjectPlus(PyObjectPlus::Type()))->GetScriptObject();
-}
+PyObject* NewObjectPlus(PyObject*, PyObject*) { return (new PyObjectPlus(PyObjectPlus::Type()))->GetScriptObject(); }
 
-PyObject* NewAnimator(PyObject*, PyObject*) {
-    return (new Animator(AnimatorType()))->GetScriptObject();
-}
+PyObject* NewAnimator(PyObject*, PyObject*) { return (new Animator(AnimatorType()))->GetScriptObject(); }
 
 PyObject* NewAsyncTaskWrapper(PyObject*, PyObject* args) {
     int status = 0;
@@ -285,9 +280,7 @@ PyObject* NewSharedResource(PyObject*, PyObject* args) {
     return NewSharedObject(resource);
 }
 
-PyObject* ReleasedResources(PyObject*, PyObject*) {
-    return PyInt_FromLong(StandInResource::g_releasedResources);
-}
+PyObject* ReleasedResources(PyObject*, PyObject*) { return PyInt_FromLong(StandInResource::g_releasedResources); }
 
 PyObject* GameCancels(PyObject*, PyObject*) {
     return Py_BuildValue("(ii)", static_cast<int>(g_harness->game.removedFor.size()),

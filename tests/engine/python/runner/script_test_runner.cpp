@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     zubo::python::testing::InitScriptTestModule(harness);
-    const std::string setup = "_zubo_stdlib = " + Quoted(Py_GetPath()) +
-                              "\n_zubo_test_module = " + Quoted(module) + "\n";
+    const std::string setup =
+        "_zubo_stdlib = " + Quoted(Py_GetPath()) + "\n_zubo_test_module = " + Quoted(module) + "\n";
     const bool ran = zubo::python::testing::Exec(setup + kDriver);
     const bool ok = ran && zubo::python::testing::Eval("_zubo_ok") == "True";
     const std::string passed = ran ? zubo::python::testing::Eval("_zubo_passed") : "0";

@@ -30,8 +30,8 @@ TEST(ASTCDecoderTest, ChannelMapPlacesEachChannel) {
     for (unsigned pitch : {12u, 16u}) {
         std::vector<uint8_t> out(2 * pitch, 0xCD);
         reported.clear();
-        ASSERT_TRUE(DecodeASTCImage(block.data(), block.size(), 4, 4, 3, 2, false, blueFirst, out.data(), pitch,
-                                    Record));
+        ASSERT_TRUE(
+            DecodeASTCImage(block.data(), block.size(), 4, 4, 3, 2, false, blueFirst, out.data(), pitch, Record));
         for (unsigned y = 0; y < 2; ++y) {
             for (unsigned x = 0; x < 3; ++x) {
                 const auto pixel = out.begin() + y * pitch + 4 * x;
