@@ -19,8 +19,8 @@ done
 jobs=$(taskset -c "$cores" nproc)
 export CCACHE_DISABLE=1
 rm -rf "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON "$@" >"$build.configure.log"
-mv "$build.configure.log" "$build/configure.log"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON "$@" >"$build/configure.log"
 
 # Prints wall and CPU time from a /usr/bin/time -v report.
 times() {
