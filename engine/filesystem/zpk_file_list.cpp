@@ -19,7 +19,7 @@ struct ListState {
     std::shared_ptr<ZBListFileReader> reader;
 };
 
-ListState& State() {
+ListState& SharedListState() {
     static ListState* state = new ListState();
     return *state;
 }
@@ -27,7 +27,7 @@ ListState& State() {
 // The read goes through the resource file system, which asks this list again: it runs unlocked
 // and only the swap of the table is locked.
 void LoadIfNeeded() {
-    ListState& state = State();
+    ListState& state = SharedListState();
     std::string path;
     std::shared_ptr<ZBListFileReader> reader;
     bool installZeroKey = false;
@@ -65,30 +65,30 @@ void LoadIfNeeded() {
 }  // namespace
 
 void ZpkFileList::SetReader(std::shared_ptr<ZBListFileReader> reader) {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().reader = std::move(reader);
+    std::lock_guard<std::mutex> guard(SharedListState().lock);
+    SharedListState().reader = std::move(reader);
 }
 
 void ZpkFileList::SetPath(const std::string& path) {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().path = path;
+    std::lock_guard<std::mutex> guard(SharedListState().lock);
+    SharedListState().path = path;
     if (!path.empty()) {
-        State().needsLoading = true;
+        SharedListState().needsLoading = true;
     }
 }
 
 void ZpkFileList::MarkNeedsLoading() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().needsLoading = true;
+    std::lock_guard<std::mutex> guard(SharedListState().lock);
+    SharedListState().needsLoading = true;
 }
 
 void ZpkFileList::MarkKeySet() {
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().keySet = true;
+    std::lock_guard<std::mutex> guard(SharedListState().lock);
+    SharedListState().keySet = true;
 }
 
 int ZpkFileList::Gate(std::string_view name) {
-    ListState& state = State();
+    ListState& state = SharedListState();
     {
         std::lock_guard<std::mutex> guard(state.lock);
         if (!state.table && state.path.empty()) {

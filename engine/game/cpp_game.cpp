@@ -44,7 +44,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kAllStages = 0xFF;
-constexpr int32_t kTraceLevel = -10;
+constexpr int32_t kGameTraceLevel = -10;
 constexpr const char* kUiList = "client/uis";
 
 utils::IUtils* Utilities() { return GetEngineInterface<utils::IUtils>(EngineInterface::kUtils); }
@@ -200,7 +200,7 @@ bool CppGame::InitModules() {
     }
 
     AddInputLayers();
-    common::LogMessage(kTraceLevel, "Now Begin The First Frame");
+    common::LogMessage(kGameTraceLevel, "Now Begin The First Frame");
     recorder->OnFrameEnd();
     return true;
 }

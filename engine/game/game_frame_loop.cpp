@@ -24,7 +24,7 @@ constexpr int32_t kFrameLogLevel = -20;
 constexpr int32_t kRenderLogLevel = -10;
 constexpr float kMaxUnfixedDeltaMs = 500.0f;
 
-device::IDeviceLayer* DeviceLayer() {
+device::IDeviceLayer* CurrentDeviceLayer() {
     auto* device = GetEngineInterface<device::ID3DDevice>(EngineInterface::kD3DDevice);
     return device != nullptr ? device->GetDeviceLayer() : nullptr;
 }
@@ -64,7 +64,7 @@ void GameFrameLoop::Start() {
 
 void GameFrameLoop::Pause() {
     paused = true;
-    if (device::IDeviceLayer* layer = DeviceLayer())
+    if (device::IDeviceLayer* layer = CurrentDeviceLayer())
         layer->PauseRenderThread();
 }
 
@@ -130,7 +130,7 @@ void GameFrameLoop::RebindContextIfAsked() {
     auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
     if (renderer == nullptr || !renderer->NeedsContextRebind())
         return;
-    if (device::IDeviceLayer* layer = DeviceLayer()) {
+    if (device::IDeviceLayer* layer = CurrentDeviceLayer()) {
         uint32_t context = layer->GetCurrentContext();
         layer->MakeCurrent(0);
         layer->MakeCurrent(context);

@@ -10,7 +10,7 @@
 namespace zubo::game {
 namespace {
 
-constexpr int32_t kTraceLevel = -10;
+constexpr int32_t kResTaskTraceLevel = -10;
 
 const common::SharedString& EmptyName() {
     static const common::SharedString empty;
@@ -25,7 +25,7 @@ ResTask::ResTask(AsyncLoader& loader, common::AsyncData* data, int32_t priority,
 const common::SharedString& ResTask::GetName() { return data != nullptr ? data->GetName() : EmptyName(); }
 
 void ResTask::Start() {
-    common::LogMessage(kTraceLevel, "Now ResTask StartLoad: %s", GetName().c_str());
+    common::LogMessage(kResTaskTraceLevel, "Now ResTask StartLoad: %s", GetName().c_str());
     recorderMode = loader.GetRecorderMode();
     loader.PostTask(this);
 }
@@ -55,7 +55,7 @@ int32_t ResTask::GetProgress() {
                 new common::AsyncReplyRecordData(recordId, progress, 0, common::HashString(GetName().c_str())), 0);
         }
     }
-    common::LogMessage(kTraceLevel, "ResTask load [%s], id:%d, progress:%d\n", GetName().c_str(),
+    common::LogMessage(kResTaskTraceLevel, "ResTask load [%s], id:%d, progress:%d\n", GetName().c_str(),
                        static_cast<int32_t>(recordId), progress);
     return progress;
 }

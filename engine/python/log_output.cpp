@@ -56,7 +56,7 @@ int SetSoftspace(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
-void Deallocate(PyObject* self) {
+void DeallocateLogOutput(PyObject* self) {
     auto* output = reinterpret_cast<LogOutputObject*>(self);
     if (output->pending != nullptr && !output->pending->empty()) {
         common::LogMessage(kOutputLevel, "%s", output->pending->c_str());
@@ -65,12 +65,12 @@ void Deallocate(PyObject* self) {
     PyObject_Del(self);
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_logOutputMethods[] = {
     {"write", Write, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef g_members[] = {
+PyGetSetDef g_logOutputMembers[] = {
     {const_cast<char*>("softspace"), GetSoftspace, SetSoftspace, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -82,10 +82,10 @@ bool ReadyLogOutputType() {
         return true;
     }
     InitTypeObject(g_logOutputType, "C_debug.logoutput", sizeof(LogOutputObject));
-    g_logOutputType.tp_dealloc = Deallocate;
+    g_logOutputType.tp_dealloc = DeallocateLogOutput;
     g_logOutputType.tp_doc = "Zubo LogOutput";
-    g_logOutputType.tp_methods = g_methods;
-    g_logOutputType.tp_getset = g_members;
+    g_logOutputType.tp_methods = g_logOutputMethods;
+    g_logOutputType.tp_getset = g_logOutputMembers;
     return PyType_Ready(&g_logOutputType) == 0;
 }
 

@@ -12,14 +12,14 @@
 namespace zubo::python {
 namespace {
 
-PyObject* RefuseConstruction(PyTypeObject* type, PyObject*, PyObject*) {
+PyObject* RefuseObjectPlusConstruction(PyTypeObject* type, PyObject*, PyObject*) {
     PyErr_Format(PyExc_TypeError, "%s() Cannot directly construct objects of this type", type->tp_name);
     return nullptr;
 }
 
 int InitialiseNothing(PyObject*, PyObject*, PyObject*) { return 0; }
 
-void Deallocate(PyObject* self) {
+void DeallocateObjectPlus(PyObject* self) {
     if (reinterpret_cast<PyObjectPlus*>(self)->IsOwnedByType()) {
         Py_TYPE(self)->tp_free(self);
     } else {
@@ -56,18 +56,18 @@ PyObject* Describe(PyObject* self) {
 
 PyObject* ToString(PyObject* self, PyObject*) { return Describe(self); }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_objectPlusMethods[] = {
     {"ToString", ToString, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
 void FillSharedSlots(PyTypeObject& type) {
-    type.tp_new = RefuseConstruction;
+    type.tp_new = RefuseObjectPlusConstruction;
     type.tp_init = InitialiseNothing;
     type.tp_compare = CompareAddresses;
     type.tp_richcompare = RichCompare;
     type.tp_hash = HashAddress;
-    type.tp_methods = g_methods;
+    type.tp_methods = g_objectPlusMethods;
 }
 
 PyTypeObject g_objectPlusType;
@@ -120,7 +120,7 @@ PyTypeObject* PyObjectPlus::Type() {
     if (!(g_objectPlusType.tp_flags & Py_TPFLAGS_READY)) {
         InitTypeObject(g_objectPlusType, "PyObjectPlus", sizeof(PyObjectPlus));
         FillSharedSlots(g_objectPlusType);
-        g_objectPlusType.tp_dealloc = Deallocate;
+        g_objectPlusType.tp_dealloc = DeallocateObjectPlus;
         g_objectPlusType.tp_traverse = TraverseNothing;
         g_objectPlusType.tp_clear = ClearNothing;
         g_objectPlusType.tp_repr = Describe;

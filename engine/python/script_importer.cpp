@@ -171,14 +171,14 @@ PyObject* LoadModule(PyObject* self, PyObject* args) {
     return module;
 }
 
-void Deallocate(PyObject* self) {
+void DeallocateImporter(PyObject* self) {
     auto* importer = reinterpret_cast<ScriptImporterObject*>(self);
     delete importer->root;
     Py_XDECREF(importer->found);
     PyObject_Del(self);
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_importerMethods[] = {
     {"find_module", FindModule, METH_VARARGS, nullptr},
     {"load_module", LoadModule, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
@@ -191,9 +191,9 @@ bool ReadyImporterType() {
         return true;
     }
     InitTypeObject(g_importerType, "zubo.script_importer", sizeof(ScriptImporterObject));
-    g_importerType.tp_dealloc = Deallocate;
+    g_importerType.tp_dealloc = DeallocateImporter;
     g_importerType.tp_doc = "Imports modules from the game's script file system.";
-    g_importerType.tp_methods = g_methods;
+    g_importerType.tp_methods = g_importerMethods;
     return PyType_Ready(&g_importerType) == 0;
 }
 

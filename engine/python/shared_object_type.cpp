@@ -15,24 +15,24 @@ struct SharedObjectWrapper {
 
 common::AsyncData* ResourceOf(PyObject* self) { return reinterpret_cast<SharedObjectWrapper*>(self)->resource; }
 
-PyObject* RefuseConstruction(PyTypeObject*, PyObject*, PyObject*) {
+PyObject* RefuseSharedObjectConstruction(PyTypeObject*, PyObject*, PyObject*) {
     PyErr_SetString(PyExc_TypeError, "game3d.shared_object can't be instancing alone!");
     return nullptr;
 }
 
-void Deallocate(PyObject* self) {
+void DeallocateSharedObject(PyObject* self) {
     if (common::AsyncData* resource = ResourceOf(self)) {
         resource->Release();
     }
     Py_TYPE(self)->tp_free(self);
 }
 
-PyObject* Name(PyObject* self) {
+PyObject* SharedObjectName(PyObject* self) {
     common::AsyncData* resource = ResourceOf(self);
     return PyString_FromString(resource != nullptr ? resource->GetName().c_str() : "");
 }
 
-PyObject* GetState(PyObject* self, void*) {
+PyObject* GetSharedObjectState(PyObject* self, void*) {
     common::AsyncData* resource = ResourceOf(self);
     return PyInt_FromLong(resource != nullptr ? resource->GetState() : 0);
 }
@@ -49,13 +49,13 @@ PyObject* CancelLoad(PyObject* self, PyObject*) {
     Py_RETURN_NONE;
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_sharedObjectMethods[] = {
     {"cancel", CancelLoad, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef g_members[] = {
-    {const_cast<char*>("state"), GetState, nullptr, nullptr, nullptr},
+PyGetSetDef g_sharedObjectMembers[] = {
+    {const_cast<char*>("state"), GetSharedObjectState, nullptr, nullptr, nullptr},
     {const_cast<char*>("progress"), GetProgress, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -70,12 +70,12 @@ PyTypeObject* SharedObjectType() {
         g_sharedObjectType.tp_doc =
             "A shared resource that loads asynchronously, made by the world module's create "
             "functions.";
-        g_sharedObjectType.tp_new = RefuseConstruction;
-        g_sharedObjectType.tp_dealloc = Deallocate;
-        g_sharedObjectType.tp_repr = Name;
-        g_sharedObjectType.tp_str = Name;
-        g_sharedObjectType.tp_methods = g_methods;
-        g_sharedObjectType.tp_getset = g_members;
+        g_sharedObjectType.tp_new = RefuseSharedObjectConstruction;
+        g_sharedObjectType.tp_dealloc = DeallocateSharedObject;
+        g_sharedObjectType.tp_repr = SharedObjectName;
+        g_sharedObjectType.tp_str = SharedObjectName;
+        g_sharedObjectType.tp_methods = g_sharedObjectMethods;
+        g_sharedObjectType.tp_getset = g_sharedObjectMembers;
     }
     return &g_sharedObjectType;
 }

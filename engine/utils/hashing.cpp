@@ -1,11 +1,10 @@
 #include "engine/utils/hashing.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zubo::common {
 namespace {
-
-uint32_t RotateLeft(uint32_t value, int bits) { return (value << bits) | (value >> (32 - bits)); }
 
 uint32_t Murmur3(const uint8_t* bytes, size_t length, uint32_t seed) {
     constexpr uint32_t c1 = 0xcc9e2d51;
@@ -16,10 +15,10 @@ uint32_t Murmur3(const uint8_t* bytes, size_t length, uint32_t seed) {
         uint32_t k;
         std::memcpy(&k, bytes + i * 4, 4);  // blocks are little-endian on this platform
         k *= c1;
-        k = RotateLeft(k, 15);
+        k = std::rotl(k, 15);
         k *= c2;
         h ^= k;
-        h = RotateLeft(h, 13);
+        h = std::rotl(h, 13);
         h = h * 5 + 0xe6546b64;
     }
     const uint8_t* tail = bytes + blocks * 4;
@@ -34,7 +33,7 @@ uint32_t Murmur3(const uint8_t* bytes, size_t length, uint32_t seed) {
         case 1:
             k ^= tail[0];
             k *= c1;
-            k = RotateLeft(k, 15);
+            k = std::rotl(k, 15);
             k *= c2;
             h ^= k;
     }

@@ -1,5 +1,6 @@
 #include "engine/utils/md5.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zubo::common {
@@ -18,8 +19,6 @@ constexpr uint32_t kSine[64] = {
 };
 
 constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
-uint32_t RotateLeft(uint32_t value, int bits) { return (value << bits) | (value >> (32 - bits)); }
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
     uint32_t words[16];
@@ -50,7 +49,7 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
                 g = (7 * i) % 16;
                 break;
         }
-        const uint32_t next = b + RotateLeft(a + f + kSine[i] + words[g], kShift[round][i % 4]);
+        const uint32_t next = b + std::rotl(a + f + kSine[i] + words[g], kShift[round][i % 4]);
         a = d;
         d = c;
         c = b;

@@ -22,7 +22,7 @@ namespace zubo::image {
 
 namespace {
 
-struct Header {
+struct KtxHeader {
     uint32_t endianness = 0;
     uint32_t glType = 0;
     uint32_t glFormat = 0;
@@ -51,7 +51,7 @@ struct KeyValues {
     bool bottomUp = false;
 };
 
-bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
+bool ReadKtxHeader(const uint8_t* data, uint32_t size, KtxHeader* header) {
     ByteCursor cursor(data, size);
     return size >= ktx::kHeaderSize && cursor.ReadU32LEAt(ktx::kEndiannessOffset, &header->endianness) &&
            cursor.ReadU32LEAt(ktx::kGLTypeOffset, &header->glType) &&
@@ -136,8 +136,8 @@ bool MakeAlphaPyramid(const std::shared_ptr<uint8_t>& buffer, const KeyValues& v
 std::shared_ptr<Pyramid> ImageKTX::GetFullPyramid(bool alpha) const { return alpha ? alphaPyramid : pyramid; }
 
 std::shared_ptr<Image> ImageKTX::Create(std::shared_ptr<uint8_t> buffer, uint32_t size) {
-    Header header;
-    if (buffer == nullptr || !ReadHeader(buffer.get(), size, &header)) {
+    KtxHeader header;
+    if (buffer == nullptr || !ReadKtxHeader(buffer.get(), size, &header)) {
         return nullptr;
     }
     if (header.endianness != ktx::kEndianness) {

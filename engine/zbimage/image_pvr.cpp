@@ -18,7 +18,7 @@ namespace {
 
 using P = PixelFormat;
 
-struct Header {
+struct PvrHeader {
     uint32_t formatLow = 0;
     uint32_t formatHigh = 0;
     uint32_t colourSpace = 0;
@@ -75,7 +75,7 @@ const std::map<uint8_t, uint32_t>& ChannelLetters() {
     return table;
 }
 
-bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
+bool ReadPvrHeader(const uint8_t* data, uint32_t size, PvrHeader* header) {
     ByteCursor cursor(data, size, pvr::kPixelFormatLowOffset);
     uint32_t channelType = 0;
     return size >= pvr::kHeaderSize && cursor.ReadU32LE(&header->formatLow) && cursor.ReadU32LE(&header->formatHigh) &&
@@ -106,7 +106,7 @@ bool ReadBottomUp(const uint8_t* data, uint32_t size, uint32_t metadataSize) {
     return bottomUp;
 }
 
-PixelFormat FormatOf(const Header& header) {
+PixelFormat PvrFormatOf(const PvrHeader& header) {
     PixelFormat format;
     if (header.formatHigh == 0) {
         const auto found = StandardFormats().find(header.formatLow);
@@ -156,8 +156,8 @@ PixelFormat FormatOf(const Header& header) {
 }  // namespace
 
 std::shared_ptr<Image> ImagePVR::Create(std::shared_ptr<uint8_t> buffer, uint32_t size) {
-    Header header;
-    if (buffer == nullptr || !ReadHeader(buffer.get(), size, &header)) {
+    PvrHeader header;
+    if (buffer == nullptr || !ReadPvrHeader(buffer.get(), size, &header)) {
         return nullptr;
     }
     const bool bottomUp = ReadBottomUp(buffer.get(), size, header.metadataSize);
@@ -180,7 +180,7 @@ std::shared_ptr<Image> ImagePVR::Create(std::shared_ptr<uint8_t> buffer, uint32_
     } else {
         image->textureType = image->isArray ? TEX_2D_ARRAY : TEX_2D;
     }
-    image->pixelFormat = FormatOf(header);
+    image->pixelFormat = PvrFormatOf(header);
     if (image->pixelFormat == PixelFormat()) {
         return nullptr;
     }

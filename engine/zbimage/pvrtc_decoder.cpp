@@ -9,7 +9,7 @@ namespace zubo::image {
 namespace {
 
 // A block colour: red, green, blue of 5 bits and alpha of 4 bits.
-struct Colour {
+struct PvrtcColour {
     int channel[4];
 };
 
@@ -28,7 +28,7 @@ int Replicate4To5(unsigned v) { return static_cast<int>(v << 1 | v >> 3); }
 int Replicate3To5(unsigned v) { return static_cast<int>(v << 2 | v >> 1); }
 
 // Colour A lives in the low half of the colour word (bit 0 is the mode flag), colour B in the high half.
-Colour ColourA(uint32_t word) {
+PvrtcColour ColourA(uint32_t word) {
     if (word & 0x8000) {
         return {{static_cast<int>((word >> 10) & 31), static_cast<int>((word >> 5) & 31),
                  Replicate4To5((word >> 1) & 15), 15}};
@@ -37,7 +37,7 @@ Colour ColourA(uint32_t word) {
              static_cast<int>(((word >> 12) & 7) << 1)}};
 }
 
-Colour ColourB(uint32_t word) {
+PvrtcColour ColourB(uint32_t word) {
     if (word & 0x80000000u) {
         return {{static_cast<int>((word >> 26) & 31), static_cast<int>((word >> 21) & 31),
                  static_cast<int>((word >> 16) & 31), 15}};
@@ -194,8 +194,8 @@ private:
     }
 
     // To 8 bits by replicating the top bits: 5-bit colour channels, 4-bit alpha.
-    static void Blend(const std::vector<Colour>& colours, size_t p, size_t q, size_t r, size_t s, const int weights[4],
-                      int areaShift, int result[4]) {
+    static void Blend(const std::vector<PvrtcColour>& colours, size_t p, size_t q, size_t r, size_t s,
+                      const int weights[4], int areaShift, int result[4]) {
         for (int c = 0; c < 4; ++c) {
             const int sum = weights[0] * colours[p].channel[c] + weights[1] * colours[q].channel[c] +
                             weights[2] * colours[r].channel[c] + weights[3] * colours[s].channel[c];
@@ -225,8 +225,8 @@ private:
     unsigned height;
     unsigned blocksX;
     unsigned blocksY;
-    std::vector<Colour> coloursA;
-    std::vector<Colour> coloursB;
+    std::vector<PvrtcColour> coloursA;
+    std::vector<PvrtcColour> coloursB;
     std::vector<ModulationTexel> texels;
 };
 

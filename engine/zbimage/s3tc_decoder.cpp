@@ -9,9 +9,9 @@ namespace zubo::image {
 
 namespace {
 
-uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+uint16_t ReadS3tcWord16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 
-uint32_t Read32(const uint8_t* bytes) {
+uint32_t ReadS3tcWord32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
@@ -27,9 +27,9 @@ void Expand565(uint16_t colour, uint8_t* bgra) {
 }
 
 // The three-colour mode (c0 <= c1) holds for the colour blocks of all three formats.
-void DecodeColourBlock(const uint8_t* block, uint8_t pixels[16][4]) {
-    const uint16_t c0 = Read16(block);
-    const uint16_t c1 = Read16(block + 2);
+void DecodeS3tcColourBlock(const uint8_t* block, uint8_t pixels[16][4]) {
+    const uint16_t c0 = ReadS3tcWord16(block);
+    const uint16_t c1 = ReadS3tcWord16(block + 2);
     uint8_t palette[4][4];
     Expand565(c0, palette[0]);
     Expand565(c1, palette[1]);
@@ -46,13 +46,13 @@ void DecodeColourBlock(const uint8_t* block, uint8_t pixels[16][4]) {
     }
     palette[2][3] = 255;
     palette[3][3] = c0 <= c1 ? 0 : 255;
-    const uint32_t indices = Read32(block + 4);
+    const uint32_t indices = ReadS3tcWord32(block + 4);
     for (int i = 0; i < 16; ++i) {
         std::memcpy(pixels[i], palette[(indices >> (2 * i)) & 3], 4);
     }
 }
 
-void DecodeExplicitAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
+void DecodeS3tcExplicitAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
     for (int i = 0; i < 16; ++i) {
         const unsigned value = (block[i / 2] >> (4 * (i % 2))) & 15;
         pixels[i][3] = static_cast<uint8_t>(value * 255 / 15);
@@ -60,7 +60,7 @@ void DecodeExplicitAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
 }
 
 // The DXT5 alpha block is a 3Dc channel block.
-void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
+void DecodeS3tcInterpolatedAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
     uint8_t values[16];
     Decode3DCBlock(values, block);
     for (int i = 0; i < 16; ++i) {
@@ -72,19 +72,19 @@ void DecodeInterpolatedAlpha(const uint8_t* block, uint8_t pixels[16][4]) {
 
 void DecodeDXT1Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeBlockImage(blocks, 8, DecodeColourBlock, width, height, out, outPitch, swapRB);
+    DecodeBlockImage(blocks, 8, DecodeS3tcColourBlock, width, height, out, outPitch, swapRB);
 }
 
 void DecodeDXT3Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeExplicitAlpha>, width, height, out,
-                     outPitch, swapRB);
+    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeS3tcColourBlock, DecodeS3tcExplicitAlpha>, width, height,
+                     out, outPitch, swapRB);
 }
 
 void DecodeDXT5Image(const uint8_t* blocks, unsigned width, unsigned height, uint8_t* out, unsigned outPitch,
                      bool swapRB) {
-    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeColourBlock, DecodeInterpolatedAlpha>, width, height, out,
-                     outPitch, swapRB);
+    DecodeBlockImage(blocks, 16, DecodeAlphaFirstBlock<DecodeS3tcColourBlock, DecodeS3tcInterpolatedAlpha>, width,
+                     height, out, outPitch, swapRB);
 }
 
 }  // namespace zubo::image

@@ -13,7 +13,7 @@ namespace zubo::image {
 
 namespace {
 
-ObjectPool<VolumeData>& Pool() {
+ObjectPool<VolumeData>& VolumePool() {
     // Never destroyed, so volumes that outlive static destruction can still be given back.
     static auto* pool = new ObjectPool<VolumeData>;
     return *pool;
@@ -21,7 +21,7 @@ ObjectPool<VolumeData>& Pool() {
 
 }  // namespace
 
-void VolumeDataDeleter::operator()(VolumeData* volume) const { Pool().Destroy(volume); }
+void VolumeDataDeleter::operator()(VolumeData* volume) const { VolumePool().Destroy(volume); }
 
 bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const PixelFormat& format, unsigned imageWidth,
                       unsigned imageHeight, unsigned imageDepth, unsigned alignShift) {
@@ -73,7 +73,7 @@ bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const Pixe
 std::shared_ptr<VolumeData> VolumeData::Create(std::shared_ptr<uint8_t> buffer, unsigned offset,
                                                const PixelFormat& format, unsigned width, unsigned height,
                                                unsigned depth, unsigned alignShift) {
-    VolumeData* volume = Pool().Construct();
+    VolumeData* volume = VolumePool().Construct();
     if (volume == nullptr) {
         return nullptr;
     }

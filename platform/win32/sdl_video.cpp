@@ -21,7 +21,7 @@ struct VideoState {
     std::atomic<uint32_t> wakeType{0};
 };
 
-VideoState& State() {
+VideoState& SharedVideoState() {
     static VideoState state;
     return state;
 }
@@ -29,7 +29,7 @@ VideoState& State() {
 }  // namespace
 
 bool StartVideo() {
-    VideoState& state = State();
+    VideoState& state = SharedVideoState();
     std::lock_guard<std::mutex> guard(state.mutex);
     if (!state.tried) {
         state.tried = true;
@@ -62,13 +62,13 @@ bool StartVideo() {
 bool EnsureVideo() { return StartVideo() && IsVideoThread(); }
 
 bool IsVideoThread() {
-    VideoState& state = State();
+    VideoState& state = SharedVideoState();
     std::lock_guard<std::mutex> guard(state.mutex);
     return state.started && state.thread == std::this_thread::get_id();
 }
 
 void WakeVideoThread() {
-    const uint32_t type = State().wakeType.load();
+    const uint32_t type = SharedVideoState().wakeType.load();
     if (type == 0 || type == static_cast<uint32_t>(-1)) {
         return;
     }

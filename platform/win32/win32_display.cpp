@@ -18,7 +18,7 @@ struct DisplayState {
     std::optional<SDL_DisplayMode> inForce;
 };
 
-DisplayState& State() {
+DisplayState& SharedDisplayState() {
     static DisplayState* state = new DisplayState;
     return *state;
 }
@@ -56,7 +56,7 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNumber, DEVMODEA* mo
     }
     SDL_DisplayMode found{};
     if (modeNumber == ENUM_CURRENT_SETTINGS) {
-        DisplayState& state = State();
+        DisplayState& state = SharedDisplayState();
         std::lock_guard<std::mutex> guard(state.mutex);
         if (state.inForce.has_value()) {
             found = *state.inForce;
@@ -76,7 +76,7 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeNumber, DEVMODEA* mo
 }
 
 LONG ChangeDisplaySettingsA(const DEVMODEA* mode, DWORD flags) {
-    DisplayState& state = State();
+    DisplayState& state = SharedDisplayState();
     if (mode == nullptr) {
         std::lock_guard<std::mutex> guard(state.mutex);
         state.inForce.reset();

@@ -13,13 +13,13 @@ namespace winapi {
 
 namespace {
 
-struct HookSlot {
+struct MessageBoxHookSlot {
     std::mutex mutex;
     MessageBoxHook hook;
 };
 
-HookSlot& Slot() {
-    static HookSlot slot;
+MessageBoxHookSlot& MessageBoxSlot() {
+    static MessageBoxHookSlot slot;
     return slot;
 }
 
@@ -59,8 +59,8 @@ uint32_t KindFor(UINT type) {
 int32_t Show(const MessageBoxRequest& request) {
     MessageBoxHook hook;
     {
-        std::lock_guard<std::mutex> guard(Slot().mutex);
-        hook = Slot().hook;
+        std::lock_guard<std::mutex> guard(MessageBoxSlot().mutex);
+        hook = MessageBoxSlot().hook;
     }
     if (hook) {
         return hook(request);
@@ -106,8 +106,8 @@ std::string WideToUtf8(const WCHAR* text) {
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) {
-    std::lock_guard<std::mutex> guard(Slot().mutex);
-    Slot().hook = std::move(hook);
+    std::lock_guard<std::mutex> guard(MessageBoxSlot().mutex);
+    MessageBoxSlot().hook = std::move(hook);
 }
 
 int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {

@@ -52,7 +52,7 @@ bool HasEntry(const Journal& journal, const std::string& entry) {
 }
 
 // The entries, in the journal's order, of those given.
-std::vector<std::string> Only(const Journal& journal, const std::vector<std::string>& wanted) {
+std::vector<std::string> OnlyListenerCalls(const Journal& journal, const std::vector<std::string>& wanted) {
     std::vector<std::string> kept;
     std::copy_if(journal.begin(), journal.end(), std::back_inserter(kept), [&](const std::string& entry) {
         return std::find(wanted.begin(), wanted.end(), entry) != wanted.end();
@@ -113,7 +113,7 @@ TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
         local.journal.clear();
         exiting.OnAppExiting(&local.app);
         const std::vector<std::string> expected = {"game exit", "end process 0", "game shutdown"};
-        EXPECT_EQ(Only(local.journal, expected), expected) << started;
+        EXPECT_EQ(OnlyListenerCalls(local.journal, expected), expected) << started;
         const std::vector<std::string>& lines = local.log.lines;
         const bool reported = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("Failed to init engine!") != std::string::npos;

@@ -25,7 +25,7 @@
 namespace zubo::client::testing {
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string ReadCrashFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -138,9 +138,9 @@ TEST_F(CrashFilesTest, WhileAScriptRunsItsStackIsWrittenBesideTheLog) {
         },
         ::testing::ExitedWithCode(0), "");
     const std::string trace = EnginePath(folder + "/pytrace.log");
-    EXPECT_EQ(ReadFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\nother thread: 1 file, locks 1\n")
+    EXPECT_EQ(ReadCrashFile(result), logPath + "\n" + trace + "\nlocks held 1, left 0\nother thread: 1 file, locks 1\n")
         << "the lock is held while the stack is read, and never waited for from another thread";
-    EXPECT_EQ(ReadFile(folder + "/pytrace_main.log"),
+    EXPECT_EQ(ReadCrashFile(folder + "/pytrace_main.log"),
               "<string>(3): inner\n<string>(5): outer\n<string>(6): <module>\n");
     EXPECT_FALSE(std::filesystem::exists(folder + "/pytrace.log")) << "the other thread wrote no stack";
 }

@@ -23,10 +23,10 @@
 namespace zubo::client {
 namespace {
 
-using testing::GetRecordingModule;
-using testing::LinesLog;
-using testing::RecordingModule;
-using testing::recordingModules;
+using zubo::testing::GetRecordingModule;
+using zubo::testing::LinesLog;
+using zubo::testing::RecordingModule;
+using zubo::testing::recordingModules;
 
 void* NoPlugin(game::ScriptApiFunction) { return nullptr; }
 

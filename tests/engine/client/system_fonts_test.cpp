@@ -228,7 +228,7 @@ TEST_F(FontFileTest, StyleRequestsFallBackInTheirOrder) {
                           {false, true, serif->italic, true},
                           {true, true, serif->italic, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bold << c.italic);
+        SCOPED_TRACE(::testing::Message() << c.bold << c.italic);
         std::shared_ptr<ZuboFont> font = SystemFont("DejaVu Serif", 14.0f, c.bold, c.italic);
         FreeTypeFont* face = FaceFontOf(font);
         ASSERT_NE(face, nullptr);

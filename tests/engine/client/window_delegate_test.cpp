@@ -24,7 +24,7 @@
 namespace zubo::client::testing {
 namespace {
 
-bool HasEntry(const Journal& journal, const std::string& entry) {
+bool HasJournalEntry(const Journal& journal, const std::string& entry) {
     return std::find(journal.begin(), journal.end(), entry) != journal.end();
 }
 
@@ -90,13 +90,13 @@ TEST_F(WindowDelegateTest, MessagesWithoutTheirDataAreDropped) {
 
 TEST_F(WindowDelegateTest, TheFrameStepsTheGameOnlyOnceItHasStarted) {
     delegate->OnUpdate(window);
-    EXPECT_FALSE(HasEntry(harness.journal, "game update"));
+    EXPECT_FALSE(HasJournalEntry(harness.journal, "game update"));
 
     Client2Listener listener(*harness.client, *harness.game);
     listener.OnWindowCreated(&harness.app);
     ASSERT_TRUE(harness.game->IsInitialised());
     delegate->OnUpdate(window);
-    EXPECT_TRUE(HasEntry(harness.journal, "game update")) << "the first logic frame is due at once";
+    EXPECT_TRUE(HasJournalEntry(harness.journal, "game update")) << "the first logic frame is due at once";
 }
 
 // The client's window bound to a real system window, as the engine plug-in binds it.

@@ -17,21 +17,21 @@
 namespace zubo::client::testing {
 namespace {
 
-ClientHarness* g_harness = nullptr;
+ClientHarness* g_pluginHarness = nullptr;
 
 Client2& HarnessClient() {
-    if (g_harness->client == nullptr) {
-        g_harness->MakeClient();
+    if (g_pluginHarness->client == nullptr) {
+        g_pluginHarness->MakeClient();
     }
-    return *g_harness->client;
+    return *g_pluginHarness->client;
 }
 
-game::Game& HarnessGame() { return *g_harness->game; }
+game::Game& HarnessGame() { return *g_pluginHarness->game; }
 
 class ZuboPluginTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_harness = &harness; }
-    void TearDown() override { g_harness = nullptr; }
+    void SetUp() override { g_pluginHarness = &harness; }
+    void TearDown() override { g_pluginHarness = nullptr; }
 
     ClientHarness harness;
     ZuboPlugin plugin{&HarnessClient, &HarnessGame};
@@ -110,7 +110,7 @@ TEST(ZuboPluginHostTest, TheWindowsCreationBindsTheGameWindowAndStartsTheGame) {
     const win32::AppDesc desc = win32::MakeAppDesc(nullptr, nullptr, "", 5, 1280, 1024, false);
     for (const bool gameStarts : {true, false}) {
         ClientHarness local;
-        g_harness = &local;
+        g_pluginHarness = &local;
         local.tableModule.initResult = gameStarts;
         ZuboPlugin hosted{&HarnessClient, &HarnessGame};
         winapi::WNDCLASSEXA windowClass{};
@@ -150,7 +150,7 @@ TEST(ZuboPluginHostTest, TheWindowsCreationBindsTheGameWindowAndStartsTheGame) {
         }
         winapi::UnregisterClassA("ZuboPluginTestHost", nullptr);
         local.client->Shutdown();
-        g_harness = nullptr;
+        g_pluginHarness = nullptr;
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 using testing::Bytes;
 using testing::TempDir;
 
-Bytes Contents(const std::shared_ptr<ZBFile>& file) {
+Bytes LoadedContents(const std::shared_ptr<ZBFile>& file) {
     if (!file) {
         return testing::ToBytes("<null>");
     }
@@ -31,7 +31,7 @@ Bytes Contents(const std::shared_ptr<ZBFile>& file) {
 Bytes Open(ZBFileLoader& loader, const std::string& name, bool stream = false) {
     std::shared_ptr<ZBFile> file;
     loader.Open(file, name, stream);
-    return Contents(file);
+    return LoadedContents(file);
 }
 
 TEST(PackageLoaderTest, FindsPackagesByFolderPrefixUpToItsDepth) {
@@ -104,7 +104,7 @@ TEST_F(DiscreteLoaderTest, ServesFilesUnderItsRoot) {
     ASSERT_TRUE(stream);
     EXPECT_TRUE(stream->IsStream());
     EXPECT_EQ(stream->GetName(), "sub\\file.txt");
-    EXPECT_EQ(Contents(stream), testing::ToBytes("discrete"));
+    EXPECT_EQ(LoadedContents(stream), testing::ToBytes("discrete"));
     EXPECT_EQ(Open(loader, ""), testing::ToBytes("<null>"));
     std::string real;
     EXPECT_TRUE(loader.GetRealPath("sub\\file.txt", &real));

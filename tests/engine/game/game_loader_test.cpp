@@ -16,9 +16,9 @@
 namespace zubo::game {
 namespace {
 
-using testing::GetRecordingModule;
-using testing::RecordingModule;
-using testing::recordingModules;
+using zubo::testing::GetRecordingModule;
+using zubo::testing::RecordingModule;
+using zubo::testing::recordingModules;
 
 // Publishes a stand-in utilities object, as the utilities module does in its Init.
 class PublishingModule final : public IModule {

@@ -18,10 +18,10 @@
 namespace zubo::game {
 namespace {
 
-using testing::GetRecordingModule;
-using testing::LinesLog;
-using testing::RecordingModule;
-using testing::recordingModules;
+using zubo::testing::GetRecordingModule;
+using zubo::testing::LinesLog;
+using zubo::testing::RecordingModule;
+using zubo::testing::recordingModules;
 
 void* NoPlugin(ScriptApiFunction) { return nullptr; }
 

@@ -17,14 +17,14 @@ const std::string kBanner =
     "======================= Zubo Run-time Debug Window =======================\r\n\r\n"
     "[NOTE] Use ctrl + wheel to change font size.\r\n\r\n";
 
-std::vector<std::string> g_commands;
-void RecordCommand(const SharedString& command) { g_commands.push_back(command.c_str()); }
+std::vector<std::string> g_windowCommands;
+void RecordWindowCommand(const SharedString& command) { g_windowCommands.push_back(command.c_str()); }
 
 class LogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_commands.clear();
-        SetConsoleCommandHandler(&RecordCommand);
+        g_windowCommands.clear();
+        SetConsoleCommandHandler(&RecordWindowCommand);
         window.SetTransferPoster([](void* context) { ++*static_cast<int*>(context); }, &posted);
         ASSERT_EQ(window.TransferPending(), LogWindow::Transfer::kAppended);
         ASSERT_EQ(window.Text(), kBanner);
@@ -73,7 +73,7 @@ TEST_F(LogWindowTest, FilterShowsMatchingLinesUntilTheNextCommand) {
     window.Write(0, "[monster] ", "spawned a monster");
     window.Write(0, "[monster] ", "no match in the text");
     window.Write(0, "", "Monster differs in case");
-    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(g_windowCommands.empty());
     window.OnEnter("reload()");
     window.Write(0, "", "after the filter");
     EXPECT_EQ(Transferred(),
@@ -81,7 +81,7 @@ TEST_F(LogWindowTest, FilterShowsMatchingLinesUntilTheNextCommand) {
               "[monster] spawned a monster\r\n"
               "###########Finish Filter########################################\r\n"
               "after the filter\r\n");
-    EXPECT_EQ(g_commands, std::vector<std::string>{"reload()"});
+    EXPECT_EQ(g_windowCommands, std::vector<std::string>{"reload()"});
     window.OnEnter("again()");
     EXPECT_EQ(Transferred(), "");  // no second finish banner
 }
@@ -98,7 +98,7 @@ TEST_F(LogWindowTest, HistoryKeepsTheLast49Commands) {
     for (int i = 0; i < 50; ++i) {
         window.OnEnter(("cmd" + std::to_string(i)).c_str());
     }
-    EXPECT_EQ(g_commands.size(), 50u);
+    EXPECT_EQ(g_windowCommands.size(), 50u);
     EXPECT_EQ(window.HistorySize(), 49u);
     std::string entry;
     ASSERT_TRUE(window.HistoryUp(&entry));

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "tests/engine/math3d/eigen_reference.h"
+#include "tests/engine/math3d/math_test_constants.h"
 
 namespace zubo::math3d {
 namespace {
@@ -14,8 +14,6 @@ using testing::Close;
 using testing::RandomSource;
 using testing::RowRotation;
 using testing::ToEigen;
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Row vectors apply Ry, then Rz, then Rx; Eigen's column form is the product the other way round.
 Matrix ReferenceYZX(const Vector3& a) {

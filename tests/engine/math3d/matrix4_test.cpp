@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "tests/engine/math3d/eigen_reference.h"
+#include "tests/engine/math3d/math_test_constants.h"
 
 namespace zubo::math3d {
 namespace {
@@ -15,8 +15,6 @@ using testing::FromEigen;
 using testing::RandomSource;
 using testing::RowRotation;
 using testing::ToEigen;
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 void ExpectMatrixNear(const Matrix& actual, const Matrix& expected, float tolerance = 1e-4f) {
     for (int i = 0; i < 4; ++i) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/math3d/matrix4.h"
 #include "tests/engine/math3d/eigen_reference.h"
+#include "tests/engine/math3d/math_test_constants.h"
 
 namespace zubo::math3d {
 namespace {
@@ -16,8 +16,6 @@ using testing::RandomSource;
 using testing::RowRotation;
 using testing::ToEigen;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 void ExpectQuaternionNear(const Quaternion& actual, const Eigen::Quaternionf& expected, float tolerance = 1e-4f) {
     EXPECT_TRUE(Close(actual.x, expected.x(), tolerance) && Close(actual.y, expected.y(), tolerance) &&
                 Close(actual.z, expected.z(), tolerance) && Close(actual.w, expected.w(), tolerance))
@@ -25,7 +23,7 @@ void ExpectQuaternionNear(const Quaternion& actual, const Eigen::Quaternionf& ex
         << ", " << expected.y() << ", " << expected.z() << ", " << expected.w() << ")";
 }
 
-void ExpectVectorNear(const Vector3& actual, const Eigen::Vector3f& expected, float tolerance = 1e-4f) {
+void ExpectNearEigenVector(const Vector3& actual, const Eigen::Vector3f& expected, float tolerance = 1e-4f) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Close(actual[i], expected[i], tolerance)) << i << ": " << actual[i] << " vs " << expected[i];
     }
@@ -50,14 +48,14 @@ TEST(QuaternionTest, RotationsMatchEigen) {
         const Quaternion q = random.UnitQuaternion();
         const Eigen::Quaternionf e = ToEigen(q);
         const Vector3 v = random.Vector(-4, 4);
-        ExpectVectorNear(q.RotateVector(v), e * ToEigen(v));
+        ExpectNearEigenVector(q.RotateVector(v), e * ToEigen(v));
         // Matrix rows are the rotated axes, and v times the matrix rotates v.
         const Matrix m = Matrix::FromQuaternion(q);
         EXPECT_TRUE(m.NearlyEquals(RowRotation(e.toRotationMatrix())));
-        ExpectVectorNear(v.TransformNormal(m), e * ToEigen(v));
-        ExpectVectorNear(q.GetRight(), e * Eigen::Vector3f::UnitX());
-        ExpectVectorNear(q.GetUp(), e * Eigen::Vector3f::UnitY());
-        ExpectVectorNear(q.GetForward(), e * Eigen::Vector3f::UnitZ());
+        ExpectNearEigenVector(v.TransformNormal(m), e * ToEigen(v));
+        ExpectNearEigenVector(q.GetRight(), e * Eigen::Vector3f::UnitX());
+        ExpectNearEigenVector(q.GetUp(), e * Eigen::Vector3f::UnitY());
+        ExpectNearEigenVector(q.GetForward(), e * Eigen::Vector3f::UnitZ());
         // Back from the matrix: the same rotation (q or -q), normalised.
         const Quaternion back = Quaternion::FromRotationMatrix(m);
         EXPECT_TRUE(Close(std::fabs(back.Dot(q)), 1.0f)) << trial;
@@ -91,8 +89,8 @@ TEST(QuaternionTest, FromRotationMatrixCoversEveryBranch) {
 TEST(QuaternionTest, AxisAngle) {
     Quaternion q;
     q.SetAxisAngle({0, 1, 0}, kPi / 2);
-    ExpectVectorNear(q.GetForward(), {1, 0, 0});
-    ExpectVectorNear(q.RotateVector({0, 0, 1}), {1, 0, 0});
+    ExpectNearEigenVector(q.GetForward(), {1, 0, 0});
+    ExpectNearEigenVector(q.RotateVector({0, 0, 1}), {1, 0, 0});
     // Same sense as the matrix's rotation about y.
     EXPECT_TRUE(Matrix::FromQuaternion(q).NearlyEquals(Matrix::MakeRotationY(kPi / 2)));
 
@@ -107,7 +105,7 @@ TEST(QuaternionTest, AxisAngle) {
         float outRadians = 0;
         q.GetAxisAngle(outAxis, outRadians);
         EXPECT_TRUE(Close(outRadians, radians, 1e-3f));
-        ExpectVectorNear(outAxis, ToEigen(axis) * std::sin(radians / 2));
+        ExpectNearEigenVector(outAxis, ToEigen(axis) * std::sin(radians / 2));
     }
 
     // The axis is not normalised, and w beyond 1 counts as 1.

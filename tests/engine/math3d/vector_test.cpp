@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "engine/math3d/vector2.h"
 #include "engine/math3d/vector3.h"
+#include "tests/engine/math3d/math_test_constants.h"
 
 namespace zubo::math3d {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 TEST(Vector3Test, Arithmetic) {
     const Vector3 a(1, 2, 3);

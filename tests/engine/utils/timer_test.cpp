@@ -9,7 +9,7 @@ namespace zubo::utils {
 namespace {
 
 double g_clockMs = 0.0;
-double FakeClock() { return g_clockMs; }
+double FakeTimerClock() { return g_clockMs; }
 
 uint64_t g_cycles = 0;
 uint64_t FakeCycles() { return g_cycles; }
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(TimerTest, MeasuresWholeMillisecondsOfTheClock) {
-    Timer timer(FakeClock);
+    Timer timer(FakeTimerClock);
     g_clockMs = 1250.7;
     EXPECT_DOUBLE_EQ(timer.GetElapsedMs(), 250.0);
     EXPECT_DOUBLE_EQ(timer.GetElapsedSeconds(), 0.25);
@@ -30,7 +30,7 @@ TEST_F(TimerTest, MeasuresWholeMillisecondsOfTheClock) {
 }
 
 TEST_F(TimerTest, CheckElapsedAnswersTrueAndRestartsOnceTheLimitIsReached) {
-    Timer timer(FakeClock);
+    Timer timer(FakeTimerClock);
     g_clockMs = 1400.0;
     EXPECT_FALSE(timer.CheckElapsed(500.0f));
     g_clockMs = 1600.0;
@@ -42,13 +42,13 @@ TEST_F(TimerTest, CheckElapsedAnswersTrueAndRestartsOnceTheLimitIsReached) {
 
 TEST_F(TimerTest, TheClockWrapsWithTheThirtyTwoBitStart) {
     g_clockMs = 4294967295.0;
-    Timer timer(FakeClock);
+    Timer timer(FakeTimerClock);
     g_clockMs = 4294967296.0 + 9.0;
     EXPECT_DOUBLE_EQ(timer.GetElapsedMs(), 10.0);
 }
 
 TEST_F(TimerTest, Timer2ResetsBothStarts) {
-    Timer2 timer(FakeClock);
+    Timer2 timer(FakeTimerClock);
     g_clockMs = 1300.0;
     EXPECT_DOUBLE_EQ(timer.GetElapsedMs(), 300.0);
     EXPECT_TRUE(timer.CheckElapsed(300.0f));
@@ -59,7 +59,7 @@ TEST_F(TimerTest, FrameTimerReadsTheGameTime) {
     FrameTimer standing;
     EXPECT_DOUBLE_EQ(standing.GetElapsedMs(), 0.0);  // no game: time stands still
 
-    SetGameTimeFunction(FakeClock);
+    SetGameTimeFunction(FakeTimerClock);
     FrameTimer timer;
     g_clockMs = 1033.5;
     EXPECT_DOUBLE_EQ(timer.GetElapsedMs(), 33.5);
@@ -88,7 +88,7 @@ TEST_F(TimerTest, Timer3DividesCyclesByTheCalibratedRate) {
 }
 
 TEST_F(TimerTest, ReleaseDestroysTheTimer) {
-    ITimer* timer = new Timer2(FakeClock);
+    ITimer* timer = new Timer2(FakeTimerClock);
     timer->Release();  // the leak checker would report it otherwise
 }
 

@@ -39,20 +39,20 @@ TEST_F(ZuboConfigItemTest, StartsAtTheDefaultAndNotFound) {
     EXPECT_EQ(option.doc, "doc");
 }
 
-struct BoolCase {
+struct ConfigBoolCase {
     const char* text;
     bool defaultValue;
     bool expected;
 };
 
 TEST_F(ZuboConfigItemTest, BoolAcceptsTrueAndFalseInAnyCaseOnly) {
-    const BoolCase cases[] = {
+    const ConfigBoolCase cases[] = {
         {"true", false, true},  {"TRUE", false, true},  {"True", false, true},  {"tRuE", false, true},
         {"false", true, false}, {"FALSE", true, false}, {"False", true, false}, {"fAlSe", true, false},
         {"1", false, false},    {"1", true, true},      {"0", true, true},      {"yes", false, false},
         {"no", true, true},     {"", false, false},     {"", true, true},       {" true", false, false},
     };
-    for (const BoolCase& c : cases) {
+    for (const ConfigBoolCase& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
         ZuboConfigItem<bool> option("test", "Value", c.defaultValue, "");
         LoadAll(DocumentWithValue(c.text));

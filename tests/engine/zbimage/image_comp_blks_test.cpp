@@ -37,7 +37,7 @@ std::vector<uint8_t> MakeCompBlks(uint32_t colour, uint32_t alpha, uint16_t widt
     return bytes;
 }
 
-std::shared_ptr<ImageCompBlks> Read(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<ImageCompBlks> ReadCompBlks(const std::vector<uint8_t>& bytes) {
     return std::static_pointer_cast<ImageCompBlks>(
         ImageCompBlks::Create(testing::SharedCopy(bytes), static_cast<uint32_t>(bytes.size())));
 }
@@ -71,18 +71,18 @@ TEST(ImageCompBlksTest, ETC1WithA8Alpha) {
 
 TEST(ImageCompBlksTest, SizesOfTheCurrentHeader) {
     testing::RecordingSink sink;
-    const auto image = Read(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 2, 2, 1024 + 2048));
+    const auto image = ReadCompBlks(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 2, 2, 1024 + 2048));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetTotalSize(), 3100u);
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 2, 2, 1024 + 2047)), nullptr);
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 3, 2, 1024 + 2048)), nullptr);
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0, 30, 32, 20, 20, 0, 0, 4096)), nullptr);
-    EXPECT_EQ(Read(MakeCompBlks(0x1908, 0, 64, 32, 60, 28, 2, 2, 4096)), nullptr);
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0x1234, 64, 32, 60, 28, 2, 2, 4096)), nullptr);
-    EXPECT_EQ(Read(MakeCompBlks(0x93C0, 0, 6, 6, 6, 6, 0, 0, 4096)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 2, 2, 1024 + 2047)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0x803C, 64, 32, 60, 28, 3, 2, 1024 + 2048)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0, 30, 32, 20, 20, 0, 0, 4096)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x1908, 0, 64, 32, 60, 28, 2, 2, 4096)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0x1234, 64, 32, 60, 28, 2, 2, 4096)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x93C0, 0, 6, 6, 6, 6, 0, 0, 4096)), nullptr);
     std::vector<uint8_t> badMagic = MakeCompBlks(0x8D64, 0, 4, 4, 4, 4, 0, 0, 8);
     badMagic[7] = 'z';
-    EXPECT_EQ(Read(badMagic), nullptr);
+    EXPECT_EQ(ReadCompBlks(badMagic), nullptr);
     EXPECT_EQ(sink.errors,
               (std::vector<std::string>{
                   "Invalid CompBlks format, Size not match!", "CmpBlks size unmatch",
@@ -92,15 +92,15 @@ TEST(ImageCompBlksTest, SizesOfTheCurrentHeader) {
                   "component",
                   "Can't determine compress format block dimension!", "Invalid CompBlks Format"}));
     sink.errors.clear();
-    EXPECT_EQ(Read(std::vector<uint8_t>(badMagic.begin(), badMagic.begin() + 27)), nullptr);
+    EXPECT_EQ(ReadCompBlks(std::vector<uint8_t>(badMagic.begin(), badMagic.begin() + 27)), nullptr);
     EXPECT_TRUE(sink.errors.empty());
 
-    const auto sameFormat = Read(MakeCompBlks(0x83F1, 0x83F1, 8, 8, 8, 8, 0, 0, 64));
+    const auto sameFormat = ReadCompBlks(MakeCompBlks(0x83F1, 0x83F1, 8, 8, 8, 8, 0, 0, 64));
     ASSERT_NE(sameFormat, nullptr);
     EXPECT_EQ(sameFormat->GetTotalSize(), 28u + 32 + 32);
     EXPECT_EQ(sameFormat->GetFullPyramid(true)->GetPixelFormat(), P::DXT1_A1);
     EXPECT_EQ(sameFormat->GetPyramid(false)->GetPixelFormat(), P::DXT1_A1);
-    const auto noAlpha = Read(MakeCompBlks(0x83F1, 0, 8, 8, 8, 8, 0, 0, 32));
+    const auto noAlpha = ReadCompBlks(MakeCompBlks(0x83F1, 0, 8, 8, 8, 8, 0, 0, 32));
     ASSERT_NE(noAlpha, nullptr);
     EXPECT_FALSE(noAlpha->HasAlphaImage());
     EXPECT_EQ(noAlpha->GetFullPyramid(true), nullptr);
@@ -109,17 +109,17 @@ TEST(ImageCompBlksTest, SizesOfTheCurrentHeader) {
 TEST(ImageCompBlksTest, SizesNeverWrap) {
     // 65532 x 65532 ETC1 blocks with an A8 plane need more than 4 GiB; the sum must not wrap into a "fit".
     testing::RecordingSink sink;
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0x803C, 65532, 65532, 65532, 65532, 0, 0, 64)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0x803C, 65532, 65532, 65532, 65532, 0, 0, 64)), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"Invalid CompBlks format, Size not match!"});
     // An empty grid would still be cut as one block past the data.
     sink.errors.clear();
-    EXPECT_EQ(Read(MakeCompBlks(0x8D64, 0, 0, 0, 0, 0, 0, 0, 0)), nullptr);
+    EXPECT_EQ(ReadCompBlks(MakeCompBlks(0x8D64, 0, 0, 0, 0, 0, 0, 0, 0)), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"CmpBlks size unmatch"});
 }
 
 TEST(ImageCompBlksTest, OlderHeader) {
     const std::vector<uint8_t> bytes = testing::ReadFixture("etc1_old.compblks");
-    const auto image = Read(bytes);
+    const auto image = ReadCompBlks(bytes);
     ASSERT_NE(image, nullptr);
     // Content 6 x 2 in whole blocks plus a one-block border: 16 x 12.
     EXPECT_EQ(image->GetWidth(), 16u);
@@ -135,21 +135,21 @@ TEST(ImageCompBlksTest, OlderHeader) {
     testing::PutU32(&header, 12, 30);
     testing::PutU32(&header, 16, 10);
     header.resize(420);
-    const auto older = Read(header);
+    const auto older = ReadCompBlks(header);
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->GetWidth(), 40u);
     EXPECT_EQ(older->GetHeight(), 20u);
     EXPECT_EQ(older->GetTotalSize(), 420u);
     header.pop_back();
-    EXPECT_EQ(Read(header), nullptr);
+    EXPECT_EQ(ReadCompBlks(header), nullptr);
     // A content size whose grid does not fit the 16-bit shape is refused.
     testing::PutU32(&header, 12, 0xFFFFFFF0);
-    EXPECT_EQ(Read(header), nullptr);
+    EXPECT_EQ(ReadCompBlks(header), nullptr);
 }
 
 TEST(ImageCompBlksTest, PVRTCBecomesAMortonOrderedSquare) {
     const std::vector<uint8_t> bytes = testing::ReadFixture("pvrtc.compblks");
-    const auto image = Read(bytes);
+    const auto image = ReadCompBlks(bytes);
     ASSERT_NE(image, nullptr);
     const auto pyramid = image->GetFullPyramid(false);
     const SurfaceData& square = *pyramid->GetSurface(0, 0)->GetData();
@@ -188,7 +188,7 @@ TEST(ImageCompBlksTest, PVRTCBecomesAMortonOrderedSquare) {
 TEST(ImageCompBlksTest, PVRTCAlphaPlanesFillTheSquare) {
     // PVRTC 2-bit, 16 x 4 with an A8 plane: the square is 16 x 16 and opaque outside the plane.
     std::vector<uint8_t> bytes = MakeCompBlks(0x8C01, 0x803C, 16, 4, 16, 4, 0, 0, 2 * 8 + 64);
-    const auto image = Read(bytes);
+    const auto image = ReadCompBlks(bytes);
     ASSERT_NE(image, nullptr);
     const auto alphaPyramid = image->GetFullPyramid(true);
     const SurfaceData& alpha = *alphaPyramid->GetSurface(0, 0)->GetData();

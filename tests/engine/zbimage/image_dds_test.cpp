@@ -65,7 +65,7 @@ std::vector<uint8_t> MakeDDS(const DDSFields& f) {
     return bytes;
 }
 
-std::shared_ptr<ImageDDS> Read(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<ImageDDS> ReadDds(const std::vector<uint8_t>& bytes) {
     return std::static_pointer_cast<ImageDDS>(
         ImageDDS::Create(testing::SharedCopy(bytes), static_cast<uint32_t>(bytes.size())));
 }
@@ -115,7 +115,7 @@ TEST(ImageDDSTest, DXT5FileFromImageMagickDecodesEveryLevel) {
 
 TEST(ImageDDSTest, DXT1FileFromImageMagick) {
     const std::vector<uint8_t> bytes = testing::ReadFixture("dxt1.dds");
-    const auto image = Read(bytes);
+    const auto image = ReadDds(bytes);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPixelFormat(), P::DXT1);
     EXPECT_EQ(image->GetFullPyramid(false)->GetLevelCount(), 5u);
@@ -128,22 +128,22 @@ TEST(ImageDDSTest, CutShortByOneByte) {
     testing::RecordingSink sink;
     std::vector<uint8_t> bytes = testing::ReadFixture("dxt5.dds");
     bytes.pop_back();
-    EXPECT_EQ(Read(bytes), nullptr);
+    EXPECT_EQ(ReadDds(bytes), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"DDS mipmap 4 memory error: start 336, length 335!"});
 
     DDSFields f;
     f.mipFlag = true;
     f.mipCount = 3;
     f.dataBytes = 24;
-    EXPECT_NE(Read(MakeDDS(f)), nullptr);
+    EXPECT_NE(ReadDds(MakeDDS(f)), nullptr);
     f.dataBytes = 23;
     sink.errors.clear();
-    EXPECT_EQ(Read(MakeDDS(f)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(f)), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"DDS mipmap 2 memory error: start 152, length 151!"});
 }
 
 TEST(ImageDDSTest, CubeMapOfSixFaces) {
-    const auto image = Read(testing::ReadFixture("cube.dds"));
+    const auto image = ReadDds(testing::ReadFixture("cube.dds"));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetTextureType(), TEX_CUBE);
     EXPECT_EQ(image->GetPixelFormat(), P::A8R8G8B8);
@@ -207,7 +207,7 @@ TEST(ImageDDSTest, FormatsFromMasksAndCodes) {
         {bc7, PixelFormat()},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
-        const auto image = Read(MakeDDS(cases[i].fields));
+        const auto image = ReadDds(MakeDDS(cases[i].fields));
         if (cases[i].format == PixelFormat()) {
             EXPECT_EQ(image, nullptr) << i;
             continue;
@@ -221,15 +221,15 @@ TEST(ImageDDSTest, MipCountNeedsItsFlag) {
     DDSFields f;
     f.mipCount = 3;
     f.dataBytes = 24;
-    EXPECT_EQ(Read(MakeDDS(f))->GetFullPyramid(false)->GetLevelCount(), 1u);
+    EXPECT_EQ(ReadDds(MakeDDS(f))->GetFullPyramid(false)->GetLevelCount(), 1u);
     f.mipFlag = true;
-    EXPECT_EQ(Read(MakeDDS(f))->GetFullPyramid(false)->GetLevelCount(), 3u);
+    EXPECT_EQ(ReadDds(MakeDDS(f))->GetFullPyramid(false)->GetLevelCount(), 3u);
     f.mipCount = 0;
-    EXPECT_EQ(Read(MakeDDS(f)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(f)), nullptr);
     // More levels than halving gives are refused rather than read as one-pixel levels.
     f.mipCount = 4;
     f.dataBytes = 32;
-    EXPECT_EQ(Read(MakeDDS(f)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(f)), nullptr);
 }
 
 TEST(ImageDDSTest, ExtendedHeaderMovesTheData) {
@@ -237,14 +237,14 @@ TEST(ImageDDSTest, ExtendedHeaderMovesTheData) {
     f.fourCC = dds::kFourCCDX10;
     f.dxgiFormat = 71;
     // The dimension field says cube, but only the cube flag makes a cube.
-    const auto image = Read(MakeDDS(f));
+    const auto image = ReadDds(MakeDDS(f));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetTextureType(), TEX_2D);
     EXPECT_EQ(testing::RawBytes(*image->GetFullPyramid(false)->GetSurface(0, 0)->GetData()),
               (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     std::vector<uint8_t> shortHeader = MakeDDS(f);
     shortHeader.resize(140);
-    EXPECT_EQ(Read(shortHeader), nullptr);
+    EXPECT_EQ(ReadDds(shortHeader), nullptr);
 }
 
 TEST(ImageDDSTest, CubeRefusals) {
@@ -253,18 +253,18 @@ TEST(ImageDDSTest, CubeRefusals) {
     volume.caps2 = dds::kCaps2CubeMap | 0xFC00;
     volume.depth = 2;
     volume.dataBytes = 48;
-    EXPECT_EQ(Read(MakeDDS(volume)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(volume)), nullptr);
     DDSFields fiveFaces;
     fiveFaces.caps2 = dds::kCaps2CubeMap | 0x7C00;
     fiveFaces.dataBytes = 48;
-    EXPECT_EQ(Read(MakeDDS(fiveFaces)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(fiveFaces)), nullptr);
     EXPECT_EQ(sink.errors, (std::vector<std::string>{"DDS not support cube volume!",
                                                      "Cube must be created with six non-null surface"}));
     DDSFields allFaces = fiveFaces;
     allFaces.caps2 = dds::kCaps2CubeMap | 0xFC00;
-    EXPECT_NE(Read(MakeDDS(allFaces)), nullptr);
+    EXPECT_NE(ReadDds(MakeDDS(allFaces)), nullptr);
     allFaces.dataBytes = 47;
-    EXPECT_EQ(Read(MakeDDS(allFaces)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(allFaces)), nullptr);
 }
 
 TEST(ImageDDSTest, ArraysAndVolumes) {
@@ -276,7 +276,7 @@ TEST(ImageDDSTest, ArraysAndVolumes) {
     array.mipFlag = true;
     array.mipCount = 2;
     array.dataBytes = 3 * 16;
-    const auto image = Read(MakeDDS(array));
+    const auto image = ReadDds(MakeDDS(array));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetTextureType(), TEX_2D_ARRAY);
     EXPECT_TRUE(image->IsArray());
@@ -287,7 +287,7 @@ TEST(ImageDDSTest, ArraysAndVolumes) {
     // Element 1's level 0 follows element 0's two levels.
     EXPECT_EQ(testing::RawBytes(*pyramid->GetSurface(0, 1)->GetData())[0], 16);
     array.dataBytes -= 1;
-    EXPECT_EQ(Read(MakeDDS(array)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(array)), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"DDS Array 2, mipmap 1 memory error: start 196, length 195!"});
 
     DDSFields volume = Masked(dds::kPixelRGB, 32, 0xFF0000, 0xFF00, 0xFF, 0);
@@ -298,7 +298,7 @@ TEST(ImageDDSTest, ArraysAndVolumes) {
     volume.mipFlag = true;
     volume.mipCount = 3;
     volume.dataBytes = (16 * 4) + (4 * 2) + 4;
-    const auto volumes = Read(MakeDDS(volume));
+    const auto volumes = ReadDds(MakeDDS(volume));
     ASSERT_NE(volumes, nullptr);
     EXPECT_EQ(volumes->GetTextureType(), TEX_VOLUME);
     EXPECT_EQ(volumes->GetDepth(), 4u);
@@ -307,7 +307,7 @@ TEST(ImageDDSTest, ArraysAndVolumes) {
     EXPECT_EQ(levels->GetLevel(1)->GetDepth(), 2u);
     EXPECT_EQ(levels->GetLevel(2)->GetDepth(), 1u);
     volume.dataBytes -= 1;
-    EXPECT_EQ(Read(MakeDDS(volume)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(volume)), nullptr);
 
     sink.errors.clear();
     DDSFields volumeArray;
@@ -316,26 +316,26 @@ TEST(ImageDDSTest, ArraysAndVolumes) {
     volumeArray.arraySize = 2;
     volumeArray.caps2 = dds::kCaps2Volume;
     volumeArray.depth = 2;
-    EXPECT_EQ(Read(MakeDDS(volumeArray)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(volumeArray)), nullptr);
     DDSFields cubeArray = volumeArray;
     cubeArray.caps2 = dds::kCaps2CubeMap | 0xFC00;
     cubeArray.depth = 0;
     cubeArray.dataBytes = 96;
-    EXPECT_EQ(Read(MakeDDS(cubeArray)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(cubeArray)), nullptr);
     EXPECT_EQ(sink.errors, std::vector<std::string>{"Unknown texture array type 1"});
 }
 
 TEST(ImageDDSTest, ShortOrForeignHeaders) {
     std::vector<uint8_t> bytes = MakeDDS(DDSFields{});
-    EXPECT_EQ(Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 127)), nullptr);
+    EXPECT_EQ(ReadDds(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 127)), nullptr);
     bytes[3] = 'X';
-    EXPECT_EQ(Read(bytes), nullptr);
+    EXPECT_EQ(ReadDds(bytes), nullptr);
     EXPECT_EQ(ImageDDS::Create(nullptr, 0), nullptr);
     // A level size that does not fit in 32 bits is refused, not wrapped.
     DDSFields huge = Masked(dds::kPixelRGB, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     huge.width = 0x10000;
     huge.height = 0x10000;
-    EXPECT_EQ(Read(MakeDDS(huge)), nullptr);
+    EXPECT_EQ(ReadDds(MakeDDS(huge)), nullptr);
 }
 
 }  // namespace

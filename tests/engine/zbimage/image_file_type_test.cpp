@@ -16,7 +16,7 @@ ImageFileType Detect(const std::vector<uint8_t>& bytes) {
     return FreeImageLibrary::DetectFileType(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+std::vector<uint8_t> TypeBytes(std::initializer_list<int> values) {
     std::vector<uint8_t> bytes;
     for (int value : values) {
         bytes.push_back(static_cast<uint8_t>(value));
@@ -24,7 +24,7 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
-std::vector<uint8_t> Text(const std::string& text, size_t size = 0) {
+std::vector<uint8_t> TypeText(const std::string& text, size_t size = 0) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.resize(std::max(size, bytes.size()));
     return bytes;
@@ -58,8 +58,8 @@ TEST(ImageFileTypeTest, NamesBothWays) {
 }
 
 TEST(ImageFileTypeTest, SignaturesAndTheirOrder) {
-    std::vector<uint8_t> pngWithTgaFooter = Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A});
-    testing::Append(&pngWithTgaFooter, Text("TRUEVISION-XFILE.", 18));
+    std::vector<uint8_t> pngWithTgaFooter = TypeBytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A});
+    testing::Append(&pngWithTgaFooter, TypeText("TRUEVISION-XFILE.", 18));
     std::vector<uint8_t> tga(18);
     tga[2] = 2;
     tga[16] = 24;
@@ -80,21 +80,21 @@ TEST(ImageFileTypeTest, SignaturesAndTheirOrder) {
         {tga, kImageFileTGA},
         {tgaType0, kImageFileUnknown},
         {tgaType82, kImageFileUnknown},
-        {Text("BM"), kImageFileBMP},
-        {Bytes({0xFF, 0xD8, 0x00, 0xFF, 0xD9}), kImageFileJPG},
-        {Bytes({0xFF, 0xD8, 0x00, 0xFF, 0xD8}), kImageFileUnknown},
-        {Text("DDS "), kImageFileDDS},
-        {Text("DDS"), kImageFileUnknown},
-        {Bytes({0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31, 0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A}), kImageFileKTX},
+        {TypeText("BM"), kImageFileBMP},
+        {TypeBytes({0xFF, 0xD8, 0x00, 0xFF, 0xD9}), kImageFileJPG},
+        {TypeBytes({0xFF, 0xD8, 0x00, 0xFF, 0xD8}), kImageFileUnknown},
+        {TypeText("DDS "), kImageFileDDS},
+        {TypeText("DDS"), kImageFileUnknown},
+        {TypeBytes({0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31, 0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A}), kImageFileKTX},
         {pvr, kImageFilePVR},
         {pvrHeaderOnly, kImageFileUnknown},
-        {Text("PKM 20"), kImageFilePKM},
-        {Text("GIF8"), kImageFileGIF},
-        {Text("GIF"), kImageFileUnknown},
-        {Bytes({0x13, 0xAB, 0xA1, 0x5C}), kImageFileASTC},
-        {Text("CompBlks"), kImageFileCompBlks},
-        {Text("RIFF\1\1\1\1WEB"), kImageFileUnknown},
-        {Text("RIFF\1\1\1\1WEBP"), kImageFileWEBP},
+        {TypeText("PKM 20"), kImageFilePKM},
+        {TypeText("GIF8"), kImageFileGIF},
+        {TypeText("GIF"), kImageFileUnknown},
+        {TypeBytes({0x13, 0xAB, 0xA1, 0x5C}), kImageFileASTC},
+        {TypeText("CompBlks"), kImageFileCompBlks},
+        {TypeText("RIFF\1\1\1\1WEB"), kImageFileUnknown},
+        {TypeText("RIFF\1\1\1\1WEBP"), kImageFileWEBP},
         {{}, kImageFileUnknown},
     };
     for (const Case& c : cases) {

@@ -65,11 +65,11 @@ std::vector<uint8_t> MakeKTX(const KTXFields& f) {
     return bytes;
 }
 
-std::shared_ptr<Image> Read(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<Image> ReadKtx(const std::vector<uint8_t>& bytes) {
     return ImageKTX::Create(testing::SharedCopy(bytes), static_cast<uint32_t>(bytes.size()));
 }
 
-std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> KtxText(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 TEST(ImageKTXTest, DXT5LevelsDecodeLikeImageMagick) {
     const std::vector<uint8_t> bytes = testing::ReadFixture("dxt5.ktx");
@@ -91,7 +91,7 @@ TEST(ImageKTXTest, DXT5LevelsDecodeLikeImageMagick) {
 
 TEST(ImageKTXTest, ETC1WithItsAlphaImage) {
     const std::vector<uint8_t> bytes = testing::ReadFixture("etc1_alpha.ktx");
-    const auto image = Read(bytes);
+    const auto image = ReadKtx(bytes);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->HasAlphaImage());
     EXPECT_FALSE(image->IsBottomUp());
@@ -114,7 +114,7 @@ TEST(ImageKTXTest, ETC1WithItsAlphaImage) {
 }
 
 TEST(ImageKTXTest, UncompressedCubeRowsArePaddedToFourBytes) {
-    const auto image = Read(testing::ReadFixture("cube.ktx"));
+    const auto image = ReadKtx(testing::ReadFixture("cube.ktx"));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetTextureType(), TEX_CUBE);
     const auto cube = image->GetFullPyramid(false)->GetLevel(0);
@@ -147,7 +147,7 @@ TEST(ImageKTXTest, FormatsFromGLCodes) {
         f.glType = c.glType;
         f.internalFormat = c.internalFormat;
         f.levels = {{static_cast<uint32_t>(c.bytes), std::vector<uint8_t>(c.bytes)}};
-        const auto image = std::static_pointer_cast<ImageKTX>(Read(MakeKTX(f)));
+        const auto image = std::static_pointer_cast<ImageKTX>(ReadKtx(MakeKTX(f)));
         if (c.format == PixelFormat()) {
             EXPECT_EQ(image, nullptr);
             continue;
@@ -161,45 +161,45 @@ TEST(ImageKTXTest, FormatsFromGLCodes) {
     rgb.glType = glc::UNSIGNED_BYTE;
     rgb.width = rgb.height = 3;
     rgb.levels = {{36, std::vector<uint8_t>(36)}};
-    const auto image = Read(MakeKTX(rgb));
+    const auto image = ReadKtx(MakeKTX(rgb));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetFullPyramid(false)->GetSurface(0, 0)->GetData()->GetSize(), 36u);
     rgb.levels = {{36, std::vector<uint8_t>(35)}};
-    EXPECT_EQ(Read(MakeKTX(rgb)), nullptr);
+    EXPECT_EQ(ReadKtx(MakeKTX(rgb)), nullptr);
 }
 
 TEST(ImageKTXTest, HeaderRefusals) {
     testing::RecordingSink sink;
     KTXFields swapped;
     swapped.endianness = 0x01020304;
-    EXPECT_EQ(Read(MakeKTX(swapped)), nullptr);
+    EXPECT_EQ(ReadKtx(MakeKTX(swapped)), nullptr);
     KTXFields volumeArray;
     volumeArray.depth = 2;
     volumeArray.arrayCount = 2;
-    EXPECT_EQ(Read(MakeKTX(volumeArray)), nullptr);
+    EXPECT_EQ(ReadKtx(MakeKTX(volumeArray)), nullptr);
     KTXFields cubeArray;
     cubeArray.faceCount = 6;
     cubeArray.arrayCount = 2;
     cubeArray.mipCount = 3;
     cubeArray.levels = {{96, std::vector<uint8_t>(96)}, {96, std::vector<uint8_t>(96)}, {96, std::vector<uint8_t>(96)}};
-    EXPECT_EQ(Read(MakeKTX(cubeArray)), nullptr);
+    EXPECT_EQ(ReadKtx(MakeKTX(cubeArray)), nullptr);
     EXPECT_EQ(sink.errors,
               (std::vector<std::string>{"KTX File Created in different endianness!", "Unknown texture array type 1",
                                         "Ktx cube array not implemented!", "Ktx cube array not implemented!",
                                         "Ktx cube array not implemented!"}));
     std::vector<uint8_t> bytes = MakeKTX(KTXFields{});
-    EXPECT_EQ(Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 63)), nullptr);
+    EXPECT_EQ(ReadKtx(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 63)), nullptr);
 }
 
 TEST(ImageKTXTest, LevelsOfEveryShape) {
     KTXFields zeroMips;
     zeroMips.mipCount = 0;
-    EXPECT_EQ(Read(MakeKTX(zeroMips))->GetFullPyramid(false)->GetLevelCount(), 1u);
+    EXPECT_EQ(ReadKtx(MakeKTX(zeroMips))->GetFullPyramid(false)->GetLevelCount(), 1u);
 
     KTXFields array;
     array.arrayCount = 3;
     array.levels = {{24, std::vector<uint8_t>(24)}};
-    const auto arrays = Read(MakeKTX(array));
+    const auto arrays = ReadKtx(MakeKTX(array));
     ASSERT_NE(arrays, nullptr);
     EXPECT_EQ(arrays->GetTextureType(), TEX_2D_ARRAY);
     EXPECT_EQ(arrays->GetFullPyramid(false)->GetLevel(0)->GetSurfaceCount(), 3u);
@@ -209,7 +209,7 @@ TEST(ImageKTXTest, LevelsOfEveryShape) {
     volume.mipCount = 2;
     volume.width = volume.height = 8;
     volume.levels = {{64, std::vector<uint8_t>(64)}, {8, std::vector<uint8_t>(8)}};
-    const auto volumes = Read(MakeKTX(volume));
+    const auto volumes = ReadKtx(MakeKTX(volume));
     ASSERT_NE(volumes, nullptr);
     EXPECT_EQ(volumes->GetTextureType(), TEX_VOLUME);
     EXPECT_EQ(volumes->GetFullPyramid(false)->GetLevel(1)->GetDepth(), 1u);
@@ -221,7 +221,7 @@ TEST(ImageKTXTest, LevelsOfEveryShape) {
     padded.width = padded.height = 2;
     padded.mipCount = 2;
     padded.levels = {{5, std::vector<uint8_t>{1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0}}, {4, std::vector<uint8_t>{9, 0, 0, 0}}};
-    const auto image = Read(MakeKTX(padded));
+    const auto image = ReadKtx(MakeKTX(padded));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetFullPyramid(false)->GetSurface(1, 0)->GetData()->GetData()[0], 9);
 }
@@ -233,18 +233,18 @@ TEST(ImageKTXTest, KeyValueEntries) {
         bool alpha;
     };
     const std::vector<Case> cases = {
-        {{{"KTXOrientation", Text("S=r,T=u")}}, true, false},
-        {{{"KTXOrientation", Text("S=r,T=d")}}, false, false},
+        {{{"KTXOrientation", KtxText("S=r,T=u")}}, true, false},
+        {{{"KTXOrientation", KtxText("S=r,T=d")}}, false, false},
         {{{"AlChann", std::vector<uint8_t>(16, 7)}}, false, false},
         {{{"AlPitch", {4, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(16, 7)}}, false, true},
         {{{"AlPitch", {0, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(16, 7)}}, false, false},
         {{{"AlChanl", std::vector<uint8_t>(8, 7)}}, false, true},
-        {{{"Other", Text("T=u")}}, false, false},
+        {{{"Other", KtxText("T=u")}}, false, false},
     };
     for (const Case& c : cases) {
         KTXFields f;
         f.keyValues = c.entries;
-        const auto image = Read(MakeKTX(f));
+        const auto image = ReadKtx(MakeKTX(f));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->IsBottomUp(), c.bottomUp);
         EXPECT_EQ(image->HasAlphaImage(), c.alpha);
@@ -252,11 +252,11 @@ TEST(ImageKTXTest, KeyValueEntries) {
     KTXFields both;
     both.keyValues = {
         {"AlPitch", {4, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(16, 7)}, {"AlChanl", std::vector<uint8_t>(8, 7)}};
-    EXPECT_EQ(Read(MakeKTX(both))->GetFullPyramid(true)->GetPixelFormat(), P::ETC1);
+    EXPECT_EQ(ReadKtx(MakeKTX(both))->GetFullPyramid(true)->GetPixelFormat(), P::ETC1);
     // An alpha image larger than its value is refused rather than read past it.
     KTXFields shortAlpha;
     shortAlpha.keyValues = {{"AlPitch", {4, 0, 0, 0}}, {"AlChann", std::vector<uint8_t>(15, 7)}};
-    EXPECT_EQ(Read(MakeKTX(shortAlpha)), nullptr);
+    EXPECT_EQ(ReadKtx(MakeKTX(shortAlpha)), nullptr);
 }
 
 TEST(ImageKTXTest, KeyValueLengthsAreBounded) {
@@ -270,7 +270,7 @@ TEST(ImageKTXTest, KeyValueLengthsAreBounded) {
         entry.resize(12);
         bytes.insert(bytes.begin() + 64, entry.begin(), entry.end());
         testing::PutU32(&bytes, 60, 12);
-        const auto image = Read(bytes);
+        const auto image = ReadKtx(bytes);
         ASSERT_NE(image, nullptr) << count;
         EXPECT_FALSE(image->HasAlphaImage());
     }
@@ -279,9 +279,9 @@ TEST(ImageKTXTest, KeyValueLengthsAreBounded) {
 TEST(ImageKTXTest, CutShortByOneByte) {
     for (const char* fixture : {"dxt5.ktx", "etc1_alpha.ktx", "cube.ktx"}) {
         std::vector<uint8_t> bytes = testing::ReadFixture(fixture);
-        ASSERT_NE(Read(bytes), nullptr) << fixture;
+        ASSERT_NE(ReadKtx(bytes), nullptr) << fixture;
         bytes.pop_back();
-        EXPECT_EQ(Read(bytes), nullptr) << fixture;
+        EXPECT_EQ(ReadKtx(bytes), nullptr) << fixture;
     }
 }
 

@@ -65,7 +65,7 @@ std::vector<uint8_t> Record(uint32_t fourCC, uint32_t key, std::vector<uint8_t> 
     return bytes;
 }
 
-std::shared_ptr<ImagePVR> Read(const std::vector<uint8_t>& bytes) {
+std::shared_ptr<ImagePVR> ReadPvr(const std::vector<uint8_t>& bytes) {
     return std::static_pointer_cast<ImagePVR>(
         ImagePVR::Create(testing::SharedCopy(bytes), static_cast<uint32_t>(bytes.size())));
 }
@@ -103,7 +103,7 @@ TEST(ImagePVRTest, DXT5LevelsDecodeLikeImageMagick) {
 }
 
 TEST(ImagePVRTest, ChannelFormatHoldsThePicture) {
-    const auto image = Read(testing::ReadFixture("rgba8888.pvr"));
+    const auto image = ReadPvr(testing::ReadFixture("rgba8888.pvr"));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPixelFormat(), P::A8B8G8R8);
     EXPECT_FALSE(image->IsBottomUp());
@@ -140,7 +140,7 @@ TEST(ImagePVRTest, PixelFormats) {
         f.formatHigh = c.high;
         f.colourSpace = c.colourSpace;
         f.dataBytes = 4 * 4 * 4;
-        const auto image = Read(MakePVR(f));
+        const auto image = ReadPvr(MakePVR(f));
         if (c.format == PixelFormat()) {
             EXPECT_EQ(image, nullptr) << std::hex << c.low;
             continue;
@@ -171,7 +171,7 @@ TEST(ImagePVRTest, OrientationRecord) {
     for (const Case& c : cases) {
         PVRFields f;
         f.metadata = c.metadata;
-        const auto image = Read(MakePVR(f));
+        const auto image = ReadPvr(MakePVR(f));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->IsBottomUp(), c.bottomUp);
         EXPECT_EQ(testing::RawBytes(*image->GetFullPyramid(false)->GetSurface(0, 0)->GetData())[1], 1);
@@ -180,14 +180,14 @@ TEST(ImagePVRTest, OrientationRecord) {
     PVRFields overlong;
     overlong.metadata = Record(0x03525650, 3, {0, 1, 0});
     testing::PutU32(&overlong.metadata, 8, 0xFFFFFFF0);
-    const auto image = Read(MakePVR(overlong));
+    const auto image = ReadPvr(MakePVR(overlong));
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->IsBottomUp());
     PVRFields missing;
     missing.metadata = std::vector<uint8_t>(20);
     std::vector<uint8_t> bytes = MakePVR(missing);
     testing::PutU32(&bytes, 48, 1000);
-    EXPECT_EQ(Read(bytes), nullptr);
+    EXPECT_EQ(ReadPvr(bytes), nullptr);
 }
 
 TEST(ImagePVRTest, LevelShapes) {
@@ -196,7 +196,7 @@ TEST(ImagePVRTest, LevelShapes) {
     cube.faces = 6;
     cube.depth = 4;
     cube.dataBytes = 6 * 8;
-    const auto cubes = Read(MakePVR(cube));
+    const auto cubes = ReadPvr(MakePVR(cube));
     ASSERT_NE(cubes, nullptr);
     EXPECT_EQ(cubes->GetTextureType(), TEX_CUBE);
     EXPECT_EQ(cubes->GetFullPyramid(false)->GetLevel(0)->GetType(), kMipmapCube);
@@ -205,7 +205,7 @@ TEST(ImagePVRTest, LevelShapes) {
     PVRFields array;
     array.surfaces = 3;
     array.dataBytes = 3 * 8;
-    const auto arrays = Read(MakePVR(array));
+    const auto arrays = ReadPvr(MakePVR(array));
     ASSERT_NE(arrays, nullptr);
     EXPECT_TRUE(arrays->IsArray());
     EXPECT_EQ(arrays->GetTextureType(), TEX_2D_ARRAY);
@@ -214,7 +214,7 @@ TEST(ImagePVRTest, LevelShapes) {
     PVRFields volume;
     volume.depth = 3;
     volume.dataBytes = 3 * 8;
-    const auto volumes = Read(MakePVR(volume));
+    const auto volumes = ReadPvr(MakePVR(volume));
     ASSERT_NE(volumes, nullptr);
     EXPECT_EQ(volumes->GetTextureType(), TEX_VOLUME);
     EXPECT_EQ(volumes->GetFullPyramid(false)->GetLevel(0)->GetDepth(), 3u);
@@ -222,10 +222,10 @@ TEST(ImagePVRTest, LevelShapes) {
     PVRFields cubeArray = cube;
     cubeArray.surfaces = 2;
     cubeArray.mips = 2;
-    EXPECT_EQ(Read(MakePVR(cubeArray)), nullptr);
+    EXPECT_EQ(ReadPvr(MakePVR(cubeArray)), nullptr);
     PVRFields volumeArray = volume;
     volumeArray.surfaces = 2;
-    EXPECT_EQ(Read(MakePVR(volumeArray)), nullptr);
+    EXPECT_EQ(ReadPvr(MakePVR(volumeArray)), nullptr);
     EXPECT_EQ(sink.errors,
               (std::vector<std::string>{"PVR cube array not implemented!", "PVR cube array not implemented!",
                                         "Unknown texture array type 1"}));
@@ -238,21 +238,21 @@ TEST(ImagePVRTest, SmallPVRTCLevelsUseTheMinimumSize) {
     f.width = f.height = 8;
     f.mips = 2;
     f.dataBytes = 64;
-    const auto image = Read(MakePVR(f));
+    const auto image = ReadPvr(MakePVR(f));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetFullPyramid(false)->GetSurface(1, 0)->GetData()->GetSize(), 32u);
     f.dataBytes = 63;
-    EXPECT_EQ(Read(MakePVR(f)), nullptr);
+    EXPECT_EQ(ReadPvr(MakePVR(f)), nullptr);
 }
 
 TEST(ImagePVRTest, CutShortByOneByte) {
     for (const char* fixture : {"dxt5.pvr", "rgba8888.pvr"}) {
         std::vector<uint8_t> bytes = testing::ReadFixture(fixture);
-        ASSERT_NE(Read(bytes), nullptr);
+        ASSERT_NE(ReadPvr(bytes), nullptr);
         bytes.pop_back();
-        EXPECT_EQ(Read(bytes), nullptr) << fixture;
+        EXPECT_EQ(ReadPvr(bytes), nullptr) << fixture;
     }
-    EXPECT_EQ(Read(std::vector<uint8_t>(51)), nullptr);
+    EXPECT_EQ(ReadPvr(std::vector<uint8_t>(51)), nullptr);
 }
 
 }  // namespace

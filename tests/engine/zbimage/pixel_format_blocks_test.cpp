@@ -14,7 +14,9 @@ namespace {
 using P = PixelFormat;
 using testing::Convert;
 
-std::vector<uint8_t> Bytes(const uint8_t* block, unsigned count) { return std::vector<uint8_t>(block, block + count); }
+std::vector<uint8_t> BlockBytes(const uint8_t* block, unsigned count) {
+    return std::vector<uint8_t>(block, block + count);
+}
 
 // Every pixel of a decoded image has the same four bytes.
 void ExpectUniform(const std::vector<uint8_t>& pixels, std::vector<uint8_t> expected, const char* what) {
@@ -40,21 +42,21 @@ TEST(PixelFormatBlocksTest, Dxt5SolidColourBlock) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(bytes, 16u);
     // 5:6:5 of (0x12, 0x34, 0x56) is 0x11AA.
-    EXPECT_EQ(Bytes(block, 16),
+    EXPECT_EQ(BlockBytes(block, 16),
               (std::vector<uint8_t>{0x78, 0x78, 0, 0, 0, 0, 0, 0, 0xAA, 0x11, 0xAA, 0x11, 0, 0, 0, 0}));
     // libsquish agrees that the block is one colour, and so does our decoder.
     uint8_t reference[64];
     squish::Decompress(reference, block, squish::kDxt5);
     ExpectUniform(std::vector<uint8_t>(reference, reference + 64), {0x10, 0x34, 0x52, 0x78}, "libsquish");
-    ExpectUniform(Convert(P::DXT5, 4, 4, Bytes(block, 16), P::A8B8G8R8, 4), {0x10, 0x34, 0x52, 0x78}, "ours");
+    ExpectUniform(Convert(P::DXT5, 4, 4, BlockBytes(block, 16), P::A8B8G8R8, 4), {0x10, 0x34, 0x52, 0x78}, "ours");
 }
 
 TEST(PixelFormatBlocksTest, EachColourKeepsItsOwnBlock) {
     const uint8_t* red = GetSolidColorBlock(6, 0xFF, 0, 0, 0xFF, nullptr);
-    const std::vector<uint8_t> redBytes = Bytes(red, 16);
+    const std::vector<uint8_t> redBytes = BlockBytes(red, 16);
     const uint8_t* blue = GetSolidColorBlock(6, 0, 0, 0xFF, 0x80, nullptr);
-    EXPECT_NE(Bytes(blue, 16), redBytes);
-    EXPECT_EQ(Bytes(red, 16), redBytes);
+    EXPECT_NE(BlockBytes(blue, 16), redBytes);
+    EXPECT_EQ(BlockBytes(red, 16), redBytes);
     EXPECT_EQ(GetSolidColorBlock(6, 0xFF, 0, 0, 0xFF, nullptr), red);
 }
 
@@ -63,8 +65,10 @@ TEST(PixelFormatBlocksTest, Etc2RgbaSolidColourBlockKeepsAlphaOnly) {
     const uint8_t* block = GetSolidColorBlock(15, 1, 2, 3, 0x40, &bytes);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(bytes, 16u);
-    EXPECT_EQ(Bytes(block, 16), (std::vector<uint8_t>{0x40, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0xF8, 0xF8, 0x02, 0, 0, 0, 0}));
-    ExpectUniform(Convert(P::ETC2_RGBA8, 4, 4, Bytes(block, 16), P::A8B8G8R8, 4), {0xFF, 0xFF, 0xFF, 0x40}, "ETC2");
+    EXPECT_EQ(BlockBytes(block, 16),
+              (std::vector<uint8_t>{0x40, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0xF8, 0xF8, 0x02, 0, 0, 0, 0}));
+    ExpectUniform(Convert(P::ETC2_RGBA8, 4, 4, BlockBytes(block, 16), P::A8B8G8R8, 4), {0xFF, 0xFF, 0xFF, 0x40},
+                  "ETC2");
 }
 
 TEST(PixelFormatBlocksTest, AstcSolidColourBlocksAreVoidExtents) {
@@ -73,12 +77,12 @@ TEST(PixelFormatBlocksTest, AstcSolidColourBlocksAreVoidExtents) {
         const uint8_t* block = GetSolidColorBlock(index, 0x10, 0x80, 0xF0, 0x33, &bytes);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(bytes, 16u);
-        EXPECT_EQ(Bytes(block, 16), (std::vector<uint8_t>{0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x10,
-                                                          0xFF, 0x80, 0xFF, 0xF0, 0xFF, 0x33}));
+        EXPECT_EQ(BlockBytes(block, 16), (std::vector<uint8_t>{0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                               0x10, 0xFF, 0x80, 0xFF, 0xF0, 0xFF, 0x33}));
     }
     // astcenc decodes it to the colour asked for where (c << 8 | 0xFF) / 257 rounds to c, that is from 128 up.
     const uint8_t* block = GetSolidColorBlock(26, 0x90, 0x80, 0xF0, 0xA3, nullptr);
-    ExpectUniform(Convert(P::ASTC_RGBA_4x4, 4, 4, Bytes(block, 16), P::A8B8G8R8, 4), {0x90, 0x80, 0xF0, 0xA3},
+    ExpectUniform(Convert(P::ASTC_RGBA_4x4, 4, 4, BlockBytes(block, 16), P::A8B8G8R8, 4), {0x90, 0x80, 0xF0, 0xA3},
                   "astcenc");
 }
 
@@ -100,7 +104,7 @@ TEST(PixelFormatBlocksTest, ConstantBlocksIgnoreTheColour) {
         const uint8_t* solid = GetSolidColorBlock(c.index, 1, 2, 3, 4, &bytes);
         ASSERT_NE(solid, nullptr) << c.index;
         EXPECT_EQ(bytes, 8u);
-        EXPECT_EQ(Bytes(solid, 8), c.block) << c.index;
+        EXPECT_EQ(BlockBytes(solid, 8), c.block) << c.index;
         EXPECT_EQ(GetFillBlock(c.index, nullptr), solid) << c.index;
     }
 }

@@ -19,7 +19,7 @@ namespace {
 using P = PixelFormat;
 using Levels = std::vector<std::shared_ptr<Mipmap>>;
 
-std::shared_ptr<Surface> MakeLevel(const PixelFormat& format, unsigned width, unsigned height, uint8_t fill) {
+std::shared_ptr<Surface> MakePyramidLevel(const PixelFormat& format, unsigned width, unsigned height, uint8_t fill) {
     return std::make_shared<Surface>(
         testing::MakeSurface(format, width, height, std::vector<uint8_t>(size_t{width} * height * 4, fill)));
 }
@@ -28,7 +28,7 @@ std::shared_ptr<Surface> MakeLevel(const PixelFormat& format, unsigned width, un
 std::shared_ptr<Pyramid> MakeComplete(const PixelFormat& format, unsigned width, unsigned height, uint8_t firstFill) {
     Levels levels;
     for (uint8_t fill = firstFill;; ++fill) {
-        levels.push_back(MakeLevel(format, width, height, fill));
+        levels.push_back(MakePyramidLevel(format, width, height, fill));
         if (width == 1 && height == 1) {
             break;
         }
@@ -43,12 +43,12 @@ uint8_t FirstByte(const Pyramid& pyramid, unsigned level) {
 }
 
 TEST(PyramidTest, FullLevelCountAndGeneration) {
-    const auto one = Pyramid::Create(MakeLevel(P::A8R8G8B8, 1, 1, 0), 0, true);
+    const auto one = Pyramid::Create(MakePyramidLevel(P::A8R8G8B8, 1, 1, 0), 0, true);
     EXPECT_EQ(one->GetFullLevelCount(), 1u);
     EXPECT_EQ(one->GetLevelCount(), 1u);
     EXPECT_TRUE(one->IsComplete());
 
-    const auto odd = Pyramid::Create(MakeLevel(P::A8R8G8B8, 5, 3, 0), 1, true);
+    const auto odd = Pyramid::Create(MakePyramidLevel(P::A8R8G8B8, 5, 3, 0), 1, true);
     ASSERT_EQ(odd->GetLevelCount(), 3u);
     EXPECT_EQ(odd->GetLevel(1)->GetWidth(), 2u);
     EXPECT_EQ(odd->GetLevel(1)->GetHeight(), 1u);
@@ -57,14 +57,14 @@ TEST(PyramidTest, FullLevelCountAndGeneration) {
     EXPECT_EQ(odd->GetLevel(3), nullptr);
     EXPECT_EQ(odd->GetSurface(3, 0), nullptr);
 
-    EXPECT_EQ(Pyramid::Create(MakeLevel(P::A8R8G8B8, 256, 64, 0), 0, false)->GetFullLevelCount(), 9u);
+    EXPECT_EQ(Pyramid::Create(MakePyramidLevel(P::A8R8G8B8, 256, 64, 0), 0, false)->GetFullLevelCount(), 9u);
     EXPECT_EQ(Pyramid::Create(Levels{}, 0, false)->GetFullLevelCount(), 0u);
     EXPECT_EQ(Pyramid::Create(Levels{}, 0, false)->GetPixelFormat(), PixelFormat());
 }
 
 TEST(PyramidTest, GenerationFillsOnlyTheMissingLevels) {
-    const auto given = MakeLevel(P::A8R8G8B8, 1, 1, 0x77);
-    auto pyramid = Pyramid::Create(Levels{MakeLevel(P::A8R8G8B8, 4, 4, 0x10), nullptr, given}, 0, false);
+    const auto given = MakePyramidLevel(P::A8R8G8B8, 1, 1, 0x77);
+    auto pyramid = Pyramid::Create(Levels{MakePyramidLevel(P::A8R8G8B8, 4, 4, 0x10), nullptr, given}, 0, false);
     EXPECT_TRUE(pyramid->GenerateMipmaps());
     ASSERT_EQ(pyramid->GetLevelCount(), 3u);
     EXPECT_EQ(pyramid->GetLevel(1)->GetWidth(), 2u);
@@ -90,10 +90,11 @@ TEST(PyramidTest, GenerationFailureLeavesThePyramid) {
 }
 
 TEST(PyramidTest, AllocatedLevels) {
-    const auto pyramid = Pyramid::CreateWithAllocatedLevels(MakeLevel(P::A8R8G8B8, 8, 2, 0), 0, true);
+    const auto pyramid = Pyramid::CreateWithAllocatedLevels(MakePyramidLevel(P::A8R8G8B8, 8, 2, 0), 0, true);
     ASSERT_EQ(pyramid->GetLevelCount(), 4u);
     EXPECT_EQ(pyramid->GetLevel(3)->GetWidth(), 1u);
-    EXPECT_EQ(Pyramid::CreateWithAllocatedLevels(MakeLevel(P::A8R8G8B8, 8, 2, 0), 0, false)->GetLevelCount(), 1u);
+    EXPECT_EQ(Pyramid::CreateWithAllocatedLevels(MakePyramidLevel(P::A8R8G8B8, 8, 2, 0), 0, false)->GetLevelCount(),
+              1u);
 }
 
 TEST(PyramidTest, DropLevelsAndRelabel) {
@@ -111,7 +112,7 @@ TEST(PyramidTest, DropLevelsAndRelabel) {
 }
 
 TEST(PyramidTest, ConvertKeepsTheMipFlag) {
-    auto pyramid = Pyramid::Create(MakeLevel(P::A8R8G8B8, 4, 4, 9), 1, true);
+    auto pyramid = Pyramid::Create(MakePyramidLevel(P::A8R8G8B8, 4, 4, 9), 1, true);
     const auto converted = pyramid->Convert(P::A8B8G8R8);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->GetMipFlag(), 1u);
@@ -181,7 +182,7 @@ TEST(PyramidTest, CopyLevelsRefusesMismatches) {
     auto target = MakeComplete(P::A8R8G8B8, 4, 4, 0);
     target->CopyLevelsFrom(nullptr);
     target->CopyLevelsFrom(MakeComplete(P::A8B8G8R8, 4, 4, 9));
-    target->CopyLevelsFrom(Pyramid::Create(MakeLevel(P::A8R8G8B8, 4, 4, 9), 0, false));
+    target->CopyLevelsFrom(Pyramid::Create(MakePyramidLevel(P::A8R8G8B8, 4, 4, 9), 0, false));
     target->CopyLevelsFrom(MakeComplete(P::A8R8G8B8, 4, 2, 9));
     EXPECT_EQ(FirstByte(*target, 0), 0);
     EXPECT_EQ(FirstByte(*target, 2), 2);

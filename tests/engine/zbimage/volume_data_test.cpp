@@ -14,13 +14,13 @@ namespace {
 
 using P = PixelFormat;
 
-std::shared_ptr<uint8_t> Block(size_t size) {
+std::shared_ptr<uint8_t> VolumeBlock(size_t size) {
     std::shared_ptr<uint8_t> block(new uint8_t[size](), std::default_delete<uint8_t[]>());
     return block;
 }
 
 TEST(VolumeDataTest, CompressedSlicesLieOneImageApart) {
-    const std::shared_ptr<uint8_t> block = Block(256);
+    const std::shared_ptr<uint8_t> block = VolumeBlock(256);
     const auto volume = VolumeData::Create(block, 16, P::DXT5, 8, 8, 3, 0);
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->IsSliceable());
@@ -36,7 +36,7 @@ TEST(VolumeDataTest, CompressedSlicesLieOneImageApart) {
 }
 
 TEST(VolumeDataTest, ThreeDimensionalBlocksAreNotSliceable) {
-    const auto volume = VolumeData::Create(Block(256), 0, P::ASTC_RGBA_4x4x4, 8, 8, 4, 0);
+    const auto volume = VolumeData::Create(VolumeBlock(256), 0, P::ASTC_RGBA_4x4x4, 8, 8, 4, 0);
     ASSERT_NE(volume, nullptr);
     EXPECT_FALSE(volume->IsSliceable());
     EXPECT_EQ(volume->GetSliceCount(), 0u);
@@ -48,7 +48,7 @@ TEST(VolumeDataTest, ThreeDimensionalBlocksAreNotSliceable) {
 }
 
 TEST(VolumeDataTest, UncompressedRowsArePadded) {
-    const auto volume = VolumeData::Create(Block(64), 0, P::A8R8G8B8, 3, 2, 2, 2);
+    const auto volume = VolumeData::Create(VolumeBlock(64), 0, P::A8R8G8B8, 3, 2, 2, 2);
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->GetRowPitch(), 12u);
     EXPECT_EQ(volume->GetSlicePitch(), 24u);
@@ -60,9 +60,9 @@ TEST(VolumeDataTest, UncompressedRowsArePadded) {
 }
 
 TEST(VolumeDataTest, SizesPastThirtyTwoBitsAreRefused) {
-    EXPECT_EQ(VolumeData::Create(Block(1), 0, P::A8R8G8B8, 1024, 1024, 4096, 0), nullptr);
-    EXPECT_EQ(VolumeData::Create(Block(1), 0xFFFFFFF0u, P::A8, 32, 1, 1, 0), nullptr);
-    EXPECT_EQ(VolumeData::Create(Block(1), 0, P::A8, 0, 0, 0x40000000u, 0), nullptr);
+    EXPECT_EQ(VolumeData::Create(VolumeBlock(1), 0, P::A8R8G8B8, 1024, 1024, 4096, 0), nullptr);
+    EXPECT_EQ(VolumeData::Create(VolumeBlock(1), 0xFFFFFFF0u, P::A8, 32, 1, 1, 0), nullptr);
+    EXPECT_EQ(VolumeData::Create(VolumeBlock(1), 0, P::A8, 0, 0, 0x40000000u, 0), nullptr);
 }
 
 TEST(VolumeDataTest, StackCopiesEqualSlices) {
@@ -94,7 +94,7 @@ TEST(VolumeDataTest, StackRefusesUnequalSlices) {
 }
 
 TEST(VolumeDataTest, ConvertEverySlice) {
-    const std::shared_ptr<uint8_t> block = Block(2 * 2 * 2 * 3);
+    const std::shared_ptr<uint8_t> block = VolumeBlock(2 * 2 * 2 * 3);
     for (int i = 0; i < 24; ++i) {
         block.get()[i] = static_cast<uint8_t>(i);
     }

@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "engine/zbwin32/host_text.h"
+#include "tests/engine/zbwin32/recording_host_log_sink.h"
 
 namespace zubo::win32 {
 namespace {
 
-class RecordingSink final : public IHostLogSink {
-public:
-    void Write(const char* line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 TEST(HostLogTest, LinesReachTheSinkCutAt1024Bytes) {
-    RecordingSink sink;
+    RecordingHostLogSink sink;
     HostLog("dropped %d", 1);
     SetHostLogSink(&sink);
     HostLog("Failed to register plugin %s", "Zubo");

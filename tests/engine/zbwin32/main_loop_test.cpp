@@ -17,17 +17,12 @@
 #include "platform/win32/win32_windows.h"
 #include "tests/engine/zbwin32/recording_plugin.h"
 #include "tests/support/x_display.h"
+#include "tests/engine/zbwin32/recording_host_log_sink.h"
 
 namespace zubo::win32 {
 namespace {
 
 using testing::RecordingPlugin;
-
-class RecordingSink final : public IHostLogSink {
-public:
-    void Write(const char* line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
 
 class MainLoopTest : public ::testing::Test {
 protected:
@@ -55,7 +50,7 @@ protected:
 
     PluginManager manager;
     AppDesc desc;
-    RecordingSink sink;
+    RecordingHostLogSink sink;
     std::shared_ptr<RecordingPlugin::Journal> journal = std::make_shared<RecordingPlugin::Journal>();
     std::shared_ptr<RecordingPlugin> zubo;
     std::shared_ptr<RecordingPlugin> app;

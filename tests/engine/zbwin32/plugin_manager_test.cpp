@@ -11,17 +11,12 @@
 #include "engine/zbwin32/host_log.h"
 #include "platform/win32/win32_constants.h"
 #include "tests/engine/zbwin32/recording_plugin.h"
+#include "tests/engine/zbwin32/recording_host_log_sink.h"
 
 namespace zubo::win32 {
 namespace {
 
 using testing::RecordingPlugin;
-
-class RecordingSink final : public IHostLogSink {
-public:
-    void Write(const char* line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
 
 class PluginManagerTest : public ::testing::Test {
 protected:
@@ -44,7 +39,7 @@ protected:
 
     PluginManager manager;
     AppDesc desc;
-    RecordingSink sink;
+    RecordingHostLogSink sink;
     std::shared_ptr<RecordingPlugin::Journal> journal = std::make_shared<RecordingPlugin::Journal>();
 };
 

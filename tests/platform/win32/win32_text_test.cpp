@@ -10,8 +10,8 @@ namespace winapi {
 namespace {
 
 // GBK and Unicode values from the GB 18030 / GBK code chart (你 C4E3 U+4F60, 好 BAC3 U+597D).
-const std::string kNiHaoGbk = "\xC4\xE3\xBA\xC3";
-const std::string kNiHaoUtf8 = "\xE4\xBD\xA0\xE5\xA5\xBD";
+const std::string kTextNiHaoGbk = "\xC4\xE3\xBA\xC3";
+const std::string kTextNiHaoUtf8 = "\xE4\xBD\xA0\xE5\xA5\xBD";
 
 std::u16string ToWide(UINT codePage, DWORD flags, const std::string& text) {
     const int32_t size =
@@ -43,8 +43,10 @@ TEST(CodePagesTest, ConvertsBetweenCodePagesAndUtf16) {
         std::u16string wide;
     };
     const Case cases[] = {
-        {CP_ACP, kNiHaoGbk, u"\u4F60\u597D"},   {CP_GBK, "A\xC4\xE3", u"A\u4F60"},
-        {CP_UTF8, kNiHaoUtf8, u"\u4F60\u597D"}, {CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
+        {CP_ACP, kTextNiHaoGbk, u"\u4F60\u597D"},
+        {CP_GBK, "A\xC4\xE3", u"A\u4F60"},
+        {CP_UTF8, kTextNiHaoUtf8, u"\u4F60\u597D"},
+        {CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
         {CP_UTF8, "plain", u"plain"},
     };
     for (const Case& c : cases) {
@@ -71,14 +73,14 @@ TEST(CodePagesTest, CharactersGbkLacksBecomeOneQuestionMark) {
     BOOL usedDefault = 0;
     EXPECT_EQ(ToNarrow(CP_ACP, u"x\U0001F600y", &usedDefault), "x?y");
     EXPECT_EQ(usedDefault, 1);
-    EXPECT_EQ(Utf8ToAnsi("x\xF0\x9F\x98\x80" + kNiHaoUtf8), "x?" + kNiHaoGbk);
+    EXPECT_EQ(Utf8ToAnsi("x\xF0\x9F\x98\x80" + kTextNiHaoUtf8), "x?" + kTextNiHaoGbk);
 }
 
 TEST(CodePagesTest, AnsiAndUtf8RoundTrip) {
-    EXPECT_EQ(AnsiToUtf8(kNiHaoGbk), kNiHaoUtf8);
-    EXPECT_EQ(Utf8ToAnsi(kNiHaoUtf8), kNiHaoGbk);
-    EXPECT_TRUE(IsValidUtf8(kNiHaoUtf8));
-    EXPECT_FALSE(IsValidUtf8(kNiHaoGbk));
+    EXPECT_EQ(AnsiToUtf8(kTextNiHaoGbk), kTextNiHaoUtf8);
+    EXPECT_EQ(Utf8ToAnsi(kTextNiHaoUtf8), kTextNiHaoGbk);
+    EXPECT_TRUE(IsValidUtf8(kTextNiHaoUtf8));
+    EXPECT_FALSE(IsValidUtf8(kTextNiHaoGbk));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+# Keeps the cold build cheap: every C++ target compiles its units in unity batches, and the heavy
+# headers most of its units include are precompiled once per target. A per-file build
+# (-DZUBO_UNITY_BUILD=OFF, as tools/check-per-file.sh does) compiles each unit alone with nothing
+# shared, so a unit that misses an include fails there.
+option(ZUBO_UNITY_BUILD "Compile units in batches with precompiled headers (OFF: one unit at a time)" ON)
+set(ZUBO_UNITY_BATCH_SIZE 16 CACHE STRING "Units per unity batch")
+
+# Standard headers nearly every unit reaches through the engine's own headers: precompiled for
+# every target of more than one batch.
+set(ZUBO_PRECOMPILED_STANDARD_HEADERS
+    <cstdint> <cstring> <cstdio> <cstdlib> <cmath> <string> <string_view> <vector> <array> <map>
+    <set> <unordered_map> <deque> <optional> <memory> <functional> <algorithm> <utility> <atomic>
+    <mutex> <condition_variable> <thread> <chrono> <filesystem> <fstream> <sstream>)
+
+# Heavy outside headers, precompiled where at least a quarter of a target's units include them.
+# Python.h leads: it sets feature macros that must come before any system header.
+set(ZUBO_PRECOMPILED_OUTSIDE_HEADERS Python.h gtest/gtest.h gmock/gmock.h benchmark/benchmark.h SDL.h)
+
+function(zubo_precompile_common_headers target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(units 0)
+  foreach(header IN LISTS ZUBO_PRECOMPILED_OUTSIDE_HEADERS)
+    set(count_${header} 0)
+  endforeach()
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    math(EXPR units "${units} + 1")
+    file(STRINGS ${source} includes REGEX "^#include <")
+    foreach(header IN LISTS ZUBO_PRECOMPILED_OUTSIDE_HEADERS)
+      if("#include <${header}>" IN_LIST includes)
+        math(EXPR count_${header} "${count_${header}} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  # A single batch gains nothing from a precompiled header: it is parsed once either way.
+  if(units LESS_EQUAL ${ZUBO_UNITY_BATCH_SIZE})
+    return()
+  endif()
+  math(EXPR least "(${units} + 3) / 4")
+  set(outside)
+  foreach(header IN LISTS ZUBO_PRECOMPILED_OUTSIDE_HEADERS)
+    if(count_${header} GREATER_EQUAL least)
+      list(APPEND outside <${header}>)
+    endif()
+  endforeach()
+  list(POP_FRONT outside first)
+  if(first STREQUAL "<Python.h>")
+    target_precompile_headers(${target} PRIVATE <Python.h> ${ZUBO_PRECOMPILED_STANDARD_HEADERS} ${outside})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ZUBO_PRECOMPILED_STANDARD_HEADERS} ${first} ${outside})
+  endif()
+endfunction()
+
+function(zubo_speed_up_target target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZUBO_UNITY_BATCH_SIZE})
+  zubo_precompile_common_headers(${target})
+endfunction()
+
+# Every target of <directory> and the folders below it.
+function(zubo_speed_up_directory directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    zubo_speed_up_target(${target})
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    zubo_speed_up_directory(${subdirectory})
+  endforeach()
+endfunction()
+
+# Runs once every folder is configured, so that targets made by hand get the same treatment as
+# those of zubo_library and zubo_test_suite.
+if(ZUBO_UNITY_BUILD)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zubo_speed_up_directory ${PROJECT_SOURCE_DIR})
+endif()
