@@ -2,25 +2,25 @@
 # Measures what CI pays: a cold sanitizer build (compiler cache off, fresh build folder) and the
 # full test run, both held to the given cores, then prints wall and CPU time and the slowest
 # units, links and tests.
-#   tools/measure-build.sh [-c CORES] [-d BUILD_DIR] [-- EXTRA_CMAKE_ARGS...]
+#   tools/measure-build.sh [-c CORES] [-d BUILD_DIR] [-r] [-b] [-- EXTRA_CMAKE_ARGS...]
 # CORES defaults to 0,1 (the two cores CI may have); BUILD_DIR to build/measure, removed first.
+# -r prints the report of a measurement already made in BUILD_DIR; -b measures the build alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=0,1
 build="$root/build/measure"
+report_only=false
+build_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     -c) cores=$2; shift 2 ;;
     -d) build=$(realpath -m "$2"); shift 2 ;;
+    -r) report_only=true; shift ;;
+    -b) build_only=true; shift ;;
     --) shift; break ;;
-    *) echo "usage: $0 [-c CORES] [-d BUILD_DIR] [-- EXTRA_CMAKE_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-c CORES] [-d BUILD_DIR] [-r] [-b] [-- EXTRA_CMAKE_ARGS...]" >&2; exit 2 ;;
   esac
 done
-jobs=$(taskset -c "$cores" nproc)
-export CCACHE_DISABLE=1
-rm -rf "$build"
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON "$@" >"$build/configure.log"
 
 # Prints wall and CPU time from a /usr/bin/time -v report.
 times() {
@@ -28,38 +28,64 @@ times() {
     END {printf "  wall %s, CPU %.0f s (user %.0f s + system %.0f s)\n", w, u + s, u, s}' "$1"
 }
 
-# .ninja_log lines: start end mtime output hash (milliseconds). Keeps the newest entry per output.
-slowest() {
-  awk -F'\t' 'NR > 1 {t[$4] = $2 - $1} END {for (o in t) printf "%8.1f s  %s\n", t[o] / 1000, o}' \
-    "$build/.ninja_log" | grep -E "$1" | sort -rn | head -n "${2:-10}"
+# .ninja_log lines: start end mtime output hash (milliseconds), one per output of an edge; the
+# newest entry per output counts. Test lists written at link time and absolute duplicates are
+# outputs of the link edges and left out.
+edges() {
+  awk -F'\t' 'NR > 1 && $4 !~ /^\// && $4 !~ /\[/ {t[$4] = $2 - $1}
+    END {for (o in t) printf "%8.1f s  %s\n", t[o] / 1000, o}' "$build/.ninja_log"
 }
+slowest() { edges | grep -E "$1" | sort -rn | awk 'NR <= 10'; }
 
-taskset -c "$cores" /usr/bin/time -v -o "$build/build.time" \
-  cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log"; exit 1; }
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-display=()
-if [ -z "${DISPLAY:-}" ]; then
-  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
-fi
+jobs=$(taskset -c "$cores" nproc)
 test_status=0
-taskset -c "$cores" /usr/bin/time -v -o "$build/test.time" \
-  "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$build/test.log" 2>&1 || test_status=$?
+if ! $report_only; then
+  export CCACHE_DISABLE=1
+  rm -rf "$build"
+  mkdir -p "$build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON "$@" >"$build/configure.log"
 
-compiles=$(grep -c '\.o$' <(awk -F'\t' 'NR > 1 {print $4}' "$build/.ninja_log" | sort -u))
-echo "Cold sanitizer build on cores $cores (-j $jobs), $compiles compiled units, cmake args: ${*:-none}"
+  taskset -c "$cores" /usr/bin/time -v -o "$build/build.time" \
+    cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log"; exit 1; }
+
+  if $build_only; then
+    echo "$test_status" >"$build/test.status"
+    : >"$build/test.log"
+    : >"$build/test.time"
+  fi
+fi
+if ! $report_only && ! $build_only; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  display=()
+  if [ -z "${DISPLAY:-}" ]; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+  fi
+  taskset -c "$cores" /usr/bin/time -v -o "$build/test.time" \
+    "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$build/test.log" 2>&1 || test_status=$?
+  echo "$test_status" >"$build/test.status"
+fi
+test_status=$(cat "$build/test.status" 2>/dev/null || echo 0)
+
+unit_pattern='\.(o|gch)$'
+link_pattern='\.(a|so)$|/[^./]+$'
+mode=$(grep -oE 'ZUBO_UNITY_BUILD:BOOL=[A-Z]+' "$build/CMakeCache.txt" || echo "per file")
+echo "Cold sanitizer build on cores $cores (-j $jobs), $(edges | grep -cE "$unit_pattern") compiles, $mode"
 times "$build/build.time"
 echo "Ten slowest units:"
-slowest '\.o$'
+slowest "$unit_pattern"
 echo "Ten slowest links (test programs' links include listing their tests):"
-slowest '\.(a|so)$|/[^./]+$'
-echo "Summed link time: $(awk -F'\t' 'NR > 1 && $4 !~ /\.o$/ && $4 ~ /(\.a|\.so|\/[^.\/]+)$/ {t[$4] = $2 - $1}
-  END {for (o in t) s += t[o]; printf "%.0f s", s / 1000}' "$build/.ninja_log")"
+slowest "$link_pattern"
+echo "Summed times of the edges: compiles $(edges | grep -E "$unit_pattern" | awk '{s += $1} END {printf "%.0f s", s}'),\
+ links $(edges | grep -E "$link_pattern" | awk '{s += $1} END {printf "%.0f s", s}')"
+if [ ! -s "$build/test.log" ]; then
+  echo "Tests not run."
+  exit 0
+fi
 echo "Test run on cores $cores (-j $jobs): $(grep -E 'tests passed|tests failed' "$build/test.log")"
 times "$build/test.time"
 echo "Ten slowest tests:"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$build/test.log" |
-  sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -n 10 |
+  sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | awk 'NR <= 10' |
   awk '{printf "%8.2f s  %s\n", $1, $2}'
 exit "$test_status"
