@@ -1,6 +1,6 @@
 # Keeps the cold build cheap: every C++ target compiles its units in unity batches, and the heavy
 # headers most of its units include are precompiled once per target. A per-file build
-# (-DZUBO_UNITY_BUILD=OFF, as tools/check-per-file.sh does) compiles each unit alone with nothing
+# (-DZUBO_UNITY_BUILD=OFF, as tools/check-units.sh checks it) compiles each unit alone with nothing
 # shared, so a unit that misses an include fails there.
 option(ZUBO_UNITY_BUILD "Compile units in batches with precompiled headers (OFF: one unit at a time)" ON)
 set(ZUBO_UNITY_BATCH_SIZE 16 CACHE STRING "Units per unity batch")
@@ -24,7 +24,10 @@ function(zubo_precompile_common_headers target)
     set(count_${header} 0)
   endforeach()
   foreach(source IN LISTS sources)
-    if(NOT source MATCHES "\\.cpp$")
+    # The headers are C++ ones: a target with C units gets none.
+    if(source MATCHES "\\.c$")
+      return()
+    elseif(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
