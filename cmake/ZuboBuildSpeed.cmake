@@ -3,10 +3,13 @@
 # (-DZUBO_UNITY_BUILD=OFF, as tools/check-units.sh checks it) compiles each unit alone with nothing
 # shared, so a unit that misses an include fails there.
 option(ZUBO_UNITY_BUILD "Compile units in batches with precompiled headers (OFF: one unit at a time)" ON)
-set(ZUBO_UNITY_BATCH_SIZE 16 CACHE STRING "Units per unity batch")
+set(ZUBO_UNITY_BATCH_SIZE 32 CACHE STRING "Units per unity batch")
+# A precompiled header costs about as much as parsing its headers in four batches (measured on the
+# sanitizer build: 12-20 s a header, 2-4 s of parsing saved a batch), so only targets of at least
+# this many batches get one.
+set(ZUBO_PRECOMPILE_MIN_BATCHES 5 CACHE STRING "Batches a target needs before its headers are precompiled")
 
-# Standard headers nearly every unit reaches through the engine's own headers: precompiled for
-# every target of more than one batch.
+# Standard headers nearly every unit reaches through the engine's own headers.
 set(ZUBO_PRECOMPILED_STANDARD_HEADERS
     <cstdint> <cstring> <cstdio> <cstdlib> <cmath> <string> <string_view> <vector> <array> <map>
     <set> <unordered_map> <deque> <optional> <memory> <functional> <algorithm> <utility> <atomic>
@@ -39,9 +42,11 @@ function(zubo_precompile_common_headers target)
       endif()
     endforeach()
   endforeach()
-  # A single batch gains nothing from a precompiled header: it is parsed once either way.
-  if(units LESS_EQUAL ${ZUBO_UNITY_BATCH_SIZE})
-    return()
+  if(ZUBO_UNITY_BATCH_SIZE GREATER 0)
+    math(EXPR batches "(${units} + ${ZUBO_UNITY_BATCH_SIZE} - 1) / ${ZUBO_UNITY_BATCH_SIZE}")
+    if(batches LESS ZUBO_PRECOMPILE_MIN_BATCHES)
+      return()
+    endif()
   endif()
   math(EXPR least "(${units} + 3) / 4")
   set(outside)
