@@ -1,6 +1,7 @@
 # The module's functions, definitions swapped by script code while a call runs, and decoding of
 # random and mutated bytes.
 import random
+import threading
 import unittest
 
 import telepat
@@ -128,6 +129,26 @@ class ModuleTest(unittest.TestCase):
         values = telepat.decode_message('mixed', '\x01\x01a\x00abcdefghijkl')
         self.assertEqual(values, [(True, 'a', 'hero', ObjectId('abcdefghijkl'))])
         self.assertFalse(telepat.has_message('mixed'))
+
+    def test_definitions_swapped_by_another_thread(self):
+        def swap():
+            for _ in range(300):
+                load()
+                telepat.unload_defs()
+
+        swapper = threading.Thread(target=swap)
+        swapper.start()
+        failures = set()
+        while swapper.is_alive():
+            try:
+                # Python-level items let the interpreter switch threads mid-call.
+                data = telepat.encode_message('ints', Reloading(lambda: None, 200))
+                self.assertEqual(telepat.decode_message('ints', data), [range(200)])
+            except RuntimeError as error:
+                failures.add(str(error))
+        swapper.join()
+        self.assertLessEqual(failures, set(['Encode msg failed: Cannot find method with name=ints',
+                                            'Decode msg failed err=Cannot find message name=ints']))
 
     def test_a_sequence_that_shrinks_fails_cleanly(self):
         items = [1, 2, 3]
