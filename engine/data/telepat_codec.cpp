@@ -51,10 +51,11 @@ bool Codec::Encode(PyObject* args, std::string& output) {
         SetError("First argument must be string");
         return false;
     }
+    const std::string messageName(PyString_AS_STRING(name), static_cast<size_t>(PyString_GET_SIZE(name)));
     const std::shared_ptr<Definitions> held = definitions_;
-    Message* message = held ? held->messages.Find(PyString_AS_STRING(name)) : nullptr;
+    Message* message = held ? held->messages.Find(messageName) : nullptr;
     if (message == nullptr) {
-        SetError("Cannot find method with name=%s", PyString_AS_STRING(name));
+        SetError("Cannot find method with name=%s", messageName.c_str());
         return false;
     }
     ScriptRef values(PyTuple_GetSlice(args, 1, PyTuple_GET_SIZE(args)));
