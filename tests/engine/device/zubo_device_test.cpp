@@ -85,6 +85,15 @@ TEST(ZuboDevice, InitializeBuildsTheDefaultBlocks) {
     }
 }
 
+TEST(DeviceParams, TheWindowHandleHoldsAPointer) {
+    int window = 0;
+    DeviceParams params;
+    params.window = &window;
+    const DeviceParams copy = params;
+    EXPECT_EQ(copy.window, &window);
+    static_assert(sizeof(DeviceParams::window) == sizeof(void*));
+}
+
 TEST(ZuboDevice, InitializeFailsWhenTheFirstResetDoesNot) {
     RecordingDevice device;
     device.answers.resetState = DeviceState::NotReset;
@@ -260,7 +269,7 @@ TEST(ZuboDevice, SamplerBlocksStopAtTheSamplerCount) {
     device.ResetStates();
     EXPECT_EQ(device.log->Count("ApplyRenderState"), 35u);
     EXPECT_EQ(device.log->Count("ApplySamplerState"), 36u);
-    EXPECT_EQ(device.log->Calls()[31].args, "31, 15");
+    EXPECT_EQ(device.log->CallsOf("ApplyRenderState")[31].args, "31, 15");
 }
 
 TEST(ZuboDevice, CopyTargetToTextureNeedsATexture) {

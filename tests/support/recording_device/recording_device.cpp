@@ -29,7 +29,7 @@ void RecordingDevice::ApplySamplerState(unsigned sampler, unsigned state, unsign
 std::shared_ptr<fx::IPipeline> RecordingDevice::CreatePipeline(const char*, unsigned size,
                                                                const fx::AttributeList& attributes) {
     Record("CreatePipeline", FormatArgs(size, attributes.attributes.size()));
-    return nullptr;
+    return answers.pipeline;
 }
 
 std::shared_ptr<fx::IPipeline> RecordingDevice::CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
@@ -214,6 +214,66 @@ void RecordingDevice::DoEndFrame(unsigned frameNumber) { Record("DoEndFrame", Fo
 image::PixelFormat RecordingDevice::GetDefaultColorFormat(bool withAlpha) {
     Record("GetDefaultColorFormat", FormatArgs(withAlpha));
     return answers.defaultColorFormat;
+}
+
+void RecordingDevice::FlushForDepthBuffer() {
+    Record("FlushForDepthBuffer");
+    ZuboDevice::FlushForDepthBuffer();
+}
+
+void RecordingDevice::ResetStates() {
+    Record("ResetStates");
+    ZuboDevice::ResetStates();
+}
+
+void RecordingDevice::ReCreateFrameBuffer() {
+    Record("ReCreateFrameBuffer");
+    ZuboDevice::ReCreateFrameBuffer();
+}
+
+void RecordingDevice::InvalidateFBO() {
+    Record("InvalidateFBO");
+    ZuboDevice::InvalidateFBO();
+}
+
+void RecordingDevice::PerfBeginEvent(const char* name) {
+    Record("PerfBeginEvent", FormatArgs(name != nullptr ? name : ""));
+    ZuboDevice::PerfBeginEvent(name);
+}
+
+void RecordingDevice::PerfEndEvent() {
+    Record("PerfEndEvent");
+    ZuboDevice::PerfEndEvent();
+}
+
+bool RecordingDevice::SetBackBufferSize(unsigned width, unsigned height) {
+    Record("SetBackBufferSize", FormatArgs(width, height));
+    return ZuboDevice::SetBackBufferSize(width, height);
+}
+
+device::DeviceUniformBuffer* RecordingDevice::SetupGlobalParamUniformBuffer(int size) {
+    Record("SetupGlobalParamUniformBuffer", FormatArgs(size));
+    return ZuboDevice::SetupGlobalParamUniformBuffer(size);
+}
+
+uint32_t RecordingDevice::GetBufferByteCount(int kind) {
+    Record("GetBufferByteCount", FormatArgs(kind));
+    return ZuboDevice::GetBufferByteCount(kind);
+}
+
+void RecordingDevice::InitLoaderContext() {
+    Record("InitLoaderContext");
+    ZuboDevice::InitLoaderContext();
+}
+
+void RecordingDevice::InitThreads() {
+    Record("InitThreads");
+    ZuboDevice::InitThreads();
+}
+
+void RecordingDevice::SetForceFlush(bool on) {
+    Record("SetForceFlush", FormatArgs(on));
+    ZuboDevice::SetForceFlush(on);
 }
 
 std::shared_ptr<device::ISwapChain> RecordingDevice::MakeSwapChain(const device::DeviceParams& params) {

@@ -23,6 +23,10 @@ struct RecordingAnswers {
     bool textureFormatSupported = true;
     bool volumeTextureSupported = true;
     unsigned occlusionResult = 0;
+    // What ReadBackColorPixel writes.
+    unsigned pixel = 0;
+    // What both pipeline creations return.
+    std::shared_ptr<fx::IPipeline> pipeline;
     image::PixelFormat defaultColorFormat = image::PixelFormat::A8R8G8B8;
 };
 
@@ -99,6 +103,20 @@ public:
     const char* GetShaderSuffix() override { return answers.shaderSuffix; }
     uint64_t GetSamplerStateMask() override { return answers.samplerStateMask; }
     image::PixelFormat GetDefaultColorFormat(bool withAlpha) override;
+
+    // Operations with a body in the base are recorded too, then run the base.
+    void FlushForDepthBuffer() override;
+    void ResetStates() override;
+    void ReCreateFrameBuffer() override;
+    void InvalidateFBO() override;
+    void PerfBeginEvent(const char* name) override;
+    void PerfEndEvent() override;
+    bool SetBackBufferSize(unsigned width, unsigned height) override;
+    device::DeviceUniformBuffer* SetupGlobalParamUniformBuffer(int size) override;
+    uint32_t GetBufferByteCount(int kind) override;
+    void InitLoaderContext() override;
+    void InitThreads() override;
+    void SetForceFlush(bool on) override;
 
     // A second swap chain for the same device, as a window of its own would have.
     std::shared_ptr<device::ISwapChain> MakeSwapChain(const device::DeviceParams& params);
