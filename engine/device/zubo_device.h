@@ -161,6 +161,8 @@ public:
     // The current swap chain's next Present hands its back buffer to the callback once.
     void SetCaptureCallback(std::shared_ptr<ICaptureCallback> callback);
     const AdapterInfo& GetAdapter(unsigned index) const { return adapters.GetAdapter(index); }
+    // The target set last; null for the current swap chain's back buffer.
+    const DeviceRenderTarget* GetRenderTarget() const { return currentTarget; }
 
     // Stamps of the global shader parameters: the renderer's latest, and the one uploaded.
     int32_t globalParamStamp = -1;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include "engine/device/device_render_surface.h"
+#include "engine/device/device_render_target.h"
 #include "engine/device/device_texture.h"
 #include "engine/device/device_vertex_format.h"
 #include "engine/device/i_swap_chain.h"
@@ -117,6 +119,7 @@ TEST(ZuboDevice, FrameSequence) {
 
     const std::vector<testing::DeviceCall> calls = device.log->Calls();
     ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(device.GetRenderTarget(), nullptr);
     const std::string names[] = {"DoSetRenderTarget", "DoEndFrame", "SwapChain::Present", "DoBeginFrame",
                                  "DoSetRenderTarget", "DoEndFrame", "SwapChain::Present"};
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -270,6 +273,22 @@ TEST(ZuboDevice, SamplerBlocksStopAtTheSamplerCount) {
     EXPECT_EQ(device.log->Count("ApplyRenderState"), 35u);
     EXPECT_EQ(device.log->Count("ApplySamplerState"), 36u);
     EXPECT_EQ(device.log->CallsOf("ApplyRenderState")[31].args, "31, 15");
+}
+
+TEST(ZuboDevice, TheTargetSetLastIsRemembered) {
+    RecordingDevice device;
+    device.Initialize(WindowParams());
+    RefPtr<DeviceRenderSurface> color(device.CreateRenderSurface(8, 8, image::PixelFormat::A8R8G8B8, 1));
+    RefPtr<DeviceRenderTarget> target(device.CreateRenderTarget(&color, 1, nullptr, nullptr));
+    device.SetRenderTarget(target.Get());
+    EXPECT_EQ(device.GetRenderTarget(), target.Get());
+    device.EndFrame();
+    EXPECT_EQ(device.GetRenderTarget(), nullptr);
+    device.SetRenderTarget(target.Get());
+    device.Destroy();
+    EXPECT_EQ(device.GetRenderTarget(), nullptr);
+    EXPECT_EQ(device.log->CallsOf("DoSetRenderTarget")[0].args,
+              testing::FormatArgs(static_cast<const void*>(target.Get())));
 }
 
 TEST(ZuboDevice, CopyTargetToTextureNeedsATexture) {
