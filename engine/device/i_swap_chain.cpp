@@ -8,7 +8,7 @@ namespace zubo::device {
 
 namespace {
 
-std::atomic<ISwapChain*> primarySwapChain{nullptr};
+std::atomic<ISwapChain*> firstPrimary{nullptr};
 
 void LogMobileOnly(const char* operation) {
     common::LogError("[%s]Video recording is only available on IOS/Android when ZUBO_USE_GAMERECORDER is eanbled!",
@@ -20,17 +20,17 @@ void LogMobileOnly(const char* operation) {
 ISwapChain::ISwapChain(bool primary) : primary(primary) {
     if (primary) {
         ISwapChain* none = nullptr;
-        primarySwapChain.compare_exchange_strong(none, this);
+        firstPrimary.compare_exchange_strong(none, this);
     }
 }
 
 ISwapChain::~ISwapChain() {
     if (primary) {
-        primarySwapChain.store(nullptr);
+        firstPrimary.store(nullptr);
     }
 }
 
-ISwapChain* ISwapChain::GetPrimary() { return primarySwapChain.load(); }
+ISwapChain* ISwapChain::GetPrimary() { return firstPrimary.load(); }
 
 void* ISwapChain::QueryType(int32_t typeId) { return typeId == kTypeId ? this : IRenderTarget::QueryType(typeId); }
 

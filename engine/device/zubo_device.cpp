@@ -20,7 +20,7 @@ namespace zubo::device {
 namespace {
 
 std::atomic<ZuboDevice*> processDevice{nullptr};
-std::atomic<uint32_t> frameNumber{0};
+std::atomic<uint32_t> processFrameNumber{0};
 
 uint32_t PackChannel(float value, unsigned shift) {
     // NaN packs as 0, like a negative value.
@@ -43,7 +43,7 @@ ZuboDevice::~ZuboDevice() {
 
 ZuboDevice* ZuboDevice::GetInstance() { return processDevice.load(); }
 
-uint32_t ZuboDevice::GetFrameNumber() { return frameNumber.load(); }
+uint32_t ZuboDevice::GetFrameNumber() { return processFrameNumber.load(); }
 
 void ZuboDevice::ApplySamplerStateBlock(unsigned sampler, const fx::States* block) {
     if (block != nullptr && sampler < GetMaxSamplerCount()) {
@@ -80,12 +80,12 @@ void ZuboDevice::BeginFrame() { DoBeginFrame(); }
 
 void ZuboDevice::EndFrame() {
     SetRenderTarget(nullptr);
-    DoEndFrame(frameNumber.load());
+    DoEndFrame(processFrameNumber.load());
     if (currentSwapChain) {
         currentSwapChain->Present();
     }
     inFrame = false;
-    frameNumber.fetch_add(1);
+    processFrameNumber.fetch_add(1);
 }
 
 void ZuboDevice::Clear(unsigned flags, const math3d::Color& color, float depth, unsigned stencil) {
