@@ -130,6 +130,14 @@ TEST(ZuboDevice, FrameSequence) {
     EXPECT_EQ(calls[5].args, std::to_string(first + 1));
 }
 
+TEST(ZuboDevice, EndFrameWithoutASwapChainStillCounts) {
+    RecordingDevice device;
+    const uint32_t before = ZuboDevice::GetFrameNumber();
+    device.EndFrame();
+    EXPECT_EQ(ZuboDevice::GetFrameNumber(), before + 1);
+    EXPECT_EQ(device.log->Names(), (std::vector<std::string>{"DoSetRenderTarget", "DoEndFrame"}));
+}
+
 TEST(ZuboDevice, TheFrameNumberMovesOnlyAfterTheBackEndEndedTheFrame) {
     RecordingDevice device;
     device.Initialize(WindowParams());
@@ -205,6 +213,18 @@ TEST(ZuboDevice, VertexFormatCacheMakesOnePerHash) {
     DeviceVertexFormat* perInstance = device.GetVertexFormat(instanced);
     EXPECT_NE(perInstance, format);
     EXPECT_EQ(perInstance->GetInstanceMask(), 0b10u);
+    EXPECT_EQ(device.log->Count("CreateVertexFormat"), 2u);
+}
+
+TEST(ZuboDevice, AFailedVertexFormatIsAskedForAgain) {
+    RecordingDevice device;
+    device.answers.createVertexFormat = false;
+    const VertexLayout& layout = *GetPredefinedLayout(PredefinedLayout::PositionColor);
+    EXPECT_EQ(device.GetVertexFormat(layout), nullptr);
+    device.answers.createVertexFormat = true;
+    DeviceVertexFormat* format = device.GetVertexFormat(layout);
+    EXPECT_NE(format, nullptr);
+    EXPECT_EQ(device.GetVertexFormat(layout), format);
     EXPECT_EQ(device.log->Count("CreateVertexFormat"), 2u);
 }
 

@@ -179,7 +179,7 @@ void RecordingDevice::SetQueryFlag(bool on) { Record("SetQueryFlag", FormatArgs(
 
 device::DeviceVertexFormat* RecordingDevice::CreateVertexFormat(const device::VertexLayout& layout) {
     Record("CreateVertexFormat", FormatArgs(layout.GetHash()));
-    return new device::DeviceVertexFormat(layout);
+    return answers.createVertexFormat ? new device::DeviceVertexFormat(layout) : nullptr;
 }
 
 void RecordingDevice::BeginOcclusionQuery() { Record("BeginOcclusionQuery"); }

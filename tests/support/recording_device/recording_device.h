@@ -20,6 +20,8 @@ struct RecordingAnswers {
     const char* shaderSuffix = "";
     uint64_t samplerStateMask = 0x1FF;
     bool makeCurrent = true;
+    // CreateVertexFormat returns null when false.
+    bool createVertexFormat = true;
     bool textureFormatSupported = true;
     bool volumeTextureSupported = true;
     unsigned occlusionResult = 0;
