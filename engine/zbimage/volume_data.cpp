@@ -24,12 +24,13 @@ ObjectPool<VolumeData>& Pool() {
 void VolumeDataDeleter::operator()(VolumeData* volume) const { Pool().Destroy(volume); }
 
 bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const PixelFormat& format, unsigned imageWidth,
-                      unsigned imageHeight, unsigned imageDepth, unsigned alignShift) {
+                      unsigned imageHeight, unsigned imageDepth, unsigned rowAlignShift) {
     buffer = std::move(block);
     offset = start;
     width = imageWidth;
     height = imageHeight;
     depth = imageDepth;
+    alignShift = rowAlignShift;
     pixelFormat = format;
     uint64_t total = 0;
     if (IsCompressedPixelFormat(format)) {
@@ -52,21 +53,11 @@ bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const Pixe
         total *= depth;
         sliceable = true;
     }
-    // The last slice must start inside 32 bits, and slices without bytes would only cost memory.
+    // The last slice must start inside 32 bits, and slices without bytes are no image.
     if (total > UINT32_MAX || uint64_t{offset} + total > UINT32_MAX || (sliceable && depth > 0 && slicePitch == 0)) {
         return false;
     }
     size = static_cast<uint32_t>(total);
-    if (!sliceable) {
-        return true;
-    }
-    slices.resize(depth);
-    for (unsigned i = 0; i < depth; ++i) {
-        slices[i] = SurfaceDataSharedMemory::Create(buffer, offset + slicePitch * i, format, width, height, alignShift);
-        if (slices[i] == nullptr) {
-            return false;
-        }
-    }
     return true;
 }
 
@@ -89,6 +80,31 @@ std::shared_ptr<VolumeData> VolumeData::Create(std::shared_ptr<uint8_t> buffer, 
     return result;
 }
 
+std::shared_ptr<VolumeData> VolumeData::NewStacked(const PixelFormat& format, unsigned width, unsigned height,
+                                                   unsigned depth) {
+    const uint64_t slicePitch = GetImageDataSize(format, width, height, kStackAlignShift);
+    if (slicePitch == 0 || slicePitch * depth > UINT32_MAX) {
+        return nullptr;
+    }
+    std::shared_ptr<uint8_t> block(new (std::nothrow) uint8_t[slicePitch * depth], std::default_delete<uint8_t[]>());
+    if (block == nullptr) {
+        return nullptr;
+    }
+    return Create(std::move(block), 0, format, width, height, depth, kStackAlignShift);
+}
+
+void VolumeData::CopyIntoSlice(unsigned i, const uint8_t* source, uint32_t sourcePitch, uint32_t sourceSize) {
+    uint8_t* destination = GetData() + size_t{slicePitch} * i;
+    if (sourcePitch == rowPitch) {
+        std::memcpy(destination, source, std::min(sourceSize, slicePitch));
+        return;
+    }
+    const uint32_t length = std::min(sourcePitch, rowPitch);
+    for (unsigned y = 0; y < height; ++y) {
+        std::memcpy(destination + size_t{y} * rowPitch, source + size_t{y} * sourcePitch, length);
+    }
+}
+
 std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices) {
     if (slices.empty() || slices[0] == nullptr) {
         return nullptr;
@@ -103,36 +119,38 @@ std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<
             return nullptr;
         }
     }
-    const unsigned depth = static_cast<unsigned>(slices.size());
-    const uint64_t slicePitch = GetImageDataSize(format, width, height, 2);
-    if (slicePitch == 0 || slicePitch * depth > UINT32_MAX) {
-        return nullptr;
-    }
-    std::shared_ptr<uint8_t> block(new (std::nothrow) uint8_t[slicePitch * depth], std::default_delete<uint8_t[]>());
-    if (block == nullptr) {
-        return nullptr;
-    }
-    std::shared_ptr<VolumeData> volume = Create(block, 0, format, width, height, depth, 2);
+    std::shared_ptr<VolumeData> volume = NewStacked(format, width, height, static_cast<unsigned>(slices.size()));
     if (volume == nullptr) {
         return nullptr;
     }
-    for (unsigned i = 0; i < depth; ++i) {
-        const SurfaceData& source = *slices[i];
-        uint8_t* destination = block.get() + slicePitch * i;
-        if (source.GetPitch() == volume->rowPitch) {
-            std::memcpy(destination, source.GetData(), std::min<uint64_t>(source.GetSize(), slicePitch));
-            continue;
-        }
-        const uint32_t length = std::min(source.GetPitch(), volume->rowPitch);
-        for (unsigned y = 0; y < height; ++y) {
-            std::memcpy(destination + size_t{y} * volume->rowPitch, source.GetData() + size_t{y} * source.GetPitch(),
-                        length);
-        }
+    for (unsigned i = 0; i < slices.size(); ++i) {
+        volume->CopyIntoSlice(i, slices[i]->GetData(), slices[i]->GetPitch(), slices[i]->GetSize());
     }
     return volume;
 }
 
-std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const { return i < slices.size() ? slices[i] : nullptr; }
+std::shared_ptr<VolumeData> VolumeData::Gather(const uint8_t* first, uint64_t stride, const PixelFormat& format,
+                                               unsigned width, unsigned height, unsigned count,
+                                               unsigned sourceAlignShift) {
+    std::shared_ptr<VolumeData> volume = NewStacked(format, width, height, count);
+    if (volume == nullptr) {
+        return nullptr;
+    }
+    const bool compressed = IsCompressedPixelFormat(format);
+    const uint32_t pitch = compressed ? 0 : zubo::image::GetRowPitch(format, width, sourceAlignShift);
+    const uint32_t length = GetImageDataSize(format, width, height, compressed ? 0 : sourceAlignShift);
+    for (unsigned i = 0; i < count; ++i) {
+        volume->CopyIntoSlice(i, first + stride * i, pitch, length);
+    }
+    return volume;
+}
+
+std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const {
+    if (i >= GetSliceCount()) {
+        return nullptr;
+    }
+    return SurfaceDataSharedMemory::Create(buffer, offset + slicePitch * i, pixelFormat, width, height, alignShift);
+}
 
 bool VolumeData::SetPixelFormat(const PixelFormat& format) {
     if (!CanRelabelPixelFormat(pixelFormat, format)) {
