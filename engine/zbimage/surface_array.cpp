@@ -15,30 +15,14 @@ namespace zubo::image {
 namespace {
 
 std::shared_ptr<VolumeData> StackLayers(const std::vector<std::shared_ptr<Surface>>& layers) {
-    std::vector<std::shared_ptr<SurfaceData>> data;
-    data.reserve(layers.size());
-    for (const std::shared_ptr<Surface>& layer : layers) {
-        if (layer == nullptr) {
-            return nullptr;
-        }
-        data.push_back(layer->GetData());
-    }
-    return VolumeData::Stack(data);
+    return VolumeData::StackEach(static_cast<unsigned>(layers.size()),
+                                 [&](unsigned i) { return layers[i] != nullptr ? layers[i]->GetData() : nullptr; });
 }
 
 // A new layer made from each slice in turn, stacked into one new volume data; empty at the first that fails.
 template <typename Make>
 std::shared_ptr<VolumeData> StackEach(const VolumeData& volume, Make make) {
-    std::vector<std::shared_ptr<SurfaceData>> layers;
-    layers.reserve(volume.GetSliceCount());
-    for (unsigned i = 0; i < volume.GetSliceCount(); ++i) {
-        std::shared_ptr<SurfaceData> layer = make(*volume.GetSlice(i));
-        if (layer == nullptr) {
-            return nullptr;
-        }
-        layers.push_back(std::move(layer));
-    }
-    return VolumeData::Stack(layers);
+    return VolumeData::StackEach(volume.GetSliceCount(), [&](unsigned i) { return make(*volume.GetSlice(i)); });
 }
 
 std::shared_ptr<SurfaceData> Halve(const SurfaceData& layer) { return HalveSurfaceData(layer); }

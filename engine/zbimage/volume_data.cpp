@@ -7,6 +7,7 @@
 
 #include "engine/zbimage/object_pool.h"
 #include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/surface_data.h"
 #include "engine/zbimage/surface_data_shared_memory.h"
 
 namespace zubo::image {
@@ -105,28 +106,20 @@ void VolumeData::CopyIntoSlice(unsigned i, const uint8_t* source, uint32_t sourc
     }
 }
 
+std::shared_ptr<VolumeData> VolumeData::NewStacked(const SurfaceData& first, unsigned depth) {
+    return NewStacked(first.GetPixelFormat(), first.GetWidth(), first.GetHeight(), depth);
+}
+
+bool VolumeData::CopyIntoSlice(unsigned i, const SurfaceData& slice) {
+    if (slice.GetWidth() != width || slice.GetHeight() != height || slice.GetPixelFormat() != pixelFormat) {
+        return false;
+    }
+    CopyIntoSlice(i, slice.GetData(), slice.GetPitch(), slice.GetSize());
+    return true;
+}
+
 std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices) {
-    if (slices.empty() || slices[0] == nullptr) {
-        return nullptr;
-    }
-    const SurfaceData& first = *slices[0];
-    const PixelFormat format = first.GetPixelFormat();
-    const unsigned width = first.GetWidth();
-    const unsigned height = first.GetHeight();
-    for (const std::shared_ptr<SurfaceData>& slice : slices) {
-        if (slice == nullptr || slice->GetWidth() != width || slice->GetHeight() != height ||
-            slice->GetPixelFormat() != format) {
-            return nullptr;
-        }
-    }
-    std::shared_ptr<VolumeData> volume = NewStacked(format, width, height, static_cast<unsigned>(slices.size()));
-    if (volume == nullptr) {
-        return nullptr;
-    }
-    for (unsigned i = 0; i < slices.size(); ++i) {
-        volume->CopyIntoSlice(i, slices[i]->GetData(), slices[i]->GetPitch(), slices[i]->GetSize());
-    }
-    return volume;
+    return StackEach(static_cast<unsigned>(slices.size()), [&](unsigned i) { return slices[i]; });
 }
 
 std::shared_ptr<VolumeData> VolumeData::Gather(const uint8_t* first, uint64_t stride, const PixelFormat& format,

@@ -28,6 +28,25 @@ public:
                                               unsigned depth, unsigned alignShift);
     // Copies equal slices (same width, height and format) into one new volume with rows padded to 4 bytes.
     static std::shared_ptr<VolumeData> Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices);
+    // The same from count slices made one at a time by make (unsigned index) -> std::shared_ptr<SurfaceData>, each
+    // dropped once copied, so that a deep stack costs its new bytes and one slice.
+    template <typename Make>
+    static std::shared_ptr<VolumeData> StackEach(unsigned count, Make make) {
+        std::shared_ptr<VolumeData> stacked;
+        for (unsigned i = 0; i < count; ++i) {
+            const std::shared_ptr<SurfaceData> slice = make(i);
+            if (slice == nullptr) {
+                return nullptr;
+            }
+            if (i == 0) {
+                stacked = NewStacked(*slice, count);
+            }
+            if (stacked == nullptr || !stacked->CopyIntoSlice(i, *slice)) {
+                return nullptr;
+            }
+        }
+        return stacked;
+    }
     // The same from count images that lie stride bytes apart from first, each with rows aligned by
     // sourceAlignShift; every one of them must be readable.
     static std::shared_ptr<VolumeData> Gather(const uint8_t* first, uint64_t stride, const PixelFormat& format,
@@ -61,8 +80,12 @@ private:
     // A new block of depth slices with rows padded to 4 bytes, its bytes not yet filled.
     static std::shared_ptr<VolumeData> NewStacked(const PixelFormat& format, unsigned width, unsigned height,
                                                   unsigned depth);
+    // The same shaped after its first slice.
+    static std::shared_ptr<VolumeData> NewStacked(const SurfaceData& first, unsigned depth);
     // One image into slice i: whole when the pitches agree, else row by row.
     void CopyIntoSlice(unsigned i, const uint8_t* source, uint32_t sourcePitch, uint32_t sourceSize);
+    // False (nothing copied) when the slice differs from this volume in size or format.
+    bool CopyIntoSlice(unsigned i, const SurfaceData& slice);
     bool Fill(std::shared_ptr<uint8_t> buffer, unsigned offset, const PixelFormat& format, unsigned width,
               unsigned height, unsigned depth, unsigned alignShift);
 
