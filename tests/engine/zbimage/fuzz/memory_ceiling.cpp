@@ -11,7 +11,7 @@ extern "C" const char* __asan_default_options() { return "mmap_limit_mb=768"; }
 #else
 namespace {
 
-constexpr uint64_t kCeilingBytes = uint64_t{1536} << 20;
+constexpr uint64_t kCeilingBytes = uint64_t{1} << 30;
 
 const bool ceilingSet = [] {
     const rlimit limit{kCeilingBytes, kCeilingBytes};
