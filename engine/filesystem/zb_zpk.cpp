@@ -37,6 +37,10 @@ bool ZBZpk::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
         !zpk::ReadIndex(bytes.data(), bytes.size(), read.count, index)) {
         return false;
     }
+    // every lookup searches the index by halves, so an index written out of order is put in order
+    if (zpk::SortIndex(index)) {
+        FsWarning("Index of package %s is not sorted; sorted on load", file->GetPath().c_str());
+    }
     header = read;
     return true;
 }

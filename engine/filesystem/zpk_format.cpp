@@ -59,6 +59,15 @@ uint32_t EntryKind(const Header& header, const IndexEntry& entry) {
 
 uint32_t PaddingFor(uint32_t size) { return (kAlignment - size % kAlignment) % kAlignment; }
 
+bool SortIndex(std::vector<IndexEntry>& index) {
+    const auto byId = [](const IndexEntry& a, const IndexEntry& b) { return a.id < b.id; };
+    if (std::is_sorted(index.begin(), index.end(), byId)) {
+        return false;
+    }
+    std::stable_sort(index.begin(), index.end(), byId);
+    return true;
+}
+
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id) {
     const auto found = std::lower_bound(index.begin(), index.end(), id,
                                         [](const IndexEntry& entry, uint32_t key) { return entry.id < key; });

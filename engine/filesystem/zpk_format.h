@@ -52,6 +52,9 @@ bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<In
 uint32_t EntryKind(const Header& header, const IndexEntry& entry);
 // Padding that brings size to the next multiple of 4.
 uint32_t PaddingFor(uint32_t size);
+// Puts the index in ascending order of unsigned ids, entries of one id in their stored order; true when it was
+// out of order.
+bool SortIndex(std::vector<IndexEntry>& index);
 // Lower bound over unsigned ids; null when absent.
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id);
 // The place of the file of that name (its id is the name's hash) in a sorted index; false when
