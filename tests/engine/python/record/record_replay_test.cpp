@@ -216,6 +216,7 @@ TEST_F(RecordedFilesTest, ReplayPutsFilesBackAsTheRecordingFoundThem) {
     ASSERT_TRUE(replay.Frame(frame));
     // The recorded content is written once: the script's own write stands at the second open.
     EXPECT_EQ(Eval("(first, second, absent)"), "('a\\x00b\\xff', 'mine', True)");
+    EXPECT_EQ(replay.harness.log.Count("miss in Replay"), 0u);
     EXPECT_FALSE(std::filesystem::exists("recorded_absent.txt"));
 }
 
