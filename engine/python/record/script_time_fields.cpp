@@ -1,5 +1,7 @@
 #include "engine/python/record/script_time_fields.h"
 
+#include <Python.h>
+
 #include <cstdio>
 
 namespace zubo::python {

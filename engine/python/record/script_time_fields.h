@@ -1,10 +1,11 @@
 #pragma once
 
-#include <Python.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
+
+struct _object;
+typedef struct _object PyObject;
 
 namespace zubo::python {
 
