@@ -154,6 +154,14 @@ TEST(RecordReplayTest, TraceTextsGoOncePerStackAndAnotherStackIsReported) {
         1u);
 }
 
+TEST(RecordReplayTest, HooksInstalledTwiceWrapEachFunctionOnce) {
+    RecordSession record(game::kRecordModeRecording, false);
+    ASSERT_TRUE(record.started);
+    GetHostExtensions().installRecordHooks(game::kRecordModeRecording);
+    ASSERT_TRUE(record.Frame("import random\nvalue = random.Random().random()"));
+    EXPECT_EQ(record.recorder.kinds, Kinds{0x101});
+}
+
 TEST(RecordReplayTest, TheLibraryHandsItsInstallerToTheHost) {
     EXPECT_EQ(GetHostExtensions().installRecordHooks, &InstallRecordHooks);
 }
