@@ -14,6 +14,8 @@ float PyGameLink::GetLastFrameTime() { return static_cast<float>(GetFrameTime())
 
 double PyGameLink::GetGameTime() { return game.GetGameTimeMs(); }
 
+int32_t PyGameLink::GetFrameCount() { return game.GetFrameCount(); }
+
 float PyGameLink::GetGlobalSpeedRate() { return game.GetTimeScale(); }
 
 bool PyGameLink::IsGestureRecognised(uint32_t gesture) {

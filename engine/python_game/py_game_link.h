@@ -16,6 +16,7 @@ public:
     void PostEvent(common::IEvent* event) override;
     float GetLastFrameTime() override;
     double GetGameTime() override;
+    int32_t GetFrameCount() override;
     float GetGlobalSpeedRate() override;
     // The game keeps no delay speed rate of its own yet: delays run at the global rate.
     float GetDelaySpeedRate() override { return 1.0f; }

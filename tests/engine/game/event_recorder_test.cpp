@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/game/async_data.h"
 #include "engine/game/async_reply_record_data.h"
 #include "engine/game/async_request_record_data.h"
+#include "engine/game/bool_record_data.h"
 #include "engine/game/dword_record_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_recorder_null.h"
@@ -200,6 +202,19 @@ TEST_F(EventRecorderTest, ReplayingClockTakesTheQueuedValuesInOrder) {
     EXPECT_EQ(clock.GetTickCount(kRecordModeNone, &recorder), 116u);
     EXPECT_EQ(clock.GetTickCount(kRecordModeNone, &recorder), 0u);
     EXPECT_TRUE(Logged("[ERROR] data[DwordRecordData] miss in Replay.\n"));
+}
+
+TEST_F(EventRecorderTest, ReplayedFlagsAreTakenInOrderThenTheMissIsLogged) {
+    for (bool value : {true, false}) {
+        common::BoolRecordData live(value);
+        EventRecorderNull::Instance().Record(kRecordKindBool, Replayed(live), 0);
+    }
+    // A flag made while recording is not queued.
+    EventRecorderNull::Instance().Record(kRecordKindBool, new common::BoolRecordData(true), 0);
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::optional<bool>(true));
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::optional<bool>(false));
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::nullopt);
+    EXPECT_TRUE(Logged("[ERROR] data[BoolRecordData] miss in Replay.\n"));
 }
 
 TEST_F(EventRecorderTest, ReplayedRenderRecordsWaitInTheReplayQueueUntilTaken) {
