@@ -9,6 +9,7 @@
 
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_context_mgr_glx.h"
+#include "engine/gl/gl_driver_probes.h"
 #include "engine/gl/gl_enum_names.h"
 #include "engine/gl/gl_texture_formats.h"
 #include "tests/engine/gl/gl_test_support.h"
@@ -160,6 +161,41 @@ TEST_F(GLInterfaceTest, CompressedFormatsAreListedAndLogged) {
     if (std::find(formats.begin(), formats.end(), 0x83F0) != formats.end()) {
         EXPECT_TRUE(log->Contains(std::string("M Supported Compress Format 0x83f0(") + GLEnumToString(0x83F0) + ")"));
     }
+}
+
+// What the probes' programs report, seen through the entry table.
+GLint probedUniformSize = 0;
+GLint probedAttributeCount = 0;
+decltype(GLEntryPoints::glGetActiveUniform) realGetActiveUniform = nullptr;
+decltype(GLEntryPoints::glGetProgramiv) realGetProgramiv = nullptr;
+
+void RecordingGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                               GLenum* type, GLchar* name) {
+    realGetActiveUniform(program, index, bufSize, length, size, type, name);
+    probedUniformSize = *size;
+}
+
+void RecordingGetProgramiv(GLuint program, GLenum name, GLint* value) {
+    realGetProgramiv(program, name, value);
+    if (name == GL_ACTIVE_ATTRIBUTES) {
+        probedAttributeCount = *value;
+    }
+}
+
+// Both probe programs compile and link on llvmpipe. It trims the uniform array to the highest element used
+// plus one, as GL allows (Array[4]: 5), which is not the faulty 4.
+TEST_F(GLInterfaceTest, ProbesLinkTheirProgramsAndReadSoundSizes) {
+    realGetActiveUniform = GL.glGetActiveUniform;
+    realGetProgramiv = GL.glGetProgramiv;
+    GL.glGetActiveUniform = RecordingGetActiveUniform;
+    GL.glGetProgramiv = RecordingGetProgramiv;
+    GLFeatures features;
+    RunGLDriverProbes(GLInterfaceKind::Desktop, &features);
+    GL.glGetActiveUniform = realGetActiveUniform;
+    GL.glGetProgramiv = realGetProgramiv;
+    EXPECT_EQ(probedUniformSize, 5);
+    EXPECT_EQ(probedAttributeCount, 2);
+    EXPECT_EQ(features.flags, GLFeatures{}.flags);
 }
 
 TEST(GLInterface, KindsOtherThanDesktopLeaveNoInterface) {
