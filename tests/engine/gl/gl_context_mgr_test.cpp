@@ -135,6 +135,36 @@ TEST_F(GLContextMgrTest, IdsKeepIncreasingAfterDestruction) {
     EXPECT_GT(manager.CreateContext(manager.GetMainContextId()), manager.GetMainContextId());
 }
 
+TEST_F(GLContextMgrTest, SetWindowMovesEveryContextToTheNewWindow) {
+    const uint32_t shared = manager.CreateContext(mainId);
+    manager.SetWindow(window->handle());
+    EXPECT_TRUE(log->Contains("E Same window, no need to set."));
+    manager.SetWindow(0x12345);
+    EXPECT_TRUE(log->Contains("E No DC from new window!"));
+
+    TestWindow second(24, 20, "gl-second-window");
+    manager.SetWindow(second.handle());
+    for (uint32_t id : {mainId, shared}) {
+        GLContextParams params;
+        ASSERT_TRUE(manager.GetContextParams(id, &params));
+        EXPECT_EQ(params.window, second.handle());
+    }
+    int width = 0;
+    int height = 0;
+    manager.GetWindowSize(&width, &height);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 20);
+    GL.glClearColor(0, 1, 0, 1);
+    GL.glClear(0x4000);  // GL_COLOR_BUFFER_BIT
+    EXPECT_TRUE(manager.SwapBuffers());
+    GL.glFinish();
+    // The second window lies over the first: the X server shows green only when it was drawn into.
+    uint32_t shown = 0;
+    EXPECT_TRUE(
+        zubo::testing::WaitFor([&] { return zubo::testing::ScreenPixel(5, 5, &shown) && shown == 0x00FF00u; }, [] {}))
+        << std::hex << shown;
+}
+
 class RecordingCapture : public ICapture {
 public:
     void OnCapture(const std::shared_ptr<image::Surface>& surface) override { captured.push_back(surface); }
