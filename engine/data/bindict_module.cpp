@@ -15,6 +15,8 @@
 namespace zubo::data::bindict {
 namespace {
 
+constexpr uint32_t kParsedStructLength = 64;
+
 void AppendU32(std::string& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<char>(value >> shift & 0xFF));
@@ -40,6 +42,20 @@ PyObject* Build(PyObject*, PyObject* args) {
         return nullptr;
     }
     return PyString_FromStringAndSize(buffer.data(), static_cast<Py_ssize_t>(buffer.size()));
+}
+
+PyObject* Parse(PyObject*, PyObject* args) {
+    const char* buffer = nullptr;
+    Py_ssize_t size = 0;
+    if (!PyArg_ParseTuple(args, "s#:parse", &buffer, &size)) {
+        return nullptr;
+    }
+    TreeBuilder builder(kParsedStructLength);
+    if (!builder.BuildFromBuffer(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(size))) {
+        PyErr_SetString(PyExc_RuntimeError, "failed to build node tree!");
+        return nullptr;
+    }
+    Py_RETURN_TRUE;
 }
 
 PyObject* DumpStats(PyObject*, PyObject*) {
@@ -113,6 +129,7 @@ PyObject* GenerateStringPool(PyObject*, PyObject* args) {
 
 PyMethodDef g_functions[] = {
     {"build", Build, METH_VARARGS, "build(obj, max_struct_len) -> str"},
+    {"parse", Parse, METH_VARARGS, "parse(bindict_buf)"},
     {"dump_stats", DumpStats, METH_VARARGS, "dump_stats(need_call_stack)"},
     {"generate_string_pool", GenerateStringPool, METH_VARARGS, "generate_string_pool(bindict_buf, str_map) -> str"},
     {nullptr, nullptr, 0, nullptr},

@@ -363,7 +363,9 @@ bool ArrayNode::Equals(const BaseNode& other, int selector) const {
         return false;
     }
     const auto& array = static_cast<const ArrayNode&>(other);
-    return array.elements.size() == elements.size() &&
+    // The writer keeps the list and frozenset markers, so a list and a tuple stay apart.
+    return (array.flags & kListOrFrozenFlag) == (flags & kListOrFrozenFlag) &&
+           array.elements.size() == elements.size() &&
            std::equal(elements.begin(), elements.end(), array.elements.begin(), SameChild);
 }
 

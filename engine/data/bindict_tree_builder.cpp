@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/data/bindict_buffer_node_reader.h"
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_key_hash.h"
+#include "engine/data/bindict_string_pool.h"
 #include "engine/data/bindict_writer.h"
 #include "engine/data/tagged_dict.h"
 
@@ -84,6 +86,24 @@ StringNode* TreeBuilder::String(const char* bytes, size_t size) {
 
 bool TreeBuilder::BuildFromObject(PyObject* object) {
     root_ = Build(object, true, 0);
+    return root_ != nullptr;
+}
+
+bool TreeBuilder::BuildFromBuffer(const uint8_t* data, size_t size) {
+    StringPool pool;
+    if (!pool.Read(data, size)) {
+        return false;
+    }
+    std::vector<StringNode*> strings;
+    for (uint32_t i = 0; i < pool.Count(); ++i) {
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        pool.String(i, bytes, length);
+        strings.push_back(Make<StringNode>(std::string(reinterpret_cast<const char*>(bytes), length)));
+        stringOrder_.push_back(strings.back());
+    }
+    BufferNodeReader reader(*this, data + pool.ByteSize(), size - pool.ByteSize(), std::move(strings));
+    root_ = reader.ReadRoot();
     return root_ != nullptr;
 }
 
