@@ -99,6 +99,27 @@ class ValuesTest(unittest.TestCase):
             self.assertIs(type(got['tagged']), taggeddict.taggeddict)
             self.assertEqual(got['tagged'].copy(), {'t': 1, 'u': [2]})
 
+    def test_markers_survive(self):
+        taggeddict.unlock_tagged_dict()
+        try:
+            empty_tagged = taggeddict.taggeddict()
+        finally:
+            taggeddict.lock_tagged_dict()
+        got = decoded([[1], (1,), frozenset([2]), set([2]), empty_tagged])
+        self.assertEqual([type(v) for v in got], [list, tuple, frozenset, set, taggeddict.taggeddict])
+        # Equal maps share one node whatever their tags: the first one built decides.
+        self.assertEqual([type(v) for v in decoded([{}, empty_tagged])], [dict, dict])
+
+    def test_many_alike_struct_maps_round_trip(self):
+        rng = random.Random(3)
+        fields = ['f%d' % i for i in range(40)]
+        rows = [dict((f, rng.choice([i, 'v', 1.5, None])) for f in rng.sample(fields, rng.randrange(1, 40)))
+                for i in range(1000)]
+        for max_len in (8, 64):
+            buf = bindict.build({'rows': rows}, max_len)
+            self.assertTrue(bindict.parse(buf))
+            self.assertEqual(bindict.bindict(buf)['rows'], rows)
+
     def test_equal_containers_written_once(self):
         buf = bindict.build({'k': [1, 2], 'j': [1, 2]}, 8)
         self.assertEqual(split(buf)[1].count(hexbytes('a7 01 02 01 02')), 1)

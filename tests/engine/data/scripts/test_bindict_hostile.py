@@ -6,6 +6,7 @@ import struct
 import unittest
 
 import bindict
+import taggeddict
 from bindict_support import pool_of, root_table
 
 LAZY_FAILURE = "failed to deserialize value for key: 'k'!"
@@ -51,7 +52,9 @@ class CraftedTest(unittest.TestCase):
         with self.assertRaises(RuntimeError) as raised:
             d['k']
         self.assertEqual(str(raised.exception), LAZY_FAILURE)
+        d['added'] = 1
         self.assertRaises(RuntimeError, d.deserialize_all)
+        self.assertTrue(taggeddict.is_tagged_dict_locked())
 
     def test_nesting_past_the_bound(self):
         # 3000 lists, each referring to the next through a four-byte varint.
