@@ -46,7 +46,7 @@ Decoder::~Decoder() {
 bool Decoder::Open() {
     const auto* data = reinterpret_cast<const uint8_t*>(PyString_AS_STRING(buffer_));
     const auto size = static_cast<size_t>(PyString_GET_SIZE(buffer_));
-    if (!pool_.Read(data, size)) {
+    if (!pool_.Read(data, size, StringPool::Check::kOnUse)) {
         PyErr_SetString(PyExc_RuntimeError, "failed to deserialize string pool info!");
         return false;
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_writer.h"
@@ -208,12 +207,18 @@ void MapNode::Clear() {
 }
 
 void MapNode::Add(BaseNode* key, BaseNode* value) {
-    keyIndex_.emplace(key->Hash(), pairs.size());
     pairs.emplace_back(key, value);
+    keyIndex_.clear();
     hashDirty_ = true;
 }
 
 BaseNode* MapNode::Find(const BaseNode& key) const {
+    // Only maps compared for sharing need the index; it is made on first use.
+    if (keyIndex_.empty() && !pairs.empty()) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            keyIndex_.emplace(pairs[i].first->Hash(), i);
+        }
+    }
     const auto range = keyIndex_.equal_range(key.Hash());
     for (auto it = range.first; it != range.second; ++it) {
         if (SameChild(pairs[it->second].first, &key)) {
@@ -331,10 +336,6 @@ bool MapNode::WriteStruct(IWriter& writer) {
             return false;
         }
     }
-    std::map<std::pair<const BaseNode*, uint8_t>, BaseNode*> byField;
-    for (const auto& [key, value] : pairs) {
-        byField.emplace(std::make_pair(key, value->TypeByte()), value);
-    }
     size_t optionalIndex = 0;
     for (const StructDefNode::Field& field : definition->fields) {
         if (field.optional != 0) {
@@ -343,8 +344,10 @@ bool MapNode::WriteStruct(IWriter& writer) {
                 continue;
             }
         }
-        const auto found = byField.find({field.name, field.type});
-        if (found == byField.end() || !WriteElement(writer, found->second, false)) {
+        const auto found = std::find_if(pairs.begin(), pairs.end(), [&field](const auto& pair) {
+            return pair.first == field.name && pair.second->TypeByte() == field.type;
+        });
+        if (found == pairs.end() || !WriteElement(writer, found->second, false)) {
             return false;
         }
     }

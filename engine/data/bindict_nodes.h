@@ -121,7 +121,7 @@ private:
     bool WritePlain(IWriter& writer, bool root);
     bool WriteStruct(IWriter& writer);
 
-    std::unordered_multimap<uint32_t, size_t> keyIndex_;  // key hash -> pair
+    mutable std::unordered_multimap<uint32_t, size_t> keyIndex_;  // key hash -> pair
     mutable uint32_t hash_ = 0;
     mutable bool hashDirty_ = true;
 };

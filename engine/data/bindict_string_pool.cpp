@@ -4,7 +4,7 @@
 
 namespace zubo::data::bindict {
 
-bool StringPool::Read(const uint8_t* bytes, size_t size) {
+bool StringPool::Read(const uint8_t* bytes, size_t size, Check check) {
     ByteCursor cursor(bytes, size);
     uint32_t count = 0;
     const uint8_t* offsets = nullptr;
@@ -13,8 +13,8 @@ bool StringPool::Read(const uint8_t* bytes, size_t size) {
     }
     count_ = count;
     offsets_ = offsets;
-    uint32_t previous = Offset(0);
-    for (uint32_t i = 1; i <= count; ++i) {
+    uint32_t previous = Offset(check == Check::kEveryOffset ? 0 : count);
+    for (uint32_t i = 1; check == Check::kEveryOffset && i <= count; ++i) {
         const uint32_t next = Offset(i);
         if (next < previous) {
             return false;
@@ -34,10 +34,15 @@ uint32_t StringPool::Offset(uint32_t index) const {
     return uint32_t{word[0]} | uint32_t{word[1]} << 8 | uint32_t{word[2]} << 16 | uint32_t{word[3]} << 24;
 }
 
-void StringPool::String(uint32_t index, const uint8_t*& bytes, size_t& size) const {
+bool StringPool::String(uint32_t index, const uint8_t*& bytes, size_t& size) const {
     const uint32_t begin = Offset(index);
+    const uint32_t end = Offset(index + 1);
+    if (begin > end || end > Offset(count_)) {
+        return false;
+    }
     bytes = data_ + begin;
-    size = Offset(index + 1) - begin;
+    size = end - begin;
+    return true;
 }
 
 }  // namespace zubo::data::bindict

@@ -9,14 +9,18 @@ namespace zubo::data::bindict {
 // data that follows them, and that data.
 class StringPool {
 public:
-    // Reads the pool at the start of the bytes. False when its header or offsets run past
-    // them, or the offsets decrease: every later String() then stays within the bytes.
-    bool Read(const uint8_t* bytes, size_t size);
+    enum class Check { kEveryOffset, kOnUse };
+
+    // Reads the pool at the start of the bytes. False when its header or data run past them,
+    // or (checking every offset) the offsets decrease. kOnUse keeps opening O(1): a string's
+    // two offsets are then checked when it is read.
+    bool Read(const uint8_t* bytes, size_t size, Check check = Check::kEveryOffset);
 
     uint32_t Count() const { return count_; }
     // Bytes the pool takes, header and string data included: where the body starts.
     size_t ByteSize() const { return byteSize_; }
-    void String(uint32_t index, const uint8_t*& bytes, size_t& size) const;
+    // String index (below Count()); false when its offsets decrease or pass the data.
+    bool String(uint32_t index, const uint8_t*& bytes, size_t& size) const;
 
 private:
     uint32_t Offset(uint32_t index) const;

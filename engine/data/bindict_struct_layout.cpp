@@ -2,6 +2,7 @@
 // definitions and field masks, reference counts and the statistics that order the layout.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <set>
@@ -45,11 +46,14 @@ bool HasBit(const std::vector<uint8_t>& bytes, size_t bit) { return (bytes[bit /
 
 void SetBit(std::vector<uint8_t>& bytes, size_t bit) { bytes[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8)); }
 
-std::set<FieldKey> FieldsOf(const MapNode& map) {
-    std::set<FieldKey> fields;
+// The (name, type) pairs of a struct map, sorted.
+std::vector<FieldKey> FieldsOf(const MapNode& map) {
+    std::vector<FieldKey> fields;
+    fields.reserve(map.pairs.size());
     for (const auto& [key, value] : map.pairs) {
-        fields.emplace(key, value->TypeByte());
+        fields.emplace_back(key, value->TypeByte());
     }
+    std::sort(fields.begin(), fields.end());
     return fields;
 }
 
@@ -175,7 +179,10 @@ void TreeBuilder::LayOutStructs() {
             }
             sorted.emplace_back(std::move(mask), map);
         }
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Masks of one family have one length: byte order is the unsigned lexicographic order.
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return !a.first.empty() && std::memcmp(a.first.data(), b.first.data(), a.first.size()) < 0;
+        });
         std::vector<MapNode*> ordered;
         std::vector<std::vector<uint8_t>> masks;
         for (auto& [mask, map] : sorted) {
@@ -236,12 +243,12 @@ void TreeBuilder::SplitFamily(std::vector<MapNode*>& maps, std::vector<std::vect
 void TreeBuilder::AssignDefinition(const std::vector<MapNode*>& maps, size_t begin, size_t end,
                                    StructDefNode* definition) {
     for (size_t i = begin; i < end; ++i) {
-        const std::set<FieldKey> present = FieldsOf(*maps[i]);
+        const std::vector<FieldKey> present = FieldsOf(*maps[i]);
         FieldMaskNode* mask = Make<FieldMaskNode>();
         mask->bytes.assign(definition->MaskBytes(), 0);
         for (uint32_t bit = 0; bit < definition->optionalCount; ++bit) {
             const auto& field = definition->fields[bit];
-            if (present.count({field.name, field.type}) != 0) {
+            if (std::binary_search(present.begin(), present.end(), FieldKey(field.name, field.type))) {
                 SetBit(mask->bytes, bit);
             }
         }

@@ -40,6 +40,37 @@ bool LookupHash(PyObject* key, uint32_t& hash) {
     return result == KeyHashResult::kHashed;
 }
 
+// The mapping's (key, value) pairs, each with new references; false with the error set.
+bool MappingPairs(PyObject* value, std::vector<std::pair<PyObject*, PyObject*>>& pairs) {
+    if (PyDict_CheckExact(value)) {
+        Py_ssize_t position = 0;
+        PyObject* key = nullptr;
+        PyObject* item = nullptr;
+        while (PyDict_Next(value, &position, &key, &item)) {
+            Py_INCREF(key);
+            Py_INCREF(item);
+            pairs.emplace_back(key, item);
+        }
+        return true;
+    }
+    PyObject* items = PyMapping_Items(value);
+    PyObject* fast = items != nullptr ? PySequence_Fast(items, "items() must give a sequence") : nullptr;
+    Py_XDECREF(items);
+    bool read = fast != nullptr;
+    for (Py_ssize_t i = 0; read && i < PySequence_Fast_GET_SIZE(fast); ++i) {
+        PyObject* key = nullptr;
+        PyObject* item = nullptr;
+        read = PyArg_UnpackTuple(PySequence_Fast_GET_ITEM(fast, i), "items", 2, 2, &key, &item);
+        if (read) {
+            Py_INCREF(key);
+            Py_INCREF(item);
+            pairs.emplace_back(key, item);
+        }
+    }
+    Py_XDECREF(fast);
+    return read;
+}
+
 }  // namespace
 
 TreeBuilder::TreeBuilder(uint32_t maxStructLength) : maxStructLength_(maxStructLength) {}
@@ -47,9 +78,6 @@ TreeBuilder::TreeBuilder(uint32_t maxStructLength) : maxStructLength_(maxStructL
 TreeBuilder::~TreeBuilder() {
     for (auto& entry : built_) {
         Py_DECREF(entry.first);
-    }
-    for (auto& node : nodes_) {
-        node->Clear();
     }
 }
 
@@ -138,26 +166,13 @@ BaseNode* TreeBuilder::Build(PyObject* value, bool root, uint32_t depth) {
 }
 
 BaseNode* TreeBuilder::BuildMap(PyObject* value, bool root, uint32_t depth) {
-    PyObject* items = PyMapping_Items(value);
-    if (items == nullptr) {
-        return nullptr;
-    }
-    PyObject* fast = PySequence_Fast(items, "items() must give a sequence");
-    Py_DECREF(items);
-    if (fast == nullptr) {
-        return nullptr;
-    }
+    std::vector<std::pair<PyObject*, PyObject*>> items;
+    bool built = MappingPairs(value, items);
     std::vector<std::pair<BaseNode*, BaseNode*>> pairs;
     bool stringKeys = true;
-    bool built = true;
-    const Py_ssize_t count = PySequence_Fast_GET_SIZE(fast);
-    for (Py_ssize_t i = 0; built && i < count; ++i) {
-        PyObject* key = nullptr;
-        PyObject* item = nullptr;
+    for (const auto& [key, item] : items) {
         uint32_t hash = 0;
-        built =
-            PyArg_UnpackTuple(PySequence_Fast_GET_ITEM(fast, i), "items", 2, 2, &key, &item) && LookupHash(key, hash);
-        BaseNode* keyNode = built ? Build(key, false, depth + 1) : nullptr;
+        BaseNode* keyNode = built && LookupHash(key, hash) ? Build(key, false, depth + 1) : nullptr;
         BaseNode* valueNode = keyNode != nullptr ? Build(item, false, depth + 1) : nullptr;
         built = valueNode != nullptr;
         if (built) {
@@ -166,7 +181,10 @@ BaseNode* TreeBuilder::BuildMap(PyObject* value, bool root, uint32_t depth) {
             pairs.emplace_back(keyNode, valueNode);
         }
     }
-    Py_DECREF(fast);
+    for (const auto& [key, item] : items) {
+        Py_DECREF(key);
+        Py_DECREF(item);
+    }
     if (!built) {
         return nullptr;
     }

@@ -194,7 +194,9 @@ PyObject* ValueReader::String(uint64_t index) {
     }
     const uint8_t* bytes = nullptr;
     size_t size = 0;
-    pool_->String(static_cast<uint32_t>(index), bytes, size);
+    if (!pool_->String(static_cast<uint32_t>(index), bytes, size)) {
+        return nullptr;
+    }
     PyObject* text = PyString_FromStringAndSize(reinterpret_cast<const char*>(bytes), static_cast<Py_ssize_t>(size));
     if (text != nullptr && cache_ != nullptr) {
         cache_->Store(cacheKey, text);
@@ -408,11 +410,11 @@ const ValueReader::StructDef* ValueReader::Definition(uint64_t offset) {
     for (uint64_t i = 0; i < fieldCount && valid; ++i) {
         uint64_t nameIndex = 0;
         uint8_t type = 0;
-        valid = cursor.ReadVarint(nameIndex) && cursor.ReadU8(type) && nameIndex < pool_->Count();
+        const uint8_t* bytes = nullptr;
+        size_t size = 0;
+        valid = cursor.ReadVarint(nameIndex) && cursor.ReadU8(type) && nameIndex < pool_->Count() &&
+                pool_->String(static_cast<uint32_t>(nameIndex), bytes, size);
         if (valid) {
-            const uint8_t* bytes = nullptr;
-            size_t size = 0;
-            pool_->String(static_cast<uint32_t>(nameIndex), bytes, size);
             PyObject* name =
                 PyString_FromStringAndSize(reinterpret_cast<const char*>(bytes), static_cast<Py_ssize_t>(size));
             valid = name != nullptr;

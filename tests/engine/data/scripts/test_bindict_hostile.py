@@ -87,13 +87,21 @@ class CraftedTest(unittest.TestCase):
         self.assertFails(buffer_of(struct.pack('<I', 4) + '\x76\x05\x01' + varint(2 ** 40), ['k']))
 
     def test_bad_pools(self):
-        good = bindict.build({'ab': 'cd'}, 8)
+        good = bindict.build({'ab': 'cd', 'ef': 1}, 8)
         count_huge = struct.pack('<I', 0xFFFFFFFF) + good[4:]
-        decreasing = good[:8] + struct.pack('<I', 5) + struct.pack('<I', 2) + good[16:]
-        past_data = good[:12] + struct.pack('<I', 0x7FFFFFFF) + good[16:]
-        for buf in (count_huge, decreasing, past_data, '\x00\x00', ''):
+        past_data = good[:16] + struct.pack('<I', 0x7FFFFFFF) + good[20:]
+        for buf in (count_huge, past_data, '\x00\x00', ''):
             self.assertFails(buf, 'failed to deserialize string pool info!')
         self.assertFails(pool_of(['a']) + '\x01\x00', 'failed to read root_offset!')
+        # String 1 ends before it starts. Opening stays O(1): the offsets are checked on use.
+        third = struct.unpack_from('<I', good, 12)[0]
+        decreasing = good[:8] + struct.pack('<I', third + 1) + good[12:]
+        d = bindict.bindict(decreasing)
+        self.assertRaises(RuntimeError, d.deserialize_all)
+        with self.assertRaises(RuntimeError) as raised:
+            d.set_string_pool(decreasing[:4 * 5 + 6])
+        self.assertEqual(str(raised.exception), 'failed to deserialize string pool info!')
+        self.assertRaises(RuntimeError, bindict.parse, decreasing)
         for pool in (decreasing, past_data):
             self.assertRaises(ValueError, bindict.generate_string_pool, pool, {})
 
