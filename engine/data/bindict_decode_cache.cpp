@@ -9,7 +9,18 @@ constexpr uint32_t kMissRateWindow = 100;
 
 }  // namespace
 
-DecodeCache::~DecodeCache() { Clear(); }
+DecodeCache::~DecodeCache() {
+    Clear();
+    ReleaseEvicted();
+}
+
+void DecodeCache::ReleaseEvicted() {
+    std::vector<PyObject*> released;
+    released.swap(evicted_);
+    for (PyObject* object : released) {
+        Py_DECREF(object);
+    }
+}
 
 PyObject* DecodeCache::Find(int64_t key) {
     const auto found = index_.find(key);
@@ -31,9 +42,8 @@ void DecodeCache::Store(int64_t key, PyObject* object) {
     // A lowered capacity keeps what is cached: each insertion then only replaces the oldest.
     if (entries_.size() >= capacity_) {
         index_.erase(entries_.back().first);
-        PyObject* dropped = entries_.back().second;
+        evicted_.push_back(entries_.back().second);
         entries_.pop_back();
-        Py_DECREF(dropped);
     }
     Py_INCREF(object);
     entries_.emplace_front(key, object);
@@ -63,6 +73,9 @@ void DecodeCache::SetStrategy(Strategy strategy, Schedule schedule) {
 int DecodeCache::Traverse(visitproc visit, void* arg) const {
     for (const auto& entry : entries_) {
         Py_VISIT(entry.second);
+    }
+    for (PyObject* object : evicted_) {
+        Py_VISIT(object);
     }
     return 0;
 }

@@ -29,6 +29,9 @@ public:
     // Keeps a reference to a freshly decoded object.
     void Store(int64_t key, PyObject* object);
     void Clear();
+    // Releases what insertions pushed out; until then those objects stay alive, so that
+    // finalisers they run never interrupt a decoding.
+    void ReleaseEvicted();
 
     uint32_t Capacity() const { return capacity_; }
     // A fixed capacity: the schedule is dropped.
@@ -48,6 +51,7 @@ private:
     void CloseWindow();
 
     Entries entries_;
+    std::vector<PyObject*> evicted_;
     std::unordered_map<int64_t, Entries::iterator> index_;
     uint32_t capacity_ = kDefaultCapacity;
     uint32_t misses_ = 0;

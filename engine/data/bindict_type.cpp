@@ -13,6 +13,8 @@ namespace {
 struct BinDictObject {
     PyObject_HEAD Decoder* decoder;  // null once everything is decoded
     PyObject* decoded;
+    Decoder* retired;  // dropped while in use, deleted when the use ends
+    uint32_t busy;
 };
 
 BinDictObject* AsBinDict(PyObject* self) { return reinterpret_cast<BinDictObject*>(self); }
@@ -21,20 +23,54 @@ Decoder* Lazy(PyObject* self) { return AsBinDict(self)->decoder; }
 void DropDecoder(BinDictObject* object) {
     Decoder* decoder = object->decoder;
     object->decoder = nullptr;
+    if (object->busy > 0 && decoder != nullptr) {
+        delete object->retired;
+        object->retired = decoder;
+        return;
+    }
     delete decoder;
 }
+
+// One call into the decoder. Script code it runs (a key's comparison, a finaliser) may clear
+// or decode the object meanwhile: the decoder then outlives the call, and objects dropped
+// from its cache are released only when the outermost call is done.
+class DecoderUse {
+public:
+    explicit DecoderUse(PyObject* self) : object_(AsBinDict(self)) { ++object_->busy; }
+    ~DecoderUse() {
+        if (--object_->busy > 0) {
+            return;
+        }
+        Decoder* retired = object_->retired;
+        object_->retired = nullptr;
+        delete retired;
+        if (object_->decoder != nullptr) {
+            object_->decoder->Cache().ReleaseEvicted();
+        }
+    }
+    DecoderUse(const DecoderUse&) = delete;
+    DecoderUse& operator=(const DecoderUse&) = delete;
+
+private:
+    BinDictObject* object_;
+};
 
 // The decoded value, decoding everything first when still lazy; borrowed, or null with the
 // error set.
 PyObject* Whole(PyObject* self) {
     BinDictObject* object = AsBinDict(self);
-    if (object->decoder != nullptr) {
-        PyObject* value = object->decoder->DecodeAll();
+    if (Decoder* decoder = object->decoder) {
+        DecoderUse use(self);
+        PyObject* value = decoder->DecodeAll();
         if (value == nullptr) {
             return nullptr;
         }
-        DropDecoder(object);
-        Py_XSETREF(object->decoded, value);
+        if (object->decoder == decoder) {
+            DropDecoder(object);
+            Py_XSETREF(object->decoded, value);
+        } else {
+            Py_DECREF(value);  // script code run by the decoding already replaced the contents
+        }
     }
     if (object->decoded == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "bindict object is not initialised");
@@ -83,6 +119,17 @@ int Clear(PyObject* self) {
     return 0;
 }
 
+PyObject* New(PyTypeObject* type, PyObject*, PyObject*) {
+    PyObject* self = type->tp_alloc(type, 0);
+    if (self != nullptr) {
+        AsBinDict(self)->decoder = nullptr;
+        AsBinDict(self)->decoded = nullptr;
+        AsBinDict(self)->retired = nullptr;
+        AsBinDict(self)->busy = 0;
+    }
+    return self;
+}
+
 void Deallocate(PyObject* self) {
     PyObject_GC_UnTrack(self);
     Clear(self);
@@ -108,6 +155,7 @@ PyObject* Subscript(PyObject* self, PyObject* key) {
         return value != nullptr ? PyObject_GetItem(value, key) : nullptr;
     }
     PyObject* value = nullptr;
+    DecoderUse use(self);
     const Decoder::Lookup found = Lazy(self)->Get(key, value);
     if (found == Decoder::Lookup::kAbsent) {
         RaiseKeyError(key);
@@ -117,6 +165,7 @@ PyObject* Subscript(PyObject* self, PyObject* key) {
 
 int AssignSubscript(PyObject* self, PyObject* key, PyObject* value) {
     if (Decoder* decoder = Lazy(self)) {
+        DecoderUse use(self);
         return (value != nullptr ? decoder->Assign(key, value) : decoder->Delete(key)) ? 0 : -1;
     }
     PyObject* whole = Whole(self);
@@ -128,6 +177,7 @@ int AssignSubscript(PyObject* self, PyObject* key, PyObject* value) {
 
 int Contains(PyObject* self, PyObject* key) {
     if (Decoder* decoder = Lazy(self)) {
+        DecoderUse use(self);
         return decoder->Contains(key);
     }
     PyObject* whole = Whole(self);
@@ -159,6 +209,7 @@ PyObject* Get(PyObject* self, PyObject* args) {
                    : nullptr;
     }
     PyObject* value = nullptr;
+    DecoderUse use(self);
     const Decoder::Lookup found = Lazy(self)->Get(key, value);
     if (found == Decoder::Lookup::kAbsent) {
         Py_INCREF(fallback);
@@ -375,6 +426,12 @@ PyObject* SetStringPool(PyObject* self, PyObject* pool) {
         PyErr_SetString(PyExc_RuntimeError, "m_decoder is nullptr");
         return nullptr;
     }
+    // Swapping the pool drops decoded struct definitions that a running decoding may hold.
+    if (AsBinDict(self)->busy > 0) {
+        PyErr_SetString(PyExc_RuntimeError, "the bindict object is in use");
+        return nullptr;
+    }
+    DecoderUse use(self);
     if (!Lazy(self)->SetStringPool(pool)) {
         return nullptr;
     }
@@ -436,7 +493,7 @@ PyTypeObject* BinDictType() {
         python::InitTypeObject(g_type, "bindict.bindict", sizeof(BinDictObject));
         g_type.tp_flags |= Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_GC;
         g_type.tp_doc = "BinDict objects";
-        g_type.tp_new = PyType_GenericNew;
+        g_type.tp_new = New;
         g_type.tp_init = Init;
         g_type.tp_alloc = PyType_GenericAlloc;
         g_type.tp_free = PyObject_GC_Del;

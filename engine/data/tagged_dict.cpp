@@ -141,6 +141,10 @@ int Init(PyObject* self, PyObject* args, PyObject* kwargs) {
         RaiseKeyError(source);
         return -1;
     }
+    // Calling __init__ again on a filled dictionary would change it behind the lock.
+    if (AsTagged(self)->count > 0 && RefusedWhileLocked()) {
+        return -1;
+    }
     return FillFromDict(AsTagged(self), source) ? 0 : -1;
 }
 

@@ -166,6 +166,35 @@ class WholeTest(unittest.TestCase):
         self.assertTrue(taggeddict.is_tagged_dict_locked())
 
 
+class ReentryTest(unittest.TestCase):
+    def sneaky_key(self, text, action):
+        class Sneaky(str):
+            def __eq__(self, other):
+                action()
+                return str.__eq__(self, other)
+
+            __hash__ = str.__hash__
+
+        return Sneaky(text)
+
+    def test_script_code_that_clears_or_decodes_during_a_lookup(self):
+        for name in ('clear', 'deserialize_all'):
+            d = lazy()
+            key = self.sneaky_key('a', getattr(d, name))
+            self.assertEqual(d[key], 1)
+            self.assertEqual(d.get_cache_strategy(), -1)
+            self.assertEqual(len(d), 0 if name == 'clear' else len(TABLE))
+
+    def test_pool_swap_refused_during_a_lookup(self):
+        buf = bindict.build({'a': 'b'}, 8)
+        d = bindict.bindict(buf)
+        key = self.sneaky_key('a', lambda: d.set_string_pool(split(buf)[0] and pool_of(['a', 'b'])))
+        with self.assertRaises(RuntimeError) as raised:
+            d[key]
+        self.assertEqual(str(raised.exception), 'the bindict object is in use')
+        self.assertEqual(d['a'], 'b')
+
+
 class CacheTest(unittest.TestCase):
     def setUp(self):
         # Integer keys are stored without the cache; every value is its own cached string.

@@ -57,6 +57,8 @@ class LockTest(unittest.TestCase):
             with self.assertRaises(RuntimeError) as raised:
                 change()
             self.assertEqual(str(raised.exception), LOCKED)
+        with self.assertRaises(RuntimeError):
+            d.__init__({'b': 2})
         self.assertEqual(d.items(), [('a', 1)])
         self.assertEqual(d.setdefault('a', 5), 1)
         self.assertEqual((d.get('a'), d.get('x'), d.get('x', 3)), (1, None, 3))
