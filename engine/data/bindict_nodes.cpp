@@ -1,9 +1,6 @@
 #include "engine/data/bindict_nodes.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_writer.h"
@@ -87,14 +84,6 @@ bool FillTable(IWriter& writer, int64_t tablePosition, const std::vector<std::pa
     return writer.Seek(end, 0);
 }
 
-std::string Join(const std::vector<std::string>& parts, const char* open, const char* close) {
-    std::string text = open;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        text += (i > 0 ? "," : "") + parts[i];
-    }
-    return text + close;
-}
-
 }  // namespace
 
 bool SameChild(const BaseNode* a, const BaseNode* b) { return a == b || (!a->IsShared() && a->Equals(*b, 0)); }
@@ -102,8 +91,6 @@ bool SameChild(const BaseNode* a, const BaseNode* b) { return a == b || (!a->IsS
 uint8_t BaseNode::TypeByte() const { return kind >= kMap ? kReferenceByte : static_cast<uint8_t>(kind | flags); }
 
 bool BaseNode::IsShared() const { return kind >= kString; }
-
-bool BaseNode::Visit(const Visitor& visitor) { return visitor(*this); }
 
 IntNode::IntNode(int64_t value) : BaseNode(kInteger, value < 0 ? kNegativeFlag : 0), value(value) {}
 
@@ -120,8 +107,6 @@ bool IntNode::Equals(const BaseNode& other, int selector) const {
 }
 
 uint32_t IntNode::Hash() const { return Fnv1a(&value, sizeof(value)); }
-
-std::string IntNode::ToString() const { return std::to_string(value); }
 
 FloatNode::FloatNode(double value)
     : BaseNode(kFloat, static_cast<double>(static_cast<float>(value)) == value ? kSingleFlag : kDoubleFlag),
@@ -148,12 +133,6 @@ uint32_t FloatNode::Hash() const {
     return Fnv1a(&canonical, sizeof(canonical));
 }
 
-std::string FloatNode::ToString() const {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%lf", value);
-    return text;
-}
-
 BoolNode::BoolNode(bool value) : BaseNode(kBoolean, 0), value(value ? 1 : 0) {}
 
 bool BoolNode::Write(IWriter& writer, bool) { return WriteU8(writer, value); }
@@ -168,8 +147,6 @@ bool BoolNode::Equals(const BaseNode& other, int selector) const {
 
 uint32_t BoolNode::Hash() const { return Fnv1a(&value, 1); }
 
-std::string BoolNode::ToString() const { return value != 0 ? "True" : "False"; }
-
 NoneNode::NoneNode() : BaseNode(kNone, 0) {}
 
 bool NoneNode::Write(IWriter&, bool) { return true; }
@@ -180,8 +157,6 @@ uint32_t NoneNode::Hash() const {
     const uint32_t zero = 0;
     return Fnv1a(&zero, sizeof(zero));
 }
-
-std::string NoneNode::ToString() const { return "None"; }
 
 StringNode::StringNode(std::string bytes) : BaseNode(kString, 0), bytes(std::move(bytes)) {}
 
@@ -196,15 +171,6 @@ bool StringNode::Equals(const BaseNode& other, int selector) const {
 }
 
 uint32_t StringNode::Hash() const { return Fnv1a(bytes.data(), bytes.size()); }
-
-std::string StringNode::ToString() const { return "'" + bytes + "'"; }
-
-void MapNode::Clear() {
-    pairs.clear();
-    keyIndex_.clear();
-    definition = nullptr;
-    mask = nullptr;
-}
 
 void MapNode::Add(BaseNode* key, BaseNode* value) {
     pairs.emplace_back(key, value);
@@ -258,26 +224,6 @@ uint32_t MapNode::Hash() const {
         hashDirty_ = false;
     }
     return hash_;
-}
-
-bool MapNode::Visit(const Visitor& visitor) {
-    if (visitor(*this)) {
-        return true;
-    }
-    for (const auto& [key, value] : pairs) {
-        if (key->Visit(visitor) || value->Visit(visitor)) {
-            return true;
-        }
-    }
-    return (definition != nullptr && definition->Visit(visitor)) || (mask != nullptr && mask->Visit(visitor));
-}
-
-std::string MapNode::ToString() const {
-    std::vector<std::string> parts;
-    for (const auto& [key, value] : pairs) {
-        parts.push_back(key->ToString() + ":" + value->ToString());
-    }
-    return Join(parts, "{", "}");
 }
 
 bool MapNode::Write(IWriter& writer, bool root) {
@@ -354,8 +300,6 @@ bool MapNode::WriteStruct(IWriter& writer) {
     return true;
 }
 
-void ArrayNode::Clear() { elements.clear(); }
-
 void ArrayNode::Add(BaseNode* element) {
     elements.push_back(element);
     hashDirty_ = true;
@@ -382,26 +326,6 @@ uint32_t ArrayNode::Hash() const {
         hashDirty_ = false;
     }
     return hash_;
-}
-
-bool ArrayNode::Visit(const Visitor& visitor) {
-    if (visitor(*this)) {
-        return true;
-    }
-    for (BaseNode* element : elements) {
-        if (element->Visit(visitor)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string ArrayNode::ToString() const {
-    std::vector<std::string> parts;
-    for (const BaseNode* element : elements) {
-        parts.push_back(element->ToString());
-    }
-    return Join(parts, "(", ")");
 }
 
 bool ArrayNode::Write(IWriter& writer, bool root) {
@@ -459,7 +383,6 @@ void StructDefNode::Sort() {
             optionalCount = i + 1;
         }
     }
-    dirty = false;
 }
 
 bool StructDefNode::Write(IWriter& writer, bool) {
@@ -485,26 +408,6 @@ uint32_t StructDefNode::Hash() const {
     return Fnv1a(&identity, sizeof(identity));
 }
 
-bool StructDefNode::Visit(const Visitor& visitor) {
-    if (visitor(*this)) {
-        return true;
-    }
-    for (const Field& field : fields) {
-        if (field.name->Visit(visitor)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string StructDefNode::ToString() const {
-    std::vector<std::string> parts;
-    for (const Field& field : fields) {
-        parts.push_back(field.name->bytes);
-    }
-    return Join(parts, "<", ">");
-}
-
 bool FieldMaskNode::Write(IWriter& writer, bool) {
     if (offset >= 0) {
         return true;
@@ -522,16 +425,6 @@ uint32_t FieldMaskNode::Hash() const {
         hash = (hash * kFnvPrime64) ^ byte;
     }
     return static_cast<uint32_t>(hash);
-}
-
-std::string FieldMaskNode::ToString() const {
-    std::vector<std::string> parts;
-    for (uint8_t byte : bytes) {
-        char text[8];
-        std::snprintf(text, sizeof(text), "%x", byte);
-        parts.push_back(text);
-    }
-    return Join(parts, "<", ">");
 }
 
 }  // namespace zubo::data::bindict

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,22 +14,15 @@ class IWriter;
 // from many places. Nodes never own each other; the tree builder owns them all.
 class BaseNode {
 public:
-    using Visitor = std::function<bool(BaseNode&)>;
-
     BaseNode(uint8_t kind, uint8_t flags) : kind(kind), flags(flags) {}
     virtual ~BaseNode() = default;
 
-    // Drops the references to children.
-    virtual void Clear() {}
     // Writes the node: scalars their payload at the writer's position, containers and their
     // records once, at their own offset.
     virtual bool Write(IWriter& writer, bool root) = 0;
     // Only equality (selector 0) is asked of containers and definitions.
     virtual bool Equals(const BaseNode& other, int selector) const = 0;
     virtual uint32_t Hash() const = 0;
-    // Pre-order walk; a visitor answering true stops it, and Visit then answers true.
-    virtual bool Visit(const Visitor& visitor);
-    virtual std::string ToString() const = 0;
 
     // The type byte written where this node is an element, key or value.
     uint8_t TypeByte() const;
@@ -52,7 +44,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
     int64_t value;
 };
 
@@ -62,7 +53,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
     double value;
 };
 
@@ -72,7 +62,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
     uint8_t value;
 };
 
@@ -82,7 +71,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
 };
 
 class StringNode : public BaseNode {
@@ -91,7 +79,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
     std::string bytes;
 };
 
@@ -101,12 +88,9 @@ class FieldMaskNode;
 class MapNode : public BaseNode {
 public:
     MapNode() : BaseNode(6, 0) {}
-    void Clear() override;
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    bool Visit(const Visitor& visitor) override;
-    std::string ToString() const override;
 
     void Add(BaseNode* key, BaseNode* value);
     // The value stored under a key equal to the given one, or null.
@@ -130,12 +114,9 @@ private:
 class ArrayNode : public BaseNode {
 public:
     explicit ArrayNode(uint8_t kind = 7) : BaseNode(kind, 0) {}
-    void Clear() override;
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    bool Visit(const Visitor& visitor) override;
-    std::string ToString() const override;
 
     void Add(BaseNode* element);
 
@@ -161,12 +142,9 @@ public:
     };
 
     StructDefNode() : BaseNode(9, 0) {}
-    void Clear() override { fields.clear(); }
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    bool Visit(const Visitor& visitor) override;
-    std::string ToString() const override;
 
     // Optional fields first, then by name bytes (unsigned, shorter prefix first), then by type.
     void Sort();
@@ -174,7 +152,6 @@ public:
 
     std::vector<Field> fields;
     uint32_t optionalCount = 0;
-    bool dirty = false;
 };
 
 class FieldMaskNode : public BaseNode {
@@ -183,7 +160,6 @@ public:
     bool Write(IWriter& writer, bool root) override;
     bool Equals(const BaseNode& other, int selector) const override;
     uint32_t Hash() const override;
-    std::string ToString() const override;
 
     std::vector<uint8_t> bytes;
 };

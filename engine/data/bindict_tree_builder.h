@@ -32,8 +32,6 @@ public:
     // String pool and body; false when a write fails or an offset would pass 32 bits.
     bool Serialize(std::string& out, uint64_t bodyLimit = UINT32_MAX);
 
-    BaseNode* Root() const { return root_; }
-
 private:
     template <typename Node, typename... Args>
     Node* Make(Args&&... args) {

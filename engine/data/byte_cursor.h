@@ -11,7 +11,6 @@ public:
     ByteCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     size_t Tell() const { return position_; }
-    size_t Size() const { return size_; }
     size_t Remaining() const { return size_ - position_; }
     bool Seek(size_t position);
 
