@@ -18,6 +18,8 @@ class DefineTemplate {
 public:
     DefineTemplate();
     ~DefineTemplate();
+    DefineTemplate(const DefineTemplate&) = delete;
+    DefineTemplate& operator=(const DefineTemplate&) = delete;
 
     // Null, with a message, for text that does not parse; a bad item costs only that item.
     static std::shared_ptr<DefineTemplate> FromText(const std::string& text);
