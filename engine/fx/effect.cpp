@@ -58,4 +58,13 @@ bool Effect::IsPreZPass(uint32_t technique, uint32_t pass) const {
     return node != nullptr && node->IsPreZ();
 }
 
+void Effect::SetPipelineContexts(const std::shared_ptr<PipelineContext>& context) {
+    for (uint32_t technique = 1; technique <= GetChildCount(); ++technique) {
+        const Technique& node = *GetTechnique(technique);
+        for (uint32_t pass = 1; pass <= node.GetChildCount(); ++pass) {
+            static_cast<Pass*>(node.GetChild(pass))->pipelineContext = context;
+        }
+    }
+}
+
 }  // namespace zubo::fx

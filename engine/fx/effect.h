@@ -16,6 +16,7 @@ class CurveAnimation;
 
 namespace zubo::fx {
 
+class PipelineContext;
 class Technique;
 
 // What GetParamDesc reports of a parameter.
@@ -57,6 +58,8 @@ public:
     Technique* GetTechnique(uint32_t index) const;
     // False when either index names nothing.
     bool IsPreZPass(uint32_t technique, uint32_t pass) const;
+    // Every pass of every technique gets the context.
+    void SetPipelineContexts(const std::shared_ptr<PipelineContext>& context);
 
     std::vector<RefPtr<Vespra::CurveAnimation>>& GetCurveAnimations() { return curveAnimations; }
     const std::string& GetSourcePath() const { return sourcePath; }

@@ -135,6 +135,17 @@ TEST(Effect, ParamDescTellsTheShapeAndResetTextureParamsEmptiesTextures) {
     EXPECT_EQ(tree.effect->GetParam(1)->kind, ParamKind::Float);
 }
 
+TEST(Effect, EveryPassGetsThePipelineContext) {
+    Tree tree;
+    const std::shared_ptr<BaseEffect> shadowPass = tree.second->CreateChild();
+    tree.second->AddChild(shadowPass);
+    const auto context = std::shared_ptr<PipelineContext>(reinterpret_cast<PipelineContext*>(&tree), [](auto*) {});
+    tree.effect->SetPipelineContexts(context);
+    for (const auto& pass : {tree.passA, tree.passB, shadowPass}) {
+        EXPECT_EQ(static_cast<Pass&>(*pass).pipelineContext, context);
+    }
+}
+
 TEST(BaseEffect, AddChildRefusesAChildThatHasAParent) {
     Tree tree;
     testing::CapturingLogSink log;
