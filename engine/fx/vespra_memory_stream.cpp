@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Vespra {
 
@@ -12,8 +13,12 @@ MemoryStream::MemoryStream(const void* bytes, uint32_t size, std::string name) :
     }
 }
 
+uint32_t MemoryStream::Extent() const {
+    return static_cast<uint32_t>(std::min<size_t>(data.size(), std::numeric_limits<int32_t>::max()));
+}
+
 uint32_t MemoryStream::Read(void* buffer, uint32_t count) {
-    const auto left = static_cast<uint32_t>(data.size() - static_cast<uint32_t>(position));
+    const uint32_t left = Extent() - static_cast<uint32_t>(position);
     const uint32_t copied = std::min(count, left);
     if (copied != 0) {
         std::memcpy(buffer, data.data() + position, copied);
@@ -23,8 +28,9 @@ uint32_t MemoryStream::Read(void* buffer, uint32_t count) {
 }
 
 bool MemoryStream::Seek(int32_t offset, int origin) {
-    const int64_t base = origin == 0 ? 0 : origin == 1 ? position : static_cast<int64_t>(data.size());
-    position = static_cast<int32_t>(std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(data.size())));
+    const int64_t extent = Extent();
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? position : extent;
+    position = static_cast<int32_t>(std::clamp<int64_t>(base + offset, 0, extent));
     return true;
 }
 

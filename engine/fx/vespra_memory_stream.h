@@ -26,6 +26,9 @@ public:
     virtual bool IsValid() const { return !data.empty(); }
 
 private:
+    // The bytes the signed position can reach.
+    uint32_t Extent() const;
+
     std::string name;
     std::vector<uint8_t> data;
     int32_t position = 0;
