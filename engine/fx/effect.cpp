@@ -1,5 +1,6 @@
 #include "engine/fx/effect.h"
 
+#include "engine/fx/i_pipeline.h"
 #include "engine/fx/pass.h"
 #include "engine/fx/technique.h"
 #include "engine/fx/vespra_curve_animation.h"
@@ -9,6 +10,19 @@ namespace zubo::fx {
 Effect::Effect(IApplied* device) : BaseEffect(device) {}
 
 Effect::~Effect() = default;
+
+std::shared_ptr<Effect> Effect::CreateSimple(IApplied* device, std::shared_ptr<IPipeline> pipeline) {
+    auto effect = std::make_shared<Effect>(device);
+    const std::shared_ptr<BaseEffect> technique = effect->CreateChild();
+    const auto pass = std::static_pointer_cast<Pass>(technique->CreateChild());
+    pass->pipeline = pipeline;
+    technique->AddChild(pass);
+    effect->AddChild(technique);
+    if (pipeline) {
+        pipeline->CreateEffectParams(*effect);
+    }
+    return effect;
+}
 
 std::shared_ptr<BaseEffect> Effect::CreateChild() { return std::make_shared<Technique>(GetDevice()); }
 

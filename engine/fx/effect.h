@@ -37,6 +37,9 @@ public:
     explicit Effect(IApplied* device);
     ~Effect() override;
 
+    // One technique of one pass that holds the pipeline; the pipeline's constants become the parameters.
+    static std::shared_ptr<Effect> CreateSimple(IApplied* device, std::shared_ptr<IPipeline> pipeline);
+
     std::shared_ptr<BaseEffect> CreateChild() override;
     uint32_t GetMemSize() const override;
 

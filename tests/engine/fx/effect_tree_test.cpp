@@ -8,6 +8,7 @@
 #include "engine/fx/annotation.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/i_applied.h"
+#include "engine/fx/i_pipeline.h"
 #include "engine/fx/param.h"
 #include "engine/fx/pass.h"
 #include "engine/fx/states.h"
@@ -144,6 +145,35 @@ TEST(Effect, EveryPassGetsThePipelineContext) {
     for (const auto& pass : {tree.passA, tree.passB, shadowPass}) {
         EXPECT_EQ(static_cast<Pass&>(*pass).pipelineContext, context);
     }
+}
+
+// Adds one float4 constant named "Tint".
+class TintPipeline final : public IPipeline {
+public:
+    void LinkParams(const ParamList&) override {}
+    void CommitParams(const ParamList&, const std::vector<uint32_t>&, UniformBlock, UniformBlock, UniformBlock,
+                      UniformBlock) override {}
+    void CreateEffectParams(Effect& effect) override {
+        auto tint = std::make_shared<Param>();
+        tint->Init(ParamKind::Float, 4, 1);
+        tint->SetName("Tint");
+        effect.AddParam(tint);
+    }
+    const ParamList& GetParams() const override { return params; }
+    std::shared_ptr<char> ToBinary(unsigned*) override { return {}; }
+    ParamList params;
+};
+
+TEST(Effect, CreateSimpleHoldsThePipelineInItsOnePass) {
+    DefaultsDevice device;
+    const auto pipeline = std::make_shared<TintPipeline>();
+    const std::shared_ptr<Effect> effect = Effect::CreateSimple(&device, pipeline);
+    ASSERT_EQ(effect->GetChildCount(), 1u);
+    ASSERT_EQ(effect->GetTechnique(1)->GetChildCount(), 1u);
+    EXPECT_EQ(static_cast<Pass*>(effect->GetTechnique(1)->GetChild(1))->pipeline, pipeline);
+    ASSERT_EQ(effect->GetParamCount(), 1u);
+    EXPECT_EQ(effect->GetParam(1)->name, "Tint");
+    EXPECT_EQ(effect->GetParam(1)->GetValue(), effect->GetParamValue(1, nullptr));
 }
 
 TEST(BaseEffect, AddChildRefusesAChildThatHasAParent) {
