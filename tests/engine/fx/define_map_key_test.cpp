@@ -6,10 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/device/device_texture.h"
 #include "engine/fx/define_map.h"
 #include "engine/fx/define_template.h"
-#include "engine/fx/define_template_item.h"
 
 namespace zubo::fx {
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/device_texture.h"
 #include "engine/fx/define_map.h"
 #include "engine/fx/define_template.h"
 #include "engine/fx/define_template_item.h"
