@@ -9,6 +9,7 @@
 
 namespace zubo::fx {
 
+class Effect;
 struct Param;
 using ParamList = std::vector<std::shared_ptr<Param>>;
 
@@ -35,6 +36,8 @@ public:
     // scalar and vector expression blocks and two further blocks.
     virtual void CommitParams(const ParamList& params, const std::vector<uint32_t>& samplerParams, UniformBlock scalars,
                               UniformBlock vectors, UniformBlock extraA, UniformBlock extraB) = 0;
+    // One effect parameter per shader constant (integer, float, boolean or texture).
+    virtual void CreateEffectParams(Effect& effect) = 0;
     virtual const ParamList& GetParams() const = 0;
     // The program image for the effect cache; empty when there is none. Its size goes to size.
     virtual std::shared_ptr<char> ToBinary(unsigned* size) = 0;

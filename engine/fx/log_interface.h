@@ -17,4 +17,9 @@ public:
 std::shared_ptr<LogInterface> GetLogInterface();
 void SetLogInterface(std::shared_ptr<LogInterface> sink);
 
+// printf-style messages of at most 1023 characters to the sink's error or warning slot; without a
+// sink nothing is formatted.
+void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace zubo::fx

@@ -15,8 +15,11 @@ class DeviceTexture;
 
 namespace zubo::fx {
 
-// Kinds of an effect parameter.
-enum class ParamKind : uint32_t { None = 0, Int = 1, Float = 2, Bool = 3, Sampler = 4 };
+class Annotation;
+
+// Kinds of an effect parameter; Sampler is the texture kind.
+enum class ParamKind : uint32_t { None = 0, Int = 1, Float = 2, Bool = 3, Sampler = 4, String = 5 };
+using ParamType = ParamKind;
 
 // The shape the pipelines read.
 struct ParamInfo {
@@ -25,13 +28,26 @@ struct ParamInfo {
     uint32_t elementCount = 0;
 };
 
-// An effect parameter: a typed value buffer, or a texture reference for samplers.
+// An effect parameter or annotation entry: a typed value buffer, a text for strings, or a texture
+// reference for samplers.
 struct Param {
+    // Resets the parameter, then shapes it; on failure it stays reset and the reason is logged.
+    bool Init(ParamKind type, uint32_t dimension, uint32_t count);
+    void SetName(const std::string& text);
+    // The value's bytes: the buffer of numbers and booleans, the text of a string, null otherwise.
+    void* GetValue();
+
     ParamKind kind = ParamKind::None;
+    uint32_t dimension = 0;
+    uint32_t count = 0;
+    // Bytes of the value buffer; 0 for textures and strings.
     uint32_t size = 0;
     std::vector<uint8_t> value;
+    std::string text;
     std::string name;
     uint32_t nameHash = 0;
+    std::string semantic;
+    std::shared_ptr<Annotation> annotation;
     RefPtr<device::DeviceTexture> texture;
     ParamInfo info;
 };
@@ -43,6 +59,8 @@ public:
     uint32_t Append(std::shared_ptr<Param> param);
     // 0 when absent.
     uint32_t Find(uint32_t nameHash) const;
+    // Null for 0 and past the end.
+    Param* Get(uint32_t id) const;
     const ParamList& GetParams() const { return params; }
 
 private:
