@@ -38,7 +38,7 @@ public:
                       backoff.Pause();
                       continue;
                   }
-                  backoff = SpinBackoff();
+                  backoff.Reset();
                   if (payload.fence != 0) {
                       passed.store(payload.fence, std::memory_order_release);
                   } else {

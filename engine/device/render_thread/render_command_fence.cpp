@@ -92,7 +92,7 @@ void FRenderCommandFence::Wait(uint32_t threshold) {
     SpinBackoff backoff;
     // A signal only says that some fence command ran: the count decides.
     while (pending.load(std::memory_order_acquire) > threshold) {
-        if (held == nullptr || held->Wait(1) < 0) {
+        if (!backoff.ShouldSleep() || held == nullptr || held->Wait(1) < 0) {
             backoff.Pause();
         }
     }

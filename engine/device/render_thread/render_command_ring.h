@@ -57,8 +57,9 @@ private:
 
     uint8_t* begin;
     uint8_t* end;
-    std::atomic<uint8_t*> write;
-    std::atomic<uint8_t*> read;
+    // Each position on a cache line of its own: the two threads write them.
+    alignas(64) std::atomic<uint8_t*> write;
+    alignas(64) std::atomic<uint8_t*> read;
     common::Event dataEvent;
 };
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/device/render_thread/render_command_fence.h"
+#include "engine/device/render_thread/spin_backoff.h"
 #include "engine/utils/semaphore.h"
 #include "engine/utils/thread.h"
 
@@ -32,13 +33,19 @@ RenderThreadState& State() {
 uint32_t RenderThreadMain(void*) {
     RenderThreadState& state = State();
     RenderCommandRing& ring = RenderCommandRing::Get();
+    // Idle, it spins and yields a little before it sleeps on the data event.
+    SpinBackoff idle;
     while (state.running.load(std::memory_order_acquire)) {
         const ExecutedCommand executed = ExecuteNextRenderCommand(ring);
         if (executed.fence) {
             state.frameSemaphore.Release();
         }
-        if (!executed.ran) {
+        if (executed.ran) {
+            idle.Reset();
+        } else if (idle.ShouldSleep()) {
             ring.WaitForData(kIdleWaitMs);
+        } else {
+            idle.Pause();
         }
     }
     return 0;

@@ -9,6 +9,10 @@ namespace zubo::device {
 // starve the render thread and the driver's threads.
 class SpinBackoff {
 public:
+    // Past spinning and yielding: a waiter with something to sleep on should sleep on it now.
+    bool ShouldSleep() const { return passes >= kSpins + kYields; }
+    void Reset() { passes = 0; }
+
     void Pause() {
         if (passes < kSpins) {
             __builtin_ia32_pause();
