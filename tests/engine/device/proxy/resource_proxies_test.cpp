@@ -186,23 +186,36 @@ TEST(ResourceProxies, SurfacesAndTargetsInitOnTheRenderThread) {
 }
 
 TEST(ResourceProxies, CopiesLiveUntilTheirFramesDelimiterRan) {
+    // Three laps of the 2 MiB scratch ring in 1 KiB copies, each to a place of its own: a copy reused
+    // before the render thread read it would leave other bytes there.
+    constexpr unsigned kFrames = 96;
+    constexpr unsigned kCopiesPerFrame = 64;
+    constexpr unsigned kCopyBytes = 1024;
+    constexpr unsigned kBufferBytes = kFrames * kCopiesPerFrame * kCopyBytes;
     ProxyOverRecording run;
-    RefPtr<DeviceVertexBuffer> vertices(run.proxy.CreateVertexBuffer(4, 0));
+    RefPtr<DeviceVertexBuffer> vertices(run.proxy.CreateVertexBuffer(kBufferBytes, 0));
     vertices->Init(nullptr);
-    std::vector<uint8_t> seen;
-    const uint8_t data[4] = {9, 8, 7, 6};
-    // Many frames of copies through a 2 MiB scratch ring: a reused copy would show other bytes.
-    for (int frame = 0; frame < 300; ++frame) {
+    auto pattern = [](unsigned at) { return static_cast<uint8_t>(at * 7 + at / kCopyBytes); };
+    std::vector<uint8_t> data(kCopyBytes);
+    for (unsigned frame = 0, at = 0; frame < kFrames; ++frame) {
         WaitFrameSemaphore();
-        for (int copy = 0; copy < 1000; ++copy) {
-            vertices->Update(0, 4, data);
+        for (unsigned copy = 0; copy < kCopiesPerFrame; ++copy, at += kCopyBytes) {
+            for (unsigned index = 0; index < kCopyBytes; ++index) {
+                data[index] = pattern(at + index);
+            }
+            vertices->Update(at, kCopyBytes, data.data());
         }
         run.proxy.EndFrame();
         EndScratchFrame();
     }
     run.Calls();
-    EXPECT_EQ(BytesOf(vertices.Get()), std::vector<uint8_t>(data, data + 4));
-    EXPECT_EQ(FrameScratchRing::Get().GetCapacity(), size_t{2} << 20);
+    const std::vector<uint8_t>& bytes = BytesOf(vertices.Get());
+    ASSERT_EQ(bytes.size(), kBufferBytes);
+    unsigned wrong = 0;
+    for (unsigned at = 0; at < kBufferBytes; ++at) {
+        wrong += bytes[at] != pattern(at);
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

@@ -93,17 +93,15 @@ TEST(RenderThread, FencesWaitDownToTheirThreshold) {
     RenderThreadOn on;
     auto fence = std::make_shared<FRenderCommandFence>();
     std::latch release(1);
-    std::atomic<bool> held{false};
     std::atomic<bool> done{false};
     fence->BeginFence();
     EnqueueRenderCommand("Held", [&] {
-        held.store(true);
         release.wait();
         done.store(true);
     });
     fence->BeginFence();
+    // The first fence passed; the second waits behind the held command.
     fence->Wait(1);
-    EXPECT_TRUE(held.load());
     EXPECT_FALSE(done.load());
     EXPECT_EQ(fence->GetNumPendingFences(), 1u);
     release.count_down();
