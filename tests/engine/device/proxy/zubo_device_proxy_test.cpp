@@ -233,6 +233,23 @@ TEST(ZuboDeviceProxy, KeepsItsOwnViewportAndSamplerTextures) {
     EXPECT_EQ(run.recording->textures[15].Get(), nullptr);
 }
 
+TEST(ZuboDeviceProxy, ASamplerLetsGoOfATextureTheFrameFreed) {
+    ProxyOverRecording run;
+    RefPtr<DeviceTexture> texture(run.proxy.CreateTexture(0, 4, 4, 1, false, PixelFormat::A8R8G8B8, false));
+    run.proxy.SetTexture(2, texture);
+    EXPECT_FALSE(run.proxy.IsInFrame());
+    run.proxy.BeginFrame();
+    EXPECT_TRUE(run.proxy.IsInFrame());
+    texture.Reset();
+    run.proxy.EndFrame();
+    EXPECT_FALSE(run.proxy.IsInFrame());
+    // The next draw must not hand the freed texture to the back end.
+    run.proxy.Draw(nullptr);
+    run.Calls();
+    EXPECT_EQ(run.recording->log->Count("Texture::Destroy"), 1u);
+    EXPECT_EQ(run.recording->textures[2].Get(), nullptr);
+}
+
 TEST(ZuboDeviceProxy, ReadBacksCheckTheirArguments) {
     ProxyOverRecording run;
     testing::LinesLog lines;
