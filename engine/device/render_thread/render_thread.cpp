@@ -16,7 +16,6 @@ constexpr uint32_t kIdleWaitMs = 1;
 
 struct RenderThreadState {
     std::atomic<bool> running{false};
-    bool started = false;
     std::atomic<std::thread::id> producer{};
     common::Thread thread;
     // The main thread may run two frames ahead of the render thread.
@@ -55,14 +54,12 @@ void StartRenderThread(bool on) {
     RenderThreadState& state = State();
     if (!on) {
         StopRenderThread();
-        state.started = false;
         return;
     }
     // Compared with the running flag, so that a start after StopRenderThread starts again.
     if (state.running.load(std::memory_order_acquire)) {
         return;
     }
-    state.started = true;
     state.producer.store(std::this_thread::get_id());
     state.running.store(true, std::memory_order_release);
     if (!state.thread.Start(RenderThreadMain, nullptr)) {
