@@ -85,6 +85,7 @@ void RecordingDevice::Draw(const device::StreamBoundState* streams) {
     Record("Draw", streams == nullptr ? std::string()
                                       : FormatArgs(static_cast<unsigned>(streams->primitiveType),
                                                    streams->primitiveCount, streams->instanceCount));
+    draws.push_back({streams != nullptr ? *streams : device::StreamBoundState(), globalParamStamp});
 }
 
 void RecordingDevice::ReadBackColor(const device::DeviceRenderTarget* target, std::shared_ptr<image::Surface>,
@@ -92,8 +93,12 @@ void RecordingDevice::ReadBackColor(const device::DeviceRenderTarget* target, st
     Record("ReadBackColor", FormatArgs(static_cast<const void*>(target), x, y, width, height));
 }
 
-void RecordingDevice::ReadBackColorPixel(const device::DeviceRenderTarget* target, unsigned x, unsigned y, unsigned*) {
+void RecordingDevice::ReadBackColorPixel(const device::DeviceRenderTarget* target, unsigned x, unsigned y,
+                                         unsigned* out) {
     Record("ReadBackColorPixel", FormatArgs(static_cast<const void*>(target), x, y));
+    if (out != nullptr) {
+        *out = answers.pixel;
+    }
 }
 
 bool RecordingDevice::IsTextureFormatSupported(const image::PixelFormat& format) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/device/zubo_device.h"
 #include "engine/fx/define_map.h"
@@ -46,6 +47,12 @@ public:
     device::DeviceCaps& Caps() { return caps; }
     // The texture each sampler holds.
     std::map<unsigned, RefPtr<device::DeviceTexture>> textures;
+    // What each Draw was given, with the global-parameter stamp it saw.
+    struct DrawCall {
+        device::StreamBoundState streams;
+        int32_t globalParamStamp;
+    };
+    std::vector<DrawCall> draws;
 
     using ZuboDevice::Clear;
 

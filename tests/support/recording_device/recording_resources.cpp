@@ -7,6 +7,8 @@ RecordingTexture::RecordingTexture(std::shared_ptr<CallLog> log, device::Texture
                                    bool renderable)
     : DeviceTexture(kind, width, height, depth, mipLevels, format, renderable), log(std::move(log)) {}
 
+RecordingTexture::~RecordingTexture() { log->Append("Texture::Destroy", FormatArgs(width)); }
+
 void RecordingTexture::Init(std::shared_ptr<image::Pyramid> given) {
     log->Append("Texture::Init", FormatArgs(given != nullptr));
     levels = std::move(given);

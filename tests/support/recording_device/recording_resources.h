@@ -15,12 +15,14 @@
 
 namespace zubo::testing {
 
-// A buffer that keeps its bytes and records Init, Lock, Unlock and Update as "<kind>::<operation>".
+// A buffer that keeps its bytes and records Init, Lock, Unlock, Update and its destruction as
+// "<kind>::<operation>".
 template <typename Base>
 class RecordingBuffer final : public Base {
 public:
     RecordingBuffer(std::shared_ptr<CallLog> log, const char* kind, uint32_t size, uint32_t usage)
         : Base(size, usage), log(std::move(log)), kind(kind) {}
+    ~RecordingBuffer() override { log->Append(kind + "::Destroy", FormatArgs(this->size)); }
 
     void Init(const void* data) override {
         log->Append(kind + "::Init", FormatArgs(data != nullptr));
@@ -58,11 +60,13 @@ private:
 using RecordingVertexBuffer = RecordingBuffer<device::DeviceVertexBuffer>;
 using RecordingIndexBuffer = RecordingBuffer<device::DeviceIndexBuffer>;
 
-// A texture that keeps its description and records its operations as "Texture::<operation>".
+// A texture that keeps its description and records its operations and its destruction (with its width) as
+// "Texture::<operation>".
 class RecordingTexture final : public device::DeviceTexture {
 public:
     RecordingTexture(std::shared_ptr<CallLog> log, device::TextureKind kind, uint32_t width, uint32_t height,
                      uint32_t depth, uint32_t mipLevels, image::PixelFormat format, bool renderable);
+    ~RecordingTexture() override;
 
     void Init(std::shared_ptr<image::Pyramid> levels) override;
     void Update(unsigned level, unsigned x, unsigned y, unsigned z, std::shared_ptr<image::SurfaceData> plane,
