@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/d3d9/d3d9_types.h"
+
+namespace zubo::device {
+
+// Logs "Dx9 Error 0x%08x in %s at line %i in %s" for a failed call and hands the result back.
+d3d9api::HRESULT LogDx9Error(d3d9api::HRESULT result, const char* function, int line, const char* file);
+
+}  // namespace zubo::device
+
+// Runs a Direct3D 9 call; a failure is logged with the calling function, line and source file.
+#define ZUBO_DX9_CHECK(call, file)                                                                                  \
+    [&](d3d9api::HRESULT result_) {                                                                                 \
+        return d3d9api::FAILED(result_) ? ::zubo::device::LogDx9Error(result_, __PRETTY_FUNCTION__, __LINE__, file) \
+                                        : result_;                                                                  \
+    }(call)
