@@ -267,6 +267,8 @@ image::PixelFormat D3D9Device::GetDefaultColorFormat(bool withAlpha) {
 }
 
 void D3D9Device::DoDestroy() {
+    // The Direct3D device goes with the primary swap chain.
+    device = nullptr;
     backBuffer = nullptr;
     depthSurface = nullptr;
     ReleaseAndClear(dummyColorTarget);

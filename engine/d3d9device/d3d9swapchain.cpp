@@ -1,6 +1,7 @@
 #include "engine/d3d9device/d3d9swapchain.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/d3d9device/d3d9errors.h"
@@ -46,9 +47,11 @@ D3DFORMAT FindDepthFormat(IDirect3D9& direct3d, D3DFORMAT backBuffer, unsigned d
     if (depthBits > 24 && !stencil && accepted(D3DFMT_D32)) {
         return D3DFMT_D32;
     }
+    static constexpr D3DFORMAT kWithStencil[] = {D3DFMT_D24S8, D3DFMT_D24X4S4};
+    static constexpr D3DFORMAT kWithoutStencil[] = {D3DFMT_D24X8};
     if (depthBits > 16) {
-        for (const D3DFORMAT format : stencil ? std::initializer_list<D3DFORMAT>{D3DFMT_D24S8, D3DFMT_D24X4S4}
-                                              : std::initializer_list<D3DFORMAT>{D3DFMT_D24X8}) {
+        for (const D3DFORMAT format :
+             stencil ? std::span<const D3DFORMAT>(kWithStencil) : std::span<const D3DFORMAT>(kWithoutStencil)) {
             if (accepted(format)) {
                 return format;
             }
@@ -62,7 +65,11 @@ D3DFORMAT FindDepthFormat(IDirect3D9& direct3d, D3DFORMAT backBuffer, unsigned d
 
 D3D9SwapChain::D3D9SwapChain(bool primary) : ISwapChain(primary) {}
 
-D3D9SwapChain::~D3D9SwapChain() { ReleaseSurfaces(); }
+D3D9SwapChain::~D3D9SwapChain() {
+    ReleaseSurfaces();
+    // The primary swap chain made the Direct3D device and owns it.
+    ReleaseAndClear(device);
+}
 
 void* D3D9SwapChain::QueryType(int32_t typeId) { return typeId == kTypeId ? this : ISwapChain::QueryType(typeId); }
 
