@@ -228,7 +228,8 @@ bool D3D9SwapChain::RunReset() {
 
 void D3D9SwapChain::SetParams(const DeviceParams& newParams) {
     lastResetSucceeded = false;
-    if (!initialized || direct3d == nullptr) {
+    // A swap chain whose last reset failed has given up its surfaces but keeps its device: it may try again.
+    if (device == nullptr || direct3d == nullptr) {
         return;
     }
     DeviceParams wanted = newParams;
