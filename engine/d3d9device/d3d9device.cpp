@@ -5,10 +5,15 @@
 #include "engine/d3d9device/d3d9adapters.h"
 #include "engine/d3d9device/d3d9caps.h"
 #include "engine/d3d9device/d3d9errors.h"
+#include "engine/d3d9device/d3d9formats.h"
+#include "engine/d3d9device/d3d9rendersurface.h"
 #include "engine/d3d9device/d3d9swapchain.h"
 #include "engine/device/device_texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/pixel_format_mappings.h"
+#include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
 #include "platform/d3d9/d3d9_device.h"
 #include "platform/d3d9/d3d9_object.h"
 #include "platform/d3d9/d3d9_query.h"
@@ -170,12 +175,24 @@ void D3D9Device::ReleaseDeviceBound() {
     for (DeviceTexture* texture : D3D9TextureList()) {
         texture->OnLostDevice();
     }
+    for (D3D9RenderSurface* surface : D3D9RenderSurfaceList()) {
+        surface->ReleaseSurface();
+    }
+    for (D3D9RenderTarget* target : D3D9RenderTargetList()) {
+        target->ReleaseSurfaces();
+    }
     ReleaseAndClear(dummyColorTarget);
 }
 
 void D3D9Device::RestoreDeviceBound() {
     for (DeviceTexture* texture : D3D9TextureList()) {
         texture->OnResetDevice();
+    }
+    for (D3D9RenderSurface* surface : D3D9RenderSurfaceList()) {
+        surface->Init();
+    }
+    for (D3D9RenderTarget* target : D3D9RenderTargetList()) {
+        target->Init();
     }
 }
 
@@ -195,6 +212,100 @@ DeviceState D3D9Device::SetSwapChainParams(const DeviceParams& params) {
     const DeviceState state = ResetDevice();
     RestoreDeviceBound();
     return state;
+}
+
+DeviceRenderSurface* D3D9Device::CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
+                                                     unsigned multisample) {
+    return new D3D9RenderSurface(device, width, height, format, multisample);
+}
+
+DeviceRenderTarget* D3D9Device::CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
+                                                   const RefPtr<DeviceRenderSurface>& depth,
+                                                   const RefPtr<DeviceRenderSurface>& depthSecond) {
+    return new D3D9RenderTarget(colors, count, depth, depthSecond);
+}
+
+void D3D9Device::DoSetRenderTarget(const DeviceRenderTarget* target) {
+    if (target == currentTarget || device == nullptr) {
+        return;
+    }
+    const bool splitScene = inFrame && sceneHasDraws;
+    if (splitScene) {
+        DX9(device->EndScene());
+    }
+    const auto* d3d9Target = static_cast<const D3D9RenderTarget*>(target);
+    if (d3d9Target == nullptr) {
+        DX9(device->SetRenderTarget(0, backBuffer));
+        DX9(device->SetDepthStencilSurface(depthSurface));
+        for (unsigned index = 1; index < boundColorCount; ++index) {
+            DX9(device->SetRenderTarget(index, nullptr));
+        }
+        boundColorCount = 1;
+    } else {
+        const std::vector<IDirect3DSurface9*>& colors = d3d9Target->GetColorSurfaces();
+        if (colors.empty() && d3d9Target->GetDepthSurface() != nullptr) {
+            DX9(device->SetRenderTarget(0, dummyColorTarget));
+        }
+        for (unsigned index = 0; index < colors.size(); ++index) {
+            DX9(device->SetRenderTarget(index, colors[index]));
+        }
+        for (unsigned index = std::max<unsigned>(1, colors.size()); index < boundColorCount; ++index) {
+            DX9(device->SetRenderTarget(index, nullptr));
+        }
+        DX9(device->SetDepthStencilSurface(d3d9Target->GetDepthSurface()));
+        boundColorCount = std::max<unsigned>(1, colors.size());
+    }
+    if (splitScene) {
+        DX9(device->BeginScene());
+        sceneHasDraws = false;
+    }
+}
+
+void D3D9Device::DoCopyTargetToSurface(DeviceRenderSurface* surface) {
+    const auto* target = static_cast<const D3D9RenderTarget*>(currentTarget);
+    IDirect3DSurface9* source =
+        target != nullptr ? (target->GetColorSurfaces().empty() ? nullptr : target->GetColorSurfaces()[0]) : backBuffer;
+    const auto* destination = dynamic_cast<const D3D9RenderSurface*>(surface);
+    if (source == nullptr || destination == nullptr || device == nullptr) {
+        return;
+    }
+    const POINT origin{0, 0};
+    DX9(device->UpdateSurface(source, nullptr, destination->GetSurface(), &origin));
+}
+
+void D3D9Device::ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination,
+                               unsigned x, unsigned y, unsigned width, unsigned height) {
+    const auto* d3d9Target = static_cast<const D3D9RenderTarget*>(target);
+    IDirect3DSurface9* source =
+        d3d9Target != nullptr ? (d3d9Target->GetColorSurfaces().empty() ? nullptr : d3d9Target->GetColorSurfaces()[0])
+                              : backBuffer;
+    if (source == nullptr || !destination || device == nullptr || width == 0 || height == 0) {
+        return;
+    }
+    D3DSURFACE_DESC desc{};
+    DX9(source->GetDesc(&desc));
+    const std::shared_ptr<image::SurfaceData>& pixels = destination->GetData();
+    unsigned denominator = 1;
+    const unsigned bytesPerPixel = image::GetBytesPerPixel(pixels->GetPixelFormat(), &denominator);
+    // The rectangle lies inside the source, and the destination holds it with pixels of the source's size.
+    if (uint64_t{x} + width > desc.Width || uint64_t{y} + height > desc.Height || pixels->GetWidth() < width ||
+        pixels->GetHeight() < height || denominator != 1 || bytesPerPixel != BytesPerPixel(desc.Format)) {
+        common::LogError("[D3D9Device::ReadBackColor]Rectangle (%u, %u, %u, %u) does not fit.", x, y, width, height);
+        return;
+    }
+    IDirect3DSurface9* plain = nullptr;
+    D3DLOCKED_RECT locked{};
+    const RECT area{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
+                    static_cast<int32_t>(y + height)};
+    if (!FAILED(DX9(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &plain,
+                                                        nullptr))) &&
+        !FAILED(DX9(device->GetRenderTargetData(source, plain))) &&
+        !FAILED(DX9(plain->LockRect(&locked, &area, D3DLOCK_READONLY)))) {
+        CopyRows(static_cast<const uint8_t*>(locked.pBits), static_cast<uint32_t>(locked.Pitch), pixels->GetData(),
+                 pixels->GetPitch(), width, height, bytesPerPixel, desc.Format == D3DFMT_X8R8G8B8);
+        plain->UnlockRect();
+    }
+    ReleaseAndClear(plain);
 }
 
 void D3D9Device::DoBeginFrame() {

@@ -64,8 +64,21 @@ public:
     int GetDeviceType() override { return kDeviceTypeD3D9; }
     const char* GetShaderSuffix() override { return ""; }
     image::PixelFormat GetDefaultColorFormat(bool withAlpha) override;
+    DeviceRenderSurface* CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
+                                             unsigned multisample) override;
+    using ZuboDevice::CreateRenderSurface;
+    DeviceRenderTarget* CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
+                                           const RefPtr<DeviceRenderSurface>& depth,
+                                           const RefPtr<DeviceRenderSurface>& depthSecond) override;
+    void DoSetRenderTarget(const DeviceRenderTarget* target) override;
+    // A rectangle of the target's first colour surface (the back buffer's for null) into the surface's pixels;
+    // refused unless it lies inside the source and the destination holds it in the same pixel size.
+    void ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination, unsigned x,
+                       unsigned y, unsigned width, unsigned height) override;
     virtual const char* GetExtraText() { return "."; }
     virtual int GetExtraNumber() { return 1; }
+    // The bound target's first colour surface (else the back buffer) onto the surface's API surface.
+    virtual void DoCopyTargetToSurface(DeviceRenderSurface* surface);
 
     unsigned GetRenderTargetCount() const { return renderTargetCount; }
     d3d9api::IDirect3D9* GetDirect3D() const { return direct3d; }
@@ -97,6 +110,8 @@ protected:
     d3d9api::IDirect3DSurface9* depthSurface = nullptr;
     d3d9api::IDirect3DSurface9* dummyColorTarget = nullptr;
     uint32_t appliedCullMode = 1;
+    // Colour targets the bound render target uses, so that switching away unbinds the extra ones.
+    unsigned boundColorCount = 1;
     bool sceneHasDraws = false;
     d3d9api::IDirect3DQuery9* occlusionQuery = nullptr;
     bool queryFlag = false;

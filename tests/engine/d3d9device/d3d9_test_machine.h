@@ -15,6 +15,7 @@ namespace zubo::device::testing {
 class StartUpDevice final : public D3D9Device {
 public:
     using ZuboDevice::Clear;
+    using D3D9Device::CreateRenderSurface;
     void ApplyRenderState(unsigned, unsigned) override {}
     void ApplySamplerState(unsigned, unsigned, unsigned) override {}
     std::shared_ptr<fx::IPipeline> CreatePipeline(const char*, unsigned, const fx::AttributeList&) override {
@@ -30,9 +31,8 @@ public:
     bool SetViewPort(const Viewport&) override { return true; }
     void GetViewPort(Viewport&) override {}
     void Clear(unsigned, const math3d::Color32&, float, unsigned) override {}
-    void Draw(const StreamBoundState*) override {}
-    void ReadBackColor(const DeviceRenderTarget*, std::shared_ptr<image::Surface>, unsigned, unsigned, unsigned,
-                       unsigned) override {}
+    // Stands for a draw: the scene has something in it.
+    void Draw(const StreamBoundState*) override { sceneHasDraws = true; }
     void SetTexture(unsigned, const RefPtr<DeviceTexture>&) override {}
     DeviceVertexBuffer* CreateVertexBuffer(unsigned, unsigned) override { return nullptr; }
     DeviceIndexBuffer* CreateIndexBuffer(unsigned, unsigned) override { return nullptr; }
@@ -41,17 +41,8 @@ public:
         return nullptr;
     }
     DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider>) override { return nullptr; }
-    DeviceRenderSurface* CreateRenderSurface(unsigned, unsigned, const image::PixelFormat&, unsigned) override {
-        return nullptr;
-    }
     DeviceRenderSurface* CreateRenderSurface(DeviceTexture*, unsigned, unsigned) override { return nullptr; }
-    DeviceRenderTarget* CreateRenderTarget(const RefPtr<DeviceRenderSurface>*, unsigned,
-                                           const RefPtr<DeviceRenderSurface>&,
-                                           const RefPtr<DeviceRenderSurface>&) override {
-        return nullptr;
-    }
     DeviceVertexFormat* CreateVertexFormat(const VertexLayout&) override { return nullptr; }
-    void DoSetRenderTarget(const DeviceRenderTarget*) override {}
     void DoCopyTargetToTexture(int, const math3d::_Rect<int>&, const DeviceTexture*, unsigned, unsigned,
                                bool) override {}
 };
