@@ -418,9 +418,14 @@ HRESULT IDirect3DDevice9::UpdateSurface(IDirect3DSurface9* source, const RECT* s
         return D3DERR_INVALIDCALL;
     }
     const POINT at = point == nullptr ? POINT{0, 0} : *point;
+    const UINT width = destination->Desc().Width;
+    const UINT height = destination->Desc().Height;
+    if (at.x < 0 || at.y < 0 || static_cast<UINT>(at.x) > width || static_cast<UINT>(at.y) > height) {
+        return D3DERR_INVALIDCALL;
+    }
     const RECT to{at.x, at.y, at.x + (from.right - from.left), at.y + (from.bottom - from.top)};
     RECT checked{};
-    if (!RectInside(&to, destination->Desc().Width, destination->Desc().Height, &checked)) {
+    if (!RectInside(&to, width, height, &checked)) {
         return D3DERR_INVALIDCALL;
     }
     CopyPixels(*source, from, *destination, to);
