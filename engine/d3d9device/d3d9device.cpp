@@ -30,14 +30,6 @@ constexpr const char* kSource = "engine/d3d9device/d3d9device.cpp";
 
 std::atomic<D3D9Device*> processD3D9Device{nullptr};
 
-template <typename T>
-void ReleaseAndClear(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 }  // namespace
 
 std::set<DeviceTexture*>& D3D9TextureList() {

@@ -30,14 +30,6 @@ constexpr int32_t kWindowStyle = 0x12CF0000;
 // No move, no activation, frame changed.
 constexpr UINT kRestyleFlags = 0x32;
 
-template <typename T>
-void ReleaseAndClear(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 // The first depth format the adapter takes with the back-buffer format; 0 when none.
 D3DFORMAT FindDepthFormat(IDirect3D9& direct3d, D3DFORMAT backBuffer, unsigned depthBits, bool stencil) {
     const auto accepted = [&](D3DFORMAT format) {

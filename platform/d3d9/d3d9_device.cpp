@@ -15,20 +15,6 @@ namespace {
 // The largest side a texture or surface may have.
 constexpr UINT kMaxSize = 16384;
 
-std::string Hex(const void* pointer) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%p", pointer);
-    return text;
-}
-
-std::string Numbers(std::initializer_list<uint64_t> values) {
-    std::string text;
-    for (const uint64_t value : values) {
-        text += (text.empty() ? "" : ", ") + std::to_string(value);
-    }
-    return text;
-}
-
 bool SizeFits(UINT width, UINT height) { return width != 0 && height != 0 && width <= kMaxSize && height <= kMaxSize; }
 
 D3DSURFACE_DESC Describe(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
@@ -135,7 +121,8 @@ void IDirect3DDevice9::ReleaseSurfaces() {
 
 HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                         D3DPOOL pool, IDirect3DTexture9** texture, void* sharedHandle) {
-    const HRESULT injected = Machine().Call("CreateTexture", Numbers({width, height, levels, usage, format, pool}));
+    const HRESULT injected =
+        Machine().Call("CreateTexture", FormatNumbers({width, height, levels, usage, format, pool}));
     if (texture == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -155,8 +142,9 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DW
 HRESULT IDirect3DDevice9::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
                                              DWORD quality, int32_t lockable, IDirect3DSurface9** surface,
                                              void* sharedHandle) {
-    const HRESULT injected = Machine().Call(
-        "CreateRenderTarget", Numbers({width, height, format, multisample, quality, static_cast<uint64_t>(lockable)}));
+    const HRESULT injected =
+        Machine().Call("CreateRenderTarget",
+                       FormatNumbers({width, height, format, multisample, quality, static_cast<uint64_t>(lockable)}));
     if (surface == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -178,7 +166,7 @@ HRESULT IDirect3DDevice9::CreateDepthStencilSurface(UINT width, UINT height, D3D
                                                     IDirect3DSurface9** surface, void* sharedHandle) {
     const HRESULT injected =
         Machine().Call("CreateDepthStencilSurface",
-                       Numbers({width, height, format, multisample, quality, static_cast<uint64_t>(discard)}));
+                       FormatNumbers({width, height, format, multisample, quality, static_cast<uint64_t>(discard)}));
     if (surface == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -197,7 +185,8 @@ HRESULT IDirect3DDevice9::CreateDepthStencilSurface(UINT width, UINT height, D3D
 
 HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                                       IDirect3DSurface9** surface, void* sharedHandle) {
-    const HRESULT injected = Machine().Call("CreateOffscreenPlainSurface", Numbers({width, height, format, pool}));
+    const HRESULT injected =
+        Machine().Call("CreateOffscreenPlainSurface", FormatNumbers({width, height, format, pool}));
     if (surface == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -214,7 +203,7 @@ HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(UINT width, UINT height, D
 }
 
 HRESULT IDirect3DDevice9::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
-    const HRESULT injected = Machine().Call("CreateQuery", Numbers({type}));
+    const HRESULT injected = Machine().Call("CreateQuery", FormatNumbers({type}));
     if (query == nullptr) {
         return D3DERR_INVALIDCALL;
     }
@@ -241,7 +230,7 @@ HRESULT IDirect3DDevice9::TestCooperativeLevel() {
 
 HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     const HRESULT injected = Machine().Call(
-        "Reset", params == nullptr ? "null" : Numbers({params->BackBufferWidth, params->BackBufferHeight}));
+        "Reset", params == nullptr ? "null" : FormatNumbers({params->BackBufferWidth, params->BackBufferHeight}));
     if (FAILED(injected)) {
         return injected;
     }
@@ -270,7 +259,7 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
 }
 
 HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, void* window, const void*) {
-    const HRESULT injected = Machine().Call("Present", Hex(window));
+    const HRESULT injected = Machine().Call("Present", FormatPointer(window));
     if (FAILED(injected)) {
         return injected;
     }
@@ -282,11 +271,11 @@ HRESULT IDirect3DDevice9::BeginScene() { return Machine().Call("BeginScene"); }
 HRESULT IDirect3DDevice9::EndScene() { return Machine().Call("EndScene"); }
 
 HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    return Machine().Call("SetRenderState", Numbers({state, value}));
+    return Machine().Call("SetRenderState", FormatNumbers({state, value}));
 }
 
 HRESULT IDirect3DDevice9::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
-    const HRESULT injected = Machine().Call("GetRenderTarget", Numbers({index}));
+    const HRESULT injected = Machine().Call("GetRenderTarget", FormatNumbers({index}));
     if (surface == nullptr || index >= kTargetCount) {
         return D3DERR_INVALIDCALL;
     }
@@ -318,7 +307,7 @@ HRESULT IDirect3DDevice9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
 }
 
 HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
-    const HRESULT injected = Machine().Call("SetRenderTarget", std::to_string(index) + ", " + Hex(surface));
+    const HRESULT injected = Machine().Call("SetRenderTarget", std::to_string(index) + ", " + FormatPointer(surface));
     if (FAILED(injected)) {
         return injected;
     }
@@ -331,7 +320,7 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
 }
 
 HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
-    const HRESULT injected = Machine().Call("SetDepthStencilSurface", Hex(surface));
+    const HRESULT injected = Machine().Call("SetDepthStencilSurface", FormatPointer(surface));
     if (FAILED(injected)) {
         return injected;
     }
@@ -343,7 +332,7 @@ HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
 }
 
 HRESULT IDirect3DDevice9::Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD stencil) {
-    const HRESULT injected = Machine().Call("Clear", Numbers({count, flags, color, stencil}));
+    const HRESULT injected = Machine().Call("Clear", FormatNumbers({count, flags, color, stencil}));
     if (FAILED(injected)) {
         return injected;
     }
@@ -366,7 +355,8 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const void* rects, DWORD flags, DWO
 }
 
 HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* destination) {
-    const HRESULT injected = Machine().Call("GetRenderTargetData", Hex(target) + ", " + Hex(destination));
+    const HRESULT injected =
+        Machine().Call("GetRenderTargetData", FormatPointer(target) + ", " + FormatPointer(destination));
     if (FAILED(injected)) {
         return injected;
     }
@@ -387,8 +377,8 @@ HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* target, IDirect
 
 HRESULT IDirect3DDevice9::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
                                       const RECT* destinationRect, D3DTEXTUREFILTERTYPE filter) {
-    const HRESULT injected =
-        Machine().Call("StretchRect", Hex(source) + ", " + Hex(destination) + ", " + std::to_string(filter));
+    const HRESULT injected = Machine().Call(
+        "StretchRect", FormatPointer(source) + ", " + FormatPointer(destination) + ", " + std::to_string(filter));
     if (FAILED(injected)) {
         return injected;
     }
@@ -407,7 +397,7 @@ HRESULT IDirect3DDevice9::StretchRect(IDirect3DSurface9* source, const RECT* sou
 
 HRESULT IDirect3DDevice9::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
                                         IDirect3DSurface9* destination, const POINT* point) {
-    const HRESULT injected = Machine().Call("UpdateSurface", Hex(source) + ", " + Hex(destination));
+    const HRESULT injected = Machine().Call("UpdateSurface", FormatPointer(source) + ", " + FormatPointer(destination));
     if (FAILED(injected)) {
         return injected;
     }

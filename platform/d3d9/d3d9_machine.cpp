@@ -1,5 +1,7 @@
 #include "platform/d3d9/d3d9_machine.h"
 
+#include <cstdio>
+
 namespace d3d9api {
 
 HRESULT D3D9Machine::Call(const char* name, const std::string& arguments) {
@@ -19,6 +21,20 @@ size_t D3D9Machine::Count(const std::string& name) const {
         count += call.compare(0, name.size() + 1, name + "(") == 0 ? 1 : 0;
     }
     return count;
+}
+
+std::string FormatNumbers(std::initializer_list<uint64_t> values) {
+    std::string text;
+    for (const uint64_t value : values) {
+        text += (text.empty() ? "" : ", ") + std::to_string(value);
+    }
+    return text;
+}
+
+std::string FormatPointer(const void* pointer) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%p", pointer);
+    return text;
 }
 
 D3D9Machine& Machine() {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +51,10 @@ struct D3D9Machine {
     HRESULT Call(const char* name, const std::string& arguments = {});
     size_t Count(const std::string& name) const;
 };
+
+// Call arguments as the record writes them: numbers joined by ", ", pointers as %p prints them.
+std::string FormatNumbers(std::initializer_list<uint64_t> values);
+std::string FormatPointer(const void* pointer);
 
 // The machine of the process.
 D3D9Machine& Machine();

@@ -10,14 +10,6 @@ namespace d3d9api {
 
 namespace {
 
-std::string Numbers(std::initializer_list<uint64_t> values) {
-    std::string text;
-    for (const uint64_t value : values) {
-        text += (text.empty() ? "" : ", ") + std::to_string(value);
-    }
-    return text;
-}
-
 const D3D9Adapter* Adapter(UINT index) {
     const auto& adapters = Machine().adapters;
     return index < adapters.size() ? &adapters[index] : nullptr;
@@ -31,7 +23,7 @@ UINT IDirect3D9::GetAdapterCount() {
 }
 
 HRESULT IDirect3D9::GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER9* identifier) {
-    const HRESULT injected = Machine().Call("GetAdapterIdentifier", Numbers({adapter, flags}));
+    const HRESULT injected = Machine().Call("GetAdapterIdentifier", FormatNumbers({adapter, flags}));
     const D3D9Adapter* found = Adapter(adapter);
     if (FAILED(injected) || found == nullptr || identifier == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
@@ -41,13 +33,13 @@ HRESULT IDirect3D9::GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_I
 }
 
 UINT IDirect3D9::GetAdapterModeCount(UINT adapter, D3DFORMAT format) {
-    Machine().Call("GetAdapterModeCount", Numbers({adapter, format}));
+    Machine().Call("GetAdapterModeCount", FormatNumbers({adapter, format}));
     const D3D9Adapter* found = Adapter(adapter);
     return found == nullptr || format != D3DFMT_X8R8G8B8 ? 0 : static_cast<UINT>(found->modes.size());
 }
 
 HRESULT IDirect3D9::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* out) {
-    const HRESULT injected = Machine().Call("EnumAdapterModes", Numbers({adapter, format, mode}));
+    const HRESULT injected = Machine().Call("EnumAdapterModes", FormatNumbers({adapter, format, mode}));
     const D3D9Adapter* found = Adapter(adapter);
     if (FAILED(injected)) {
         return injected;
@@ -60,7 +52,7 @@ HRESULT IDirect3D9::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, 
 }
 
 HRESULT IDirect3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
-    const HRESULT injected = Machine().Call("GetAdapterDisplayMode", Numbers({adapter}));
+    const HRESULT injected = Machine().Call("GetAdapterDisplayMode", FormatNumbers({adapter}));
     const D3D9Adapter* found = Adapter(adapter);
     if (FAILED(injected)) {
         return injected;
@@ -75,7 +67,8 @@ HRESULT IDirect3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
 HRESULT IDirect3D9::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
                                     int32_t windowed) {
     const HRESULT injected = Machine().Call(
-        "CheckDeviceType", Numbers({adapter, type, displayFormat, backBufferFormat, static_cast<uint64_t>(windowed)}));
+        "CheckDeviceType",
+        FormatNumbers({adapter, type, displayFormat, backBufferFormat, static_cast<uint64_t>(windowed)}));
     const D3D9Adapter* found = Adapter(adapter);
     if (FAILED(injected) || found == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
@@ -86,7 +79,7 @@ HRESULT IDirect3D9::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT dis
 HRESULT IDirect3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
                                       D3DRESOURCETYPE resourceType, D3DFORMAT format) {
     const HRESULT injected =
-        Machine().Call("CheckDeviceFormat", Numbers({adapter, type, adapterFormat, usage, resourceType, format}));
+        Machine().Call("CheckDeviceFormat", FormatNumbers({adapter, type, adapterFormat, usage, resourceType, format}));
     if (FAILED(injected) || Adapter(adapter) == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
     }
@@ -97,8 +90,9 @@ HRESULT IDirect3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT a
 
 HRESULT IDirect3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format, int32_t windowed,
                                                D3DMULTISAMPLE_TYPE multisample, DWORD* qualityLevels) {
-    const HRESULT injected = Machine().Call(
-        "CheckDeviceMultiSampleType", Numbers({adapter, type, format, static_cast<uint64_t>(windowed), multisample}));
+    const HRESULT injected =
+        Machine().Call("CheckDeviceMultiSampleType",
+                       FormatNumbers({adapter, type, format, static_cast<uint64_t>(windowed), multisample}));
     if (FAILED(injected) || Adapter(adapter) == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
     }
@@ -113,8 +107,8 @@ HRESULT IDirect3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3
 
 HRESULT IDirect3D9::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                                            D3DFORMAT targetFormat, D3DFORMAT depthFormat) {
-    const HRESULT injected =
-        Machine().Call("CheckDepthStencilMatch", Numbers({adapter, type, adapterFormat, targetFormat, depthFormat}));
+    const HRESULT injected = Machine().Call("CheckDepthStencilMatch",
+                                            FormatNumbers({adapter, type, adapterFormat, targetFormat, depthFormat}));
     if (FAILED(injected) || Adapter(adapter) == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
     }
@@ -122,7 +116,7 @@ HRESULT IDirect3D9::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFOR
 }
 
 HRESULT IDirect3D9::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) {
-    const HRESULT injected = Machine().Call("GetDeviceCaps", Numbers({adapter, type}));
+    const HRESULT injected = Machine().Call("GetDeviceCaps", FormatNumbers({adapter, type}));
     const D3D9Adapter* found = Adapter(adapter);
     if (FAILED(injected) || found == nullptr || caps == nullptr) {
         return FAILED(injected) ? injected : D3DERR_INVALIDCALL;
@@ -133,7 +127,7 @@ HRESULT IDirect3D9::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps)
 
 HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, void* focusWindow, DWORD behaviorFlags,
                                  D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) {
-    const HRESULT injected = Machine().Call("CreateDevice", Numbers({adapter, type, behaviorFlags}));
+    const HRESULT injected = Machine().Call("CreateDevice", FormatNumbers({adapter, type, behaviorFlags}));
     if (device == nullptr) {
         return D3DERR_INVALIDCALL;
     }
