@@ -27,6 +27,11 @@ bool HeaderValue(const std::string& text, const std::string& name, int64_t* valu
         *value = static_cast<int32_t>(0x88760000u | std::stoul(match[1]));
         return true;
     }
+    const std::regex shift("#define\\s+" + name + "\\s+\\(\\s*1\\s*<<\\s*(\\d+)\\s*\\)");
+    if (std::regex_search(text, match, shift)) {
+        *value = int64_t{1} << std::stoi(match[1]);
+        return true;
+    }
     const std::regex number("(?:#define\\s+" + name + "\\s+(?:__MSABI_LONG\\()?|\\b" + name +
                             "\\s*=\\s*)(0x[0-9A-Fa-f]+|\\d+)");
     if (std::regex_search(text, match, number)) {
@@ -37,7 +42,7 @@ bool HeaderValue(const std::string& text, const std::string& name, int64_t* valu
 }
 
 TEST(D3D9Values, MatchMingwHeaders) {
-    const std::string text = ReadHeader("d3d9types.h") + ReadHeader("d3d9.h");
+    const std::string text = ReadHeader("d3d9types.h") + ReadHeader("d3d9.h") + ReadHeader("d3d9caps.h");
     ASSERT_FALSE(text.empty());
     const struct {
         const char* name;
@@ -61,6 +66,60 @@ TEST(D3D9Values, MatchMingwHeaders) {
         {"D3DLOCK_DISCARD", D3DLOCK_DISCARD},
         {"D3DERR_OUTOFVIDEOMEMORY", D3DERR_OUTOFVIDEOMEMORY},
         {"D3DERR_INVALIDCALL", D3DERR_INVALIDCALL},
+        {"D3DFMT_D32", D3DFMT_D32},
+        {"D3DFMT_D15S1", D3DFMT_D15S1},
+        {"D3DFMT_D24S8", D3DFMT_D24S8},
+        {"D3DFMT_D24X8", D3DFMT_D24X8},
+        {"D3DFMT_D24X4S4", D3DFMT_D24X4S4},
+        {"D3DFMT_D16", D3DFMT_D16},
+        {"D3DPOOL_MANAGED", D3DPOOL_MANAGED},
+        {"D3DPOOL_SYSTEMMEM", D3DPOOL_SYSTEMMEM},
+        {"D3DUSAGE_RENDERTARGET", D3DUSAGE_RENDERTARGET},
+        {"D3DUSAGE_DEPTHSTENCIL", D3DUSAGE_DEPTHSTENCIL},
+        {"D3DLOCK_NOSYSLOCK", D3DLOCK_NOSYSLOCK},
+        {"D3DRTYPE_SURFACE", D3DRTYPE_SURFACE},
+        {"D3DRTYPE_TEXTURE", D3DRTYPE_TEXTURE},
+        {"D3DDEVTYPE_HAL", D3DDEVTYPE_HAL},
+        {"D3DDEVTYPE_REF", D3DDEVTYPE_REF},
+        {"D3D_SDK_VERSION", D3D_SDK_VERSION},
+        {"D3DADAPTER_DEFAULT", D3DADAPTER_DEFAULT},
+        {"D3DCREATE_FPU_PRESERVE", D3DCREATE_FPU_PRESERVE},
+        {"D3DCREATE_MULTITHREADED", D3DCREATE_MULTITHREADED},
+        {"D3DCREATE_SOFTWARE_VERTEXPROCESSING", D3DCREATE_SOFTWARE_VERTEXPROCESSING},
+        {"D3DCREATE_HARDWARE_VERTEXPROCESSING", D3DCREATE_HARDWARE_VERTEXPROCESSING},
+        {"D3DCREATE_MIXED_VERTEXPROCESSING", D3DCREATE_MIXED_VERTEXPROCESSING},
+        {"D3DMULTISAMPLE_NONE", D3DMULTISAMPLE_NONE},
+        {"D3DSWAPEFFECT_DISCARD", D3DSWAPEFFECT_DISCARD},
+        {"D3DSWAPEFFECT_FLIP", D3DSWAPEFFECT_FLIP},
+        {"D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL", D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL},
+        {"D3DPRESENT_INTERVAL_ONE", D3DPRESENT_INTERVAL_ONE},
+        {"D3DPRESENT_INTERVAL_IMMEDIATE", D3DPRESENT_INTERVAL_IMMEDIATE},
+        {"D3DRS_CULLMODE", D3DRS_CULLMODE},
+        {"D3DRS_CLIPPING", D3DRS_CLIPPING},
+        {"D3DRS_LIGHTING", D3DRS_LIGHTING},
+        {"D3DRS_COLORVERTEX", D3DRS_COLORVERTEX},
+        {"D3DCLEAR_TARGET", D3DCLEAR_TARGET},
+        {"D3DCLEAR_ZBUFFER", D3DCLEAR_ZBUFFER},
+        {"D3DCLEAR_STENCIL", D3DCLEAR_STENCIL},
+        {"D3DTEXF_NONE", D3DTEXF_NONE},
+        {"D3DQUERYTYPE_OCCLUSION", D3DQUERYTYPE_OCCLUSION},
+        {"D3DISSUE_END", D3DISSUE_END},
+        {"D3DISSUE_BEGIN", D3DISSUE_BEGIN},
+        {"D3DGETDATA_FLUSH", D3DGETDATA_FLUSH},
+        {"D3DDEVCAPS_HWTRANSFORMANDLIGHT", D3DDEVCAPS_HWTRANSFORMANDLIGHT},
+        {"D3DPMISCCAPS_TSSARGTEMP", D3DPMISCCAPS_TSSARGTEMP},
+        {"D3DPMISCCAPS_PERSTAGECONSTANT", D3DPMISCCAPS_PERSTAGECONSTANT},
+        {"D3DPMISCCAPS_SEPARATEALPHABLEND", D3DPMISCCAPS_SEPARATEALPHABLEND},
+        {"D3DPTADDRESSCAPS_BORDER", D3DPTADDRESSCAPS_BORDER},
+        {"D3DPTEXTURECAPS_POW2", D3DPTEXTURECAPS_POW2},
+        {"D3DPTEXTURECAPS_NONPOW2CONDITIONAL", D3DPTEXTURECAPS_NONPOW2CONDITIONAL},
+        {"D3DSTENCILCAPS_TWOSIDED", D3DSTENCILCAPS_TWOSIDED},
+        {"D3DVS20CAPS_PREDICATION", D3DVS20CAPS_PREDICATION},
+        {"D3DERR_DRIVERINTERNALERROR", D3DERR_DRIVERINTERNALERROR},
+        {"D3DERR_NOTFOUND", D3DERR_NOTFOUND},
+        {"D3DERR_DEVICELOST", D3DERR_DEVICELOST},
+        {"D3DERR_DEVICENOTRESET", D3DERR_DEVICENOTRESET},
+        {"D3DERR_NOTAVAILABLE", D3DERR_NOTAVAILABLE},
     };
     for (const auto& row : rows) {
         int64_t expected = 0;
@@ -68,6 +127,9 @@ TEST(D3D9Values, MatchMingwHeaders) {
         EXPECT_EQ(row.value, expected) << row.name;
     }
     EXPECT_EQ(sizeof(D3DLOCKED_RECT), 2 * sizeof(void*));
+    // Four-character codes are the letters' little-endian value, as the headers' MAKEFOURCC builds them.
+    EXPECT_EQ(D3DFMT_NULL, 0x4C4C554Eu);
+    EXPECT_EQ(D3DFMT_INTZ, 0x5A544E49u);
 }
 
 TEST(D3D9Texture, CreationRefusesWhatTheStandInCannotHold) {
