@@ -438,6 +438,15 @@ bool PrepareScriptEncoder(PyObject* decimalType) {
 }
 
 void SetScriptEncoderCallbacks(JsonEncoder& encoder) {
+    // The host creates its modules before the standard library is on the path; a script that has
+    // since imported decimal makes its Decimal known.
+    if (g_decimalType == nullptr) {
+        PyObject* decimal = PyDict_GetItemString(PyImport_GetModuleDict(), "decimal");
+        g_decimalType = decimal != nullptr ? PyObject_GetAttrString(decimal, "Decimal") : nullptr;
+        if (g_decimalType == nullptr) {
+            PyErr_Clear();
+        }
+    }
     encoder.beginTypeContext = Begin;
     encoder.endTypeContext = End;
     encoder.getStringValue = GetString;
