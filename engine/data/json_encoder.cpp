@@ -204,7 +204,7 @@ char ShortEscape(unsigned char byte) {
     }
 }
 
-bool PutAsciiByte(JsonEncoder* enc, unsigned char byte) {
+void PutAsciiByte(JsonEncoder* enc, unsigned char byte) {
     if (const char escape = ShortEscape(byte); escape != 0) {
         Put(enc, '\\');
         Put(enc, escape);
@@ -218,7 +218,6 @@ bool PutAsciiByte(JsonEncoder* enc, unsigned char byte) {
     } else {
         Put(enc, static_cast<char>(byte));
     }
-    return true;
 }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
