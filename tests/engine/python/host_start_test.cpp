@@ -72,7 +72,7 @@ TEST_F(HostStartTest, BuiltInModulesComeInTheirOrderAndMissingOnesAreSkippedWith
     const std::vector<std::string> expected = {
         "math3d",  "render",   "game3d",   "C_file",          "package",           "profiling",
         "binding", "_tinyxml", "zorodero", "msgpack._packer", "msgpack._unpacker", "taggeddict",
-        "bindict", "ujson",    "telepat"};
+        "bindict", "zjson",    "telepat"};
     EXPECT_EQ(SkippedModules(), expected);
 }
 
