@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log_module.h"
+#include "engine/log/console_command.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/shared_string.h"
 
