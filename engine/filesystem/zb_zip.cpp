@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
@@ -72,19 +72,19 @@ bool ZBZip::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
     while (position < size) {
         uint8_t head[zip::kLocalHeaderSize];
         zip::LocalHeader header;
-        if (!RangeWithin(position, sizeof(head), size) || !ReadAt(*file, position, head, sizeof(head)) ||
+        if (!common::RangeWithin(position, sizeof(head), size) || !ReadAt(*file, position, head, sizeof(head)) ||
             !zip::ReadLocalHeader(head, sizeof(head), header) || header.signature != zip::kLocalHeaderSignature) {
             break;
         }
         nameBytes.resize(header.nameLength);
         const uint64_t nameAt = position + zip::kLocalHeaderSize;
-        if (!RangeWithin(nameAt, header.nameLength, size) ||
+        if (!common::RangeWithin(nameAt, header.nameLength, size) ||
             !ReadAt(*file, nameAt, nameBytes.data(), header.nameLength)) {
             break;
         }
         const uint64_t dataAt = nameAt + header.nameLength + header.extraLength;
         // an entry whose data runs past the end of the archive is where the scan stops
-        if (!RangeWithin(dataAt, header.compressedSize, size)) {
+        if (!common::RangeWithin(dataAt, header.compressedSize, size)) {
             break;
         }
         const std::string name(nameBytes.data(), nameBytes.size());

@@ -1,6 +1,6 @@
 #include "engine/filesystem/zip_format.h"
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::filesystem::zip {
 
@@ -16,12 +16,12 @@ bool LocalHeaderFields(Io& io, H& header) {
 }  // namespace
 
 bool ReadLocalHeader(const uint8_t* bytes, size_t size, LocalHeader& header) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     return LocalHeaderFields(cursor, header);
 }
 
 void WriteLocalHeader(std::vector<uint8_t>& out, const LocalHeader& header) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     LocalHeaderFields(writer, header);
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/zb_file.h"
 #include "engine/filesystem/zb_real_file.h"
 #include "engine/filesystem/zb_real_file_opener.h"
@@ -141,7 +141,7 @@ TEST(ZpkTest, PaddedLayoutAndHeaderFields) {
     testing::WriteZpk(dir.Engine("l.zpk"), {testing::StoredMember("five", testing::ToBytes("12345")),
                                             testing::StoredMember("four", testing::ToBytes("abcd"))});
     const Bytes raw = testing::ReadSystemFile(dir.SystemPath("l.zpk"));
-    ByteCursor cursor(raw.data(), raw.size());
+    common::ByteCursor cursor(raw.data(), raw.size());
     zpk::Header header;
     ASSERT_TRUE(zpk::ReadHeader(cursor, header));
     EXPECT_EQ(header.count, 2u);
@@ -232,9 +232,9 @@ TEST(ZpkTest, BadHeadersAndIndexesAreRefused) {
     Bytes zeroCount = good;
     std::memset(zeroCount.data() + 4, 0, 4);
     Bytes hugeCount = good;
-    StoreU32LE(hugeCount.data() + 4, 0x10000000u);
+    common::StoreU32LE(hugeCount.data() + 4, 0x10000000u);
     Bytes farIndex = good;
-    StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
+    common::StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
     const std::vector<BadHeaderCase> cases = {{"short", Bytes(good.begin(), good.begin() + 20)},
                                               {"magic", badMagic},
                                               {"zero", zeroCount},
