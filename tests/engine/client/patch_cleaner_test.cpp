@@ -66,11 +66,7 @@ protected:
         cleaner.Run(config.Get());
     }
 
-    size_t Refusals() const {
-        return static_cast<size_t>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-            return line.find("is not inside the game's folders") != std::string::npos;
-        }));
-    }
+    size_t Refusals() const { return log.Count("is not inside the game's folders"); }
 
     Journal journal;
     JournalLog log{&journal};
