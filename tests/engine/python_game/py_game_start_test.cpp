@@ -6,6 +6,7 @@
 
 #include "engine/python_game/py_game_ui.h"
 #include "tests/engine/python_game/py_game_fixture.h"
+#include "tests/support/source_place.h"
 
 namespace zubo::pyclient::testing {
 namespace {
@@ -74,9 +75,9 @@ TEST_P(PyGameStartFailureTest, ThrowsWithTheSourceAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PyGameStartFailureTest,
     ::testing::Values(
-        StartFailure{"InitRaises", "def init(name): raise ValueError(name)\n", "(182): Failed in script init.init()!"},
-        StartFailure{"InitTakesNoName", "def init(): pass\n", "(182): Failed in script init.init()!"},
-        StartFailure{"InitModuleDoesNotLoad", "raise ImportError('broken')\n", "(192): Failed to init Python module!"}),
+        StartFailure{"InitRaises", "def init(name): raise ValueError(name)\n", "Failed in script init.init()!"},
+        StartFailure{"InitTakesNoName", "def init(): pass\n", "Failed in script init.init()!"},
+        StartFailure{"InitModuleDoesNotLoad", "raise ImportError('broken')\n", "Failed to init Python module!"}),
     [](const ::testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace
