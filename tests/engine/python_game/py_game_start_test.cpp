@@ -64,10 +64,12 @@ TEST_P(PyGameStartFailureTest, ThrowsWithTheSourceAndLine) {
         FAIL() << "start-up went on";
     } catch (const std::runtime_error& error) {
         const std::string text = error.what();
-        // The source's path, then its line and the failure.
-        const std::string expected = std::string("engine/python_game/py_game.cpp") + GetParam().message;
-        ASSERT_GE(text.size(), expected.size());
-        EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+        // The source's path, then its line and the failure; the line is the one that fails with it.
+        EXPECT_NE(text.find("engine/python_game/py_game.cpp("), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(std::string("): ") + GetParam().message)) << text;
+        EXPECT_NE(zubo::testing::NamedSourceLine(text).find(std::string("\"") + GetParam().message + "\""),
+                  std::string::npos)
+            << text;
     }
     EXPECT_FALSE(game->IsInitialised());
 }
