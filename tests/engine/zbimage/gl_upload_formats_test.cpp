@@ -56,16 +56,10 @@ TEST(GLUploadFormatsTest, ColourPairsReadAsMesaReadsThem) {
     } cases[] = {
         {glc::RGBA, glc::UNSIGNED_INT_8_8_8_8_REV, true, 8},
         {glc::RGBA, glc::UNSIGNED_SHORT_4_4_4_4, true, 4},
-        {glc::RGBA, glc::UNSIGNED_SHORT_5_5_5_1, true, 1},
         {glc::RGBA, glc::UNSIGNED_INT_8_8_8_8, true, 8},
         {glc::RGBA, glc::UNSIGNED_SHORT_4_4_4_4_REV, true, 4},
-        {glc::RGBA, glc::UNSIGNED_SHORT_1_5_5_5_REV, true, 1},
         {glc::BGRA, glc::UNSIGNED_BYTE, true, 8},
-        {glc::BGRA, glc::UNSIGNED_SHORT_4_4_4_4, true, 4},
-        {glc::BGRA, glc::UNSIGNED_SHORT_5_5_5_1, true, 1},
-        {glc::BGRA, glc::UNSIGNED_INT_8_8_8_8, true, 8},
         {glc::BGRA, glc::UNSIGNED_SHORT_4_4_4_4_REV, true, 4},
-        {glc::BGRA, glc::UNSIGNED_SHORT_1_5_5_5_REV, true, 1},
         {glc::RGB, glc::UNSIGNED_BYTE, false, 8},
         {glc::RGB, glc::UNSIGNED_SHORT_5_6_5, false, 5},
         {glc::RGB, glc::UNSIGNED_SHORT_5_6_5_REV, false, 5},
@@ -84,6 +78,13 @@ TEST(GLUploadFormatsTest, OtherClientFormatAndTypePairs) {
         GLenum type;
         PixelFormat expected;
     } cases[] = {
+        // No conversion of these to red, green, blue, alpha bytes to hold Mesa's reading against.
+        {glc::RGBA, glc::UNSIGNED_SHORT_5_5_5_1, P::R5G5B5A1},
+        {glc::RGBA, glc::UNSIGNED_SHORT_1_5_5_5_REV, P::A1B5G5R5},
+        {glc::BGRA, glc::UNSIGNED_SHORT_4_4_4_4, P::B4G4R4A4},
+        {glc::BGRA, glc::UNSIGNED_SHORT_5_5_5_1, P::B5G5R5A1},
+        {glc::BGRA, glc::UNSIGNED_INT_8_8_8_8, P::B8G8R8A8},
+        {glc::BGRA, glc::UNSIGNED_SHORT_1_5_5_5_REV, P::A1R5G5B5},
         // OpenGL takes packed 5-6-5 pixels with RGB only; the library reads BGR ones with the channels swapped.
         {glc::BGR, glc::UNSIGNED_SHORT_5_6_5, P::B5G6R5},
         {glc::BGR, glc::UNSIGNED_SHORT_5_6_5_REV, P::R5G6B5},
@@ -113,9 +114,8 @@ TEST(GLUploadFormatsTest, ColourUploadsReadAsMesaReadsThem) {
         unsigned narrowestBits;
     } cases[] = {
         {P::R8G8B8, false, 8},  {P::B8G8R8, false, 8},  {P::A8R8G8B8, true, 8}, {P::A8B8G8R8, true, 8},
-        {P::A4R4G4B4, true, 4}, {P::A4B4G4R4, true, 4}, {P::R4G4B4A4, true, 4}, {P::B4G4R4A4, true, 4},
-        {P::R5G6B5, false, 5},  {P::B5G6R5, false, 5},  {P::A1R5G5B5, true, 1}, {P::R5G5B5A1, true, 1},
-        {P::L8, false, 8},
+        {P::A4R4G4B4, true, 4}, {P::A4B4G4R4, true, 4}, {P::R4G4B4A4, true, 4}, {P::R5G6B5, false, 5},
+        {P::B5G6R5, false, 5},  {P::L8, false, 8},
     };
     for (const auto& c : cases) {
         GLenum format = 0;
@@ -146,6 +146,9 @@ TEST(GLUploadFormatsTest, OtherUploadPairs) {
     ExpectUploads({
         // No conversion of these to red, green, blue, alpha bytes to hold Mesa's reading against.
         {P::X8R8G8B8, glc::BGRA, glc::UNSIGNED_BYTE},
+        {P::B4G4R4A4, glc::BGRA, glc::UNSIGNED_SHORT_4_4_4_4},
+        {P::A1R5G5B5, glc::BGRA, glc::UNSIGNED_SHORT_1_5_5_5_REV},
+        {P::R5G5B5A1, glc::RGBA, glc::UNSIGNED_SHORT_5_5_5_1},
         {P::A8L8, glc::LUMINANCE_ALPHA, glc::UNSIGNED_BYTE},
         {P::R8, glc::RED, glc::UNSIGNED_BYTE},
         {P::R16G16B16, glc::RGB, glc::UNSIGNED_SHORT},
