@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
@@ -73,14 +73,14 @@ struct LocalEntry {
 
 bool ReadLocalEntry(ZBRealFile& file, uint64_t position, uint64_t size, LocalEntry& local) {
     uint8_t head[zip::kLocalHeaderSize];
-    if (!RangeWithin(position, sizeof(head), size) || !ReadAt(file, position, head, sizeof(head)) ||
+    if (!common::RangeWithin(position, sizeof(head), size) || !ReadAt(file, position, head, sizeof(head)) ||
         !zip::ReadLocalHeader(head, sizeof(head), local.header) ||
         local.header.signature != zip::kLocalHeaderSignature) {
         return false;
     }
     const uint64_t nameAt = position + zip::kLocalHeaderSize;
     local.name.resize(local.header.nameLength);
-    if (!RangeWithin(nameAt, local.header.nameLength, size) ||
+    if (!common::RangeWithin(nameAt, local.header.nameLength, size) ||
         !ReadAt(file, nameAt, local.name.data(), local.header.nameLength)) {
         return false;
     }
@@ -101,7 +101,7 @@ bool ZBZip::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
             return IndexFromCentralDirectory(*file, position);
         }
         // an entry whose data runs past the end of the archive is where the scan stops
-        if (!RangeWithin(local.dataAt, local.header.compressedSize, size)) {
+        if (!common::RangeWithin(local.dataAt, local.header.compressedSize, size)) {
             break;
         }
         Add(local.name, Entry{static_cast<uint32_t>(local.dataAt), local.header.compressedSize,
@@ -130,7 +130,7 @@ bool ZBZip::IndexFromCentralDirectory(ZBRealFile& file, uint64_t from) {
             continue;
         }
         if (!ReadLocalEntry(file, header.localHeaderOffset, size, local) || local.name != central.name ||
-            !RangeWithin(local.dataAt, header.compressedSize, size)) {
+            !common::RangeWithin(local.dataAt, header.compressedSize, size)) {
             FsError("Zip file %s: entry %s of the central directory has no matching data", file.GetPath().c_str(),
                     central.name.c_str());
             entries.clear();

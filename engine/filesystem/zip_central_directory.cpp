@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/zb_real_file.h"
 
 namespace zubo::filesystem::zip {
@@ -20,7 +20,7 @@ bool FindEndOfCentral(ZBRealFile& file, uint64_t size, EndOfCentral& record, uin
         return false;
     }
     for (uint32_t at = tailLength - kEndOfCentralSize + 1; at-- > 0;) {
-        if (LoadU32LE(tail.data() + at) != kEndOfCentralSignature ||
+        if (common::LoadU32LE(tail.data() + at) != kEndOfCentralSignature ||
             !ReadEndOfCentral(tail.data() + at, tailLength - at, record)) {
             continue;
         }
@@ -48,7 +48,7 @@ bool ReadCentralDirectory(ZBRealFile& file, std::vector<CentralEntry>& entries) 
     }
     // one disk only, and every entry at least a bare header: a count cannot outgrow the bytes
     if (end.disk != 0 || end.centralDisk != 0 || end.entriesOnDisk != end.entries ||
-        end.centralOffset == kZip64Marker || !RangeWithin(end.centralOffset, end.centralSize, endAt) ||
+        end.centralOffset == kZip64Marker || !common::RangeWithin(end.centralOffset, end.centralSize, endAt) ||
         uint64_t{end.entries} * kCentralHeaderSize > end.centralSize) {
         return false;
     }
@@ -56,7 +56,7 @@ bool ReadCentralDirectory(ZBRealFile& file, std::vector<CentralEntry>& entries) 
     if (!ReadAt(file, end.centralOffset, directory.data(), end.centralSize)) {
         return false;
     }
-    ByteCursor cursor(directory.data(), directory.size());
+    common::ByteCursor cursor(directory.data(), directory.size());
     entries.reserve(end.entries);
     for (uint32_t i = 0; i < end.entries; ++i) {
         CentralEntry entry;

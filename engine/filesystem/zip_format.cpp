@@ -1,6 +1,6 @@
 #include "engine/filesystem/zip_format.h"
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::filesystem::zip {
 
@@ -30,32 +30,32 @@ bool EndOfCentralFields(Io& io, R& record) {
 }  // namespace
 
 bool ReadLocalHeader(const uint8_t* bytes, size_t size, LocalHeader& header) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     return LocalHeaderFields(cursor, header);
 }
 
 void WriteLocalHeader(std::vector<uint8_t>& out, const LocalHeader& header) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     LocalHeaderFields(writer, header);
 }
 
 bool ReadCentralHeader(const uint8_t* bytes, size_t size, CentralHeader& header) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     return CentralHeaderFields(cursor, header);
 }
 
 void WriteCentralHeader(std::vector<uint8_t>& out, const CentralHeader& header) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     CentralHeaderFields(writer, header);
 }
 
 bool ReadEndOfCentral(const uint8_t* bytes, size_t size, EndOfCentral& record) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     return EndOfCentralFields(cursor, record);
 }
 
 void WriteEndOfCentral(std::vector<uint8_t>& out, const EndOfCentral& record) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     EndOfCentralFields(writer, record);
 }
 

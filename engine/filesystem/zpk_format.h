@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace zubo::filesystem {
-
+namespace zubo::common {
 class ByteCursor;
 class ByteWriter;
+}  // namespace zubo::common
+
+namespace zubo::filesystem {
 
 namespace zpk {
 
@@ -40,11 +42,11 @@ struct IndexEntry {
     uint32_t flags = 0;
 };
 
-bool ReadHeader(ByteCursor& cursor, Header& header);
-void WriteHeader(ByteWriter& writer, const Header& header);
+bool ReadHeader(common::ByteCursor& cursor, Header& header);
+void WriteHeader(common::ByteWriter& writer, const Header& header);
 bool HasMagic(const Header& header);
-bool ReadIndexEntry(ByteCursor& cursor, IndexEntry& entry);
-void WriteIndexEntry(ByteWriter& writer, const IndexEntry& entry);
+bool ReadIndexEntry(common::ByteCursor& cursor, IndexEntry& entry);
+void WriteIndexEntry(common::ByteWriter& writer, const IndexEntry& entry);
 // count entries from bytes that must hold exactly that many.
 bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index);
 

@@ -17,7 +17,7 @@
 #include "engine/game/gesture_mgr.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_game_window.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_library_mgr.h"
 #include "engine/game/i_usage_sampler.h"
 #include "engine/game/input_handler2.h"

@@ -15,6 +15,9 @@
 namespace zubo {
 class IInterfaceMgr;
 }
+namespace zubo::toolkit {
+class GamepadEvent;
+}
 
 namespace zubo::game {
 
@@ -66,6 +69,8 @@ public:
     virtual void OnCloseRequest() { Quit(); }
     virtual void OnDesktopResized(int32_t width, int32_t height) {}
     virtual void OnDesktopWorkAreaChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {}
+    // Every game-pad event of the window; no input layer sees them.
+    virtual void OnGamepadEvent(const toolkit::GamepadEvent& event) {}
 
     // IFrameLoopHost
     void Update(float deltaMs) override;

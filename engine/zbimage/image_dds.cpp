@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/cube.h"
 #include "engine/zbimage/dxgi_formats.h"
 #include "engine/zbimage/image_log.h"
@@ -46,26 +46,26 @@ bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
     if (size < dds::kHeaderSize || data[0] != 'D' || data[1] != 'D' || data[2] != 'S' || data[3] != ' ') {
         return false;
     }
-    ByteCursor cursor(data, size);
-    if (!cursor.ReadU32LEAt(dds::kHeaderFlagsOffset, &header->flags) ||
-        !cursor.ReadU32LEAt(dds::kHeightOffset, &header->height) ||
-        !cursor.ReadU32LEAt(dds::kWidthOffset, &header->width) ||
-        !cursor.ReadU32LEAt(dds::kDepthOffset, &header->depth) ||
-        !cursor.ReadU32LEAt(dds::kMipCountOffset, &header->mipCount) ||
-        !cursor.ReadU32LEAt(dds::kPixelFlagsOffset, &header->pixelFlags) ||
-        !cursor.ReadU32LEAt(dds::kFourCCOffset, &header->fourCC) ||
-        !cursor.ReadU32LEAt(dds::kBitCountOffset, &header->bitCount) ||
-        !cursor.ReadU32LEAt(dds::kRedMaskOffset, &header->redMask) ||
-        !cursor.ReadU32LEAt(dds::kGreenMaskOffset, &header->greenMask) ||
-        !cursor.ReadU32LEAt(dds::kBlueMaskOffset, &header->blueMask) ||
-        !cursor.ReadU32LEAt(dds::kAlphaMaskOffset, &header->alphaMask) ||
-        !cursor.ReadU32LEAt(dds::kCaps2Offset, &header->caps2)) {
+    common::ByteCursor cursor(data, size);
+    if (!cursor.ReadU32LEAt(dds::kHeaderFlagsOffset, header->flags) ||
+        !cursor.ReadU32LEAt(dds::kHeightOffset, header->height) ||
+        !cursor.ReadU32LEAt(dds::kWidthOffset, header->width) ||
+        !cursor.ReadU32LEAt(dds::kDepthOffset, header->depth) ||
+        !cursor.ReadU32LEAt(dds::kMipCountOffset, header->mipCount) ||
+        !cursor.ReadU32LEAt(dds::kPixelFlagsOffset, header->pixelFlags) ||
+        !cursor.ReadU32LEAt(dds::kFourCCOffset, header->fourCC) ||
+        !cursor.ReadU32LEAt(dds::kBitCountOffset, header->bitCount) ||
+        !cursor.ReadU32LEAt(dds::kRedMaskOffset, header->redMask) ||
+        !cursor.ReadU32LEAt(dds::kGreenMaskOffset, header->greenMask) ||
+        !cursor.ReadU32LEAt(dds::kBlueMaskOffset, header->blueMask) ||
+        !cursor.ReadU32LEAt(dds::kAlphaMaskOffset, header->alphaMask) ||
+        !cursor.ReadU32LEAt(dds::kCaps2Offset, header->caps2)) {
         return false;
     }
     header->extended = (header->pixelFlags & dds::kPixelFourCC) != 0 && header->fourCC == dds::kFourCCDX10;
     if (header->extended) {
-        if (!cursor.ReadU32LEAt(dds::kDXGIFormatOffset, &header->dxgiFormat) ||
-            !cursor.ReadU32LEAt(dds::kArraySizeOffset, &header->arraySize)) {
+        if (!cursor.ReadU32LEAt(dds::kDXGIFormatOffset, header->dxgiFormat) ||
+            !cursor.ReadU32LEAt(dds::kArraySizeOffset, header->arraySize)) {
             return false;
         }
     }

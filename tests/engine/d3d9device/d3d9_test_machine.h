@@ -6,7 +6,7 @@
 #include "engine/d3d9device/d3d9device.h"
 #include "engine/device/device_params.h"
 #include "platform/d3d9/d3d9_machine.h"
-#include "tests/engine/game/captured_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::device::testing {
 
@@ -14,8 +14,8 @@ namespace zubo::device::testing {
 // by nothing, so that start-up, frames and loss can be driven alone.
 class StartUpDevice final : public D3D9Device {
 public:
-    using ZuboDevice::Clear;
     using D3D9Device::CreateRenderSurface;
+    using ZuboDevice::Clear;
     void ApplyRenderState(unsigned, unsigned) override {}
     void ApplySamplerState(unsigned, unsigned, unsigned) override {}
     std::shared_ptr<fx::IPipeline> CreatePipeline(const char*, unsigned, const fx::AttributeList&) override {
@@ -79,10 +79,6 @@ inline DeviceParams WindowParams(uint32_t width = 320, uint32_t height = 240) {
     return params;
 }
 
-inline bool Logged(const game::testing::CapturedLog& log, const std::string& text) {
-    return std::any_of(log.lines.begin(), log.lines.end(), [&](const game::testing::CapturedLine& line) {
-        return line.text.find(text) != std::string::npos;
-    });
-}
+inline bool Logged(const ::zubo::testing::EngineWideLog& log, const std::string& text) { return log.Contains(text); }
 
 }  // namespace zubo::device::testing

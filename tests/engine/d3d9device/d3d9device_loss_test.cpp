@@ -49,7 +49,7 @@ private:
 
 TEST(D3D9DeviceLoss, LostThenNotResetThenRecoveredWithTexturesBack) {
     D3D9Machine& machine = FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     RefPtr<ListedTexture> texture(new ListedTexture(device.GetD3DDevice(), 64, 32));
@@ -80,7 +80,7 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
                 {D3DERR_INVALIDCALL, DeviceState::NotReset}};
     for (const auto& row : rows) {
         FreshMachine();
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         Machine().failures["TestCooperativeLevel"] = {row.answer};
@@ -90,7 +90,7 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
 
 TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     RefPtr<ListedTexture> texture(new ListedTexture(device.GetD3DDevice(), 16, 16));
@@ -105,7 +105,7 @@ TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
 
 TEST(D3D9DeviceLoss, AResetTheStandInRefusesIsReportedAsAFailure) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     D3D9SwapChain& swapChain = static_cast<D3D9SwapChain&>(*device.GetPrimarySwapChain());
@@ -131,7 +131,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
     D3D9Machine& machine = FreshMachine();
     machine.queryBusyCount = 3;
     machine.queryResult = 42;
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     device.SetQueryFlag(true);
@@ -157,7 +157,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
 
 TEST(D3D9DeviceFrames, PerfEventsCutLongNamesAndFormatsAskTheAdapter) {
     D3D9Machine& machine = FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     machine.calls.clear();

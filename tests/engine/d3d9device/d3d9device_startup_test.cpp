@@ -26,7 +26,7 @@ TEST(D3D9StartUp, AdaptersListUsableModesMergedWithTheirDriverFacts) {
     D3D9Adapter second = adapter;
     second.identifier.VendorId = 0x8086;
     machine.adapters.push_back(second);
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     const AdapterList& list = device.GetAdapters();
@@ -114,7 +114,7 @@ TEST(D3D9StartUp, ShaderProfilesFollowTheVersionsAndTheirCaps) {
         caps.VS20Caps = {row.vsCaps, 1, row.vsTemps, 0};
         caps.PixelShaderVersion = row.pixelVersion;
         caps.PS20Caps = {row.psCaps, 0, row.psTemps, 0, 0};
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         const DeviceCaps& result = device.GetCaps();
@@ -140,7 +140,7 @@ TEST(D3D9StartUp, CapsTakeTheAdapterBitsAndTheDepthTextureAnswer) {
         if (intz) {
             machine.depthStencilFormats.insert(D3DFMT_INTZ);
         }
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         const DeviceCaps& result = device.GetCaps();
@@ -156,7 +156,7 @@ TEST(D3D9StartUp, CapsTakeTheAdapterBitsAndTheDepthTextureAnswer) {
 }
 
 TEST(D3D9StartUp, InitializeRefusesAndReportsEachFailure) {
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     {
         FreshMachine();
         StartUpDevice device;
@@ -192,7 +192,7 @@ TEST(D3D9StartUp, CreateDeviceRetriesInOrderOnAClampedAdapter) {
     machine.acceptDevice = [](UINT, D3DDEVTYPE, DWORD flags) {
         return (flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0;
     };
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     DeviceParams params = WindowParams();
     params.adapter = 7;

@@ -37,7 +37,7 @@ struct Targets {
 
 TEST(D3D9DeviceTargets, BindingSwitchesSurfacesAndSplitsScenesWithDraws) {
     D3D9Machine& machine = FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     Targets targets(device);
@@ -77,7 +77,7 @@ TEST(D3D9DeviceTargets, BindingSwitchesSurfacesAndSplitsScenesWithDraws) {
 
 TEST(D3D9DeviceTargets, ReadBackGivesClearedPixelsOfARectangleInside) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams(6, 5)));
     Targets targets(device);
@@ -108,7 +108,7 @@ TEST(D3D9DeviceTargets, ReadBackGivesClearedPixelsOfARectangleInside) {
 
 TEST(D3D9DeviceTargets, SurfacesAndTargetsComeBackAfterRecovery) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     Targets targets(device);

@@ -28,7 +28,7 @@ TEST(D3D9SwapChain, MultisamplingFallsBackToWhatTheAdapterTakes) {
         D3D9Machine& machine = FreshMachine();
         machine.maxMultisample = row.supported;
         machine.multisampleQualities = 3;
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         DeviceParams params = WindowParams();
         params.multisample = row.asked;
@@ -64,7 +64,7 @@ TEST(D3D9SwapChain, DepthFormatsAreTriedInOrder) {
         D3D9Machine& machine = FreshMachine();
         machine.depthStencilFormats = row.available;
         machine.depthStencilMatch = row.match;
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         DeviceParams params = WindowParams();
         params.depthBits = row.depthBits;
@@ -76,7 +76,7 @@ TEST(D3D9SwapChain, DepthFormatsAreTriedInOrder) {
         EXPECT_EQ(Logged(log, "disabling stencil buffer."), !row.match) << row.name;
     }
     FreshMachine().depthStencilFormats.clear();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     EXPECT_FALSE(device.Initialize(WindowParams()));
     EXPECT_TRUE(Logged(log, "Error:Device does not find proper format!"));
@@ -86,7 +86,7 @@ TEST(D3D9SwapChain, PresentationFollowsWindowAndVerticalSync) {
     for (const bool sync : {false, true}) {
         D3D9Machine& machine = FreshMachine();
         machine.adapters[0].desktop.Format = D3DFMT_R5G6B5;
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         DeviceParams params = WindowParams(200, 100);
         params.verticalSync = sync;
@@ -118,7 +118,7 @@ TEST(D3D9SwapChain, CaptureServesOneFrameThroughATemporaryTargetWhenMultisampled
     for (const UINT samples : {0u, 4u}) {
         D3D9Machine& machine = FreshMachine();
         machine.maxMultisample = samples;
-        game::testing::CapturedLog log;
+        ::zubo::testing::EngineWideLog log;
         StartUpDevice device;
         DeviceParams params = WindowParams(3, 2);
         params.multisample = static_cast<uint8_t>(samples);
@@ -147,7 +147,7 @@ TEST(D3D9SwapChain, CaptureServesOneFrameThroughATemporaryTargetWhenMultisampled
 
 TEST(D3D9SwapChain, ResizeAndFullScreenResetTheDevice) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     StartUpDevice device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     D3D9SwapChain& swapChain = PrimaryOf(device);
@@ -169,7 +169,7 @@ TEST(D3D9SwapChain, ResizeAndFullScreenResetTheDevice) {
 
 TEST(D3D9SwapChain, LeavingFullScreenRestylesTheWindowToTheBackBuffer) {
     FreshMachine();
-    game::testing::CapturedLog log;
+    ::zubo::testing::EngineWideLog log;
     winapi::WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &winapi::DefWindowProcA;

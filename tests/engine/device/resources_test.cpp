@@ -7,7 +7,7 @@
 #include "engine/device/device_render_target.h"
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/pixel_format.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_resources.h"
 #include "tests/support/recording_device/recording_swap_chain.h"
@@ -123,7 +123,7 @@ TEST(DeviceRenderTarget, SizeFromTheFirstColourElseTheDepthSide) {
 }
 
 TEST(SwapChain, VideoRecordingIsMobileOnly) {
-    testing::LinesLog lines;
+    testing::EngineWideLog lines;
     testing::RecordingDevice device;
     auto swapChain = device.MakeSwapChain({});
     EXPECT_FALSE(swapChain->StartRecordingVideo());

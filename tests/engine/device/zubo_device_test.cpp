@@ -17,7 +17,7 @@
 #include "engine/math3d/color.h"
 #include "engine/math3d/rect.h"
 #include "engine/zbimage/surface.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::device {
@@ -408,7 +408,7 @@ TEST(ZuboDevice, TheProcessPointerNamesTheLatestLivingDevice) {
 }
 
 TEST(ZuboDevice, EffectMessagesReachTheEngineLogUnchanged) {
-    testing::LinesLog lines;
+    testing::EngineWideLog lines;
     RecordingDevice device;
     const std::shared_ptr<fx::LogInterface> sink = fx::GetLogInterface();
     ASSERT_NE(sink, nullptr);

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/ppk_format.h"
 #include "engine/filesystem/qvt_format.h"
 #include "engine/filesystem/zb_file.h"
@@ -121,8 +121,8 @@ TEST_F(ZipTest, AStreamedArchiveWithoutAWholeCentralDirectoryIsRefused) {
     // a central directory that points at the wrong local header
     Bytes moved = whole;
     const size_t end = moved.size() - zip::kEndOfCentralSize;
-    const size_t central = LoadU32LE(moved.data() + end + 16);
-    StoreU32LE(moved.data() + central + 42, 1);
+    const size_t central = common::LoadU32LE(moved.data() + end + 16);
+    common::StoreU32LE(moved.data() + central + 42, 1);
     dir.Write("moved.zip", moved);
     EXPECT_FALSE(LoadFrom<ZBZip>(dir.Engine("moved.zip")));
     EXPECT_TRUE(capture.log->Has(
@@ -308,7 +308,7 @@ TEST_F(PpkTest, AMissingDataFileFailsTheWholePackage) {
     EXPECT_TRUE(capture.log->Has('E', "PPK file " + dir.Engine("p/bad.ppk") + " verify failed!"));
     // a data file that claims more entries than it holds
     Bytes liar(8, 0);
-    StoreU32LE(liar.data(), 0x10000000u);
+    common::StoreU32LE(liar.data(), 0x10000000u);
     dir.Write("p/04000000", liar);
     WriteMain("liar", {0x04});
     EXPECT_FALSE(LoadFrom<ZBPpk>(dir.Engine("p/liar.ppk")));

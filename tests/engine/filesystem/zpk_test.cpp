@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/zb_file.h"
 #include "engine/filesystem/zb_real_file.h"
 #include "engine/filesystem/zb_real_file_opener.h"
@@ -142,7 +142,7 @@ TEST(ZpkTest, PaddedLayoutAndHeaderFields) {
     testing::WriteZpk(dir.Engine("l.zpk"), {testing::StoredMember("five", testing::ToBytes("12345")),
                                             testing::StoredMember("four", testing::ToBytes("abcd"))});
     const Bytes raw = testing::ReadSystemFile(dir.SystemPath("l.zpk"));
-    ByteCursor cursor(raw.data(), raw.size());
+    common::ByteCursor cursor(raw.data(), raw.size());
     zpk::Header header;
     ASSERT_TRUE(zpk::ReadHeader(cursor, header));
     EXPECT_EQ(header.count, 2u);
@@ -232,14 +232,14 @@ TEST(ZpkTest, AnUnsortedIndexIsSortedOnLoad) {
     members.push_back(testing::StoredMember("eta", testing::ToBytes("later eta")));
     testing::WriteZpk(dir.Engine("sorted.zpk"), members);
     Bytes raw = testing::ReadSystemFile(dir.SystemPath("sorted.zpk"));
-    ByteCursor cursor(raw.data(), raw.size());
+    common::ByteCursor cursor(raw.data(), raw.size());
     zpk::Header header;
     ASSERT_TRUE(zpk::ReadHeader(cursor, header));
     std::vector<zpk::IndexEntry> index;
     ASSERT_TRUE(zpk::ReadIndex(raw.data() + header.indexOffset, raw.size() - header.indexOffset, header.count, index));
     std::reverse(index.begin(), index.end());
     Bytes reversed(raw.begin(), raw.begin() + header.indexOffset);
-    ByteWriter writer(reversed);
+    common::ByteWriter writer(reversed);
     for (const zpk::IndexEntry& entry : index) {
         zpk::WriteIndexEntry(writer, entry);
     }
@@ -285,9 +285,9 @@ TEST(ZpkTest, BadHeadersAndIndexesAreRefused) {
     Bytes zeroCount = good;
     std::memset(zeroCount.data() + 4, 0, 4);
     Bytes hugeCount = good;
-    StoreU32LE(hugeCount.data() + 4, 0x10000000u);
+    common::StoreU32LE(hugeCount.data() + 4, 0x10000000u);
     Bytes farIndex = good;
-    StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
+    common::StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
     const std::vector<BadHeaderCase> cases = {{"short", Bytes(good.begin(), good.begin() + 20)},
                                               {"magic", badMagic},
                                               {"zero", zeroCount},

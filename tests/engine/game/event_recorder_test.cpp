@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/async_data.h"
 #include "engine/game/async_reply_record_data.h"
 #include "engine/game/async_request_record_data.h"
@@ -26,8 +26,8 @@
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
+using zubo::testing::EngineWideLog;
 
 // A record that notes what the recorder does with it.
 class JournalRecord final : public common::IRecordData {
@@ -129,14 +129,14 @@ protected:
     void TearDown() override { ReplayQueues::Instance().Clear(); }
 
     bool Logged(const std::string& text) const {
-        for (const CapturedLine& line : log.lines) {
+        for (const auto& line : log.Lines()) {
             if (line.text == text)
                 return true;
         }
         return false;
     }
 
-    CapturedLog log;
+    EngineWideLog log;
 };
 
 TEST_F(EventRecorderTest, NullRecorderAppliesEveryRecordAtOnceAndReleasesIt) {
@@ -167,7 +167,8 @@ TEST_F(EventRecorderTest, NullRecorderAnswersItsQueriesEmpty) {
 TEST_F(EventRecorderTest, InputRecordLogsItsDelayAndDescription) {
     InputRecord input{6, 0, 0, 0, 100, 50};
     EventRecorderNull::Instance().Record(kRecordKindInput, InputRecordData::FromBytes(&input), 0);
-    EXPECT_EQ(log.lines, (std::vector<CapturedLine>{{-10, "Input DELAY, type:6"}, {-10, "Mouse Move: (100, 50)"}}));
+    EXPECT_EQ(log.LevelledTexts(),
+              (std::vector<LevelledText>{{-10, "Input DELAY, type:6"}, {-10, "Mouse Move: (100, 50)"}}));
 }
 
 TEST_F(EventRecorderTest, WithTheNullRecorderTheClockIsThePlainClockAndNothingIsKept) {

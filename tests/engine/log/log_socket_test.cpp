@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log_module.h"
+#include "engine/log/console_command.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/shared_string.h"
-#include "log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
+#include "tests/support/recording_log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count; this compiler ships no header for it.
@@ -178,16 +179,10 @@ size_t AllocatedBytes() {
 #endif
 }
 
-bool Logged(const testing::RecordingLog& log, const std::string& text) {
-    return std::any_of(log.calls.begin(), log.calls.end(),
-                       [&](const testing::LoggedCall& call) { return call.text.find(text) != std::string::npos; });
-}
-
 // A viewer that never reads, while the log writes many times the limit: the client's memory stays
 // near the limit and the viewer is dropped with a log line.
 TEST_F(LogSocketTest, AViewerThatStopsReadingIsDropped) {
-    testing::RecordingLog log;
-    testing::ScopedEngineLog installed(&log, 0);
+    ::zubo::testing::EngineWideLog log;
     Viewer viewer(port);
     ASSERT_TRUE(PumpUntil(output, [&] { return output.GetState() == LogSocket::kConnected; }));
     const std::string line(64 * 1024, 'x');
@@ -202,13 +197,12 @@ TEST_F(LogSocketTest, AViewerThatStopsReadingIsDropped) {
     }
     EXPECT_EQ(output.GetState(), LogSocket::kListening);
     EXPECT_LT(peak - before, 3 * LogSocket::kBufferLimit);
-    ASSERT_TRUE(PumpUntil(output, [&] { return Logged(log, "Log viewer dropped: it stopped reading the log"); }));
+    ASSERT_TRUE(PumpUntil(output, [&] { return log.Contains("Log viewer dropped: it stopped reading the log"); }));
     EXPECT_TRUE(viewer.SeesClose(1000));
 }
 
 TEST_F(LogSocketTest, APeerSendingAnEndlessLineIsDropped) {
-    testing::RecordingLog log;
-    testing::ScopedEngineLog installed(&log, 0);
+    ::zubo::testing::EngineWideLog log;
     Viewer viewer(port);
     ASSERT_TRUE(PumpUntil(output, [&] { return output.GetState() == LogSocket::kConnected; }));
     const std::string chunk(64 * 1024, 'y');
@@ -218,7 +212,7 @@ TEST_F(LogSocketTest, APeerSendingAnEndlessLineIsDropped) {
         return output.GetState() == LogSocket::kListening || sent > 4 * LogSocket::kBufferLimit;
     }));
     EXPECT_EQ(output.GetState(), LogSocket::kListening);
-    EXPECT_TRUE(Logged(log, "Log viewer dropped: it sent more than the log keeps without a line end"));
+    EXPECT_TRUE(log.Contains("Log viewer dropped: it sent more than the log keeps without a line end"));
     EXPECT_TRUE(g_commands.empty());
     EXPECT_TRUE(viewer.SeesClose(1000));
 }

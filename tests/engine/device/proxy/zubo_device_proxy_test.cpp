@@ -16,7 +16,7 @@
 #include "engine/math3d/rect.h"
 #include "engine/zbimage/surface.h"
 #include "tests/engine/device/proxy/proxy_fixture.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::device {
 namespace {
@@ -252,7 +252,7 @@ TEST(ZuboDeviceProxy, ASamplerLetsGoOfATextureTheFrameFreed) {
 
 TEST(ZuboDeviceProxy, ReadBacksCheckTheirArguments) {
     ProxyOverRecording run;
-    testing::LinesLog lines;
+    testing::EngineWideLog lines;
     RefPtr<DeviceRenderSurface> surface(run.proxy.CreateRenderSurface(16, 8, PixelFormat::A8R8G8B8, 0));
     RefPtr<DeviceRenderTarget> target(run.proxy.CreateRenderTarget(&surface, 1, nullptr, nullptr));
     RefPtr<DeviceRenderTarget> depthOnly(run.proxy.CreateRenderTarget(nullptr, 0, surface, nullptr));

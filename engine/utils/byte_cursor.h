@@ -4,20 +4,32 @@
 #include <cstdint>
 #include <vector>
 
-namespace zubo::filesystem {
+namespace zubo::common {
 
 // Reads fields from the bytes [0, size) of a buffer. A read that would pass the end fails and
 // leaves the position where it was, so a truncated header can never yield garbage.
 class ByteCursor {
 public:
-    ByteCursor(const uint8_t* data, size_t size);
+    // A start past the end is taken as the end.
+    ByteCursor(const uint8_t* data, size_t size, size_t start = 0);
 
+    bool ReadU8(uint8_t& value);
     bool ReadU16LE(uint16_t& value);
+    bool ReadU24LE(uint32_t& value);
     bool ReadU32LE(uint32_t& value);
+    bool ReadU64LE(uint64_t& value);
     bool ReadU16BE(uint16_t& value);
     bool ReadU32BE(uint32_t& value);
+    // Moves to the position first: header fields at their offsets.
+    bool ReadU32LEAt(size_t position, uint32_t& value);
+    // Unsigned base-128, least significant group first, at most ten bytes and 64 bits.
+    bool ReadVarint(uint64_t& value);
     bool ReadBytes(void* out, size_t count);
-    bool Skip(size_t count);
+    // A view of the next count bytes, valid as long as the buffer is.
+    bool ReadView(size_t count, const uint8_t*& bytes);
+    // Steps over a zero-terminated string that ends before the end; start is its offset.
+    bool SkipString(size_t& start);
+    bool Skip(uint64_t count);
     bool SeekTo(size_t position);
 
     size_t Position() const { return position; }
@@ -26,7 +38,7 @@ public:
 private:
     const uint8_t* data;
     size_t size;
-    size_t position = 0;
+    size_t position;
 };
 
 // Appends fields to a byte vector; the writing side of ByteCursor.
@@ -79,4 +91,4 @@ inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t size) {
     return offset <= size && length <= size - offset;
 }
 
-}  // namespace zubo::filesystem
+}  // namespace zubo::common

@@ -1,4 +1,4 @@
-#include "engine/log/log_module.h"
+#include "engine/log/module/log_module.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_module.h"
 #include "engine/game/driver_service.h"
 #include "engine/game/i_service.h"
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
-#include "engine/log/log_service.h"
+#include "engine/log/module/log_service.h"
 #include "engine/utils/log_front.h"
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::common {
 namespace {
@@ -114,13 +115,10 @@ void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind_" << c.kind; }
 class LogServiceKindTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(LogServiceKindTest, KindMapsToLevel) {
-    testing::RecordingLog log;
+    zubo::testing::RecordingLog log;
     log::LogService service(&log);
     service.Log(GetParam().kind, 21, "text");
-    ASSERT_EQ(log.calls.size(), 1u);
-    EXPECT_EQ(log.calls[0].level, GetParam().level);
-    EXPECT_EQ(log.calls[0].channel, 21);
-    EXPECT_EQ(log.calls[0].text, "text");
+    EXPECT_EQ(log.Lines(), (std::vector<zubo::testing::RecordingLog::Line>{{21, GetParam().level, "text"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LogServiceKindTest,
@@ -129,23 +127,21 @@ INSTANTIATE_TEST_SUITE_P(Table, LogServiceKindTest,
                                            KindCase{-7, -7}, KindCase{1000, 1000}));
 
 TEST(LogServiceTest, FormatsIntoAtMost2047Characters) {
-    testing::RecordingLog log;
+    zubo::testing::RecordingLog log;
     log::LogService service(&log);
     const std::string longText(3000, 'q');
     service.LogF(3, 1, "%s", longText.c_str());
     service.LogF(2, 1, "%d-%s", 7, "x");
-    ASSERT_EQ(log.calls.size(), 2u);
-    EXPECT_EQ(log.calls[0].text, std::string(2047, 'q'));
-    EXPECT_EQ(log.calls[0].level, 0x10011);
-    EXPECT_EQ(log.calls[1].text, "7-x");
+    EXPECT_EQ(log.LevelledTexts(),
+              (std::vector<zubo::testing::RecordingLog::LevelledText>{{0x10011, std::string(2047, 'q')}, {0, "7-x"}}));
     service.SetMinLevel(-55);
-    EXPECT_EQ(log.minLevel, -55);
+    EXPECT_EQ(log.MinLevel(), -55);
     EXPECT_EQ(service.Reserved0(), 0);
     EXPECT_EQ(service.Reserved1("anything"), 0);
 }
 
 TEST(LogServiceTest, DestroyDeletesTheService) {
-    testing::RecordingLog log;
+    zubo::testing::RecordingLog log;
     IService* service = new log::LogService(&log);
     service->Destroy();  // the leak checker would report it otherwise
 }

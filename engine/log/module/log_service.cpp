@@ -1,4 +1,4 @@
-#include "engine/log/log_service.h"
+#include "engine/log/module/log_service.h"
 
 #include <cstdarg>
 #include <cstdio>

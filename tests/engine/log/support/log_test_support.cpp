@@ -1,4 +1,4 @@
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

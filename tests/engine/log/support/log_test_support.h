@@ -36,40 +36,6 @@ private:
     std::vector<WrittenLine> lines;
 };
 
-struct LoggedCall {
-    int32_t channel;
-    int32_t level;
-    std::string text;
-};
-
-// A log that only remembers the lines handed to Log and the minimum level.
-class RecordingLog final : public ILog {
-public:
-    void PrintF(int32_t, int32_t, const char*, ...) override {}
-    void LogF(int32_t, int32_t, const char*, ...) override {}
-    void Log(int32_t channel, int32_t level, const char* text) override { calls.push_back({channel, level, text}); }
-    void LogV(int32_t, int32_t, const char*, va_list) override {}
-    int32_t PushTrace(int32_t, const char*) override { return -1; }
-    void PopTrace(int32_t, uint32_t) override {}
-    void DumpTrace() override {}
-    void GetTraceText(char*, size_t) override {}
-    void SetChannelName(int32_t, const char*) override {}
-    void EnableChannel(int32_t, bool) override {}
-    int32_t GetKind() override { return 3; }
-    void ReplayCache(int32_t, ReplayCallback, void*) override {}
-    void SetThreadTag(int32_t, uint32_t) override {}
-    void AddOutput(ILogOutput*) override {}
-    void RemoveOutput(ILogOutput*) override {}
-    ILogOutput* GetOutput(int32_t) override { return nullptr; }
-    const char* GetLogFilePath() override { return nullptr; }
-    void SetMinLevel(int32_t level) override { minLevel = level; }
-    void UpdateOutputs() override { ++outputUpdates; }
-
-    std::vector<LoggedCall> calls;
-    int32_t minLevel = 0;
-    int outputUpdates = 0;
-};
-
 // Installs a log as the engine-wide log (and a module channel) for one test and puts
 // back what was there.
 class ScopedEngineLog {

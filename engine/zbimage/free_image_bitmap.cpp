@@ -1,10 +1,12 @@
-#include "engine/client/free_image_bitmap.h"
+#include "engine/zbimage/free_image_bitmap.h"
 
 #include "engine/utils/paths.h"
+#include "engine/zbimage/freeimage_library.h"
 
-namespace zubo::toolkit {
+namespace zubo::image {
 
 FreeImageBitmap FreeImageBitmap::LoadByContent(const std::string& enginePath) {
+    FreeImageLibrary::Instance();
     const std::string path = common::ToSystemPath(enginePath);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
@@ -14,6 +16,7 @@ FreeImageBitmap FreeImageBitmap::LoadByContent(const std::string& enginePath) {
 }
 
 FreeImageBitmap FreeImageBitmap::LoadByName(const std::string& enginePath, bool* formatKnown) {
+    FreeImageLibrary::Instance();
     const std::string path = common::ToSystemPath(enginePath);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     *formatKnown = format != FIF_UNKNOWN;
@@ -34,6 +37,7 @@ bool FreeImageBitmap::Save(FREE_IMAGE_FORMAT format, const std::string& enginePa
     if (bitmap == nullptr) {
         return false;
     }
+    FreeImageLibrary::Instance();
     const std::string path = common::ToSystemPath(enginePath);
     if (format == FIF_JPEG && FreeImage_GetBPP(bitmap) != 24) {
         FreeImageBitmap colour(FreeImage_ConvertTo24Bits(bitmap));
@@ -42,4 +46,4 @@ bool FreeImageBitmap::Save(FREE_IMAGE_FORMAT format, const std::string& enginePa
     return FreeImage_Save(format, bitmap, path.c_str(), 0) != 0;
 }
 
-}  // namespace zubo::toolkit
+}  // namespace zubo::image

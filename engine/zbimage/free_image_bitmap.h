@@ -4,9 +4,10 @@
 
 #include <string>
 
-namespace zubo::toolkit {
+namespace zubo::image {
 
-// Owns one FreeImage bitmap; unloads it when it goes.
+// Owns one FreeImage bitmap; unloads it when it goes. Reading and writing files first makes sure the
+// library is initialised, its messages going to the image log.
 class FreeImageBitmap {
 public:
     FreeImageBitmap() = default;
@@ -41,4 +42,4 @@ private:
     FIBITMAP* bitmap = nullptr;
 };
 
-}  // namespace zubo::toolkit
+}  // namespace zubo::image
