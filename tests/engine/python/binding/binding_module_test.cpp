@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/python/binding/binding_natives.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -161,3 +162,26 @@ gc.collect()
 
 }  // namespace
 }  // namespace zubo::python::testing
+
+namespace zubo::binding {
+namespace {
+
+// The list grows by at least four entries, to a multiple of four.
+TEST(GameObjectListTest, CapacityGrowsInStepsOfFour) {
+    GameObject object;
+    const struct {
+        size_t count;
+        size_t capacity;
+    } steps[] = {{1, 4}, {3, 4}, {4, 4}, {5, 8}, {9, 12}};
+    for (const auto& step : steps) {
+        while (object.Count() < step.count) {
+            auto* component = new Component();
+            component->owner = &object;
+            object.Append(component);
+        }
+        EXPECT_EQ(object.Capacity(), step.capacity) << step.count;
+    }
+}
+
+}  // namespace
+}  // namespace zubo::binding
