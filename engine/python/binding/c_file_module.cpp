@@ -1,6 +1,7 @@
 #include "engine/python/binding/c_file_module.h"
 
 #include <Python.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cstring>
@@ -354,7 +355,7 @@ PyObject* Cipher(PyObject*, PyObject* args) {
     }
     std::string out;
     const BufferCipherResult result = Operation(key, data, static_cast<size_t>(length), out);
-    std::memset(key, 0, sizeof key);
+    OPENSSL_cleanse(key, sizeof key);
     switch (result) {
         case BufferCipherResult::kOk:
             break;
@@ -369,7 +370,7 @@ PyObject* Cipher(PyObject*, PyObject* args) {
             return nullptr;
     }
     PyObject* text = PyString_FromStringAndSize(out.data(), static_cast<Py_ssize_t>(out.size()));
-    std::fill(out.begin(), out.end(), '\0');
+    OPENSSL_cleanse(out.data(), out.size());
     return text;
 }
 
