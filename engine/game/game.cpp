@@ -218,7 +218,8 @@ void Game::RecordInput(const void* data) {
 void Game::ProcessEvents() { events.ProcessEvents(); }
 
 void Game::Update(float deltaMs) {
-    gameTimeMs += GetFrameTime();
+    // The process-wide frame time, not the member that reports the frame's work time.
+    gameTimeMs += zubo::GetFrameTime();
     if (window != nullptr)
         window->Update();
     ProcessEvents();

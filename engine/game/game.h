@@ -130,6 +130,11 @@ public:
     int32_t GetModelDrawCalls() override { return modelDrawCalls; }
     int32_t GetModelPrimitives() override { return modelPrimitives; }
     int32_t GetFxDrawCalls() override { return fxDrawCalls; }
+    float GetFrameTime() override { return frameWorkTime * 1000.0f; }
+    int32_t GetSfxTriggerCount() override { return sfxTriggerCount; }
+    void CountSfxTrigger() override { ++sfxTriggerCount; }
+    void SetSkillSfxProfile(bool on) override { skillSfxProfile = on; }
+    bool IsSkillSfxProfile() override { return skillSfxProfile; }
     void SetCapture(int32_t start, int32_t interval, int32_t count) override;
     int32_t GetFrameLoopCounter() override;
     int32_t GetFrameCount() override;
@@ -218,6 +223,8 @@ protected:
     float logicFps = 0.0f;
     float renderFps = 0.0f;
     float renderFrameTime = 0.0f;
+    int32_t sfxTriggerCount = 0;
+    bool skillSfxProfile = false;
     int32_t captureStart = 0;
     int32_t captureInterval = 0;
     int32_t capturesTaken = 0;

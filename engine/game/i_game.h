@@ -95,6 +95,14 @@ public:
     virtual int32_t GetModelDrawCalls() = 0;
     virtual int32_t GetModelPrimitives() = 0;
     virtual int32_t GetFxDrawCalls() = 0;
+    // The real time the last logic frame's work took, in milliseconds.
+    virtual float GetFrameTime() = 0;
+    // Effect triggers run in all; the effects count each one.
+    virtual int32_t GetSfxTriggerCount() = 0;
+    virtual void CountSfxTrigger() = 0;
+    // The effect performance check is on between true and false.
+    virtual void SetSkillSfxProfile(bool on) = 0;
+    virtual bool IsSkillSfxProfile() = 0;
     // Screenshots of frames start, start + interval, ... until count were taken.
     virtual void SetCapture(int32_t start, int32_t interval, int32_t count) = 0;
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/utils/memory_usage_entry.h"
 
 namespace zubo::world {
 
@@ -15,6 +18,8 @@ public:
     virtual void FrameUpdate(float deltaMs) = 0;
     virtual void Update(float deltaMs) = 0;
     virtual void Draw(float deltaMs) = 0;
+    // Appends the world's memory report.
+    virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
 };
 
 }  // namespace zubo::world
