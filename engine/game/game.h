@@ -128,6 +128,7 @@ public:
     void SetCapture(int32_t start, int32_t interval, int32_t count) override;
     int32_t GetFrameLoopCounter() override;
     int32_t GetFrameCount() override;
+    int32_t GetRenderFrameCount() override;
     int32_t GetFramesSinceReset() override;
     void OnConsoleCommand(const common::SharedString& command) override {}
     int32_t GetRecordMode() override { return recordMode; }

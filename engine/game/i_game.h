@@ -102,6 +102,8 @@ public:
     virtual int32_t GetFrameLoopCounter() = 0;
     // Logic frames stepped so far.
     virtual int32_t GetFrameCount() = 0;
+    // Frame loop: frames rendered so far.
+    virtual int32_t GetRenderFrameCount() = 0;
     // Frame loop: frames rendered since the last logic frame.
     virtual int32_t GetFramesSinceReset() = 0;
     // A command typed into the log's debugging window or sent by its remote viewer.
