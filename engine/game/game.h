@@ -139,6 +139,8 @@ public:
     void Quit() override;
     void FlushRecorder() override;
     void QueryRecorder() override;
+    void SetPlayerInfo(const char* text) override { playerInfo = text != nullptr ? text : ""; }
+    const char* GetPlayerInfo() override { return playerInfo.c_str(); }
     void SetTagText(const char* text) override { tagText = text != nullptr ? text : ""; }
     const char* GetTagText() override { return tagText.c_str(); }
     void Pause() override;
@@ -241,6 +243,7 @@ private:
     int32_t runLimit = -1;
     CommonSetting commonSetting;
     std::string tagText;
+    std::string playerInfo;
     float timeStep = 1.0f / 60.0f;
     float gameSpeed = 1.0f;
     int32_t boneUpdateInterval = 3;

@@ -119,6 +119,9 @@ public:
     virtual void Quit() = 0;
     virtual void FlushRecorder() = 0;
     virtual void QueryRecorder() = 0;
+    // The scripts' player description, which crash reports carry; null clears it.
+    virtual void SetPlayerInfo(const char* text) = 0;
+    virtual const char* GetPlayerInfo() = 0;
     virtual void SetTagText(const char* text) = 0;
     virtual const char* GetTagText() = 0;
     virtual void Pause() = 0;

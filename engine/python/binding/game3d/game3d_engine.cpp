@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/game/i_game.h"
-#include "engine/python/script_interfaces.h"
 #include "engine/utils/zubo_config_item.h"
 
 namespace zubo::python::game3d {
@@ -20,13 +19,15 @@ char g_documentsSuffix[kDocumentsSuffixSize] = "\\Documents";
 
 }  // namespace
 
-game::IGame* RequireGame() {
-    auto* game = static_cast<game::IGame*>(GetScriptInterface(ScriptInterface::kGame));
-    if (game == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, "game3d: the game is not available");
+void* RequireInterface(ScriptInterface which) {
+    void* found = GetScriptInterface(which);
+    if (found == nullptr) {
+        PyErr_Format(PyExc_RuntimeError, "%s is not available", ScriptInterfaceName(which));
     }
-    return game;
+    return found;
 }
+
+game::IGame* RequireGame() { return Require<game::IGame>(ScriptInterface::kGame); }
 
 void CopyCut(char* buffer, size_t size, const char* text) {
     if (size == 0) {

@@ -2,14 +2,28 @@
 
 #include <cstddef>
 
+#include "engine/python/script_interfaces.h"
+
 namespace zubo::game {
 class IGame;
 }
 
 namespace zubo::python::game3d {
 
-// The game the functions drive ("IGame_1.31" as the host looked it up). Null after raising
-// RuntimeError when nobody published one.
+// Null after raising RuntimeError "<interface name> is not available" when nobody published it.
+void* RequireInterface(ScriptInterface which);
+
+template <typename T>
+T* Require(ScriptInterface which) {
+    return static_cast<T*>(RequireInterface(which));
+}
+
+template <typename T>
+T* Lookup(ScriptInterface which) {
+    return static_cast<T*>(GetScriptInterface(which));
+}
+
+// The game the functions drive ("IGame_1.31" as the host looked it up).
 game::IGame* RequireGame();
 
 // Copies the text into a fixed buffer of `size` bytes, cut to fit and always ended.

@@ -23,7 +23,8 @@ constexpr int kPythonApiVersion = 1013;
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> joined;
-        for (const PyMethodDef* family : {TimerFunctions()}) {
+        for (const PyMethodDef* family :
+             {TimerFunctions(), ResourceFunctions(), SettingsFunctions(), EnvironmentFunctions()}) {
             for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry) {
                 bool replaced = false;
                 for (PyMethodDef& kept : joined) {

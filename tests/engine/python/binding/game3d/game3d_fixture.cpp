@@ -7,6 +7,7 @@
 namespace zubo::python::testing {
 
 void Game3dFixture::SetUp() {
+    PublishMore();
     harness.Publish("IGame_1.31", static_cast<game::IGame*>(&game));
     ASSERT_TRUE(harness.Start());
     const std::string path = Py_GetPath();

@@ -14,6 +14,8 @@ namespace zubo::python::testing {
 class Game3dFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Publishes what a test needs besides the game, before the host starts.
+    virtual void PublishMore() {}
     void TearDown() override { harness.Shutdown(); }
     // One frame of the harness's clock and event step.
     void Step(float frameMs = 16.0f) { harness.game.Step(frameMs); }

@@ -79,6 +79,8 @@ public:
     void Quit() override { Note("quit"); }
     void FlushRecorder() override {}
     void QueryRecorder() override {}
+    void SetPlayerInfo(const char* text) override { playerInfo = text != nullptr ? text : ""; }
+    const char* GetPlayerInfo() override { return playerInfo.c_str(); }
     void SetTagText(const char* text) override { tagText = text != nullptr ? text : ""; }
     const char* GetTagText() override { return tagText.c_str(); }
     void Pause() override {}
@@ -116,6 +118,7 @@ public:
     std::string exeName;
     std::string scriptRoot;
     std::string tagText;
+    std::string playerInfo;
 
 private:
     void Note(const std::string& call) { calls.push_back(call); }
