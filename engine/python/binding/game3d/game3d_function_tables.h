@@ -10,5 +10,7 @@ const PyMethodDef* TimerFunctions();
 const PyMethodDef* ResourceFunctions();
 const PyMethodDef* SettingsFunctions();
 const PyMethodDef* EnvironmentFunctions();
+const PyMethodDef* WindowFunctions();
+const PyMethodDef* CrashReportFunctions();
 
 }  // namespace zubo::python::game3d

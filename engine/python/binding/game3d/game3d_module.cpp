@@ -7,6 +7,7 @@
 
 #include "engine/python/binding/game3d/game3d_constants.h"
 #include "engine/python/binding/game3d/game3d_engine.h"
+#include "engine/python/binding/game3d/game3d_fixed_answers.h"
 #include "engine/python/binding/game3d/game3d_function_tables.h"
 #include "engine/python/binding/game3d/game3d_timers.h"
 #include "engine/python/game3d_async_types.h"
@@ -23,8 +24,8 @@ constexpr int kPythonApiVersion = 1013;
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> joined;
-        for (const PyMethodDef* family :
-             {TimerFunctions(), ResourceFunctions(), SettingsFunctions(), EnvironmentFunctions()}) {
+        for (const PyMethodDef* family : {TimerFunctions(), ResourceFunctions(), SettingsFunctions(),
+                                          EnvironmentFunctions(), WindowFunctions(), CrashReportFunctions()}) {
             for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry) {
                 bool replaced = false;
                 for (PyMethodDef& kept : joined) {
@@ -53,6 +54,7 @@ void InitGame3dModule() {
         return;
     }
     RegisterAsyncTypes(module);
+    AddFixedAnswers(module);
     AddGame3dConstants(module);
     ReadDocumentsSuffix();
     GetHostExtensions().clearPostedScriptEvents = ClearTimerTable;
