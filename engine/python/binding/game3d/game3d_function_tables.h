@@ -12,5 +12,6 @@ const PyMethodDef* SettingsFunctions();
 const PyMethodDef* EnvironmentFunctions();
 const PyMethodDef* WindowFunctions();
 const PyMethodDef* CrashReportFunctions();
+const PyMethodDef* PlatformFunctions();
 
 }  // namespace zubo::python::game3d

@@ -24,8 +24,9 @@ constexpr int kPythonApiVersion = 1013;
 PyMethodDef* FunctionTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> joined;
-        for (const PyMethodDef* family : {TimerFunctions(), ResourceFunctions(), SettingsFunctions(),
-                                          EnvironmentFunctions(), WindowFunctions(), CrashReportFunctions()}) {
+        for (const PyMethodDef* family :
+             {TimerFunctions(), ResourceFunctions(), SettingsFunctions(), EnvironmentFunctions(), WindowFunctions(),
+              CrashReportFunctions(), PlatformFunctions()}) {
             for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry) {
                 bool replaced = false;
                 for (PyMethodDef& kept : joined) {

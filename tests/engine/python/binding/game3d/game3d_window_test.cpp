@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,6 +151,27 @@ TEST_F(Game3dWindowTest, MessageBoxShowsUtf8DefaultsAndCallsTheAnsweredCallable)
     EXPECT_EQ(shown[0].type & 0xF, 0u);
     EXPECT_EQ(shown[1].type & 0xF, 1u);
     EXPECT_EQ(shown[1].text, "t");
+}
+
+TEST_F(Game3dWindowTest, ContentReviewWithoutTheLibraryAnswersEmptyTexts) {
+    EXPECT_EQ(Eval("(game3d.revmanager_init_sdk('g', 'k', 'u'), game3d.revmanager_enable_log(True), "
+                   "game3d.revmanager_review_nickname('n'), game3d.revmanager_review_words('1', 'c', 'w'))"),
+              "(None, None, '', '')");
+}
+
+TEST_F(Game3dWindowTest, ContentReviewCallsTheLibrarysFourEntries) {
+    void* library = dlopen(FAKE_REVSDK_FOLDER "/revsdklib.so", RTLD_NOW);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_EQ(Eval("game3d.revmanager_init_sdk('g1', 'key', 'http://r')"), "None");
+    EXPECT_EQ(Eval("game3d.revmanager_review_nickname('bob')"), "'nick bob log -1'");
+    ASSERT_TRUE(Exec("game3d.revmanager_enable_log(True)"));
+    EXPECT_EQ(Eval("game3d.revmanager_review_nickname('bob')"), "'nick bob log 1'");
+    EXPECT_EQ(Eval("game3d.revmanager_review_words('2', 'world', 'hi')"), "'words 2 world hi'");
+    // An answer that fills the whole buffer comes back as its first 1,023 bytes.
+    EXPECT_EQ(Eval("len(game3d.revmanager_review_nickname('n' * 2000))"), "1023");
+    client.hasWindow = false;
+    EXPECT_EQ(Eval("game3d.revmanager_review_nickname('bob')"),
+              "<error: exceptions.RuntimeError: the game window does not exist>");
 }
 
 }  // namespace
