@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/client/free_type_font_manager.h"
 #include "engine/client/i_client.h"
 #include "engine/client/win32_window.h"
 #include "engine/game/i_game.h"
@@ -278,6 +279,33 @@ PyObject* GetClipboardText(PyObject*, PyObject*) {
     return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
+PyObject* SetVkType(PyObject*, PyObject* args) {
+    int32_t type = 0;
+    if (!PyArg_ParseTuple(args, "i", &type)) {
+        return nullptr;
+    }
+    client::IClient* client = RequireClient();
+    if (client == nullptr) {
+        return nullptr;
+    }
+    if (toolkit::Win32Window* window = WindowOf(client)) {
+        window->SetVirtualKeyboardType(type);
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* AddFontResource(PyObject*, PyObject* args) {
+    const char* path = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &path)) {
+        return nullptr;
+    }
+    toolkit::FreeTypeFontManager& fonts = toolkit::FreeTypeFontManager::Instance();
+    if (!fonts.IsEnabled()) {
+        fonts.SetEnabled(true);
+    }
+    return PyBool_FromLong(fonts.AddFontFile(path) != 0);
+}
+
 PyObject* Callable(PyObject* object) { return object != nullptr && PyObject_IsTrue(object) == 1 ? object : nullptr; }
 
 PyObject* ShowMsgBox(PyObject*, PyObject* args) {
@@ -362,6 +390,8 @@ PyMethodDef kFunctions[] = {
     {"get_all_key_state", GetAllKeyState, METH_NOARGS, nullptr},
     {"set_clipboard_text", SetClipboardText, METH_VARARGS, nullptr},
     {"get_clipboard_text", GetClipboardText, METH_NOARGS, nullptr},
+    {"set_vk_type", SetVkType, METH_VARARGS, nullptr},
+    {"add_font_resource", AddFontResource, METH_VARARGS, nullptr},
     {"show_msg_box", ShowMsgBox, METH_VARARGS, nullptr},
     {"show_inputview", ShowInputview, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -126,6 +126,14 @@ TEST_F(Game3dWindowTest, StatisticsSwitchesReachTheGame) {
     EXPECT_EQ(Eval("game3d.get_occlusion_value()"), "77");
 }
 
+TEST_F(Game3dWindowTest, KeyboardKindAndFontFiles) {
+    EXPECT_EQ(Eval("game3d.set_vk_type(game3d.VKB_EMAIL_ADDRESS)"), "None");
+    EXPECT_EQ(client.window.GetVirtualKeyboardType(), 6);
+    // fonts-dejavu-core's file, read by FreeType.
+    EXPECT_EQ(Eval("game3d.add_font_resource('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf')"), "True");
+    EXPECT_EQ(Eval("game3d.add_font_resource('/nonexistent/font.ttf')"), "False");
+}
+
 TEST_F(Game3dWindowTest, ClipboardTextRoundTrips) {
     EXPECT_EQ(Eval("game3d.set_clipboard_text('\\xe4\\xbd\\xa0\\xe5\\xa5\\xbd')"), "True");
     EXPECT_EQ(Eval("game3d.get_clipboard_text()"), "'\\xe4\\xbd\\xa0\\xe5\\xa5\\xbd'");
