@@ -325,6 +325,8 @@ int32_t Game::GetFrameLoopCounter() { return frameLoop != nullptr ? frameLoop->G
 
 int32_t Game::GetFrameCount() { return frameLoop != nullptr ? frameLoop->GetFrameCount() : 0; }
 
+int32_t Game::GetRenderFrameCount() { return frameLoop != nullptr ? frameLoop->GetRenderFrameCount() : 0; }
+
 int32_t Game::GetFramesSinceReset() { return frameLoop != nullptr ? frameLoop->GetFramesSinceReset() : 0; }
 
 const char* Game::GetWorkDir() {

@@ -138,6 +138,7 @@ public:
     void SetCapture(int32_t start, int32_t interval, int32_t count) override;
     int32_t GetFrameLoopCounter() override;
     int32_t GetFrameCount() override;
+    int32_t GetRenderFrameCount() override;
     int32_t GetFramesSinceReset() override;
     void OnConsoleCommand(const common::SharedString& command) override {}
     int32_t GetRecordMode() override { return recordMode; }
@@ -148,6 +149,8 @@ public:
     void Quit() override;
     void FlushRecorder() override;
     void QueryRecorder() override;
+    void SetPlayerInfo(const char* text) override { playerInfo = text != nullptr ? text : ""; }
+    const char* GetPlayerInfo() override { return playerInfo.c_str(); }
     void SetTagText(const char* text) override { tagText = text != nullptr ? text : ""; }
     const char* GetTagText() override { return tagText.c_str(); }
     void Pause() override;
@@ -252,6 +255,7 @@ private:
     int32_t runLimit = -1;
     CommonSetting commonSetting;
     std::string tagText;
+    std::string playerInfo;
     float timeStep = 1.0f / 60.0f;
     float gameSpeed = 1.0f;
     int32_t boneUpdateInterval = 3;

@@ -110,6 +110,8 @@ public:
     virtual int32_t GetFrameLoopCounter() = 0;
     // Logic frames stepped so far.
     virtual int32_t GetFrameCount() = 0;
+    // Frame loop: frames rendered so far.
+    virtual int32_t GetRenderFrameCount() = 0;
     // Frame loop: frames rendered since the last logic frame.
     virtual int32_t GetFramesSinceReset() = 0;
     // A command typed into the log's debugging window or sent by its remote viewer.
@@ -125,6 +127,9 @@ public:
     virtual void Quit() = 0;
     virtual void FlushRecorder() = 0;
     virtual void QueryRecorder() = 0;
+    // The scripts' player description, which crash reports carry; null clears it.
+    virtual void SetPlayerInfo(const char* text) = 0;
+    virtual const char* GetPlayerInfo() = 0;
     virtual void SetTagText(const char* text) = 0;
     virtual const char* GetTagText() = 0;
     virtual void Pause() = 0;

@@ -18,6 +18,9 @@ int32_t PyGameLink::GetFrameCount() { return game.GetFrameCount(); }
 
 float PyGameLink::GetGlobalSpeedRate() { return game.GetTimeScale(); }
 
+// game3d sets it as the game speed.
+float PyGameLink::GetDelaySpeedRate() { return game.GetGameSpeed(); }
+
 bool PyGameLink::IsGestureRecognised(uint32_t gesture) {
     auto* gestures = GetEngineInterface<game::IGestureMgr>(EngineInterface::kGestureMgr);
     return gestures != nullptr && gestures->IsRecognized(static_cast<int32_t>(gesture));

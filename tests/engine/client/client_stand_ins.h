@@ -87,6 +87,7 @@ public:
     explicit JournalReporter(Journal* journal) : journal(journal) {}
     void setParam(const char* key, const char* value) override { params[key] = value != nullptr ? value : ""; }
     const char* getParam(const char* key) override;
+    bool hasParam(const char* key) override { return params.count(key != nullptr ? key : "") != 0; }
     void setDebugMode(bool) override {}
     bool getDebugMode() override { return false; }
     void setBranch(const char*) override {}

@@ -37,6 +37,7 @@ public:
         calls.push_back(std::string("setParam ") + key + "=" + value);
         params[key] = value;
     }
+    bool hasParam(const char* key) override { return params.count(key) != 0; }
     const char* getParam(const char* key) override {
         const auto found = params.find(key);
         result = found == params.end() ? "unkown" : found->second;
