@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/game/i_event_recorder.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/python/binding/game3d/game3d_engine.h"
 #include "engine/python/binding/game3d/game3d_function_tables.h"
 #include "engine/utils/i_xml_doc.h"

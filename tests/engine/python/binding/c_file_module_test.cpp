@@ -220,7 +220,7 @@ TEST_F(CFileModuleTest, WithoutAKeyBothCipherFunctionsNameTheOption) {
             EXPECT_NE(result.find("C_file/BufferKey"), std::string::npos) << result;
         }
     }
-    for (const CapturedLine& line : harness.log.Lines()) {
+    for (const auto& line : harness.log.Lines()) {
         EXPECT_EQ(line.text.find(kKey), std::string::npos) << line.text;
     }
 }
@@ -282,7 +282,8 @@ TEST_F(CFileModuleTest, CodeObjectsRunAsModules) {
     EXPECT_EQ(Eval("hasattr(C_file.new_module('nopath', compile('', 'n.py', 'exec')), '__path__')"), "False");
     // The code replaces its own module.
     EXPECT_EQ(Eval("C_file.new_module('swap', compile('import sys\\nsys.modules[\"swap\"] = 5', 's', 'exec'))"), "5");
-    EXPECT_EQ(Eval("C_file.new_module('bad', compile('raise KeyError(3)', 'b', 'exec'))"), "<error: exceptions.KeyError: 3>");
+    EXPECT_EQ(Eval("C_file.new_module('bad', compile('raise KeyError(3)', 'b', 'exec'))"),
+              "<error: exceptions.KeyError: 3>");
     EXPECT_EQ(Eval("'bad' in sys.modules"), "False");
     EXPECT_EQ(Eval("C_file.new_module('gone', compile('import sys\\ndel sys.modules[\"gone\"]', 'g', 'exec'))"),
               "<error: exceptions.ImportError: Loaded module gone not found in sys.modules>");

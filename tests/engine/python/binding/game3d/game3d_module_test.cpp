@@ -14,7 +14,7 @@ TEST_F(Game3dModuleTest, TheHostCreatesTheModuleWithItsDocumentAndTypes) {
     EXPECT_EQ(Eval("game3d.__doc__"), "'Module game3d.'");
     EXPECT_EQ(Eval("(repr(game3d.shared_object), repr(game3d.async_task))"),
               "(\"<type 'game3d.shared_object'>\", \"<type 'game3d.async_task'>\")");
-    for (const CapturedLine& line : harness.log.Lines()) {
+    for (const auto& line : harness.log.Lines()) {
         EXPECT_EQ(line.text.find("game3d is not built in"), std::string::npos) << line.text;
     }
 }

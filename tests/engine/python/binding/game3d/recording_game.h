@@ -33,6 +33,11 @@ public:
     void ShowPerfStats(bool show, int32_t x, int32_t y) override { NoteShow("perf stats", show, x, y); }
     void EnableOcclusionStats(bool enable) override { Note(std::string("occlusion ") + (enable ? "1" : "0")); }
     uint32_t GetOcclusionCount() override { return occlusionCount; }
+    float GetFrameTime() override { return 0.0f; }
+    int32_t GetSfxTriggerCount() override { return 0; }
+    void CountSfxTrigger() override {}
+    void SetSkillSfxProfile(bool) override {}
+    bool IsSkillSfxProfile() override { return false; }
 
     void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
     void RemoveEvent(common::IEvent* event) override { queue.RemoveEvent(event); }
