@@ -96,4 +96,37 @@ std::shared_ptr<UnrollStaticSwitchData> ShaderMapArchive::LoadUnrollStaticSwitch
     return table;
 }
 
+std::shared_ptr<ShaderData> ShaderMapArchive::LoadShaderData(const std::string& dataKey,
+                                                             const std::string& expressionKey) const {
+    std::optional<std::vector<uint8_t>> bytes = ReadEntry(dataKey);
+    if (!bytes) {
+        return nullptr;
+    }
+    auto data = std::make_shared<ShaderData>();
+    if (version < 3) {
+        // Older maps keep the expressions and then the blob in one entry.
+        MemoryReader reader(bytes->data(), bytes->size());
+        uint32_t blobSize = 0;
+        if (!SerializeExpressionSet(reader, data->expressions)) {
+            return nullptr;
+        }
+        reader.SerializeInt(blobSize);
+        if (reader.IsError() || blobSize > reader.Remaining()) {
+            return nullptr;
+        }
+        data->blob.resize(blobSize);
+        reader.Serialize(data->blob.data(), blobSize);
+        return data;
+    }
+    data->blob = std::move(*bytes);
+    const std::optional<std::vector<uint8_t>> expressions = ReadEntry(expressionKey + "u");
+    if (expressions) {
+        MemoryReader reader(expressions->data(), expressions->size());
+        if (!SerializeExpressionSet(reader, data->expressions)) {
+            return nullptr;
+        }
+    }
+    return data;
+}
+
 }  // namespace Vespra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/fx/vespra_curve_data.h"
+#include "engine/fx/vespra_uniform_expression_set.h"
 #include "engine/utils/ref_ptr.h"
 
 namespace Vespra {
@@ -14,6 +15,12 @@ namespace Vespra {
 class IStream;
 class ZipArchive;
 struct UnrollStaticSwitchData;
+
+// A shader's compiled bytes and the expressions that feed its constants.
+struct ShaderData {
+    std::vector<uint8_t> blob;
+    UniformExpressionSet expressions;
+};
 
 // A shader map: a zip archive of shader data per permutation, static-switch tables and curves.
 class ShaderMapArchive {
@@ -26,6 +33,8 @@ public:
     uint32_t GetCurveAnimCount() const;
     bool HasUnrollStaticSwitch(const std::string& path) const;
     std::shared_ptr<UnrollStaticSwitchData> LoadUnrollStaticSwitch(const std::string& path) const;
+    // None for a missing entry or damaged expressions.
+    std::shared_ptr<ShaderData> LoadShaderData(const std::string& dataKey, const std::string& expressionKey) const;
 
     uint32_t GetVersion() const { return version; }
     const ZipArchive& GetZip() const { return *zip; }

@@ -209,7 +209,8 @@ std::shared_ptr<IStream> ZipArchiveImpl::ReadEntry(const Entry& entry, const std
         Log(kLogLevel, "ZipFileSystem::readFile Failed to alloc data buffer (%s in %s)\n", names[0], names[1]);
         return nullptr;
     }
-    std::vector<uint8_t> data(header.uncompressedSize);
+    // One spare byte lets an empty entry finish its stream and shows an entry longer than stated.
+    std::vector<uint8_t> data(uint64_t{header.uncompressedSize} + 1);
     z_stream inflater{};
     if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) {
         Log(kLogLevel, "ZipFileSystem::readFile inflateInit2 failed (%s in %s)\n", names[0], names[1]);
@@ -218,7 +219,7 @@ std::shared_ptr<IStream> ZipArchiveImpl::ReadEntry(const Entry& entry, const std
     inflater.next_in = packed.data();
     inflater.avail_in = header.compressedSize;
     inflater.next_out = data.data();
-    inflater.avail_out = header.uncompressedSize;
+    inflater.avail_out = static_cast<uInt>(data.size());
     int result = inflate(&inflater, Z_FINISH);
     // Only a stream that ends exactly at the stated size leaves no byte unwritten.
     if (result == Z_STREAM_END && inflater.total_out != header.uncompressedSize) {

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/fx/define_map.h"
-#include "engine/fx/quorline_shader_map_keys.h"
+#include "engine/fx/quorline_shader_map.h"
 #include "engine/fx/vespra_archive.h"
+#include "engine/fx/vespra_expression_kinds.h"
 #include "engine/fx/vespra_memory_stream.h"
 #include "engine/fx/vespra_shader_map_archive.h"
 #include "engine/fx/vespra_unroll_static_switch.h"
@@ -146,6 +147,48 @@ TEST(QuorlineShaderMapKeys, PicksQualityAndPermutation) {
     // Index 7 lies inside the eight-entry remap table; the plain table has no remap.
     EXPECT_EQ(zubo::fx::ChooseQuorlineShaderMapKeys(*archive, all, "water")->dataKey, "water/0");
     EXPECT_EQ(zubo::fx::ChooseQuorlineShaderMapKeys(*archive, all, "plain")->dataKey, "plain/1");
+}
+
+zubo::fx::DefineMap Defines(std::vector<std::pair<std::string, uint32_t>> macros) {
+    zubo::fx::DefineMap defines;
+    for (const auto& [name, value] : macros) {
+        defines.Set(name, value, true);
+    }
+    return defines;
+}
+
+TEST(QuorlineShaderMap, LoadsBlobsAndExpressions) {
+    const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("water.smp");
+    ASSERT_NE(archive, nullptr);
+    const float expected[4] = {1, 2, 3, 4};
+    const auto remapped = zubo::fx::LoadQuorlineShaderMap(*archive, Defines({{"FOAM", 1}, {"DEEP_ALT", 1}}), "water");
+    ASSERT_NE(remapped, nullptr);
+    EXPECT_TRUE(remapped->blob.empty());
+    ASSERT_EQ(remapped->expressions.scalars.size(), 1u);
+    EXPECT_TRUE(remapped->expressions.scalars[0]->IsIdentical(*MakeConstant(expected, 1)));
+
+    const auto high = zubo::fx::LoadQuorlineShaderMap(*archive, Defines({{"SP_QUALITY_LEVEL", 2}}), "water");
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(std::string(high->blob.begin(), high->blob.end()), "high shader");
+    EXPECT_TRUE(high->expressions.scalars.empty());
+
+    // Index 7 holds a damaged set; "lake" has no entries at all.
+    EXPECT_EQ(
+        zubo::fx::LoadQuorlineShaderMap(*archive, Defines({{"FOAM", 1}, {"RIPPLE", 1}, {"DEEP_ALT", 1}}), "water"),
+        nullptr);
+    EXPECT_EQ(zubo::fx::LoadQuorlineShaderMap(*archive, Defines({}), "lake"), nullptr);
+}
+
+TEST(QuorlineShaderMap, VersionTwoKeepsExpressionsWithTheBlob) {
+    const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("version2.smp");
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->GetVersion(), 2u);
+    const auto data = zubo::fx::LoadQuorlineShaderMap(*archive, Defines({}), "water");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data->blob.begin(), data->blob.end()), "old");
+    const float expected[4] = {0.5f, 0.25f, 0, -1};
+    ASSERT_EQ(data->expressions.scalars.size(), 1u);
+    EXPECT_TRUE(data->expressions.scalars[0]->IsIdentical(*MakeConstant(expected, 1)));
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
          [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) {
              zubo::filesystem::StoreU32LE(&z[l + 22], u - 1);
          },
-         Failing::Read, "ZipFileSystem::readFile Decompression error -5 (" + target + " in )\n"},
+         Failing::Read, "ZipFileSystem::readFile Decompression error -3 (" + target + " in )\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace Vespra {
 class ShaderMapArchive;
+struct ShaderData;
 struct UnrollStaticSwitchData;
 }  // namespace Vespra
 
@@ -26,5 +28,9 @@ struct QuorlineShaderMapKeys {
 // permutation has no stored data.
 std::optional<QuorlineShaderMapKeys> ChooseQuorlineShaderMapKeys(const Vespra::ShaderMapArchive& archive,
                                                                  const DefineMap& defines, const std::string& path);
+
+// The shader data and expressions of a shader path for the define map's quality and switches.
+std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMapArchive& archive,
+                                                          const DefineMap& defines, const std::string& path);
 
 }  // namespace zubo::fx

@@ -1,4 +1,4 @@
-#include "engine/fx/quorline_shader_map_keys.h"
+#include "engine/fx/quorline_shader_map.h"
 
 #include <memory>
 
@@ -75,6 +75,15 @@ std::optional<QuorlineShaderMapKeys> ChooseQuorlineShaderMapKeys(const Vespra::S
         }
     }
     return QuorlineShaderMapKeys{chosen + "/" + std::to_string(dataIndex), chosen + "/" + std::to_string(index)};
+}
+
+std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMapArchive& archive,
+                                                          const DefineMap& defines, const std::string& path) {
+    const std::optional<QuorlineShaderMapKeys> keys = ChooseQuorlineShaderMapKeys(archive, defines, path);
+    if (!keys) {
+        return nullptr;
+    }
+    return archive.LoadShaderData(keys->dataKey, keys->expressionKey);
 }
 
 }  // namespace zubo::fx
