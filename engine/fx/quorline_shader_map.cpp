@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/fx/define_map.h"
+#include "engine/fx/log_interface.h"
+#include "engine/fx/vespra_memory_stream.h"
 #include "engine/fx/vespra_shader_map_archive.h"
 #include "engine/fx/vespra_unroll_static_switch.h"
 #include "engine/fx/vespra_zip_archive.h"
@@ -84,6 +86,33 @@ std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMa
         return nullptr;
     }
     return archive.LoadShaderData(keys->dataKey, keys->expressionKey);
+}
+
+bool QuorlineShaderMapLoader::Open(const void* bytes, uint32_t size) {
+    archive = Vespra::ShaderMapArchive::Open(std::make_shared<Vespra::MemoryStream>(bytes, size, std::string()));
+    if (archive == nullptr) {
+        LogError("Init Quorline Shader Map from binary failed!");
+        return false;
+    }
+    return true;
+}
+
+bool QuorlineShaderMapLoader::Load(const std::string& shaderName, std::string& text,
+                                   Vespra::UniformExpressionSet& expressions, const DefineMap& defines,
+                                   const std::string& stageHint) {
+    if (archive == nullptr) {
+        return false;
+    }
+    const char* stage = stageHint.find("ps") != std::string::npos   ? "PS"
+                        : stageHint.find("vs") != std::string::npos ? "VS"
+                                                                    : "";
+    lastLoaded = LoadQuorlineShaderMap(*archive, defines, shaderName + stage);
+    if (lastLoaded == nullptr) {
+        return false;
+    }
+    text.assign(lastLoaded->blob.begin(), lastLoaded->blob.end());
+    expressions = lastLoaded->expressions;
+    return true;
 }
 
 }  // namespace zubo::fx

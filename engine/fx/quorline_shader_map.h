@@ -8,6 +8,7 @@
 namespace Vespra {
 class ShaderMapArchive;
 struct ShaderData;
+struct UniformExpressionSet;
 struct UnrollStaticSwitchData;
 }  // namespace Vespra
 
@@ -32,5 +33,21 @@ std::optional<QuorlineShaderMapKeys> ChooseQuorlineShaderMapKeys(const Vespra::S
 // The shader data and expressions of a shader path for the define map's quality and switches.
 std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMapArchive& archive,
                                                           const DefineMap& defines, const std::string& path);
+
+// The effect library's front end of a shader map: picks and keeps the data of each shader asked for.
+class QuorlineShaderMapLoader {
+public:
+    // Opens a copy of the bytes; false, after its message, when they are no shader map.
+    bool Open(const void* bytes, uint32_t size);
+    // The shader's bytes and expressions, its name suffixed "PS" or "VS" as the stage hint says.
+    bool Load(const std::string& shaderName, std::string& text, Vespra::UniformExpressionSet& expressions,
+              const DefineMap& defines, const std::string& stageHint);
+
+    const std::shared_ptr<Vespra::ShaderMapArchive>& GetArchive() const { return archive; }
+
+private:
+    std::shared_ptr<Vespra::ShaderMapArchive> archive;
+    std::shared_ptr<Vespra::ShaderData> lastLoaded;
+};
 
 }  // namespace zubo::fx

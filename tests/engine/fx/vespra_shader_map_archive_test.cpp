@@ -10,6 +10,7 @@
 #include "engine/fx/vespra_memory_stream.h"
 #include "engine/fx/vespra_shader_map_archive.h"
 #include "engine/fx/vespra_unroll_static_switch.h"
+#include "capturing_log_sink.h"
 #include "vespra_test_support.h"
 
 namespace Vespra {
@@ -189,6 +190,33 @@ TEST(QuorlineShaderMap, VersionTwoKeepsExpressionsWithTheBlob) {
     const float expected[4] = {0.5f, 0.25f, 0, -1};
     ASSERT_EQ(data->expressions.scalars.size(), 1u);
     EXPECT_TRUE(data->expressions.scalars[0]->IsIdentical(*MakeConstant(expected, 1)));
+}
+
+TEST(QuorlineShaderMapLoader, PicksTheStageByItsHint) {
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "water.smp");
+    zubo::fx::QuorlineShaderMapLoader loader;
+    ASSERT_TRUE(loader.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const struct {
+        const char* hint;
+        bool found;
+        std::string text;
+        size_t scalars;
+    } cases[] = {{"ps_3_0", true, "sky pixels", 1}, {"vs_3_0", true, "sky vertices", 0}, {"gs_4_0", false, "", 0}};
+    for (const auto& c : cases) {
+        std::string text;
+        UniformExpressionSet expressions;
+        EXPECT_EQ(loader.Load("sky", text, expressions, Defines({}), c.hint), c.found) << c.hint;
+        EXPECT_EQ(text, c.text) << c.hint;
+        EXPECT_EQ(expressions.scalars.size(), c.scalars) << c.hint;
+    }
+}
+
+TEST(QuorlineShaderMapLoader, ReportsBytesThatAreNoShaderMap) {
+    zubo::fx::testing::CapturingLogSink log;
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "wrong_tag.smp");
+    zubo::fx::QuorlineShaderMapLoader loader;
+    EXPECT_FALSE(loader.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Init Quorline Shader Map from binary failed!"});
 }
 
 }  // namespace
