@@ -48,6 +48,14 @@ bool AnyPerFrame(std::initializer_list<const ExpressionRef*> inputs) {
     return false;
 }
 
+void CollectFrom(std::initializer_list<const ExpressionRef*> inputs, std::vector<ExpressionRef>& leaves) {
+    for (const ExpressionRef* input : inputs) {
+        if (*input) {
+            (*input)->CollectLeaves(leaves);
+        }
+    }
+}
+
 void SerializeFloat4(Archive& archive, Float4 value) {
     for (int i = 0; i < 4; ++i) {
         archive.SerializeFloat(value[i]);
@@ -72,6 +80,8 @@ public:
     bool IsIdentical(const UniformExpression& other) const override {
         return &other.GetType() == &GetType() && Equal(static_cast<const Kind&>(other));
     }
+    // Kinds without inputs are leaves; the others pass the list on.
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { leaves.emplace_back(this); }
 
 protected:
     virtual bool Equal(const Kind& other) const = 0;
@@ -157,6 +167,7 @@ public:
     }
     bool IsConstant() const override { return AllConstant({&input}); }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&input}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&input}, leaves); }
 
     ExpressionRef input;
 
@@ -180,6 +191,7 @@ public:
     }
     bool IsConstant() const override { return input ? input->IsConstant() : true; }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&input}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&input}, leaves); }
 
     ExpressionRef input;
 
@@ -209,6 +221,7 @@ public:
     }
     bool IsConstant() const override { return AllConstant({&input}); }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&input}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&input}, leaves); }
 
     ExpressionRef input;
     bool cosine = false;
@@ -239,6 +252,7 @@ class TwoInputs : public KindBase<Kind> {
 public:
     bool IsConstant() const override { return AllConstant({&a, &b}); }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&a, &b}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&a, &b}, leaves); }
 
     ExpressionRef a;
     ExpressionRef b;
@@ -374,6 +388,7 @@ public:
     }
     bool IsConstant() const override { return AllConstant({&input, &min, &max}); }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&input, &min, &max}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&input, &min, &max}, leaves); }
 
     ExpressionRef input;
     ExpressionRef min;
@@ -439,6 +454,7 @@ public:
     }
     bool IsConstant() const override { return AllConstant({&input}); }
     bool IsChangingPerFrame() const override { return AnyPerFrame({&input}); }
+    void CollectLeaves(std::vector<ExpressionRef>& leaves) override { CollectFrom({&input}, leaves); }
 
     ExpressionRef input;
     uint8_t indices[4] = {};

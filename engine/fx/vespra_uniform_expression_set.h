@@ -31,6 +31,8 @@ public:
     virtual bool IsIdentical(const UniformExpression& other) const = 0;
     virtual bool IsConstant() const = 0;
     virtual bool IsChangingPerFrame() const = 0;
+    // Appends the expressions without inputs that this tree reads, in field order.
+    virtual void CollectLeaves(std::vector<ExpressionRef>& leaves) = 0;
 };
 
 using UniformExpressionList = std::vector<ExpressionRef>;

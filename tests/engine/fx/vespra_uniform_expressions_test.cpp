@@ -164,6 +164,24 @@ TEST(UniformExpressions, IdentityConstancyAndFrames) {
     }
 }
 
+TEST(UniformExpressions, CollectLeavesInFieldOrder) {
+    const ExpressionRef one = Const({1, 1, 1, 1});
+    const ExpressionRef time = MakeTime(false);
+    const ExpressionRef low = MakeScalarParameter("Low", 0);
+    const ExpressionRef two = Const({2, 2, 2, 2});
+    const ExpressionRef tree = MakeClamp(MakeFoldedMath(one, time, 0), low, MakeUnary(ExpressionId::Abs, two));
+    std::vector<ExpressionRef> leaves;
+    tree->CollectLeaves(leaves);
+    ASSERT_EQ(leaves.size(), 4u);
+    EXPECT_EQ(leaves[0].Get(), one.Get());
+    EXPECT_EQ(leaves[1].Get(), time.Get());
+    EXPECT_EQ(leaves[2].Get(), low.Get());
+    EXPECT_EQ(leaves[3].Get(), two.Get());
+    leaves.clear();
+    MakeUnary(ExpressionId::Saturate, nullptr)->CollectLeaves(leaves);
+    EXPECT_TRUE(leaves.empty());
+}
+
 UniformExpressionSet EverySetKind() {
     const uint8_t swizzle[4] = {1, 2, 3, 0};
     const ExpressionRef c = Const({1, -2, 3.5f, 0}, 2);
