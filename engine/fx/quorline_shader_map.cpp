@@ -88,9 +88,10 @@ std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMa
     return archive.LoadShaderData(keys->dataKey, keys->expressionKey);
 }
 
-bool QuorlineShaderMapLoader::Open(const void* bytes, uint32_t size) {
-    archive = Vespra::ShaderMapArchive::Open(std::make_shared<Vespra::MemoryStream>(bytes, size, std::string()));
-    if (archive == nullptr) {
+bool OpenQuorlineShaderMapArchive(QuorlineShaderMapLoader& loader, const void* bytes, uint32_t size) {
+    loader.SetArchive(
+        Vespra::ShaderMapArchive::Open(std::make_shared<Vespra::MemoryStream>(bytes, size, std::string())));
+    if (loader.GetArchive() == nullptr) {
         LogError("Init Quorline Shader Map from binary failed!");
         return false;
     }

@@ -37,8 +37,7 @@ std::shared_ptr<Vespra::ShaderData> LoadQuorlineShaderMap(const Vespra::ShaderMa
 // The effect library's front end of a shader map: picks and keeps the data of each shader asked for.
 class QuorlineShaderMapLoader {
 public:
-    // Opens a copy of the bytes; false, after its message, when they are no shader map.
-    bool Open(const void* bytes, uint32_t size);
+    void SetArchive(std::shared_ptr<Vespra::ShaderMapArchive> opened) { archive = std::move(opened); }
     // The shader's bytes and expressions, its name suffixed "PS" or "VS" as the stage hint says.
     bool Load(const std::string& shaderName, std::string& text, Vespra::UniformExpressionSet& expressions,
               const DefineMap& defines, const std::string& stageHint);
@@ -49,5 +48,8 @@ private:
     std::shared_ptr<Vespra::ShaderMapArchive> archive;
     std::shared_ptr<Vespra::ShaderData> lastLoaded;
 };
+
+// Opens a copy of the bytes for the loader; false, after its message, when they are no shader map.
+bool OpenQuorlineShaderMapArchive(QuorlineShaderMapLoader& loader, const void* bytes, uint32_t size);
 
 }  // namespace zubo::fx

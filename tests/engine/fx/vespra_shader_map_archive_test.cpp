@@ -195,7 +195,7 @@ TEST(QuorlineShaderMap, VersionTwoKeepsExpressionsWithTheBlob) {
 TEST(QuorlineShaderMapLoader, PicksTheStageByItsHint) {
     const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "water.smp");
     zubo::fx::QuorlineShaderMapLoader loader;
-    ASSERT_TRUE(loader.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(zubo::fx::OpenQuorlineShaderMapArchive(loader, bytes.data(), static_cast<uint32_t>(bytes.size())));
     const struct {
         const char* hint;
         bool found;
@@ -215,7 +215,7 @@ TEST(QuorlineShaderMapLoader, ReportsBytesThatAreNoShaderMap) {
     zubo::fx::testing::CapturingLogSink log;
     const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "wrong_tag.smp");
     zubo::fx::QuorlineShaderMapLoader loader;
-    EXPECT_FALSE(loader.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_FALSE(zubo::fx::OpenQuorlineShaderMapArchive(loader, bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Init Quorline Shader Map from binary failed!"});
 }
 
