@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/utils/memory_usage_entry.h"
+namespace zubo::utils {
+struct MemoryUsageEntry;
+}
 
 namespace zubo::common {
 class AsyncData;

@@ -13,6 +13,7 @@
 #include "engine/utils/i_mem_profiler.h"
 #include "engine/utils/i_perf_system.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/memory_usage_entry.h"
 #include "engine/utils/object_tracker.h"
 #include "engine/utils/system_info.h"
 #include "engine/world/scene/i_world.h"

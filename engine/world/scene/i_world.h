@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/utils/memory_usage_entry.h"
+namespace zubo::utils {
+struct MemoryUsageEntry;
+}
 
 namespace zubo::world {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/fx/vespra_directory_info.h"
 #include "engine/fx/vespra_memory_stream.h"
 #include "engine/fx/vespra_zip_archive.h"
@@ -159,7 +159,7 @@ TEST(ZipArchive, FoldersOutlivingTheirArchiveListNothingBelow) {
 // Offset of the central record of an entry, found by its name.
 size_t CentralRecordOf(const std::vector<uint8_t>& zip, const std::string& name) {
     for (size_t at = 0; at + 46 + name.size() <= zip.size(); ++at) {
-        if (zubo::filesystem::LoadU32LE(&zip[at]) == 0x02014B50 &&
+        if (zubo::common::LoadU32LE(&zip[at]) == 0x02014B50 &&
             std::memcmp(&zip[at + 46], name.data(), name.size()) == 0) {
             return at;
         }
@@ -179,10 +179,10 @@ TEST(ZipArchive, RefusesDamagedArchives) {
     const std::vector<uint8_t> original = ReadFileBytes(kFixtures + "deflated.zip");
     const std::string target = "Shaders/Water/Deep.TXT";
     const size_t central = CentralRecordOf(original, target);
-    const size_t local = zubo::filesystem::LoadU32LE(&original[central + 42]);
+    const size_t local = zubo::common::LoadU32LE(&original[central + 42]);
     const size_t end = original.size() - 22;
     const uint32_t size = static_cast<uint32_t>(original.size());
-    const uint32_t uncompressed = zubo::filesystem::LoadU32LE(&original[local + 22]);
+    const uint32_t uncompressed = zubo::common::LoadU32LE(&original[local + 22]);
     using Edit = void (*)(std::vector<uint8_t>&, size_t, size_t, size_t, uint32_t, uint32_t);
     const struct {
         const char* what;
@@ -194,7 +194,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
          Failing::Open, "ZipFileSystem::openZip Failed to seek to footer (opening )\n"},
         {"directory past the end",
          [](auto& z, size_t, size_t, size_t e, uint32_t s, uint32_t) {
-             zubo::filesystem::StoreU32LE(&z[e + 16], s + 1);
+             zubo::common::StoreU32LE(&z[e + 16], s + 1);
          },
          Failing::Open, "ZipFileSystem::openZip Failed to seek to directory start (opening )\n"},
         {"more entries than records",
@@ -208,7 +208,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
          Failing::Open, "ZipFileSystem::openZip File comment is too long (opening )\n"},
         {"local header past the end",
          [](auto& z, size_t c, size_t, size_t, uint32_t s, uint32_t) {
-             zubo::filesystem::StoreU32LE(&z[c + 42], s + 100);
+             zubo::common::StoreU32LE(&z[c + 42], s + 100);
          },
          Failing::Read, "ZipFileSystem::readFile Failed to seek to local header (" + target + " in )\n"},
         {"local signature", [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t) { z[l + 3] ^= 1; }, Failing::Read,
@@ -223,22 +223,22 @@ TEST(ZipArchive, RefusesDamagedArchives) {
          Failing::Read, "ZipFileSystem::readFile Compression method 12 not yet supported (" + target + " in )\n"},
         {"compressed size past the end",
          [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t) {
-             zubo::filesystem::StoreU32LE(&z[l + 18], 0xFFFFFFF0);
+             zubo::common::StoreU32LE(&z[l + 18], 0xFFFFFFF0);
          },
          Failing::Read, "ZipFileSystem::readFile Data read error (" + target + " in )\n"},
         {"stated size beyond any deflate ratio",
          [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t) {
-             zubo::filesystem::StoreU32LE(&z[l + 22], 0xFFFFFFF0);
+             zubo::common::StoreU32LE(&z[l + 22], 0xFFFFFFF0);
          },
          Failing::Read, "ZipFileSystem::readFile Failed to alloc data buffer (" + target + " in )\n"},
         {"stated size one more than inflated",
          [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) {
-             zubo::filesystem::StoreU32LE(&z[l + 22], u + 1);
+             zubo::common::StoreU32LE(&z[l + 22], u + 1);
          },
          Failing::Read, "ZipFileSystem::readFile Decompression error -3 (" + target + " in )\n"},
         {"stated size one less than inflated",
          [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) {
-             zubo::filesystem::StoreU32LE(&z[l + 22], u - 1);
+             zubo::common::StoreU32LE(&z[l + 22], u - 1);
          },
          Failing::Read, "ZipFileSystem::readFile Decompression error -3 (" + target + " in )\n"},
     };
