@@ -193,9 +193,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
         {"too short for a footer", [](auto& z, size_t, size_t, size_t, uint32_t, uint32_t) { z.resize(10); },
          Failing::Open, "ZipFileSystem::openZip Failed to seek to footer (opening )\n"},
         {"directory past the end",
-         [](auto& z, size_t, size_t, size_t e, uint32_t s, uint32_t) {
-             zubo::common::StoreU32LE(&z[e + 16], s + 1);
-         },
+         [](auto& z, size_t, size_t, size_t e, uint32_t s, uint32_t) { zubo::common::StoreU32LE(&z[e + 16], s + 1); },
          Failing::Open, "ZipFileSystem::openZip Failed to seek to directory start (opening )\n"},
         {"more entries than records",
          [](auto& z, size_t, size_t, size_t e, uint32_t, uint32_t) { Put16(z, e + 10, 0xFFFF); }, Failing::Open,
@@ -207,9 +205,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
         {"comment too long", [](auto& z, size_t c, size_t, size_t, uint32_t, uint32_t) { Put16(z, c + 32, 1025); },
          Failing::Open, "ZipFileSystem::openZip File comment is too long (opening )\n"},
         {"local header past the end",
-         [](auto& z, size_t c, size_t, size_t, uint32_t s, uint32_t) {
-             zubo::common::StoreU32LE(&z[c + 42], s + 100);
-         },
+         [](auto& z, size_t c, size_t, size_t, uint32_t s, uint32_t) { zubo::common::StoreU32LE(&z[c + 42], s + 100); },
          Failing::Read, "ZipFileSystem::readFile Failed to seek to local header (" + target + " in )\n"},
         {"local signature", [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t) { z[l + 3] ^= 1; }, Failing::Read,
          "ZipFileSystem::readFile Invalid local header signature (" + target + " in )\n"},
@@ -232,14 +228,10 @@ TEST(ZipArchive, RefusesDamagedArchives) {
          },
          Failing::Read, "ZipFileSystem::readFile Failed to alloc data buffer (" + target + " in )\n"},
         {"stated size one more than inflated",
-         [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) {
-             zubo::common::StoreU32LE(&z[l + 22], u + 1);
-         },
+         [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) { zubo::common::StoreU32LE(&z[l + 22], u + 1); },
          Failing::Read, "ZipFileSystem::readFile Decompression error -3 (" + target + " in )\n"},
         {"stated size one less than inflated",
-         [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) {
-             zubo::common::StoreU32LE(&z[l + 22], u - 1);
-         },
+         [](auto& z, size_t, size_t l, size_t, uint32_t, uint32_t u) { zubo::common::StoreU32LE(&z[l + 22], u - 1); },
          Failing::Read, "ZipFileSystem::readFile Decompression error -3 (" + target + " in )\n"},
     };
     for (const auto& c : cases) {
