@@ -11,6 +11,7 @@
 #include "engine/client/crash_files.h"
 #include "engine/client/events/i_window_listeners.h"
 #include "engine/client/game_window_adapter.h"
+#include "engine/client/image_log_bridge.h"
 #include "engine/client/mobile_loader.h"
 #include "engine/client/patch_cleaner.h"
 #include "engine/client/platform_sdk.h"
@@ -26,7 +27,7 @@
 #include "engine/game/game_paths.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_mgr.h"
-#include "engine/log/log_module.h"
+#include "engine/log/log_cache.h"
 #include "engine/python/i_python.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/elapsed_time.h"
@@ -124,6 +125,7 @@ Client2::Client2(Environment environment)
     common::SetModuleChannel(kClientChannel);
     cache->SetThreadTag(0, common::GetCurrentThreadId());
     cache->SetChannelName(kClientChannel, "CLIENT");
+    image::SetImageLogSink(&ImageLogBridge::Instance());
 
     const std::string& sdkLibrary = environment.sdkLibrary;
     platformSdk = std::make_unique<PlatformSdk>(sdkLibrary.empty() ? TmPluvex::kLibraryName : sdkLibrary.c_str());

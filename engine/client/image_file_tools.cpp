@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/client/free_image_bitmap.h"
+#include "engine/zbimage/free_image_bitmap.h"
 
 namespace zubo::toolkit {
 
@@ -28,7 +28,7 @@ bool GetImageSize(const char* file, int32_t* width, int32_t* height) {
     if (file == nullptr || width == nullptr || height == nullptr) {
         return false;
     }
-    const FreeImageBitmap image = FreeImageBitmap::LoadByContent(file);
+    const image::FreeImageBitmap image = image::FreeImageBitmap::LoadByContent(file);
     if (!image) {
         return false;
     }
@@ -42,11 +42,11 @@ bool ResizeImage(const char* file, int32_t width, int32_t height, const char* ou
     if (file == nullptr || format == FIF_UNKNOWN) {
         return false;
     }
-    const FreeImageBitmap image = FreeImageBitmap::LoadByContent(file);
+    const image::FreeImageBitmap image = image::FreeImageBitmap::LoadByContent(file);
     if (!image) {
         return false;
     }
-    const FreeImageBitmap scaled(
+    const image::FreeImageBitmap scaled(
         FreeImage_Rescale(image.get(), std::max(1, width), std::max(1, height), FILTER_CATMULLROM));
     return scaled.Save(format, output);
 }
@@ -56,12 +56,12 @@ bool CropImage(const char* file, int32_t x, int32_t y, int32_t width, int32_t he
     if (file == nullptr || format == FIF_UNKNOWN || x < 0 || y < 0 || width < 1 || height < 1) {
         return false;
     }
-    const FreeImageBitmap image = FreeImageBitmap::LoadByContent(file);
+    const image::FreeImageBitmap image = image::FreeImageBitmap::LoadByContent(file);
     if (!image || static_cast<int64_t>(x) + width > image.Width() ||
         static_cast<int64_t>(y) + height > image.Height()) {
         return false;
     }
-    const FreeImageBitmap region(FreeImage_Copy(image.get(), x, y, x + width, y + height));
+    const image::FreeImageBitmap region(FreeImage_Copy(image.get(), x, y, x + width, y + height));
     return region.Save(format, output);
 }
 

@@ -11,18 +11,18 @@ int32_t ScaleDown(int64_t value, int64_t numerator, int64_t denominator) {
     return denominator != 0 ? static_cast<int32_t>(value * numerator / denominator) : 0;
 }
 
-FreeImageBitmap Copy(FIBITMAP* image, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return FreeImageBitmap(FreeImage_Copy(image, left, top, right, bottom));
+image::FreeImageBitmap Copy(FIBITMAP* image, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return image::FreeImageBitmap(FreeImage_Copy(image, left, top, right, bottom));
 }
 
-FreeImageBitmap Rescale(FIBITMAP* image, int32_t width, int32_t height) {
+image::FreeImageBitmap Rescale(FIBITMAP* image, int32_t width, int32_t height) {
     if (width < 1 || height < 1) {
-        return FreeImageBitmap();
+        return image::FreeImageBitmap();
     }
-    return FreeImageBitmap(FreeImage_Rescale(image, width, height, FILTER_CATMULLROM));
+    return image::FreeImageBitmap(FreeImage_Rescale(image, width, height, FILTER_CATMULLROM));
 }
 
-FreeImageBitmap CropToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
+image::FreeImageBitmap CropToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
     if (tw >= 1 && th >= 1) {
         int32_t regionHeight = std::max(1, ScaleDown(w, th, tw));
         int32_t regionWidth = w;
@@ -32,8 +32,8 @@ FreeImageBitmap CropToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int
         }
         const int32_t left = (w - regionWidth) / 2;
         const int32_t top = (h - regionHeight) / 2;
-        const FreeImageBitmap region = Copy(image, left, top, left + regionWidth, top + regionHeight);
-        return region ? Rescale(region.get(), tw, th) : FreeImageBitmap();
+        const image::FreeImageBitmap region = Copy(image, left, top, left + regionWidth, top + regionHeight);
+        return region ? Rescale(region.get(), tw, th) : image::FreeImageBitmap();
     }
     if (tw >= 1) {
         return Rescale(image, tw, ScaleDown(h, tw, w));
@@ -41,10 +41,10 @@ FreeImageBitmap CropToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int
     if (th >= 1) {
         return Rescale(image, std::max(1, ScaleDown(w, th, h)), th);
     }
-    return FreeImageBitmap(FreeImage_Clone(image));
+    return image::FreeImageBitmap(FreeImage_Clone(image));
 }
 
-FreeImageBitmap CropCenter(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
+image::FreeImageBitmap CropCenter(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
     if (tw >= 1 && th >= 1) {
         const int32_t left = std::max(0, (w - tw) / 2);
         const int32_t top = std::max(0, (h - th) / 2);
@@ -61,7 +61,7 @@ FreeImageBitmap CropCenter(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, in
     return Copy(image, 0, 0, w, h);
 }
 
-FreeImageBitmap ScaleToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th, bool shrinkOnly) {
+image::FreeImageBitmap ScaleToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th, bool shrinkOnly) {
     int32_t width = w;
     int32_t height = h;
     if (tw >= 1 && (!shrinkOnly || w > tw)) {
@@ -75,23 +75,23 @@ FreeImageBitmap ScaleToFit(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, in
     return Rescale(image, width, height);
 }
 
-FreeImageBitmap Stretch(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
+image::FreeImageBitmap Stretch(FIBITMAP* image, int32_t w, int32_t h, int32_t tw, int32_t th) {
     if (tw < 1 && th < 1) {
-        return FreeImageBitmap(FreeImage_Clone(image));
+        return image::FreeImageBitmap(FreeImage_Clone(image));
     }
     return Rescale(image, tw >= 1 ? tw : w, th >= 1 ? th : h);
 }
 
 }  // namespace
 
-FreeImageBitmap FitImage(FIBITMAP* image, uint32_t mode, int32_t targetWidth, int32_t targetHeight) {
+image::FreeImageBitmap FitImage(FIBITMAP* image, uint32_t mode, int32_t targetWidth, int32_t targetHeight) {
     if (image == nullptr) {
-        return FreeImageBitmap();
+        return image::FreeImageBitmap();
     }
     const int32_t w = static_cast<int32_t>(FreeImage_GetWidth(image));
     const int32_t h = static_cast<int32_t>(FreeImage_GetHeight(image));
     if (w < 1 || h < 1) {
-        return FreeImageBitmap();
+        return image::FreeImageBitmap();
     }
     switch (mode) {
         case kPickSaveCropToFit:
@@ -105,13 +105,13 @@ FreeImageBitmap FitImage(FIBITMAP* image, uint32_t mode, int32_t targetWidth, in
         case kPickSaveStretch:
             return Stretch(image, w, h, targetWidth, targetHeight);
         default:
-            return FreeImageBitmap();
+            return image::FreeImageBitmap();
     }
 }
 
-FreeImageBitmap CropToAspect(FIBITMAP* image, int32_t aspectX, int32_t aspectY) {
+image::FreeImageBitmap CropToAspect(FIBITMAP* image, int32_t aspectX, int32_t aspectY) {
     if (image == nullptr) {
-        return FreeImageBitmap();
+        return image::FreeImageBitmap();
     }
     const int32_t w = static_cast<int32_t>(FreeImage_GetWidth(image));
     const int32_t h = static_cast<int32_t>(FreeImage_GetHeight(image));

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/client/free_image_bitmap.h"
+#include "engine/zbimage/free_image_bitmap.h"
 
 namespace zubo::toolkit {
 
@@ -19,10 +19,10 @@ enum PickSaveMode : uint32_t {
 // A new picture made from the image by the mode with the target width and height (a target is
 // present when at least 1); empty when the mode makes none or a step fails. Rescales use
 // Catmull-Rom.
-FreeImageBitmap FitImage(FIBITMAP* image, uint32_t mode, int32_t targetWidth, int32_t targetHeight);
+image::FreeImageBitmap FitImage(FIBITMAP* image, uint32_t mode, int32_t targetWidth, int32_t targetHeight);
 
 // The automatic crop: the largest region of the aspect x : y, centred; the whole picture when
 // either aspect value is below 1.
-FreeImageBitmap CropToAspect(FIBITMAP* image, int32_t aspectX, int32_t aspectY);
+image::FreeImageBitmap CropToAspect(FIBITMAP* image, int32_t aspectX, int32_t aspectY);
 
 }  // namespace zubo::toolkit

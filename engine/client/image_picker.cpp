@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "engine/client/free_image_bitmap.h"
+#include "engine/zbimage/free_image_bitmap.h"
 #include "engine/client/events/i_window_listeners.h"
 #include "engine/client/image_fit.h"
 #include "engine/utils/paths.h"
@@ -154,7 +154,7 @@ std::string ImagePicker::ShowOpenDialog(winapi::HWND window) {
 
 void ImagePicker::Process(const std::string& path) {
     bool formatKnown = false;
-    const FreeImageBitmap image = FreeImageBitmap::LoadByName(path, &formatKnown);
+    const image::FreeImageBitmap image = image::FreeImageBitmap::LoadByName(path, &formatKnown);
     if (!formatKnown) {
         status = kPickFail;
         return;
@@ -167,7 +167,7 @@ void ImagePicker::Process(const std::string& path) {
     sourceWidth = image.Width();
     sourceHeight = image.Height();
     if (saveMode != 0) {
-        const FreeImageBitmap fitted = FitImage(image.get(), saveMode, saveWidth, saveHeight);
+        const image::FreeImageBitmap fitted = FitImage(image.get(), saveMode, saveWidth, saveHeight);
         if (!fitted) {
             status = kProcessFail;
         } else {
@@ -189,12 +189,12 @@ void ImagePicker::Process(const std::string& path) {
     if (cropSaveMode == 0) {
         return;
     }
-    const FreeImageBitmap region = CropToAspect(image.get(), cropAspectX, cropAspectY);
+    const image::FreeImageBitmap region = CropToAspect(image.get(), cropAspectX, cropAspectY);
     if (!region) {
         status = kCropFail;
         return;
     }
-    const FreeImageBitmap fitted = FitImage(region.get(), cropSaveMode, cropSaveWidth, cropSaveHeight);
+    const image::FreeImageBitmap fitted = FitImage(region.get(), cropSaveMode, cropSaveWidth, cropSaveHeight);
     if (!fitted) {
         status = kProcessFail;
         return;

@@ -1,6 +1,6 @@
 #include "engine/client/splash_window.h"
 
-#include "engine/client/free_image_bitmap.h"
+#include "engine/zbimage/free_image_bitmap.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_windows.h"
@@ -33,11 +33,11 @@ winapi::LRESULT SplashProcedure(winapi::HWND window, winapi::UINT message, winap
 }  // namespace
 
 bool SplashWindow::LoadPicture(std::vector<uint32_t>* pixels) {
-    const FreeImageBitmap image = FreeImageBitmap::LoadByContent(kImagePath);
+    const image::FreeImageBitmap image = image::FreeImageBitmap::LoadByContent(kImagePath);
     if (!image) {
         return false;
     }
-    const FreeImageBitmap colour(FreeImage_ConvertTo32Bits(image.get()));
+    const image::FreeImageBitmap colour(FreeImage_ConvertTo32Bits(image.get()));
     if (!colour) {
         return false;
     }

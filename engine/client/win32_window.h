@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/client/content_review.h"
 #include "engine/client/running_client_marks.h"
 #include "engine/client/splash_window.h"
 #include "engine/client/window_size_rules.h"
@@ -81,6 +82,9 @@ public:
     // The text is UTF-8; the other parameters have no use on this platform.
     bool OpenInputBox(const char* text, int32_t maxLength, int32_t mode, std::shared_ptr<InputFinishCallback> callback);
 
+    // The content-review service; its answers stay in the window's result buffer.
+    ContentReview& Review() { return review; }
+
     // Whether a text-input box or a pick has not reported yet.
     bool IsInputOpen() const { return inputCallback != nullptr; }
     bool IsPickOpen() const { return pickCallback != nullptr; }
@@ -134,6 +138,7 @@ private:
     int32_t leadByte = -1;
     std::shared_ptr<PickImageCallback> pickCallback;
     std::shared_ptr<InputFinishCallback> inputCallback;
+    ContentReview review;
 };
 
 }  // namespace zubo::toolkit

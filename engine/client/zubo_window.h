@@ -75,6 +75,9 @@ public:
     // The system cursor's shape and the frame pacing of platforms whose display drives it;
     // neither means anything here.
     virtual void SetSysCursor(int32_t shape) {}
+    // The on-screen keyboard's kind (a VKB_ value of the scripts) for platforms that show one.
+    void SetVirtualKeyboardType(int32_t type) { virtualKeyboardType = type; }
+    int32_t GetVirtualKeyboardType() const { return virtualKeyboardType; }
     virtual void SetFrameInterval(int32_t interval) {}
 
     // The platform module's listener of SDK events; null while it has set none.
@@ -114,6 +117,7 @@ private:
     bool updateEnabled = true;
     float axisX = 0.0f;
     float axisY = 0.0f;
+    int32_t virtualKeyboardType = 0;
     std::mutex queueLock;
     std::deque<std::shared_ptr<InputEvent>> queue;
     std::shared_ptr<IWindowEventListener> windowListener;

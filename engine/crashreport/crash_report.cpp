@@ -208,6 +208,15 @@ std::string GetParam(const char* key) {
 
 std::string GetParam(const std::string& key) { return GetParam(key.c_str()); }
 
+bool FindParam(const char* key, std::string* value) {
+    IKestrixReporter* reporter = Reporter();
+    if (reporter == nullptr || key == nullptr || !reporter->hasParam(key)) {
+        return false;
+    }
+    *value = Text(reporter->getParam(key));
+    return true;
+}
+
 void SetParams(const char* list) {
     const std::string text = Text(list);
     size_t position = 0;

@@ -36,6 +36,8 @@ void SetParam(const char* key, const char* value);
 void SetParam(const std::string& key, const std::string& value);
 std::string GetParam(const char* key);
 std::string GetParam(const std::string& key);
+// The parameter's value, or false when the key was never set.
+bool FindParam(const char* key, std::string* value);
 // "key:value" pairs separated by commas; parsing stops at the first malformed part.
 void SetParams(const char* list);
 void SetParams(const std::string& list);

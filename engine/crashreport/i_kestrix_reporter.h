@@ -19,6 +19,8 @@ public:
     virtual void setParam(const char* key, const char* value) = 0;
     // "unkown" for a key that was never set.
     virtual const char* getParam(const char* key) = 0;
+    // Whether the key was ever set: "unkown" may also be a value someone set.
+    virtual bool hasParam(const char* key) = 0;
 
     virtual void setDebugMode(bool on) = 0;
     virtual bool getDebugMode() = 0;

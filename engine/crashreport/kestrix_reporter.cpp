@@ -153,6 +153,8 @@ void KestrixReporter::setParam(const char* key, const char* value) {
     params[key] = value;
 }
 
+bool KestrixReporter::hasParam(const char* key) { return key != nullptr && params.count(key) != 0; }
+
 const char* KestrixReporter::getParam(const char* key) {
     if (key == nullptr) {
         return kMissingParam;

@@ -35,6 +35,7 @@ public:
 
     void setParam(const char* key, const char* value) override;
     const char* getParam(const char* key) override;
+    bool hasParam(const char* key) override;
     void setDebugMode(bool on) override;
     bool getDebugMode() override;
     void setBranch(const char* branch) override;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/ccz_format.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
@@ -53,7 +53,7 @@ bool Decipher(uint8_t* bytes, uint32_t size, uint32_t checksum) {
     const uint32_t count = (size - ccz::kCipheredFrom) / 4;
     uint32_t k = 0;
     auto decipherWord = [&](uint32_t i) {
-        StoreU32LE(words + 4 * i, LoadU32LE(words + 4 * i) ^ state.keyStream[k]);
+        common::StoreU32LE(words + 4 * i, common::LoadU32LE(words + 4 * i) ^ state.keyStream[k]);
         k = (k + 1) % ccz::kKeyStreamWords;
     };
     uint32_t i = 0;
@@ -65,7 +65,7 @@ bool Decipher(uint8_t* bytes, uint32_t size, uint32_t checksum) {
     }
     uint32_t sum = 0;
     for (uint32_t w = 0; w < count && w < ccz::kChecksumWords; ++w) {
-        sum ^= LoadU32LE(words + 4 * w);
+        sum ^= common::LoadU32LE(words + 4 * w);
     }
     return sum == checksum;
 }

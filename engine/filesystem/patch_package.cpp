@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/io_proc.h"
 #include "engine/filesystem/ppk_format.h"
@@ -15,7 +15,7 @@
 
 namespace zubo::package {
 
-using filesystem::RangeWithin;
+using common::RangeWithin;
 namespace ppk = filesystem::ppk;
 
 namespace {
@@ -94,10 +94,10 @@ bool PatchPackage::BuildIndex() {
         if (!ReadFully(subFileHandles[i], 0, countBytes, sizeof(countBytes))) {
             return false;
         }
-        const uint32_t count = filesystem::LoadU32LE(countBytes);
+        const uint32_t count = common::LoadU32LE(countBytes);
         const uint64_t entryBytes = uint64_t{count} * ppk::kEntrySize;
         // the count is believed only when its entries fit in the data file
-        if (!RangeWithin(4, entryBytes, subFileSizes[i])) {
+        if (!common::RangeWithin(4, entryBytes, subFileSizes[i])) {
             return false;
         }
         std::vector<uint8_t> bytes(static_cast<size_t>(entryBytes));
@@ -141,7 +141,7 @@ bool PatchPackage::ReadFile(const std::string& name, common::ByteBuffer& out) {
             dataSize = subFileSizes[i];
         }
     }
-    if (!RangeWithin(entry.offset, entry.storedLength, dataSize) ||
+    if (!common::RangeWithin(entry.offset, entry.storedLength, dataSize) ||
         !filesystem::PlausibleExpansion(entry.storedLength, entry.originalLength)) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"
 
 namespace zubo::filesystem::ppk {
@@ -14,11 +14,11 @@ bool CheckTrailer(const uint8_t* bytes, size_t n) {
     if (n < 4) {
         return false;
     }
-    return LoadU32LE(bytes + n - 4) == common::HashBuffer(bytes, n - 4);
+    return common::LoadU32LE(bytes + n - 4) == common::HashBuffer(bytes, n - 4);
 }
 
 bool ReadRecords(const uint8_t* bytes, size_t n, std::vector<uint32_t>& dataFiles) {
-    ByteCursor cursor(bytes, n);
+    common::ByteCursor cursor(bytes, n);
     uint32_t raw = 0;
     if (!cursor.ReadU32LE(raw)) {
         return false;
@@ -50,7 +50,7 @@ bool ReadEntries(const uint8_t* bytes, size_t n, uint32_t count, std::vector<Dat
     if (n / kEntrySize < count) {
         return false;
     }
-    ByteCursor cursor(bytes, n);
+    common::ByteCursor cursor(bytes, n);
     entries.resize(count);
     for (DataEntry& entry : entries) {
         if (!cursor.ReadU32LE(entry.id) || !cursor.ReadU32LE(entry.offset) || !cursor.ReadU32LE(entry.storedLength) ||
@@ -67,7 +67,7 @@ bool WriteMainFile(const std::vector<uint32_t>& dataFiles, std::vector<uint8_t>&
         return false;
     }
     out.clear();
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     writer.PutBytes(kMagic, 4);
     out.resize(kHeaderSize, 0);
     writer.PutU32LE(static_cast<uint32_t>(dataFiles.size()));
@@ -91,7 +91,7 @@ bool WriteDataFile(const std::vector<Member>& members, std::vector<uint8_t>& out
         packed.push_back(std::move(bytes));
     }
     out.clear();
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     writer.PutU32LE(static_cast<uint32_t>(members.size()));
     uint64_t offset = 4 + uint64_t(members.size()) * kEntrySize;
     for (size_t i = 0; i < members.size(); ++i) {

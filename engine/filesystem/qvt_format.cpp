@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::filesystem::qvt {
 
@@ -17,7 +17,7 @@ bool IndexEntryFields(Io& io, E& entry) {
 }  // namespace
 
 bool ReadHeader(const uint8_t* bytes, size_t size, Header& header) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     uint32_t count = 0;
     if (!cursor.ReadBytes(header.magic, 4) || !cursor.ReadU32LE(count) || !cursor.ReadU32LE(header.indexOffset)) {
         return false;
@@ -27,14 +27,14 @@ bool ReadHeader(const uint8_t* bytes, size_t size, Header& header) {
 }
 
 void WriteHeader(std::vector<uint8_t>& out, const Header& header) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     writer.PutBytes(header.magic, 4);
     writer.PutU32LE(static_cast<uint32_t>(header.count));
     writer.PutU32LE(header.indexOffset);
 }
 
 bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     if (size / kIndexEntrySize < count) {
         return false;
     }
@@ -48,7 +48,7 @@ bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<In
 }
 
 void WriteIndexEntry(std::vector<uint8_t>& out, const IndexEntry& entry) {
-    ByteWriter writer(out);
+    common::ByteWriter writer(out);
     IndexEntryFields(writer, entry);
 }
 

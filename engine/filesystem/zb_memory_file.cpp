@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/filesystem/seek_target.h"
+
 namespace zubo::filesystem {
 
 std::shared_ptr<ZBMemoryFile> ZBMemoryFile::Create(uint32_t size) {
@@ -26,25 +28,7 @@ uint32_t ZBMemoryFile::Read(void* out, uint32_t count) {
 }
 
 int32_t ZBMemoryFile::Seek(int32_t offset, int32_t origin) {
-    int64_t target;
-    switch (origin) {
-        case kSeekSet:
-            target = offset;
-            break;
-        case kSeekCur:
-            target = int64_t{position} + offset;
-            break;
-        case kSeekEnd:
-            target = int64_t{size} + offset;
-            break;
-        default:
-            return -1;
-    }
-    if (target < 0 || target > int64_t{size}) {
-        return -1;
-    }
-    position = static_cast<uint32_t>(target);
-    return 0;
+    return SeekTarget(offset, origin, position, size, position) ? 0 : -1;
 }
 
 std::string ZBMemoryFile::GetName() const { return name ? *name : std::string(); }

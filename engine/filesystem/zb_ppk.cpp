@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
@@ -67,12 +67,12 @@ bool ZBPpk::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
             dataFiles.clear();
             return false;
         }
-        const uint32_t count = LoadU32LE(countBytes);
+        const uint32_t count = common::LoadU32LE(countBytes);
         const uint64_t entryBytes = uint64_t{count} * ppk::kEntrySize;
         std::vector<uint8_t> bytes;
         std::vector<ppk::DataEntry> read;
         // the count is believed only when its entries fit in the data file
-        const bool fits = RangeWithin(4, entryBytes, data->GetSize());
+        const bool fits = common::RangeWithin(4, entryBytes, data->GetSize());
         if (fits) {
             bytes.resize(static_cast<size_t>(entryBytes));
         }
@@ -124,7 +124,7 @@ void ZBPpk::Open(std::shared_ptr<ZBFile>& file, const std::string& name, bool st
     const std::string mainPath = realFile->GetPath();
     const std::string dataPath = found->file->GetPath();
     const std::string tag = found->file->GetOpenerTag();
-    if (!RangeWithin(entry.offset, entry.storedLength, found->file->GetSize()) ||
+    if (!common::RangeWithin(entry.offset, entry.storedLength, found->file->GetSize()) ||
         !PlausibleExpansion(entry.storedLength, entry.originalLength)) {
         FsError("Invalid ppk file %d in real file %s subfile %s. Opener tag %s, offset %u, length %u", signedId,
                 mainPath.c_str(), dataPath.c_str(), tag.c_str(), entry.offset, entry.storedLength);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
 #include "engine/filesystem/zb_real_file.h"
@@ -19,7 +19,7 @@ bool ZBQvt::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
         return false;
     }
     const uint64_t indexBytes = uint64_t(header.count) * qvt::kIndexEntrySize;
-    if (!RangeWithin(header.indexOffset, indexBytes, file->GetSize())) {
+    if (!common::RangeWithin(header.indexOffset, indexBytes, file->GetSize())) {
         return false;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(indexBytes));
@@ -43,7 +43,7 @@ void ZBQvt::Open(std::shared_ptr<ZBFile>& file, const std::string& name, bool st
         return;
     }
     const qvt::IndexEntry entry = *found;
-    if (!RangeWithin(entry.offset, entry.size, realFile->GetSize())) {
+    if (!common::RangeWithin(entry.offset, entry.size, realFile->GetSize())) {
         FsError("Invalid qvt file %s in real file %s opener tag %s, offset %u, size %u", name.c_str(),
                 realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str(), entry.offset, entry.size);
         return;

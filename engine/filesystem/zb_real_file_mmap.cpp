@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/filesystem/fault_guard.h"
-#include "engine/filesystem/zb_file.h"
+#include "engine/filesystem/seek_target.h"
 
 namespace zubo::filesystem {
 namespace {
@@ -45,25 +45,7 @@ uint32_t ZBRealFileMMap::Read(void* buffer, uint32_t count) {
 }
 
 int32_t ZBRealFileMMap::Seek(int64_t offset, int32_t origin) {
-    int64_t target;
-    switch (origin) {
-        case kSeekSet:
-            target = offset;
-            break;
-        case kSeekCur:
-            target = int64_t{position} + offset;
-            break;
-        case kSeekEnd:
-            target = int64_t{size} + offset;
-            break;
-        default:
-            return -1;
-    }
-    if (target < 0 || target > int64_t{size}) {
-        return -1;
-    }
-    position = static_cast<uint32_t>(target);
-    return 0;
+    return SeekTarget(offset, origin, position, size, position) ? 0 : -1;
 }
 
 std::shared_ptr<ZBRealFile> ZBRealFileMMap::Reopen() {

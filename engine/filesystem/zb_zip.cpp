@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
 #include "engine/filesystem/zb_real_file.h"
 #include "engine/filesystem/zb_stream_file.h"
+#include "engine/filesystem/zip_central_directory.h"
 #include "engine/filesystem/zip_format.h"
 
 namespace zubo::filesystem {
@@ -63,40 +64,89 @@ bool Inflate(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32
     return true;
 }
 
+// A local header with its name, and where the entry's data begins.
+struct LocalEntry {
+    zip::LocalHeader header;
+    std::string name;
+    uint64_t dataAt = 0;
+};
+
+bool ReadLocalEntry(ZBRealFile& file, uint64_t position, uint64_t size, LocalEntry& local) {
+    uint8_t head[zip::kLocalHeaderSize];
+    if (!common::RangeWithin(position, sizeof(head), size) || !ReadAt(file, position, head, sizeof(head)) ||
+        !zip::ReadLocalHeader(head, sizeof(head), local.header) ||
+        local.header.signature != zip::kLocalHeaderSignature) {
+        return false;
+    }
+    const uint64_t nameAt = position + zip::kLocalHeaderSize;
+    local.name.resize(local.header.nameLength);
+    if (!common::RangeWithin(nameAt, local.header.nameLength, size) ||
+        !ReadAt(file, nameAt, local.name.data(), local.header.nameLength)) {
+        return false;
+    }
+    local.dataAt = nameAt + local.header.nameLength + local.header.extraLength;
+    return true;
+}
+
 }  // namespace
 
 bool ZBZip::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
     const uint64_t size = file->GetSize();
     uint64_t position = 0;
-    std::vector<char> nameBytes;
-    while (position < size) {
-        uint8_t head[zip::kLocalHeaderSize];
-        zip::LocalHeader header;
-        if (!RangeWithin(position, sizeof(head), size) || !ReadAt(*file, position, head, sizeof(head)) ||
-            !zip::ReadLocalHeader(head, sizeof(head), header) || header.signature != zip::kLocalHeaderSignature) {
-            break;
+    LocalEntry local;
+    while (position < size && ReadLocalEntry(*file, position, size, local)) {
+        if ((local.header.flags & zip::kFlagDataDescriptor) != 0) {
+            // the sizes follow the data: only the central directory tells where this entry and the
+            // ones after it end
+            return IndexFromCentralDirectory(*file, position);
         }
-        nameBytes.resize(header.nameLength);
-        const uint64_t nameAt = position + zip::kLocalHeaderSize;
-        if (!RangeWithin(nameAt, header.nameLength, size) ||
-            !ReadAt(*file, nameAt, nameBytes.data(), header.nameLength)) {
-            break;
-        }
-        const uint64_t dataAt = nameAt + header.nameLength + header.extraLength;
         // an entry whose data runs past the end of the archive is where the scan stops
-        if (!RangeWithin(dataAt, header.compressedSize, size)) {
+        if (!common::RangeWithin(local.dataAt, local.header.compressedSize, size)) {
             break;
         }
-        const std::string name(nameBytes.data(), nameBytes.size());
-        const Entry entry{static_cast<uint32_t>(dataAt), header.compressedSize, header.uncompressedSize, header.method,
-                          header.flags};
-        entries.emplace(name, entry);
-        FsLog(-1, "Find zipped file %s, compress_method %d, compress_size %d, uncompress_size %d, flags %d, offset %d",
-              name.c_str(), header.method, static_cast<int>(header.compressedSize),
-              static_cast<int>(header.uncompressedSize), header.flags, static_cast<int>(entry.offset));
-        position = dataAt + header.compressedSize;
+        Add(local.name, Entry{static_cast<uint32_t>(local.dataAt), local.header.compressedSize,
+                              local.header.uncompressedSize, local.header.method, local.header.flags});
+        position = local.dataAt + local.header.compressedSize;
     }
     return !entries.empty();
+}
+
+bool ZBZip::IndexFromCentralDirectory(ZBRealFile& file, uint64_t from) {
+    std::vector<zip::CentralEntry> directory;
+    if (!zip::ReadCentralDirectory(file, directory)) {
+        FsError("Zip file %s has entries sized only in its central directory, which cannot be read",
+                file.GetPath().c_str());
+        entries.clear();
+        return false;
+    }
+    std::stable_sort(directory.begin(), directory.end(), [](const zip::CentralEntry& a, const zip::CentralEntry& b) {
+        return a.header.localHeaderOffset < b.header.localHeaderOffset;
+    });
+    const uint64_t size = file.GetSize();
+    LocalEntry local;
+    for (const zip::CentralEntry& central : directory) {
+        const zip::CentralHeader& header = central.header;
+        if (header.localHeaderOffset < from) {
+            continue;
+        }
+        if (!ReadLocalEntry(file, header.localHeaderOffset, size, local) || local.name != central.name ||
+            !common::RangeWithin(local.dataAt, header.compressedSize, size)) {
+            FsError("Zip file %s: entry %s of the central directory has no matching data", file.GetPath().c_str(),
+                    central.name.c_str());
+            entries.clear();
+            return false;
+        }
+        Add(central.name, Entry{static_cast<uint32_t>(local.dataAt), header.compressedSize, header.uncompressedSize,
+                                header.method, header.flags});
+    }
+    return !entries.empty();
+}
+
+void ZBZip::Add(const std::string& name, const Entry& entry) {
+    entries.emplace(name, entry);
+    FsLog(-1, "Find zipped file %s, compress_method %d, compress_size %d, uncompress_size %d, flags %d, offset %d",
+          name.c_str(), entry.method, static_cast<int>(entry.compressedSize), static_cast<int>(entry.uncompressedSize),
+          entry.flags, static_cast<int>(entry.offset));
 }
 
 bool ZBZip::Exists(const std::string& name) { return entries.count(ArchiveName(name)) != 0; }

@@ -8,7 +8,8 @@
 
 namespace zubo::filesystem {
 
-// Reader of one zip archive from its local headers: stored and deflated entries by name.
+// Reader of one zip archive from its local headers: stored and deflated entries by name. Entries
+// whose sizes follow their data take them from the central directory.
 class ZBZip : public ZBPackage {
 public:
     void Open(std::shared_ptr<ZBFile>& file, const std::string& name, bool stream) override;
@@ -25,6 +26,12 @@ private:
         uint16_t method;
         uint16_t flags;
     };
+
+    // Indexes the entries whose local headers start at from or later; refuses the archive with an
+    // error line when their sizes cannot be established.
+    bool IndexFromCentralDirectory(ZBRealFile& file, uint64_t from);
+    // The first entry of a name stays.
+    void Add(const std::string& name, const Entry& entry);
 
     std::mutex lock;
     std::unordered_map<std::string, Entry> entries;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/zb_file_system_log.h"
 #include "engine/filesystem/zb_memory_file.h"
@@ -22,20 +22,24 @@ bool ZBZpk::LoadIndex(const std::shared_ptr<ZBRealFile>& file) {
     if (!ReadAt(*file, 0, head, sizeof(head))) {
         return false;
     }
-    ByteCursor cursor(head, sizeof(head));
+    common::ByteCursor cursor(head, sizeof(head));
     zpk::Header read;
     if (!zpk::ReadHeader(cursor, read) || !zpk::HasMagic(read) || read.count == 0) {
         return false;
     }
     // the index must lie inside the file before its size is believed
     const uint64_t indexBytes = uint64_t{read.count} * zpk::kIndexEntrySize;
-    if (!RangeWithin(read.indexOffset, indexBytes, file->GetSize())) {
+    if (!common::RangeWithin(read.indexOffset, indexBytes, file->GetSize())) {
         return false;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(indexBytes));
     if (!ReadAt(*file, read.indexOffset, bytes.data(), static_cast<uint32_t>(indexBytes)) ||
         !zpk::ReadIndex(bytes.data(), bytes.size(), read.count, index)) {
         return false;
+    }
+    // every lookup searches the index by halves, so an index written out of order is put in order
+    if (zpk::SortIndex(index)) {
+        FsWarning("Index of package %s is not sorted; sorted on load", file->GetPath().c_str());
     }
     header = read;
     return true;
@@ -71,7 +75,7 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
     // claim more than its codec could ever make of it
     const bool sane = kind == kKindStored ? entry.storedLength == entry.originalLength
                                           : PlausibleExpansion(entry.storedLength, entry.originalLength);
-    if (!sane || !RangeWithin(entry.offset, entry.storedLength, realFile->GetSize())) {
+    if (!sane || !common::RangeWithin(entry.offset, entry.storedLength, realFile->GetSize())) {
         FsError("Invalid zpk file %d in real file %s opener tag %s, offset %u, length %u", signedId, path.c_str(),
                 tag.c_str(), entry.offset, entry.storedLength);
         return;

@@ -1,6 +1,6 @@
 #include "engine/filesystem/zpk_file_output.h"
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 bool WriteHeaderAtStart(std::FILE* file, const zpk::Header& header) {
     std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
+    common::ByteWriter writer(bytes);
     zpk::WriteHeader(writer, header);
     return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
@@ -53,7 +53,7 @@ bool ZpkFileOutput::WritePadding(uint32_t count) {
 
 bool ZpkFileOutput::Finish(const zpk::Header& header, const std::vector<zpk::IndexEntry>& entries) {
     std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
+    common::ByteWriter writer(bytes);
     for (const zpk::IndexEntry& entry : entries) {
         zpk::WriteIndexEntry(writer, entry);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/utils/hashing.h"
 
@@ -26,21 +26,21 @@ bool IndexEntryFields(Io& io, E& entry) {
 
 }  // namespace
 
-bool ReadHeader(ByteCursor& cursor, Header& header) { return HeaderFields(cursor, header); }
+bool ReadHeader(common::ByteCursor& cursor, Header& header) { return HeaderFields(cursor, header); }
 
-void WriteHeader(ByteWriter& writer, const Header& header) { HeaderFields(writer, header); }
+void WriteHeader(common::ByteWriter& writer, const Header& header) { HeaderFields(writer, header); }
 
 bool HasMagic(const Header& header) { return std::memcmp(header.magic, kMagic, 4) == 0; }
 
-bool ReadIndexEntry(ByteCursor& cursor, IndexEntry& entry) { return IndexEntryFields(cursor, entry); }
+bool ReadIndexEntry(common::ByteCursor& cursor, IndexEntry& entry) { return IndexEntryFields(cursor, entry); }
 
-void WriteIndexEntry(ByteWriter& writer, const IndexEntry& entry) { IndexEntryFields(writer, entry); }
+void WriteIndexEntry(common::ByteWriter& writer, const IndexEntry& entry) { IndexEntryFields(writer, entry); }
 
 bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index) {
     if (size / kIndexEntrySize < count) {
         return false;
     }
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     index.resize(count);
     for (IndexEntry& entry : index) {
         if (!ReadIndexEntry(cursor, entry)) {
@@ -58,6 +58,15 @@ uint32_t EntryKind(const Header& header, const IndexEntry& entry) {
 }
 
 uint32_t PaddingFor(uint32_t size) { return (kAlignment - size % kAlignment) % kAlignment; }
+
+bool SortIndex(std::vector<IndexEntry>& index) {
+    const auto byId = [](const IndexEntry& a, const IndexEntry& b) { return a.id < b.id; };
+    if (std::is_sorted(index.begin(), index.end(), byId)) {
+        return false;
+    }
+    std::stable_sort(index.begin(), index.end(), byId);
+    return true;
+}
 
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id) {
     const auto found = std::lower_bound(index.begin(), index.end(), id,

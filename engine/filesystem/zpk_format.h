@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace zubo::filesystem {
-
+namespace zubo::common {
 class ByteCursor;
 class ByteWriter;
+}  // namespace zubo::common
+
+namespace zubo::filesystem {
 
 namespace zpk {
 
@@ -40,11 +42,11 @@ struct IndexEntry {
     uint32_t flags = 0;
 };
 
-bool ReadHeader(ByteCursor& cursor, Header& header);
-void WriteHeader(ByteWriter& writer, const Header& header);
+bool ReadHeader(common::ByteCursor& cursor, Header& header);
+void WriteHeader(common::ByteWriter& writer, const Header& header);
 bool HasMagic(const Header& header);
-bool ReadIndexEntry(ByteCursor& cursor, IndexEntry& entry);
-void WriteIndexEntry(ByteWriter& writer, const IndexEntry& entry);
+bool ReadIndexEntry(common::ByteCursor& cursor, IndexEntry& entry);
+void WriteIndexEntry(common::ByteWriter& writer, const IndexEntry& entry);
 // count entries from bytes that must hold exactly that many.
 bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<IndexEntry>& index);
 
@@ -52,6 +54,9 @@ bool ReadIndex(const uint8_t* bytes, size_t size, uint32_t count, std::vector<In
 uint32_t EntryKind(const Header& header, const IndexEntry& entry);
 // Padding that brings size to the next multiple of 4.
 uint32_t PaddingFor(uint32_t size);
+// Puts the index in ascending order of unsigned ids, entries of one id in their stored order; true when it was
+// out of order.
+bool SortIndex(std::vector<IndexEntry>& index);
 // Lower bound over unsigned ids; null when absent.
 const IndexEntry* FindSorted(const std::vector<IndexEntry>& index, uint32_t id);
 // The place of the file of that name (its id is the name's hash) in a sorted index; false when

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/io_proc.h"
 #include "engine/utils/byte_buffer.h"
@@ -11,8 +11,8 @@
 
 namespace zubo::package {
 
-using filesystem::ByteCursor;
-using filesystem::RangeWithin;
+using common::ByteCursor;
+using common::RangeWithin;
 namespace zpk = filesystem::zpk;
 
 bool ZuboPackage::OpenHeader(const std::string& withPath) {
@@ -28,7 +28,7 @@ bool ZuboPackage::OpenHeader(const std::string& withPath) {
     const int64_t size = io->GetSize(handle);
     fileSize = size < 0 ? 0 : static_cast<uint64_t>(size);
     uint8_t head[zpk::kHeaderSize];
-    ByteCursor cursor(head, sizeof(head));
+    common::ByteCursor cursor(head, sizeof(head));
     if (!ReadFully(handle, 0, head, sizeof(head)) || !zpk::ReadHeader(cursor, header) || !zpk::HasMagic(header)) {
         CloseHandle();
         return false;
@@ -46,7 +46,7 @@ bool ZuboPackage::Open(const std::string& withPath) {
     // the index must lie inside the file before its count is believed
     const uint64_t indexBytes = uint64_t{header.count} * zpk::kIndexEntrySize;
     std::vector<uint8_t> bytes;
-    if (RangeWithin(header.indexOffset, indexBytes, fileSize)) {
+    if (common::RangeWithin(header.indexOffset, indexBytes, fileSize)) {
         bytes.resize(static_cast<size_t>(indexBytes));
         if (ReadFully(handle, header.indexOffset, bytes.data(), static_cast<uint32_t>(indexBytes)) &&
             zpk::ReadIndex(bytes.data(), bytes.size(), header.count, index)) {
@@ -91,7 +91,7 @@ bool ZuboPackage::GetFileInfo(const std::string& name, uint32_t& offset, uint32_
 bool ZuboPackage::ReadStored(const zpk::IndexEntry& entry, common::ByteBuffer& out) {
     {
         memoryLock.LockShared();
-        const bool covered = memory && RangeWithin(entry.offset, entry.storedLength, memorySize);
+        const bool covered = memory && common::RangeWithin(entry.offset, entry.storedLength, memorySize);
         if (covered) {
             out.Resize(entry.storedLength);
             if (entry.storedLength > 0) {
@@ -103,7 +103,7 @@ bool ZuboPackage::ReadStored(const zpk::IndexEntry& entry, common::ByteBuffer& o
             return true;
         }
     }
-    if (handle == -1 || !RangeWithin(entry.offset, entry.storedLength, fileSize)) {
+    if (handle == -1 || !common::RangeWithin(entry.offset, entry.storedLength, fileSize)) {
         return false;
     }
     out.Resize(entry.storedLength);

@@ -19,7 +19,7 @@
 #include "engine/game/gesture_mgr.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_game_window.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_service.h"
 #include "engine/game/i_usage_sampler.h"
 #include "engine/game/input_handler2.h"
@@ -86,8 +86,8 @@ CppGame::CppGame(IInterfaceMgr& registry) : Game(registry) {}
 
 CppGame::~CppGame() = default;
 
-[[noreturn]] void CppGame::Fail(const char* what, int line) {
-    common::FormatExceptionMessage("%s(%d): %s", __FILE__, line, what);
+[[noreturn]] void CppGame::Fail(const char* what, std::source_location where) {
+    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 
@@ -130,7 +130,7 @@ void CppGame::InitRenderer() {
     if (renderer == nullptr)
         return;
     if (!renderer->Init(window != nullptr ? window->GetHandle() : nullptr, requestedMode))
-        Fail("Failed to init Render module!", kRenderFailedLine);
+        Fail("Failed to init Render module!");
     render::RenderMode inForce = requestedMode;
     inForce.windowed = true;
     inForce.verticalSync = false;
@@ -167,7 +167,7 @@ bool CppGame::InitModules() {
 
     if (auto* services = GetEngineInterface<IDriverService>(EngineInterface::kDriverServiceRoot)) {
         if (services->Initialize() != kServiceDone || services->Start() != kServiceDone)
-            Fail("Failed to init Network or RPC module!", kNetworkFailedLine);
+            Fail("Failed to init Network or RPC module!");
     }
 
     GestureMgr& gestures = GestureMgr::Instance();
@@ -182,21 +182,21 @@ bool CppGame::InitModules() {
     if (worldService != nullptr && loader != nullptr && (loader->ModuleFlags() & 0x1) != 0) {
         world = worldService;
         if (!world->Init(frameLoop->GetFrameRate()))
-            Fail("Failed to init World module!", kWorldFailedLine);
+            Fail("Failed to init World module!");
     }
 
     if (!InitScript())
-        Fail("Failed to init script module!", kScriptFailedLine);
+        Fail("Failed to init script module!");
 
     if (auto* ui = GetEngineInterface<mirelui::IMirelUI>(EngineInterface::kMirelUI)) {
         if (!ui->Init())
-            Fail("Failed to init mirelui module!", kMirelUiFailedLine);
+            Fail("Failed to init mirelui module!");
         RegisterUIHandler(ui->GetName(), ui->GetInputLayer());
     }
 
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo)) {
         if (!video->Init())
-            Fail("Failed to init video module!", kVideoFailedLine);
+            Fail("Failed to init video module!");
     }
 
     AddInputLayers();

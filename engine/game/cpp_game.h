@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,6 @@ class CppGame : public Game {
 public:
     // Recent error and warning texts kept for the scripts; older ones give way.
     static constexpr size_t kMaxRecentTexts = 100;
-    // Lines of the source that names each start-up failure.
-    static constexpr int kRenderFailedLine = 321;
-    static constexpr int kNetworkFailedLine = 340;
-    static constexpr int kWorldFailedLine = 363;
-    static constexpr int kScriptFailedLine = 382;
-    static constexpr int kMirelUiFailedLine = 397;
-    static constexpr int kVideoFailedLine = 405;
 
     explicit CppGame(IInterfaceMgr& registry);
     ~CppGame() override;
@@ -101,7 +95,8 @@ protected:
     std::vector<std::string> TakeRecentWarnings();
 
 private:
-    [[noreturn]] void Fail(const char* what, int line);
+    // Throws with the place in the source that failed.
+    [[noreturn]] void Fail(const char* what, std::source_location where = std::source_location::current());
     void InitRenderer();
     void AddInputLayers();
     void UpdateStatistics();

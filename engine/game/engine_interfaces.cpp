@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo {

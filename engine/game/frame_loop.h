@@ -34,6 +34,8 @@ public:
     virtual float GetTimeScale() = 0;
     // Logic frames stepped so far.
     virtual int32_t GetFrameCount() = 0;
+    // Frames rendered so far.
+    virtual int32_t GetRenderFrameCount() = 0;
     // Frames rendered since the last logic frame.
     virtual int32_t GetFramesSinceReset() = 0;
     // Passes made paused in the background since it was entered.

@@ -17,7 +17,7 @@
 #include "engine/game/gesture_mgr.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_game_window.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_library_mgr.h"
 #include "engine/game/i_usage_sampler.h"
 #include "engine/game/input_handler2.h"
@@ -218,7 +218,8 @@ void Game::RecordInput(const void* data) {
 void Game::ProcessEvents() { events.ProcessEvents(); }
 
 void Game::Update(float deltaMs) {
-    gameTimeMs += GetFrameTime();
+    // The process-wide frame time, not the member that reports the frame's work time.
+    gameTimeMs += zubo::GetFrameTime();
     if (window != nullptr)
         window->Update();
     ProcessEvents();
@@ -323,6 +324,8 @@ void Game::SetCapture(int32_t start, int32_t interval, int32_t count) {
 int32_t Game::GetFrameLoopCounter() { return frameLoop != nullptr ? frameLoop->GetBackgroundFrames() : 0; }
 
 int32_t Game::GetFrameCount() { return frameLoop != nullptr ? frameLoop->GetFrameCount() : 0; }
+
+int32_t Game::GetRenderFrameCount() { return frameLoop != nullptr ? frameLoop->GetRenderFrameCount() : 0; }
 
 int32_t Game::GetFramesSinceReset() { return frameLoop != nullptr ? frameLoop->GetFramesSinceReset() : 0; }
 

@@ -15,6 +15,9 @@
 namespace zubo {
 class IInterfaceMgr;
 }
+namespace zubo::toolkit {
+class GamepadEvent;
+}
 
 namespace zubo::game {
 
@@ -66,6 +69,8 @@ public:
     virtual void OnCloseRequest() { Quit(); }
     virtual void OnDesktopResized(int32_t width, int32_t height) {}
     virtual void OnDesktopWorkAreaChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {}
+    // Every game-pad event of the window; no input layer sees them.
+    virtual void OnGamepadEvent(const toolkit::GamepadEvent& event) {}
 
     // IFrameLoopHost
     void Update(float deltaMs) override;
@@ -125,9 +130,15 @@ public:
     int32_t GetModelDrawCalls() override { return modelDrawCalls; }
     int32_t GetModelPrimitives() override { return modelPrimitives; }
     int32_t GetFxDrawCalls() override { return fxDrawCalls; }
+    float GetFrameTime() override { return frameWorkTime * 1000.0f; }
+    int32_t GetSfxTriggerCount() override { return sfxTriggerCount; }
+    void CountSfxTrigger() override { ++sfxTriggerCount; }
+    void SetSkillSfxProfile(bool on) override { skillSfxProfile = on; }
+    bool IsSkillSfxProfile() override { return skillSfxProfile; }
     void SetCapture(int32_t start, int32_t interval, int32_t count) override;
     int32_t GetFrameLoopCounter() override;
     int32_t GetFrameCount() override;
+    int32_t GetRenderFrameCount() override;
     int32_t GetFramesSinceReset() override;
     void OnConsoleCommand(const common::SharedString& command) override {}
     int32_t GetRecordMode() override { return recordMode; }
@@ -138,6 +149,8 @@ public:
     void Quit() override;
     void FlushRecorder() override;
     void QueryRecorder() override;
+    void SetPlayerInfo(const char* text) override { playerInfo = text != nullptr ? text : ""; }
+    const char* GetPlayerInfo() override { return playerInfo.c_str(); }
     void SetTagText(const char* text) override { tagText = text != nullptr ? text : ""; }
     const char* GetTagText() override { return tagText.c_str(); }
     void Pause() override;
@@ -213,6 +226,8 @@ protected:
     float logicFps = 0.0f;
     float renderFps = 0.0f;
     float renderFrameTime = 0.0f;
+    int32_t sfxTriggerCount = 0;
+    bool skillSfxProfile = false;
     int32_t captureStart = 0;
     int32_t captureInterval = 0;
     int32_t capturesTaken = 0;
@@ -240,6 +255,7 @@ private:
     int32_t runLimit = -1;
     CommonSetting commonSetting;
     std::string tagText;
+    std::string playerInfo;
     float timeStep = 1.0f / 60.0f;
     float gameSpeed = 1.0f;
     int32_t boneUpdateInterval = 3;

@@ -9,7 +9,7 @@
 #include "engine/filesystem/zpk_file_list.h"
 #include "engine/game/file_system.h"
 #include "engine/game/file_system_mgr.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/res_file_system.h"
 #include "engine/game/res_list_file_reader.h"
 #include "engine/utils/i_xml_doc.h"

@@ -50,6 +50,7 @@ public:
     void SetTimeScale(float factor, int32_t index) override;
     float GetTimeScale() override { return timeScale; }
     int32_t GetFrameCount() override { return static_cast<int32_t>(frameCount); }
+    int32_t GetRenderFrameCount() override { return static_cast<int32_t>(renderCount); }
     int32_t GetFramesSinceReset() override { return static_cast<int32_t>(framesSinceReset); }
     int32_t GetBackgroundFrames() override { return static_cast<int32_t>(backgroundFrames); }
     void RequestRender() override { renderRequested = true; }
@@ -59,7 +60,6 @@ public:
 
     uint32_t GetInterval(int32_t index) const { return intervals[index]; }
     uint32_t GetLateFrames() const { return lateFrames; }
-    int32_t GetRenderCount() const { return static_cast<int32_t>(renderCount); }
     float GetTimeStepRatio() const { return timeStepRatio; }
     bool IsPaused() const { return paused; }
     bool IsFixedLogicRate() const { return fixedLogicRate; }

@@ -1,5 +1,6 @@
 #include "engine/game/game_loader.h"
 
+#include <source_location>
 #include <stdexcept>
 
 #include "engine/game/engine_interfaces.h"
@@ -10,13 +11,10 @@
 namespace zubo::game {
 namespace {
 
-// The lines the messages have always named; kept so that reports read as before.
-constexpr int kLoadFailedLine = 61;
-constexpr int kInitFailedLine = 69;
-
-[[noreturn]] void FailUtils(const char* what, int line) {
+// Throws with the place in the source that failed.
+[[noreturn]] void FailUtils(const char* what, std::source_location where = std::source_location::current()) {
     SetEngineInterface(EngineInterface::kUtils, nullptr);
-    common::FormatExceptionMessage("%s(%d): %s", __FILE__, line, what);
+    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 
@@ -28,11 +26,11 @@ GameLoader::~GameLoader() = default;
 
 bool GameLoader::LoadUtils() {
     if (libraries.Init("utils.dll", true) == nullptr) {
-        FailUtils("Failed to load utils.dll!", kLoadFailedLine);
+        FailUtils("Failed to load utils.dll!");
     }
     void* utils = registry.GetInterface("IUtils_1.2");
     if (utils == nullptr) {
-        FailUtils("Failed to init Utils module!", kInitFailedLine);
+        FailUtils("Failed to init Utils module!");
     }
     SetEngineInterface(EngineInterface::kUtils, utils);
     return true;

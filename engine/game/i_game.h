@@ -95,6 +95,14 @@ public:
     virtual int32_t GetModelDrawCalls() = 0;
     virtual int32_t GetModelPrimitives() = 0;
     virtual int32_t GetFxDrawCalls() = 0;
+    // The real time the last logic frame's work took, in milliseconds.
+    virtual float GetFrameTime() = 0;
+    // Effect triggers run in all; the effects count each one.
+    virtual int32_t GetSfxTriggerCount() = 0;
+    virtual void CountSfxTrigger() = 0;
+    // The effect performance check is on between true and false.
+    virtual void SetSkillSfxProfile(bool on) = 0;
+    virtual bool IsSkillSfxProfile() = 0;
     // Screenshots of frames start, start + interval, ... until count were taken.
     virtual void SetCapture(int32_t start, int32_t interval, int32_t count) = 0;
 
@@ -102,6 +110,8 @@ public:
     virtual int32_t GetFrameLoopCounter() = 0;
     // Logic frames stepped so far.
     virtual int32_t GetFrameCount() = 0;
+    // Frame loop: frames rendered so far.
+    virtual int32_t GetRenderFrameCount() = 0;
     // Frame loop: frames rendered since the last logic frame.
     virtual int32_t GetFramesSinceReset() = 0;
     // A command typed into the log's debugging window or sent by its remote viewer.
@@ -117,6 +127,9 @@ public:
     virtual void Quit() = 0;
     virtual void FlushRecorder() = 0;
     virtual void QueryRecorder() = 0;
+    // The scripts' player description, which crash reports carry; null clears it.
+    virtual void SetPlayerInfo(const char* text) = 0;
+    virtual const char* GetPlayerInfo() = 0;
     virtual void SetTagText(const char* text) = 0;
     virtual const char* GetTagText() = 0;
     virtual void Pause() = 0;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/game.h"
 #include "engine/game/i_custom_ui.h"
-#include "engine/python/i_python.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::game {
@@ -184,12 +184,10 @@ void InputHandler2::OnChar(const toolkit::CharEvent& event) {
 }
 
 void InputHandler2::OnGamepadEvent(std::shared_ptr<toolkit::GamepadEvent> event) {
-    auto* python = GetEngineInterface<python::IPython>(EngineInterface::kPython);
-    if (python == nullptr || event == nullptr)
-        return;
-    python->CallFunction("game", "on_gamepad_msg", "", nullptr, "(iibffii)", event->pad, event->kind,
-                         static_cast<int>(event->pressed), static_cast<double>(event->axisX),
-                         static_cast<double>(event->axisY), event->button, event->value);
+    Game* game = Game::GetGame();
+    if (game != nullptr && event != nullptr) {
+        game->OnGamepadEvent(*event);
+    }
 }
 
 }  // namespace zubo::game

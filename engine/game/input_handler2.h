@@ -14,8 +14,8 @@ class ICustomUI;
 
 // The game's listener of every input kind of the window. Each event goes down the input layers
 // in the order they were added until a layer takes it without letting it through; the layers
-// below hear that the pointer was taken from them. Game-pad events go to the scripts'
-// game.on_gamepad_msg instead. Main thread only.
+// below hear that the pointer was taken from them. Game-pad events go to the game
+// instead. Main thread only.
 class InputHandler2 final : public IInputHandler {
 public:
     static constexpr int32_t kTypeId = 20101;

@@ -21,7 +21,7 @@ uint32_t RecordedClock::GetTickCount(int32_t currentMode, IEventRecorder* record
         modeKnown = true;
     }
     if (mode == kRecordModeReplaying)
-        return common::DwordRecordData::TakeReplayed();
+        return common::DwordRecordData::TakeReplayed().value_or(0);
     uint32_t now = source();
     if (mode == kRecordModeRecording && recorder != nullptr)
         recorder->Record(kRecordKindDword, new common::DwordRecordData(now), 0);

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "engine/log/log_module.h"
-
 namespace zubo::common {
+
+class SharedString;
+
+// The game object's console-command entry, which the log window and the log socket
+// hand typed commands to; null (the default) drops them.
+using ConsoleCommandHandler = void (*)(const SharedString& command);
+void SetConsoleCommandHandler(ConsoleCommandHandler handler);
 
 // Passes a command typed into the log window or sent by a log viewer to the installed
 // console-command entry.

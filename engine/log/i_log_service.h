@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 
 namespace zubo::log {
 

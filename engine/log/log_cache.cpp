@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/log/log_module.h"
 #include "engine/utils/elapsed_time.h"
 
 namespace zubo::common {

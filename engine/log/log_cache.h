@@ -61,4 +61,7 @@ private:
     size_t count = 0;
 };
 
+// The start-up log cache (kind 1), which receives lines until the log module takes over.
+ILog* GetStartupLogCache();
+
 }  // namespace zubo::common

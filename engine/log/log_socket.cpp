@@ -11,6 +11,7 @@
 
 #include "engine/log/console_command.h"
 #include "engine/utils/elapsed_time.h"
+#include "engine/utils/log_front.h"
 #include "engine/utils/shared_string.h"
 
 namespace zubo::common {
@@ -52,12 +53,14 @@ void LogSocket::Write(int32_t channel, const char* prefix, const char* text) {
     if (state.load(std::memory_order_relaxed) != kConnected) {
         return;
     }
-    if (prefix != nullptr) {
-        sendBuffer += prefix;
+    const size_t prefixLength = prefix != nullptr ? std::strlen(prefix) : 0;
+    const size_t textLength = text != nullptr ? std::strlen(text) : 0;
+    if (sendBuffer.size() + prefixLength + textLength + 1 > kBufferLimit) {
+        DropViewer("it stopped reading the log");
+        return;
     }
-    if (text != nullptr) {
-        sendBuffer += text;
-    }
+    sendBuffer.append(prefix != nullptr ? prefix : "", prefixLength);
+    sendBuffer.append(text != nullptr ? text : "", textLength);
     sendBuffer += '\n';
 }
 
@@ -125,9 +128,9 @@ int32_t LogSocket::Close() {
         return -2;
     }
     state.store(kClosed, std::memory_order_release);
-    sendBuffer.clear();
+    std::string().swap(sendBuffer);
     sendPosition = 0;
-    receiveBuffer.clear();
+    std::string().swap(receiveBuffer);
     return 0;
 }
 
@@ -144,6 +147,7 @@ void LogSocket::Update() {
 }
 
 uint16_t LogSocket::ListeningPort() const {
+    ScopedLock guard(&lock);
     if (listenSocket == kInvalidSocket) {
         return 0;
     }
@@ -156,18 +160,36 @@ uint16_t LogSocket::ListeningPort() const {
 }
 
 void LogSocket::Step() {
-    switch (state.load(std::memory_order_acquire)) {
-        case kListening:
-            AcceptViewer();
-            break;
-        case kConnected:
-            if (Receive()) {
-                RunOneCommand();
-                Send();
-            }
-            break;
-        default:
-            break;
+    std::string command;
+    bool haveCommand = false;
+    {
+        ScopedLock guard(&lock);
+        switch (state.load(std::memory_order_acquire)) {
+            case kListening:
+                AcceptViewer();
+                break;
+            case kConnected:
+                haveCommand = Receive() && TakeCommand(&command);
+                break;
+            default:
+                break;
+        }
+    }
+    // the command may log or wait on other threads, so it runs outside the lock
+    if (haveCommand) {
+        RunConsoleCommand(SharedString(command.c_str()));
+    }
+    const char* dropped = nullptr;
+    {
+        ScopedLock guard(&lock);
+        if (state.load(std::memory_order_acquire) == kConnected) {
+            Send();
+        }
+        dropped = dropReason;
+        dropReason = nullptr;
+    }
+    if (dropped != nullptr) {
+        LogWarning("Log viewer dropped: %s", dropped);
     }
 }
 
@@ -184,7 +206,6 @@ void LogSocket::AcceptViewer() {
         CloseSocket(viewer);
         return;
     }
-    ScopedLock guard(&lock);
     clientSocket = viewer;
     sendBuffer.clear();
     sendPosition = 0;
@@ -197,38 +218,42 @@ bool LogSocket::Receive() {
     for (;;) {
         const int received = RecvSocket(clientSocket, chunk, sizeof(chunk), 0);
         if (received > 0) {
+            if (receiveBuffer.size() + static_cast<size_t>(received) > kBufferLimit) {
+                DropViewer("it sent more than the log keeps without a line end");
+                return false;
+            }
             receiveBuffer.append(chunk, static_cast<size_t>(received));
             continue;
         }
         if (received < 0 && SocketLastErrorWouldBlock()) {
             return true;
         }
-        DropViewer();
+        DropViewer(nullptr);
         return false;
     }
 }
 
-void LogSocket::RunOneCommand() {
+bool LogSocket::TakeCommand(std::string* command) {
     const size_t end = receiveBuffer.find('\n');
     if (end == std::string::npos) {
-        return;
+        return false;
     }
-    const std::string line = receiveBuffer.substr(0, end);
+    command->assign(receiveBuffer, 0, end);
     receiveBuffer.erase(0, end + 1);
-    RunConsoleCommand(SharedString(line.c_str()));
+    return true;
 }
 
 void LogSocket::Send() {
-    ScopedLock guard(&lock);
     while (sendPosition < sendBuffer.size()) {
         const size_t pending = sendBuffer.size() - sendPosition;
         const int length = static_cast<int>(pending < kChunkSize ? pending : kChunkSize);
         const int sent = SendSocket(clientSocket, sendBuffer.data() + sendPosition, length, 0);
         if (sent < 0) {
             if (!SocketLastErrorWouldBlock()) {
-                DropViewer();
+                DropViewer(nullptr);
+                return;
             }
-            return;
+            break;
         }
         if (sent == 0) {
             break;
@@ -236,17 +261,21 @@ void LogSocket::Send() {
         // what a partial send did not take stays at the front for the next send
         sendPosition += static_cast<size_t>(sent);
     }
-    if (sendPosition == sendBuffer.size()) {
-        sendBuffer.clear();
-        sendPosition = 0;
-    }
+    // the sent front goes, so that the limit counts only what still waits
+    sendBuffer.erase(0, sendPosition);
+    sendPosition = 0;
 }
 
-void LogSocket::DropViewer() {
-    ScopedLock guard(&lock);
+void LogSocket::DropViewer(const char* reason) {
     if (clientSocket != kInvalidSocket) {
         CloseSocket(clientSocket);
         clientSocket = kInvalidSocket;
+    }
+    std::string().swap(sendBuffer);
+    sendPosition = 0;
+    std::string().swap(receiveBuffer);
+    if (reason != nullptr) {
+        dropReason = reason;
     }
     state.store(kListening, std::memory_order_release);
 }

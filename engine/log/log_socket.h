@@ -17,12 +17,15 @@ bool IsLoopbackPeer(const sockaddr_in& peer);
 
 // Serves the log to one viewer over TCP on the loopback interface. The viewer receives
 // every line and may send console commands, one per "\n"-ended line. Peers from outside
-// the loopback range are turned away: their commands would run in the game.
+// the loopback range are turned away: their commands would run in the game. A viewer that
+// lets either buffer pass kBufferLimit (it stops reading, or sends without line ends) is
+// dropped with a log line, so it can neither grow the client's memory nor stall a frame.
 class LogSocket final : public ILogOutput {
 public:
     enum State : int32_t { kClosed = 0, kListening = 1, kConnected = 2 };
 
     static constexpr int32_t kChunkSize = 1024;
+    static constexpr size_t kBufferLimit = 4 * 1024 * 1024;
 
     static LogSocket& Instance();
 
@@ -49,24 +52,28 @@ public:
 
 private:
     void Step();
+    // Each of these runs under lock.
     void AcceptViewer();
-    // False when the viewer went away.
+    // False when the viewer went away or was dropped.
     bool Receive();
-    void RunOneCommand();
+    // The first complete command line, taken out of receiveBuffer; false when none is complete.
+    bool TakeCommand(std::string* command);
     void Send();
-    void DropViewer();
+    // reason, when not null, is logged by the next Update: Write runs under the log's own lock.
+    void DropViewer(const char* reason);
 
     uint16_t port = 0;
     int32_t syncSpan = 1000;
     SocketHandle listenSocket = kInvalidSocket;
     SocketHandle clientSocket = kInvalidSocket;
     std::atomic<State> state{kClosed};
-    // Guards sendBuffer, clientSocket and the state against writers on other threads.
-    CriticalSection lock;
+    // Guards both sockets, both buffers and the state against writers on other threads.
+    mutable CriticalSection lock;
     std::string sendBuffer;
     size_t sendPosition = 0;
     // bytes of a command line still waiting for its "\n"
     std::string receiveBuffer;
+    const char* dropReason = nullptr;
     bool synced = false;
     double lastSync = 0.0;
 };

@@ -20,6 +20,8 @@ public:
     // The last frame's time and the game's current time, in milliseconds.
     virtual float GetLastFrameTime() = 0;
     virtual double GetGameTime() = 0;
+    // The frame loop's logic frame count.
+    virtual int32_t GetFrameCount() = 0;
     // The product of the three speed factors, and the delay speed rate (1.0 unless set).
     virtual float GetGlobalSpeedRate() = 0;
     virtual float GetDelaySpeedRate() = 0;

@@ -1,7 +1,7 @@
 #include "engine/python/python_module.h"
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/python/i_script_factory.h"
 #include "engine/python/python.h"
 #include "engine/python/python_factory.h"

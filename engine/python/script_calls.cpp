@@ -59,6 +59,30 @@ int32_t ParseScriptResult(PyObject* result, const char* resultFormat, void* out)
     return kScriptOk;
 }
 
+namespace {
+
+// Calls the callable, whose reference this takes over, and reads its result; badArguments is the
+// answer when the arguments cannot be built.
+int32_t CallWithArguments(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
+                          va_list arguments, int32_t badArguments) {
+    PyObject* argumentTuple = nullptr;
+    if (!BuildScriptArguments(argumentFormat, arguments, argumentTuple)) {
+        Py_DECREF(callable);
+        ReportError();
+        return badArguments;
+    }
+    PyObject* returned = PyObject_CallObject(callable, argumentTuple);
+    Py_DECREF(callable);
+    Py_XDECREF(argumentTuple);
+    if (returned == nullptr) {
+        ReportError();
+        return kScriptFailed;
+    }
+    return ParseScriptResult(returned, resultFormat, result);
+}
+
+}  // namespace
+
 int32_t CallScriptFunction(bool ifExists, const char* module, const char* function, const char* resultFormat,
                            void* result, const char* argumentFormat, va_list arguments) {
     PyObject* moduleObject = PyImport_ImportModule(module);
@@ -84,20 +108,7 @@ int32_t CallScriptFunction(bool ifExists, const char* module, const char* functi
         Py_DECREF(callable);
         return kScriptOk;
     }
-    PyObject* argumentTuple = nullptr;
-    if (!BuildScriptArguments(argumentFormat, arguments, argumentTuple)) {
-        Py_DECREF(callable);
-        ReportError();
-        return kScriptBadArguments;
-    }
-    PyObject* returned = PyObject_CallObject(callable, argumentTuple);
-    Py_DECREF(callable);
-    Py_XDECREF(argumentTuple);
-    if (returned == nullptr) {
-        ReportError();
-        return kScriptFailed;
-    }
-    return ParseScriptResult(returned, resultFormat, result);
+    return CallWithArguments(callable, resultFormat, result, argumentFormat, arguments, kScriptBadArguments);
 }
 
 int32_t CallScriptObject(PyObject* callable, const char* resultFormat, void* result, const char* argumentFormat,
@@ -106,20 +117,7 @@ int32_t CallScriptObject(PyObject* callable, const char* resultFormat, void* res
         return kScriptOk;
     }
     Py_INCREF(callable);
-    PyObject* argumentTuple = nullptr;
-    if (!BuildScriptArguments(argumentFormat, arguments, argumentTuple)) {
-        Py_DECREF(callable);
-        ReportError();
-        return kScriptBadArguments;
-    }
-    PyObject* returned = PyObject_CallObject(callable, argumentTuple);
-    Py_DECREF(callable);
-    Py_XDECREF(argumentTuple);
-    if (returned == nullptr) {
-        ReportError();
-        return kScriptFailed;
-    }
-    return ParseScriptResult(returned, resultFormat, result);
+    return CallWithArguments(callable, resultFormat, result, argumentFormat, arguments, kScriptBadArguments);
 }
 
 int32_t CallScriptMethod(PyObject* object, const char* method, const char* resultFormat, void* result,
@@ -130,20 +128,7 @@ int32_t CallScriptMethod(PyObject* object, const char* method, const char* resul
         common::LogMessage(kMissingLevel, "Can't get method: %s", method);
         return kScriptFailed;
     }
-    PyObject* argumentTuple = nullptr;
-    if (!BuildScriptArguments(argumentFormat, arguments, argumentTuple)) {
-        Py_DECREF(bound);
-        ReportError();
-        return kScriptFailed;
-    }
-    PyObject* returned = PyEval_CallObjectWithKeywords(bound, argumentTuple, nullptr);
-    Py_DECREF(bound);
-    Py_XDECREF(argumentTuple);
-    if (returned == nullptr) {
-        ReportError();
-        return kScriptFailed;
-    }
-    return ParseScriptResult(returned, resultFormat, result);
+    return CallWithArguments(bound, resultFormat, result, argumentFormat, arguments, kScriptFailed);
 }
 
 int32_t GetScriptModuleAttr(bool ifExists, const char* module, const char* attribute, const char* resultFormat,

@@ -26,6 +26,7 @@ enum class ScriptInterface : int {
     kCollision,
     kDetour,
     kFileSystemMgr,
+    kScriptFileSystem,
     kCount
 };
 

@@ -42,7 +42,7 @@ std::array<Entry, 8>& LinkedModules() {
         {"msgpack._unpacker", nullptr},
         {"taggeddict", nullptr},
         {"bindict", nullptr},
-        {"ujson", nullptr},
+        {"zjson", nullptr},
         {"telepat", nullptr},
     }};
     return modules;

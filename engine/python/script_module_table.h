@@ -6,7 +6,7 @@ namespace zubo::python {
 using ScriptModuleInit = void (*)();
 
 // Modules that libraries outside the script host link in ("_tinyxml", "zorodero",
-// "msgpack._packer", "msgpack._unpacker", "taggeddict", "bindict", "ujson", "telepat") and
+// "msgpack._packer", "msgpack._unpacker", "taggeddict", "bindict", "zjson", "telepat") and
 // the engine's own script modules hand their creation function here before the host starts
 // the interpreter. False for a name the host does not create at start-up.
 bool RegisterScriptModule(const char* name, ScriptModuleInit init);

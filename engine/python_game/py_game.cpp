@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/client/events/input_events.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_file_system.h"
@@ -46,8 +47,8 @@ PyGame::~PyGame() {
         python::SetScriptFiles(nullptr);
 }
 
-[[noreturn]] void PyGame::Fail(const char* what, int line) {
-    common::FormatExceptionMessage("%s(%d): %s", __FILE__, line, what);
+[[noreturn]] void PyGame::Fail(const char* what, std::source_location where) {
+    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 
@@ -80,7 +81,7 @@ bool PyGame::InitModules() {
     }
     common::LogMessage(0, "Call script init.init().");
     if (host->CallFunctionIfExists("init", "init", "", nullptr, "(s)", GetName().c_str()) != python::kScriptOk)
-        Fail("Failed in script init.init()!", kScriptInitFailedLine);
+        Fail("Failed in script init.init()!");
     return true;
 }
 
@@ -93,7 +94,7 @@ bool PyGame::InitScript() {
     python::SetScriptFiles(&scriptFiles);
     python::SetGameLink(&gameLink);
     if (!found->Init(recordMode, scriptRoot.c_str()))
-        Fail("Failed to init Python module!", kPythonFailedLine);
+        Fail("Failed to init Python module!");
     host = found;
     return true;
 }
@@ -275,6 +276,13 @@ void PyGame::OnCloseRequest() {
 void PyGame::OnDesktopResized(int32_t width, int32_t height) {
     if (host != nullptr)
         host->CallFunctionIfExists("game", "on_desktop_resized", "", nullptr, "(ii)", width, height);
+}
+
+void PyGame::OnGamepadEvent(const toolkit::GamepadEvent& event) {
+    if (host != nullptr)
+        host->CallFunction("game", "on_gamepad_msg", "", nullptr, "(iibffii)", event.pad, event.kind,
+                           static_cast<int>(event.pressed), static_cast<double>(event.axisX),
+                           static_cast<double>(event.axisY), event.button, event.value);
 }
 
 void PyGame::OnDesktopWorkAreaChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) {

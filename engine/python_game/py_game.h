@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 
 #include "engine/game/cpp_game.h"
@@ -18,10 +19,6 @@ namespace zubo::pyclient {
 // functions. Without a script host every script call is skipped. Main thread only.
 class PyGame final : public game::CppGame {
 public:
-    // Lines of the source that names each start-up failure.
-    static constexpr int kScriptInitFailedLine = 182;
-    static constexpr int kPythonFailedLine = 192;
-
     // The program's one game, made over the process-wide registry on first request.
     static PyGame& Instance();
 
@@ -59,6 +56,8 @@ public:
     void OnCloseRequest() override;
     void OnDesktopResized(int32_t width, int32_t height) override;
     void OnDesktopWorkAreaChanged(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    // Goes to game.on_gamepad_msg whenever a script host is running.
+    void OnGamepadEvent(const toolkit::GamepadEvent& event) override;
 
     // Null until the script host is started.
     python::IPython* GetScriptHost() const { return host; }
@@ -75,7 +74,8 @@ protected:
     void OnPostWorldRender() override;
 
 private:
-    [[noreturn]] static void Fail(const char* format, int line);
+    // Throws with the place in the source that failed.
+    [[noreturn]] static void Fail(const char* what, std::source_location where = std::source_location::current());
     // The script host when notices that need a started game may reach the scripts, else null.
     python::IPython* ListeningHost() const { return IsInitialised() ? host : nullptr; }
     void CallRender(const char* function);

@@ -14,7 +14,12 @@ float PyGameLink::GetLastFrameTime() { return static_cast<float>(GetFrameTime())
 
 double PyGameLink::GetGameTime() { return game.GetGameTimeMs(); }
 
+int32_t PyGameLink::GetFrameCount() { return game.GetFrameCount(); }
+
 float PyGameLink::GetGlobalSpeedRate() { return game.GetTimeScale(); }
+
+// game3d sets it as the game speed.
+float PyGameLink::GetDelaySpeedRate() { return game.GetGameSpeed(); }
 
 bool PyGameLink::IsGestureRecognised(uint32_t gesture) {
     auto* gestures = GetEngineInterface<game::IGestureMgr>(EngineInterface::kGestureMgr);

@@ -16,9 +16,10 @@ public:
     void PostEvent(common::IEvent* event) override;
     float GetLastFrameTime() override;
     double GetGameTime() override;
+    int32_t GetFrameCount() override;
     float GetGlobalSpeedRate() override;
     // The game keeps no delay speed rate of its own yet: delays run at the global rate.
-    float GetDelaySpeedRate() override { return 1.0f; }
+    float GetDelaySpeedRate() override;
     // False without a gesture manager.
     bool IsGestureRecognised(uint32_t gesture) override;
     void RemoveEventsFor(const void* object) override;

@@ -2,6 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+namespace zubo::utils {
+struct MemoryUsageEntry;
+}
 
 namespace zubo::common {
 class AsyncData;
@@ -82,6 +87,10 @@ public:
     // Queues a capture of the next frame into the file; the save request (an asynchronous task
     // of the renderer, pending until the file is written) is handed back through request.
     virtual void SaveScreenshot(const char* path, int32_t a, int32_t b, common::AsyncData** request) = 0;
+    // Bytes the textures take.
+    virtual uint64_t GetTextureMemoryUsed() = 0;
+    // Appends the renderer's memory report.
+    virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
 };
 
 }  // namespace zubo::render

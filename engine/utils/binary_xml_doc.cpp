@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/utils/bxml_decoder.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/utils/bxml_format.h"
 #include "engine/utils/xml_text_values.h"
 
@@ -54,12 +55,6 @@ bool ReadFloatArray(const Value& value, float* out, uint32_t capacity, uint32_t*
     return value.has_value() && bxml::ToFloatArray(*value, out, capacity, count);
 }
 
-void StoreU32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
 // The stored bytes of each typed setter's value.
 struct Encoded {
     uint8_t type;
@@ -71,13 +66,13 @@ Encoded Encode(bool value) { return {bxml::kTypeBool, {static_cast<uint8_t>(valu
 
 Encoded Encode(int32_t value) {
     Encoded encoded{bxml::kTypeInt, {}, 4};
-    StoreU32(encoded.bytes, static_cast<uint32_t>(value));
+    common::StoreU32LE(encoded.bytes, static_cast<uint32_t>(value));
     return encoded;
 }
 
 Encoded Encode(uint32_t value) {
     Encoded encoded{bxml::kTypeUInt, {}, 4};
-    StoreU32(encoded.bytes, value);
+    common::StoreU32LE(encoded.bytes, value);
     return encoded;
 }
 
@@ -86,7 +81,7 @@ Encoded Encode(float value) {
     static_assert(sizeof(bits) == sizeof(value));
     std::memcpy(&bits, &value, sizeof(bits));
     Encoded encoded{bxml::kTypeFloat, {}, 4};
-    StoreU32(encoded.bytes, bits);
+    common::StoreU32LE(encoded.bytes, bits);
     return encoded;
 }
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/utils/bxml_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/utils/bxml_format.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
@@ -15,19 +15,21 @@
 namespace bxml {
 namespace {
 
+using zubo::common::ByteCursor;
+
 constexpr uint64_t kMaxNodes = std::numeric_limits<int32_t>::max();
 
 // Reads a name table: a count, then that many zero-terminated strings.
-bool ReadNameTable(Cursor& cursor, std::vector<size_t>& names) {
+bool ReadNameTable(ByteCursor& cursor, std::vector<size_t>& names) {
     uint64_t count = 0;
     // Every string takes at least its terminator.
-    if (!cursor.ReadVarint(&count) || count > cursor.Remaining()) {
+    if (!cursor.ReadVarint(count) || count > cursor.Remaining()) {
         return false;
     }
     names.reserve(static_cast<size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
         size_t start = 0;
-        if (!cursor.SkipString(&start)) {
+        if (!cursor.SkipString(start)) {
             return false;
         }
         names.push_back(start);
@@ -35,15 +37,15 @@ bool ReadNameTable(Cursor& cursor, std::vector<size_t>& names) {
     return true;
 }
 
-bool SkipValue(Cursor& cursor) {
+bool SkipValue(ByteCursor& cursor) {
     uint8_t type = 0;
-    if (!cursor.ReadU8(&type)) {
+    if (!cursor.ReadU8(type)) {
         return false;
     }
     switch (type) {
         case kTypeText: {
             size_t start = 0;
-            return cursor.SkipString(&start);
+            return cursor.SkipString(start);
         }
         case kTypeInt:
         case kTypeUInt:
@@ -53,16 +55,10 @@ bool SkipValue(Cursor& cursor) {
             return cursor.Skip(1);
         case kTypeFloatArray: {
             uint32_t count = 0;
-            return cursor.ReadU32(&count) && cursor.Skip(uint64_t{count} * 4);
+            return cursor.ReadU32LE(count) && cursor.Skip(uint64_t{count} * 4);
         }
         default:
             return true;
-    }
-}
-
-void StoreU32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
@@ -74,14 +70,14 @@ void StoreU64(uint8_t* bytes, uint64_t value) {
 
 // The payload size a header announces; false for a wrong magic or a size below the header's.
 bool ReadHeader(const uint8_t* header, uint64_t* payloadSize) {
-    Cursor cursor(header, kHeaderSize, 0);
+    ByteCursor cursor(header, kHeaderSize, 0);
     uint32_t magic = 0;
     uint64_t totalSize = 0;
-    if (!cursor.ReadU32(&magic) || magic != kMagic) {
+    if (!cursor.ReadU32LE(magic) || magic != kMagic) {
         zubo::common::LogError("BinaryXml: not a binary xml document");
         return false;
     }
-    if (!cursor.ReadU64(&totalSize) || totalSize < kHeaderSize) {
+    if (!cursor.ReadU64LE(totalSize) || totalSize < kHeaderSize) {
         zubo::common::LogError("BinaryXml: invalid total size");
         return false;
     }
@@ -154,16 +150,16 @@ bool BXmlDecoder::LoadFile(const char* fileName) {
 bool BXmlDecoder::Decode() {
     const uint8_t* data = payload.data();
     const size_t size = payload.size();
-    Cursor cursor(data, size, 0);
+    ByteCursor cursor(data, size, 0);
     uint64_t valueOffset = 0;
     bool ok = ReadNameTable(cursor, elementNames) && ReadNameTable(cursor, attributeNames) &&
-              cursor.ReadU64(&valueOffset) && valueOffset >= cursor.Position() && valueOffset <= size;
+              cursor.ReadU64LE(valueOffset) && valueOffset >= cursor.Position() && valueOffset <= size;
     // The structure stream ends where the value stream begins, so patched values never reach it.
-    Cursor structure(data, ok ? static_cast<size_t>(valueOffset) : 0, cursor.Position());
-    Cursor values(data, size, ok ? static_cast<size_t>(valueOffset) : size);
+    ByteCursor structure(data, ok ? static_cast<size_t>(valueOffset) : 0, cursor.Position());
+    ByteCursor values(data, size, ok ? static_cast<size_t>(valueOffset) : size);
     uint64_t nodeCount = 0;
     // Each node takes at least two bytes in either stream.
-    ok = ok && structure.ReadVarint(&nodeCount) && nodeCount >= 1 && nodeCount <= kMaxNodes &&
+    ok = ok && structure.ReadVarint(nodeCount) && nodeCount >= 1 && nodeCount <= kMaxNodes &&
          nodeCount <= structure.Remaining() / 2 && nodeCount <= values.Remaining() / 2;
     if (ok) {
         nodes.reserve(static_cast<size_t>(nodeCount));
@@ -174,9 +170,9 @@ bool BXmlDecoder::Decode() {
         uint64_t nameIndex = 0;
         uint64_t childCount = 0;
         uint64_t attributeCount = 0;
-        ok = structure.ReadVarint(&nameIndex) && nameIndex < elementNames.size() && structure.ReadVarint(&childCount) &&
+        ok = structure.ReadVarint(nameIndex) && nameIndex < elementNames.size() && structure.ReadVarint(childCount) &&
              childCount <= nodeCount - nextChild && (childCount == 0 || nextChild > i) &&
-             values.ReadVarint(&attributeCount) && attributeCount <= values.Remaining() / 2 &&
+             values.ReadVarint(attributeCount) && attributeCount <= values.Remaining() / 2 &&
              attributes.size() + attributeCount <= std::numeric_limits<uint32_t>::max();
         if (!ok) {
             break;
@@ -192,7 +188,7 @@ bool BXmlDecoder::Decode() {
         const char* previousName = nullptr;
         for (uint64_t a = 0; ok && a < attributeCount; ++a) {
             uint64_t attributeName = 0;
-            ok = values.ReadVarint(&attributeName) && attributeName < attributeNames.size();
+            ok = values.ReadVarint(attributeName) && attributeName < attributeNames.size();
             if (!ok) {
                 break;
             }
@@ -228,7 +224,7 @@ bool BXmlDecoder::SaveFile(const char* fileName) const {
         return false;
     }
     uint8_t header[kHeaderSize];
-    StoreU32(header, kMagic);
+    zubo::common::StoreU32LE(header, kMagic);
     StoreU64(header + 4, uint64_t{payload.size()} + kHeaderSize);
     bool ok = std::fwrite(header, 1, kHeaderSize, file) == kHeaderSize &&
               std::fwrite(payload.data(), 1, payload.size(), file) == payload.size();
@@ -298,8 +294,8 @@ ValueView BXmlDecoder::GetValue(size_t offset) const {
     view.type = payload[offset];
     view.data = payload.data() + offset + 1;
     if (view.type == kTypeFloatArray) {
-        Cursor cursor(payload.data(), payload.size(), offset + 1);
-        cursor.ReadU32(&view.count);
+        ByteCursor cursor(payload.data(), payload.size(), offset + 1);
+        cursor.ReadU32LE(view.count);
         view.data += 4;
     }
     return view;

@@ -17,7 +17,6 @@ namespace bxml {
 
 inline constexpr uint32_t kMagic = 0x0D4159C1;
 inline constexpr size_t kHeaderSize = 12;
-inline constexpr size_t kMaxVarintBytes = 10;
 
 // A typed value is one type byte and its data; any other type byte is a value-less element.
 enum ValueType : uint8_t {

@@ -2,7 +2,8 @@
 
 namespace zubo::utils {
 
-// Kept as the program ships it: tab indents, CR LF line breaks.
+// Tab indents and CR LF line breaks, byte for byte: the text is also written out as the
+// configuration file, and must read back the same.
 const char kDefaultEngineConfig[] =
     "<lmq3d>\r\n"
     "\t<modules>\r\n"

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <new>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/exception_message.h"
 #include "engine/utils/i_except_dumper.h"
 #include "engine/utils/log_front.h"

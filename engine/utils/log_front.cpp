@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/utils/log_channel.h"
+
 namespace zubo::common {
 namespace {
 
@@ -13,15 +15,6 @@ constexpr int32_t kStartupCacheKind = 1;
 std::atomic<ILog*> g_engineLog{nullptr};
 std::atomic<int32_t> g_moduleChannel{0};
 std::atomic<LogNoticeHandler> g_logNotice{nullptr};
-
-// "[LABEL] " followed by the formatted text, cut at 4095 characters.
-void FormatLabelled(char (&buffer)[kLineBufferSize], const char* label, const char* format, va_list arguments) {
-    int used = std::snprintf(buffer, sizeof(buffer), "%s", label);
-    if (used < 0) {
-        used = 0;
-    }
-    std::vsnprintf(buffer + used, sizeof(buffer) - static_cast<size_t>(used), format, arguments);
-}
 
 void Notify(int32_t level, const char* message) {
     if (LogNoticeHandler notice = g_logNotice.load(std::memory_order_acquire)) {
@@ -55,7 +48,8 @@ void WriteLabelled(const Labelling& labelling, const char* format, va_list argum
         return;
     }
     char buffer[kLineBufferSize];
-    FormatLabelled(buffer, labelling.label, format, arguments);
+    // "[LABEL] " followed by the formatted text, cut at 4095 characters.
+    FormatLogLine(buffer, sizeof(buffer), labelling.label, format, arguments);
     const int32_t channel = GetModuleChannel();
     if (labelling.blankLineFirst) {
         log->PrintF(channel, labelling.level, "\n");

@@ -1,6 +1,7 @@
 #include "engine/utils/md5.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace zubo::common {
@@ -119,6 +120,29 @@ std::string Md5ToHex(const uint8_t digest[16]) {
         hex[i * 2 + 1] = kDigits[digest[i] & 0xF];
     }
     return hex;
+}
+
+bool Md5File(const std::string& path, std::string& hex) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    Md5Context context;
+    Md5Init(context);
+    uint8_t block[1024];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        Md5Update(context, block, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return false;
+    }
+    uint8_t digest[16];
+    Md5Final(context, digest);
+    hex = Md5ToHex(digest);
+    return true;
 }
 
 }  // namespace zubo::common

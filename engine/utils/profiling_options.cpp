@@ -3,7 +3,7 @@
 namespace zubo::utils {
 namespace {
 
-// The documentation texts, in GBK as the program keeps them.
+// The documentation texts are GBK bytes, the encoding every option text is listed in.
 constexpr const char* kWidthDoc = "\xd6\xb8\xb6\xa8windows\xcf\xc2\xb4\xb0\xbf\xda\xbf\xed\xb6\xc8";
 constexpr const char* kHeightDoc = "\xd6\xb8\xb6\xa8windows\xcf\xc2\xb4\xb0\xbf\xda\xb8\xdf\xb6\xc8";
 constexpr const char* kPlaceholderDoc = "\xc9\xd0\xce\xb4\xb2\xb9\xb3\xe4\xce\xc4\xb5\xb5";

@@ -79,4 +79,13 @@ uint64_t GetProcessWorkingSet() {
     return static_cast<uint64_t>(resident) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+uint64_t GetTotalPhysicalMemoryMiB() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return 0;
+    }
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 1024 / 1024;
+}
+
 }  // namespace zubo::common

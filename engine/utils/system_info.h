@@ -19,5 +19,7 @@ struct SystemInfo {
 const char* GetDeviceModel();
 // Resident bytes of this process.
 uint64_t GetProcessWorkingSet();
+// The machine's physical memory in MiB, truncated.
+uint64_t GetTotalPhysicalMemoryMiB();
 
 }  // namespace zubo::common

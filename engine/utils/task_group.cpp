@@ -9,6 +9,10 @@ std::shared_ptr<TaskGroup> TaskGroup::Create(Function function) {
 }
 
 bool TaskGroup::Run(const std::shared_ptr<TaskGroup>& group, int32_t priority) {
+    return Run(group, priority, WorkerThreadPool::Instance());
+}
+
+bool TaskGroup::Run(const std::shared_ptr<TaskGroup>& group, int32_t priority, WorkerThreadPool& pool) {
     if (group == nullptr || priority < 0 || priority >= WorkerThreadPool::kQueueCount) {
         return false;
     }
@@ -24,19 +28,18 @@ bool TaskGroup::Run(const std::shared_ptr<TaskGroup>& group, int32_t priority) {
     // The members hold the group as their dependent until they have run, so it is alive when the
     // start task runs; the start task holds it only while it hands the members out.
     std::weak_ptr<TaskGroup> weakGroup = group;
-    group->startTask = CreateTask([weakGroup] {
+    group->startTask = CreateTask([weakGroup, &pool] {
         std::shared_ptr<TaskGroup> starting = weakGroup.lock();
         if (starting == nullptr) {
             return;
         }
         std::vector<std::shared_ptr<Task>> members = std::move(starting->tasks);
         starting->tasks.clear();
-        WorkerThreadPool& pool = WorkerThreadPool::Instance();
         for (const std::shared_ptr<Task>& task : members) {
             pool.Submit(task, starting->priority);
         }
     });
-    return WorkerThreadPool::Instance().Submit(group->startTask, 0);
+    return pool.Submit(group->startTask, 0);
 }
 
 void TaskGroup::Wait() {

@@ -21,6 +21,8 @@ public:
 
     // Starts the members with the given priority (0 or 1); true at once for an empty group.
     static bool Run(const std::shared_ptr<TaskGroup>& group, int32_t priority);
+    // The same on the workers of the given pool, which outlives the group's run.
+    static bool Run(const std::shared_ptr<TaskGroup>& group, int32_t priority, WorkerThreadPool& pool);
     // Returns once the group has run.
     void Wait();
 

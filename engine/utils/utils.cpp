@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/expression_evaluator.h"
 #include "engine/utils/frame_timer.h"

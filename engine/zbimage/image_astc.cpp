@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
 #include "engine/zbimage/pyramid.h"
@@ -50,15 +50,15 @@ std::shared_ptr<Image> ImageASTC::Create(std::shared_ptr<uint8_t> buffer, uint32
     if (buffer == nullptr || size < astc::kHeaderSize) {
         return nullptr;
     }
-    ByteCursor cursor(buffer.get(), size, sizeof(astc::kMagic));
+    common::ByteCursor cursor(buffer.get(), size, sizeof(astc::kMagic));
     uint8_t blockWidth = 0;
     uint8_t blockHeight = 0;
     uint8_t blockDepth = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t depth = 0;
-    if (!cursor.ReadU8(&blockWidth) || !cursor.ReadU8(&blockHeight) || !cursor.ReadU8(&blockDepth) ||
-        !cursor.ReadU24LE(&width) || !cursor.ReadU24LE(&height) || !cursor.ReadU24LE(&depth)) {
+    if (!cursor.ReadU8(blockWidth) || !cursor.ReadU8(blockHeight) || !cursor.ReadU8(blockDepth) ||
+        !cursor.ReadU24LE(width) || !cursor.ReadU24LE(height) || !cursor.ReadU24LE(depth)) {
         return nullptr;
     }
     if (!InRange(blockWidth) || !InRange(blockHeight) || (blockDepth != 1 && !InRange(blockDepth))) {

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/morton.h"
 #include "engine/zbimage/pixel_format_blocks.h"
@@ -68,9 +68,9 @@ std::shared_ptr<Image> ImageCompBlks::Create(std::shared_ptr<uint8_t> buffer, ui
         return nullptr;
     }
     auto image = std::make_shared<ImageCompBlks>();
-    ByteCursor cursor(buffer.get(), size, comp_blks::kMagicSize);
+    common::ByteCursor cursor(buffer.get(), size, comp_blks::kMagicSize);
     uint32_t colourValue = 0;
-    if (!cursor.ReadU32LE(&colourValue)) {
+    if (!cursor.ReadU32LE(colourValue)) {
         return nullptr;
     }
     uint32_t headerSize = comp_blks::kHeaderSize;
@@ -81,7 +81,7 @@ std::shared_ptr<Image> ImageCompBlks::Create(std::shared_ptr<uint8_t> buffer, ui
         uint32_t contentHeight = 0;
         uint8_t blockWidth = 0;
         uint8_t blockHeight = 0;
-        if (!cursor.ReadU32LE(&contentWidth) || !cursor.ReadU32LE(&contentHeight) ||
+        if (!cursor.ReadU32LE(contentWidth) || !cursor.ReadU32LE(contentHeight) ||
             !BlockDimensions(image->colourFormat, &blockWidth, &blockHeight)) {
             return nullptr;
         }
@@ -106,7 +106,7 @@ std::shared_ptr<Image> ImageCompBlks::Create(std::shared_ptr<uint8_t> buffer, ui
             return nullptr;
         }
         uint32_t alphaValue = 0;
-        if (!cursor.ReadU32LE(&alphaValue)) {
+        if (!cursor.ReadU32LE(alphaValue)) {
             return nullptr;
         }
         if (alphaValue == colourValue) {
@@ -120,9 +120,9 @@ std::shared_ptr<Image> ImageCompBlks::Create(std::shared_ptr<uint8_t> buffer, ui
             return nullptr;
         }
         ImageCompBlksShape& shape = image->shape;
-        if (!cursor.ReadU16LE(&shape.width) || !cursor.ReadU16LE(&shape.height) ||
-            !cursor.ReadU16LE(&shape.contentWidth) || !cursor.ReadU16LE(&shape.contentHeight) ||
-            !cursor.ReadU16LE(&shape.borderX) || !cursor.ReadU16LE(&shape.borderY)) {
+        if (!cursor.ReadU16LE(shape.width) || !cursor.ReadU16LE(shape.height) ||
+            !cursor.ReadU16LE(shape.contentWidth) || !cursor.ReadU16LE(shape.contentHeight) ||
+            !cursor.ReadU16LE(shape.borderX) || !cursor.ReadU16LE(shape.borderY)) {
             return nullptr;
         }
     }

@@ -6,16 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/cube.h"
 #include "engine/zbimage/dxgi_formats.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
 #include "engine/zbimage/pixel_format_mappings.h"
+#include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_array.h"
 #include "engine/zbimage/volume.h"
+#include "engine/zbimage/volume_data.h"
 
 namespace zubo::image {
 
@@ -44,26 +46,26 @@ bool ReadHeader(const uint8_t* data, uint32_t size, Header* header) {
     if (size < dds::kHeaderSize || data[0] != 'D' || data[1] != 'D' || data[2] != 'S' || data[3] != ' ') {
         return false;
     }
-    ByteCursor cursor(data, size);
-    if (!cursor.ReadU32LEAt(dds::kHeaderFlagsOffset, &header->flags) ||
-        !cursor.ReadU32LEAt(dds::kHeightOffset, &header->height) ||
-        !cursor.ReadU32LEAt(dds::kWidthOffset, &header->width) ||
-        !cursor.ReadU32LEAt(dds::kDepthOffset, &header->depth) ||
-        !cursor.ReadU32LEAt(dds::kMipCountOffset, &header->mipCount) ||
-        !cursor.ReadU32LEAt(dds::kPixelFlagsOffset, &header->pixelFlags) ||
-        !cursor.ReadU32LEAt(dds::kFourCCOffset, &header->fourCC) ||
-        !cursor.ReadU32LEAt(dds::kBitCountOffset, &header->bitCount) ||
-        !cursor.ReadU32LEAt(dds::kRedMaskOffset, &header->redMask) ||
-        !cursor.ReadU32LEAt(dds::kGreenMaskOffset, &header->greenMask) ||
-        !cursor.ReadU32LEAt(dds::kBlueMaskOffset, &header->blueMask) ||
-        !cursor.ReadU32LEAt(dds::kAlphaMaskOffset, &header->alphaMask) ||
-        !cursor.ReadU32LEAt(dds::kCaps2Offset, &header->caps2)) {
+    common::ByteCursor cursor(data, size);
+    if (!cursor.ReadU32LEAt(dds::kHeaderFlagsOffset, header->flags) ||
+        !cursor.ReadU32LEAt(dds::kHeightOffset, header->height) ||
+        !cursor.ReadU32LEAt(dds::kWidthOffset, header->width) ||
+        !cursor.ReadU32LEAt(dds::kDepthOffset, header->depth) ||
+        !cursor.ReadU32LEAt(dds::kMipCountOffset, header->mipCount) ||
+        !cursor.ReadU32LEAt(dds::kPixelFlagsOffset, header->pixelFlags) ||
+        !cursor.ReadU32LEAt(dds::kFourCCOffset, header->fourCC) ||
+        !cursor.ReadU32LEAt(dds::kBitCountOffset, header->bitCount) ||
+        !cursor.ReadU32LEAt(dds::kRedMaskOffset, header->redMask) ||
+        !cursor.ReadU32LEAt(dds::kGreenMaskOffset, header->greenMask) ||
+        !cursor.ReadU32LEAt(dds::kBlueMaskOffset, header->blueMask) ||
+        !cursor.ReadU32LEAt(dds::kAlphaMaskOffset, header->alphaMask) ||
+        !cursor.ReadU32LEAt(dds::kCaps2Offset, header->caps2)) {
         return false;
     }
     header->extended = (header->pixelFlags & dds::kPixelFourCC) != 0 && header->fourCC == dds::kFourCCDX10;
     if (header->extended) {
-        if (!cursor.ReadU32LEAt(dds::kDXGIFormatOffset, &header->dxgiFormat) ||
-            !cursor.ReadU32LEAt(dds::kArraySizeOffset, &header->arraySize)) {
+        if (!cursor.ReadU32LEAt(dds::kDXGIFormatOffset, header->dxgiFormat) ||
+            !cursor.ReadU32LEAt(dds::kArraySizeOffset, header->arraySize)) {
             return false;
         }
     }
@@ -128,6 +130,57 @@ PixelFormat FormatOf(const Header& header) {
         return header.extended ? PixelFormatFromDXGIFormat(header.dxgiFormat) : PixelFormatFromD3DFormat(header.fourCC);
     }
     return PixelFormat();
+}
+
+// Each element holds its whole chain, so the layers of one level lie one chain apart. Every element must fit in the
+// file before any level is made: the count comes from the header and nothing per layer is built but its bytes.
+bool GatherArrayLevels(const std::shared_ptr<uint8_t>& buffer, uint32_t size, uint64_t base, const PixelFormat& format,
+                       unsigned width, unsigned height, uint32_t mipCount, uint32_t arraySize,
+                       std::vector<std::shared_ptr<Mipmap>>* levels) {
+    // where each level ends within a chain
+    std::vector<uint64_t> levelEnd(mipCount);
+    uint64_t chain = 0;
+    unsigned w = width;
+    unsigned h = height;
+    for (uint32_t mip = 0; mip < mipCount; ++mip) {
+        const unsigned length = GetImageDataSize(format, w, h, 0);
+        if (length == 0) {
+            ImageLogError("DDS Array %d, mipmap %d memory error: start %u, length %u!", 0, static_cast<int>(mip),
+                          UINT32_MAX, size);
+            return false;
+        }
+        chain += length;
+        levelEnd[mip] = chain;
+        w = HalveDimension(w);
+        h = HalveDimension(h);
+    }
+    const uint64_t whole = size > base ? (size - base) / chain : 0;
+    if (whole < arraySize) {
+        // the first level that does not fit is in the first element that does not
+        const uint64_t elementAt = base + whole * chain;
+        uint32_t mip = 0;
+        while (elementAt + levelEnd[mip] <= size) {
+            ++mip;
+        }
+        ImageLogError("DDS Array %d, mipmap %d memory error: start %u, length %u!", static_cast<int>(whole),
+                      static_cast<int>(mip),
+                      static_cast<uint32_t>(std::min<uint64_t>(elementAt + levelEnd[mip], UINT32_MAX)), size);
+        return false;
+    }
+    w = width;
+    h = height;
+    for (uint32_t mip = 0; mip < mipCount; ++mip) {
+        const uint64_t first = base + (mip == 0 ? 0 : levelEnd[mip - 1]);
+        auto array =
+            std::make_shared<SurfaceArray>(VolumeData::Gather(buffer.get() + first, chain, format, w, h, arraySize, 0));
+        if (array->GetSurfaceCount() == 0) {
+            return false;
+        }
+        levels->push_back(std::move(array));
+        w = HalveDimension(w);
+        h = HalveDimension(h);
+    }
+    return true;
 }
 
 }  // namespace
@@ -231,32 +284,12 @@ std::shared_ptr<Image> ImageDDS::Create(std::shared_ptr<uint8_t> buffer, uint32_
             }
             break;
         }
-        case TEX_2D_ARRAY: {
-            std::vector<std::vector<std::shared_ptr<Surface>>> layers(mipCount);
-            for (uint32_t element = 0; element < arraySize; ++element) {
-                unsigned w = image->width;
-                unsigned h = image->height;
-                for (uint32_t mip = 0; mip < mipCount; ++mip) {
-                    std::shared_ptr<Surface> layer = cutter.CutSurface(format, w, h, 0);
-                    if (layer == nullptr) {
-                        ImageLogError("DDS Array %d, mipmap %d memory error: start %u, length %u!",
-                                      static_cast<int>(element), static_cast<int>(mip), cutter.GetRefusedEnd(), size);
-                        return nullptr;
-                    }
-                    layers[mip].push_back(std::move(layer));
-                    w = HalveDimension(w);
-                    h = HalveDimension(h);
-                }
-            }
-            for (const std::vector<std::shared_ptr<Surface>>& level : layers) {
-                auto array = std::make_shared<SurfaceArray>(level);
-                if (array->GetSurfaceCount() == 0) {
-                    return nullptr;
-                }
-                levels.push_back(std::move(array));
+        case TEX_2D_ARRAY:
+            if (!GatherArrayLevels(buffer, size, cutter.GetOffset(), format, image->width, image->height, mipCount,
+                                   arraySize, &levels)) {
+                return nullptr;
             }
             break;
-        }
         case TEX_CUBE_ARRAY:
             break;
     }

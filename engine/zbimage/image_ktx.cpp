@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/gl_upload_formats.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
@@ -52,18 +52,18 @@ struct KeyValues {
 };
 
 bool ReadKtxHeader(const uint8_t* data, uint32_t size, KtxHeader* header) {
-    ByteCursor cursor(data, size);
-    return size >= ktx::kHeaderSize && cursor.ReadU32LEAt(ktx::kEndiannessOffset, &header->endianness) &&
-           cursor.ReadU32LEAt(ktx::kGLTypeOffset, &header->glType) &&
-           cursor.ReadU32LEAt(ktx::kGLFormatOffset, &header->glFormat) &&
-           cursor.ReadU32LEAt(ktx::kGLInternalFormatOffset, &header->glInternalFormat) &&
-           cursor.ReadU32LEAt(ktx::kWidthOffset, &header->width) &&
-           cursor.ReadU32LEAt(ktx::kHeightOffset, &header->height) &&
-           cursor.ReadU32LEAt(ktx::kDepthOffset, &header->depth) &&
-           cursor.ReadU32LEAt(ktx::kArrayCountOffset, &header->arrayCount) &&
-           cursor.ReadU32LEAt(ktx::kFaceCountOffset, &header->faceCount) &&
-           cursor.ReadU32LEAt(ktx::kMipCountOffset, &header->mipCount) &&
-           cursor.ReadU32LEAt(ktx::kKeyValueBytesOffset, &header->keyValueBytes);
+    common::ByteCursor cursor(data, size);
+    return size >= ktx::kHeaderSize && cursor.ReadU32LEAt(ktx::kEndiannessOffset, header->endianness) &&
+           cursor.ReadU32LEAt(ktx::kGLTypeOffset, header->glType) &&
+           cursor.ReadU32LEAt(ktx::kGLFormatOffset, header->glFormat) &&
+           cursor.ReadU32LEAt(ktx::kGLInternalFormatOffset, header->glInternalFormat) &&
+           cursor.ReadU32LEAt(ktx::kWidthOffset, header->width) &&
+           cursor.ReadU32LEAt(ktx::kHeightOffset, header->height) &&
+           cursor.ReadU32LEAt(ktx::kDepthOffset, header->depth) &&
+           cursor.ReadU32LEAt(ktx::kArrayCountOffset, header->arrayCount) &&
+           cursor.ReadU32LEAt(ktx::kFaceCountOffset, header->faceCount) &&
+           cursor.ReadU32LEAt(ktx::kMipCountOffset, header->mipCount) &&
+           cursor.ReadU32LEAt(ktx::kKeyValueBytesOffset, header->keyValueBytes);
 }
 
 uint32_t PaddingTo4(uint64_t length) { return static_cast<uint32_t>((4 - length % 4) % 4); }
@@ -72,11 +72,12 @@ uint32_t PaddingTo4(uint64_t length) { return static_cast<uint32_t>((4 - length 
 // walk.
 KeyValues ReadKeyValues(const uint8_t* data, uint32_t size, uint32_t keyValueBytes) {
     KeyValues values;
-    ByteCursor cursor(data, std::min<uint64_t>(size, uint64_t{ktx::kHeaderSize} + keyValueBytes), ktx::kHeaderSize);
-    while (cursor.GetRemaining() > 0) {
+    common::ByteCursor cursor(data, std::min<uint64_t>(size, uint64_t{ktx::kHeaderSize} + keyValueBytes),
+                              ktx::kHeaderSize);
+    while (cursor.Remaining() > 0) {
         uint32_t count = 0;
         const uint8_t* entry = nullptr;
-        if (!cursor.ReadU32LE(&count) || !cursor.ReadBytes(count, &entry)) {
+        if (!cursor.ReadU32LE(count) || !cursor.ReadView(count, entry)) {
             break;
         }
         const uint8_t* end = static_cast<const uint8_t*>(std::memchr(entry, 0, count));
@@ -86,8 +87,8 @@ KeyValues ReadKeyValues(const uint8_t* data, uint32_t size, uint32_t keyValueByt
             const uint32_t length = count - static_cast<uint32_t>(value - entry);
             const Span span{static_cast<uint32_t>(value - data), length, true};
             if (key == ktx::kKeyAlphaPitch && length >= 4) {
-                ByteCursor number(value, length);
-                values.hasPitch = number.ReadU32LE(&values.alphaPitch);
+                common::ByteCursor number(value, length);
+                values.hasPitch = number.ReadU32LE(values.alphaPitch);
             } else if (key == ktx::kKeyAlphaA8) {
                 values.alphaA8 = span;
             } else if (key == ktx::kKeyAlphaETC1) {
@@ -186,9 +187,9 @@ std::shared_ptr<Image> ImageKTX::Create(std::shared_ptr<uint8_t> buffer, uint32_
     unsigned h = image->height;
     unsigned d = image->depth;
     for (uint32_t mip = 0; mip < mipCount; ++mip) {
-        ByteCursor sizeField(buffer.get(), size, cutter.GetOffset());
+        common::ByteCursor sizeField(buffer.get(), size, cutter.GetOffset());
         uint32_t imageSize = 0;
-        if (!sizeField.ReadU32LE(&imageSize) || !cutter.Skip(4)) {
+        if (!sizeField.ReadU32LE(imageSize) || !cutter.Skip(4)) {
             return nullptr;
         }
         if (image->textureType == TEX_CUBE_ARRAY) {

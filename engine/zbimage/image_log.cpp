@@ -1,50 +1,35 @@
 #include "engine/zbimage/image_log.h"
 
-#include <atomic>
 #include <cstdarg>
-#include <cstdio>
-#include <optional>
+
+#include "engine/utils/log_channel.h"
 
 namespace zubo::image {
 
 namespace {
 
-constexpr size_t kMessageBytes = 1024;
-
-std::atomic<ImageLogSink*> installedSink{nullptr};
-
-// Without a level the message is an error. Nothing is formatted unless a sink listens.
-void Deliver(std::optional<int> level, const char* format, va_list arguments) {
-    ImageLogSink* sink = installedSink.load(std::memory_order_acquire);
-    if (sink == nullptr) {
-        return;
-    }
-    char text[kMessageBytes];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    if (level.has_value()) {
-        sink->Log(*level, text);
-    } else {
-        sink->Error(text);
-    }
+common::LogChannel<ImageLogSink>& Channel() {
+    static common::LogChannel<ImageLogSink> channel;
+    return channel;
 }
 
 }  // namespace
 
-void SetImageLogSink(ImageLogSink* sink) { installedSink.store(sink, std::memory_order_release); }
+void SetImageLogSink(ImageLogSink* sink) { Channel().Install(sink); }
 
-ImageLogSink* GetImageLogSink() { return installedSink.load(std::memory_order_acquire); }
+ImageLogSink* GetImageLogSink() { return Channel().Installed().get(); }
 
 void ImageLogError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    Deliver(std::nullopt, format, arguments);
+    Channel().Write([](ImageLogSink& sink, const char* text) { sink.Error(text); }, format, arguments);
     va_end(arguments);
 }
 
 void ImageLog(int level, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    Deliver(level, format, arguments);
+    Channel().Write([level](ImageLogSink& sink, const char* text) { sink.Log(level, text); }, format, arguments);
     va_end(arguments);
 }
 

@@ -2,8 +2,8 @@
 
 namespace zubo::image {
 
-// Where the image library reports; nothing in the program installs one, so by default messages are dropped
-// without being formatted.
+// Where the image library reports; the client installs one that writes to the engine log. Without one,
+// messages are dropped without being formatted.
 class ImageLogSink {
 public:
     virtual ~ImageLogSink() = default;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/level_cutter.h"
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
@@ -22,14 +22,14 @@ std::shared_ptr<Image> ImagePKM::Create(std::shared_ptr<uint8_t> buffer, uint32_
         std::memcmp(buffer.get(), pkm::kSignature, pkm::kSignatureSize) != 0) {
         return nullptr;
     }
-    ByteCursor cursor(buffer.get(), size, pkm::kSignatureSize);
+    common::ByteCursor cursor(buffer.get(), size, pkm::kSignatureSize);
     uint16_t dataType = 0;
     uint16_t extendedWidth = 0;
     uint16_t extendedHeight = 0;
     uint16_t width = 0;
     uint16_t height = 0;
-    if (!cursor.ReadU16BE(&dataType) || !cursor.ReadU16BE(&extendedWidth) || !cursor.ReadU16BE(&extendedHeight) ||
-        !cursor.ReadU16BE(&width) || !cursor.ReadU16BE(&height)) {
+    if (!cursor.ReadU16BE(dataType) || !cursor.ReadU16BE(extendedWidth) || !cursor.ReadU16BE(extendedHeight) ||
+        !cursor.ReadU16BE(width) || !cursor.ReadU16BE(height)) {
         return nullptr;
     }
     if (dataType != pkm::kDataTypeETC1 || !IsBlockCover(extendedWidth, width) ||

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/zbimage/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/zbimage/image_log.h"
 #include "engine/zbimage/level_cutter.h"
 #include "engine/zbimage/mipmap.h"
@@ -76,27 +76,28 @@ const std::map<uint8_t, uint32_t>& ChannelLetters() {
 }
 
 bool ReadPvrHeader(const uint8_t* data, uint32_t size, PvrHeader* header) {
-    ByteCursor cursor(data, size, pvr::kPixelFormatLowOffset);
+    common::ByteCursor cursor(data, size, pvr::kPixelFormatLowOffset);
     uint32_t channelType = 0;
-    return size >= pvr::kHeaderSize && cursor.ReadU32LE(&header->formatLow) && cursor.ReadU32LE(&header->formatHigh) &&
-           cursor.ReadU32LE(&header->colourSpace) && cursor.ReadU32LE(&channelType) &&
-           cursor.ReadU32LE(&header->height) && cursor.ReadU32LE(&header->width) && cursor.ReadU32LE(&header->depth) &&
-           cursor.ReadU32LE(&header->surfaceCount) && cursor.ReadU32LE(&header->faceCount) &&
-           cursor.ReadU32LE(&header->mipCount) && cursor.ReadU32LE(&header->metadataSize);
+    return size >= pvr::kHeaderSize && cursor.ReadU32LE(header->formatLow) && cursor.ReadU32LE(header->formatHigh) &&
+           cursor.ReadU32LE(header->colourSpace) && cursor.ReadU32LE(channelType) && cursor.ReadU32LE(header->height) &&
+           cursor.ReadU32LE(header->width) && cursor.ReadU32LE(header->depth) &&
+           cursor.ReadU32LE(header->surfaceCount) && cursor.ReadU32LE(header->faceCount) &&
+           cursor.ReadU32LE(header->mipCount) && cursor.ReadU32LE(header->metadataSize);
 }
 
 // Walks the metadata records and answers whether the orientation record marks the rows bottom-up. Records never
 // reach past the metadata block or the buffer.
 bool ReadBottomUp(const uint8_t* data, uint32_t size, uint32_t metadataSize) {
-    ByteCursor cursor(data, std::min<uint64_t>(size, uint64_t{pvr::kHeaderSize} + metadataSize), pvr::kHeaderSize);
+    common::ByteCursor cursor(data, std::min<uint64_t>(size, uint64_t{pvr::kHeaderSize} + metadataSize),
+                              pvr::kHeaderSize);
     bool bottomUp = false;
-    while (cursor.GetRemaining() >= pvr::kMetadataRecordHeaderSize) {
+    while (cursor.Remaining() >= pvr::kMetadataRecordHeaderSize) {
         uint32_t fourCC = 0;
         uint32_t key = 0;
         uint32_t dataSize = 0;
         const uint8_t* bytes = nullptr;
-        if (!cursor.ReadU32LE(&fourCC) || !cursor.ReadU32LE(&key) || !cursor.ReadU32LE(&dataSize) ||
-            !cursor.ReadBytes(dataSize, &bytes)) {
+        if (!cursor.ReadU32LE(fourCC) || !cursor.ReadU32LE(key) || !cursor.ReadU32LE(dataSize) ||
+            !cursor.ReadView(dataSize, bytes)) {
             break;
         }
         if (fourCC == pvr::kOrientationFourCC && key == pvr::kOrientationKey && dataSize >= 2) {

@@ -15,16 +15,19 @@ namespace zubo::image {
 namespace {
 
 std::shared_ptr<VolumeData> StackLayers(const std::vector<std::shared_ptr<Surface>>& layers) {
-    std::vector<std::shared_ptr<SurfaceData>> data;
-    data.reserve(layers.size());
-    for (const std::shared_ptr<Surface>& layer : layers) {
-        if (layer == nullptr) {
-            return nullptr;
-        }
-        data.push_back(layer->GetData());
-    }
-    return VolumeData::Stack(data);
+    return VolumeData::StackEach(static_cast<unsigned>(layers.size()),
+                                 [&](unsigned i) { return layers[i] != nullptr ? layers[i]->GetData() : nullptr; });
 }
+
+// A new layer made from each slice in turn, stacked into one new volume data; empty at the first that fails.
+template <typename Make>
+std::shared_ptr<VolumeData> StackEach(const VolumeData& volume, Make make) {
+    return VolumeData::StackEach(volume.GetSliceCount(), [&](unsigned i) { return make(*volume.GetSlice(i)); });
+}
+
+std::shared_ptr<SurfaceData> Halve(const SurfaceData& layer) { return HalveSurfaceData(layer); }
+
+std::shared_ptr<SurfaceData> Widen(const SurfaceData& layer) { return ResizeToPowerOfTwo(layer); }
 
 }  // namespace
 
@@ -37,91 +40,68 @@ void SurfaceArray::Adopt(std::shared_ptr<VolumeData> data) {
         ImageLogError("Surface array must be init with sliceable volume data.");
         return;
     }
-    surfaces = slices::MakeSurfaces(data);
     volumeData = std::move(data);
 }
 
-bool SurfaceArray::Restack(const std::vector<std::shared_ptr<SurfaceData>>& layers) {
-    std::shared_ptr<VolumeData> stacked = VolumeData::Stack(layers);
-    if (stacked == nullptr) {
+bool SurfaceArray::CanShrink() const {
+    const std::shared_ptr<Surface> first = GetSurface(0);
+    return first != nullptr && first->CanShrink();
+}
+
+// An array holds only sliceable data, so it is empty exactly when it has no layer.
+uint32_t SurfaceArray::GetWidth() const { return GetSurfaceCount() != 0 ? volumeData->GetWidth() : 0; }
+
+uint32_t SurfaceArray::GetHeight() const { return GetSurfaceCount() != 0 ? volumeData->GetHeight() : 0; }
+
+uint32_t SurfaceArray::GetDepth() const { return GetSurfaceCount() != 0 ? 1 : 0; }
+
+std::shared_ptr<Surface> SurfaceArray::GetSurface(unsigned index) const {
+    return slices::MakeSurface(volumeData.get(), index);
+}
+
+uint32_t SurfaceArray::GetSurfaceCount() const { return slices::Count(volumeData.get()); }
+
+bool SurfaceArray::ShrinkInPlace() {
+    if (!CanShrink()) {
         return false;
     }
-    surfaces = slices::MakeSurfaces(stacked);
-    volumeData = std::move(stacked);
+    std::shared_ptr<VolumeData> halved = StackEach(*volumeData, Halve);
+    if (halved == nullptr) {
+        return false;
+    }
+    volumeData = std::move(halved);
     return true;
 }
 
-uint32_t SurfaceArray::GetWidth() const { return surfaces.empty() ? 0 : surfaces[0]->GetWidth(); }
-
-uint32_t SurfaceArray::GetHeight() const { return surfaces.empty() ? 0 : surfaces[0]->GetHeight(); }
-
-uint32_t SurfaceArray::GetDepth() const { return surfaces.empty() ? 0 : surfaces[0]->GetDepth(); }
-
-std::shared_ptr<Surface> SurfaceArray::GetSurface(unsigned index) const {
-    return index < surfaces.size() ? surfaces[index] : nullptr;
-}
-
-uint32_t SurfaceArray::GetSurfaceCount() const {
-    return surfaces.empty() ? 0 : static_cast<uint32_t>(surfaces.size()) * surfaces[0]->GetSurfaceCount();
-}
-
-bool SurfaceArray::ShrinkInPlace() {
-    if (surfaces.empty() || !surfaces[0]->CanShrink()) {
-        return false;
-    }
-    std::vector<std::shared_ptr<SurfaceData>> halved;
-    halved.reserve(surfaces.size());
-    for (const std::shared_ptr<Surface>& surface : surfaces) {
-        std::shared_ptr<SurfaceData> layer = HalveSurfaceData(*surface->GetData());
-        if (layer == nullptr) {
-            return false;
-        }
-        halved.push_back(std::move(layer));
-    }
-    return Restack(halved);
-}
-
 std::shared_ptr<Mipmap> SurfaceArray::CreateNextLevel() const {
-    if (surfaces.empty()) {
+    if (!CanShrink()) {
         return nullptr;
     }
-    std::vector<std::shared_ptr<Surface>> next;
-    next.reserve(surfaces.size());
-    for (const std::shared_ptr<Surface>& surface : surfaces) {
-        std::shared_ptr<Surface> layer = std::static_pointer_cast<Surface>(surface->CreateNextLevel());
-        if (layer == nullptr) {
-            return nullptr;
-        }
-        next.push_back(std::move(layer));
-    }
-    auto array = std::make_shared<SurfaceArray>(next);
-    return array->GetSurfaceCount() != 0 ? array : nullptr;
+    std::shared_ptr<VolumeData> halved = StackEach(*volumeData, Halve);
+    return halved != nullptr ? std::make_shared<SurfaceArray>(std::move(halved)) : nullptr;
 }
 
-bool SurfaceArray::FlipVertical() { return slices::FlipEach(surfaces, volumeData.get(), true); }
+bool SurfaceArray::FlipVertical() { return slices::FlipEach(volumeData.get(), true); }
 
-bool SurfaceArray::FlipHorizontal() { return slices::FlipEach(surfaces, volumeData.get(), false); }
+bool SurfaceArray::FlipHorizontal() { return slices::FlipEach(volumeData.get(), false); }
 
+// the layers are made from the volume data, so they answer its new label
 bool SurfaceArray::SetPixelFormat(const PixelFormat& format) {
-    return slices::Relabel(surfaces, volumeData.get(), format);
+    return volumeData != nullptr && volumeData->SetPixelFormat(format);
 }
 
 bool SurfaceArray::FlipDepth() { return slices::FlipDepth(volumeData.get()); }
 
 bool SurfaceArray::MakePowerOfTwo() {
-    if (surfaces.empty()) {
+    if (GetSurfaceCount() == 0) {
         return false;
     }
-    std::vector<std::shared_ptr<SurfaceData>> resized;
-    resized.reserve(surfaces.size());
-    for (const std::shared_ptr<Surface>& surface : surfaces) {
-        std::shared_ptr<SurfaceData> layer = ResizeToPowerOfTwo(*surface->GetData());
-        if (layer == nullptr) {
-            return false;
-        }
-        resized.push_back(std::move(layer));
+    std::shared_ptr<VolumeData> resized = StackEach(*volumeData, Widen);
+    if (resized == nullptr) {
+        return false;
     }
-    return Restack(resized);
+    volumeData = std::move(resized);
+    return true;
 }
 
 std::shared_ptr<Mipmap> SurfaceArray::Convert(const PixelFormat& target) const {

@@ -7,11 +7,10 @@
 
 namespace zubo::image {
 
-class SurfaceData;
 class VolumeData;
 
-// A level of equal two-dimensional layers kept in one volume data, one surface over each layer. An array that
-// could not be made is empty and answers 0 for its sizes and its surface count.
+// A level of equal two-dimensional layers kept in one volume data, a surface over each layer made when asked for. An
+// array that could not be made is empty and answers 0 for its sizes and its surface count.
 class SurfaceArray : public Mipmap {
 public:
     // The volume data must be sliceable; otherwise a message is reported and the array stays empty.
@@ -39,10 +38,9 @@ public:
 
 private:
     void Adopt(std::shared_ptr<VolumeData> data);
-    // Stacks new layer data and takes it; false (nothing changed) when they cannot be stacked.
-    bool Restack(const std::vector<std::shared_ptr<SurfaceData>>& layers);
+    // Layer 0 exists and can be halved.
+    bool CanShrink() const;
 
-    std::vector<std::shared_ptr<Surface>> surfaces;
     std::shared_ptr<VolumeData> volumeData;
 };
 

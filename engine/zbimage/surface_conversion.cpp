@@ -1,7 +1,5 @@
 #include "engine/zbimage/surface_conversion.h"
 
-#include <vector>
-
 #include "engine/zbimage/converter.h"
 #include "engine/zbimage/converter_registry.h"
 #include "engine/zbimage/surface_data.h"
@@ -23,16 +21,8 @@ std::shared_ptr<VolumeData> ConvertVolumeData(const VolumeData& volume, const Pi
     if (!volume.IsSliceable()) {
         return nullptr;
     }
-    std::vector<std::shared_ptr<SurfaceData>> converted;
-    converted.reserve(volume.GetSliceCount());
-    for (unsigned i = 0; i < volume.GetSliceCount(); ++i) {
-        std::shared_ptr<SurfaceData> slice = ConvertSurfaceData(*volume.GetSlice(i), target);
-        if (slice == nullptr) {
-            return nullptr;
-        }
-        converted.push_back(std::move(slice));
-    }
-    return VolumeData::Stack(converted);
+    return VolumeData::StackEach(volume.GetSliceCount(),
+                                 [&](unsigned i) { return ConvertSurfaceData(*volume.GetSlice(i), target); });
 }
 
 }  // namespace zubo::image

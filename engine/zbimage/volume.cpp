@@ -13,24 +13,20 @@ namespace zubo::image {
 
 namespace slices {
 
-std::vector<std::shared_ptr<Surface>> MakeSurfaces(const std::shared_ptr<VolumeData>& volumeData) {
-    std::vector<std::shared_ptr<Surface>> surfaces;
-    if (volumeData == nullptr || !volumeData->IsSliceable()) {
-        return surfaces;
-    }
-    surfaces.reserve(volumeData->GetSliceCount());
-    for (unsigned i = 0; i < volumeData->GetSliceCount(); ++i) {
-        surfaces.push_back(std::make_shared<Surface>(volumeData->GetSlice(i)));
-    }
-    return surfaces;
+std::shared_ptr<Surface> MakeSurface(const VolumeData* volumeData, unsigned index) {
+    std::shared_ptr<SurfaceData> slice = volumeData != nullptr ? volumeData->GetSlice(index) : nullptr;
+    return slice != nullptr ? std::make_shared<Surface>(std::move(slice)) : nullptr;
 }
 
-bool FlipEach(const std::vector<std::shared_ptr<Surface>>& surfaces, const VolumeData* volumeData, bool vertical) {
+uint32_t Count(const VolumeData* volumeData) { return volumeData != nullptr ? volumeData->GetSliceCount() : 0; }
+
+bool FlipEach(const VolumeData* volumeData, bool vertical) {
     if (volumeData == nullptr || !volumeData->IsSliceable()) {
         return false;
     }
-    for (const std::shared_ptr<Surface>& surface : surfaces) {
-        if (!(vertical ? surface->FlipVertical() : surface->FlipHorizontal())) {
+    for (unsigned i = 0; i < volumeData->GetSliceCount(); ++i) {
+        const std::shared_ptr<SurfaceData> slice = volumeData->GetSlice(i);
+        if (slice == nullptr || !(vertical ? slice->FlipVertical() : slice->FlipHorizontal())) {
             return false;
         }
     }
@@ -61,21 +57,9 @@ bool FlipDepth(const VolumeData* volumeData) {
     return true;
 }
 
-bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData, const PixelFormat& format) {
-    if (volumeData == nullptr || !volumeData->SetPixelFormat(format)) {
-        return false;
-    }
-    for (const std::shared_ptr<Surface>& surface : surfaces) {
-        if (!surface->SetPixelFormat(format)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace slices
 
-Volume::Volume(std::shared_ptr<VolumeData> data) : surfaces(slices::MakeSurfaces(data)), volumeData(std::move(data)) {}
+Volume::Volume(std::shared_ptr<VolumeData> data) : volumeData(std::move(data)) {}
 
 uint32_t Volume::GetWidth() const { return volumeData != nullptr ? volumeData->GetWidth() : 0; }
 
@@ -84,14 +68,19 @@ uint32_t Volume::GetHeight() const { return volumeData != nullptr ? volumeData->
 uint32_t Volume::GetDepth() const { return volumeData != nullptr ? volumeData->GetDepth() : 0; }
 
 std::shared_ptr<Surface> Volume::GetSurface(unsigned index) const {
-    return index < surfaces.size() ? surfaces[index] : nullptr;
+    return slices::MakeSurface(volumeData.get(), index);
 }
 
-bool Volume::FlipVertical() { return slices::FlipEach(surfaces, volumeData.get(), true); }
+uint32_t Volume::GetSurfaceCount() const { return slices::Count(volumeData.get()); }
 
-bool Volume::FlipHorizontal() { return slices::FlipEach(surfaces, volumeData.get(), false); }
+bool Volume::FlipVertical() { return slices::FlipEach(volumeData.get(), true); }
 
-bool Volume::SetPixelFormat(const PixelFormat& format) { return slices::Relabel(surfaces, volumeData.get(), format); }
+bool Volume::FlipHorizontal() { return slices::FlipEach(volumeData.get(), false); }
+
+// the slices are made from the volume data, so they answer its new label
+bool Volume::SetPixelFormat(const PixelFormat& format) {
+    return volumeData != nullptr && volumeData->SetPixelFormat(format);
+}
 
 bool Volume::FlipDepth() { return slices::FlipDepth(volumeData.get()); }
 

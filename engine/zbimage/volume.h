@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/zbimage/mipmap.h"
 
@@ -9,7 +8,8 @@ namespace zubo::image {
 
 class VolumeData;
 
-// A three-dimensional level: the volume data and, when it can be cut into slices, one surface over each slice.
+// A three-dimensional level: the volume data and, when it can be cut into slices, a surface over each slice made
+// when asked for.
 class Volume : public Mipmap {
 public:
     explicit Volume(std::shared_ptr<VolumeData> volumeData);
@@ -18,7 +18,7 @@ public:
     uint32_t GetHeight() const override;
     uint32_t GetDepth() const override;
     std::shared_ptr<Surface> GetSurface(unsigned index) const override;
-    uint32_t GetSurfaceCount() const override { return static_cast<uint32_t>(surfaces.size()); }
+    uint32_t GetSurfaceCount() const override;
     // Volumes are not resampled.
     bool ShrinkInPlace() override { return false; }
     std::shared_ptr<Mipmap> CreateNextLevel() const override { return nullptr; }
@@ -36,22 +36,20 @@ public:
     const std::shared_ptr<VolumeData>& GetVolumeData() const { return volumeData; }
 
 private:
-    std::vector<std::shared_ptr<Surface>> surfaces;
     std::shared_ptr<VolumeData> volumeData;
 };
 
 // Shared by volumes and surface arrays, whose slices lie in one volume data.
 namespace slices {
 
-// One surface over each slice; empty when the volume data is missing or not sliceable.
-std::vector<std::shared_ptr<Surface>> MakeSurfaces(const std::shared_ptr<VolumeData>& volumeData);
-// The flip on every slice's data in order; false when not sliceable or at the first refusal.
-bool FlipEach(const std::vector<std::shared_ptr<Surface>>& surfaces, const VolumeData* volumeData, bool vertical);
+// A new surface over slice index; empty past the end, when the volume data is missing or not sliceable.
+std::shared_ptr<Surface> MakeSurface(const VolumeData* volumeData, unsigned index);
+// The number of slices; 0 when the volume data is missing or not sliceable.
+uint32_t Count(const VolumeData* volumeData);
+// The flip on every slice in order; false when not sliceable or at the first refusal.
+bool FlipEach(const VolumeData* volumeData, bool vertical);
 // Swaps slice i with slice depth - 1 - i through a temporary; false when not sliceable.
 bool FlipDepth(const VolumeData* volumeData);
-// Relabels the volume data and then every slice, so that a level answers its new label; false at the first
-// refusal.
-bool Relabel(const std::vector<std::shared_ptr<Surface>>& surfaces, VolumeData* volumeData, const PixelFormat& format);
 
 }  // namespace slices
 

@@ -7,6 +7,7 @@
 
 #include "engine/zbimage/object_pool.h"
 #include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/surface_data.h"
 #include "engine/zbimage/surface_data_shared_memory.h"
 
 namespace zubo::image {
@@ -24,12 +25,13 @@ ObjectPool<VolumeData>& VolumePool() {
 void VolumeDataDeleter::operator()(VolumeData* volume) const { VolumePool().Destroy(volume); }
 
 bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const PixelFormat& format, unsigned imageWidth,
-                      unsigned imageHeight, unsigned imageDepth, unsigned alignShift) {
+                      unsigned imageHeight, unsigned imageDepth, unsigned rowAlignShift) {
     buffer = std::move(block);
     offset = start;
     width = imageWidth;
     height = imageHeight;
     depth = imageDepth;
+    alignShift = rowAlignShift;
     pixelFormat = format;
     uint64_t total = 0;
     if (IsCompressedPixelFormat(format)) {
@@ -52,21 +54,11 @@ bool VolumeData::Fill(std::shared_ptr<uint8_t> block, unsigned start, const Pixe
         total *= depth;
         sliceable = true;
     }
-    // The last slice must start inside 32 bits, and slices without bytes would only cost memory.
+    // The last slice must start inside 32 bits, and slices without bytes are no image.
     if (total > UINT32_MAX || uint64_t{offset} + total > UINT32_MAX || (sliceable && depth > 0 && slicePitch == 0)) {
         return false;
     }
     size = static_cast<uint32_t>(total);
-    if (!sliceable) {
-        return true;
-    }
-    slices.resize(depth);
-    for (unsigned i = 0; i < depth; ++i) {
-        slices[i] = SurfaceDataSharedMemory::Create(buffer, offset + slicePitch * i, format, width, height, alignShift);
-        if (slices[i] == nullptr) {
-            return false;
-        }
-    }
     return true;
 }
 
@@ -89,22 +81,9 @@ std::shared_ptr<VolumeData> VolumeData::Create(std::shared_ptr<uint8_t> buffer, 
     return result;
 }
 
-std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices) {
-    if (slices.empty() || slices[0] == nullptr) {
-        return nullptr;
-    }
-    const SurfaceData& first = *slices[0];
-    const PixelFormat format = first.GetPixelFormat();
-    const unsigned width = first.GetWidth();
-    const unsigned height = first.GetHeight();
-    for (const std::shared_ptr<SurfaceData>& slice : slices) {
-        if (slice == nullptr || slice->GetWidth() != width || slice->GetHeight() != height ||
-            slice->GetPixelFormat() != format) {
-            return nullptr;
-        }
-    }
-    const unsigned depth = static_cast<unsigned>(slices.size());
-    const uint64_t slicePitch = GetImageDataSize(format, width, height, 2);
+std::shared_ptr<VolumeData> VolumeData::NewStacked(const PixelFormat& format, unsigned width, unsigned height,
+                                                   unsigned depth) {
+    const uint64_t slicePitch = GetImageDataSize(format, width, height, kStackAlignShift);
     if (slicePitch == 0 || slicePitch * depth > UINT32_MAX) {
         return nullptr;
     }
@@ -112,27 +91,59 @@ std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<
     if (block == nullptr) {
         return nullptr;
     }
-    std::shared_ptr<VolumeData> volume = Create(block, 0, format, width, height, depth, 2);
+    return Create(std::move(block), 0, format, width, height, depth, kStackAlignShift);
+}
+
+void VolumeData::CopyIntoSlice(unsigned i, const uint8_t* source, uint32_t sourcePitch, uint32_t sourceSize) {
+    uint8_t* destination = GetData() + size_t{slicePitch} * i;
+    if (sourcePitch == rowPitch) {
+        std::memcpy(destination, source, std::min(sourceSize, slicePitch));
+        return;
+    }
+    const uint32_t length = std::min(sourcePitch, rowPitch);
+    for (unsigned y = 0; y < height; ++y) {
+        std::memcpy(destination + size_t{y} * rowPitch, source + size_t{y} * sourcePitch, length);
+    }
+}
+
+std::shared_ptr<VolumeData> VolumeData::NewStacked(const SurfaceData& first, unsigned depth) {
+    return NewStacked(first.GetPixelFormat(), first.GetWidth(), first.GetHeight(), depth);
+}
+
+bool VolumeData::CopyIntoSlice(unsigned i, const SurfaceData& slice) {
+    if (slice.GetWidth() != width || slice.GetHeight() != height || slice.GetPixelFormat() != pixelFormat) {
+        return false;
+    }
+    CopyIntoSlice(i, slice.GetData(), slice.GetPitch(), slice.GetSize());
+    return true;
+}
+
+std::shared_ptr<VolumeData> VolumeData::Stack(const std::vector<std::shared_ptr<SurfaceData>>& slices) {
+    return StackEach(static_cast<unsigned>(slices.size()), [&](unsigned i) { return slices[i]; });
+}
+
+std::shared_ptr<VolumeData> VolumeData::Gather(const uint8_t* first, uint64_t stride, const PixelFormat& format,
+                                               unsigned width, unsigned height, unsigned count,
+                                               unsigned sourceAlignShift) {
+    std::shared_ptr<VolumeData> volume = NewStacked(format, width, height, count);
     if (volume == nullptr) {
         return nullptr;
     }
-    for (unsigned i = 0; i < depth; ++i) {
-        const SurfaceData& source = *slices[i];
-        uint8_t* destination = block.get() + slicePitch * i;
-        if (source.GetPitch() == volume->rowPitch) {
-            std::memcpy(destination, source.GetData(), std::min<uint64_t>(source.GetSize(), slicePitch));
-            continue;
-        }
-        const uint32_t length = std::min(source.GetPitch(), volume->rowPitch);
-        for (unsigned y = 0; y < height; ++y) {
-            std::memcpy(destination + size_t{y} * volume->rowPitch, source.GetData() + size_t{y} * source.GetPitch(),
-                        length);
-        }
+    const bool compressed = IsCompressedPixelFormat(format);
+    const uint32_t pitch = compressed ? 0 : zubo::image::GetRowPitch(format, width, sourceAlignShift);
+    const uint32_t length = GetImageDataSize(format, width, height, compressed ? 0 : sourceAlignShift);
+    for (unsigned i = 0; i < count; ++i) {
+        volume->CopyIntoSlice(i, first + stride * i, pitch, length);
     }
     return volume;
 }
 
-std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const { return i < slices.size() ? slices[i] : nullptr; }
+std::shared_ptr<SurfaceData> VolumeData::GetSlice(unsigned i) const {
+    if (i >= GetSliceCount()) {
+        return nullptr;
+    }
+    return SurfaceDataSharedMemory::Create(buffer, offset + slicePitch * i, pixelFormat, width, height, alignShift);
+}
 
 bool VolumeData::SetPixelFormat(const PixelFormat& format) {
     if (!CanRelabelPixelFormat(pixelFormat, format)) {

@@ -24,7 +24,7 @@ struct OPENFILENAMEA {
 // false when cancelled or when the path does not fit nMaxFile.
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 
-// The text-input box (the program's dialog 101): an edit line with OK and Cancel over the top
+// The text-input box: an edit line with OK and Cancel over the top
 // of the parent. Texts in the ANSI code page. IDOK with the typed text, else IDCANCEL.
 INT_PTR TextInputBoxA(HWND parent, const char* initialText, std::string* text);
 

@@ -29,6 +29,11 @@ std::string DisplayName() {
 
 }  // namespace
 
+std::string DisplayProblem() {
+    const std::string name = DisplayName();
+    return name.empty() ? "no X display (DISPLAY unset)" : "X display \"" + name + "\" does not answer";
+}
+
 bool AcquireDisplay() {
     static const bool acquired = [] {
         const std::string name = DisplayName();

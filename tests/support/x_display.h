@@ -13,6 +13,8 @@ namespace zubo::testing {
 // process the display's only test user until it ends: windows of other test processes would
 // take the keyboard focus, the pointer or the screen from under it.
 bool AcquireDisplay();
+// Why AcquireDisplay answers false: DISPLAY unset, or the display it names does not answer.
+std::string DisplayProblem();
 
 // Runs a program without a shell; its standard output.
 std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode = nullptr);
@@ -31,9 +33,9 @@ bool WaitFor(const std::function<bool()>& done, const std::function<void()>& ste
 }  // namespace zubo::testing
 
 // Skips a test that needs the display when there is none.
-#define ZUBO_REQUIRE_DISPLAY()                              \
-    do {                                                    \
-        if (!::zubo::testing::AcquireDisplay()) {           \
-            GTEST_SKIP() << "no X display (DISPLAY unset)"; \
-        }                                                   \
+#define ZUBO_REQUIRE_DISPLAY()                                 \
+    do {                                                       \
+        if (!::zubo::testing::AcquireDisplay()) {              \
+            GTEST_SKIP() << ::zubo::testing::DisplayProblem(); \
+        }                                                      \
     } while (0)

@@ -1,7 +1,7 @@
 #include "engine/utils/module/utils_module.h"
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_module.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+namespace zubo::utils {
+struct MemoryUsageEntry;
+}
 
 namespace zubo::world {
 
@@ -15,6 +20,8 @@ public:
     virtual void FrameUpdate(float deltaMs) = 0;
     virtual void Update(float deltaMs) = 0;
     virtual void Draw(float deltaMs) = 0;
+    // Appends the world's memory report.
+    virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
 };
 
 }  // namespace zubo::world

@@ -9,10 +9,11 @@
 
 #include "engine/client/client2.h"
 #include "engine/client/win32_window.h"
-#include "engine/log/log_module.h"
+#include "engine/log/log_cache.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
+#include "engine/zbimage/image_log.h"
 #include "tests/engine/client/client_harness.h"
 
 namespace zubo::client::testing {
@@ -89,8 +90,8 @@ TEST(Client2InitTest, RunsItsStepsInOrderAndHandsTheLogOver) {
 
     EXPECT_EQ(common::GetEngineLog(), &harness.log);
     EXPECT_EQ(harness.client->LogPath(), harness.WorkPath("log.txt"));
-    EXPECT_TRUE(AnyContains(harness.log.rawLines, "15 131072 ")) << "the cache is replayed raw on channel 15";
-    EXPECT_TRUE(AnyContains(harness.log.rawLines, "Initializing client...."));
+    EXPECT_TRUE(AnyContains(harness.log.RawTexts(), "15 131072 ")) << "the cache is replayed raw on channel 15";
+    EXPECT_TRUE(AnyContains(harness.log.RawTexts(), "Initializing client...."));
 
     const toolkit::WindowDesc& desc = harness.client->GetWindow()->Desc();
     EXPECT_STREQ(desc.title, "Zubo Engine");
@@ -152,7 +153,9 @@ TEST(Client2InitTest, TheCrashReporterGetsTheGameAndTheKeyWhichIsNeverLogged) {
         EXPECT_TRUE(reporter.autoUpload);
         EXPECT_EQ(reporter.uploadUrl, "") << "the reporter's own endpoint stays";
         EXPECT_NE(reporter.crashCallback, nullptr);
-        for (const std::vector<std::string>* lines : {&harness.log.lines, &harness.log.rawLines}) {
+        const std::vector<std::string> texts = harness.log.Texts();
+        const std::vector<std::string> rawTexts = harness.log.RawTexts();
+        for (const std::vector<std::string>* lines : {&texts, &rawTexts}) {
             EXPECT_FALSE(AnyContains(*lines, c.expected));
         }
         EXPECT_FALSE(AnyContains(CachedLines(), c.expected));
@@ -200,6 +203,15 @@ TEST(Client2InitTest, TheLogFileOptionsReachTheFileOutput) {
     const std::vector<std::string> expected = {"file option FileName=logs/client.txt",
                                                "file option OldFileName=logs/client_%ROTATE%.txt"};
     EXPECT_EQ(Only(harness.journal, expected), expected);
+}
+
+TEST(Client2InitTest, TheImageLibraryReportsIntoTheEngineLog) {
+    ClientHarness harness;
+    ASSERT_TRUE(harness.Start());
+    image::ImageLogError("bad texture %d", 7);
+    image::ImageLog(-20, "decoded %s", "a.dds");
+    EXPECT_TRUE(AnyContains(harness.log.Texts(), "[ERROR] bad texture 7"));
+    EXPECT_TRUE(AnyContains(harness.log.Texts(), "decoded a.dds"));
 }
 
 TEST(Client2InitTest, WithoutTheLogFileTheCacheStaysAndTheLogWindowIsNotAdded) {

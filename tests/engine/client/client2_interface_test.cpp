@@ -312,7 +312,7 @@ TEST_F(Client2InterfaceTest, TheGamesQuitRequestReachesTheApplication) {
 TEST_F(Client2InterfaceTest, AFailedResizeFromTheGameIsLogged) {
     // The window is not bound: the resize fails.
     harness.game->received.onSizeChanged(640, 480, true);
-    const std::vector<std::string>& lines = harness.log.lines;
+    const std::vector<std::string> lines = harness.log.Texts();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Failed to resize window (640, 480, 1)!") != std::string::npos;
     }));

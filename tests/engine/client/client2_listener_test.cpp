@@ -114,7 +114,7 @@ TEST(Client2ExitingTest, ExitingTellsTheGameThenEndsTheProcessWithZero) {
         exiting.OnAppExiting(&local.app);
         const std::vector<std::string> expected = {"game exit", "end process 0", "game shutdown"};
         EXPECT_EQ(OnlyListenerCalls(local.journal, expected), expected) << started;
-        const std::vector<std::string>& lines = local.log.lines;
+        const std::vector<std::string> lines = local.log.Texts();
         const bool reported = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("Failed to init engine!") != std::string::npos;
         });

@@ -4,20 +4,10 @@
 #include <cstdio>
 
 #include "engine/client/client2.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/render/i_renderer.h"
 
 namespace zubo::client::testing {
-
-namespace {
-
-std::string Formatted(const char* format, va_list arguments) {
-    char text[4096];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    return text;
-}
-
-}  // namespace
 
 void JournalOutput::SetOption(const char* option, const char* value) {
     journal->push_back(name + " option " + option + "=" + value);
@@ -26,24 +16,6 @@ void JournalOutput::SetOption(const char* option, const char* value) {
 int32_t JournalOutput::Open() {
     journal->push_back(name + " open");
     return 0;
-}
-
-void JournalLog::PrintF(int32_t channel, int32_t level, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    rawLines.push_back(std::to_string(channel) + " " + std::to_string(level) + " " + Formatted(format, arguments));
-    va_end(arguments);
-}
-
-void JournalLog::LogF(int32_t channel, int32_t level, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    LogV(channel, level, format, arguments);
-    va_end(arguments);
-}
-
-void JournalLog::LogV(int32_t channel, int32_t level, const char* format, va_list arguments) {
-    lines.push_back(Formatted(format, arguments));
 }
 
 void JournalLog::SetChannelName(int32_t channel, const char* name) {
@@ -61,6 +33,14 @@ void JournalLog::AddOutput(common::ILogOutput* output) {
 
 common::ILogOutput* JournalLog::GetOutput(int32_t kind) {
     return kind == 0 ? static_cast<common::ILogOutput*>(&file) : kind == 1 ? &window : nullptr;
+}
+
+std::vector<std::string> JournalLog::RawTexts() const {
+    std::vector<std::string> texts;
+    for (const Line& line : RawLines()) {
+        texts.push_back(std::to_string(line.channel) + " " + std::to_string(line.level) + " " + line.text);
+    }
+    return texts;
 }
 
 void JournalLog::SetMinLevel(int32_t level) { journal->push_back("log min level " + std::to_string(level)); }

@@ -16,6 +16,7 @@
 #include "tests/support/idle_script_host.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_log_output.h"
+#include "tests/support/recording_log.h"
 
 // Stand-ins around the client that write what happens to them into one journal.
 namespace zubo::client::testing {
@@ -40,39 +41,25 @@ private:
 };
 
 // The log module's log: kind 2, its settings journaled, its lines kept.
-class JournalLog final : public common::ILog {
+class JournalLog final : public zubo::testing::RecordingLog {
     // First, for the outputs below.
     Journal* journal;
 
 public:
-    explicit JournalLog(Journal* journal) : journal(journal) {}
+    explicit JournalLog(Journal* journal) : RecordingLog(2), journal(journal) {}
 
-    void PrintF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
-    void LogF(int32_t channel, int32_t level, const char* format, ...) override __attribute__((format(printf, 4, 5)));
-    void Log(int32_t channel, int32_t level, const char* text) override { lines.push_back(text); }
-    void LogV(int32_t channel, int32_t level, const char* format, va_list arguments) override
-        __attribute__((format(printf, 4, 0)));
-    int32_t PushTrace(int32_t, const char*) override { return -1; }
-    void PopTrace(int32_t, uint32_t) override {}
-    void DumpTrace() override {}
-    void GetTraceText(char* out, size_t size) override {}
     void SetChannelName(int32_t channel, const char* name) override;
-    void EnableChannel(int32_t, bool) override {}
-    int32_t GetKind() override { return 2; }
-    void ReplayCache(int32_t, ReplayCallback, void*) override {}
     void SetThreadTag(int32_t kind, uint32_t) override;
     void AddOutput(common::ILogOutput* output) override;
-    void RemoveOutput(common::ILogOutput*) override {}
     common::ILogOutput* GetOutput(int32_t kind) override;
     const char* GetLogFilePath() override { return file.GetPath(); }
     void SetMinLevel(int32_t level) override;
-    void UpdateOutputs() override {}
+
+    // Raw lines as "channel level text".
+    std::vector<std::string> RawTexts() const;
 
     JournalOutput file{"file", journal};
     JournalOutput window{"window", journal};
-    std::vector<std::string> lines;
-    // Raw lines as "channel level text".
-    std::vector<std::string> rawLines;
 };
 
 // A module that journals its steps and answers as told; a real module may stand behind it.
@@ -100,6 +87,7 @@ public:
     explicit JournalReporter(Journal* journal) : journal(journal) {}
     void setParam(const char* key, const char* value) override { params[key] = value != nullptr ? value : ""; }
     const char* getParam(const char* key) override;
+    bool hasParam(const char* key) override { return params.count(key != nullptr ? key : "") != 0; }
     void setDebugMode(bool) override {}
     bool getDebugMode() override { return false; }
     void setBranch(const char*) override {}

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/client/client2.h"
-#include "engine/log/log_module.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"
 #include "tests/engine/client/client_harness.h"
@@ -50,10 +49,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    bool Logged(const std::string& text) const {
-        return std::any_of(log.lines.begin(), log.lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
+    bool Logged(const std::string& text) const { return log.Contains(text); }
 
     Journal journal;
     JournalLog log{&journal};
@@ -153,9 +149,7 @@ TEST(Client2CrashCallbackTest, TheReporterCollectsTheClientsLogFile) {
     // The hand-off's crash callback asks the client's collector for its files and copies them.
     std::ofstream(harness.WorkPath("log.txt")) << "last words\n";
     harness.reporter.crashCallback();
-    EXPECT_TRUE(std::any_of(harness.log.lines.begin(), harness.log.lines.end(), [&](const std::string& line) {
-        return line.find("CrashCallback, logPath: " + harness.log.file.path) != std::string::npos;
-    }));
+    EXPECT_TRUE(harness.log.Contains("CrashCallback, logPath: " + harness.log.file.path));
 }
 
 }  // namespace

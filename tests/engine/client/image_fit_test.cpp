@@ -6,7 +6,7 @@ namespace zubo::toolkit {
 namespace {
 
 // A 400 by 300 picture whose pixel values tell where a copy was cut from.
-FreeImageBitmap Picture(int width = 400, int height = 300) {
+image::FreeImageBitmap Picture(int width = 400, int height = 300) {
     FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
     for (int y = 0; y < height; ++y) {
         BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);  // rows bottom up
@@ -16,11 +16,11 @@ FreeImageBitmap Picture(int width = 400, int height = 300) {
             line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(x >> 8);
         }
     }
-    return FreeImageBitmap(bitmap);
+    return image::FreeImageBitmap(bitmap);
 }
 
 // The source position of a copy's top-left pixel.
-std::pair<int, int> Origin(const FreeImageBitmap& copy) {
+std::pair<int, int> Origin(const image::FreeImageBitmap& copy) {
     const BYTE* top = FreeImage_GetScanLine(copy.get(), copy.Height() - 1);
     return {top[FI_RGBA_RED] + 256 * top[FI_RGBA_BLUE], top[FI_RGBA_GREEN]};
 }
@@ -34,7 +34,7 @@ struct FitCase {
 };
 
 TEST(ImageFitTest, ModesGiveTheirSizes) {
-    const FreeImageBitmap image = Picture();
+    const image::FreeImageBitmap image = Picture();
     const FitCase cases[] = {
         {kPickSaveCropToFit, 100, 100, 100, 100},  {kPickSaveCropToFit, 200, 0, 200, 150},
         {kPickSaveCropToFit, 0, 150, 200, 150},    {kPickSaveCropToFit, 0, 0, 400, 300},
@@ -46,7 +46,7 @@ TEST(ImageFitTest, ModesGiveTheirSizes) {
         {kPickSaveStretch, 64, 32, 64, 32},
     };
     for (const FitCase& c : cases) {
-        const FreeImageBitmap fitted = FitImage(image.get(), c.mode, c.targetWidth, c.targetHeight);
+        const image::FreeImageBitmap fitted = FitImage(image.get(), c.mode, c.targetWidth, c.targetHeight);
         ASSERT_TRUE(fitted) << c.mode << " " << c.targetWidth << "x" << c.targetHeight;
         EXPECT_EQ(fitted.Width(), c.width) << c.mode << " " << c.targetWidth << "x" << c.targetHeight;
         EXPECT_EQ(fitted.Height(), c.height) << c.mode << " " << c.targetWidth << "x" << c.targetHeight;
@@ -57,18 +57,18 @@ TEST(ImageFitTest, ModesGiveTheirSizes) {
 }
 
 TEST(ImageFitTest, CentredCutsComeFromTheMiddle) {
-    const FreeImageBitmap image = Picture();
-    const FreeImageBitmap strip = FitImage(image.get(), kPickSaveCropCenter, 500, 100);
+    const image::FreeImageBitmap image = Picture();
+    const image::FreeImageBitmap strip = FitImage(image.get(), kPickSaveCropCenter, 500, 100);
     EXPECT_EQ(Origin(strip), std::make_pair(0, 100));
-    const FreeImageBitmap square = CropToAspect(image.get(), 1, 1);
+    const image::FreeImageBitmap square = CropToAspect(image.get(), 1, 1);
     EXPECT_EQ(square.Width(), 300u);
     EXPECT_EQ(square.Height(), 300u);
     EXPECT_EQ(Origin(square), std::make_pair(50, 0));
-    const FreeImageBitmap wide = CropToAspect(image.get(), 16, 9);
+    const image::FreeImageBitmap wide = CropToAspect(image.get(), 16, 9);
     EXPECT_EQ(wide.Width(), 400u);
     EXPECT_EQ(wide.Height(), 225u);
     EXPECT_EQ(Origin(wide), std::make_pair(0, 37));
-    const FreeImageBitmap whole = CropToAspect(image.get(), 0, 9);
+    const image::FreeImageBitmap whole = CropToAspect(image.get(), 0, 9);
     EXPECT_EQ(whole.Width(), 400u);
     EXPECT_EQ(Origin(whole), std::make_pair(0, 0));
 }

@@ -15,16 +15,16 @@
 #include "engine/game/library_mgr.h"
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
-#include "engine/log/log_module.h"
+#include "engine/log/module/log_module.h"
 #include "engine/utils/log_front.h"
 #include "tests/engine/game/recording_module.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::client {
 namespace {
 
+using zubo::testing::EngineWideLog;
 using zubo::testing::GetRecordingModule;
-using zubo::testing::LinesLog;
 using zubo::testing::RecordingModule;
 using zubo::testing::recordingModules;
 
@@ -67,7 +67,7 @@ public:
 };
 
 TEST_F(MobileLoaderTest, StartsTheLogTheUtilitiesThenTheTableInOrder) {
-    LinesLog log(2);  // the log module's log is installed
+    EngineWideLog log(2);  // the log module's log is installed
     EXPECT_EQ(loader.ModuleFlags(), kModuleFlagsAtCreation);
     ASSERT_TRUE(loader.Start());
     EXPECT_EQ(journal,
@@ -80,7 +80,7 @@ TEST_F(MobileLoaderTest, StartsTheLogTheUtilitiesThenTheTableInOrder) {
 }
 
 TEST_F(MobileLoaderTest, TheLogModuleIsLeftOutWhileTheStartUpCacheLogs) {
-    LinesLog cache(1);
+    EngineWideLog cache(1);
     ASSERT_TRUE(loader.Start());
     EXPECT_EQ(journal.front(), "Init utils");
     EXPECT_EQ(libraries.Find("log.dll"), nullptr);
@@ -100,7 +100,7 @@ class MobileLoaderFailureTest : public MobileLoaderTest, public ::testing::WithP
 
 TEST_P(MobileLoaderFailureTest, TheFirstFailureEndsStartUpWithItsMessage) {
     const FailureCase& c = GetParam();
-    LinesLog log(2);
+    EngineWideLog log(2);
     RecordingModule& failing = this->*c.module;
     (c.failInit ? failing.initResult : failing.startResult) = false;
     EXPECT_FALSE(loader.Start());
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Start render", "Start world"}}));
 
 TEST_F(MobileLoaderTest, StopPreReleasesInItsOrderAndForgetsTheEngineInterfaces) {
-    LinesLog log(2);
+    EngineWideLog log(2);
     ASSERT_TRUE(loader.Start());
     SetEngineInterface(EngineInterface::kRenderer, &render);
     journal.clear();
@@ -172,7 +172,7 @@ TEST(ModuleTableTest, EighteenModulesInStartUpOrder) {
 }
 
 TEST(ModuleTableTest, ThePycryptoEntryAddsNothingAndSaysSoOnce) {
-    LinesLog log;
+    EngineWideLog log;
     const ModuleTableEntry& pycrypto = GetModuleTable()[17];
     EXPECT_EQ(pycrypto.initPlugin(nullptr), nullptr);
     EXPECT_EQ(pycrypto.initPlugin(nullptr), nullptr);
@@ -196,7 +196,7 @@ TEST_F(ProgramModulesTest, TheWholeTableStartsAndTheLogServiceIsAddedOnce) {
     game::LibraryMgr libraries(&registry);
     framework::DriverService root;
     registry.RegisterInterface("DriverService_Root", static_cast<IDriverService*>(&root));
-    LinesLog cache(1);
+    EngineWideLog cache(1);
     registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&cache));
     MobileLoader loader(libraries, registry, GetModuleTable());
 

@@ -66,11 +66,7 @@ protected:
         cleaner.Run(config.Get());
     }
 
-    size_t Refusals() const {
-        return static_cast<size_t>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-            return line.find("is not inside the game's folders") != std::string::npos;
-        }));
-    }
+    size_t Refusals() const { return log.Count("is not inside the game's folders"); }
 
     Journal journal;
     JournalLog log{&journal};
@@ -121,11 +117,16 @@ TEST_F(PatchCleanerTest, AVersionFileActsOnlyWhenItsWholeFirstLineDiffers) {
         const char* current;
         bool stale;
     } kCases[] = {
-        {"1.0.16", "1.0.16", false}, {"1.0.16\n", "1.0.16", false}, {"1.0.16\r\nmore lines\n", "1.0.16", false},
+        {"1.0.16", "1.0.16", false},
+        {"1.0.16\n", "1.0.16", false},
+        {"1.0.16\r\nmore lines\n", "1.0.16", false},
         {"1.0.16", "1.0.1", true},  // not a match over the shorter version's length
-        {"1.0.1", "1.0.16", true},   {"1.0.15\n", "1.0.16", true},  {"", "1.0.16", true},
-        {nullptr, "1.0.16", true},   {"1.0.16", "", false},  // the application cannot tell its version: nothing is
-                                                             // judged stale
+        {"1.0.1", "1.0.16", true},
+        {"1.0.15\n", "1.0.16", true},
+        {"", "1.0.16", true},
+        {nullptr, "1.0.16", true},
+        // the application cannot tell its version: nothing is judged stale
+        {"1.0.16", "", false},
         {nullptr, "", false},
     };
     for (const auto& c : kCases) {

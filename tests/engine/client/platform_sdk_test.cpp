@@ -150,7 +150,7 @@ TEST(SdkDelegateTest, TheSdksEventsReachTheChannelListenerOfTheWindow) {
     delegate.onValueEventB(1);
     delegate.onValueEventC(1);
     EXPECT_EQ(channel->journal, (std::vector<std::string>{"init 5", "login 6", "logout 7", "order order-7 3 paid"}));
-    const std::vector<std::string>& lines = harness.log.lines;
+    const std::vector<std::string> lines = harness.log.Texts();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) {
                                 return line.find("SdkDelegate onInitFinish : ") != std::string::npos;

@@ -63,9 +63,7 @@ TEST_F(WindowDelegateTest, AResizeChangesTheGamesModeAndTellsTheScripts) {
     delegate->OnWindowResize(window, 1024, 768);
     EXPECT_EQ(harness.journal, std::vector<std::string>{"game render mode 1024x768"}) << "no script host: no call";
     EXPECT_EQ(harness.game->GetRenderMode().width, 1024);
-    EXPECT_TRUE(std::any_of(harness.log.lines.begin(), harness.log.lines.end(), [](const std::string& line) {
-        return line.find("OnWindowResize - 1024, 768") != std::string::npos;
-    }));
+    EXPECT_TRUE(harness.log.Contains("OnWindowResize - 1024, 768"));
 
     FakeScriptHost scripts(&harness.journal);
     harness.registry.RegisterInterface("IPython_1.15", static_cast<python::IPython*>(&scripts));

@@ -14,6 +14,7 @@
 #include "engine/crashreport/i_kestrix_reporter.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo {
 namespace {
@@ -36,6 +37,7 @@ public:
         calls.push_back(std::string("setParam ") + key + "=" + value);
         params[key] = value;
     }
+    bool hasParam(const char* key) override { return params.count(key) != 0; }
     const char* getParam(const char* key) override {
         const auto found = params.find(key);
         result = found == params.end() ? "unkown" : found->second;
@@ -116,43 +118,13 @@ private:
     std::string result;
 };
 
-// Keeps the texts of the engine log's lines.
-class RecordingLog : public common::ILog {
-public:
-    void PrintF(int32_t, int32_t, const char*, ...) override {}
-    void LogF(int32_t, int32_t, const char*, ...) override {}
-    void Log(int32_t, int32_t, const char* text) override { lines.emplace_back(text); }
-    void LogV(int32_t, int32_t, const char*, va_list) override {}
-    int32_t PushTrace(int32_t, const char*) override { return -1; }
-    void PopTrace(int32_t, uint32_t) override {}
-    void DumpTrace() override {}
-    void GetTraceText(char* out, size_t outSize) override {
-        if (outSize > 0) {
-            out[0] = '\0';
-        }
-    }
-    void SetChannelName(int32_t, const char*) override {}
-    void EnableChannel(int32_t, bool) override {}
-    int32_t GetKind() override { return 2; }
-    void ReplayCache(int32_t, ReplayCallback, void*) override {}
-    void SetThreadTag(int32_t, uint32_t) override {}
-    void AddOutput(common::ILogOutput*) override {}
-    void RemoveOutput(common::ILogOutput*) override {}
-    common::ILogOutput* GetOutput(int32_t) override { return nullptr; }
-    const char* GetLogFilePath() override { return ""; }
-    void SetMinLevel(int32_t) override {}
-    void UpdateOutputs() override {}
-
-    std::vector<std::string> lines;
-};
-
 constexpr const char* kAppKey = "0123456789abcdef0123456789abcdef";
 
 std::vector<std::string> g_collected;
 
 void CollectFiles(std::vector<std::string>& paths) { paths = g_collected; }
 
-class CrashReportTest : public testing::Test {
+class CrashReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousLog = common::GetEngineLog();
@@ -181,7 +153,7 @@ protected:
     }
 
     RecordingReporter reporter;
-    RecordingLog log;
+    zubo::testing::RecordingLog log;
     common::ILog* previousLog = nullptr;
 };
 
@@ -381,17 +353,17 @@ TEST_F(CrashReportTest, QueriesReadTheReportersSettings) {
 TEST_F(CrashReportTest, UploadCallbackWarnsOnlyForFailures) {
     ASSERT_NE(reporter.uploadCallback, nullptr);
     reporter.uploadCallback("OTHER_1_crash.zip", 200);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Texts().empty());
     reporter.uploadCallback("OTHER_1_crash.zip", 500);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("Kestrix post callback OTHER_1_crash.zip, 500"), std::string::npos);
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("Kestrix post callback OTHER_1_crash.zip, 500"), std::string::npos);
 }
 
 TEST_F(CrashReportTest, TheApplicationKeyIsNeverLogged) {
     CrashReport::EnableDebugMode(true);
     CrashReport::Init(MakeConfig("1.0.16"));
     CrashReport::PostOtherError("abc", "text");
-    for (const std::string& line : log.lines) {
+    for (const std::string& line : log.Texts()) {
         EXPECT_EQ(line.find(kAppKey), std::string::npos) << line;
     }
 }

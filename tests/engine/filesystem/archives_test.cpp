@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/ppk_format.h"
 #include "engine/filesystem/qvt_format.h"
 #include "engine/filesystem/zb_file.h"
@@ -89,17 +89,44 @@ TEST_F(ZipTest, Bzip2MembersAreNotAvailable) {
     EXPECT_EQ(Contents(file), testing::ToBytes("top level\n"));
 }
 
-// Python's zipfile writing to a pipe puts sizes 0 in the local headers: the scan indexes the first
-// member with those sizes and stops behind it.
-TEST_F(ZipTest, StreamedArchiveIsIndexedUpToItsFirstDescriptorEntry) {
-    auto zip = LoadFrom<ZBZip>(testing::FixturePath("streamed.zip"));
-    ASSERT_TRUE(zip);
-    EXPECT_TRUE(zip->Exists("a\\b.txt"));
-    EXPECT_FALSE(zip->Exists("top.txt"));
-    std::shared_ptr<ZBFile> file;
-    zip->Open(file, "a\\b.txt", false);
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->GetSize(), 0u);
+// Archives written to a stream carry their sizes only behind the data and in the central directory:
+// Python's zipfile through a pipe (deflated and stored entries) and Info-ZIP with -fd. Every entry
+// comes back as the bytes the tools were given, through a file system as through the package.
+TEST_F(ZipTest, ArchivesWithDataDescriptorsServeEveryEntry) {
+    const std::vector<std::pair<std::string, Bytes>> expected = {
+        {"a\\b.txt", original}, {"a\\empty.txt", Bytes()}, {"top.txt", testing::ToBytes("top level\n")}};
+    for (const char* fixture : {"streamed.zip", "descriptors.zip"}) {
+        dir.Write("z.zip", testing::Fixture(fixture));
+        ZBFileSystem fs("", {ZBFileLoaderDesc{"cfile", "zip", dir.Engine("z"), 0}});
+        for (const auto& [name, bytes] : expected) {
+            for (bool stream : {false, true}) {
+                std::shared_ptr<ZBFile> file;
+                fs.Open(file, name, stream);
+                EXPECT_EQ(Contents(file), bytes) << fixture << " " << name << " " << stream;
+            }
+        }
+    }
+    EXPECT_FALSE(capture.log->Has('E', ""));
+}
+
+TEST_F(ZipTest, AStreamedArchiveWithoutAWholeCentralDirectoryIsRefused) {
+    const Bytes whole = testing::Fixture("streamed.zip");
+    // cuts into the end record, into the last central entry and just past the data
+    for (size_t cut : {1u, 21u, 30u, 120u}) {
+        dir.Write("cut.zip", Bytes(whole.begin(), whole.end() - static_cast<long>(cut)));
+        EXPECT_FALSE(LoadFrom<ZBZip>(dir.Engine("cut.zip"))) << cut;
+    }
+    EXPECT_TRUE(capture.log->Has('E', "Zip file " + dir.Engine("cut.zip") +
+                                          " has entries sized only in its central directory, which cannot be read"));
+    // a central directory that points at the wrong local header
+    Bytes moved = whole;
+    const size_t end = moved.size() - zip::kEndOfCentralSize;
+    const size_t central = common::LoadU32LE(moved.data() + end + 16);
+    common::StoreU32LE(moved.data() + central + 42, 1);
+    dir.Write("moved.zip", moved);
+    EXPECT_FALSE(LoadFrom<ZBZip>(dir.Engine("moved.zip")));
+    EXPECT_TRUE(capture.log->Has(
+        'E', "Zip file " + dir.Engine("moved.zip") + ": entry a/b.txt of the central directory has no matching data"));
 }
 
 Bytes MakeZip(const std::vector<std::tuple<std::string, uint16_t, uint16_t, Bytes, uint32_t>>& members) {
@@ -281,7 +308,7 @@ TEST_F(PpkTest, AMissingDataFileFailsTheWholePackage) {
     EXPECT_TRUE(capture.log->Has('E', "PPK file " + dir.Engine("p/bad.ppk") + " verify failed!"));
     // a data file that claims more entries than it holds
     Bytes liar(8, 0);
-    StoreU32LE(liar.data(), 0x10000000u);
+    common::StoreU32LE(liar.data(), 0x10000000u);
     dir.Write("p/04000000", liar);
     WriteMain("liar", {0x04});
     EXPECT_FALSE(LoadFrom<ZBPpk>(dir.Engine("p/liar.ppk")));

@@ -210,10 +210,13 @@ TEST(FuzzTest, ZipArchives) {
     });
 }
 
-TEST(FuzzTest, ZipArchiveMadeByInfoZip) {
-    ForEachVariant(testing::Fixture("small.zip"), 4, [](const Bytes& bytes) {
-        ExercisePackage<ZBZip>(bytes, {"s\\x.txt", "y.txt"});
-    });
+// Info-ZIP's archive, and Python's written through a pipe, whose sizes live in the central directory.
+TEST(FuzzTest, ZipArchivesMadeByOtherTools) {
+    for (const char* fixture : {"small.zip", "small_streamed.zip"}) {
+        ForEachVariant(testing::Fixture(fixture), 4, [](const Bytes& bytes) {
+            ExercisePackage<ZBZip>(bytes, {"s\\x.txt", "y.txt"});
+        });
+    }
 }
 
 TEST(FuzzTest, CczContainers) {

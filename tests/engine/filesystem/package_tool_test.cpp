@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/entry_codecs.h"
 #include "engine/filesystem/io_proc.h"
 #include "engine/filesystem/patch_package.h"
@@ -230,8 +230,7 @@ TEST_F(PatchPackageTest, BrokenPackagesAreNotOpened) {
     Bytes badMagic = main;
     badMagic[0] = 'X';
     // the trailer covers the magic too, so recompute it
-    filesystem::StoreU32LE(badMagic.data() + badMagic.size() - 4,
-                           common::HashBuffer(badMagic.data(), badMagic.size() - 4));
+    common::StoreU32LE(badMagic.data() + badMagic.size() - 4, common::HashBuffer(badMagic.data(), badMagic.size() - 4));
     dir.Write("magic.ppk", badMagic);
     dir.Write("tiny.ppk", "ZID");
     for (const char* name : {"missing", "trailer", "magic", "tiny", "absent"}) {
@@ -248,7 +247,7 @@ TEST_F(PatchPackageTest, TrailerSitsInTheFirst2048Bytes) {
     ASSERT_TRUE(filesystem::ppk::WriteMainFile({}, main));
     main.pop_back(), main.pop_back(), main.pop_back(), main.pop_back();
     main.resize(3000, 0x5A);
-    filesystem::StoreU32LE(main.data() + 2044, common::HashBuffer(main.data(), 2044));
+    common::StoreU32LE(main.data() + 2044, common::HashBuffer(main.data(), 2044));
     dir.Write("long.ppk", main);
     PatchPackage package;
     EXPECT_TRUE(package.Open(dir.Engine("long")));

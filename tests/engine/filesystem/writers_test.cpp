@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/package_zpk_raw_writer.h"
 #include "engine/filesystem/zb_file.h"
 #include "engine/filesystem/zb_real_file_opener.h"
@@ -22,7 +22,7 @@ using testing::Bytes;
 using testing::TempDir;
 
 zpk::Header HeaderOf(const Bytes& raw) {
-    ByteCursor cursor(raw.data(), raw.size());
+    common::ByteCursor cursor(raw.data(), raw.size());
     zpk::Header header;
     zpk::ReadHeader(cursor, header);
     return header;
@@ -117,7 +117,7 @@ protected:
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             return common::HashString(names[a].c_str()) < common::HashString(names[b].c_str());
         });
-        ByteWriter writer(declared);
+        common::ByteWriter writer(declared);
         for (const size_t i : order) {
             const uint32_t size = static_cast<uint32_t>(contents[i].size());
             zpk::WriteIndexEntry(writer, zpk::IndexEntry{common::HashString(names[i].c_str()), offset, size, size,

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
 
-#include "engine/filesystem/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/filesystem/zb_file.h"
 #include "engine/filesystem/zb_real_file.h"
 #include "engine/filesystem/zb_real_file_opener.h"
@@ -141,7 +142,7 @@ TEST(ZpkTest, PaddedLayoutAndHeaderFields) {
     testing::WriteZpk(dir.Engine("l.zpk"), {testing::StoredMember("five", testing::ToBytes("12345")),
                                             testing::StoredMember("four", testing::ToBytes("abcd"))});
     const Bytes raw = testing::ReadSystemFile(dir.SystemPath("l.zpk"));
-    ByteCursor cursor(raw.data(), raw.size());
+    common::ByteCursor cursor(raw.data(), raw.size());
     zpk::Header header;
     ASSERT_TRUE(zpk::ReadHeader(cursor, header));
     EXPECT_EQ(header.count, 2u);
@@ -218,6 +219,58 @@ TEST(ZpkTest, HashCollisionIsShadowedByTheFirstSortedEntry) {
     EXPECT_EQ(OpenBytes(*package, "same"), testing::ToBytes("first"));
 }
 
+// An index written out of order by hand: every lookup still finds every name, and the first of two
+// entries with one id in file order is the one all of them serve.
+TEST(ZpkTest, AnUnsortedIndexIsSortedOnLoad) {
+    testing::ScopedLogCapture capture;
+    TempDir dir;
+    const std::vector<std::string> names = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta"};
+    std::vector<ZpkMember> members;
+    for (const std::string& name : names) {
+        members.push_back(testing::StoredMember(name, testing::ToBytes(name + " bytes")));
+    }
+    members.push_back(testing::StoredMember("eta", testing::ToBytes("later eta")));
+    testing::WriteZpk(dir.Engine("sorted.zpk"), members);
+    Bytes raw = testing::ReadSystemFile(dir.SystemPath("sorted.zpk"));
+    common::ByteCursor cursor(raw.data(), raw.size());
+    zpk::Header header;
+    ASSERT_TRUE(zpk::ReadHeader(cursor, header));
+    std::vector<zpk::IndexEntry> index;
+    ASSERT_TRUE(zpk::ReadIndex(raw.data() + header.indexOffset, raw.size() - header.indexOffset, header.count, index));
+    std::reverse(index.begin(), index.end());
+    Bytes reversed(raw.begin(), raw.begin() + header.indexOffset);
+    common::ByteWriter writer(reversed);
+    for (const zpk::IndexEntry& entry : index) {
+        zpk::WriteIndexEntry(writer, entry);
+    }
+    dir.Write("unsorted.zpk", reversed);
+    const auto firstInFile = [&](const std::string& name) {
+        const uint32_t id = common::HashString(name.c_str());
+        const auto found =
+            std::find_if(index.begin(), index.end(), [&](const zpk::IndexEntry& entry) { return entry.id == id; });
+        return Bytes(raw.begin() + found->offset, raw.begin() + found->offset + found->storedLength);
+    };
+
+    auto package = LoadZpk(dir.Engine("unsorted.zpk"));
+    ASSERT_TRUE(package);
+    EXPECT_TRUE(capture.log->Has('W', "Index of package " + dir.Engine("unsorted.zpk") + " is not sorted"));
+    for (const std::string& name : names) {
+        std::shared_ptr<ZBFile> file;
+        package->Open(file, name, false);
+        EXPECT_TRUE(package->Exists(name)) << name;
+        ASSERT_TRUE(file) << name;
+        const Bytes expected = firstInFile(name);
+        EXPECT_EQ(ReadAll(*file), expected) << name;
+        const zpk::IndexEntry* entry = package->FindEntry(common::HashString(name.c_str()));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(Bytes(raw.begin() + entry->offset, raw.begin() + entry->offset + entry->storedLength), expected);
+    }
+    std::vector<uint32_t> ids;
+    package->GetIds(ids);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_FALSE(package->Exists("theta"));
+}
+
 struct BadHeaderCase {
     const char* label;
     Bytes bytes;
@@ -232,9 +285,9 @@ TEST(ZpkTest, BadHeadersAndIndexesAreRefused) {
     Bytes zeroCount = good;
     std::memset(zeroCount.data() + 4, 0, 4);
     Bytes hugeCount = good;
-    StoreU32LE(hugeCount.data() + 4, 0x10000000u);
+    common::StoreU32LE(hugeCount.data() + 4, 0x10000000u);
     Bytes farIndex = good;
-    StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
+    common::StoreU32LE(farIndex.data() + 20, 0xFFFFFFF0u);
     const std::vector<BadHeaderCase> cases = {{"short", Bytes(good.begin(), good.begin() + 20)},
                                               {"magic", badMagic},
                                               {"zero", zeroCount},

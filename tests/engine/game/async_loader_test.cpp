@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/async_data.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/game/res_task.h"
@@ -22,8 +22,8 @@
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
+using zubo::testing::EngineWideLog;
 
 // Notes the order in which resources load; shared with the worker.
 class LoadOrder {
@@ -106,7 +106,7 @@ protected:
         return task;
     }
 
-    CapturedLog log;
+    EngineWideLog log;
     LoadOrder order;
     TestResLoader gims{&order};
     AsyncLoader loader;
@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ResTypeTest,
 TEST_F(AsyncLoaderTest, ANameWithAColonAndNoExtensionUsesType0x41AndUnknownTypesAreLogged) {
     EXPECT_NE(loader.LoadRes("scene:main", 0, 1, nullptr, false), nullptr);
     EXPECT_EQ(loader.LoadRes("model.mesh", 0, 1, nullptr, false), nullptr);
-    EXPECT_EQ(log.lines.back().text, "[ERROR] Unknown res file type [" +
-                                         std::to_string(static_cast<int32_t>(common::HashString(".mesh"))) +
-                                         "][model.mesh]");
+    EXPECT_EQ(log.Lines().back().text, "[ERROR] Unknown res file type [" +
+                                           std::to_string(static_cast<int32_t>(common::HashString(".mesh"))) +
+                                           "][model.mesh]");
     EXPECT_EQ(loader.LoadRes("", 0, 1, nullptr, false), nullptr);
 }
 
@@ -212,7 +212,7 @@ TEST_F(AsyncLoaderTest, CancellingTakesQueuedTasksOut) {
 TEST_F(AsyncLoaderTest, WaitingForATaskThatIsNeitherQueuedNorRunningReturnsAtOnce) {
     ResTask* task = Task("n.gim", 5);
     loader.WaitAsyncTask(task);
-    EXPECT_EQ(log.lines.back(), (CapturedLine{-10, "Wait Async Task Fail [n.gim]"}));
+    EXPECT_EQ(log.LevelledTexts().back(), (LevelledText{-10, "Wait Async Task Fail [n.gim]"}));
 }
 
 TEST_F(AsyncLoaderTest, CancellingTheRunningTaskMarksItAndWaitsForItToEnd) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/async_event.h"
 #include "engine/game/event_base.h"
 #include "engine/game/i_event_query.h"
@@ -17,8 +17,8 @@ namespace zubo::game {
 namespace {
 
 using common::IEvent;
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
+using zubo::testing::EngineWideLog;
 
 using Journal = std::vector<std::string>;
 
@@ -68,14 +68,14 @@ protected:
         return event;
     }
     bool Logged(const std::string& text) const {
-        for (const CapturedLine& line : log.lines) {
+        for (const auto& line : log.Lines()) {
             if (line.text == text)
                 return true;
         }
         return false;
     }
 
-    CapturedLog log;
+    EngineWideLog log;
     Journal journal;
     EventQueue queue;
 };

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/async_data.h"
 #include "engine/game/async_reply_record_data.h"
 #include "engine/game/async_request_record_data.h"
+#include "engine/game/bool_record_data.h"
 #include "engine/game/dword_record_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_recorder_null.h"
@@ -24,8 +26,8 @@
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
+using zubo::testing::EngineWideLog;
 
 // A record that notes what the recorder does with it.
 class JournalRecord final : public common::IRecordData {
@@ -127,14 +129,14 @@ protected:
     void TearDown() override { ReplayQueues::Instance().Clear(); }
 
     bool Logged(const std::string& text) const {
-        for (const CapturedLine& line : log.lines) {
+        for (const auto& line : log.Lines()) {
             if (line.text == text)
                 return true;
         }
         return false;
     }
 
-    CapturedLog log;
+    EngineWideLog log;
 };
 
 TEST_F(EventRecorderTest, NullRecorderAppliesEveryRecordAtOnceAndReleasesIt) {
@@ -165,7 +167,8 @@ TEST_F(EventRecorderTest, NullRecorderAnswersItsQueriesEmpty) {
 TEST_F(EventRecorderTest, InputRecordLogsItsDelayAndDescription) {
     InputRecord input{6, 0, 0, 0, 100, 50};
     EventRecorderNull::Instance().Record(kRecordKindInput, InputRecordData::FromBytes(&input), 0);
-    EXPECT_EQ(log.lines, (std::vector<CapturedLine>{{-10, "Input DELAY, type:6"}, {-10, "Mouse Move: (100, 50)"}}));
+    EXPECT_EQ(log.LevelledTexts(),
+              (std::vector<LevelledText>{{-10, "Input DELAY, type:6"}, {-10, "Mouse Move: (100, 50)"}}));
 }
 
 TEST_F(EventRecorderTest, WithTheNullRecorderTheClockIsThePlainClockAndNothingIsKept) {
@@ -200,6 +203,19 @@ TEST_F(EventRecorderTest, ReplayingClockTakesTheQueuedValuesInOrder) {
     EXPECT_EQ(clock.GetTickCount(kRecordModeNone, &recorder), 116u);
     EXPECT_EQ(clock.GetTickCount(kRecordModeNone, &recorder), 0u);
     EXPECT_TRUE(Logged("[ERROR] data[DwordRecordData] miss in Replay.\n"));
+}
+
+TEST_F(EventRecorderTest, ReplayedFlagsAreTakenInOrderThenTheMissIsLogged) {
+    for (bool value : {true, false}) {
+        common::BoolRecordData live(value);
+        EventRecorderNull::Instance().Record(kRecordKindBool, Replayed(live), 0);
+    }
+    // A flag made while recording is not queued.
+    EventRecorderNull::Instance().Record(kRecordKindBool, new common::BoolRecordData(true), 0);
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::optional<bool>(true));
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::optional<bool>(false));
+    EXPECT_EQ(common::BoolRecordData::TakeReplayed(), std::nullopt);
+    EXPECT_TRUE(Logged("[ERROR] data[BoolRecordData] miss in Replay.\n"));
 }
 
 TEST_F(EventRecorderTest, ReplayedRenderRecordsWaitInTheReplayQueueUntilTaken) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_frame_listener.h"
 #include "engine/game/i_frame_loop_host.h"
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/log_front.h"
 #include "manual_frame_clock.h"
 #include "recording_modules.h"
@@ -18,10 +18,10 @@
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
 using testing::Journal;
 using testing::ManualFrameClock;
+using zubo::testing::EngineWideLog;
 
 // Counts what the loop asks of its game; Display notes the late count the loop had then.
 class RecordingHost final : public IFrameLoopHost {
@@ -73,7 +73,7 @@ protected:
         }
     }
 
-    CapturedLog log;
+    EngineWideLog log;
     ManualFrameClock clock;
     RecordingHost host;
     GameFrameLoop loop{host, &clock};
@@ -112,7 +112,8 @@ TEST_F(FrameLoopTest, RatesBelowOneAreRefusedAndKeepThePreviousRate) {
         EXPECT_FALSE(loop.SetFrameRate(fps));
         EXPECT_EQ(loop.GetFrameRate(), 30);
     }
-    EXPECT_EQ(log.lines.back(), (CapturedLine{common::kLogLevelError, "[ERROR] FrameRate must greater than zero"}));
+    EXPECT_EQ(log.LevelledTexts().back(),
+              (LevelledText{common::kLogLevelError, "[ERROR] FrameRate must greater than zero"}));
 }
 
 TEST_F(FrameLoopTest, SixtyLogicFramesInOneSecondFollowTheTable) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/filesystem/zb_discrete_file_loader.h"
 #include "engine/filesystem/zb_file_loader.h"
 #include "engine/filesystem/zb_file_system.h"
@@ -25,8 +25,8 @@
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
-using testing::CapturedLog;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
+using zubo::testing::EngineWideLog;
 
 // A work folder of its own, removed afterwards; paths in engine form.
 class GameFileSystemsTest : public ::testing::Test {
@@ -58,11 +58,9 @@ protected:
         return GameFileSystems::Build(config, folders, scriptRoot);
     }
 
-    bool Logged(const CapturedLine& line) const {
-        return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
-    }
+    bool Logged(const LevelledText& line) const { return log.Has(line.first, line.second); }
 
-    CapturedLog log;
+    EngineWideLog log;
     std::string system;
     GameFileSystems::Folders folders;
     utils::XmlDocHandle config;
@@ -226,14 +224,15 @@ TEST_F(GameFileSystemsTest, PublishingRegistersTheThreeFileSystemInterfaces) {
 }
 
 TEST(ResFileSystemTest, TheResourceRootIsMadeAbsoluteAndRelativePathsJoinIt) {
-    CapturedLog log;
+    EngineWideLog log;
     FileSystem fileSystem;
     ResFileSystem res(fileSystem);
     EXPECT_STREQ(res.GetResourceRoot(), "res");
     res.SetResourceRoot("/data/game/./res");
     EXPECT_STREQ(res.GetResourceRoot(), "\\data\\game\\res");
-    EXPECT_EQ(log.lines.back().level, common::kLogLevelDeprecation);
-    EXPECT_TRUE(log.lines.back().text.ends_with("FileSystem::SetSearchRoot is deprecated!")) << log.lines.back().text;
+    EXPECT_EQ(log.Lines().back().level, common::kLogLevelDeprecation);
+    EXPECT_TRUE(log.Lines().back().text.ends_with("FileSystem::SetSearchRoot is deprecated!"))
+        << log.Lines().back().text;
     std::string out;
     res.MakeAbsolute(out, "a\\b.txt");
     EXPECT_EQ(out, "\\data\\game\\res\\a\\b.txt");

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/cpp_game.h"
 #include "engine/game/event_base.h"
 #include "engine/game/game_frame_loop.h"
@@ -98,7 +98,7 @@ public:
     std::string WorkPath(const std::string& name) const;
 
     Journal journal;
-    CapturedLog log;
+    zubo::testing::EngineWideLog log;
     InterfaceMgr registry;
     LibraryMgr libraries{&registry};
     RecordingLoader loader{libraries, registry, &journal};

@@ -12,6 +12,7 @@
 #include "engine/game/library_mgr.h"
 #include "engine/utils/exception_message.h"
 #include "tests/engine/game/recording_module.h"
+#include "tests/support/source_place.h"
 
 namespace zubo::game {
 namespace {
@@ -80,7 +81,6 @@ struct UtilsFailure {
     bool initResult;
     bool publish;
     const char* message;
-    int line;
 };
 
 void PrintTo(const UtilsFailure& failure, std::ostream* os) { *os << failure.name; }
@@ -97,21 +97,23 @@ TEST_P(LoadUtilsFailureTest, ThrowsWithTheSourcePlaceAndClearsTheUtilities) {
         loader.LoadUtils();
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        const std::string expected = "(" + std::to_string(failure.line) + "): " + failure.message;
         const std::string text = error.what();
-        EXPECT_NE(text.find("game_loader.cpp"), std::string::npos) << text;
-        ASSERT_GE(text.size(), expected.size());
-        EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+        EXPECT_NE(text.find("game_loader.cpp("), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(std::string("): ") + failure.message)) << text;
+        // The place named is the line that fails with this message.
+        EXPECT_NE(zubo::testing::NamedSourceLine(text).find(std::string("\"") + failure.message + "\""),
+                  std::string::npos)
+            << text;
         EXPECT_EQ(std::string(common::GetExceptionMessage()), text);
     }
     EXPECT_EQ(GetEngineInterface(EngineInterface::kUtils), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LoadUtilsFailureTest,
-    ::testing::Values(UtilsFailure{"not_bound", false, true, true, "Failed to load utils.dll!", 61},
-                      UtilsFailure{"init_false", true, false, true, "Failed to load utils.dll!", 61},
-                      UtilsFailure{"nothing_published", true, true, false, "Failed to init Utils module!", 69}));
+INSTANTIATE_TEST_SUITE_P(Table, LoadUtilsFailureTest,
+                         ::testing::Values(UtilsFailure{"not_bound", false, true, true, "Failed to load utils.dll!"},
+                                           UtilsFailure{"init_false", true, false, true, "Failed to load utils.dll!"},
+                                           UtilsFailure{"nothing_published", true, true, false,
+                                                        "Failed to init Utils module!"}));
 
 TEST_F(GameLoaderTest, ReleaseModulesEmptiesTheRegistryThenReleasesEveryModule) {
     std::vector<std::string> journal;

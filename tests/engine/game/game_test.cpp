@@ -15,16 +15,17 @@
 #include "engine/game/input_handler2.h"
 #include "engine/utils/log_front.h"
 #include "game_fixture.h"
+#include "tests/support/source_place.h"
 
 namespace zubo::game {
 namespace {
 
-using testing::CapturedLine;
+using LevelledText = zubo::testing::RecordingLog::LevelledText;
 using testing::GameFixture;
 using testing::Journal;
 
-bool Logged(const testing::CapturedLog& log, const CapturedLine& line) {
-    return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
+bool Logged(const zubo::testing::EngineWideLog& log, const LevelledText& line) {
+    return log.Has(line.first, line.second);
 }
 
 // The entries of the journal from the first one equal to `from`.
@@ -79,8 +80,11 @@ TEST_P(StartFailureTest, AFailingModuleStopsStartUpWithItsMessage) {
         FAIL() << "start-up went on";
     } catch (const std::runtime_error& error) {
         std::string text = error.what();
-        EXPECT_NE(text.find("cpp_game.cpp"), std::string::npos) << text;
-        EXPECT_TRUE(text.ends_with(c.message)) << text;
+        EXPECT_NE(text.find("cpp_game.cpp("), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(std::string("): ") + c.message)) << text;
+        // The place named is the line that fails with this message.
+        EXPECT_NE(zubo::testing::NamedSourceLine(text).find(std::string("\"") + c.message + "\""), std::string::npos)
+            << text;
     }
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.back(), c.lastStep);
@@ -90,20 +94,20 @@ TEST_P(StartFailureTest, AFailingModuleStopsStartUpWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartFailureTest,
     ::testing::Values(FailureCase{"render", [](GameFixture& f) { f.renderer.initResult = false; },
-                                  "(321): Failed to init Render module!", "render init"},
+                                  "Failed to init Render module!", "render init"},
                       FailureCase{"services_not_yet", [](GameFixture& f) { f.services.startResult = kServiceNotYet; },
-                                  "(340): Failed to init Network or RPC module!", "services start"},
+                                  "Failed to init Network or RPC module!", "services start"},
                       FailureCase{"services_failed",
                                   [](GameFixture& f) { f.services.initializeResult = kServiceFailed; },
-                                  "(340): Failed to init Network or RPC module!", "services initialize"},
+                                  "Failed to init Network or RPC module!", "services initialize"},
                       FailureCase{"world", [](GameFixture& f) { f.world.initResult = false; },
-                                  "(363): Failed to init World module!", "world init 60"},
+                                  "Failed to init World module!", "world init 60"},
                       FailureCase{"script", [](GameFixture& f) { f.game->scriptResult = false; },
-                                  "(382): Failed to init script module!", "script init"},
+                                  "Failed to init script module!", "script init"},
                       FailureCase{"mirelui", [](GameFixture& f) { f.ui.initResult = false; },
-                                  "(397): Failed to init mirelui module!", "ui init"},
+                                  "Failed to init mirelui module!", "ui init"},
                       FailureCase{"video", [](GameFixture& f) { f.video.initResult = false; },
-                                  "(405): Failed to init video module!", "video init"}),
+                                  "Failed to init video module!", "video init"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(GameTest, AudioThatFailsOnlyWarns) {

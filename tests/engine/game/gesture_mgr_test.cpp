@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/event_base.h"
 #include "engine/game/gesture_base.h"
 #include "engine/game/gesture_sweep.h"
@@ -32,7 +32,7 @@ class GestureMgrTest : public ::testing::Test {
 protected:
     GestureBase::State StateOf(int32_t type) { return static_cast<GestureBase*>(manager.GetGesture(type))->GetState(); }
 
-    testing::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     FakeGestureHost host;
     GestureMgr manager{host};
     IdleEvent first;
@@ -68,10 +68,7 @@ TEST_F(GestureMgrTest, UnsupportedTypesAreLoggedAndEnableNothing) {
         manager.EnableGesture(type, &first);
         EXPECT_EQ(manager.GetGesture(type), nullptr) << type;
         std::string expected = "[ERROR] Unsupported gesture type: " + std::to_string(type) + "!";
-        EXPECT_NE(
-            std::find(log.lines.begin(), log.lines.end(), testing::CapturedLine{common::kLogLevelError, expected}),
-            log.lines.end())
-            << type;
+        EXPECT_TRUE(log.Has(common::kLogLevelError, expected)) << type;
     }
     EXPECT_TRUE(manager.GetActive().empty());
     EXPECT_TRUE(host.posted.empty());

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "captured_log.h"
+#include "tests/support/recording_log.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/game.h"
+#include "engine/game/interface_mgr.h"
 #include "recording_layer.h"
-#include "recording_python.h"
 
 namespace zubo::game {
 namespace {
@@ -38,11 +39,9 @@ protected:
         touch->position = {x, y};
         return {touch};
     }
-    bool Logged(const std::string& text) {
-        return std::find(log.lines.begin(), log.lines.end(), testing::CapturedLine{-10, text}) != log.lines.end();
-    }
+    bool Logged(const std::string& text) { return log.Has(-10, text); }
 
-    testing::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     Journal journal;
     RecordingLayer ui{"mirelui", &journal};
     RecordingLayer middle{"middle", &journal};
@@ -235,33 +234,25 @@ TEST_F(InputHandler2Test, EveryLayerHearsOfTheVirtualKeyboard) {
                                 "middle OnVirtualKeyboardHide", "bottom OnVirtualKeyboardHide"}));
 }
 
-TEST_F(InputHandler2Test, GamepadEventsGoToTheScriptsAndNoLayer) {
+// Notes the game-pad events the game hears.
+class GamepadGame final : public Game {
+public:
+    using Game::Game;
+    void OnGamepadEvent(const toolkit::GamepadEvent& event) override { heard.push_back(&event); }
+    std::vector<const toolkit::GamepadEvent*> heard;
+};
+
+TEST_F(InputHandler2Test, GamepadEventsGoToTheGameAndNoLayer) {
     auto event = std::make_shared<toolkit::GamepadEvent>();
-    event->pad = 1;
-    event->kind = 2;
-    event->pressed = true;
-    event->axisX = 0.5f;
-    event->axisY = -0.25f;
-    event->button = 7;
-    event->value = 255;
-    // Without a script host nothing happens.
-    SetEngineInterface(EngineInterface::kPython, nullptr);
+    // Without a game nothing happens.
     handler.OnGamepadEvent(event);
 
-    testing::RecordingPython python;
-    SetEngineInterface(EngineInterface::kPython, static_cast<python::IPython*>(&python));
+    InterfaceMgr registry;
+    GamepadGame game(registry);
     handler.OnGamepadEvent(event);
     handler.OnGamepadEvent(nullptr);
-    SetEngineInterface(EngineInterface::kPython, nullptr);
 
-    ASSERT_EQ(python.calls.size(), 1u);
-    const testing::RecordingPython::Call& call = python.calls[0];
-    EXPECT_EQ(call.module, "game");
-    EXPECT_EQ(call.function, "on_gamepad_msg");
-    EXPECT_EQ(call.resultFormat, "");
-    EXPECT_EQ(call.result, nullptr);
-    EXPECT_EQ(call.format, "(iibffii)");
-    EXPECT_EQ(call.values, (std::vector<double>{1, 2, 1, 0.5, -0.25, 7, 255}));
+    EXPECT_EQ(game.heard, (std::vector<const toolkit::GamepadEvent*>{event.get()}));
     EXPECT_TRUE(journal.empty());
 }
 

@@ -12,14 +12,14 @@
 #include "engine/game/library_id.h"
 #include "engine/game/library_loader2.h"
 #include "engine/utils/hashing.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 #include "tests/engine/game/recording_module.h"
 
 namespace zubo::game {
 namespace {
 
+using zubo::testing::EngineWideLog;
 using zubo::testing::GetRecordingModule;
-using zubo::testing::LinesLog;
 using zubo::testing::RecordingModule;
 using zubo::testing::recordingModules;
 
@@ -48,7 +48,7 @@ protected:
     RecordingModule world{"world", &journal};
     RecordingModule utils{"utils", &journal};
     RecordingModule logModule{"log", &journal};
-    LinesLog log;
+    EngineWideLog log;
     InterfaceMgr registry;
     LibraryMgr libraries{&registry};
 };

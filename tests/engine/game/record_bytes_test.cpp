@@ -8,6 +8,7 @@
 
 #include "engine/game/async_reply_record_data.h"
 #include "engine/game/async_request_record_data.h"
+#include "engine/game/bool_record_data.h"
 #include "engine/game/dword_record_data.h"
 #include "engine/game/game_record_factories.h"
 #include "engine/game/input_record_data.h"
@@ -77,6 +78,8 @@ TEST(RecordBytesTest, FixedSizeRecords) {
         // 16.5 is 0x41840000 in IEEE 754 single precision.
         {"render time", std::make_unique<RenderTimeRecordData>(16.5f), {0x00, 0x00, 0x84, 0x41}},
         {"dword", std::make_unique<common::DwordRecordData>(0x12345678u), {0x78, 0x56, 0x34, 0x12}},
+        {"flag set", std::make_unique<common::BoolRecordData>(true), {0x01}},
+        {"flag clear", std::make_unique<common::BoolRecordData>(false), {0x00}},
     };
     for (Case& c : cases)
         EXPECT_EQ(Serialized(*c.record), c.expected) << c.name;
@@ -111,6 +114,7 @@ TEST(RecordBytesTest, FactoriesReadWhatTheRecordsWrite) {
         {"render frame", &RenderFrameRecordData::Read, {0x11, 0, 0, 0}, "RenderFrameRecordData: 17"},
         {"render time", &RenderTimeRecordData::Read, {0x00, 0x00, 0x84, 0x41}, "RenderTimeRecordData: 16.50"},
         {"dword", &common::DwordRecordData::Read, {0xE8, 0x03, 0, 0}, "DwordRecordData:value:1000"},
+        {"flag", &common::BoolRecordData::Read, {0x01}, "BoolRecordData:value:1"},
     };
     for (const Case& c : cases) {
         common::IRecordData* record = ReadBytes(c.factory, c.bytes);
@@ -129,6 +133,7 @@ TEST(RecordBytesTest, FactoriesRefuseEveryShortRecord) {
         {&RenderFrameRecordData::Read, Bytes(4, 1)},
         {&RenderTimeRecordData::Read, Bytes(4, 1)},
         {&common::DwordRecordData::Read, Bytes(4, 1)},
+        {&common::BoolRecordData::Read, Bytes(1, 1)},
     };
     for (const auto& [factory, whole] : cases) {
         for (size_t size = 0; size < whole.size(); ++size)

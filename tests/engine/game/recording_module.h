@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_module.h"
 
 namespace zubo::testing {

@@ -153,6 +153,8 @@ public:
         requests.push_back(made);
         *request = made;
     }
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
 
     bool initResult = true;
     int32_t setModeResult = 0;
@@ -180,6 +182,7 @@ public:
     void FrameUpdate(float) override { journal->push_back("world frame update"); }
     void Update(float) override { journal->push_back("world update"); }
     void Draw(float) override { journal->push_back("world draw"); }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     bool initResult = true;
     float frameInterval = 0;
 

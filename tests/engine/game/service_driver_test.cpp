@@ -9,12 +9,12 @@
 
 #include "engine/game/driver_service.h"
 #include "engine/game/service_warpper.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::framework {
 namespace {
 
-using testing::LinesLog;
+using zubo::testing::EngineWideLog;
 
 // Answers each step from its script (done once the script runs out) and journals every call.
 class ScriptedService final : public IService {
@@ -207,7 +207,7 @@ TEST_F(ServiceDriverTest, RunWithNothingStartedDoesNotWaitForAStop) {
 }
 
 TEST_F(ServiceDriverTest, ALongWaitNamesTheServicesStillWaitedOn) {
-    LinesLog log;
+    EngineWideLog log;
     ServiceDriver driver;
     driver.SetTimeSource(SteppingClock, RecordSleep);
     g_step = 150.0;  // each clock reading is 150 ms later
@@ -228,7 +228,7 @@ TEST_F(ServiceDriverTest, ALongWaitNamesTheServicesStillWaitedOn) {
 }
 
 TEST_F(ServiceDriverTest, UpdatesThatNeverFinishAreNotReportedAsWaits) {
-    LinesLog log;
+    EngineWideLog log;
     ServiceDriver driver;
     driver.SetTimeSource(SteppingClock, RecordSleep);
     g_step = 1000.0;

@@ -12,7 +12,7 @@
 #include "engine/log/log_window.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/thread.h"
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 namespace zubo::common {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 namespace zubo::common {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log/log_module.h"
-#include "tests/engine/log/log_test_support.h"
+#include "engine/log/log_cache.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 namespace zubo::common {
 namespace {

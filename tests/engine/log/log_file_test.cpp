@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/utils/paths.h"
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 
 #include "engine/log/engine_log.h"
 #include "engine/log/log_cache.h"
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 namespace zubo::common {
 namespace {

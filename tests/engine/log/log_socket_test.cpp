@@ -1,18 +1,28 @@
 #include "engine/log/log_socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/log/log_module.h"
+#include "engine/log/console_command.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/shared_string.h"
+#include "tests/engine/log/support/log_test_support.h"
+#include "tests/support/recording_log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count; this compiler ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace zubo::common {
 namespace {
@@ -40,6 +50,23 @@ public:
     bool Connected() const { return connected_; }
     void Send(const std::string& text) {
         ASSERT_EQ(::send(socket_, text.data(), text.size(), 0), (ssize_t)text.size());
+    }
+    // As much of the text as the connection takes now; 0 once the client has closed it.
+    size_t SendSome(const std::string& text) {
+        const ssize_t n = ::send(socket_, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        return n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    // Whether the client closed the connection (after whatever it sent before).
+    bool SeesClose(int waitMs) {
+        pollfd poller{socket_, POLLIN, 0};
+        while (::poll(&poller, 1, waitMs) > 0) {
+            char chunk[65536];
+            const ssize_t n = ::recv(socket_, chunk, sizeof(chunk), 0);
+            if (n <= 0) {
+                return true;
+            }
+        }
+        return false;
     }
     // Whatever has arrived, waiting a little for the first byte.
     std::string ReceiveAvailable(int waitMs) {
@@ -141,6 +168,53 @@ TEST_F(LogSocketTest, CloseCodes) {
     EXPECT_EQ(output.GetState(), LogSocket::kClosed);
     EXPECT_EQ(output.Close(), -1);
     EXPECT_EQ(output.ListeningPort(), 0);
+}
+
+// What the allocator holds for the program: its own count under AddressSanitizer, glibc's otherwise.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A viewer that never reads, while the log writes many times the limit: the client's memory stays
+// near the limit and the viewer is dropped with a log line.
+TEST_F(LogSocketTest, AViewerThatStopsReadingIsDropped) {
+    ::zubo::testing::EngineWideLog log;
+    Viewer viewer(port);
+    ASSERT_TRUE(PumpUntil(output, [&] { return output.GetState() == LogSocket::kConnected; }));
+    const std::string line(64 * 1024, 'x');
+    const size_t before = AllocatedBytes();
+    size_t peak = before;
+    size_t written = 0;
+    while (output.GetState() == LogSocket::kConnected && written < 16 * LogSocket::kBufferLimit) {
+        output.Write(0, "", line.c_str());
+        written += line.size();
+        output.Update();
+        peak = std::max(peak, AllocatedBytes());
+    }
+    EXPECT_EQ(output.GetState(), LogSocket::kListening);
+    EXPECT_LT(peak - before, 3 * LogSocket::kBufferLimit);
+    ASSERT_TRUE(PumpUntil(output, [&] { return log.Contains("Log viewer dropped: it stopped reading the log"); }));
+    EXPECT_TRUE(viewer.SeesClose(1000));
+}
+
+TEST_F(LogSocketTest, APeerSendingAnEndlessLineIsDropped) {
+    ::zubo::testing::EngineWideLog log;
+    Viewer viewer(port);
+    ASSERT_TRUE(PumpUntil(output, [&] { return output.GetState() == LogSocket::kConnected; }));
+    const std::string chunk(64 * 1024, 'y');
+    size_t sent = 0;
+    ASSERT_TRUE(PumpUntil(output, [&] {
+        sent += viewer.SendSome(chunk);
+        return output.GetState() == LogSocket::kListening || sent > 4 * LogSocket::kBufferLimit;
+    }));
+    EXPECT_EQ(output.GetState(), LogSocket::kListening);
+    EXPECT_TRUE(log.Contains("Log viewer dropped: it sent more than the log keeps without a line end"));
+    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(viewer.SeesClose(1000));
 }
 
 TEST(LogSocketPeers, OnlyLoopbackViewersAreAccepted) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/log/engine_log.h"
-#include "engine/log/log_module.h"
+#include "engine/log/console_command.h"
 #include "engine/utils/shared_string.h"
-#include "tests/engine/log/log_test_support.h"
+#include "tests/engine/log/support/log_test_support.h"
 
 namespace zubo::common {
 namespace {

@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> SkippedModules() const {
         std::vector<std::string> names;
         const std::string prefix = "Script module ";
-        for (const CapturedLine& line : harness.log.Lines()) {
+        for (const auto& line : harness.log.Lines()) {
             if (line.text.rfind(prefix, 0) == 0) {
                 names.push_back(line.text.substr(prefix.size(), line.text.find(' ', prefix.size()) - prefix.size()));
             }
@@ -72,7 +72,7 @@ TEST_F(HostStartTest, BuiltInModulesComeInTheirOrderAndMissingOnesAreSkippedWith
     const std::vector<std::string> expected = {
         "math3d",  "render",   "game3d",   "C_file",          "package",           "profiling",
         "binding", "_tinyxml", "zorodero", "msgpack._packer", "msgpack._unpacker", "taggeddict",
-        "bindict", "ujson",    "telepat"};
+        "bindict", "zjson",    "telepat"};
     EXPECT_EQ(SkippedModules(), expected);
 }
 
@@ -165,7 +165,7 @@ TEST_F(HostStartTest, PrintedTextReachesTheScriptChannelLineByLine) {
     harness.files.Add("init.py", "print 'hello'\nprint 'a', 'b'\n");
     ASSERT_TRUE(harness.Start());
     std::vector<std::string> printed;
-    for (const CapturedLine& line : harness.log.Lines()) {
+    for (const auto& line : harness.log.Lines()) {
         if (line.channel == 13 && line.level == 40) {
             printed.push_back(line.text);
         }

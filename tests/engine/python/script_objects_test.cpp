@@ -121,7 +121,7 @@ TEST_F(ScriptObjectsTest, TextLeftPendingIsLoggedOnceWhenTheInterpreterEnds) {
     EXPECT_EQ(harness.log.Count("left over"), 0u);
     harness.Shutdown();
     EXPECT_EQ(harness.log.Count("left over"), 1u);
-    for (const CapturedLine& line : harness.log.Lines()) {
+    for (const auto& line : harness.log.Lines()) {
         if (line.text == "left over") {
             EXPECT_EQ(line.level, 40);
         }

@@ -54,6 +54,7 @@ constexpr const char* kNotingGameFunctions[] = {
     "on_gesture_ended",
     "on_gesture",
     "on_vkb",
+    "on_gamepad_msg",
 };
 
 constexpr const char* kNotingRenderFunctions[] = {
@@ -171,7 +172,7 @@ std::vector<std::string> PyGameFixture::TakeCalls() {
 }
 
 bool PyGameFixture::Logged(int32_t level, const std::string& text) const {
-    for (const python::testing::CapturedLine& line : log.Lines()) {
+    for (const auto& line : log.Lines()) {
         if (line.level == level && line.text == text)
             return true;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/client/events/input_events.h"
 #include "engine/python/python_options.h"
 #include "tests/engine/python_game/py_game_fixture.h"
 
@@ -14,6 +15,18 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using PyGameNoticeTest = PyGameFixture;
+
+toolkit::GamepadEvent Gamepad() {
+    toolkit::GamepadEvent event;
+    event.pad = 1;
+    event.kind = 2;
+    event.pressed = true;
+    event.axisX = 0.5f;
+    event.axisY = -0.25f;
+    event.button = 7;
+    event.value = 255;
+    return event;
+}
 
 TEST_F(PyGameNoticeTest, EachNoticeCallsItsScriptFunctionWithItsArguments) {
     struct Notice {
@@ -41,6 +54,9 @@ TEST_F(PyGameNoticeTest, EachNoticeCallsItsScriptFunctionWithItsArguments) {
         {"work area",
          [](PyGame& g) { g.OnDesktopWorkAreaChanged(0, 0, 1920, 1040); },
          {"('on_desktop_work_area_changed', 0, 0, 1920, 1040)"}},
+        {"gamepad",
+         [](PyGame& g) { g.OnGamepadEvent(Gamepad()); },
+         {"('on_gamepad_msg', 1, 2, 1, 0.5, -0.25, 7, 255)"}},
         {"pause", [](PyGame& g) { g.Pause(); }, {"('on_pause',)"}},
         {"resume", [](PyGame& g) { g.Resume(); }, {"('on_resume',)"}},
         {"background", [](PyGame& g) { g.EnterBackground(); }, {"('on_background',)"}},

@@ -6,6 +6,7 @@
 
 #include "engine/python_game/py_game_ui.h"
 #include "tests/engine/python_game/py_game_fixture.h"
+#include "tests/support/source_place.h"
 
 namespace zubo::pyclient::testing {
 namespace {
@@ -63,10 +64,12 @@ TEST_P(PyGameStartFailureTest, ThrowsWithTheSourceAndLine) {
         FAIL() << "start-up went on";
     } catch (const std::runtime_error& error) {
         const std::string text = error.what();
-        // The source's path, then its line and the failure.
-        const std::string expected = std::string("engine/python_game/py_game.cpp") + GetParam().message;
-        ASSERT_GE(text.size(), expected.size());
-        EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+        // The source's path, then its line and the failure; the line is the one that fails with it.
+        EXPECT_NE(text.find("engine/python_game/py_game.cpp("), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(std::string("): ") + GetParam().message)) << text;
+        EXPECT_NE(zubo::testing::NamedSourceLine(text).find(std::string("\"") + GetParam().message + "\""),
+                  std::string::npos)
+            << text;
     }
     EXPECT_FALSE(game->IsInitialised());
 }
@@ -74,9 +77,9 @@ TEST_P(PyGameStartFailureTest, ThrowsWithTheSourceAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PyGameStartFailureTest,
     ::testing::Values(
-        StartFailure{"InitRaises", "def init(name): raise ValueError(name)\n", "(182): Failed in script init.init()!"},
-        StartFailure{"InitTakesNoName", "def init(): pass\n", "(182): Failed in script init.init()!"},
-        StartFailure{"InitModuleDoesNotLoad", "raise ImportError('broken')\n", "(192): Failed to init Python module!"}),
+        StartFailure{"InitRaises", "def init(name): raise ValueError(name)\n", "Failed in script init.init()!"},
+        StartFailure{"InitTakesNoName", "def init(): pass\n", "Failed in script init.init()!"},
+        StartFailure{"InitModuleDoesNotLoad", "raise ImportError('broken')\n", "Failed to init Python module!"}),
     [](const ::testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace

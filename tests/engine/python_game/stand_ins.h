@@ -65,6 +65,8 @@ public:
         ++screenshots;
         *request = &screenshotRequest;
     }
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
 
     // Runs while the game applies its first render mode, before start-up completes.
     std::function<void()> onSetRenderMode;

@@ -10,6 +10,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -417,7 +418,7 @@ TEST(BinaryXmlRefusalTest, InvalidDataIsRefused) {
         {"attributes out of order", Payload({1, 'r', 0, 2, 'b', 0, 'a', 0}, {1, 0, 0}, {2, 0, 0, 1, 0, 0})},
         {"repeated attribute", Payload({1, 'r', 0, 1, 'a', 0}, {1, 0, 0}, {2, 0, 0, 0, 0, 0})},
     };
-    xml_test::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     for (const RefusedCase& c : cases) {
         const std::vector<uint8_t> file = WithHeader(c.payload);
         XmlDocHandle handle;

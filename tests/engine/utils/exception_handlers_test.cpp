@@ -15,12 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/game/i_interface_mgr.h"
 #include "engine/utils/exception_message.h"
 #include "engine/utils/i_except_dumper.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/thread.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::common {
 namespace {
@@ -28,42 +29,18 @@ namespace {
 // Every handler that installs anything runs inside a death-test child, so the test process
 // itself keeps the runtime's handlers.
 
-// Keeps the texts of LogError's lines; optionally echoes them to standard error, where a
-// death test can match them.
-class RecordingLog : public ILog {
+// Keeps LogError's lines; optionally echoes them to standard error, where a death test can match
+// them.
+class EchoingLog final : public zubo::testing::RecordingLog {
 public:
-    explicit RecordingLog(bool echo = false) : echo(echo) {}
+    explicit EchoingLog(bool echo = false) : echo(echo) {}
 
-    void PrintF(int32_t, int32_t, const char*, ...) override {}
-    void LogF(int32_t, int32_t, const char*, ...) override {}
-    void Log(int32_t, int32_t, const char* text) override {
-        lines.emplace_back(text);
+    void Log(int32_t channel, int32_t level, const char* text) override {
+        RecordingLog::Log(channel, level, text);
         if (echo) {
             std::fprintf(stderr, "%s\n", text);
         }
     }
-    void LogV(int32_t, int32_t, const char*, va_list) override {}
-    int32_t PushTrace(int32_t, const char*) override { return -1; }
-    void PopTrace(int32_t, uint32_t) override {}
-    void DumpTrace() override {}
-    void GetTraceText(char* out, size_t outSize) override {
-        if (outSize > 0) {
-            out[0] = '\0';
-        }
-    }
-    void SetChannelName(int32_t, const char*) override {}
-    void EnableChannel(int32_t, bool) override {}
-    int32_t GetKind() override { return 2; }
-    void ReplayCache(int32_t, ReplayCallback, void*) override {}
-    void SetThreadTag(int32_t, uint32_t) override {}
-    void AddOutput(ILogOutput*) override {}
-    void RemoveOutput(ILogOutput*) override {}
-    ILogOutput* GetOutput(int32_t) override { return nullptr; }
-    const char* GetLogFilePath() override { return ""; }
-    void SetMinLevel(int32_t) override {}
-    void UpdateOutputs() override {}
-
-    std::vector<std::string> lines;
 
 private:
     bool echo;
@@ -157,7 +134,7 @@ TEST(ReportExceptionTest, LocationComesFromTheExceptionOrTheThreadMessage) {
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.label);
-        RecordingLog log;
+        EchoingLog log;
         ScopedEngineLog installed(&log);
         std::string expected;
         // A fresh thread per case: its buffer starts out absent.
@@ -179,8 +156,8 @@ TEST(ReportExceptionTest, LocationComesFromTheExceptionOrTheThreadMessage) {
             }
         });
         worker.join();
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], expected);
+        ASSERT_EQ(log.Texts().size(), 1u);
+        EXPECT_EQ(log.Texts()[0], expected);
     }
 }
 
@@ -225,7 +202,7 @@ public:
 };
 
 void PureCallWithDumper() {
-    static RecordingLog log(true);
+    static EchoingLog log(true);
     SetEngineLog(&log);
     static PrintingDumper dumper;
     OneNameRegistry registry("IExceptDumper_1.0", static_cast<IExceptDumper*>(&dumper));
@@ -239,11 +216,11 @@ TEST(ExceptionHandlersDeathTest, PureVirtualCallIsReportedWithTheThreadMessage) 
         "Exception on thread\\([0-9]+\\), purecall at Location utils\\.cpp\\(42\\): "
         "Failed to init Utils module!\ndumper kind 3 size " +
         std::to_string(sizeof(ExceptionReport));
-    EXPECT_EXIT(PureCallWithDumper(), testing::KilledBySignal(SIGABRT), pattern);
+    EXPECT_EXIT(PureCallWithDumper(), ::testing::KilledBySignal(SIGABRT), pattern);
 }
 
 void TerminateWhileHandling() {
-    static RecordingLog log(true);
+    static EchoingLog log(true);
     SetEngineLog(&log);
     InitExceptionHandling();
     try {
@@ -255,13 +232,13 @@ void TerminateWhileHandling() {
 
 TEST(ExceptionHandlersDeathTest, TerminateNamesTheHandledExceptionAndChainsToTheRuntime) {
     // The second pattern line is the runtime's own terminate handler speaking.
-    EXPECT_EXIT(TerminateWhileHandling(), testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(TerminateWhileHandling(), ::testing::KilledBySignal(SIGABRT),
                 "Exception on thread\\([0-9]+\\), terminate at Location boom during start\n"
                 "terminate called after throwing an instance of 'std::runtime_error'");
 }
 
 void TerminateAfterInstallingTwice() {
-    static RecordingLog log(true);
+    static EchoingLog log(true);
     SetEngineLog(&log);
     InitExceptionHandling();
     const std::terminate_handler ours = std::get_terminate();
@@ -276,7 +253,7 @@ void TerminateAfterInstallingTwice() {
 TEST(ExceptionHandlersDeathTest, InstallingTwiceKeepsTheRuntimesPreviousTerminateHandler) {
     // Chained to itself, the handler would never reach the runtime's message.
     EXPECT_EXIT(
-        TerminateAfterInstallingTwice(), testing::KilledBySignal(SIGABRT),
+        TerminateAfterInstallingTwice(), ::testing::KilledBySignal(SIGABRT),
         "^\\[ERROR\\] Exception on thread\\([0-9]+\\), terminate\nterminate called without an active exception");
 }
 
@@ -289,7 +266,7 @@ void RaiseSigtermAfterInstallingTwice() {
 }
 
 TEST(ExceptionHandlersDeathTest, SigtermWithTheDefaultDispositionStillTerminates) {
-    EXPECT_EXIT(RaiseSigtermAfterInstallingTwice(), testing::KilledBySignal(SIGTERM),
+    EXPECT_EXIT(RaiseSigtermAfterInstallingTwice(), ::testing::KilledBySignal(SIGTERM),
                 "^Exception on thread\\([0-9]+\\), sigterm\n$");
 }
 
@@ -336,13 +313,13 @@ void ChainToPrevious(int signal, bool withInfo) {
 }
 
 TEST(ExceptionHandlersDeathTest, SigtermChainsToAPreviousFunctionHandler) {
-    EXPECT_EXIT(ChainToPrevious(SIGTERM, false), testing::ExitedWithCode(0),
+    EXPECT_EXIT(ChainToPrevious(SIGTERM, false), ::testing::ExitedWithCode(0),
                 "Exception on thread\\([0-9]+\\), sigterm\n"
                 "Exception on thread\\([0-9]+\\), sigterm\nprevious ran 2 times, ok");
 }
 
 TEST(ExceptionHandlersDeathTest, SigintChainsToAPreviousSiginfoHandler) {
-    EXPECT_EXIT(ChainToPrevious(SIGINT, true), testing::ExitedWithCode(0),
+    EXPECT_EXIT(ChainToPrevious(SIGINT, true), ::testing::ExitedWithCode(0),
                 "Exception on thread\\([0-9]+\\), sigint\n"
                 "Exception on thread\\([0-9]+\\), sigint\nprevious ran 2 times, ok");
 }
@@ -379,7 +356,7 @@ TEST(ExceptionHandlersDeathTest, IntegerDivideFaultReachesTheDumperWithItsSubCod
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the divide fault is raised with x86-64 code";
 #endif
-    EXPECT_EXIT(DivideByZero(), testing::ExitedWithCode(0), "Exception on thread\\([0-9]+\\), sigfpe\nfpe reported");
+    EXPECT_EXIT(DivideByZero(), ::testing::ExitedWithCode(0), "Exception on thread\\([0-9]+\\), sigfpe\nfpe reported");
 }
 
 void RaiseIgnoredSigint() {
@@ -391,7 +368,7 @@ void RaiseIgnoredSigint() {
 }
 
 TEST(ExceptionHandlersDeathTest, AnIgnoredSignalStaysIgnoredAfterItsReport) {
-    EXPECT_EXIT(RaiseIgnoredSigint(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(RaiseIgnoredSigint(), ::testing::ExitedWithCode(0),
                 "^Exception on thread\\([0-9]+\\), sigint\nstill running\n$");
 }
 
@@ -411,7 +388,7 @@ TEST(ExceptionHandlersDeathTest, AnIgnoredFaultEndsTheProcessAsTheKernelWould) {
     GTEST_SKIP() << "the divide fault is raised with x86-64 code";
 #endif
     // Returning into the faulting instruction would report the fault forever.
-    EXPECT_EXIT(DivideByZeroWhileIgnored(), testing::KilledBySignal(SIGFPE),
+    EXPECT_EXIT(DivideByZeroWhileIgnored(), ::testing::KilledBySignal(SIGFPE),
                 "^Exception on thread\\([0-9]+\\), sigfpe\n$");
 }
 
@@ -439,11 +416,11 @@ void SignalLineReachesEmergencyDescriptor() {
 }
 
 TEST(ExceptionHandlersDeathTest, SignalLineAlsoGoesToTheEmergencyDescriptor) {
-    EXPECT_EXIT(SignalLineReachesEmergencyDescriptor(), testing::ExitedWithCode(0), "emergency ok");
+    EXPECT_EXIT(SignalLineReachesEmergencyDescriptor(), ::testing::ExitedWithCode(0), "emergency ok");
 }
 
 void NewHandlerFailsTheAllocation() {
-    static RecordingLog log(true);
+    static EchoingLog log(true);
     SetEngineLog(&log);
     static RecordingDumper dumper;
     OneNameRegistry registry("IExceptDumper_1.0", static_cast<IExceptDumper*>(&dumper));
@@ -455,19 +432,19 @@ void NewHandlerFailsTheAllocation() {
     } catch (const std::bad_alloc&) {
         threw = true;
     }
-    const bool ok = threw && dumper.calls == 1 && dumper.last.kind == 4u && log.lines.size() == 1;
+    const bool ok = threw && dumper.calls == 1 && dumper.last.kind == 4u && log.Texts().size() == 1;
     std::fprintf(stderr, "new handler %s\n", ok ? "ok" : "WRONG");
     _exit(ok ? 0 : 1);
 }
 
 TEST(ExceptionHandlersDeathTest, NewHandlerReportsOnceAndThrowsInsteadOfRetrying) {
-    EXPECT_EXIT(NewHandlerFailsTheAllocation(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(NewHandlerFailsTheAllocation(), ::testing::ExitedWithCode(0),
                 "Exception on thread\\([0-9]+\\), 'new' error\nnew handler ok");
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 void HugeAllocationFails() {
-    static RecordingLog log(true);
+    static EchoingLog log(true);
     SetEngineLog(&log);
     InitExceptionHandling();
     volatile size_t size = size_t{1} << 62;
@@ -483,7 +460,7 @@ void HugeAllocationFails() {
 }
 
 TEST(ExceptionHandlersDeathTest, RealAllocationFailureIsReportedOnceAndFails) {
-    EXPECT_EXIT(HugeAllocationFails(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(HugeAllocationFails(), ::testing::ExitedWithCode(0),
                 "^\\[ERROR\\] Exception on thread\\([0-9]+\\), 'new' error\nallocation failed\n$");
 }
 #endif
@@ -501,7 +478,7 @@ TEST(AttachExceptDumperDeathTest, KeepsWhatTheRegistryAnswers) {
             const bool nullRegistry = AttachExceptDumper(nullptr) && GetExceptDumper() == nullptr;
             _exit(attached && otherIsNull && nullRegistry ? 0 : 1);
         },
-        testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/utils/log_front.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -14,7 +14,7 @@ uint64_t FakeWorkingSet() { return g_workingSet; }
 constexpr uint64_t kMegabyte = 1048576;
 
 TEST(MemMonitorTest, LogsTheGrowthBetweenStartAndStop) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     g_workingSet = 100 * kMegabyte;
     MemMonitor monitor("Scene", FakeWorkingSet);
     monitor.Start();
@@ -30,7 +30,7 @@ TEST(MemMonitorTest, LogsTheGrowthBetweenStartAndStop) {
 }
 
 TEST(MemMonitorTest, AShrinkingWorkingSetUsedNothing) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     g_workingSet = 50 * kMegabyte;
     MemMonitor monitor("Shrink", FakeWorkingSet);
     monitor.Start();
@@ -49,7 +49,7 @@ TEST(MemMonitorTest, WithoutALogNothingHappens) {
 }
 
 TEST(MemMonitorTest, DestroyingAStartedMonitorReports) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     g_workingSet = 10 * kMegabyte;
     std::string label = "Temporary";
     auto* monitor = new MemMonitor(label.c_str(), FakeWorkingSet);
@@ -60,7 +60,7 @@ TEST(MemMonitorTest, DestroyingAStartedMonitorReports) {
 }
 
 TEST(MemMonitorTest, TheRealWorkingSetIsReadByDefault) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     MemMonitor monitor("Real");
     monitor.Start();
     monitor.Stop();

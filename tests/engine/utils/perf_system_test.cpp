@@ -9,7 +9,7 @@
 
 #include "engine/utils/perf_counter.h"
 #include "engine/utils/thread.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 #include "tests/engine/utils/xml_test_support.h"
 
 namespace zubo::utils {
@@ -218,7 +218,7 @@ TEST_F(PerfSystemTest, CategoriesThirtyTwoToThirtyFiveAreOff) {
 }
 
 TEST_F(PerfSystemTest, OnlyATimerOverSixtyMillisecondsPutsTheFrameInTheLog) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     IPerfTimer* outer = system.CreateTimer("Outer");
     IPerfTimer* inner = system.CreateTimer("Inner");
     system.BeginFrame();

@@ -105,8 +105,8 @@ TEST(TaskGroupTest, TheGroupRunsAfterItsLastMemberWhateverTheirOrder) {
     std::latch allStarted(3);
     std::atomic<int> finished{0};
     std::atomic<int> finishedWhenGroupRan{-1};
-    if (Pool().WorkerCount() < 3)
-        GTEST_SKIP() << "needs three workers to hold three members at once";
+    // Three workers hold the three members at once, however many hardware threads there are.
+    WorkerThreadPool pool(3);
     auto group = TaskGroup::Create([&] { finishedWhenGroupRan = finished.load(); });
     for (auto& gate : gates) {
         group->Add(CreateTask([&gate, &allStarted, &finished] {
@@ -115,7 +115,7 @@ TEST(TaskGroupTest, TheGroupRunsAfterItsLastMemberWhateverTheirOrder) {
             ++finished;
         }));
     }
-    ASSERT_TRUE(TaskGroup::Run(group, 0));
+    ASSERT_TRUE(TaskGroup::Run(group, 0, pool));
     allStarted.wait();
     EXPECT_EQ(finishedWhenGroupRan.load(), -1);
     gates[2].count_down();

@@ -8,6 +8,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -349,12 +350,12 @@ TEST_F(TinyXmlDocTest, BinaryOnlyOperationsGiveNothing) {
 }
 
 TEST_F(TinyXmlDocTest, ParseFailuresAreLoggedAndLeaveNothing) {
-    xml_test::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     handle.CreateTextDoc();
     EXPECT_FALSE(handle->ParseText("<r>\n<a></b>\n</r>"));
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_TRUE(log.Contains("TinyXml parse error : ")) << log.lines.back();
-    EXPECT_TRUE(log.Contains(" row 2 col ")) << log.lines.back();
+    ASSERT_FALSE(log.Texts().empty());
+    EXPECT_TRUE(log.Contains("TinyXml parse error : ")) << log.Texts().back();
+    EXPECT_TRUE(log.Contains(" row 2 col ")) << log.Texts().back();
     std::string text;
     EXPECT_FALSE(handle->GetAttrString(nullptr, "a", &text, "default"));
     EXPECT_EQ(text, "default");
@@ -363,7 +364,7 @@ TEST_F(TinyXmlDocTest, ParseFailuresAreLoggedAndLeaveNothing) {
 
     const char* refused[] = {"", "   ", "<?xml version='1.0'?>", "<!-- only -->", "<a>", "text"};
     for (const char* bad : refused) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_FALSE(handle->ParseText(bad)) << bad;
         EXPECT_TRUE(log.Contains("TinyXml parse error : ")) << bad;
     }

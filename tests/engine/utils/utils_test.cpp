@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/expression_evaluator.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_xml_doc.h"
@@ -16,7 +16,7 @@
 #include "engine/utils/processor_info.h"
 #include "engine/utils/profiling_options.h"
 #include "engine/utils/trace_api.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -81,7 +81,7 @@ TEST(EvaluateTest, BindsVariablesAndStoresTheValue) {
 }
 
 TEST(EvaluateTest, ABadExpressionLogsAndLeavesTheResult) {
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     EvalVariable variables[] = {{"x", 2.0}, {nullptr, 0.0}};
     double result = 7.0;
     EXPECT_FALSE(Utils::Instance().Evaluate("(x + 1", variables, &result));
@@ -108,7 +108,7 @@ protected:
         Utils::Instance().SetRegistry(nullptr);
     }
 
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     MapRegistry registry;
 };
 

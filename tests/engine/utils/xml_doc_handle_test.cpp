@@ -7,6 +7,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -27,7 +28,7 @@ TEST(XmlDocHandleTest, TheFirstFourBytesChooseTheKind) {
         {"empty", {}, false, false},
     };
     xml_test::ScratchFolder folder;
-    xml_test::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     for (const KindCase& c : cases) {
         XmlDocHandle fromFile;
         EXPECT_EQ(fromFile.LoadFile(folder.Write("doc", c.bytes).c_str()), c.parses) << c.what;

@@ -11,6 +11,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/utils/bxml_fixture.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/recording_log.h"
 
 // Damaged documents must be refused or read without touching memory outside them; the
 // sanitizers watch every case.
@@ -76,7 +77,7 @@ std::vector<uint8_t> WithTotalSize(std::vector<uint8_t> bytes) {
 
 class XmlFuzzTest : public ::testing::Test {
 protected:
-    xml_test::CapturedLog log;  // keeps the refusals out of the test output
+    zubo::testing::EngineWideLog log;  // keeps the refusals out of the test output
 };
 
 TEST_F(XmlFuzzTest, EveryTruncationOfABinaryDocumentIsRefused) {

@@ -10,25 +10,6 @@
 
 namespace zubo::utils::xml_test {
 
-CapturedLog::CapturedLog() : previous(common::GetEngineLog()) { common::SetEngineLog(this); }
-
-CapturedLog::~CapturedLog() { common::SetEngineLog(previous); }
-
-void CapturedLog::GetTraceText(char* out, size_t outSize) {
-    if (outSize > 0) {
-        out[0] = '\0';
-    }
-}
-
-bool CapturedLog::Contains(const std::string& piece) const {
-    for (const std::string& line : lines) {
-        if (line.find(piece) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zubo_xml_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/utils/xml_test_support.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -75,13 +76,13 @@ TEST(XmlTextPrintTest, SaveFileWritesThePrintedTextAndLoadsBack) {
 
 TEST(XmlTextPrintTest, LoadFileRefusesMissingAndBrokenFiles) {
     xml_test::ScratchFolder folder;
-    xml_test::CapturedLog log;
+    zubo::testing::EngineWideLog log;
     XmlDocHandle doc;
     doc.CreateTextDoc();
     EXPECT_FALSE(doc->LoadFile(folder.File("missing.xml").c_str()));
     EXPECT_FALSE(doc->LoadFile(nullptr));
     EXPECT_FALSE(doc->LoadFile(folder.Path().c_str()));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Texts().empty());
     EXPECT_FALSE(doc->LoadFile(folder.Write("broken.xml", std::string("<a>\r\n<b>\r\n</a>")).c_str()));
     EXPECT_TRUE(log.Contains("TinyXml parse error : "));
 }

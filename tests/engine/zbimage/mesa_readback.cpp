@@ -17,6 +17,7 @@ struct GLFunctions {
     void (*deleteTextures)(GLsizei, const GLuint*);
     void (*bindTexture)(GLenum, GLuint);
     void (*compressedTexImage2D)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*);
+    void (*texImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
     void (*getTexImage)(GLenum, GLint, GLenum, GLenum, void*);
     void (*pixelStorei)(GLenum, GLint);
     GLenum (*getError)();
@@ -75,8 +76,8 @@ bool MesaReadback::Start(std::string* error) {
     }
     if (!Load(&gl.genTextures, "glGenTextures") || !Load(&gl.deleteTextures, "glDeleteTextures") ||
         !Load(&gl.bindTexture, "glBindTexture") || !Load(&gl.compressedTexImage2D, "glCompressedTexImage2D") ||
-        !Load(&gl.getTexImage, "glGetTexImage") || !Load(&gl.pixelStorei, "glPixelStorei") ||
-        !Load(&gl.getError, "glGetError")) {
+        !Load(&gl.texImage2D, "glTexImage2D") || !Load(&gl.getTexImage, "glGetTexImage") ||
+        !Load(&gl.pixelStorei, "glPixelStorei") || !Load(&gl.getError, "glGetError")) {
         *error = "missing OpenGL entry points";
         return false;
     }
@@ -95,6 +96,30 @@ bool MesaReadback::ReadBack(unsigned internalFormat, unsigned width, unsigned he
     if (status == GL_NO_ERROR) {
         rgba->assign(size_t{width} * height * 4, 0.0f);
         gl.getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, rgba->data());
+        status = gl.getError();
+    }
+    gl.deleteTextures(1, &texture);
+    if (status != GL_NO_ERROR) {
+        *error = "OpenGL error " + std::to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool MesaReadback::ReadBackPixels(unsigned format, unsigned type, unsigned width, unsigned height,
+                                  const std::vector<uint8_t>& pixels, std::vector<uint8_t>* rgba, std::string* error) {
+    GLuint texture = 0;
+    gl.genTextures(1, &texture);
+    gl.bindTexture(GL_TEXTURE_2D, texture);
+    gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.pixelStorei(GL_PACK_ALIGNMENT, 1);
+    // A float store keeps every source bit the test patterns use.
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, format,
+                  type, pixels.data());
+    GLenum status = gl.getError();
+    if (status == GL_NO_ERROR) {
+        rgba->assign(size_t{width} * height * 4, 0);
+        gl.getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
         status = gl.getError();
     }
     gl.deleteTextures(1, &texture);

@@ -18,6 +18,11 @@ public:
     bool ReadBack(unsigned internalFormat, unsigned width, unsigned height, const std::vector<uint8_t>& blocks,
                   std::vector<float>* rgba, std::string* error);
 
+    // Uploads uncompressed pixels as the client format and type describe them and reads them back as red, green,
+    // blue, alpha bytes per pixel.
+    bool ReadBackPixels(unsigned format, unsigned type, unsigned width, unsigned height,
+                        const std::vector<uint8_t>& pixels, std::vector<uint8_t>* rgba, std::string* error);
+
 private:
     MesaReadback() = default;
     bool Start(std::string* error);

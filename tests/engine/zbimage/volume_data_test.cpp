@@ -56,7 +56,8 @@ TEST(VolumeDataTest, UncompressedRowsArePadded) {
     EXPECT_EQ(volume->GetSlice(1)->GetPitch(), 12u);
     EXPECT_TRUE(volume->SetPixelFormat(P::X8R8G8B8));
     EXPECT_FALSE(volume->SetPixelFormat(P::R8G8B8));
-    EXPECT_EQ(volume->GetSlice(0)->GetPixelFormat(), P::A8R8G8B8);
+    // slice windows are made when asked for, with the label the volume has then
+    EXPECT_EQ(volume->GetSlice(0)->GetPixelFormat(), P::X8R8G8B8);
 }
 
 TEST(VolumeDataTest, SizesPastThirtyTwoBitsAreRefused) {

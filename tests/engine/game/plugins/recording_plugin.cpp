@@ -1,5 +1,5 @@
 // A module library with "GetIntf" and "init_plugin": its module publishes how often each step ran.
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_module.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A library without "GetIntf": the loader calls its "Init" and "Start" entries instead.
-#include "engine/game/i_interface_mgr.h"
+#include "engine/utils/i_interface_mgr.h"
 
 namespace {
 

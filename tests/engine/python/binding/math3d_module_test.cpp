@@ -38,7 +38,7 @@ TEST_F(Math3dModuleTest, TheHostCreatesTheModuleWithItsFourTypes) {
                    "'rotation')]"),
               "[\"<type 'math3d.vector'>\", \"<type 'math3d.vector2'>\", \"<type 'math3d.matrix'>\", "
               "\"<type 'math3d.rotation'>\"]");
-    for (const CapturedLine& line : harness.log.Lines()) {
+    for (const auto& line : harness.log.Lines()) {
         EXPECT_EQ(line.text.find("math3d is not built in"), std::string::npos) << line.text;
     }
 }

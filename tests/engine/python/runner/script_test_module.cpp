@@ -108,7 +108,7 @@ PyObject* g_heldSlot = nullptr;
 
 PyObject* LogLines(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
-    for (const CapturedLine& line : g_harness->log.Lines()) {
+    for (const auto& line : g_harness->log.Lines()) {
         PyObject* item =
             Py_BuildValue("(iis#)", line.channel, line.level, line.text.data(), static_cast<int>(line.text.size()));
         PyList_Append(list, item);

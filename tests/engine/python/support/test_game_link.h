@@ -16,6 +16,7 @@ public:
     void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
     float GetLastFrameTime() override { return lastFrameTime; }
     double GetGameTime() override { return gameTime; }
+    int32_t GetFrameCount() override { return frameCount; }
     float GetGlobalSpeedRate() override { return globalSpeedRate; }
     float GetDelaySpeedRate() override { return delaySpeedRate; }
     bool IsGestureRecognised(uint32_t gesture) override { return gestures.count(gesture) != 0; }
@@ -28,6 +29,7 @@ public:
     game::EventQueue queue;
     float lastFrameTime = 0.0f;
     double gameTime = 0.0;
+    int32_t frameCount = 0;
     float globalSpeedRate = 1.0f;
     float delaySpeedRate = 1.0f;
     std::set<uint32_t> gestures;

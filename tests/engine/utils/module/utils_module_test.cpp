@@ -10,7 +10,7 @@
 #include "engine/utils/perf_system.h"
 #include "engine/utils/thread.h"
 #include "engine/utils/utils.h"
-#include "tests/engine/utils/lines_log.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::utils {
 namespace {
@@ -23,7 +23,7 @@ protected:
         Utils::Instance().SetRegistry(nullptr);
     }
 
-    testing::LinesLog log;
+    testing::EngineWideLog log;
     game::InterfaceMgr registry;
 };
 
@@ -44,7 +44,7 @@ TEST_F(UtilsModuleTest, InitPublishesTheUtilitiesAndThePerformanceSystem) {
 }
 
 TEST_F(UtilsModuleTest, StartNamesTheChannelOnTheRegisteredLog) {
-    testing::LinesLog other;
+    testing::EngineWideLog other;
     registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&other));
     ASSERT_TRUE(GetUtilsModule()->Start(&registry));
     EXPECT_EQ(other.ChannelName(Utils::kChannel), "UTILS");

@@ -1,0 +1,124 @@
+// Commands per second and fence round trips through the render-command ring and its render thread,
+// against boost::lockfree::spsc_queue with a consumer thread carrying the same payloads: a function
+// and two 32-bit arguments, run in order on the other thread.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <cstdint>
+#include <thread>
+
+#include "engine/device/render_thread/render_thread.h"
+#include "engine/device/render_thread/spin_backoff.h"
+
+namespace {
+
+using zubo::device::SpinBackoff;
+
+// The work of one command: only the consuming thread touches the sum.
+void Apply(uint64_t* sum, uint32_t state, uint32_t value) { *sum += state ^ value; }
+
+struct Payload {
+    void (*run)(uint64_t*, uint32_t, uint32_t);
+    uint32_t state;
+    uint32_t value;
+    // Non-zero marks a fence: the consumer publishes it once everything before it ran.
+    uint64_t fence;
+};
+
+// A consumer thread over an spsc_queue that spins, then yields, while the queue is empty.
+class SpscRenderThread {
+public:
+    SpscRenderThread()
+        : consumer([this] {
+              SpinBackoff backoff;
+              while (running.load(std::memory_order_acquire)) {
+                  Payload payload;
+                  if (!queue.pop(payload)) {
+                      backoff.Pause();
+                      continue;
+                  }
+                  backoff.Reset();
+                  if (payload.fence != 0) {
+                      passed.store(payload.fence, std::memory_order_release);
+                  } else {
+                      payload.run(&sum, payload.state, payload.value);
+                  }
+              }
+          }) {}
+    ~SpscRenderThread() {
+        running.store(false, std::memory_order_release);
+        consumer.join();
+    }
+
+    void Push(const Payload& payload) {
+        SpinBackoff backoff;
+        while (!queue.push(payload)) {
+            backoff.Pause();
+        }
+    }
+    void Flush() {
+        const uint64_t fence = ++fences;
+        Push({nullptr, 0, 0, fence});
+        SpinBackoff backoff;
+        while (passed.load(std::memory_order_acquire) != fence) {
+            backoff.Pause();
+        }
+    }
+
+private:
+    // The ring's 1 MiB holds 32768 commands of 32 bytes; the queue holds as many payloads.
+    boost::lockfree::spsc_queue<Payload, boost::lockfree::capacity<32768>> queue;
+    std::atomic<bool> running{true};
+    std::atomic<uint64_t> passed{0};
+    uint64_t fences = 0;
+    uint64_t sum = 0;
+    std::thread consumer;
+};
+
+void BM_RingCommands(benchmark::State& state) {
+    zubo::device::StartRenderThread(true);
+    uint64_t sum = 0;
+    uint32_t index = 0;
+    for (auto _ : state) {
+        ++index;
+        zubo::device::EnqueueRenderCommand("Apply", [sum = &sum, index] { Apply(sum, index, 7); });
+    }
+    zubo::device::FlushRenderCommands();
+    zubo::device::StopRenderThread();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RingCommands)->UseRealTime();
+
+void BM_SpscCommands(benchmark::State& state) {
+    SpscRenderThread thread;
+    uint32_t index = 0;
+    for (auto _ : state) {
+        thread.Push({Apply, ++index, 7, 0});
+    }
+    thread.Flush();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpscCommands)->UseRealTime();
+
+void BM_RingFenceRoundTrip(benchmark::State& state) {
+    zubo::device::StartRenderThread(true);
+    for (auto _ : state) {
+        zubo::device::FlushRenderCommands();
+    }
+    zubo::device::StopRenderThread();
+}
+BENCHMARK(BM_RingFenceRoundTrip)->UseRealTime();
+
+void BM_SpscFenceRoundTrip(benchmark::State& state) {
+    SpscRenderThread thread;
+    for (auto _ : state) {
+        thread.Flush();
+    }
+}
+BENCHMARK(BM_SpscFenceRoundTrip)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

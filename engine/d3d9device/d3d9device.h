@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/device/zubo_device.h"
+#include "engine/fx/define_map.h"
+#include "platform/d3d9/d3d9_types.h"
+
+namespace d3d9api {
+class IDirect3D9;
+class IDirect3DDevice9;
+class IDirect3DQuery9;
+class IDirect3DSurface9;
+}  // namespace d3d9api
+
+namespace zubo::device {
+
+class D3D9SwapChain;
+
+// Renderable and dynamic textures, released and restored around a device reset. Textures enter it when made
+// and leave it when destroyed, on the device's thread.
+std::set<DeviceTexture*>& D3D9TextureList();
+
+// The Direct3D 9 back end: start-up with adapters and capabilities, frames, the occlusion query and recovery
+// after a lost device. Its state tables, resources, draws and pipelines come on top of this.
+class D3D9Device : public ZuboDevice {
+public:
+    static constexpr unsigned kSamplerCount = 16;
+    static constexpr unsigned kRenderStateCount = 35;
+    static constexpr unsigned kSamplerStateCount = 9;
+
+    D3D9Device();
+    ~D3D9Device() override;
+
+    // The Direct3D 9 device of the process, or null.
+    static D3D9Device* GetInstance();
+
+    bool Initialize(const DeviceParams& params) override;
+    DeviceState GetDeviceState() override;
+    DeviceState ResetDevice() override;
+    DeviceState SetSwapChainParams(const DeviceParams& params) override;
+    void ReadBackColorPixel(const DeviceRenderTarget*, unsigned, unsigned, unsigned*) override {}
+    fx::DefineMap* GetShaderDefines() override { return &shaderDefines; }
+    void PerfBeginEvent(const char* name) override;
+    void PerfEndEvent() override;
+    bool IsTextureFormatSupported(const image::PixelFormat& format) override;
+    bool IsVolumeTextureSupported() override { return true; }
+    unsigned GetMaxSamplerCount() override { return kSamplerCount; }
+    unsigned ToDeviceColor(unsigned argb) override { return argb; }
+    DeviceUniformBuffer* CreateUniformBuffer(unsigned, unsigned, const void*) override { return nullptr; }
+    void* LockUniformBuffer(DeviceUniformBuffer*) override { return nullptr; }
+    void UnlockUniformBuffer(DeviceUniformBuffer*) override {}
+    void SetQueryFlag(bool on) override { queryFlag = on; }
+    unsigned GetOcclusionQueryResult() override { return occlusionResult; }
+    void BeginOcclusionQuery() override;
+    void EndOcclusionQuery() override;
+    void DoDestroy() override;
+    bool MakeCurrent(const std::shared_ptr<ISwapChain>&) override { return true; }
+    void DoBeginFrame() override;
+    void DoEndFrame(unsigned frameNumber) override;
+    int GetDeviceType() override { return kDeviceTypeD3D9; }
+    const char* GetShaderSuffix() override { return ""; }
+    image::PixelFormat GetDefaultColorFormat(bool withAlpha) override;
+    DeviceRenderSurface* CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
+                                             unsigned multisample) override;
+    using ZuboDevice::CreateRenderSurface;
+    DeviceRenderTarget* CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
+                                           const RefPtr<DeviceRenderSurface>& depth,
+                                           const RefPtr<DeviceRenderSurface>& depthSecond) override;
+    void DoSetRenderTarget(const DeviceRenderTarget* target) override;
+    // A rectangle of the target's first colour surface (the back buffer's for null) into the surface's pixels;
+    // refused unless it lies inside the source and the destination holds it in the same pixel size.
+    void ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination, unsigned x,
+                       unsigned y, unsigned width, unsigned height) override;
+    virtual const char* GetExtraText() { return "."; }
+    virtual int GetExtraNumber() { return 1; }
+    // The bound target's first colour surface (else the back buffer) onto the surface's API surface.
+    virtual void DoCopyTargetToSurface(DeviceRenderSurface* surface);
+
+    unsigned GetRenderTargetCount() const { return renderTargetCount; }
+    d3d9api::IDirect3D9* GetDirect3D() const { return direct3d; }
+    d3d9api::IDirect3DDevice9* GetD3DDevice() const { return device; }
+    d3d9api::IDirect3DSurface9* GetDummyColorTarget() const { return dummyColorTarget; }
+    // Runs reset with everything device-bound released before it and restored after; true when reset
+    // succeeded and the device answers Ok again.
+    bool ResetAround(const std::function<bool()>& reset);
+
+protected:
+    struct StateEntry {
+        uint32_t value = 0;
+        uint32_t applied = 0;
+        bool dirty = false;
+    };
+
+    void ReleaseDeviceBound();
+    void RestoreDeviceBound();
+
+    fx::DefineMap shaderDefines;
+    unsigned renderTargetCount = 0;
+    d3d9api::IDirect3D9* direct3d = nullptr;
+    d3d9api::IDirect3DDevice9* device = nullptr;
+    std::vector<StateEntry> renderStates;
+    std::vector<StateEntry> samplerStates;
+    std::vector<RefPtr<DeviceTexture>> textures;
+    std::vector<void*> appliedTextures;
+    d3d9api::IDirect3DSurface9* backBuffer = nullptr;
+    d3d9api::IDirect3DSurface9* depthSurface = nullptr;
+    d3d9api::IDirect3DSurface9* dummyColorTarget = nullptr;
+    uint32_t appliedCullMode = 1;
+    // Colour targets the bound render target uses, so that switching away unbinds the extra ones.
+    unsigned boundColorCount = 1;
+    bool sceneHasDraws = false;
+    d3d9api::IDirect3DQuery9* occlusionQuery = nullptr;
+    bool queryFlag = false;
+    uint32_t occlusionResult = 0;
+
+private:
+    bool InitDriver();
+    D3D9SwapChain* Primary() const;
+};
+
+}  // namespace zubo::device

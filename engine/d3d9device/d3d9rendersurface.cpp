@@ -1,0 +1,130 @@
+#include "engine/d3d9device/d3d9rendersurface.h"
+
+#include "engine/d3d9device/d3d9errors.h"
+#include "engine/utils/log_front.h"
+#include "engine/zbimage/pixel_format.h"
+#include "engine/zbimage/pixel_format_mappings.h"
+#include "platform/d3d9/d3d9_device.h"
+#include "platform/d3d9/d3d9_surface.h"
+
+namespace zubo::device {
+
+namespace {
+
+using namespace d3d9api;
+
+constexpr const char* kSource = "engine/d3d9device/d3d9rendersurface.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+
+bool HasDepthOrStencil(const image::PixelFormat& format) {
+    image::PixelFormatDescriptor descriptor{};
+    if (!image::DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
+        return false;
+    }
+    for (const image::PixelChannel& channel : descriptor.channels) {
+        if (channel.kind == image::kChannelD || channel.kind == image::kChannelS) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The API surface of a device surface: null for anything but an initialised D3D9 one.
+IDirect3DSurface9* ApiSurface(const RefPtr<DeviceRenderSurface>& surface) {
+    const auto* own = dynamic_cast<const D3D9RenderSurface*>(surface.Get());
+    return own != nullptr ? own->GetSurface() : nullptr;
+}
+
+void Collect(IDirect3DSurface9* surface, IDirect3DSurface9*& slot) {
+    if (surface != nullptr) {
+        surface->AddRef();
+    }
+    slot = surface;
+}
+
+}  // namespace
+
+std::set<D3D9RenderSurface*>& D3D9RenderSurfaceList() {
+    static std::set<D3D9RenderSurface*> list;
+    return list;
+}
+
+std::set<D3D9RenderTarget*>& D3D9RenderTargetList() {
+    static std::set<D3D9RenderTarget*> list;
+    return list;
+}
+
+D3D9RenderSurface::D3D9RenderSurface(IDirect3DDevice9* device, uint32_t width, uint32_t height,
+                                     image::PixelFormat format, uint32_t multisample)
+    : DeviceRenderSurface(width, height, format, multisample), device(device) {
+    D3D9RenderSurfaceList().insert(this);
+}
+
+D3D9RenderSurface::~D3D9RenderSurface() {
+    D3D9RenderSurfaceList().erase(this);
+    ReleaseSurface();
+}
+
+void D3D9RenderSurface::ReleaseSurface() {
+    if (surface != nullptr) {
+        surface->Release();
+        surface = nullptr;
+    }
+}
+
+void D3D9RenderSurface::Init() {
+    ReleaseSurface();
+    const D3DFORMAT d3dFormat = image::D3DFormatFromPixelFormat(format);
+    if (d3dFormat == 0) {
+        common::LogError("Unsupport dx9 render surface format %s", image::GetPixelFormatName(format).c_str());
+        return;
+    }
+    if (image::IsCompressedPixelFormat(format)) {
+        common::LogError("Can't init RenderSurface with compress texture format.");
+        return;
+    }
+    const D3DMULTISAMPLE_TYPE samples = multisample > 1 ? multisample : D3DMULTISAMPLE_NONE;
+    if (HasDepthOrStencil(format)) {
+        DX9(device->CreateDepthStencilSurface(width, height, d3dFormat, samples, 0, 1, &surface, nullptr));
+    } else {
+        DX9(device->CreateRenderTarget(width, height, d3dFormat, samples, 0, 0, &surface, nullptr));
+    }
+}
+
+D3D9RenderTarget::D3D9RenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
+                                   RefPtr<DeviceRenderSurface> depth, RefPtr<DeviceRenderSurface> depthSecond)
+    : DeviceRenderTarget(colors, count, std::move(depth), std::move(depthSecond)) {
+    D3D9RenderTargetList().insert(this);
+}
+
+D3D9RenderTarget::~D3D9RenderTarget() {
+    D3D9RenderTargetList().erase(this);
+    ReleaseSurfaces();
+}
+
+void D3D9RenderTarget::ReleaseSurfaces() {
+    for (IDirect3DSurface9* surface : colorSurfaces) {
+        if (surface != nullptr) {
+            surface->Release();
+        }
+    }
+    colorSurfaces.clear();
+    if (depthSurface != nullptr) {
+        depthSurface->Release();
+        depthSurface = nullptr;
+    }
+}
+
+void D3D9RenderTarget::Init() {
+    ReleaseSurfaces();
+    colorSurfaces.resize(colorCount, nullptr);
+    for (unsigned index = 0; index < colorCount; ++index) {
+        Collect(ApiSurface(colors[index]), colorSurfaces[index]);
+    }
+    Collect(ApiSurface(depth), depthSurface);
+    if (depthSecond) {
+        common::LogError("DX9 don't support create separate stencil surface");
+    }
+}
+
+}  // namespace zubo::device

@@ -1,0 +1,116 @@
+#include "engine/data/telepat_message.h"
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl.h>
+
+#include <sstream>
+
+#include "engine/data/script_ref.h"
+
+namespace telepat {
+namespace {
+
+// The argument's repr for an error text; empty when a script exception is already pending or
+// repr raises (that exception is then the one the caller sees).
+std::string ReprText(PyObject* value) {
+    if (PyErr_Occurred() != nullptr) {
+        return {};
+    }
+    ScriptRef repr(PyObject_Repr(value));
+    return repr && PyString_Check(repr.Get()) ? std::string(PyString_AS_STRING(repr.Get())) : std::string();
+}
+
+}  // namespace
+
+bool Message::AddParam(std::unique_ptr<ParamDef> param) {
+    if (params_.size() >= kMaxParams) {
+        return false;
+    }
+    defaultCount_ += param->hasDefault ? 1 : 0;
+    params_.push_back(std::move(param));
+    return true;
+}
+
+bool Message::Encode(std::string& output, PyObject* args) {
+    std::ostringstream bytes;
+    bool written = false;
+    {
+        google::protobuf::io::OstreamOutputStream stream(&bytes);
+        google::protobuf::io::CodedOutputStream out(&stream);
+        written = Write(out, args);
+    }
+    if (written) {
+        output = std::move(bytes).str();
+    }
+    return written;
+}
+
+bool Message::Write(CodedOutputStream& out, PyObject* args) {
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    if (given != static_cast<Py_ssize_t>(params_.size())) {
+        SetError("Number of argument is wrong param msg=%s arg_need=%d arg_give=%d", name_.c_str(),
+                 static_cast<int>(params_.size()), static_cast<int>(given));
+        return false;
+    }
+    for (size_t i = 0; i < params_.size(); ++i) {
+        PyObject* arg = PyTuple_GET_ITEM(args, i);
+        if (!params_[i]->kind->Check(arg)) {
+            SetError("Python arg type check failed msg=%s, arg_seq=%d, arg_type=%d, elem=%s", name_.c_str(),
+                     static_cast<int>(i), params_[i]->kind->TypeCode(), ReprText(arg).c_str());
+            return false;
+        }
+    }
+    uint8_t mask = 0;
+    if (defaultCount_ > 0) {
+        for (size_t i = 0; i < params_.size(); ++i) {
+            if (params_[i]->EqualsDefault(PyTuple_GET_ITEM(args, i))) {
+                mask |= static_cast<uint8_t>(1u << i);
+            }
+        }
+        out.WriteRaw(&mask, 1);
+    }
+    for (size_t i = 0; i < params_.size(); ++i) {
+        if ((mask & (1u << i)) != 0) {
+            continue;
+        }
+        if (!params_[i]->kind->Serialize(out, PyTuple_GET_ITEM(args, i))) {
+            SetErrorText(params_[i]->kind->GetError());
+            return false;
+        }
+    }
+    return true;
+}
+
+PyObject* Message::Decode(CodedInputStream& in) {
+    uint8_t mask = 0;
+    if (defaultCount_ > 0 && !in.ReadRaw(&mask, 1)) {
+        SetError("Read default tag error, [%s]", name_.c_str());
+        return nullptr;
+    }
+    ScriptRef list(PyList_New(static_cast<Py_ssize_t>(params_.size())));
+    if (!list) {
+        SetError("PyList_New return null, [%s]", name_.c_str());
+        return nullptr;
+    }
+    for (size_t i = 0; i < params_.size(); ++i) {
+        const ParamDef& param = *params_[i];
+        PyObject* value = nullptr;
+        if ((mask & (1u << i)) != 0) {
+            value = param.NewDefaultScriptValue();
+            if (value == nullptr) {
+                SetError("Get python default param error msg=%s param=%s", name_.c_str(), param.name.c_str());
+                return nullptr;
+            }
+        } else {
+            value = param.kind->ParseFromString(in);
+            if (value == nullptr) {
+                SetError("Get param error msg=%s err=%s", name_.c_str(), param.kind->GetError().c_str());
+                return nullptr;
+            }
+        }
+        PyList_SET_ITEM(list.Get(), static_cast<Py_ssize_t>(i), value);
+    }
+    return list.Release();
+}
+
+}  // namespace telepat

@@ -1,0 +1,108 @@
+#include "engine/data/telepat_sequence_params.h"
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include "engine/data/script_ref.h"
+
+namespace telepat {
+namespace {
+
+// Elements that take no bytes (empty tuples) cannot be held to the bytes left.
+constexpr size_t kMaxSizelessElements = 65536;
+
+}  // namespace
+
+bool List::Check(PyObject* value) { return PySequence_Check(value) != 0; }
+
+bool List::Serialize(CodedOutputStream& out, PyObject* value) {
+    const Py_ssize_t count = PySequence_Size(value);
+    if (count < 0 || count > static_cast<Py_ssize_t>(UINT32_MAX)) {
+        SetError("Cannot take the length of List. name=%s", Name().c_str());
+        return false;
+    }
+    out.WriteVarint32(static_cast<uint32_t>(count));
+    // Items are fetched one by one: a sequence that shrinks meanwhile fails here.
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        ScriptRef item(PySequence_GetItem(value, i));
+        if (!item || !element_->Check(item.Get())) {
+            SetError("Check elem type for List failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
+            return false;
+        }
+        if (!element_->Serialize(out, item.Get())) {
+            SetError("Serialize list elem failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+PyObject* List::ParseFromString(CodedInputStream& in) {
+    uint32_t count = 0;
+    if (!in.ReadVarint32(&count)) {
+        SetError("ReadVarint32 error in List. name=%s", Name().c_str());
+        return nullptr;
+    }
+    const size_t minimum = element_->MinimumSize();
+    if (minimum > 0 ? count > BytesLeft(in) / minimum : count > kMaxSizelessElements) {
+        SetError("List count exceeds the bytes left. name=%s count=%u", Name().c_str(), count);
+        return nullptr;
+    }
+    ScriptRef list(PyList_New(count));
+    if (!list) {
+        SetError("PyList_New error in List len=%d name=%s.", static_cast<int>(count), Name().c_str());
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        PyObject* item = element_->ParseFromString(in);
+        if (item == nullptr) {
+            return nullptr;
+        }
+        PyList_SET_ITEM(list.Get(), i, item);
+    }
+    return list.Release();
+}
+
+bool Tuple::Check(PyObject* value) {
+    return PySequence_Check(value) && PySequence_Size(value) == static_cast<Py_ssize_t>(elements_.size());
+}
+
+bool Tuple::Serialize(CodedOutputStream& out, PyObject* value) {
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        ScriptRef item(PySequence_GetItem(value, static_cast<Py_ssize_t>(i)));
+        if (!item || !elements_[i]->Check(item.Get())) {
+            SetError("Check elem type for Tuple(name=%s) failed. idx=%d", Name().c_str(), static_cast<int>(i));
+            return false;
+        }
+        if (!elements_[i]->Serialize(out, item.Get())) {
+            SetError("Serialize list elem failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+PyObject* Tuple::ParseFromString(CodedInputStream& in) {
+    ScriptRef tuple(PyTuple_New(static_cast<Py_ssize_t>(elements_.size())));
+    if (!tuple) {
+        SetError("PyTuple_New error in Tuple name=%s.", Name().c_str());
+        return nullptr;
+    }
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        PyObject* item = elements_[i]->ParseFromString(in);
+        if (item == nullptr) {
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(tuple.Get(), static_cast<Py_ssize_t>(i), item);
+    }
+    return tuple.Release();
+}
+
+size_t Tuple::MinimumSize() const {
+    size_t size = 0;
+    for (const Param* element : elements_) {
+        size += element->MinimumSize();
+    }
+    return size;
+}
+
+}  // namespace telepat

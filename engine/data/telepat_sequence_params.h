@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/data/telepat_param.h"
+
+namespace telepat {
+
+// Any sequence: a varint count, then the elements by one element kind.
+class List : public Param {
+public:
+    List(std::string name, Param* element) : Param(kList, std::move(name)), element_(element) {}
+    bool Check(PyObject* value) override;
+    bool Serialize(CodedOutputStream& out, PyObject* value) override;
+    PyObject* ParseFromString(CodedInputStream& in) override;
+    size_t MinimumSize() const override { return 1; }
+
+private:
+    Param* element_;  // owned by the type set
+};
+
+// A sequence of fixed length whose elements each have their own kind; no count on the wire.
+class Tuple : public Param {
+public:
+    Tuple(std::string name, std::vector<Param*> elements) : Param(kTuple, std::move(name)), elements_(elements) {}
+    bool Check(PyObject* value) override;
+    bool Serialize(CodedOutputStream& out, PyObject* value) override;
+    PyObject* ParseFromString(CodedInputStream& in) override;
+    size_t MinimumSize() const override;
+
+private:
+    std::vector<Param*> elements_;  // owned by the type set
+};
+
+}  // namespace telepat

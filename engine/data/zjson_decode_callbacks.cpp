@@ -1,0 +1,114 @@
+#include "engine/data/zjson_decode_callbacks.h"
+
+#include <Python.h>
+
+#include "engine/data/script_ref.h"
+
+namespace zubo::data {
+namespace {
+
+using telepat::ScriptRef;
+
+// The scripts' identifier class, imported on the first identifier token and kept.
+PyObject* g_objectIdClass = nullptr;
+
+PyObject* ObjectIdClass() {
+    if (g_objectIdClass == nullptr) {
+        ScriptRef module(PyImport_ImportModule("bson.objectid"));
+        if (module) {
+            g_objectIdClass = PyObject_GetAttrString(module.Get(), "ObjectId");
+        }
+    }
+    return g_objectIdClass;
+}
+
+// UTF-16 units to the interpreter's four-byte characters; a surrogate without its pair stays as
+// the lone unit it is.
+JsonValue NewString(void*, uint16_t* start, uint16_t* end) {
+    Py_ssize_t count = 0;
+    for (const uint16_t* unit = start; unit < end; ++unit, ++count) {
+        if (*unit >= 0xD800 && *unit <= 0xDBFF && unit + 1 < end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
+            ++unit;
+        }
+    }
+    PyObject* text = PyUnicode_FromUnicode(nullptr, count);
+    if (text == nullptr) {
+        return nullptr;
+    }
+    Py_UNICODE* out = PyUnicode_AS_UNICODE(text);
+    for (const uint16_t* unit = start; unit < end; ++unit) {
+        if (*unit >= 0xD800 && *unit <= 0xDBFF && unit + 1 < end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
+            *out++ = 0x10000 + ((static_cast<Py_UNICODE>(*unit) - 0xD800) << 10) + (unit[1] - 0xDC00);
+            ++unit;
+        } else {
+            *out++ = *unit;
+        }
+    }
+    return text;
+}
+
+int AddMember(void*, JsonValue object, JsonValue name, JsonValue value) {
+    const int result =
+        PyDict_SetItem(static_cast<PyObject*>(object), static_cast<PyObject*>(name), static_cast<PyObject*>(value));
+    Py_DECREF(static_cast<PyObject*>(name));
+    Py_DECREF(static_cast<PyObject*>(value));
+    return result == 0;
+}
+
+int AddItem(void*, JsonValue array, JsonValue value) {
+    const int result = PyList_Append(static_cast<PyObject*>(array), static_cast<PyObject*>(value));
+    Py_DECREF(static_cast<PyObject*>(value));
+    return result == 0;
+}
+
+JsonValue NewShared(PyObject* object) {
+    Py_INCREF(object);
+    return object;
+}
+
+JsonValue NewTrue(void*) { return NewShared(Py_True); }
+JsonValue NewFalse(void*) { return NewShared(Py_False); }
+JsonValue NewNull(void*) { return NewShared(Py_None); }
+JsonValue NewObject(void*) { return PyDict_New(); }
+JsonValue NewArray(void*) { return PyList_New(0); }
+JsonValue NewInt(void*, int32_t value) { return PyInt_FromLong(value); }
+JsonValue NewLong(void*, int64_t value) { return PyLong_FromLongLong(value); }
+JsonValue NewUnsignedLong(void*, uint64_t value) { return PyLong_FromUnsignedLongLong(value); }
+JsonValue NewDouble(void*, double value) { return PyFloat_FromDouble(value); }
+
+JsonValue NewObjectId(void*, const char* text) {
+    PyObject* type = ObjectIdClass();
+    PyObject* id = type != nullptr ? PyObject_CallFunction(type, const_cast<char*>("s#"), text,
+                                                           static_cast<int>(kJsonObjectIdLength))
+                                   : nullptr;
+    if (id == nullptr) {
+        PyErr_Clear();
+    }
+    return id;
+}
+
+void Release(void*, JsonValue value) { Py_XDECREF(static_cast<PyObject*>(value)); }
+
+}  // namespace
+
+void SetScriptDecoderCallbacks(JsonDecoder& decoder) {
+    decoder.newString = NewString;
+    decoder.objectAddKey = AddMember;
+    decoder.arrayAddItem = AddItem;
+    decoder.newTrue = NewTrue;
+    decoder.newFalse = NewFalse;
+    decoder.newNull = NewNull;
+    decoder.newObject = NewObject;
+    decoder.newArray = NewArray;
+    decoder.newInt = NewInt;
+    decoder.newLong = NewLong;
+    decoder.newUnsignedLong = NewUnsignedLong;
+    decoder.newDouble = NewDouble;
+    decoder.newObjectId = NewObjectId;
+    decoder.releaseObject = Release;
+    decoder.allocate = PyObject_Malloc;
+    decoder.release = PyObject_Free;
+    decoder.reallocate = PyObject_Realloc;
+}
+
+}  // namespace zubo::data

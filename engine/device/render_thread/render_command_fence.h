@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace zubo::common {
+class Event;
+}
+
+namespace zubo::device {
+
+// Lets the producer wait until the render thread has passed the points where it began fences. Held
+// by shared pointer: each queued fence command keeps the fence alive.
+class FRenderCommandFence : public std::enable_shared_from_this<FRenderCommandFence> {
+public:
+    FRenderCommandFence() = default;
+    ~FRenderCommandFence();
+    FRenderCommandFence(const FRenderCommandFence&) = delete;
+    FRenderCommandFence& operator=(const FRenderCommandFence&) = delete;
+
+    void BeginFence();
+    // Returns once at most threshold of this fence's commands are still pending; 0 waits for all.
+    void Wait(uint32_t threshold = 0);
+    uint32_t GetNumPendingFences() const { return pending.load(std::memory_order_acquire); }
+
+private:
+    class FenceCommand;
+
+    std::atomic<uint32_t> pending{0};
+    // Borrowed from the fence event pool while fences are outstanding.
+    std::atomic<common::Event*> event{nullptr};
+};
+
+// Closes and frees the pooled fence events.
+void CloseFenceEventPool();
+
+}  // namespace zubo::device

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "platform/d3d9/d3d9_types.h"
+
+namespace d3d9api {
+
+class IDirect3DQuery9;
+class IDirect3DSurface9;
+class IDirect3DTexture9;
+
+// The device, as far as the engine calls it. Made by IDirect3D9::CreateDevice with a back buffer and an
+// automatic depth surface; a device made directly has neither and serves texture creation only. Every call
+// is recorded in the machine (d3d9_machine.h), which may also make it fail.
+class IDirect3DDevice9 {
+public:
+    IDirect3DDevice9();
+    explicit IDirect3DDevice9(const D3DPRESENT_PARAMETERS& params);
+    IDirect3DDevice9(const IDirect3DDevice9&) = delete;
+    IDirect3DDevice9& operator=(const IDirect3DDevice9&) = delete;
+    ~IDirect3DDevice9();
+
+    DWORD AddRef();
+    DWORD Release();
+
+    // Textures of one level; a default-pool one keeps Reset from succeeding while it lives.
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture, void* sharedHandle);
+    HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
+                               DWORD quality, int32_t lockable, IDirect3DSurface9** surface, void* sharedHandle);
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
+                                      DWORD quality, int32_t discard, IDirect3DSurface9** surface, void* sharedHandle);
+    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DSurface9** surface, void* sharedHandle);
+    HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query);
+
+    // The lost state the machine scripts: D3D_OK, D3DERR_DEVICELOST or D3DERR_DEVICENOTRESET.
+    HRESULT TestCooperativeLevel();
+    // Fails while lost, and while a default-pool resource or an outside reference to the back buffer or the
+    // automatic depth surface lives; otherwise makes them again for the new parameters.
+    HRESULT Reset(D3DPRESENT_PARAMETERS* params);
+    HRESULT Present(const RECT* source, const RECT* destination, void* window, const void* dirtyRegion);
+    HRESULT BeginScene();
+    HRESULT EndScene();
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+
+    // The bound surfaces, with a reference for the caller.
+    HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface);
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface);
+    // Colour target 0 cannot be unbound.
+    HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface);
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface);
+    // Fills the bound colour targets, and the bound depth surface, whole (no rectangles).
+    HRESULT Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD stencil);
+
+    // A default-pool render target, not multisampled, into a system-memory surface of its size and format.
+    HRESULT GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* destination);
+    // Same format; nearest pixel when the rectangles differ in size.
+    HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
+                        const RECT* destinationRect, D3DTEXTUREFILTERTYPE filter);
+    // A system-memory rectangle into a default-pool surface of the same format at a point.
+    HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
+                          const POINT* point);
+
+    // The surfaces bound now, without a reference.
+    IDirect3DSurface9* BoundTarget(DWORD index) const { return targets[index]; }
+    IDirect3DSurface9* BoundDepth() const { return depth; }
+    const D3DPRESENT_PARAMETERS& Parameters() const { return parameters; }
+
+    static constexpr DWORD kTargetCount = 4;
+
+private:
+    void MakeSurfaces();
+    void ReleaseSurfaces();
+
+    std::atomic<DWORD> references{1};
+    D3DPRESENT_PARAMETERS parameters{};
+    std::shared_ptr<std::atomic<int>> defaultPool = std::make_shared<std::atomic<int>>(0);
+    IDirect3DSurface9* backBuffer = nullptr;
+    IDirect3DSurface9* autoDepth = nullptr;
+    std::array<IDirect3DSurface9*, kTargetCount> targets{};
+    IDirect3DSurface9* depth = nullptr;
+    HRESULT lostState = D3D_OK;
+};
+
+}  // namespace d3d9api

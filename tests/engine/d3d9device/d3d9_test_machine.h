@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "engine/d3d9device/d3d9device.h"
+#include "engine/device/device_params.h"
+#include "platform/d3d9/d3d9_machine.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::device::testing {
+
+// The device with the operations its state tables, resources, draws and pipelines would add answered
+// by nothing, so that start-up, frames and loss can be driven alone.
+class StartUpDevice final : public D3D9Device {
+public:
+    using D3D9Device::CreateRenderSurface;
+    using ZuboDevice::Clear;
+    void ApplyRenderState(unsigned, unsigned) override {}
+    void ApplySamplerState(unsigned, unsigned, unsigned) override {}
+    std::shared_ptr<fx::IPipeline> CreatePipeline(const char*, unsigned, const fx::AttributeList&) override {
+        return nullptr;
+    }
+    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource>,
+                                                            std::shared_ptr<fx::ShaderSource>,
+                                                            const fx::AttributeList&) override {
+        return nullptr;
+    }
+    void ApplyPipeline(std::shared_ptr<fx::IPipeline>) override {}
+    void SetScissorRect(const math3d::_Rect<int>&) override {}
+    bool SetViewPort(const Viewport&) override { return true; }
+    void GetViewPort(Viewport&) override {}
+    void Clear(unsigned, const math3d::Color32&, float, unsigned) override {}
+    // Stands for a draw: the scene has something in it.
+    void Draw(const StreamBoundState*) override { sceneHasDraws = true; }
+    void SetTexture(unsigned, const RefPtr<DeviceTexture>&) override {}
+    DeviceVertexBuffer* CreateVertexBuffer(unsigned, unsigned) override { return nullptr; }
+    DeviceIndexBuffer* CreateIndexBuffer(unsigned, unsigned) override { return nullptr; }
+    DeviceTexture* CreateTexture(unsigned, unsigned, unsigned, unsigned, bool, const image::PixelFormat&,
+                                 bool) override {
+        return nullptr;
+    }
+    DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider>) override { return nullptr; }
+    DeviceRenderSurface* CreateRenderSurface(DeviceTexture*, unsigned, unsigned) override { return nullptr; }
+    DeviceVertexFormat* CreateVertexFormat(const VertexLayout&) override { return nullptr; }
+    void DoCopyTargetToTexture(int, const math3d::_Rect<int>&, const DeviceTexture*, unsigned, unsigned,
+                               bool) override {}
+};
+
+// A machine with one adapter that takes everything, reset before each test.
+inline d3d9api::D3D9Machine& FreshMachine() {
+    using namespace d3d9api;
+    D3D9Machine& machine = Machine();
+    machine = D3D9Machine{};
+    D3D9Adapter adapter;
+    std::snprintf(adapter.identifier.Description, sizeof(adapter.identifier.Description), "Test Adapter");
+    adapter.identifier.VendorId = 0x10DE;
+    adapter.identifier.DriverVersion = 0x0008000F000B0C2Aull;
+    adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
+    adapter.desktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
+    adapter.caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
+    adapter.caps.VertexShaderVersion = D3DVS_VERSION(3, 0);
+    adapter.caps.PixelShaderVersion = D3DPS_VERSION(3, 0);
+    adapter.caps.NumSimultaneousRTs = 4;
+    adapter.caps.MaxTextureWidth = 4096;
+    machine.adapters.push_back(adapter);
+    machine.depthStencilFormats = {D3DFMT_D24S8, D3DFMT_D24X8, D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X4S4};
+    machine.otherFormats = {D3DFMT_A8R8G8B8};
+    return machine;
+}
+
+inline DeviceParams WindowParams(uint32_t width = 320, uint32_t height = 240) {
+    DeviceParams params;
+    params.window = reinterpret_cast<void*>(0x1234);
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.depthBits = 24;
+    params.stencilBits = 8;
+    return params;
+}
+
+inline bool Logged(const ::zubo::testing::EngineWideLog& log, const std::string& text) { return log.Contains(text); }
+
+}  // namespace zubo::device::testing

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/fx/log_interface.h"
+#include "tests/engine/fx/capturing_log_sink.h"
+
+namespace zubo::fx {
+namespace {
+
+TEST(LogInterface, MessagesReachTheirSlotsAndAreCutAt1023Characters) {
+    testing::CapturingLogSink log;
+    const std::string longText(2000, 'x');
+    LogError("%s!", longText.c_str());
+    LogWarning("%d %s", 7, "seven");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], std::string(1023, 'x'));
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"7 seven"});
+}
+
+TEST(LogInterface, WithoutASinkNothingIsFormatted) {
+    const std::shared_ptr<LogInterface> before = GetLogInterface();
+    SetLogInterface(nullptr);
+    // Formatting this argument would read unmapped memory.
+    const auto* unreadable = reinterpret_cast<const char*>(16);
+    LogError("%s", unreadable);
+    LogWarning("%s", unreadable);
+    SetLogInterface(before);
+}
+
+}  // namespace
+}  // namespace zubo::fx

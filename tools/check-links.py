@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Checks that every engine library links with only the libraries it declares.
+
+For each static library of a build, every symbol it leaves undefined and that another library of
+the project defines must be defined by one of its declared dependencies (directly or through
+theirs). A library that needs one it does not declare links only where something else happens to
+bring that one along; this fails on it.
+
+  tools/check-links.py build/sanitize
+"""
+
+import argparse
+import importlib.util
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def load_layers(root):
+    spec = importlib.util.spec_from_file_location("check_includes", os.path.join(HERE, "check-includes.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.Layers(root, module.tracked_files(root))
+
+
+def symbols(archive, *flags):
+    out = subprocess.run(["nm", "--format=posix", *flags, archive], check=True, capture_output=True,
+                         text=True).stdout
+    found = set()
+    for line in out.splitlines():
+        parts = line.split()
+        # Members print as "archive[member.o]:". Only global strong definitions count: weak ones (inline
+        # functions, templates) stand in every library that uses them.
+        if len(parts) >= 2 and not parts[0].endswith(":") and parts[1] in ("U", "T", "D", "B", "R"):
+            found.add((parts[0], parts[1]))
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="a configured and built build folder")
+    parser.add_argument("--root", default=os.path.join(HERE, ".."))
+    options = parser.parse_args()
+    layers = load_layers(os.path.abspath(options.root))
+
+    archives = {}
+    for folder, _, names in os.walk(options.build):
+        for name in names:
+            library = name[3:-2] if name.startswith("lib") and name.endswith(".a") else None
+            if library in layers.depends:
+                archives[library] = os.path.join(folder, name)
+
+    defined, undefined = {}, {}
+    for library, archive in archives.items():
+        table = symbols(archive)
+        undefined[library] = {name for name, kind in table if kind == "U"}
+        for name, kind in table:
+            if kind != "U":
+                defined.setdefault(name, set()).add(library)
+
+    failures = []
+    for library in sorted(archives):
+        allowed = layers.closure(library) | {library}
+        for name in sorted(undefined[library]):
+            owners = defined.get(name, set())
+            if owners and not owners & allowed:
+                failures.append(f"{library} needs {name} from {', '.join(sorted(owners))} without depending on it")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if failures:
+        print(f"{len(failures)} symbol(s) come from undeclared libraries", file=sys.stderr)
+        return 1
+    print(f"links: {len(archives)} libraries, each with only its declared dependencies")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
