@@ -43,7 +43,7 @@ EOF
 # Generated sources the units include.
 configure() {
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${@:2}" >/dev/null
-  cmake --build "$1" --target engine_math3d_fixtures >/dev/null
+  cmake --build "$1" --target engine_math3d_fixtures engine_gl_tables >/dev/null
 }
 
 status=0
