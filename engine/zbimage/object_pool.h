@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/zbimage/spin_lock.h"
+#include "engine/utils/spin_lock.h"
 
 namespace zubo::image {
 
@@ -33,7 +33,7 @@ public:
     void Destroy(T* object) {
         object->~T();
         Slot* slot = reinterpret_cast<Slot*>(object);
-        std::lock_guard<SpinLock> guard(lock);
+        std::lock_guard<utils::SpinLock> guard(lock);
         slot->next = freeList;
         freeList = slot;
     }
@@ -45,7 +45,7 @@ private:
     };
 
     Slot* Take() {
-        std::lock_guard<SpinLock> guard(lock);
+        std::lock_guard<utils::SpinLock> guard(lock);
         if (freeList == nullptr && !Grow()) {
             return nullptr;
         }
@@ -73,7 +73,7 @@ private:
         return true;
     }
 
-    SpinLock lock;
+    utils::SpinLock lock;
     Slot* freeList = nullptr;
     size_t chunkSize = 32;
     std::vector<std::unique_ptr<Slot[]>> chunks;
