@@ -20,6 +20,7 @@ bool ZuboPackage::OpenHeader(const std::string& withPath) {
     ReleaseMemory();
     CloseHandle();
     index.clear();
+    lookup.clear();
     const std::string file = common::MakeBackslashPath(withPath + zpk::kExtension);
     handle = io->Open(file.c_str(), PackageOpenFlags(), PackageOpenMode());
     if (handle == -1) {
@@ -50,10 +51,12 @@ bool ZuboPackage::Open(const std::string& withPath) {
         bytes.resize(static_cast<size_t>(indexBytes));
         if (ReadFully(handle, header.indexOffset, bytes.data(), static_cast<uint32_t>(indexBytes)) &&
             zpk::ReadIndex(bytes.data(), bytes.size(), header.count, index)) {
+            IndexLoaded();
             return true;
         }
     }
     index.clear();
+    lookup.clear();
     CloseHandle();
     return false;
 }
@@ -68,15 +71,14 @@ bool ZuboPackage::OpenWithIndex(const std::string& withPath, const void* given, 
     } else {
         index = std::move(kept);
     }
+    IndexLoaded();
     return true;
 }
 
-bool ZuboPackage::Exists(const std::string& name) {
-    return zpk::FindSorted(index, common::HashString(name.c_str())) != nullptr;
-}
+bool ZuboPackage::Exists(const std::string& name) { return Find(name) != nullptr; }
 
 bool ZuboPackage::GetFileInfo(const std::string& name, uint32_t& offset, uint32_t& originalLength, bool& stored) {
-    const zpk::IndexEntry* entry = zpk::FindSorted(index, common::HashString(name.c_str()));
+    const zpk::IndexEntry* entry = Find(name);
     if (entry == nullptr) {
         offset = 0;
         originalLength = 0;
@@ -111,12 +113,12 @@ bool ZuboPackage::ReadStored(const zpk::IndexEntry& entry, common::ByteBuffer& o
 }
 
 bool ZuboPackage::ReadRawFile(const std::string& name, common::ByteBuffer& out) {
-    const zpk::IndexEntry* entry = zpk::FindSorted(index, common::HashString(name.c_str()));
+    const zpk::IndexEntry* entry = Find(name);
     return entry != nullptr && ReadStored(*entry, out);
 }
 
 bool ZuboPackage::ReadFile(const std::string& name, common::ByteBuffer& out) {
-    const zpk::IndexEntry* found = zpk::FindSorted(index, common::HashString(name.c_str()));
+    const zpk::IndexEntry* found = Find(name);
     if (found == nullptr) {
         return false;
     }
@@ -167,6 +169,17 @@ void ZuboPackage::ReleaseMemory() {
     memory.reset();
     memorySize = 0;
     memoryLock.Unlock();
+}
+
+// Lookups search by halves; the stored order stays what the tools list, and an index written out of
+// order is searched through a sorted copy so that no entry hides.
+void ZuboPackage::IndexLoaded() {
+    lookup = index;
+    zpk::SortIndex(lookup);
+}
+
+const zpk::IndexEntry* ZuboPackage::Find(const std::string& name) const {
+    return zpk::FindSorted(lookup, common::HashString(name.c_str()));
 }
 
 void ZuboPackage::GetAllIndices(std::vector<zpk::IndexEntry>& indices) { indices = index; }

@@ -27,8 +27,11 @@ private:
     // Opens path + ".zpk" and reads its header; false (and closed) on a wrong header.
     bool OpenHeader(const std::string& withPath);
     bool ReadStored(const filesystem::zpk::IndexEntry& entry, common::ByteBuffer& out);
+    void IndexLoaded();
+    const filesystem::zpk::IndexEntry* Find(const std::string& name) const;
 
-    std::vector<filesystem::zpk::IndexEntry> index;
+    std::vector<filesystem::zpk::IndexEntry> index;   // as stored
+    std::vector<filesystem::zpk::IndexEntry> lookup;  // sorted by id
     filesystem::zpk::Header header;
     uint64_t fileSize = 0;
 };

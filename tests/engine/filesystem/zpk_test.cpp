@@ -12,6 +12,8 @@
 #include "engine/filesystem/zb_registries.h"
 #include "engine/filesystem/zb_zpk.h"
 #include "engine/filesystem/zpk_format.h"
+#include "engine/filesystem/zubo_package.h"
+#include "engine/utils/byte_buffer.h"
 #include "engine/utils/hashing.h"
 #include "fs_test_support.h"
 
@@ -269,6 +271,22 @@ TEST(ZpkTest, AnUnsortedIndexIsSortedOnLoad) {
     package->GetIds(ids);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_FALSE(package->Exists("theta"));
+
+    // The package tool's reader finds the same entries and still lists the index as stored.
+    package::ZuboPackage tool;
+    ASSERT_TRUE(tool.Open(dir.Engine("unsorted")));
+    for (const std::string& name : names) {
+        common::ByteBuffer out;
+        EXPECT_TRUE(tool.Exists(name)) << name;
+        ASSERT_TRUE(tool.ReadRawFile(name, out)) << name;
+        EXPECT_EQ(Bytes(out.data(), out.data() + out.size()), firstInFile(name)) << name;
+    }
+    std::vector<zpk::IndexEntry> listed;
+    tool.GetAllIndices(listed);
+    ASSERT_EQ(listed.size(), index.size());
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), index.begin(),
+                           [](const auto& a, const auto& b) { return a.id == b.id && a.offset == b.offset; }));
+    EXPECT_FALSE(tool.Exists("theta"));
 }
 
 struct BadHeaderCase {
