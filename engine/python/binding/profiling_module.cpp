@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "engine/game/async_event.h"
 #include "engine/game/i_game.h"
+#include "engine/python/binding/process_census.h"
+#include "engine/python/game_link.h"
+#include "engine/python/py_callback.h"
+#include "engine/python/python.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/script_module_table.h"
 #include "engine/python/type_object_init.h"
@@ -216,6 +221,55 @@ PyObject* GetVideoCardName(PyObject*, PyObject*) {
     return PyString_FromString(device != nullptr ? device->GetAdapter(0).description.c_str() : "");
 }
 
+// Hands the census to the script's callable as a tuple of (image path, digest) pairs.
+class PyGetAllProcessInfoCallBack {
+public:
+    static constexpr bool kIsScript = true;
+
+    explicit PyGetAllProcessInfoCallBack(PyObject* callable) : callback(callable, nullptr, nullptr) {}
+
+    void operator()(GetAllProcessInfoData* census) const {
+        const auto& images = census->GetImages();
+        PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(images.size()));
+        for (size_t i = 0; tuple != nullptr && i < images.size(); ++i) {
+            PyObject* pair = Py_BuildValue("(ss)", images[i].first.c_str(), images[i].second.c_str());
+            if (pair == nullptr) {
+                Py_CLEAR(tuple);
+                break;
+            }
+            PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
+        }
+        PyObject* arguments = tuple != nullptr ? Py_BuildValue("(N)", tuple) : nullptr;
+        if (arguments == nullptr) {
+            Python::Instance().PrintError();
+            PyErr_Clear();
+            return;
+        }
+        PyCallback(callback.GetCallable(), arguments, nullptr).Call();
+        Py_DECREF(arguments);
+    }
+
+private:
+    PyCallback callback;
+};
+
+PyObject* GetAllProcessInfo(PyObject*, PyObject* args) {
+    PyObject* callback = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &callback)) {
+        return nullptr;
+    }
+    IGameLink* game = GetGameLink();
+    if (game == nullptr) {
+        Py_RETURN_NONE;
+    }
+    auto* census = new GetAllProcessInfoData();
+    game->PostEvent(new common::AsyncEventForRefTask<PyGetAllProcessInfoCallBack, GetAllProcessInfoData>(
+        census, PyGetAllProcessInfoCallBack(callback), false));
+    census->Start();
+    census->Release();
+    Py_RETURN_NONE;
+}
+
 PyObject* GetDeviceInfo(PyObject*, PyObject*) {
     int32_t width = 0;
     int32_t height = 0;
@@ -309,6 +363,7 @@ PyMethodDef g_functions[] = {
     {"set_timer_graph_scale", NoGraph<kScale>, METH_VARARGS, nullptr},
     {"activate_counter_graph", NoGraph<kIntFlag>, METH_VARARGS, nullptr},
     {"get_video_card_name", GetVideoCardName, METH_NOARGS, nullptr},
+    {"get_all_process_info", GetAllProcessInfo, METH_VARARGS, nullptr},
     {"get_device_info", GetDeviceInfo, METH_NOARGS, nullptr},
     {"get_device_model", GetDeviceModel, METH_NOARGS, nullptr},
     {"find_by_type", FindByType, METH_VARARGS, nullptr},
