@@ -1,7 +1,10 @@
 // The profiling module over a game with fixed figures; memory figures against /proc, digests and
 // the script profile against outside tools (md5sum, Debian's python2.7 with hotshot.stats).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -189,14 +192,21 @@ std::map<std::string, std::string> Md5sums(const std::vector<std::string>& paths
 }
 
 TEST_F(ProfilingModuleTest, TheProcessCensusReachesTheCallbackWithMd5sumDigests) {
+    // A child of a system program, certain to run while the census walks.
+    pid_t child = 0;
+    char* arguments[] = {const_cast<char*>("sleep"), const_cast<char*>("600"), nullptr};
+    ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, arguments, environ), 0);
     game::AsyncLoader& loader = game::AsyncLoader::Instance();
     loader.Start(nullptr);
     ASSERT_TRUE(Exec("census = []\nprofiling.get_all_process_info(lambda images: census.append(images))"));
-    for (int step = 0; step < 500 && Eval("len(census)") == "0"; ++step) {
-        loader.WaitForDone(20);
+    // The census hashes every image it may read; the bound only keeps a broken run from hanging.
+    for (int step = 0; step < 1200 && Eval("len(census)") == "0"; ++step) {
+        loader.WaitForDone(100);
         harness.game.Step(16.0f);
     }
     loader.Stop();
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
     ASSERT_EQ(Eval("len(census), type(census[0]) is tuple"), "(1, True)");
     ASSERT_EQ(Eval("all(type(pair) is tuple and len(pair) == 2 for pair in census[0])"), "True");
     char pattern[] = "/tmp/zubo_census_XXXXXX";
@@ -221,14 +231,16 @@ TEST_F(ProfilingModuleTest, TheProcessCensusReachesTheCallbackWithMd5sumDigests)
     for (const auto& [path, digest] : reported) {
         paths.push_back(path);
     }
+    // Programs of the system stay as they run; others on this machine may be rebuilt meanwhile.
     const auto expected = Md5sums(paths);
     for (const auto& [path, digest] : reported) {
         auto found = expected.find(path);
-        if (found != expected.end()) {
+        if (found != expected.end() && (path == self || path.rfind("/usr/", 0) == 0)) {
             EXPECT_EQ(digest, found->second) << path;
         }
     }
     EXPECT_EQ(expected.count(self), 1u);
+    EXPECT_EQ(reported.count(std::filesystem::canonical("/bin/sleep").string()), 1u) << "the child";
 }
 
 TEST_F(ProfilingModuleTest, ACensusWhoseEventGoesIsWithdrawnFromTheLoader) {
