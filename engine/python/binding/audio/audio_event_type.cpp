@@ -112,7 +112,7 @@ PyObject* Plain(PyObject* object, PyObject*) {
     Py_RETURN_NONE;
 }
 
-PyObject* Set3DSetting(PyObject* object, PyObject* args) {
+PyObject* SetEvent3DSetting(PyObject* object, PyObject* args) {
     audio::IAudioEvent* instance = Instance(object);
     if (instance == nullptr)
         Py_RETURN_FALSE;
@@ -203,14 +203,14 @@ PyObject* GetLengthSeconds(PyObject* object, PyObject*) {
     return PyFloat_FromDouble(instance->GetLengthSeconds());
 }
 
-PyObject* GetVolume(PyObject* object, void*) {
+PyObject* GetEventVolume(PyObject* object, void*) {
     audio::IAudioEvent* instance = Instance(object);
     if (instance == nullptr)
         Py_RETURN_FALSE;
     return PyFloat_FromDouble(instance->GetVolume());
 }
 
-int SetVolume(PyObject* object, PyObject* value, void*) {
+int SetEventVolume(PyObject* object, PyObject* value, void*) {
     if (value == nullptr) {
         PyErr_SetString(PyExc_TypeError, "cannot delete the attribute");
         return -1;
@@ -223,10 +223,10 @@ int SetVolume(PyObject* object, PyObject* value, void*) {
     return 0;
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_eventMethods[] = {
     {"start", Flag<&audio::IAudioEvent::Start>, METH_NOARGS, nullptr},
     {"stop", Flag<&audio::IAudioEvent::Stop>, METH_NOARGS, nullptr},
-    {"set_3d_setting", Set3DSetting, METH_VARARGS, nullptr},
+    {"set_3d_setting", SetEvent3DSetting, METH_VARARGS, nullptr},
     {"select_idx", SelectIndex, METH_VARARGS, nullptr},
     {"is_playing", IsPlaying, METH_NOARGS, nullptr},
     {"get_project_name", GetProjectName, METH_NOARGS, nullptr},
@@ -239,8 +239,8 @@ PyMethodDef g_methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef g_properties[] = {
-    {const_cast<char*>("volume"), GetVolume, SetVolume, nullptr, nullptr},
+PyGetSetDef g_eventProperties[] = {
+    {const_cast<char*>("volume"), GetEventVolume, SetEventVolume, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -254,8 +254,8 @@ PyTypeObject* AudioEventType() {
         g_eventType.tp_new = NewEvent;
         g_eventType.tp_dealloc = DeallocEvent;
         g_eventType.tp_repr = ReprEvent;
-        g_eventType.tp_methods = g_methods;
-        g_eventType.tp_getset = g_properties;
+        g_eventType.tp_methods = g_eventMethods;
+        g_eventType.tp_getset = g_eventProperties;
     }
     return &g_eventType;
 }

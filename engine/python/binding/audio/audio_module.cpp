@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 

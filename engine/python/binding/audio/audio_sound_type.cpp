@@ -118,7 +118,7 @@ PyObject* GetPriority(PyObject* object, void*) {
     return PyInt_FromLong(sound != nullptr ? sound->GetPriority() : 0);
 }
 
-PyObject* GetVolume(PyObject* object, void*) {
+PyObject* GetSoundVolume(PyObject* object, void*) {
     audio::ISound* sound = AsSound(object)->sound;
     return PyFloat_FromDouble(sound != nullptr ? sound->GetVolume() : 1.0);
 }
@@ -156,7 +156,7 @@ int SetPriority(PyObject* object, PyObject* value, void*) {
     return 0;
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_soundMethods[] = {
     {"play", Play, METH_NOARGS, nullptr},
     {"stop", Stop, METH_NOARGS, nullptr},
     {"set_pos", SetPos, METH_VARARGS, nullptr},
@@ -164,10 +164,10 @@ PyMethodDef g_methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyGetSetDef g_properties[] = {
+PyGetSetDef g_soundProperties[] = {
     {const_cast<char*>("frequency"), GetFrequency, SetFloat<&audio::ISound::SetFrequency>, nullptr, nullptr},
     {const_cast<char*>("priority"), GetPriority, SetPriority, nullptr, nullptr},
-    {const_cast<char*>("volume"), GetVolume, SetFloat<&audio::ISound::SetVolume>, nullptr, nullptr},
+    {const_cast<char*>("volume"), GetSoundVolume, SetFloat<&audio::ISound::SetVolume>, nullptr, nullptr},
     {const_cast<char*>("is_playing"), GetIsPlaying, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -179,12 +179,11 @@ PyTypeObject g_soundType;
 PyTypeObject* AudioSoundType() {
     if (g_soundType.tp_name == nullptr) {
         InitTypeObject(g_soundType, "audio.sound", sizeof(SoundObject));
-        g_soundType.tp_flags = Py_TPFLAGS_DEFAULT;
         g_soundType.tp_new = NewSound;
         g_soundType.tp_dealloc = DeallocSound;
         g_soundType.tp_repr = ReprSound;
-        g_soundType.tp_methods = g_methods;
-        g_soundType.tp_getset = g_properties;
+        g_soundType.tp_methods = g_soundMethods;
+        g_soundType.tp_getset = g_soundProperties;
     }
     return &g_soundType;
 }
