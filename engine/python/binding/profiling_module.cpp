@@ -35,6 +35,21 @@ T* Interface(ScriptInterface which) {
     return static_cast<T*>(GetScriptInterface(which));
 }
 
+// One item per entry, each made by build; null with the error when one cannot be made.
+template <typename Entries, typename Build>
+PyObject* TupleOf(const Entries& entries, Build build) {
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(entries.size()));
+    for (size_t i = 0; tuple != nullptr && i < entries.size(); ++i) {
+        PyObject* item = build(entries[i]);
+        if (item == nullptr) {
+            Py_CLEAR(tuple);
+            break;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), item);
+    }
+    return tuple;
+}
+
 // A getter of the game's figures: the game's answer, or zero without a game.
 template <typename Result, Result (game::IGame::*Getter)()>
 PyObject* GameFigure(PyObject*, PyObject*) {
@@ -164,16 +179,9 @@ PyObject* GetRenderMemoryInfo(PyObject*, PyObject*) {
     if (auto* world = Interface<world::IWorld>(ScriptInterface::kWorld)) {
         world->GetMemoryInfo(entries);
     }
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(entries.size()));
-    for (size_t i = 0; tuple != nullptr && i < entries.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(sL)", entries[i].name.c_str(), static_cast<long long>(entries[i].size));
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(entries, [](const utils::MemoryUsageEntry& entry) {
+        return Py_BuildValue("(sL)", entry.name.c_str(), static_cast<long long>(entry.size));
+    });
 }
 
 PyObject* GetTimerData(PyObject*, PyObject* args) {
@@ -229,16 +237,9 @@ public:
     explicit PyGetAllProcessInfoCallBack(PyObject* callable) : callback(callable, nullptr, nullptr) {}
 
     void operator()(GetAllProcessInfoData* census) const {
-        const auto& images = census->GetImages();
-        PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(images.size()));
-        for (size_t i = 0; tuple != nullptr && i < images.size(); ++i) {
-            PyObject* pair = Py_BuildValue("(ss)", images[i].first.c_str(), images[i].second.c_str());
-            if (pair == nullptr) {
-                Py_CLEAR(tuple);
-                break;
-            }
-            PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-        }
+        PyObject* tuple = TupleOf(census->GetImages(), [](const GetAllProcessInfoData::Image& image) {
+            return Py_BuildValue("(ss)", image.first.c_str(), image.second.c_str());
+        });
         PyObject* arguments = tuple != nullptr ? Py_BuildValue("(N)", tuple) : nullptr;
         if (arguments == nullptr) {
             Python::Instance().PrintError();
@@ -287,30 +288,14 @@ PyObject* FindByType(PyObject*, PyObject* args) {
         return nullptr;
     }
     const auto found = utils::ObjectTracker::Instance().FindByType(name);
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
-    for (size_t i = 0; tuple != nullptr && i < found.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(ls)", static_cast<long>(found[i].first), found[i].second.c_str());
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(found, [](const auto& record) {
+        return Py_BuildValue("(ls)", static_cast<long>(record.first), record.second.c_str());
+    });
 }
 
 PyObject* GetTypeCounts(PyObject*, PyObject*) {
     const auto counts = utils::ObjectTracker::Instance().CountByType();
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(counts.size()));
-    for (size_t i = 0; tuple != nullptr && i < counts.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(si)", counts[i].first.c_str(), counts[i].second);
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(counts, [](const auto& count) { return Py_BuildValue("(si)", count.first.c_str(), count.second); });
 }
 
 template <void (utils::IMemProfiler::*Operation)(const char*)>
