@@ -8,8 +8,13 @@
 #include "engine/d3d9device/d3d9formats.h"
 #include "engine/d3d9device/d3d9rendersurface.h"
 #include "engine/d3d9device/d3d9swapchain.h"
+#include "engine/d3d9device/d3d9texture.h"
 #include "engine/device/device_texture.h"
+#include "engine/math3d/rect.h"
 #include "engine/utils/log_front.h"
+#include "engine/zbdyntex/dynamic_texture_dx9.h"
+#include "engine/zbdyntex/i_data_provider.h"
+#include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/surface.h"
@@ -18,6 +23,7 @@
 #include "platform/d3d9/d3d9_object.h"
 #include "platform/d3d9/d3d9_query.h"
 #include "platform/d3d9/d3d9_surface.h"
+#include "platform/d3d9/d3d9_texture.h"
 
 namespace zubo::device {
 
@@ -104,7 +110,7 @@ bool D3D9Device::Initialize(const DeviceParams& given) {
     FillCaps(d3dCaps, intz, caps);
     renderTargetCount = d3dCaps.NumSimultaneousRTs;
     textures.assign(kSamplerCount, nullptr);
-    appliedTextures.assign(kSamplerCount, nullptr);
+    applied.textures.assign(kSamplerCount, nullptr);
 
     auto swapChain = std::make_shared<D3D9SwapChain>(true);
     if (!swapChain->Init(params, direct3d, &device)) {
@@ -154,16 +160,18 @@ DeviceState D3D9Device::ResetDevice() {
     for (StateEntry& entry : samplerStates) {
         entry.dirty = true;
     }
-    std::fill(appliedTextures.begin(), appliedTextures.end(), nullptr);
+    applied.ForgetAll();
     ResetStates();
     return GetDeviceState();
 }
 
 void D3D9Device::ReleaseDeviceBound() {
-    std::fill(appliedTextures.begin(), appliedTextures.end(), nullptr);
+    applied.ForgetStreams();
+    applied.ForgetTextures();
     for (RefPtr<DeviceTexture>& texture : textures) {
         texture.Reset();
     }
+    applied.ForgetShaders();
     for (DeviceTexture* texture : D3D9TextureList()) {
         texture->OnLostDevice();
     }
@@ -206,9 +214,30 @@ DeviceState D3D9Device::SetSwapChainParams(const DeviceParams& params) {
     return state;
 }
 
+DeviceTexture* D3D9Device::CreateTexture(unsigned kind, unsigned width, unsigned height, unsigned depth, bool mipmapped,
+                                         const image::PixelFormat& format, bool renderable) {
+    const unsigned levels = mipmapped ? image::GetMipLevelCount(width, height, depth) : 1;
+    return new D3D9Texture(device, static_cast<TextureKind>(kind), width, height, depth, levels, format, renderable);
+}
+
+DeviceTexture* D3D9Device::CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider> provider) {
+    auto dynamic = std::make_shared<dyntex::DynamicTextureDx9>(device);
+    dynamic->SetDataProvider(provider);
+    if (provider == nullptr || !dynamic->IsBound()) {
+        common::LogError("CreateDynamicTexture failed");
+        return nullptr;
+    }
+    return new D3D9DynamicTexture(device, std::move(dynamic), provider->GetWidth(), provider->GetHeight(),
+                                  provider->GetPixelFormat());
+}
+
 DeviceRenderSurface* D3D9Device::CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
                                                      unsigned multisample) {
     return new D3D9RenderSurface(device, width, height, format, multisample);
+}
+
+DeviceRenderSurface* D3D9Device::CreateRenderSurface(DeviceTexture* texture, unsigned level, unsigned face) {
+    return new D3D9RenderSurface(device, RefPtr<DeviceTexture>(texture), level, face);
 }
 
 DeviceRenderTarget* D3D9Device::CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
@@ -251,6 +280,57 @@ void D3D9Device::DoSetRenderTarget(const DeviceRenderTarget* target) {
         DX9(device->BeginScene());
         sceneHasDraws = false;
     }
+    applied.hasViewport = false;
+}
+
+void D3D9Device::DoCopyTargetToTexture(int target, const math3d::_Rect<int>& rect, const DeviceTexture* texture,
+                                       unsigned level, unsigned face, bool generateMipmaps) {
+    const auto* bound = static_cast<const D3D9RenderTarget*>(currentTarget);
+    IDirect3DSurface9* source = nullptr;
+    if (bound != nullptr) {
+        const std::vector<IDirect3DSurface9*>& colors = bound->GetColorSurfaces();
+        if (target == 0 || target == 1) {
+            source = static_cast<size_t>(target) < colors.size() ? colors[target] : nullptr;
+        } else if (target == 2) {
+            source = bound->GetDepthSurface();
+        } else {
+            common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport target type %d.", target);
+            return;
+        }
+    } else if (target == 0 || target == 2) {
+        source = target == 0 ? backBuffer : depthSurface;
+    } else {
+        common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport target type %d for default rt.", target);
+        return;
+    }
+    const auto* own = dynamic_cast<const D3D9Texture*>(texture);
+    if (source == nullptr || own == nullptr || device == nullptr) {
+        return;
+    }
+    IDirect3DBaseTexture9* handle = own->GetHandle();
+    IDirect3DSurface9* destination = nullptr;
+    if (own->GetKind() == TextureKind::Texture2D) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DTexture9*>(handle)->GetSurfaceLevel(level, &destination));
+        }
+    } else if (own->GetKind() == TextureKind::Cube) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DCubeTexture9*>(handle)->GetCubeMapSurface(face, level, &destination));
+        }
+    } else {
+        common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport texture type %d",
+                         static_cast<int>(own->GetKind()));
+        return;
+    }
+    if (destination == nullptr) {
+        return;
+    }
+    const RECT from{rect.left, rect.top, rect.right, rect.bottom};
+    DX9(device->StretchRect(source, rect.IsEmpty() ? nullptr : &from, destination, nullptr, D3DTEXF_NONE));
+    if (generateMipmaps) {
+        handle->GenerateMipSubLevels();
+    }
+    destination->Release();
 }
 
 void D3D9Device::DoCopyTargetToSurface(DeviceRenderSurface* surface) {
@@ -370,6 +450,7 @@ image::PixelFormat D3D9Device::GetDefaultColorFormat(bool withAlpha) {
 }
 
 void D3D9Device::DoDestroy() {
+    applied.ForgetStreams();
     // The Direct3D device goes with the primary swap chain.
     device = nullptr;
     backBuffer = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "engine/d3d9device/d3d9appliedstate.h"
 #include "engine/fx/define_map.h"
 #include "platform/d3d9/d3d9_types.h"
 
@@ -64,13 +65,19 @@ public:
     int GetDeviceType() override { return kDeviceTypeD3D9; }
     const char* GetShaderSuffix() override { return ""; }
     image::PixelFormat GetDefaultColorFormat(bool withAlpha) override;
+    DeviceTexture* CreateTexture(unsigned kind, unsigned width, unsigned height, unsigned depth, bool mipmapped,
+                                 const image::PixelFormat& format, bool renderable) override;
+    DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider> provider) override;
     DeviceRenderSurface* CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
                                              unsigned multisample) override;
-    using ZuboDevice::CreateRenderSurface;
+    DeviceRenderSurface* CreateRenderSurface(DeviceTexture* texture, unsigned level, unsigned face) override;
     DeviceRenderTarget* CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
                                            const RefPtr<DeviceRenderSurface>& depth,
                                            const RefPtr<DeviceRenderSurface>& depthSecond) override;
     void DoSetRenderTarget(const DeviceRenderTarget* target) override;
+    // Target 0 and 1 are the bound target's colour surfaces (only 0, the back buffer, without one), 2 its depth.
+    void DoCopyTargetToTexture(int target, const math3d::_Rect<int>& rect, const DeviceTexture* texture, unsigned level,
+                               unsigned face, bool generateMipmaps) override;
     // A rectangle of the target's first colour surface (the back buffer's for null) into the surface's pixels;
     // refused unless it lies inside the source and the destination holds it in the same pixel size.
     void ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination, unsigned x,
@@ -84,6 +91,7 @@ public:
     d3d9api::IDirect3D9* GetDirect3D() const { return direct3d; }
     d3d9api::IDirect3DDevice9* GetD3DDevice() const { return device; }
     d3d9api::IDirect3DSurface9* GetDummyColorTarget() const { return dummyColorTarget; }
+    const D3D9AppliedState& GetApplied() const { return applied; }
     // Runs reset with everything device-bound released before it and restored after; true when reset
     // succeeded and the device answers Ok again.
     bool ResetAround(const std::function<bool()>& reset);
@@ -105,7 +113,7 @@ protected:
     std::vector<StateEntry> renderStates;
     std::vector<StateEntry> samplerStates;
     std::vector<RefPtr<DeviceTexture>> textures;
-    std::vector<void*> appliedTextures;
+    D3D9AppliedState applied;
     d3d9api::IDirect3DSurface9* backBuffer = nullptr;
     d3d9api::IDirect3DSurface9* depthSurface = nullptr;
     d3d9api::IDirect3DSurface9* dummyColorTarget = nullptr;

@@ -8,9 +8,11 @@
 
 namespace d3d9api {
 
+class IDirect3DCubeTexture9;
 class IDirect3DQuery9;
 class IDirect3DSurface9;
 class IDirect3DTexture9;
+class IDirect3DVolumeTexture9;
 
 // The device, as far as the engine calls it. Made by IDirect3D9::CreateDevice with a back buffer and an
 // automatic depth surface; a device made directly has neither and serves texture creation only. Every call
@@ -26,9 +28,14 @@ public:
     DWORD AddRef();
     DWORD Release();
 
-    // Textures of one level; a default-pool one keeps Reset from succeeding while it lives.
+    // Levels 0 asks for the full chain. Render-target and depth-stencil textures live in the default pool, where a
+    // texture keeps Reset from succeeding while it lives; volumes are never render targets.
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, void* sharedHandle);
+    HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DCubeTexture9** texture, void* sharedHandle);
+    HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DVolumeTexture9** texture, void* sharedHandle);
     HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
                                DWORD quality, int32_t lockable, IDirect3DSurface9** surface, void* sharedHandle);
     HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,

@@ -37,6 +37,11 @@ inline constexpr D3DFORMAT MakeFourCC(char a, char b, char c, char d) {
 // Formats drivers answer for by code: a colour target that takes no memory, and a readable depth surface.
 inline constexpr D3DFORMAT D3DFMT_NULL = MakeFourCC('N', 'U', 'L', 'L');
 inline constexpr D3DFORMAT D3DFMT_INTZ = MakeFourCC('I', 'N', 'T', 'Z');
+// Block-compressed formats: 4 x 4 pixels in 8 (DXT1) or 16 bytes.
+inline constexpr D3DFORMAT D3DFMT_DXT1 = MakeFourCC('D', 'X', 'T', '1');
+inline constexpr D3DFORMAT D3DFMT_DXT3 = MakeFourCC('D', 'X', 'T', '3');
+inline constexpr D3DFORMAT D3DFMT_DXT5 = MakeFourCC('D', 'X', 'T', '5');
+inline constexpr D3DFORMAT D3DFMT_INDEX16 = 101;
 
 using D3DPOOL = uint32_t;
 inline constexpr D3DPOOL D3DPOOL_DEFAULT = 0;
@@ -46,6 +51,7 @@ inline constexpr D3DPOOL D3DPOOL_SYSTEMMEM = 2;
 inline constexpr DWORD D3DUSAGE_RENDERTARGET = 0x00000001;
 inline constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
 inline constexpr DWORD D3DUSAGE_DYNAMIC = 0x00000200;
+inline constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x00000400;
 inline constexpr DWORD D3DLOCK_READONLY = 0x0010;
 inline constexpr DWORD D3DLOCK_NOSYSLOCK = 0x0800;
 inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
@@ -53,6 +59,8 @@ inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
 using D3DRESOURCETYPE = uint32_t;
 inline constexpr D3DRESOURCETYPE D3DRTYPE_SURFACE = 1;
 inline constexpr D3DRESOURCETYPE D3DRTYPE_TEXTURE = 3;
+inline constexpr D3DRESOURCETYPE D3DRTYPE_VOLUMETEXTURE = 4;
+inline constexpr D3DRESOURCETYPE D3DRTYPE_CUBETEXTURE = 5;
 
 using D3DDEVTYPE = uint32_t;
 inline constexpr D3DDEVTYPE D3DDEVTYPE_HAL = 1;
@@ -97,6 +105,8 @@ inline constexpr DWORD D3DISSUE_BEGIN = 1 << 1;
 inline constexpr DWORD D3DGETDATA_FLUSH = 1 << 0;
 
 using D3DCUBEMAP_FACES = uint32_t;
+inline constexpr D3DCUBEMAP_FACES D3DCUBEMAP_FACE_POSITIVE_X = 0;
+inline constexpr D3DCUBEMAP_FACES D3DCUBEMAP_FACE_NEGATIVE_Z = 5;
 
 // Capability bits the engine reads.
 inline constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
@@ -138,6 +148,21 @@ struct POINT {
 
 struct D3DLOCKED_RECT {
     INT Pitch;
+    void* pBits;
+};
+
+struct D3DBOX {
+    UINT Left;
+    UINT Top;
+    UINT Right;
+    UINT Bottom;
+    UINT Front;
+    UINT Back;
+};
+
+struct D3DLOCKED_BOX {
+    INT RowPitch;
+    INT SlicePitch;
     void* pBits;
 };
 

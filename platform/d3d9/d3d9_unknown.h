@@ -51,7 +51,9 @@ private:
     std::shared_ptr<std::atomic<int>> live;
 };
 
-// Bytes per pixel of the formats surfaces and textures can have here; 0 for any other.
+// Bytes per pixel of the formats surfaces and textures can have here; 0 for any other and for block formats.
 UINT BytesPerPixel(D3DFORMAT format);
+// Bytes of one 4 x 4 block of a block-compressed format; 0 for any other.
+UINT BlockBytes(D3DFORMAT format);
 
 }  // namespace d3d9api

@@ -14,7 +14,6 @@ namespace zubo::device::testing {
 // by nothing, so that start-up, frames and loss can be driven alone.
 class StartUpDevice final : public D3D9Device {
 public:
-    using D3D9Device::CreateRenderSurface;
     using ZuboDevice::Clear;
     void ApplyRenderState(unsigned, unsigned) override {}
     void ApplySamplerState(unsigned, unsigned, unsigned) override {}
@@ -36,15 +35,7 @@ public:
     void SetTexture(unsigned, const RefPtr<DeviceTexture>&) override {}
     DeviceVertexBuffer* CreateVertexBuffer(unsigned, unsigned) override { return nullptr; }
     DeviceIndexBuffer* CreateIndexBuffer(unsigned, unsigned) override { return nullptr; }
-    DeviceTexture* CreateTexture(unsigned, unsigned, unsigned, unsigned, bool, const image::PixelFormat&,
-                                 bool) override {
-        return nullptr;
-    }
-    DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider>) override { return nullptr; }
-    DeviceRenderSurface* CreateRenderSurface(DeviceTexture*, unsigned, unsigned) override { return nullptr; }
     DeviceVertexFormat* CreateVertexFormat(const VertexLayout&) override { return nullptr; }
-    void DoCopyTargetToTexture(int, const math3d::_Rect<int>&, const DeviceTexture*, unsigned, unsigned,
-                               bool) override {}
 };
 
 // A machine with one adapter that takes everything, reset before each test.
