@@ -40,6 +40,27 @@ public:
     static D3D9Device* GetInstance();
 
     bool Initialize(const DeviceParams& params) override;
+    // Recorded here, sent at the next draw (scissor and viewport also at the next clear) when they differ from
+    // what was sent last.
+    void ApplyRenderState(unsigned state, unsigned value) override;
+    void ApplySamplerState(unsigned sampler, unsigned state, unsigned value) override;
+    void SetScissorRect(const math3d::_Rect<int>& rect) override;
+    bool SetViewPort(const Viewport& viewport) override;
+    void GetViewPort(Viewport& out) override;
+    void SetTexture(unsigned sampler, const RefPtr<DeviceTexture>& texture) override;
+    void ApplyPipeline(std::shared_ptr<fx::IPipeline> pipeline) override;
+    std::shared_ptr<fx::IPipeline> CreatePipeline(const char* data, unsigned size,
+                                                  const fx::AttributeList& attributes) override;
+    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
+                                                            std::shared_ptr<fx::ShaderSource> pixel,
+                                                            const fx::AttributeList& attributes) override;
+    using ZuboDevice::Clear;
+    void Clear(unsigned flags, const math3d::Color32& color, float depth, unsigned stencil) override;
+    void Draw(const StreamBoundState* streams) override;
+    void ResetStates() override;
+    DeviceVertexBuffer* CreateVertexBuffer(unsigned size, unsigned usage) override;
+    DeviceIndexBuffer* CreateIndexBuffer(unsigned size, unsigned usage) override;
+    DeviceVertexFormat* CreateVertexFormat(const VertexLayout& layout) override;
     DeviceState GetDeviceState() override;
     DeviceState ResetDevice() override;
     DeviceState SetSwapChainParams(const DeviceParams& params) override;
@@ -97,6 +118,14 @@ public:
     bool ResetAround(const std::function<bool()>& reset);
 
 protected:
+    void UpdateShaders();
+    void UpdateScissorAndViewport();
+    void UpdateRenderStates();
+    void UpdateSamplerStates();
+    void UpdateTextures();
+    bool SetUpDeclaration(const StreamBoundState& streams);
+    bool SetUpStreams(const StreamBoundState& streams);
+
     struct StateEntry {
         uint32_t value = 0;
         uint32_t applied = 0;
@@ -113,6 +142,9 @@ protected:
     std::vector<StateEntry> renderStates;
     std::vector<StateEntry> samplerStates;
     std::vector<RefPtr<DeviceTexture>> textures;
+    d3d9api::RECT scissor{};
+    d3d9api::D3DVIEWPORT9 viewport{0, 0, 0, 0, 0.0f, 1.0f};
+    std::shared_ptr<fx::IPipeline> pipeline;
     D3D9AppliedState applied;
     d3d9api::IDirect3DSurface9* backBuffer = nullptr;
     d3d9api::IDirect3DSurface9* depthSurface = nullptr;

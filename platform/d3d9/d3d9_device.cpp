@@ -61,23 +61,16 @@ void Fill(IDirect3DSurface9& surface, uint32_t value) {
     }
 }
 
-void Swap(IDirect3DSurface9*& slot, IDirect3DSurface9* surface) {
-    if (surface != nullptr) {
-        surface->AddRef();
-    }
-    if (slot != nullptr) {
-        slot->Release();
-    }
-    slot = surface;
-}
-
 }  // namespace
 
 IDirect3DDevice9::IDirect3DDevice9() = default;
 
 IDirect3DDevice9::IDirect3DDevice9(const D3DPRESENT_PARAMETERS& params) : parameters(params) { MakeSurfaces(); }
 
-IDirect3DDevice9::~IDirect3DDevice9() { ReleaseSurfaces(); }
+IDirect3DDevice9::~IDirect3DDevice9() {
+    ReleaseBindings();
+    ReleaseSurfaces();
+}
 
 DWORD IDirect3DDevice9::AddRef() { return ++references; }
 
@@ -96,23 +89,23 @@ void IDirect3DDevice9::MakeSurfaces() {
         new IDirect3DSurface9(Describe(p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat, D3DUSAGE_RENDERTARGET,
                                        D3DPOOL_DEFAULT, p.MultiSampleType, p.MultiSampleQuality),
                               false, nullptr);
-    Swap(targets[0], backBuffer);
+    Hold(targets[0], backBuffer);
     if (p.EnableAutoDepthStencil != 0) {
         autoDepth = new IDirect3DSurface9(
             Describe(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, D3DUSAGE_DEPTHSTENCIL,
                      D3DPOOL_DEFAULT, p.MultiSampleType, p.MultiSampleQuality),
             false, nullptr);
-        Swap(depth, autoDepth);
+        Hold(depth, autoDepth);
     }
 }
 
 void IDirect3DDevice9::ReleaseSurfaces() {
     for (IDirect3DSurface9*& target : targets) {
-        Swap(target, nullptr);
+        Hold(target, nullptr);
     }
-    Swap(depth, nullptr);
-    Swap(backBuffer, nullptr);
-    Swap(autoDepth, nullptr);
+    Hold(depth, nullptr);
+    Hold(backBuffer, nullptr);
+    Hold(autoDepth, nullptr);
 }
 
 HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -272,11 +265,12 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
         return params == nullptr ? D3DERR_INVALIDCALL : D3DERR_DEVICELOST;
     }
     // Reset unbinds everything itself; what else holds the surfaces must have let go.
+    ReleaseBindings();
     for (DWORD index = 1; index < kTargetCount; ++index) {
-        Swap(targets[index], nullptr);
+        Hold(targets[index], nullptr);
     }
-    Swap(targets[0], backBuffer);
-    Swap(depth, autoDepth);
+    Hold(targets[0], backBuffer);
+    Hold(depth, autoDepth);
     const auto outsideReferences = [](IDirect3DSurface9* surface) {
         // The device holds two: its own and the binding.
         return surface != nullptr && surface->References() > 2;
@@ -320,7 +314,7 @@ HRESULT IDirect3DDevice9::GetRenderTarget(DWORD index, IDirect3DSurface9** surfa
     if (targets[index] == nullptr) {
         return D3DERR_NOTFOUND;
     }
-    Swap(*surface, targets[index]);
+    Hold(*surface, targets[index]);
     return D3D_OK;
 }
 
@@ -336,7 +330,7 @@ HRESULT IDirect3DDevice9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
     if (depth == nullptr) {
         return D3DERR_NOTFOUND;
     }
-    Swap(*surface, depth);
+    Hold(*surface, depth);
     return D3D_OK;
 }
 
@@ -349,7 +343,7 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
         (surface != nullptr && (surface->Desc().Usage & D3DUSAGE_RENDERTARGET) == 0)) {
         return D3DERR_INVALIDCALL;
     }
-    Swap(targets[index], surface);
+    Hold(targets[index], surface);
     return D3D_OK;
 }
 
@@ -361,7 +355,7 @@ HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     if (surface != nullptr && (surface->Desc().Usage & D3DUSAGE_DEPTHSTENCIL) == 0) {
         return D3DERR_INVALIDCALL;
     }
-    Swap(depth, surface);
+    Hold(depth, surface);
     return D3D_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
 
 #include "platform/d3d9/d3d9_types.h"
 
@@ -30,6 +31,18 @@ protected:
 private:
     std::atomic<DWORD> references{1};
 };
+
+// Points slot at object, holding a reference on it and dropping the one on what slot held.
+template <typename T>
+void Hold(T*& slot, std::type_identity_t<T>* object) {
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    if (slot != nullptr) {
+        slot->Release();
+    }
+    slot = object;
+}
 
 // Counts the default-pool resources alive on one device, which Reset refuses to outlive.
 class DefaultPoolMark {

@@ -29,7 +29,7 @@ IDirect3DTexture9* Api(const RefPtr<D3D9Texture>& texture) {
 TEST(D3D9DeviceLoss, LostThenNotResetThenRecoveredWithTexturesBack) {
     D3D9Machine& machine = FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     RefPtr<D3D9Texture> texture = Renderable(device, 64, 32);
     ASSERT_NE(Api(texture), nullptr);
@@ -62,7 +62,7 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
     for (const auto& row : rows) {
         FreshMachine();
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         Machine().failures["TestCooperativeLevel"] = {row.answer};
         EXPECT_EQ(device.GetDeviceState(), row.state);
@@ -72,7 +72,7 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
 TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     RefPtr<D3D9Texture> texture = Renderable(device, 16, 16);
     D3D9SwapChain& swapChain = static_cast<D3D9SwapChain&>(*device.GetPrimarySwapChain());
@@ -87,7 +87,7 @@ TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
 TEST(D3D9DeviceLoss, AResetTheStandInRefusesIsReportedAsAFailure) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     D3D9SwapChain& swapChain = static_cast<D3D9SwapChain&>(*device.GetPrimarySwapChain());
     // A default-pool texture outside the device's list keeps Reset from succeeding.
@@ -113,7 +113,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
     machine.queryBusyCount = 3;
     machine.queryResult = 42;
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     device.SetQueryFlag(true);
     machine.calls.clear();
@@ -139,7 +139,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
 TEST(D3D9DeviceFrames, PerfEventsCutLongNamesAndFormatsAskTheAdapter) {
     D3D9Machine& machine = FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     machine.calls.clear();
     device.PerfBeginEvent("A name well beyond thirty-one characters");

@@ -49,7 +49,7 @@ struct TextureTest : ::testing::Test {
         Machine().calls.clear();
     }
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
 };
 
 TEST_F(TextureTest, EachKindIsCreatedInItsPoolWithTheCubeRule) {
