@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/d3d9/d3d9_states.h"
+#include "platform/d3d9/d3dx9_shader.h"
 #include "platform/d3d9/d3d9_types.h"
 
 namespace d3d9api {
@@ -256,6 +257,65 @@ TEST(D3D9Values, MatchMingwHeaders) {
     EXPECT_EQ(D3DFMT_DXT5, 0x35545844u);
     EXPECT_EQ(sizeof(D3DVERTEXELEMENT9), 8u);
     EXPECT_EQ(sizeof(D3DVIEWPORT9), 24u);
+}
+
+// An enumerator's value counted through its enumeration: the previous value plus one unless it is given.
+bool EnumeratorValue(const std::string& text, const std::string& name, int64_t* value) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("\\b" + name + "\\b\\s*[,=}]"))) {
+        return false;
+    }
+    const size_t open = text.rfind('{', static_cast<size_t>(match.position(0)));
+    std::stringstream body(text.substr(open + 1, static_cast<size_t>(match.position(0)) - open - 1 + name.size() + 1));
+    int64_t next = 0;
+    std::string entry;
+    const std::regex given("^\\s*(\\w+)\\s*=\\s*(0x[0-9A-Fa-f]+|\\d+)");
+    while (std::getline(body, entry, ',')) {
+        std::smatch parts;
+        if (std::regex_search(entry, parts, given)) {
+            next = std::stoll(parts[2], nullptr, 0);
+        }
+        if (std::regex_search(entry, std::regex("\\b" + name + "\\b"))) {
+            *value = next;
+            return true;
+        }
+        next += 1;
+    }
+    return false;
+}
+
+TEST(D3D9Values, CompilerValuesMatchMingwHeaders) {
+    const std::string text = ReadHeader("d3dx9shader.h");
+    ASSERT_FALSE(text.empty());
+    int64_t flag = 0;
+    ASSERT_TRUE(HeaderValue(text, "D3DXSHADER_PACKMATRIX_ROWMAJOR", &flag));
+    EXPECT_EQ(flag, D3DXSHADER_PACKMATRIX_ROWMAJOR);
+    const struct {
+        const char* name;
+        int64_t value;
+    } rows[] = {
+        {"D3DXRS_BOOL", D3DXRS_BOOL},
+        {"D3DXRS_INT4", D3DXRS_INT4},
+        {"D3DXRS_FLOAT4", D3DXRS_FLOAT4},
+        {"D3DXRS_SAMPLER", D3DXRS_SAMPLER},
+        {"D3DXPC_SCALAR", D3DXPC_SCALAR},
+        {"D3DXPC_VECTOR", D3DXPC_VECTOR},
+        {"D3DXPC_MATRIX_ROWS", D3DXPC_MATRIX_ROWS},
+        {"D3DXPC_OBJECT", D3DXPC_OBJECT},
+        {"D3DXPT_BOOL", D3DXPT_BOOL},
+        {"D3DXPT_INT", D3DXPT_INT},
+        {"D3DXPT_FLOAT", D3DXPT_FLOAT},
+        {"D3DXPT_SAMPLER2D", D3DXPT_SAMPLER2D},
+        {"D3DXINC_LOCAL", D3DXINC_LOCAL},
+        {"D3DXINC_SYSTEM", D3DXINC_SYSTEM},
+    };
+    for (const auto& row : rows) {
+        int64_t expected = -1;
+        ASSERT_TRUE(EnumeratorValue(text, row.name, &expected)) << row.name;
+        EXPECT_EQ(row.value, expected) << row.name;
+    }
+    // Two pointers around ten 32-bit fields, as the header lays them out.
+    EXPECT_EQ(sizeof(D3DXCONSTANT_DESC), 2 * sizeof(void*) + 10 * 4);
 }
 
 }  // namespace
