@@ -112,7 +112,6 @@ public:
     d3d9api::IDirect3D9* GetDirect3D() const { return direct3d; }
     d3d9api::IDirect3DDevice9* GetD3DDevice() const { return device; }
     d3d9api::IDirect3DSurface9* GetDummyColorTarget() const { return dummyColorTarget; }
-    const D3D9AppliedState& GetApplied() const { return applied; }
     // Runs reset with everything device-bound released before it and restored after; true when reset
     // succeeded and the device answers Ok again.
     bool ResetAround(const std::function<bool()>& reset);

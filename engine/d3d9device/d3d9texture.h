@@ -38,9 +38,6 @@ public:
     void OnLostDevice() override;
     void OnResetDevice() override;
 
-    d3d9api::D3DPOOL GetPool() const { return pool; }
-    d3d9api::DWORD GetUsage() const { return usage; }
-
 protected:
     // Dynamic textures keep their API texture elsewhere and are listed without being renderable.
     D3D9Texture(d3d9api::IDirect3DDevice9* device, uint32_t width, uint32_t height, image::PixelFormat format);

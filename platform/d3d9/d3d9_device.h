@@ -117,7 +117,6 @@ public:
     IDirect3DVertexBuffer9* BoundStream(UINT stream) const { return stream < kStreamCount ? streams[stream] : nullptr; }
     IDirect3DIndexBuffer9* BoundIndices() const { return indices; }
     IDirect3DVertexDeclaration9* BoundDeclaration() const { return declaration; }
-    IDirect3DVertexShader9* BoundVertexShader() const { return vertexShader; }
     IDirect3DPixelShader9* BoundPixelShader() const { return pixelShader; }
     const D3DPRESENT_PARAMETERS& Parameters() const { return parameters; }
 

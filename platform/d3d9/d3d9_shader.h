@@ -13,7 +13,6 @@ public:
 
     // With the end marker; count is the element count with it.
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* out, UINT* count);
-    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return elements; }
 
 private:
     std::vector<D3DVERTEXELEMENT9> elements;
@@ -26,7 +25,6 @@ public:
 
     // With data null only the size is written.
     HRESULT GetFunction(void* data, UINT* size);
-    const std::vector<DWORD>& Tokens() const { return tokens; }
 
 private:
     std::vector<DWORD> tokens;

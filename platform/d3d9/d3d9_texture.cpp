@@ -110,7 +110,6 @@ void IDirect3DTexture9::GenerateMipSubLevels() { surfaces.GenerateMips(0); }
 IDirect3DCubeTexture9::IDirect3DCubeTexture9(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                              std::shared_ptr<std::atomic<int>> defaultPool)
     : IDirect3DBaseTexture9(D3DRTYPE_CUBETEXTURE, levels, usage, format, pool, std::move(defaultPool)),
-      edge(edge),
       surfaces(edge, edge, 6, levels, usage, format, pool) {}
 
 HRESULT IDirect3DCubeTexture9::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,

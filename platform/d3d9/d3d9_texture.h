@@ -93,11 +93,9 @@ public:
     HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface);
     void GenerateMipSubLevels() override;
 
-    UINT Edge() const { return edge; }
     IDirect3DSurface9* Face(D3DCUBEMAP_FACES face, UINT level) const { return surfaces.Get(face, level); }
 
 private:
-    UINT edge;
     SurfaceLevels surfaces;
 };
 

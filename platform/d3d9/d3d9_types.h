@@ -51,7 +51,6 @@ inline constexpr D3DPOOL D3DPOOL_SYSTEMMEM = 2;
 inline constexpr DWORD D3DUSAGE_RENDERTARGET = 0x00000001;
 inline constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x00000002;
 inline constexpr DWORD D3DUSAGE_DYNAMIC = 0x00000200;
-inline constexpr DWORD D3DUSAGE_AUTOGENMIPMAP = 0x00000400;
 inline constexpr DWORD D3DLOCK_READONLY = 0x0010;
 inline constexpr DWORD D3DLOCK_NOSYSLOCK = 0x0800;
 inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
@@ -105,8 +104,6 @@ inline constexpr DWORD D3DISSUE_BEGIN = 1 << 1;
 inline constexpr DWORD D3DGETDATA_FLUSH = 1 << 0;
 
 using D3DCUBEMAP_FACES = uint32_t;
-inline constexpr D3DCUBEMAP_FACES D3DCUBEMAP_FACE_POSITIVE_X = 0;
-inline constexpr D3DCUBEMAP_FACES D3DCUBEMAP_FACE_NEGATIVE_Z = 5;
 
 // Capability bits the engine reads.
 inline constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;

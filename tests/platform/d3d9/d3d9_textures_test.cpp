@@ -112,8 +112,9 @@ TEST(D3D9Texture, CubeFacesAndVolumeSlicesLockApart) {
     ASSERT_EQ(device.CreateCubeTexture(4, 0, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
               D3D_OK);
     EXPECT_EQ(cube->GetLevelCount(), 3u);
+    EXPECT_EQ(cube->GetType(), D3DRTYPE_CUBETEXTURE);
     IDirect3DSurface9* face = nullptr;
-    ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACE_NEGATIVE_Z, 1, &face), D3D_OK);
+    ASSERT_EQ(cube->GetCubeMapSurface(5, 1, &face), D3D_OK);
     EXPECT_EQ(face, cube->Face(5, 1));
     EXPECT_EQ(face->Desc().Width, 2u);
     EXPECT_EQ(face->Desc().Usage, D3DUSAGE_RENDERTARGET);
@@ -126,6 +127,7 @@ TEST(D3D9Texture, CubeFacesAndVolumeSlicesLockApart) {
               D3DERR_INVALIDCALL);
     ASSERT_EQ(device.CreateVolumeTexture(3, 2, 4, 0, 0, D3DFMT_R8G8B8, D3DPOOL_MANAGED, &volume, nullptr), D3D_OK);
     EXPECT_EQ(volume->GetLevelCount(), 3u);
+    EXPECT_EQ(volume->GetType(), D3DRTYPE_VOLUMETEXTURE);
     D3DLOCKED_BOX locked{};
     const D3DBOX box{1, 1, 3, 2, 2, 3};
     ASSERT_EQ(volume->LockBox(0, &locked, &box, 0), D3D_OK);
