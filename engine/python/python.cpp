@@ -16,6 +16,7 @@
 #include "engine/python/main_thread_calls.h"
 #include "engine/python/py_callback.h"
 #include "engine/python/python_options.h"
+#include "engine/python/safesuper_module.h"
 #include "engine/python/script_calls.h"
 #include "engine/python/script_importer.h"
 #include "engine/python/script_module_table.h"
@@ -106,6 +107,7 @@ bool Python::Init(int32_t mode, const char* root) {
     if (threadSupport) {
         PyEval_InitThreads();
     }
+    AddSafesuperToBuiltinModules();
     Py_Initialize();
     if (!Py_IsInitialized()) {
         return false;
