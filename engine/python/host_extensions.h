@@ -29,6 +29,11 @@ struct HostExtensions {
     // Sandbox: whether scripts run inside it, and leaving it before the interpreter ends.
     bool (*isSandboxEntered)() = nullptr;
     void (*leaveSandbox)() = nullptr;
+    // Socket debugger: listening once the interpreter has started (when its port is set), its
+    // update every frame, and letting go of the scripts before they end.
+    void (*startDebugger)() = nullptr;
+    void (*updateDebugger)() = nullptr;
+    void (*releaseDebugger)() = nullptr;
 };
 
 HostExtensions& GetHostExtensions();

@@ -64,6 +64,17 @@ void PostPooledEvent(const PyCallback& callback) {
     game->PostEvent(event);
 }
 
+// The plug-ins' frame entries, then the debugger's update.
+void RunFrameExtensions() {
+    const HostExtensions& extensions = GetHostExtensions();
+    if (extensions.runPluginFrameEntries != nullptr) {
+        extensions.runPluginFrameEntries();
+    }
+    if (extensions.updateDebugger != nullptr) {
+        extensions.updateDebugger();
+    }
+}
+
 }  // namespace
 
 Python& Python::Instance() {
@@ -141,6 +152,9 @@ bool Python::Init(int32_t mode, const char* root) {
         threadsEnabled = true;
         PyEval_ReleaseThread(static_cast<PyThreadState*>(mainThreadState));
     }
+    if (GetHostExtensions().startDebugger != nullptr) {
+        GetHostExtensions().startDebugger();
+    }
     return true;
 }
 
@@ -204,6 +218,9 @@ void Python::Prerelease() {
     }
     if (extensions.runPluginShutdownEntries != nullptr) {
         extensions.runPluginShutdownEntries();
+    }
+    if (extensions.releaseDebugger != nullptr) {
+        extensions.releaseDebugger();
     }
     if (initialised) {
         if (extensions.stopAudioPlayback != nullptr) {
@@ -292,9 +309,7 @@ void Python::TickWithCallable(PyObject* callable) {
     if (initialised) {
         MainThreadCalls::Instance().Drain();
     }
-    if (GetHostExtensions().runPluginFrameEntries != nullptr) {
-        GetHostExtensions().runPluginFrameEntries();
-    }
+    RunFrameExtensions();
     CallObject(callable, "", nullptr, "()");
 }
 
@@ -303,9 +318,7 @@ void Python::TickLogic() {
     if (initialised) {
         MainThreadCalls::Instance().Drain();
     }
-    if (GetHostExtensions().runPluginFrameEntries != nullptr) {
-        GetHostExtensions().runPluginFrameEntries();
-    }
+    RunFrameExtensions();
     CallFunctionIfExists("render", "logic", "", nullptr, "()");
 }
 
