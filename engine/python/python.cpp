@@ -290,6 +290,9 @@ void Python::Release() {
             extensions.leaveSandbox != nullptr) {
             extensions.leaveSandbox();
         }
+        if (extensions.releaseSandbox != nullptr) {
+            extensions.releaseSandbox();
+        }
         Py_Finalize();
         for (PyTypeObject* type : dynamicTypes) {
             std::free(type);
