@@ -205,6 +205,18 @@ TEST_F(SandboxTest, StaticAndClassMethodsKeepTheirDescriptors) {
     EXPECT_EQ(Eval("type(guarded.Ship.__dict__['kind']).__name__"), "'classmethod'");
 }
 
+TEST_F(SandboxTest, StaticAndClassMethodSetters) {
+    sandbox.AddNamedSetter("guarded", "Ship.make", ISandbox::kStaticMethod, 1, nullptr);
+    sandbox.AddSetter("guarded", "Ship.kind", ISandbox::kClassMethod, 0, nullptr);
+    ASSERT_TRUE(sandbox.Enter());
+    EXPECT_EQ(Eval("guarded.Ship.make(1)"), "None");
+    EXPECT_EQ(Lines("Function 'make' is read-only!"), 1u);
+    EXPECT_EQ(Eval("guarded.Ship.kind(4)"), "('Ship', 4)");
+    ASSERT_TRUE(sandbox.Leave());
+    EXPECT_EQ(Eval("guarded.Ship.make(1)"), "'made 1'");
+    EXPECT_EQ(Eval("type(guarded.Ship.__dict__['kind']).__name__"), "'classmethod'");
+}
+
 TEST_F(SandboxTest, AFailedEnterTakesBackWhatItInstalled) {
     sandbox.AddProtector("guarded", "launch", ISandbox::kGlobalFunction);
     sandbox.AddProtector("guarded", "Ship.fire", ISandbox::kStaticMethod);
