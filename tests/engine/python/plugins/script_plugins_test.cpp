@@ -26,8 +26,11 @@ protected:
     }
     void TearDown() override { harness.Shutdown(); }
 
-    // The calls the named plug-ins made, in order.
-    std::string Calls() { return Eval("[c for c in plugin_calls if not c.startswith('probe')]"); }
+    // The calls the given plug-ins made, in order. Plug-ins loaded earlier in the process keep
+    // their records, so other plug-ins' calls are left out.
+    std::string Calls(const std::string& plugins) {
+        return Eval("[c for c in plugin_calls if c.split()[0] in " + plugins + "]");
+    }
 
     HostHarness harness;
     game::LibraryMgr libraries{&harness.registry};
@@ -96,14 +99,14 @@ TEST_F(ScriptPluginsTest, FrameAndShutdownEntriesRunInLoadOrder) {
     ASSERT_TRUE(host.LoadPlugin("second_plugin.dll"));
     // Loaded again: its entry runs again, its record stays listed once.
     ASSERT_TRUE(host.LoadPlugin("first_plugin.dll"));
-    EXPECT_EQ(Calls(), "['first init', 'second init', 'first init']");
+    EXPECT_EQ(Calls("('first', 'second')"), "['first init', 'second init', 'first init']");
     ASSERT_TRUE(Exec("plugin_calls[:] = []"));
     host.TickLogic();
     host.TickLogic();
-    EXPECT_EQ(Calls(), "['first frame', 'second frame', 'first frame', 'second frame']");
+    EXPECT_EQ(Calls("('first', 'second')"), "['first frame', 'second frame', 'first frame', 'second frame']");
     ASSERT_TRUE(Exec("plugin_calls[:] = []"));
     host.Prerelease();
-    EXPECT_EQ(Calls(), "['first shutdown', 'second shutdown']");
+    EXPECT_EQ(Calls("('first', 'second')"), "['first shutdown', 'second shutdown']");
 }
 
 TEST_F(ScriptPluginsTest, APluginWithOnlyInitIsCalledOnceAndNeverAgain) {
@@ -112,7 +115,7 @@ TEST_F(ScriptPluginsTest, APluginWithOnlyInitIsCalledOnceAndNeverAgain) {
     EXPECT_EQ(GetPluginRecordCount(), before);
     host.TickLogic();
     host.Prerelease();
-    EXPECT_EQ(Calls(), "['init_only init']");
+    EXPECT_EQ(Calls("('init_only',)"), "['init_only init']");
 }
 
 TEST_F(ScriptPluginsTest, ANullRecordUnloadsThePluginWithALine) {
@@ -120,7 +123,7 @@ TEST_F(ScriptPluginsTest, ANullRecordUnloadsThePluginWithALine) {
     EXPECT_EQ(harness.log.Count("Plugin (null_record_plugin.dll) has not been initialized!"), 1u);
     EXPECT_EQ(libraries.Find("null_record_plugin.dll"), nullptr);
     host.TickLogic();
-    EXPECT_EQ(Calls(), "['null_record init']");
+    EXPECT_EQ(Calls("('null_record',)"), "['null_record init']");
 }
 
 TEST_F(ScriptPluginsTest, MissingLibrariesAndEntriesFailQuietly) {
