@@ -8,6 +8,8 @@ class ISound;
 
 namespace zubo::python {
 
+class ISandbox;
+
 // What the script host's later parts plug into its start-up, frame and shut-down; each entry
 // stays null until its part installs it, and a null entry is skipped.
 struct HostExtensions {
@@ -26,9 +28,17 @@ struct HostExtensions {
     void (*releaseSound)(audio::ISound* sound) = nullptr;
     // Record and replay: installs the script hooks of mode 1 (recording) or 2 (replaying).
     void (*installRecordHooks)(int32_t mode) = nullptr;
-    // Sandbox: whether scripts run inside it, and leaving it before the interpreter ends.
+    // Sandbox: the one sandbox (published by the module), whether scripts run inside it, leaving
+    // it before the interpreter ends, and dropping its records with the interpreter.
+    ISandbox* (*getSandbox)() = nullptr;
     bool (*isSandboxEntered)() = nullptr;
     void (*leaveSandbox)() = nullptr;
+    void (*releaseSandbox)() = nullptr;
+    // Socket debugger: listening once the interpreter has started (when its port is set), its
+    // update every frame, and letting go of the scripts before they end.
+    void (*startDebugger)() = nullptr;
+    void (*updateDebugger)() = nullptr;
+    void (*releaseDebugger)() = nullptr;
 };
 
 HostExtensions& GetHostExtensions();

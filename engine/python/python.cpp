@@ -16,6 +16,7 @@
 #include "engine/python/main_thread_calls.h"
 #include "engine/python/py_callback.h"
 #include "engine/python/python_options.h"
+#include "engine/python/safesuper_module.h"
 #include "engine/python/script_calls.h"
 #include "engine/python/script_importer.h"
 #include "engine/python/script_module_table.h"
@@ -63,6 +64,17 @@ void PostPooledEvent(const PyCallback& callback) {
     game->PostEvent(event);
 }
 
+// The plug-ins' frame entries, then the debugger's update.
+void RunFrameExtensions() {
+    const HostExtensions& extensions = GetHostExtensions();
+    if (extensions.runPluginFrameEntries != nullptr) {
+        extensions.runPluginFrameEntries();
+    }
+    if (extensions.updateDebugger != nullptr) {
+        extensions.updateDebugger();
+    }
+}
+
 }  // namespace
 
 Python& Python::Instance() {
@@ -106,6 +118,7 @@ bool Python::Init(int32_t mode, const char* root) {
     if (threadSupport) {
         PyEval_InitThreads();
     }
+    AddSafesuperToBuiltinModules();
     Py_Initialize();
     if (!Py_IsInitialized()) {
         return false;
@@ -138,6 +151,9 @@ bool Python::Init(int32_t mode, const char* root) {
     if (threadSupport) {
         threadsEnabled = true;
         PyEval_ReleaseThread(static_cast<PyThreadState*>(mainThreadState));
+    }
+    if (GetHostExtensions().startDebugger != nullptr) {
+        GetHostExtensions().startDebugger();
     }
     return true;
 }
@@ -202,6 +218,9 @@ void Python::Prerelease() {
     }
     if (extensions.runPluginShutdownEntries != nullptr) {
         extensions.runPluginShutdownEntries();
+    }
+    if (extensions.releaseDebugger != nullptr) {
+        extensions.releaseDebugger();
     }
     if (initialised) {
         if (extensions.stopAudioPlayback != nullptr) {
@@ -271,6 +290,9 @@ void Python::Release() {
             extensions.leaveSandbox != nullptr) {
             extensions.leaveSandbox();
         }
+        if (extensions.releaseSandbox != nullptr) {
+            extensions.releaseSandbox();
+        }
         Py_Finalize();
         for (PyTypeObject* type : dynamicTypes) {
             std::free(type);
@@ -290,9 +312,7 @@ void Python::TickWithCallable(PyObject* callable) {
     if (initialised) {
         MainThreadCalls::Instance().Drain();
     }
-    if (GetHostExtensions().runPluginFrameEntries != nullptr) {
-        GetHostExtensions().runPluginFrameEntries();
-    }
+    RunFrameExtensions();
     CallObject(callable, "", nullptr, "()");
 }
 
@@ -301,9 +321,7 @@ void Python::TickLogic() {
     if (initialised) {
         MainThreadCalls::Instance().Drain();
     }
-    if (GetHostExtensions().runPluginFrameEntries != nullptr) {
-        GetHostExtensions().runPluginFrameEntries();
-    }
+    RunFrameExtensions();
     CallFunctionIfExists("render", "logic", "", nullptr, "()");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/i_interface_mgr.h"
+#include "engine/python/host_extensions.h"
 #include "engine/python/i_script_factory.h"
 #include "engine/python/python.h"
 #include "engine/python/python_factory.h"
@@ -16,6 +17,9 @@ bool PythonModule::Init(IInterfaceMgr* registry) {
     common::AttachExceptDumper(registry);
     Python::Instance().SetLog(static_cast<common::ILog*>(registry->GetInterface("ILog_1.6")));
     registry->RegisterInterface(kPythonInterfaceName, static_cast<IPython*>(&Python::Instance()));
+    if (GetHostExtensions().getSandbox != nullptr) {
+        registry->RegisterInterface("ISandbox_1.0", GetHostExtensions().getSandbox());
+    }
     script::SetScriptFactory(&PythonFactory::Instance());
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/python/binding/script_rotation.h"
 #include "engine/python/binding/script_vector.h"
 #include "engine/python/binding/script_vector2.h"
+#include "engine/python/engine_script_types.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/script_module_table.h"
 #include "engine/utils/i_utils.h"
@@ -74,7 +75,14 @@ void InitMath3dModule() {
         return;
     }
     CopyAlignedHeapFlag();
-    AddType(module, "rotation", ScriptRotationType());
+    if (!AddType(module, "rotation", ScriptRotationType())) {
+        return;
+    }
+    // Plug-ins make and check these types through the host's table from now on.
+    RegisterEngineScriptType(EngineScriptType::kVector, ScriptVectorType, math3d_vector_New);
+    RegisterEngineScriptType(EngineScriptType::kVector2, ScriptVector2Type, math3d_vector2_New);
+    RegisterEngineScriptType(EngineScriptType::kMatrix, ScriptMatrixType, math3d_matrix_New);
+    RegisterEngineScriptType(EngineScriptType::kRotation, ScriptRotationType, math3d_rotation_New);
 }
 
 }  // namespace zubo::python
