@@ -32,7 +32,7 @@ class GLESBufferStorage {
 public:
     static constexpr uint32_t kClientOnlyLimit = 1024;
 
-    GLESBufferStorage(GLenum target, uint32_t size, uint32_t usage, BufferByteCounter& counter);
+    GLESBufferStorage(gl::GLenum target, uint32_t size, uint32_t usage, BufferByteCounter& counter);
     ~GLESBufferStorage();
 
     void Init(const void* data);
@@ -41,23 +41,23 @@ public:
     void Update(unsigned offset, unsigned size, const void* data);
 
     // What a draw binds: 0 for a client-only buffer, whose data is GetClientCopy().
-    GLuint GetCurrentName() const { return names[current]; }
+    gl::GLuint GetCurrentName() const { return names[current]; }
     const uint8_t* GetClientCopy() const { return clientCopy; }
     bool IsClientOnly() const { return clientOnly; }
     uint8_t GetCount() const { return count; }
-    GLuint GetName(unsigned index) const { return names[index]; }
+    gl::GLuint GetName(unsigned index) const { return names[index]; }
 
 private:
     // Copies what a partial write leaves untouched from the buffer written before.
     void CarryOverOutside(unsigned previous, unsigned offset, unsigned size);
 
     BufferByteCounter& counter;
-    GLenum target;
+    gl::GLenum target;
     uint32_t size;
-    GLenum glUsage;
+    gl::GLenum glUsage;
     uint32_t lockedOffset = 0;
     uint32_t lockedSize = 0;
-    std::array<GLuint, 3> names{};
+    std::array<gl::GLuint, 3> names{};
     std::array<GLSyncFence, 3> fences;
     uint8_t* clientCopy = nullptr;
     uint32_t countedBytes = 0;
@@ -70,7 +70,7 @@ private:
 template <typename Base>
 class GLESBuffer : public Base {
 public:
-    GLESBuffer(uint32_t size, uint32_t usage, GLenum target, BufferByteCounter& counter)
+    GLESBuffer(uint32_t size, uint32_t usage, gl::GLenum target, BufferByteCounter& counter)
         : Base(size, usage), storage(target, size, usage, counter) {}
 
     void Init(const void* data) override { storage.Init(data); }

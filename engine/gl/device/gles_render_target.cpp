@@ -87,6 +87,8 @@ GLESRenderTarget::~GLESRenderTarget() {
 void GLESRenderTarget::Init() {
     GL.glGenFramebuffers(1, &framebuffer);
     GL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLenum drawBuffers[kMaxColorSurfaces] = {};
+    GLsizei attached = 0;
     for (unsigned index = 0; index < colorCount; ++index) {
         const DeviceRenderSurface* surface = colors[index].Get();
         if (surface == nullptr) {
@@ -98,6 +100,11 @@ void GLESRenderTarget::Init() {
             break;
         }
         static_cast<const GLESRenderSurface*>(surface)->Attach(GL_COLOR_ATTACHMENT0 + index);
+        drawBuffers[attached++] = GL_COLOR_ATTACHMENT0 + index;
+    }
+    // A frame buffer draws into its first attachment only until told otherwise.
+    if (attached > 1 && GL.glDrawBuffers != nullptr) {
+        GL.glDrawBuffers(attached, drawBuffers);
     }
     if (depth && !AttachDepth()) {
         return;

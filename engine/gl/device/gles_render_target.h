@@ -16,12 +16,12 @@ public:
 
     void Init() override;
 
-    GLuint GetRenderbuffer() const { return renderbuffer; }
+    gl::GLuint GetRenderbuffer() const { return renderbuffer; }
     // Attaches the surface to the bound frame buffer.
-    void Attach(GLenum attachment) const;
+    void Attach(gl::GLenum attachment) const;
 
 private:
-    GLuint renderbuffer = 0;
+    gl::GLuint renderbuffer = 0;
 };
 
 // One frame-buffer object of up to four colour surfaces, a depth and a stencil surface.
@@ -33,13 +33,13 @@ public:
     // Builds the frame buffer and leaves it bound.
     void Init() override;
 
-    GLuint GetFramebuffer() const { return framebuffer; }
+    gl::GLuint GetFramebuffer() const { return framebuffer; }
     bool IsComplete() const { return complete; }
 
 private:
     bool AttachDepth();
 
-    GLuint framebuffer = 0;
+    gl::GLuint framebuffer = 0;
     bool complete = false;
 };
 

@@ -34,10 +34,10 @@ public:
     // True when it bound the texture itself; false when nothing changed.
     virtual bool BindSampler(const fx::States* block, unsigned unit);
 
-    GLuint GetName() const { return name; }
-    GLenum GetTarget() const { return target; }
-    GLenum GetGLFormat() const { return glFormat; }
-    GLenum GetGLType() const { return glType; }
+    gl::GLuint GetName() const { return name; }
+    gl::GLenum GetTarget() const { return target; }
+    gl::GLenum GetGLFormat() const { return glFormat; }
+    gl::GLenum GetGLType() const { return glType; }
     void SetCompareMode(bool on) { compareWanted = on; }
     const fx::States* GetSamplerStates() const { return samplerStates.get(); }
 
@@ -48,8 +48,8 @@ public:
     // 3 full, 2 with 2D mipmaps, 1 limited 2D, 0 none: the driver's non-power-of-two support.
     static int NonPowerOfTwoLevel();
     // Fills the GL values of a format; false (logged) when the texture cannot have it.
-    static bool SelectFormat(image::PixelFormat* format, bool renderable, GLenum* internalFormat, GLenum* sizedFormat,
-                             GLenum* glFormat, GLenum* glType, bool* compressed);
+    static bool SelectFormat(image::PixelFormat* format, bool renderable, gl::GLenum* internalFormat,
+                             gl::GLenum* sizedFormat, gl::GLenum* glFormat, gl::GLenum* glType, bool* compressed);
 
 protected:
     // The upload of every level; false leaves the texture to be deleted.
@@ -59,14 +59,14 @@ protected:
     void ApplySamplerParameters();
 
     GLES2Device& device;
-    GLuint name = 0;
+    gl::GLuint name = 0;
     std::unique_ptr<fx::States> samplerStates;
     uint64_t appliedSamplerKey = ~0ull;
-    GLenum target = 0;
-    GLenum internalFormat = 0;
-    GLenum sizedInternalFormat = 0;
-    GLenum glFormat = 0;
-    GLenum glType = 0;
+    gl::GLenum target = 0;
+    gl::GLenum internalFormat = 0;
+    gl::GLenum sizedInternalFormat = 0;
+    gl::GLenum glFormat = 0;
+    gl::GLenum glType = 0;
     bool compressed = false;
     bool compareWanted = false;
     bool compareApplied = false;

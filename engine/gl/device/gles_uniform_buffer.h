@@ -19,20 +19,20 @@ public:
 
     void* Lock();
     // The name of the GL buffer written, or 0 when none was mapped.
-    GLuint Unlock();
+    gl::GLuint Unlock();
 
     uint32_t GetSize() const { return size; }
     uint32_t GetOffset() const { return offset; }
-    GLuint GetName(unsigned index) const { return names[index]; }
+    gl::GLuint GetName(unsigned index) const { return names[index]; }
     uint32_t GetCurrent() const { return current; }
 
 private:
-    std::array<GLuint, 3> names{};
+    std::array<gl::GLuint, 3> names{};
     std::array<GLSyncFence, 3> fences;
     uint32_t offset = 0;
     uint32_t size = 0;
     uint32_t current = 0;
-    GLuint mapped = 0;
+    gl::GLuint mapped = 0;
 };
 
 // One large GL uniform buffer from which the draws of a frame take their per-draw blocks, recycled
@@ -56,9 +56,9 @@ public:
     void BeginFrame();
     void EndFrame();
 
-    GLuint GetName() const { return name; }
+    gl::GLuint GetName() const { return name; }
     uint32_t GetCapacity() const { return capacity; }
-    const std::vector<GLuint>& GetRetired() const { return retired; }
+    const std::vector<gl::GLuint>& GetRetired() const { return retired; }
 
 private:
     void CreateBuffer();
@@ -66,12 +66,12 @@ private:
     uint64_t position = 0;
     uint32_t inFlight = 0;
     uint32_t inFlightAtFrameStart = 0;
-    GLuint name = 0;
+    gl::GLuint name = 0;
     uint32_t capacity = kInitialCapacity;
     std::array<uint32_t, 3> frameBytes{};
     std::array<GLSyncFence, 3> frameFences;
     uint8_t slot = 0;
-    std::vector<GLuint> retired;
+    std::vector<gl::GLuint> retired;
 };
 
 }  // namespace zubo::device
