@@ -46,9 +46,9 @@ DeviceParams GLDeviceTest::Params() const {
 
 uint32_t GLDeviceTest::PixelFromTop(int x, int y, int height) { return gl::testing::ReadPixel(x, height - 1 - y); }
 
-bool GLDeviceTest::LogContains(const std::string& text) {
+size_t GLDeviceTest::LogCount(const std::string& text) {
     const auto lines = log.Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+    return std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
         return line.text.size() >= text.size() &&
                line.text.compare(line.text.size() - text.size(), text.size(), text) == 0;
     });

@@ -69,7 +69,9 @@ protected:
     DeviceParams Params() const;
     // 0xRRGGBB at (x, y) of the bound frame buffer, counted from the top left.
     uint32_t PixelFromTop(int x, int y, int height = kHeight);
-    bool LogContains(const std::string& text);
+    // Log lines ending in the text.
+    size_t LogCount(const std::string& text);
+    bool LogContains(const std::string& text) { return LogCount(text) > 0; }
 
     zubo::testing::RecordingLog log;
     std::unique_ptr<gl::testing::TestWindow> window;
