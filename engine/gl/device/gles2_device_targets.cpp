@@ -107,9 +107,17 @@ void GLES2Device::DoCopyTargetToTexture(int kind, const math3d::_Rect<int>& rect
         const int levelHeight = static_cast<int>(std::max(1u, destination->GetHeight() >> level));
         // Both corners of the engine's top-left rectangle, flipped to GL's bottom-left origin.
         const bool depth = kind == 2;
+        // A blit honours the scissor box, which belongs to the draws of the target, not to the copy.
+        const bool scissored = GL.glIsEnabled(GL_SCISSOR_TEST);
+        if (scissored) {
+            GL.glDisable(GL_SCISSOR_TEST);
+        }
         GL.glBlitFramebuffer(region.left, sourceHeight - region.bottom, region.right, sourceHeight - region.top, 0, 0,
                              levelWidth, levelHeight, depth ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
                              depth ? GL_NEAREST : GL_LINEAR);
+        if (scissored) {
+            GL.glEnable(GL_SCISSOR_TEST);
+        }
         if (generateMipmaps) {
             GL.glActiveTexture(GL_TEXTURE0);
             GL.glBindTexture(destination->GetTarget(), destination->GetName());
