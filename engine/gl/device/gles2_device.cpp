@@ -80,13 +80,14 @@ bool GLES2Device::Initialize(const DeviceParams& requested) {
     if (initialized || requested.window == nullptr) {
         return false;
     }
-    ZuboDevice::Initialize(requested);
     GLContextMgr::Instance();
     swapChain = std::make_shared<GLES2SwapChain>(true);
     DeviceParams params = requested;
     if (!swapChain->Create(params)) {
         return false;
     }
+    // The default sampler block takes the sampler-state mask, which reads the entry table: only now is it filled.
+    ZuboDevice::Initialize(requested);
     EnableGLStateCache(true);
     currentSwapChain = primarySwapChain = swapChain;
 
