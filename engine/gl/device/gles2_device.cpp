@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "engine/device/device_render_target.h"
+#include "engine/device/device_texture.h"
+#include "engine/device/device_uniform_buffer.h"
 #include "engine/device/device_vertex_format.h"
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"

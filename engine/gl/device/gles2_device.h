@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/device/device_texture.h"
 #include "engine/device/zubo_device.h"
 #include "engine/fx/define_map.h"
 #include "engine/gl/device/gles2_render_state_cache.h"
