@@ -205,6 +205,33 @@
     X(GL_STENCIL_ATTACHMENT, 0x8D20)                 \
     X(GL_DEPTH_STENCIL_ATTACHMENT, 0x821A)           \
     X(GL_FRAMEBUFFER_COMPLETE, 0x8CD5)               \
+    X(GL_INFO_LOG_LENGTH, 0x8B84)                    \
+    X(GL_ACTIVE_UNIFORMS, 0x8B86)                    \
+    X(GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, 0x8B8A)        \
+    X(GL_UNIFORM_BLOCK_INDEX, 0x8A3A)                \
+    X(GL_UNIFORM_OFFSET, 0x8A3B)                     \
+    X(GL_UNIFORM_BLOCK_DATA_SIZE, 0x8A40)            \
+    X(GL_UNIFORM_BLOCK_BINDING, 0x8A3F)              \
+    X(GL_PROGRAM_BINARY_RETRIEVABLE_HINT, 0x8257)    \
+    X(GL_PROGRAM_BINARY_LENGTH, 0x8741)              \
+    X(GL_INTERLEAVED_ATTRIBS, 0x8C8C)                \
+    X(GL_INT, 0x1404)                                \
+    X(GL_BOOL, 0x8B56)                               \
+    X(GL_FLOAT_VEC2, 0x8B50)                         \
+    X(GL_FLOAT_VEC3, 0x8B51)                         \
+    X(GL_FLOAT_VEC4, 0x8B52)                         \
+    X(GL_INT_VEC2, 0x8B53)                           \
+    X(GL_INT_VEC3, 0x8B54)                           \
+    X(GL_INT_VEC4, 0x8B55)                           \
+    X(GL_FLOAT_MAT2, 0x8B5A)                         \
+    X(GL_FLOAT_MAT3, 0x8B5B)                         \
+    X(GL_FLOAT_MAT4, 0x8B5C)                         \
+    X(GL_SAMPLER_1D, 0x8B5D)                         \
+    X(GL_SAMPLER_2D, 0x8B5E)                         \
+    X(GL_SAMPLER_3D, 0x8B5F)                         \
+    X(GL_SAMPLER_CUBE, 0x8B60)                       \
+    X(GL_SAMPLER_2D_SHADOW, 0x8B62)                  \
+    X(GL_SAMPLER_EXTERNAL_OES, 0x8D66)               \
     X(GL_DEBUG_TYPE_MARKER, 0x8268)
 
 namespace zubo::gl {
