@@ -212,6 +212,9 @@
     X(GL_UNIFORM_OFFSET, 0x8A3B)                     \
     X(GL_UNIFORM_BLOCK_DATA_SIZE, 0x8A40)            \
     X(GL_UNIFORM_BLOCK_BINDING, 0x8A3F)              \
+    X(GL_SAMPLES_PASSED, 0x8914)                     \
+    X(GL_QUERY_RESULT, 0x8866)                       \
+    X(GL_TRIANGLE_STRIP, 0x0005)                     \
     X(GL_PROGRAM_BINARY_RETRIEVABLE_HINT, 0x8257)    \
     X(GL_PROGRAM_BINARY_LENGTH, 0x8741)              \
     X(GL_INTERLEAVED_ATTRIBS, 0x8C8C)                \

@@ -340,7 +340,30 @@ void GLES2Device::DoEndFrame(unsigned frameNumber) {
     }
 }
 
+void GLES2Device::BeginOcclusionQuery() {
+    if (!GL.glIsQuery(occlusionQuery)) {
+        GL.glGenQueries(1, &occlusionQuery);
+    }
+    GL.glBeginQuery(GL_SAMPLES_PASSED, occlusionQuery);
+}
+
+void GLES2Device::EndOcclusionQuery() {
+    if (!GL.glIsQuery(occlusionQuery)) {
+        return;
+    }
+    GL.glEndQuery(GL_SAMPLES_PASSED);
+    // Reading the result blocks until it is ready; polling its availability would only spin.
+    GL.glFlush();
+    GLuint samples = 0;
+    GL.glGetQueryObjectuiv(occlusionQuery, GL_QUERY_RESULT, &samples);
+    occlusionResult = samples;
+}
+
 void GLES2Device::DoDestroy() {
+    if (occlusionQuery != 0 && GL.glDeleteQueries != nullptr) {
+        GL.glDeleteQueries(1, &occlusionQuery);
+        occlusionQuery = 0;
+    }
     EnableGLStateCache(false);
     currentPipeline.reset();
     ReleaseBoundTextures();

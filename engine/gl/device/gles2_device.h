@@ -9,6 +9,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/fx/define_map.h"
 #include "engine/gl/device/gles2_render_state_cache.h"
+#include "engine/gl/gl_interface.h"
 
 namespace zubo::fx {
 class States;
@@ -21,7 +22,7 @@ class GLESTexture;
 
 // The OpenGL back end of the device, driving a GL context in the manner of OpenGL ES 3.0 through the GL
 // layer's entry table. The loader thread and the render thread each get a context that shares objects
-// with the main one. Draws, pipelines and occlusion queries are added on top of this class.
+// with the main one. Draws and pipelines are added on top of this class.
 class GLES2Device : public ZuboDevice {
 public:
     // Runs work on the asynchronous loader's thread and returns once it has run there. The game
@@ -65,6 +66,10 @@ public:
     const char* GetShaderSuffix() override { return "_gl"; }
     uint64_t GetSamplerStateMask() override;
     void SetQueryFlag(bool on) override { queryFlag = on; }
+    // The samples that pass between the two calls; the end waits for the count.
+    void BeginOcclusionQuery() override;
+    void EndOcclusionQuery() override;
+    unsigned GetOcclusionQueryResult() override { return occlusionResult; }
     void SetForceFlush(bool on) override { forceFlush = on; }
     DeviceVertexFormat* CreateVertexFormat(const VertexLayout& layout) override;
 
@@ -133,6 +138,8 @@ protected:
     std::shared_ptr<fx::IPipeline> currentPipeline;
     fx::DefineMap shaderDefines;
     bool queryFlag = false;
+    gl::GLuint occlusionQuery = 0;
+    uint32_t occlusionResult = 0;
     bool forceFlush = false;
     bool samplerSetUp = false;
     uint64_t samplerStateMask = 0;

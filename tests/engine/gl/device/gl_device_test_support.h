@@ -28,9 +28,6 @@ public:
         return nullptr;
     }
     void ApplyPipeline(std::shared_ptr<fx::IPipeline>) override {}
-    void BeginOcclusionQuery() override {}
-    void EndOcclusionQuery() override {}
-    unsigned GetOcclusionQueryResult() override { return 0; }
 };
 
 // Names of the GL calls that hooked entries saw, in order.
