@@ -9,6 +9,7 @@
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
 #include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_texture_formats.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/pyramid.h"
@@ -193,6 +194,25 @@ TEST_F(GLDeviceTest, SamplerParametersAreSentOncePerChange) {
     EXPECT_TRUE(glTexture->BindSampler(block.get(), 3));
     GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &value);
     EXPECT_EQ(value, static_cast<GLint>(GL_COMPARE_REF_TO_TEXTURE));
+}
+
+TEST_F(GLDeviceTest, DepthStencilWithoutAnyFallbackIsRefused) {
+    EXPECT_EQ(PixelFormat::D24S8.value, 0x81C60600u);
+    // An OpenGL ES 2 table has no depth formats at all: every fallback fails too.
+    BuildGLTextureFormats(GLInterfaceKind::ES2, GetGLFeatures());
+    RefPtr<DeviceTexture> texture(device->CreateTexture(0, 16, 16, 1, false, PixelFormat::D24S8, true));
+    texture->Init(nullptr);
+    BuildGLTextureFormats(GetGLInterfaceKind(), GetGLFeatures());
+    EXPECT_EQ(static_cast<GLESTexture*>(texture.Get())->GetName(), 0u);
+    EXPECT_TRUE(LogContains("Don't support format D24S8"));
+    EXPECT_TRUE(LogContains("Fallback D24S8 failed!"));
+    RefPtr<DeviceTexture> restored(device->CreateTexture(0, 16, 16, 1, false, PixelFormat::D24S8, true));
+    restored->Init(nullptr);
+    EXPECT_NE(static_cast<GLESTexture*>(restored.Get())->GetName(), 0u);
+    // A depth format is for targets only.
+    RefPtr<DeviceTexture> sampled(device->CreateTexture(0, 16, 16, 1, false, PixelFormat::D24S8, false));
+    sampled->Init(nullptr);
+    EXPECT_TRUE(LogContains("Format D24S8 can only be initialized as renderable"));
 }
 
 TEST_F(GLDeviceTest, DeviceTextureSlotsAndFormats) {
