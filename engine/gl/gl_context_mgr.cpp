@@ -174,10 +174,9 @@ bool GLContextMgr::DestroyAllContexts() {
         it = contexts.erase(it);
     }
     if (mainContextId != 0) {
-        auto main = contexts.find(mainContextId);
+        // A record left behind would name a dead context that the next call fails to destroy.
         if (DestroyPlatformContext(mainContextId)) {
-            // The main record stays; it no longer names a context.
-            main->second.boundThread = std::thread::id();
+            contexts.erase(mainContextId);
             mainContextId = 0;
         }
     }

@@ -135,6 +135,14 @@ TEST_F(GLContextMgrTest, IdsKeepIncreasingAfterDestruction) {
     EXPECT_GT(manager.CreateContext(manager.GetMainContextId()), manager.GetMainContextId());
 }
 
+TEST_F(GLContextMgrTest, DestroyingAgainAfterANewMainContextSucceeds) {
+    ASSERT_TRUE(manager.DestroyAllContexts());
+    manager.CreateMainContext(DesktopParams(window->handle()));
+    ASSERT_NE(manager.GetMainContextId(), 0u);
+    EXPECT_TRUE(manager.DestroyAllContexts());
+    EXPECT_EQ(manager.GetMainContextId(), 0u);
+}
+
 TEST_F(GLContextMgrTest, SetWindowMovesEveryContextToTheNewWindow) {
     const uint32_t shared = manager.CreateContext(mainId);
     manager.SetWindow(window->handle());
