@@ -16,8 +16,8 @@
 namespace zubo::render {
 namespace {
 
-using material_test::RecordingTexture;
 using material_test::Attribute;
+using material_test::RecordingTexture;
 using material_test::TempFolder;
 
 // Opens the text and stands on its root element.

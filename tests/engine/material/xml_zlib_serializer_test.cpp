@@ -15,8 +15,8 @@
 namespace zubo::render {
 namespace {
 
-using material_test::RunPython;
 using material_test::Attribute;
+using material_test::RunPython;
 using material_test::TempFolder;
 
 void BuildMaterial(ISerializer& serializer, const char* name) {
