@@ -4,23 +4,22 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/filesystem/zb_file_system.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_queue.h"
-#include "engine/game/file_system.h"
 #include "engine/game/game.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/game/interface_mgr.h"
-#include "engine/game/res_file_system.h"
 #include "engine/material/material_id_text.h"
 #include "engine/material/xml_serializer.h"
 #include "engine/utils/bxml_writer.h"
 #include "tests/engine/material/recording_materials.h"
+#include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/test_files.h"
 #include "tests/support/recording_log.h"
 
@@ -44,10 +43,64 @@ protected:
         made.push_back(new MaterialGroupData(name, renderer));
         return made.back();
     }
+    // Loads the text, and checks that its binary form loads alike into a second data object.
     bool LoadText(MaterialGroupData& data, const std::string& text) {
+        const bool loaded = Load(data, text.data(), text.size());
+        const std::vector<uint8_t> binary = BinaryOf(text);
+        MaterialGroupData& twin = *Make();
+        EXPECT_EQ(Load(twin, binary.data(), binary.size()), loaded);
+        EXPECT_STREQ(twin.GetName(), data.GetName());
+        EXPECT_EQ(Diffuses(twin), Diffuses(data));
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(twin.GetSlotMaterial(i), data.GetSlotMaterial(i));
+            if (i < data.GetMaterialCount()) {
+                EXPECT_EQ(twin.GetId(i), data.GetId(i));
+            }
+        }
+        return loaded;
+    }
+    bool Load(MaterialGroupData& data, const void* bytes, size_t size) {
         XmlSerializer serializer;
-        EXPECT_TRUE(serializer.Open(text.data(), static_cast<uint32_t>(text.size())));
+        EXPECT_TRUE(serializer.Open(bytes, static_cast<uint32_t>(size)));
         return data.Load(serializer);
+    }
+    // Python's ElementTree lists the elements with their depth and attributes; the engine's
+    // writer lays them out as a binary document with text values.
+    static std::vector<uint8_t> BinaryOf(const std::string& text) {
+        material_test::TempFolder folder;
+        folder.Write("doc.xml", text);
+        const auto listed = RunPython(R"(
+import sys, xml.etree.ElementTree as ET
+def walk(node, depth):
+    print('\x1e'.join([str(depth), node.tag] + [k + '\x1f' + v for k, v in node.attrib.items()]))
+    for child in node:
+        walk(child, depth + 1)
+walk(ET.parse(sys.argv[1]).getroot(), 0)
+)",
+                                      folder.File("doc.xml"));
+        EXPECT_EQ(listed.status, 0) << listed.output;
+        std::vector<bxml::WriterElement*> path;
+        bxml::WriterElement root;
+        std::istringstream lines(listed.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string part; std::getline(parts, part, '\x1e');) {
+                fields.push_back(part);
+            }
+            const size_t depth = std::stoul(fields[0]);
+            path.resize(depth);
+            bxml::WriterElement* element = depth == 0 ? &root : &path.back()->children.emplace_back();
+            element->name = fields[1];
+            element->value = bxml::WriterValue::Typeless();
+            for (size_t i = 2; i < fields.size(); ++i) {
+                const size_t split = fields[i].find('\x1f');
+                element->attributes.emplace_back(fields[i].substr(0, split),
+                                                 bxml::WriterValue::Text(fields[i].substr(split + 1)));
+            }
+            path.push_back(element);
+        }
+        return bxml::WriteDocument(root);
     }
     std::vector<std::string> Diffuses(MaterialGroupData& data) {
         std::vector<std::string> found;
@@ -314,10 +367,6 @@ TEST(MaterialIdTextTest, IdsPrintAsFourUpperCaseWordsAndPartialTextsLeaveZeros) 
 class MaterialGroupReloadTest : public MaterialGroupDataTest, public game::IResLoader {
 protected:
     void SetUp() override {
-        auto files = game::FileSystem::Res().Renew();
-        files->Init("", {{"os", "discrete", folder.path, 0}});
-        resFiles.SetCacheEnabled(false);
-        SetEngineInterface(EngineInterface::kResFileSystem, &resFiles);
         SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
         SetEngineInterface(EngineInterface::kGame, static_cast<game::IGame*>(&game));
         loader.RegisterResLoader(loader.GetResType("x.mtg"), this);
@@ -326,8 +375,8 @@ protected:
     void TearDown() override {
         loader.Stop();
         game.GetEventQueue().Shutdown();
-        ClearEngineInterfaces();
-        game::FileSystem::Res().Renew();
+        SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
+        SetEngineInterface(EngineInterface::kGame, nullptr);
         MaterialGroupDataTest::TearDown();
     }
 
@@ -338,14 +387,7 @@ protected:
     void Notify(void*) override {}
 
     void WriteGroup(const std::string& diffuses, int secondsLater) {
-        std::string text = "<MaterialGroup Version='0,0,1,3' MaterialCount='" + std::to_string(diffuses.size()) + "'>";
-        for (size_t i = 0; i < diffuses.size(); ++i) {
-            text += "<Material_" + std::to_string(i) + " Type='0' Diffuse='" + diffuses[i] + "'" +
-                    (diffuses[i] == '!' ? " Broken='1'" : "") + "/>";
-        }
-        folder.Write("m/g.mtg", text + "</MaterialGroup>");
-        const auto path = std::filesystem::path(folder.File("m/g.mtg"));
-        std::filesystem::last_write_time(path, base + std::chrono::seconds(secondsLater));
+        res.Write("m/g.mtg", material_test::GroupDocument(diffuses), secondsLater);
     }
     // Runs the game's events until the condition holds.
     template <typename Done>
@@ -356,12 +398,10 @@ protected:
         }
     }
 
-    TempFolder folder;
-    game::ResFileSystem resFiles{game::FileSystem::Res()};
+    material_test::ResFolder res;
     game::InterfaceMgr registry;
     game::Game game{registry};
     game::AsyncLoader loader;
-    std::filesystem::file_time_type base = std::filesystem::file_time_type::clock::now();
 };
 
 TEST_F(MaterialGroupReloadTest, AChangedFileReloadsAndAFailedReloadKeepsTheGroup) {
@@ -382,7 +422,7 @@ TEST_F(MaterialGroupReloadTest, AChangedFileReloadsAndAFailedReloadKeepsTheGroup
     EXPECT_GT(data.GetFileTime(), loadedTime);
     EXPECT_FALSE(data.ReloadIfChanged());
 
-    std::filesystem::remove(folder.File("m/g.mtg"));
+    std::filesystem::remove(res.folder.File("m/g.mtg"));
     EXPECT_TRUE(data.ReloadIfChanged());
     EXPECT_TRUE(log.Contains("MaterialGroup file m\\g.mtg is not found!"));
     EXPECT_EQ(Diffuses(data), (std::vector<std::string>{"x", "y", "z"}));

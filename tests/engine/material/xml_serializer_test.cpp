@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/material/serializer_factory.h"
@@ -33,6 +34,10 @@ struct WrittenValue {
     std::vector<uint8_t> bytes;
     std::string text;
 };
+
+void PrintTo(const WrittenValue& value, std::ostream* out) {
+    *out << "kind " << value.kind << " \"" << value.text << '"';
+}
 
 std::vector<uint8_t> BytesOf(const auto& value) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
