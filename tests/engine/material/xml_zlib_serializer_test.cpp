@@ -167,9 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   Packed(4, 11, {0x78, 0x9c, 0x4b, 0x4c, 0x4a, 0x06, 0x00, 0x02, 0x4d, 0x01, 0x27})}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.what; });
 
-TEST(XmlZLibSerializerTest, APlainSizeAboveTheTextStillOpensWithWhatInflated) {
+TEST(XmlZLibSerializerTest, APlainSizeAboveTheTextOrAnotherMagicStillOpens) {
     XmlZLibSerializer serializer;
-    const std::vector<uint8_t> bytes = Packed(400, 12, kStream);
+    std::vector<uint8_t> bytes = Packed(400, 12, kStream);
+    ASSERT_TRUE(serializer.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_TRUE(serializer.HasChild("a"));
+    // The magic is not compared.
+    std::memcpy(bytes.data(), "QQQQ", 4);
     ASSERT_TRUE(serializer.Open(bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_TRUE(serializer.HasChild("a"));
 }
