@@ -133,18 +133,18 @@ void XmlSerializer::PushCursor(View next) {
     cursor = std::move(next);
 }
 
-bool XmlSerializer::HasChild(const char* name) {
-    if (name == nullptr) {
-        return false;
+XmlSerializer::View XmlSerializer::NamedChildView(const char* name) const {
+    // A '/' would read as a path; no element name holds one.
+    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr) {
+        return nullptr;
     }
-    const uint32_t count = GetChildCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        if (ChildName(i) == name) {
-            return true;
-        }
+    if (AtDocumentLevel()) {
+        return RootName() == name ? ChildView(0) : nullptr;
     }
-    return false;
+    return View(cursor->GetNode(name));
 }
+
+bool XmlSerializer::HasChild(const char* name) { return NamedChildView(name) != nullptr; }
 
 bool XmlSerializer::EnterChild(uint32_t index) {
     View next = ChildView(index);
@@ -154,13 +154,7 @@ bool XmlSerializer::EnterChild(uint32_t index) {
 }
 
 bool XmlSerializer::EnterOrAddChild(const char* name) {
-    View next;
-    const uint32_t count = name != nullptr ? GetChildCount() : 0;
-    for (uint32_t i = 0; i < count && next == nullptr; ++i) {
-        if (ChildName(i) == name) {
-            next = ChildView(i);
-        }
-    }
+    View next = NamedChildView(name);
     if (next == nullptr && name != nullptr && document != nullptr && document->Get() != nullptr) {
         if (!AtDocumentLevel()) {
             next = View(cursor->AddChild(name));

@@ -63,6 +63,8 @@ private:
     std::string RootName() const;
     // A new view on the child, or null when there is none.
     View ChildView(uint32_t index) const;
+    // The first child with the name, or null.
+    View NamedChildView(const char* name) const;
     View CopyOfCursor() const;
     // The name of the child at the index, whole; empty when there is none.
     std::string ChildName(uint32_t index) const;
