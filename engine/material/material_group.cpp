@@ -19,6 +19,7 @@ namespace {
 // Each forced rebuild sets a macro no technique has seen, so every technique compiles anew.
 constexpr char kRebuildMacroFormat[] = "MY_CUSTOM_DEBUG_REBUILD_%u";
 
+// Skips the empty places of a list of materials.
 template <typename Action>
 void ForEachInstance(const std::vector<IMaterial*>& instances, Action action) {
     for (IMaterial* instance : instances) {
@@ -63,10 +64,25 @@ void MaterialGroup::ReleaseInstances() {
 
 void MaterialGroup::Clear() {
     ReleaseInstances();
+    ReleaseSources();
     for (IMaterialGroupData* data : dataList) {
         data->Release();
     }
     dataList.clear();
+}
+
+void MaterialGroup::AppendSources(IMaterialGroupData* data) {
+    for (uint32_t i = 0; i < data->GetMaterialCount(); ++i) {
+        IMaterial* source = data->GetMaterial(i);
+        if (source != nullptr) {
+            source->AddRef();
+        }
+        sources.push_back(source);
+    }
+}
+
+void MaterialGroup::ReleaseSources() {
+    ForEachInstance(sources, [](IMaterial* source) { source->Release(); });
     sources.clear();
 }
 
@@ -77,9 +93,7 @@ void MaterialGroup::AddData(IMaterialGroupData* data) {
     data->AddRef();
     dataList.push_back(data);
     const size_t first = sources.size();
-    for (uint32_t i = 0; i < data->GetMaterialCount(); ++i) {
-        sources.push_back(data->GetMaterial(i));
-    }
+    AppendSources(data);
     BuildInstances(data, first);
     NotifyCallbacks();
 }
@@ -95,11 +109,9 @@ void MaterialGroup::BuildInstances(IMaterialGroupData* data, size_t firstSource)
 
 void MaterialGroup::RebuildAll() {
     ReleaseInstances();
-    sources.clear();
+    ReleaseSources();
     for (IMaterialGroupData* data : dataList) {
-        for (uint32_t i = 0; i < data->GetMaterialCount(); ++i) {
-            sources.push_back(data->GetMaterial(i));
-        }
+        AppendSources(data);
     }
     size_t first = 0;
     for (IMaterialGroupData* data : dataList) {

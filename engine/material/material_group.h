@@ -58,6 +58,8 @@ public:
 private:
     void BuildInstances(IMaterialGroupData* data, size_t firstSource);
     void RebuildAll();
+    void AppendSources(IMaterialGroupData* data);
+    void ReleaseSources();
     void ReleaseInstances();
     void ApplyControllers(size_t index);
     void ApplyTechnique(size_t index);
@@ -69,7 +71,8 @@ private:
     IRenderer& renderer;
     std::vector<IMaterialGroupData*> dataList;
     std::array<std::unique_ptr<MaterialController>, kControllerCount> controllers;
-    // Source i belongs to instance i; sources hold no reference of their own.
+    // Source i belongs to instance i. Each holds a reference, so a data object that reloads in
+    // place never leaves the group pointing at a released material.
     std::vector<IMaterial*> sources;
     std::vector<IMaterial*> instances;
     std::vector<IMaterialGroupCallback*> callbacks;

@@ -317,12 +317,14 @@ TEST_F(MaterialGroupTest, GroupCallsReachEveryInstance) {
     EXPECT_EQ(Calls("i0").size(), Calls("i1").size());
 }
 
-TEST_F(MaterialGroupTest, ClearReleasesInstancesAndData) {
-    Source("a");
+TEST_F(MaterialGroupTest, ClearReleasesInstancesSourcesAndData) {
+    RecordingMaterial& source = Source("a");
     group->AddData(data);
     group->AddData(data);
     EXPECT_EQ(group->GetMaterialCount(), 2u);
+    EXPECT_EQ(source.references, 3);
     group->Clear();
+    EXPECT_EQ(source.references, 1);
     EXPECT_EQ(group->GetMaterialCount(), 0u);
     for (RecordingMaterial& material : renderer.materials) {
         if (material.name[0] == 'i') {
@@ -363,13 +365,17 @@ TEST_F(MaterialGroupTest, CheckReloadRebuildsWhenADataFileIsNewer) {
     EXPECT_EQ(callback.calls, 0);
 
     res.Write("g.mtg", material_test::GroupDocument("xyz"), 30);
+    RecordingMaterial& oldSource = Recorded(Instance(0).source);
     ASSERT_TRUE(loaded->ReloadIfChanged());
+    // The group still holds the material the data let go of, until it rebuilds.
+    EXPECT_EQ(oldSource.references, 1);
     renderer.journal.Clear();
     group->CheckReload();
     EXPECT_EQ(callback.calls, 1);
     ASSERT_EQ(group->GetMaterialCount(), 3u);
     EXPECT_EQ(Recorded(Instance(2).source).diffuse, "z");
     EXPECT_EQ(renderer.journal.Of("i4 SetInstanceSetting").size(), 1u);
+    EXPECT_EQ(oldSource.references, 0);
     group->CheckReload();
     EXPECT_EQ(callback.calls, 1);
     loaded->Release();
