@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ struct DamagedFile {
     const char* what;
     std::vector<uint8_t> bytes;
 };
+
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.what; }
 
 std::vector<uint8_t> Packed(uint32_t plainSize, uint32_t packedSize, std::vector<uint8_t> stream) {
     std::vector<uint8_t> bytes = {'Z', 'X', 'M', 'L', 0, 0, 0, 0, 0, 0, 0, 0};
