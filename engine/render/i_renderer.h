@@ -66,6 +66,7 @@ class IRenderTarget;
 class IShaderParam;
 class ITechnique;
 class ITexture;
+class ShaderMacro;
 
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
 class IRenderer {
@@ -120,6 +121,12 @@ public:
     virtual ITexture* LoadTexture(const char* name, int32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) = 0;
     // "file::technique", with one reference for the caller, or null.
     virtual ITechnique* CreateTechniqueByFullName(const char* fullName) = 0;
+    // A technique of render states only; with one reference for the caller, or null.
+    virtual ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) = 0;
+    // The technique of an effect file, the renderer's global macros added to the set given; with one
+    // reference for the caller, or null.
+    virtual ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
+                                        const char* extra) = 0;
 };
 
 }  // namespace zubo::render

@@ -168,6 +168,10 @@ public:
     render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
     render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
     render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return nullptr;
+    }
 
     bool initResult = true;
     int32_t setModeResult = 0;

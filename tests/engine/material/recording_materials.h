@@ -352,11 +352,24 @@ public:
                     std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d));
         return &textures.emplace_back(name);
     }
-    ITechnique* CreateTechniqueByFullName(const char* fullName) override {
-        if (missingTechniques.count(fullName) != 0) {
+    ITechnique* CreateTechniqueByFullName(const char* fullName) override { return MadeTechnique(fullName); }
+
+    ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override {
+        journal.Add("renderer CreateSimpleTechnique " + std::to_string(screenMode) + " " + std::to_string(blendMode));
+        return MadeTechnique("simple:" + std::to_string(screenMode) + ":" + std::to_string(blendMode));
+    }
+    ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
+                                const char* extra) override {
+        journal.Add("renderer CreateTechnique " + std::string(file) + " " + technique + " " +
+                    (macros != nullptr ? "macros" : "null") + " " + std::to_string(preload) + " [" + extra + "]");
+        return MadeTechnique(std::string(file) + "::" + technique);
+    }
+    // With one reference for the caller; null for names the test marks missing.
+    ITechnique* MadeTechnique(const std::string& name) {
+        if (missingTechniques.count(name) != 0) {
             return nullptr;
         }
-        RecordingTechnique& made = Technique(fullName);
+        RecordingTechnique& made = Technique(name);
         made.AddRef();
         return &made;
     }

@@ -80,6 +80,10 @@ public:
     render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
     render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
     render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return nullptr;
+    }
 
     // Runs while the game applies its first render mode, before start-up completes.
     std::function<void()> onSetRenderMode;
