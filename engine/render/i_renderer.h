@@ -58,6 +58,16 @@ protected:
 // A resource to create on the device before the load that needs it runs.
 class IDeviceResource;
 
+class IMaterial;
+class IMaterialGroup;
+class IMaterialGroupData;
+class IMaterialMgr;
+class IRenderTarget;
+class IShaderParam;
+class ITechnique;
+class ITexture;
+class ShaderMacro;
+
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
 class IRenderer {
 public:
@@ -91,6 +101,32 @@ public:
     virtual uint64_t GetTextureMemoryUsed() = 0;
     // Appends the renderer's memory report.
     virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
+
+    // Material groups hand themselves and their data back here at their last release.
+    virtual void DestroyMaterialGroup(IMaterialGroup* group) = 0;
+    virtual void DestroyMaterialGroupData(IMaterialGroupData* data) = 0;
+    virtual IMaterialMgr* GetMaterialMgr() = 0;
+    // A new instance of the material, owned by the caller.
+    virtual IMaterial* CreateMaterialInstance(IMaterial* material) = 0;
+    // A new material with the name and content of the loaded one, for a reloaded group.
+    virtual IMaterial* CopyMaterial(IMaterial* material) = 0;
+    virtual void BeginTechniqueRebuild() = 0;
+    virtual void EndTechniqueRebuild() = 0;
+    // Null when no render target has the name.
+    virtual IRenderTarget* FindRenderTarget(const char* name) = 0;
+    // A parameter of a value type and element count, by name or by semantic id.
+    virtual IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) = 0;
+    virtual IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) = 0;
+    // With one reference for the caller, or null; materials pass the flags -3, 0, 0, 0, 0.
+    virtual ITexture* LoadTexture(const char* name, int32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) = 0;
+    // "file::technique", with one reference for the caller, or null.
+    virtual ITechnique* CreateTechniqueByFullName(const char* fullName) = 0;
+    // A technique of render states only; with one reference for the caller, or null.
+    virtual ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) = 0;
+    // The technique of an effect file, the renderer's global macros added to the set given; with one
+    // reference for the caller, or null.
+    virtual ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
+                                        const char* extra) = 0;
 };
 
 }  // namespace zubo::render

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zubo::render {
+
+class ISerializer;
+class IShaderParam;
+class ITechnique;
+class ITexture;
+
+// Key/value pairs after '?' in a material group's resource name.
+using QueryParameters = std::map<std::string, std::string>;
+
+// A material or a material instance, as material groups and their controllers drive it.
+class IMaterial {
+public:
+    // Bit of the type word: read from the material's own file. The low seven bits are the kind.
+    static constexpr uint32_t kTypeOwnFile = 0x80;
+
+    virtual void AddRef() = 0;
+    // At zero a material goes back to its manager.
+    virtual void Release() = 0;
+    virtual const char* GetName() = 0;
+    virtual ITechnique* GetTechnique() = 0;
+    virtual uint32_t GetTechniqueVariant() = 0;
+    virtual void SetTechnique(ITechnique* technique, uint32_t variant) = 0;
+    // Its macro set; setting can be refused.
+    virtual bool SetMacro(const char* name, const char* value) = 0;
+    virtual const char* GetMacro(const char* name) = 0;
+    virtual bool HasMacro(const char* name) = 0;
+    virtual void UndoMacro(const char* name) = 0;
+    // The texture under a key (HashString of the parameter name); null when none.
+    virtual ITexture* GetTexture(uint32_t key) = 0;
+    // Takes the parameter's value.
+    virtual void SetParam(IShaderParam* param) = 0;
+    // Goes back to its own value for the parameter.
+    virtual void RestoreParam(IShaderParam* param) = 0;
+    virtual uint8_t GetAlphaRef() = 0;
+    virtual void SetAlphaRef(uint8_t value) = 0;
+    virtual uint8_t GetAlpha() = 0;
+    virtual void SetAlpha(uint8_t value) = 0;
+    virtual uint8_t GetTransparentMode() = 0;
+    virtual void SetTransparentMode(uint8_t mode) = 0;
+    // Remembers the mode and switches to mode 2.
+    virtual void PushTransparentMode() = 0;
+    virtual void PopTransparentMode() = 0;
+    virtual bool OverrideTransparentMode(uint8_t mode, bool flag) = 0;
+    virtual void RestoreTransparentMode() = 0;
+    // Mode 1 or 3.
+    virtual bool IsOpaque() = 0;
+    virtual void RebuildTechniques() = 0;
+    // Without a completion callback.
+    virtual void RebuildTechniquesAsync() = 0;
+    virtual void SetFlagBit2(bool set) = 0;
+    // 0 or 1.
+    virtual void SetInstanceSetting(uint32_t value) = 0;
+    // An instance takes its source material's state again.
+    virtual void RefreshFromSource() = 0;
+    virtual uint32_t GetType() = 0;
+    // At the serializer's cursor.
+    virtual bool Read(ISerializer& serializer) = 0;
+    virtual bool Write(ISerializer& serializer) = 0;
+    // The query parameters of the group that loads it; the group keeps them.
+    virtual void SetQueryParameters(const QueryParameters* parameters) = 0;
+
+protected:
+    virtual ~IMaterial() = default;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zubo::render {
+
+class IMaterial;
+
+// The material manager; each material comes with one reference for the caller.
+class IMaterialMgr {
+public:
+    // A new empty material; null when none can be made.
+    virtual IMaterial* CreateMaterial() = 0;
+    // The material of its own material file; null when it cannot be loaded.
+    virtual IMaterial* LoadMaterialFile(const char* path) = 0;
+
+protected:
+    virtual ~IMaterialMgr() = default;
+};
+
+}  // namespace zubo::render

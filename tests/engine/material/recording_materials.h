@@ -1,0 +1,394 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_material_group_data.h"
+#include "engine/render/i_material_mgr.h"
+#include "engine/render/i_render_target.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_serializer.h"
+#include "engine/render/i_shader_param.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+
+// Recording stand-ins of the renderer, materials, techniques, textures and shader parameters,
+// answering exactly the calls material groups make. Every call on a material is journalled as
+// "<material name> <call> <arguments>".
+namespace zubo::render::material_test {
+
+class Journal {
+public:
+    void Add(std::string line) {
+        std::lock_guard<std::mutex> guard(mutex);
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::string> Lines() const {
+        std::lock_guard<std::mutex> guard(mutex);
+        return lines;
+    }
+    // The lines that begin with the prefix.
+    std::vector<std::string> Of(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& line : Lines()) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(mutex);
+        lines.clear();
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+class RecordingTexture final : public ITexture {
+public:
+    explicit RecordingTexture(std::string name) : name(std::move(name)) {}
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    const char* GetName() override { return name.c_str(); }
+    std::string name;
+    std::atomic<int32_t> references{1};
+};
+
+class RecordingTechnique final : public ITechnique {
+public:
+    explicit RecordingTechnique(std::string name) : name(std::move(name)) {}
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    uint32_t GetKind() override { return 1; }
+    const char* GetName() override { return name.c_str(); }
+    const char* GetLabel() override { return ""; }
+    const char* GetDescription() override { return ""; }
+    const char* GetSupportedMacros() override { return ""; }
+    const char* GetSasAttribute(const char*) override { return nullptr; }
+    ShaderMacro* GetMacros() override { return nullptr; }
+    std::vector<uint64_t>& GetUserBlock() override { return userBlock; }
+    ParamTable* GetParamTable() override { return nullptr; }
+    bool GetPassCount(uint32_t* count) override {
+        *count = 1;
+        return true;
+    }
+    bool ApplyPass(uint32_t, uint32_t, uint32_t, uint32_t) override { return true; }
+    void NotifyDevice() override {}
+    bool IsAlphaBlend() override { return false; }
+    bool IsDepthWrite() override { return true; }
+    bool IsPlaceholder() override { return false; }
+    uint16_t GetSamplerIndex(uint32_t) override { return 65535; }
+    void ReservedA(uint32_t) override {}
+    void ReservedB(uint32_t) override {}
+    bool GetAnnotationInt(const char*, int32_t*) override { return false; }
+    bool GetAnnotationBool(const char*, bool*) override { return false; }
+    bool GetParamAnnotation(uint32_t, const char*, const char**) override { return false; }
+    bool ReservedC(uint32_t) override { return false; }
+    bool GetSupportedMacro(uint32_t, const char**) override { return false; }
+    bool FindSupportedMacro(const char*, const char**) override { return false; }
+    void AddListener(ITechniqueListener*) override {}
+    void RemoveListener(ITechniqueListener*) override {}
+    void SetName(const char* text) override { name = text; }
+    std::string name;
+    std::atomic<int32_t> references{1};
+    std::vector<uint64_t> userBlock;
+};
+
+class RecordingShaderParam final : public IShaderParam {
+public:
+    RecordingShaderParam(std::string name, uint32_t type, uint32_t count)
+        : name(std::move(name)), type(type), count(count) {}
+    void Release() override { released = true; }
+    uint32_t GetValueType() override { return type; }
+    void SetBool(bool value) override { values.assign(1, value ? 1.0f : 0.0f); }
+    void SetInt(int32_t value) override { values.assign(1, static_cast<float>(value)); }
+    void SetFloat(float value) override { values.assign(1, value); }
+    void SetVector3(const float* value) override { values.assign(value, value + 3); }
+    void SetVector4(const float* value) override { values.assign(value, value + 4); }
+    void SetMatrix(const float* value) override { values.assign(value, value + 16); }
+    void SetTexture(ITexture* value) override { texture = value; }
+    void SetFloatArray(const float* data, uint32_t n) override { values.assign(data, data + n); }
+    void SetVectorArray(const float* data, uint32_t n) override { values.assign(data, data + 4 * n); }
+    float GetFloat() override { return values.empty() ? 0.0f : values[0]; }
+    const float* GetVector4() override { return values.data(); }
+    ITexture* GetTexture() override { return texture; }
+    std::string name;
+    uint32_t type;
+    uint32_t count;
+    std::vector<float> values;
+    ITexture* texture = nullptr;
+    bool released = false;
+};
+
+class RecordingRenderTarget final : public IRenderTarget {
+public:
+    explicit RecordingRenderTarget(std::string name) : texture(std::move(name)) {}
+    ITexture* GetTexture() override { return &texture; }
+    void SetTextureRecordFlag(bool value) override { flag = value; }
+    RecordingTexture texture;
+    bool flag = false;
+};
+
+// A material; as an instance it journals every call made on it.
+class RecordingMaterial final : public IMaterial {
+public:
+    RecordingMaterial(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    const char* GetName() override { return name.c_str(); }
+    ITechnique* GetTechnique() override { return technique; }
+    uint32_t GetTechniqueVariant() override { return variant; }
+    void SetTechnique(ITechnique* value, uint32_t valueVariant) override {
+        Note("SetTechnique " + std::string(value != nullptr ? value->GetName() : "null") + " " +
+             std::to_string(valueVariant));
+        technique = value;
+        variant = valueVariant;
+    }
+    bool SetMacro(const char* macro, const char* value) override {
+        Note("SetMacro " + std::string(macro) + " " + value);
+        if (refusedMacros.count(macro) != 0) {
+            return false;
+        }
+        macros[macro] = value;
+        return true;
+    }
+    const char* GetMacro(const char* macro) override {
+        const auto found = macros.find(macro);
+        return found != macros.end() ? found->second.c_str() : nullptr;
+    }
+    bool HasMacro(const char* macro) override { return macros.count(macro) != 0; }
+    void UndoMacro(const char* macro) override {
+        Note("UndoMacro " + std::string(macro));
+        macros.erase(macro);
+    }
+    ITexture* GetTexture(uint32_t key) override {
+        const auto found = textures.find(key);
+        return found != textures.end() ? found->second : nullptr;
+    }
+    void SetParam(IShaderParam* param) override {
+        Note("SetParam " + static_cast<RecordingShaderParam*>(param)->name);
+        params.push_back(param);
+    }
+    void RestoreParam(IShaderParam* param) override {
+        Note("RestoreParam " + static_cast<RecordingShaderParam*>(param)->name);
+    }
+    uint8_t GetAlphaRef() override { return alphaRef; }
+    void SetAlphaRef(uint8_t value) override {
+        Note("SetAlphaRef " + std::to_string(value));
+        alphaRef = value;
+    }
+    uint8_t GetAlpha() override { return alpha; }
+    void SetAlpha(uint8_t value) override {
+        Note("SetAlpha " + std::to_string(value));
+        alpha = value;
+    }
+    uint8_t GetTransparentMode() override { return mode; }
+    void SetTransparentMode(uint8_t value) override {
+        Note("SetTransparentMode " + std::to_string(value));
+        mode = value;
+    }
+    void PushTransparentMode() override {
+        Note("PushTransparentMode");
+        modeStack.push_back(mode);
+        mode = 2;
+    }
+    void PopTransparentMode() override {
+        Note("PopTransparentMode");
+        if (!modeStack.empty()) {
+            mode = modeStack.back();
+            modeStack.pop_back();
+        }
+    }
+    bool OverrideTransparentMode(uint8_t value, bool flag) override {
+        Note("OverrideTransparentMode " + std::to_string(value) + " " + std::to_string(flag));
+        return overrideAnswer;
+    }
+    void RestoreTransparentMode() override { Note("RestoreTransparentMode"); }
+    bool IsOpaque() override { return mode == 1 || mode == 3; }
+    void RebuildTechniques() override { Note("RebuildTechniques"); }
+    void RebuildTechniquesAsync() override { Note("RebuildTechniquesAsync"); }
+    void SetFlagBit2(bool set) override { Note("SetFlagBit2 " + std::to_string(set)); }
+    void SetInstanceSetting(uint32_t value) override { Note("SetInstanceSetting " + std::to_string(value)); }
+    void RefreshFromSource() override { Note("RefreshFromSource"); }
+    uint32_t GetType() override { return type; }
+    // The content of a material is its "Diffuse" attribute; "Broken" makes reading fail.
+    bool Read(ISerializer& serializer) override {
+        readThread = std::this_thread::get_id();
+        char text[kSerializerTextSize];
+        serializer.GetString("Diffuse", text, sizeof(text));
+        diffuse = text;
+        return !serializer.HasAttribute("Broken");
+    }
+    bool Write(ISerializer& serializer) override {
+        serializer.SetValue(kValueText, "Diffuse", diffuse.c_str());
+        return true;
+    }
+    void SetQueryParameters(const QueryParameters* parameters) override { queryParameters = parameters; }
+
+    void Note(const std::string& call) { journal.Add(name + " " + call); }
+
+    Journal& journal;
+    std::string name;
+    std::atomic<int32_t> references{1};
+    ITechnique* technique = nullptr;
+    uint32_t variant = 0;
+    std::map<std::string, std::string> macros;
+    std::set<std::string> refusedMacros;
+    std::map<uint32_t, ITexture*> textures;
+    std::vector<IShaderParam*> params;
+    uint8_t alphaRef = 0;
+    uint8_t alpha = 255;
+    uint8_t mode = 1;
+    std::vector<uint8_t> modeStack;
+    bool overrideAnswer = true;
+    uint32_t type = 0;
+    std::string diffuse;
+    const QueryParameters* queryParameters = nullptr;
+    IMaterial* source = nullptr;
+    std::thread::id readThread;
+};
+
+// The renderer's material services; keeps every object it makes until it goes. Safe from the
+// loader thread for what a load calls.
+class RecordingRenderer final : public IRenderer, public IMaterialMgr {
+public:
+    ~RecordingRenderer() override {
+        for (IMaterialGroupData* data : dataToDelete) {
+            delete data;
+        }
+    }
+
+    RecordingMaterial& NewMaterial(const std::string& name) {
+        std::lock_guard<std::mutex> guard(mutex);
+        return materials.emplace_back(journal, name);
+    }
+    RecordingTechnique& Technique(const std::string& name) {
+        std::lock_guard<std::mutex> guard(mutex);
+        auto& made = techniques[name];
+        if (made == nullptr) {
+            made = std::make_unique<RecordingTechnique>(name);
+        }
+        return *made;
+    }
+
+    // IMaterialMgr: materials made for documents are named "m<n>"; files name theirs.
+    IMaterial* CreateMaterial() override { return &NewMaterial("m" + std::to_string(createdMaterials++)); }
+    IMaterial* LoadMaterialFile(const char* path) override {
+        if (missingFiles.count(path) != 0) {
+            return nullptr;
+        }
+        return &NewMaterial(std::string("file:") + path);
+    }
+
+    bool Init(void*, const RenderMode&) override { return true; }
+    int32_t SetRenderMode(const RenderMode&) override { return 0; }
+    void StartAfterInit() override {}
+    void StartBeforeInit() override {}
+    bool NeedsContextRebind() override { return false; }
+    bool CheckDevice() override { return true; }
+    int32_t SetFrameValue(int32_t value) override { return value; }
+    bool SetStage(uint32_t) override { return true; }
+    int32_t PostProcess() override { return 0; }
+    void FlipFrameParity() override {}
+    int32_t FinishFrame() override { return 1; }
+    void EndFrame() override {}
+    void Present() override {}
+    void SetCaptureSeries(bool) override {}
+    ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
+    IRenderResource* CreateDefaultResource() override { return nullptr; }
+    void AddDeviceResources(IDeviceResource* const*, size_t) override {}
+    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData**) override {}
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+
+    void DestroyMaterialGroup(IMaterialGroup* group) override {
+        ++destroyedGroups;
+        delete group;
+    }
+    void DestroyMaterialGroupData(IMaterialGroupData* data) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        ++destroyedData;
+        dataToDelete.push_back(data);
+    }
+    IMaterialMgr* GetMaterialMgr() override { return this; }
+    IMaterial* CreateMaterialInstance(IMaterial* material) override {
+        RecordingMaterial& instance = NewMaterial("i" + std::to_string(createdInstances++));
+        instance.source = material;
+        journal.Add(instance.name + " of " + material->GetName());
+        return &instance;
+    }
+    IMaterial* CopyMaterial(IMaterial* material) override {
+        copyThread = std::this_thread::get_id();
+        RecordingMaterial& copy = NewMaterial(std::string("copy:") + material->GetName());
+        copy.diffuse = static_cast<RecordingMaterial*>(material)->diffuse;
+        return &copy;
+    }
+    void BeginTechniqueRebuild() override { journal.Add("renderer BeginTechniqueRebuild"); }
+    void EndTechniqueRebuild() override { journal.Add("renderer EndTechniqueRebuild"); }
+    IRenderTarget* FindRenderTarget(const char* name) override {
+        const auto found = renderTargets.find(name);
+        return found != renderTargets.end() ? found->second.get() : nullptr;
+    }
+    IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) override {
+        return &params.emplace_back(name, type, count);
+    }
+    IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) override {
+        return &params.emplace_back("#" + std::to_string(id), type, count);
+    }
+    ITexture* LoadTexture(const char* name, int32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) override {
+        journal.Add("renderer LoadTexture " + std::string(name) + " " + std::to_string(flags) + " " +
+                    std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d));
+        return &textures.emplace_back(name);
+    }
+    ITechnique* CreateTechniqueByFullName(const char* fullName) override { return MadeTechnique(fullName); }
+
+    ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override {
+        journal.Add("renderer CreateSimpleTechnique " + std::to_string(screenMode) + " " + std::to_string(blendMode));
+        return MadeTechnique("simple:" + std::to_string(screenMode) + ":" + std::to_string(blendMode));
+    }
+    ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
+                                const char* extra) override {
+        journal.Add("renderer CreateTechnique " + std::string(file) + " " + technique + " " +
+                    (macros != nullptr ? "macros" : "null") + " " + std::to_string(preload) + " [" + extra + "]");
+        return MadeTechnique(std::string(file) + "::" + technique);
+    }
+    // With one reference for the caller; null for names the test marks missing.
+    ITechnique* MadeTechnique(const std::string& name) {
+        if (missingTechniques.count(name) != 0) {
+            return nullptr;
+        }
+        RecordingTechnique& made = Technique(name);
+        made.AddRef();
+        return &made;
+    }
+
+    Journal journal;
+    std::mutex mutex;
+    std::deque<RecordingMaterial> materials;
+    std::map<std::string, std::unique_ptr<RecordingTechnique>> techniques;
+    std::deque<RecordingShaderParam> params;
+    std::deque<RecordingTexture> textures;
+    std::map<std::string, std::unique_ptr<RecordingRenderTarget>> renderTargets;
+    std::set<std::string> missingFiles;
+    std::set<std::string> missingTechniques;
+    std::atomic<int32_t> createdMaterials{0};
+    int32_t createdInstances = 0;
+    int32_t destroyedGroups = 0;
+    int32_t destroyedData = 0;
+    std::vector<IMaterialGroupData*> dataToDelete;
+    std::thread::id copyThread;
+};
+
+}  // namespace zubo::render::material_test
