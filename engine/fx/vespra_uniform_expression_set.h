@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "engine/fx/vespra_counted.h"
+#include "engine/fx/vespra_material_render_context.h"
 #include "engine/utils/ref_ptr.h"
 
 namespace Vespra {
 
 class Archive;
-class IMaterialRenderContext;
+class TextureExpression;
 class UniformExpression;
 
 using ExpressionRef = zubo::RefPtr<UniformExpression>;
@@ -31,8 +32,21 @@ public:
     virtual bool IsIdentical(const UniformExpression& other) const = 0;
     virtual bool IsConstant() const = 0;
     virtual bool IsChangingPerFrame() const = 0;
+    // The expression itself for the texture kinds, null for the others.
+    virtual TextureExpression* GetTextureExpression() { return nullptr; }
     // Appends the expressions without inputs that this tree reads, in field order.
     virtual void CollectLeaves(std::vector<ExpressionRef>& leaves) = 0;
+};
+
+// The kinds that name a texture; they compute no value of their own.
+class TextureExpression : public UniformExpression {
+public:
+    TextureExpression* GetTextureExpression() override { return this; }
+    // The resolved texture, else the context's texture by index (or by name, for kinds that have one).
+    virtual void GetTexture(IMaterialRenderContext& context, TextureHandle& out);
+
+    int32_t textureIndex = -1;
+    TextureHandle resolved = nullptr;
 };
 
 using UniformExpressionList = std::vector<ExpressionRef>;
