@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/fx/i_pipeline.h"
-#include "engine/utils/ref_ptr.h"
 
 namespace zubo::device {
 class DeviceTexture;
@@ -48,7 +47,9 @@ struct Param {
     uint32_t nameHash = 0;
     std::string semantic;
     std::shared_ptr<Annotation> annotation;
-    RefPtr<device::DeviceTexture> texture;
+    // Shared rather than counted in place: the effect library makes and drops parameters without
+    // knowing the device's texture class, so the release travels with the reference.
+    std::shared_ptr<device::DeviceTexture> texture;
     ParamInfo info;
 };
 

@@ -527,20 +527,15 @@ private:
 };
 
 template <typename Kind>
-class Parameter : public KindBase<Kind> {
+class Parameter : public KindBase<Kind, ParameterExpression> {
 public:
     bool IsConstant() const override { return false; }
     bool IsChangingPerFrame() const override { return false; }
 
-    std::string name;
-    int32_t index = -1;
-    uint32_t nameHash = 0;
-    bool useOverride = false;
-
 protected:
     void SerializeName(Archive& archive) {
-        archive.SerializeString(name);
-        nameHash = zubo::common::HashString(name.c_str());
+        archive.SerializeString(this->name);
+        this->nameHash = zubo::common::HashString(this->name.c_str());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/fx/vespra_counted.h"
@@ -47,6 +48,16 @@ public:
 
     int32_t textureIndex = -1;
     TextureHandle resolved = nullptr;
+};
+
+// The kinds that read a material parameter: by name hash, or by the index a pass binds.
+class ParameterExpression : public UniformExpression {
+public:
+    std::string name;
+    uint32_t nameHash = 0;
+    // -1 until a pass binds the parameter's place among the effect's parameters.
+    int32_t index = -1;
+    bool useOverride = false;
 };
 
 using UniformExpressionList = std::vector<ExpressionRef>;
