@@ -54,7 +54,9 @@ struct ExpressionEffect {
                                 Vespra::MakeVectorParameter("Missing", fallback)};
         pass.shaderSources[0]->uniformInfo = expressions;
     }
-    zubo::testing::RecordingPipeline& Pipeline() { return static_cast<zubo::testing::RecordingPipeline&>(*pass.pipeline); }
+    zubo::testing::RecordingPipeline& Pipeline() {
+        return static_cast<zubo::testing::RecordingPipeline&>(*pass.pipeline);
+    }
 };
 
 TEST(Pass, TestsCompileLinkOnceAndBindExpressions) {
