@@ -8,6 +8,7 @@
 #include "engine/fx/effect_store.h"
 #include "engine/fx/include_opener.h"
 #include "engine/fx/log_interface.h"
+#include "engine/fx/shader_preprocessor.h"
 
 namespace zubo::fx {
 
@@ -31,19 +32,22 @@ std::shared_ptr<Effect> EffectCompiler::Compile(const std::string& text, bool de
     if (store.GetBehavior() != 0 && defineTemplate != nullptr) {
         effect->checkCode = defineTemplate->checkCode;
     }
+    IncludeOpener& reader = opener != nullptr ? *opener : *DefaultIncludeOpener::Instance();
+    // The main file is "<Unknown>" inside the preprocessor, so its messages carry the source path.
+    ShaderPreprocessor preprocessor(text.data(), text.size(), sourcePath, defines.get(), true, &reader);
     const EffectFrontEnd frontEnd = installedFrontEnd.load(std::memory_order_acquire);
     int errors = 1;
     if (frontEnd != nullptr) {
-        IncludeOpener& reader = opener != nullptr ? *opener : *DefaultIncludeOpener::Instance();
-        const EffectFrontEndInput input{text,           sourcePath, shaderMapKeyPrefix,          defines,
-                                        defineTemplate, reader,     deferred ? nullptr : device, context,
-                                        passThrough};
+        const EffectFrontEndInput input{preprocessor, text,           sourcePath, shaderMapKeyPrefix,
+                                        defines,      defineTemplate, reader,     deferred ? nullptr : device,
+                                        context,      passThrough};
         errors = frontEnd(input, *effect);
     }
     if (errors != 0) {
         LogError("[shader] Failed to compile zfx %s, Error Count %d", sourcePath.c_str(), errors);
         return nullptr;
     }
+    preprocessor.ResolveDefinitions();
     if (deferred) {
         effect->SetPipelineContexts(context);
     } else if (context == nullptr) {

@@ -12,14 +12,17 @@ class Effect;
 class IApplied;
 class IncludeOpener;
 class PipelineContext;
+class ShaderPreprocessor;
 
-// What one compile hands the effect-source front end: preprocessing, the parse context and the
-// parser, which build the effect's parameters, states, techniques and passes.
+// What one compile hands the effect-source front end (the parse context and the parser, which build
+// the effect's parameters, states, techniques and passes from the preprocessed tokens).
 struct EffectFrontEndInput {
+    ShaderPreprocessor& preprocessor;
     const std::string& text;
     const std::string& sourcePath;
     const std::string& shaderMapKeyPrefix;
-    // The compile's own copy; preprocessing adds the macros it values.
+    // The compile's own copy; preprocessing adds the macros it values, the definitions that wait for
+    // others once the front end counted no error.
     const std::shared_ptr<DefineMap>& defines;
     const std::shared_ptr<DefineTemplate>& defineTemplate;
     IncludeOpener& opener;

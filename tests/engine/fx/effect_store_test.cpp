@@ -216,7 +216,7 @@ void FillCache(Source& source, const DefineMap& defines, MemoryCache& cache) {
     const CacheBehavior bits = EffectStore::Instance().GetBehavior();
     EffectStore::Instance().SetBehavior(kCacheWriteEffects);
     EffectCompiler compiler(defines, source.path, "");
-    const std::shared_ptr<Effect> effect = compiler.Compile(source.path, true, &device, nullptr);
+    const std::shared_ptr<Effect> effect = compiler.Compile(source.opener.files[source.path], true, &device, nullptr);
     EffectStore::Instance().SetBehavior(bits);
     const uint64_t key = defineTemplate->HashDefines(defines);
     const std::vector<uint8_t> image = effect->ToBinary(defineTemplate.get());
@@ -425,11 +425,18 @@ TEST(EffectCompiler, CountsErrorsAndTestsPipelinesAsAsked) {
     EXPECT_TRUE(deferredPass.shaderSources[0]->defineMap->Get("LEVEL", &level));
     EXPECT_EQ(level, 1u);
 
-    const std::shared_ptr<Effect> tested = compiler.Compile("good", false, &device, context);
+    const std::shared_ptr<Effect> tested =
+        compiler.Compile("good\n#define B (A + 1)\n#define A 2\n", false, &device, context);
     ASSERT_NE(tested, nullptr);
     ASSERT_EQ(device.log->CallsOf("CreatePipelineFromSource").size(), 1u);
     EXPECT_EQ(device.log->CallsOf("CreatePipelineFromSource")[0].args, "true, true, 2");
-    EXPECT_NE(static_cast<const Pass&>(*tested->GetChild(1)->GetChild(1)).pipeline, nullptr);
+    const auto& testedPass = static_cast<const Pass&>(*tested->GetChild(1)->GetChild(1));
+    EXPECT_NE(testedPass.pipeline, nullptr);
+    // The source's definitions are valued into the compile's map, the waiting one after the parse.
+    const DefineMap& valued = *testedPass.shaderSources[0]->defineMap;
+    uint32_t value = 0;
+    EXPECT_TRUE(valued.Get("A", &value) && value == 2);
+    EXPECT_TRUE(valued.Get("B", &value) && value == 3);
     EXPECT_NE(compiler.Compile("good", false, &device, nullptr), nullptr);
     EXPECT_EQ(device.log->CallsOf("CreatePipelineFromSource")[1].args, "true, true, 0");
 

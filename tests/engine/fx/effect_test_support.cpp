@@ -5,6 +5,7 @@
 #include "engine/fx/effect.h"
 #include "engine/fx/param.h"
 #include "engine/fx/pass.h"
+#include "engine/fx/shader_preprocessor.h"
 #include "engine/fx/shader_source.h"
 
 namespace zubo::fx::testing {
@@ -103,7 +104,15 @@ std::shared_ptr<Effect> MakeEffect(IApplied* device, const std::string& vertex, 
 
 int StandInFrontEnd(const EffectFrontEndInput& input, Effect& effect) {
     ++compiles;
-    if (input.text == "fail") {
+    // Pulls the preprocessed tokens as a parser would, so that definitions are watched.
+    std::string first;
+    PreprocessedToken token;
+    while (input.preprocessor.Next(token) == ShaderPreprocessor::Pull::Token) {
+        if (first.empty() && token.text.find_first_not_of(" \t\r\n") != std::string::npos) {
+            first = token.text;
+        }
+    }
+    if (first == "fail") {
         return 1;
     }
     auto tint = std::make_shared<Param>();

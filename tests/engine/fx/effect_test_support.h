@@ -50,9 +50,9 @@ private:
     std::map<std::string, CacheBytes> entries;
 };
 
-// A stand-in for the effect-source compiler: the source text "fail" has one error; any other text
-// gives an effect of one technique "Main" whose pass "P0" has the stages "<text>.vs" and "<text>.ps"
-// with the compile's define map, and a float4 parameter "Tint".
+// A stand-in for the effect-source compiler: it reads the preprocessed tokens; a source whose first
+// token is "fail" has one error; any other gives an effect of one technique "Main" whose pass "P0" has
+// the stages "<text>.vs" and "<text>.ps" with the compile's define map, and a float4 parameter "Tint".
 int StandInFrontEnd(const EffectFrontEndInput& input, Effect& effect);
 // Calls of the stand-in since the process started.
 int StandInCompiles();
