@@ -5,6 +5,7 @@
 #include <boost/wave/cpplexer/cpp_lex_token.hpp>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/fx/define_map.h"
@@ -135,6 +136,13 @@ using Context = wave::context<std::string::const_iterator, LexIterator, OpenerIn
 // A recoverable error that repeats without a token between is taken as one that is not.
 constexpr int kMaxRecoveries = 1000;
 
+// Setting a context up reads state Wave shares between contexts unguarded: libc's time buffers for
+// __DATE__ and __TIME__ and Boost.Filesystem's initial path.
+std::mutex& SetupLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 struct ShaderPreprocessor::Wave {
@@ -156,6 +164,7 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
       state(std::make_unique<State>(
           State{defines, opener != nullptr ? opener : DefaultIncludeOpener::Instance().get(), fileName, {}})) {
     try {
+        std::lock_guard<std::mutex> hold(SetupLock());
         wave = std::make_unique<Wave>(text, unknownName ? kUnknownName : fileName.c_str(), state.get());
         wave->context.set_language(wave::language_support(
             wave->context.get_language() | wave::support_option_long_long | wave::support_option_variadics));
@@ -187,6 +196,7 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
         bool recoverable = false;
         try {
             if (!wave->started) {
+                std::lock_guard<std::mutex> hold(SetupLock());
                 wave->current = wave->context.begin();
                 wave->started = true;
             } else if (wave->advance) {
