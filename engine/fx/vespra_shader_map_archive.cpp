@@ -88,6 +88,9 @@ zubo::RefPtr<CurveAnimation> ShaderMapArchive::LoadCurveAnim(uint32_t n, CurveAn
     std::string curveName;
     reader.SerializeString(curveName);
     zubo::RefPtr<CurveAnimation> animation = make();
+    if (animation == nullptr) {
+        return nullptr;
+    }
     animation->Serialize(reader);
     for (const zubo::RefPtr<CurveData>& curve : curves) {
         if (curve->GetName() == curveName) {
