@@ -1,24 +1,185 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zubo::common {
+class IEvent;
+}
 
 namespace zubo::audio {
 
-// The audio module ("IAudio_1.16") as the game object and the client drive it.
+// Positions, velocities and directions are three floats (x, y, z).
+
+// A loaded event project; its name is the path it was loaded from.
+class IEventProject {
+public:
+    virtual const char* GetName() = 0;
+
+protected:
+    ~IEventProject() = default;
+};
+
+// One sound of the service: a file or a block of raw samples.
+class ISound {
+public:
+    virtual void Release() = 0;
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() = 0;
+    // Hertz.
+    virtual float GetFrequency() = 0;
+    virtual void SetFrequency(float hertz) = 0;
+    // 0.0 silent to 1.0 full.
+    virtual float GetVolume() = 0;
+    virtual void SetVolume(float volume) = 0;
+    // 0 the highest to 256 the lowest.
+    virtual int32_t GetPriority() = 0;
+    virtual void SetPriority(int32_t priority) = 0;
+    virtual void Set3DAttributes(const float* position, const float* velocity) = 0;
+
+protected:
+    ~ISound() = default;
+};
+
+// One instance of an event of a loaded project.
+class IAudioEvent {
+public:
+    virtual void Release() = 0;
+    virtual bool Start() = 0;
+    virtual bool Stop() = 0;
+    // The programmer-selected sound of the event.
+    virtual bool SelectIndex(int32_t index) = 0;
+    // A started event still plays while paused.
+    virtual bool IsPlaying() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    virtual void KeyOff(const char* parameter) = 0;
+    virtual void SetParameter(const char* name, float value) = 0;
+    // Takes effect once the event has started.
+    virtual void Set3DAttributes(const float* position, const float* velocity) = 0;
+    // Works with the event's sound cone.
+    virtual void SetOrientation(const float* forward) = 0;
+    virtual float GetVolume() = 0;
+    virtual void SetVolume(float volume) = 0;
+    // -1 for looping or endless events.
+    virtual float GetLengthSeconds() = 0;
+    virtual const char* GetName() = 0;
+    // Null when the event has no project.
+    virtual IEventProject* GetProject() = 0;
+    virtual void SetFlag(bool flag) = 0;
+    // The owner's handle on this instance (null: no owner). When the service destroys the
+    // instance, say because its project was unloaded, it nulls the handle.
+    virtual void SetScriptObject(IAudioEvent** ownerHandle) = 0;
+
+protected:
+    ~IAudioEvent() = default;
+};
+
+// What CreateSoundFromMemory is told of the samples it gets.
+struct RawSoundDescription {
+    static constexpr int32_t kFormatPcm16 = 2;
+
+    uint32_t length = 0;
+    int32_t sampleRate = 0;
+    int32_t channels = 0;
+    int32_t format = kFormatPcm16;
+    uint8_t flag = 0;
+};
+
+// The audio module ("IAudio_1.16") as the game, the client and the script module drive it.
 class IAudio {
 public:
+    // Called with (ringer mode, silent) when the device's volume state changes, on any thread.
+    using VolumeStateCallback = void (*)(int32_t ringerMode, int32_t silent);
+
     virtual ~IAudio() = default;
     // False only makes the game warn.
     virtual bool Init(int32_t maxSoundCount) = 0;
     // Whether audio is initialised and working.
-    virtual bool IsWorking() = 0;
+    virtual bool IsInitialized() = 0;
     // False suspends all sound, true resumes it.
     virtual void SetActive(bool active) = 0;
-    // Once per logic frame while IsWorking answers true.
+    // Once per logic frame while IsInitialized answers true.
     virtual void Update() = 0;
     // The device's volume and silent switch changed; the scripts' callbacks hear of it.
     virtual void OnVolumeChanged(float volume) {}
     virtual void OnVolumeSilent(int32_t state) {}
+    virtual void SetVolumeStateCallback(VolumeStateCallback callback) = 0;
+
+    virtual void Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale) = 0;
+    virtual void Set3DListener(const float* position, const float* velocity, const float* forward, const float* up) = 0;
+    virtual bool LoadEventProject(const char* file) = 0;
+    // Every event instance of the project is destroyed.
+    virtual bool UnloadEventProject(const char* file) = 0;
+    virtual void SetProjectAlias(const char* project, const char* alias) = 0;
+    // At most one start of one event per frame.
+    virtual void LimitEvents(bool limit) = 0;
+    virtual int32_t GetEventCount() = 0;
+    virtual bool GetEventName(int32_t index, char* buffer, uint32_t size) = 0;
+
+    virtual void SetGroupVolumeByType(float volume, int32_t groupType) = 0;
+    // The volume is left alone when the service cannot read it.
+    virtual void GetGroupVolumeByType(float* volume, int32_t groupType) = 0;
+    virtual void SetGroupVolumeByName(const char* group, float volume) = 0;
+    virtual void GetGroupVolumeByName(const char* group, float* volume) = 0;
+    virtual void StopGroup(const char* group) = 0;
+
+    // Null when there is no such sound.
+    virtual ISound* CreateSound(const char* file, uint32_t typeFlags, int32_t channelGroup) = 0;
+    virtual ISound* CreateSoundFromMemory(const void* data, const RawSoundDescription& description,
+                                          int32_t channelGroup) = 0;
+    virtual IAudioEvent* CreateEvent(const char* name, uint32_t flags, bool oneShot) = 0;
+    // On success the service takes the end event (may be null) and posts it to the game once the
+    // instance has finished; on refusal the caller keeps it. The position may be null.
+    virtual bool PlayEvent(const char* name, float volume, const float* position, IAudioEvent** instance,
+                           common::IEvent* endEvent, float maxDistance) = 0;
+    virtual bool PlayEventWithSelectedIndex(const char* name, int32_t index, float volume, const float* position,
+                                            IAudioEvent** instance, common::IEvent* endEvent, float maxDistance) = 0;
+
+    virtual bool PlayCue(const char* cue) = 0;
+    virtual void StopCue(const char* cue) = 0;
+    virtual void StopAllCues() = 0;
+    virtual float GetMusicVolume() = 0;
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual float GetMusicParameter(const char* name) = 0;
+    virtual void SetMusicParameter(const char* name, float value) = 0;
+    virtual bool PreloadGroup(const char* group) = 0;
+
+    virtual void SetMute(bool mute) = 0;
+    virtual bool IsMute() = 0;
+    virtual void PrintMemoryStatus() = 0;
+    virtual int32_t GetMemSize() = 0;
+    // Starts the record of played sound paths afresh.
+    virtual void RecordSoundPath(bool enable) = 0;
+    virtual int32_t GetPlayedSoundPathCount() = 0;
+    // Null outside the record.
+    virtual const char* GetPlayedSoundPath(int32_t index) = 0;
+    // Logs the playing events when there are more than the limit.
+    virtual bool PrintPlayingEvents(int32_t limit) = 0;
+    virtual bool MixerSuspend() = 0;
+    virtual bool MixerResume() = 0;
+
+    // The DSP group's id.
+    virtual int32_t CreateGroupDsp(const std::vector<std::string>& groups, int32_t dspType) = 0;
+    virtual bool SetGroupDspParameter(int32_t dspGroup, int32_t parameter, float value) = 0;
+    virtual void SetGroupActive(const char* group, bool active) = 0;
+    virtual bool SetGroupDspActive(int32_t dspGroup, bool active) = 0;
+    virtual bool ReleaseAllDsp() = 0;
+    // A null name switches the global reverb off.
+    virtual bool SetGlobalReverb(const char* name) = 0;
+    virtual bool SetGlobalReverbPreset(int32_t preset) = 0;
+
+    // 3D sounds play within this distance.
+    virtual void SetVisibleDistance(float distance) = 0;
+    virtual void Purge() = 0;
+    virtual void Reinit() = 0;
+    virtual void ForceUse2DMode(bool force) = 0;
+    virtual void AutoFreeMemory(bool enable) = 0;
+    virtual bool SetAutoFreeMemorySetting(const char* project, int32_t maxFreeTimes, float minLengthSeconds,
+                                          float fourth) = 0;
+    virtual bool FreeAllEventsMemory(const char* project) = 0;
 };
 
 }  // namespace zubo::audio

@@ -54,7 +54,7 @@ void Client2Listener::OnWindowCreated(toolkit::ZuboApp* app) {
 
 void Client2Listener::SetAudioActive(bool active) {
     auto* audio = static_cast<audio::IAudio*>(client.Registry().GetInterface(kAudioInterfaceName));
-    if (audio != nullptr && audio->IsWorking()) {
+    if (audio != nullptr && audio->IsInitialized()) {
         audio->SetActive(active);
     }
 }

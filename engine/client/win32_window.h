@@ -82,6 +82,10 @@ public:
     // The text is UTF-8; the other parameters have no use on this platform.
     bool OpenInputBox(const char* text, int32_t maxLength, int32_t mode, std::shared_ptr<InputFinishCallback> callback);
 
+    // The desktop has no device volume state to report: the switch is only kept.
+    void SetVolumeStateReporting(bool report) { volumeStateReporting = report; }
+    bool IsVolumeStateReporting() const { return volumeStateReporting; }
+
     // The content-review service; its answers stay in the window's result buffer.
     ContentReview& Review() { return review; }
 
@@ -139,6 +143,7 @@ private:
     std::shared_ptr<PickImageCallback> pickCallback;
     std::shared_ptr<InputFinishCallback> inputCallback;
     ContentReview review;
+    bool volumeStateReporting = false;
 };
 
 }  // namespace zubo::toolkit

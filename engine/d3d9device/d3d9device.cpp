@@ -6,18 +6,35 @@
 #include "engine/d3d9device/d3d9caps.h"
 #include "engine/d3d9device/d3d9errors.h"
 #include "engine/d3d9device/d3d9formats.h"
+#include "engine/d3d9device/d3d9indexbuffer.h"
+#include "engine/d3d9device/d3d9pipeline.h"
 #include "engine/d3d9device/d3d9rendersurface.h"
 #include "engine/d3d9device/d3d9swapchain.h"
+#include "engine/d3d9device/d3d9statetables.h"
+#include "engine/d3d9device/d3d9texture.h"
+#include "engine/d3d9device/d3d9vertexbuffer.h"
+#include "engine/d3d9device/d3d9vertexformat.h"
+#include "engine/device/device_buffers.h"
+#include "engine/device/i_swap_chain.h"
+#include "engine/device/render_states.h"
+#include "engine/fx/shader_source.h"
+#include "engine/math3d/color.h"
 #include "engine/device/device_texture.h"
+#include "engine/math3d/rect.h"
 #include "engine/utils/log_front.h"
+#include "engine/zbdyntex/dynamic_texture_dx9.h"
+#include "engine/zbdyntex/i_data_provider.h"
+#include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
 #include "platform/d3d9/d3d9_device.h"
 #include "platform/d3d9/d3d9_object.h"
+#include "platform/d3d9/d3d9_shader.h"
 #include "platform/d3d9/d3d9_query.h"
 #include "platform/d3d9/d3d9_surface.h"
+#include "platform/d3d9/d3d9_texture.h"
 
 namespace zubo::device {
 
@@ -104,7 +121,7 @@ bool D3D9Device::Initialize(const DeviceParams& given) {
     FillCaps(d3dCaps, intz, caps);
     renderTargetCount = d3dCaps.NumSimultaneousRTs;
     textures.assign(kSamplerCount, nullptr);
-    appliedTextures.assign(kSamplerCount, nullptr);
+    applied.textures.assign(kSamplerCount, nullptr);
 
     auto swapChain = std::make_shared<D3D9SwapChain>(true);
     if (!swapChain->Init(params, direct3d, &device)) {
@@ -154,16 +171,18 @@ DeviceState D3D9Device::ResetDevice() {
     for (StateEntry& entry : samplerStates) {
         entry.dirty = true;
     }
-    std::fill(appliedTextures.begin(), appliedTextures.end(), nullptr);
+    applied.ForgetAll();
     ResetStates();
     return GetDeviceState();
 }
 
 void D3D9Device::ReleaseDeviceBound() {
-    std::fill(appliedTextures.begin(), appliedTextures.end(), nullptr);
+    applied.ForgetStreams();
+    applied.ForgetTextures();
     for (RefPtr<DeviceTexture>& texture : textures) {
         texture.Reset();
     }
+    applied.ForgetShaders();
     for (DeviceTexture* texture : D3D9TextureList()) {
         texture->OnLostDevice();
     }
@@ -206,9 +225,30 @@ DeviceState D3D9Device::SetSwapChainParams(const DeviceParams& params) {
     return state;
 }
 
+DeviceTexture* D3D9Device::CreateTexture(unsigned kind, unsigned width, unsigned height, unsigned depth, bool mipmapped,
+                                         const image::PixelFormat& format, bool renderable) {
+    const unsigned levels = mipmapped ? image::GetMipLevelCount(width, height, depth) : 1;
+    return new D3D9Texture(device, static_cast<TextureKind>(kind), width, height, depth, levels, format, renderable);
+}
+
+DeviceTexture* D3D9Device::CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider> provider) {
+    auto dynamic = std::make_shared<dyntex::DynamicTextureDx9>(device);
+    dynamic->SetDataProvider(provider);
+    if (provider == nullptr || !dynamic->IsBound()) {
+        common::LogError("CreateDynamicTexture failed");
+        return nullptr;
+    }
+    return new D3D9DynamicTexture(device, std::move(dynamic), provider->GetWidth(), provider->GetHeight(),
+                                  provider->GetPixelFormat());
+}
+
 DeviceRenderSurface* D3D9Device::CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
                                                      unsigned multisample) {
     return new D3D9RenderSurface(device, width, height, format, multisample);
+}
+
+DeviceRenderSurface* D3D9Device::CreateRenderSurface(DeviceTexture* texture, unsigned level, unsigned face) {
+    return new D3D9RenderSurface(device, RefPtr<DeviceTexture>(texture), level, face);
 }
 
 DeviceRenderTarget* D3D9Device::CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
@@ -251,6 +291,57 @@ void D3D9Device::DoSetRenderTarget(const DeviceRenderTarget* target) {
         DX9(device->BeginScene());
         sceneHasDraws = false;
     }
+    applied.hasViewport = false;
+}
+
+void D3D9Device::DoCopyTargetToTexture(int target, const math3d::_Rect<int>& rect, const DeviceTexture* texture,
+                                       unsigned level, unsigned face, bool generateMipmaps) {
+    const auto* bound = static_cast<const D3D9RenderTarget*>(currentTarget);
+    IDirect3DSurface9* source = nullptr;
+    if (bound != nullptr) {
+        const std::vector<IDirect3DSurface9*>& colors = bound->GetColorSurfaces();
+        if (target == 0 || target == 1) {
+            source = static_cast<size_t>(target) < colors.size() ? colors[target] : nullptr;
+        } else if (target == 2) {
+            source = bound->GetDepthSurface();
+        } else {
+            common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport target type %d.", target);
+            return;
+        }
+    } else if (target == 0 || target == 2) {
+        source = target == 0 ? backBuffer : depthSurface;
+    } else {
+        common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport target type %d for default rt.", target);
+        return;
+    }
+    const auto* own = dynamic_cast<const D3D9Texture*>(texture);
+    if (source == nullptr || own == nullptr || device == nullptr) {
+        return;
+    }
+    IDirect3DBaseTexture9* handle = own->GetHandle();
+    IDirect3DSurface9* destination = nullptr;
+    if (own->GetKind() == TextureKind::Texture2D) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DTexture9*>(handle)->GetSurfaceLevel(level, &destination));
+        }
+    } else if (own->GetKind() == TextureKind::Cube) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DCubeTexture9*>(handle)->GetCubeMapSurface(face, level, &destination));
+        }
+    } else {
+        common::LogError("[D3D9Device::DoCopyTargetToTexture]Unsupport texture type %d",
+                         static_cast<int>(own->GetKind()));
+        return;
+    }
+    if (destination == nullptr) {
+        return;
+    }
+    const RECT from{rect.left, rect.top, rect.right, rect.bottom};
+    DX9(device->StretchRect(source, rect.IsEmpty() ? nullptr : &from, destination, nullptr, D3DTEXF_NONE));
+    if (generateMipmaps) {
+        handle->GenerateMipSubLevels();
+    }
+    destination->Release();
 }
 
 void D3D9Device::DoCopyTargetToSurface(DeviceRenderSurface* surface) {
@@ -370,6 +461,7 @@ image::PixelFormat D3D9Device::GetDefaultColorFormat(bool withAlpha) {
 }
 
 void D3D9Device::DoDestroy() {
+    applied.ForgetStreams();
     // The Direct3D device goes with the primary swap chain.
     device = nullptr;
     backBuffer = nullptr;
@@ -378,6 +470,313 @@ void D3D9Device::DoDestroy() {
     ReleaseAndClear(occlusionQuery);
     for (RefPtr<DeviceTexture>& texture : textures) {
         texture.Reset();
+    }
+}
+
+void D3D9Device::ApplyRenderState(unsigned state, unsigned value) {
+    if (state >= kRenderStateCount) {
+        common::LogError("[D3D9Device::ApplyRenderState]Unknown RenderState %d", state);
+        return;
+    }
+    if (state < renderStates.size()) {
+        renderStates[state].value = value;
+    }
+}
+
+void D3D9Device::ApplySamplerState(unsigned sampler, unsigned state, unsigned value) {
+    if (sampler >= kSamplerCount) {
+        common::LogError("[D3D9Device::ApplySamplerState]Sample index %d exceeds max %d", sampler, kSamplerCount);
+        return;
+    }
+    if (state >= kSamplerStateCount) {
+        common::LogError("[D3D9Device::ApplySamplerState]Unknown SampleState %d", state);
+        return;
+    }
+    const size_t index = static_cast<size_t>(sampler) * kSamplerStateCount + state;
+    if (index < samplerStates.size()) {
+        samplerStates[index].value = value;
+    }
+}
+
+void D3D9Device::SetScissorRect(const math3d::_Rect<int>& rect) {
+    scissor = RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+bool D3D9Device::SetViewPort(const Viewport& given) {
+    viewport = D3DVIEWPORT9{static_cast<DWORD>(given.left),
+                            static_cast<DWORD>(given.top),
+                            static_cast<DWORD>(given.right - given.left),
+                            static_cast<DWORD>(given.bottom - given.top),
+                            given.minDepth,
+                            given.maxDepth};
+    return true;
+}
+
+void D3D9Device::GetViewPort(Viewport& out) {
+    out.left = static_cast<int32_t>(viewport.X);
+    out.top = static_cast<int32_t>(viewport.Y);
+    out.right = static_cast<int32_t>(viewport.X + viewport.Width);
+    out.bottom = static_cast<int32_t>(viewport.Y + viewport.Height);
+    out.minDepth = viewport.MinZ;
+    out.maxDepth = viewport.MaxZ;
+}
+
+void D3D9Device::SetTexture(unsigned sampler, const RefPtr<DeviceTexture>& texture) {
+    if (sampler < textures.size()) {
+        textures[sampler] = texture;
+    }
+}
+
+void D3D9Device::ApplyPipeline(std::shared_ptr<fx::IPipeline> next) { pipeline = std::move(next); }
+
+std::shared_ptr<fx::IPipeline> D3D9Device::CreatePipeline(const char* data, unsigned size, const fx::AttributeList&) {
+    auto created = std::make_shared<D3D9Pipeline>(device);
+    return device != nullptr && created->Compile(data, size) ? created : nullptr;
+}
+
+std::shared_ptr<fx::IPipeline> D3D9Device::CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
+                                                                    std::shared_ptr<fx::ShaderSource> pixel,
+                                                                    const fx::AttributeList&) {
+    auto created = std::make_shared<D3D9Pipeline>(device);
+    if (device == nullptr || vertex == nullptr || pixel == nullptr ||
+        !created->Compile(D3D9Pipeline::kVertex, *vertex) || !created->Compile(D3D9Pipeline::kPixel, *pixel)) {
+        common::LogError("Failed to compile vs or ps");
+        return nullptr;
+    }
+    return created;
+}
+
+void D3D9Device::ResetStates() {
+    scissor = RECT{};
+    viewport = D3DVIEWPORT9{0, 0, 0, 0, 0.0f, 1.0f};
+    ZuboDevice::ResetStates();
+}
+
+DeviceVertexBuffer* D3D9Device::CreateVertexBuffer(unsigned size, unsigned usage) {
+    return new D3D9VertexBuffer(device, size, usage);
+}
+
+DeviceIndexBuffer* D3D9Device::CreateIndexBuffer(unsigned size, unsigned usage) {
+    return new D3D9IndexBuffer(device, size, usage);
+}
+
+DeviceVertexFormat* D3D9Device::CreateVertexFormat(const VertexLayout& layout) {
+    return new D3D9VertexFormat(device, layout);
+}
+
+// A failed call leaves what was applied before, so the value is sent again next time.
+void D3D9Device::UpdateShaders() {
+    const auto* current = dynamic_cast<const D3D9Pipeline*>(pipeline.get());
+    if (current == nullptr) {
+        return;
+    }
+    if (current->GetVertexShader() != applied.vertexShader &&
+        !FAILED(DX9(device->SetVertexShader(current->GetVertexShader())))) {
+        applied.vertexShader = current->GetVertexShader();
+    }
+    if (current->GetPixelShader() != applied.pixelShader &&
+        !FAILED(DX9(device->SetPixelShader(current->GetPixelShader())))) {
+        applied.pixelShader = current->GetPixelShader();
+    }
+}
+
+void D3D9Device::UpdateScissorAndViewport() {
+    const ISwapChain* swapChain = currentSwapChain.get();
+    const auto width = static_cast<int32_t>(swapChain != nullptr ? swapChain->GetWidth() : 0);
+    const auto height = static_cast<int32_t>(swapChain != nullptr ? swapChain->GetHeight() : 0);
+    RECT wanted = scissor;
+    if (wanted.right <= wanted.left || wanted.bottom <= wanted.top) {
+        wanted = RECT{0, 0, width, height};
+    }
+    const bool scissorDiffers = !applied.hasScissor || wanted.left != applied.scissor.left ||
+                                wanted.top != applied.scissor.top || wanted.right != applied.scissor.right ||
+                                wanted.bottom != applied.scissor.bottom;
+    if (scissorDiffers && !FAILED(DX9(device->SetScissorRect(&wanted)))) {
+        applied.hasScissor = true;
+        applied.scissor = wanted;
+    }
+    D3DVIEWPORT9 port = viewport;
+    if (port.Width == 0 || port.Height == 0) {
+        port = D3DVIEWPORT9{0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};
+    }
+    const bool viewportDiffers = !applied.hasViewport || port.X != applied.viewport.X || port.Y != applied.viewport.Y ||
+                                 port.Width != applied.viewport.Width || port.Height != applied.viewport.Height ||
+                                 port.MinZ != applied.viewport.MinZ || port.MaxZ != applied.viewport.MaxZ;
+    if (viewportDiffers && !FAILED(DX9(device->SetViewport(&port)))) {
+        applied.hasViewport = true;
+        applied.viewport = port;
+    }
+}
+
+void D3D9Device::UpdateRenderStates() {
+    bool cullChanged = false;
+    for (unsigned state = 0; state < renderStates.size(); ++state) {
+        StateEntry& entry = renderStates[state];
+        if (!entry.dirty && entry.value == entry.applied) {
+            continue;
+        }
+        const D3D9StateRow row = D3D9RenderStateRow(state);
+        if (state == kRsCullMode || state == kRsFrontFace) {
+            cullChanged = true;
+        } else if (row.d3dState != 0 &&
+                   FAILED(DX9(device->SetRenderState(row.d3dState, TranslateD3D9Value(row.kind, entry.value))))) {
+            continue;
+        }
+        entry.applied = entry.value;
+        entry.dirty = false;
+    }
+    if (!cullChanged) {
+        return;
+    }
+    const DWORD cull = D3D9CullMode(renderStates[kRsCullMode].value, renderStates[kRsFrontFace].value);
+    if (cull == appliedCullMode) {
+        return;
+    }
+    if (FAILED(DX9(device->SetRenderState(D3DRS_CULLMODE, cull)))) {
+        renderStates[kRsCullMode].dirty = true;
+        return;
+    }
+    appliedCullMode = cull;
+}
+
+void D3D9Device::UpdateSamplerStates() {
+    for (unsigned sampler = 0; sampler < kSamplerCount; ++sampler) {
+        for (unsigned state = 0; state < kSamplerStateCount; ++state) {
+            const size_t index = static_cast<size_t>(sampler) * kSamplerStateCount + state;
+            if (index >= samplerStates.size()) {
+                return;
+            }
+            StateEntry& entry = samplerStates[index];
+            if (!entry.dirty && entry.value == entry.applied) {
+                continue;
+            }
+            const D3D9StateRow row = D3D9SamplerStateRow(state);
+            if (FAILED(
+                    DX9(device->SetSamplerState(sampler, row.d3dState, TranslateD3D9Value(row.kind, entry.value))))) {
+                continue;
+            }
+            entry.applied = entry.value;
+            entry.dirty = false;
+        }
+    }
+}
+
+void D3D9Device::UpdateTextures() {
+    for (unsigned sampler = 0; sampler < textures.size() && sampler < applied.textures.size(); ++sampler) {
+        const auto* texture = static_cast<const D3D9Texture*>(textures[sampler].Get());
+        IDirect3DBaseTexture9* handle = texture != nullptr ? texture->GetHandle() : nullptr;
+        if (handle != applied.textures[sampler] && !FAILED(DX9(device->SetTexture(sampler, handle)))) {
+            applied.textures[sampler] = handle;
+        }
+    }
+}
+
+bool D3D9Device::SetUpDeclaration(const StreamBoundState& streams) {
+    const auto* format = static_cast<const D3D9VertexFormat*>(streams.vertexFormat);
+    IDirect3DVertexDeclaration9* declaration = format != nullptr ? format->GetDeclaration() : nullptr;
+    if (declaration != nullptr) {
+        if (declaration != applied.declaration) {
+            if (FAILED(DX9(device->SetVertexDeclaration(declaration)))) {
+                return false;
+            }
+            applied.declaration = declaration;
+        }
+        return true;
+    }
+    if (applied.declaration == nullptr) {
+        return false;
+    }
+    DX9(device->SetVertexDeclaration(nullptr));
+    applied.declaration = nullptr;
+    return true;
+}
+
+bool D3D9Device::SetUpStreams(const StreamBoundState& streams) {
+    const DeviceVertexFormat* format = streams.vertexFormat;
+    for (unsigned stream = 0; stream < applied.streams.size(); ++stream) {
+        D3D9AppliedState::Stream& slot = applied.streams[stream];
+        const bool used = format != nullptr && (format->GetStreamMask() >> stream & 1) != 0;
+        if (!used) {
+            if (slot.buffer != nullptr) {
+                DX9(device->SetStreamSource(stream, nullptr, 0, 0));
+                slot = {};
+            }
+            continue;
+        }
+        const auto* buffer = static_cast<const D3D9VertexBuffer*>(streams.streams[stream].buffer);
+        IDirect3DVertexBuffer9* api = buffer != nullptr ? buffer->GetBuffer() : nullptr;
+        const uint32_t offset = streams.streams[stream].offset;
+        const uint32_t stride = format->GetStride(stream);
+        if (api != slot.buffer || offset != slot.offset || stride != slot.stride) {
+            if (FAILED(DX9(device->SetStreamSource(stream, api, offset, stride)))) {
+                return false;
+            }
+            slot = {api, offset, stride};
+        }
+        if (streams.instanceCount == 0) {
+            device->SetStreamSourceFreq(stream, 1);
+        } else if ((format->GetInstanceMask() >> stream & 1) != 0) {
+            if (FAILED(DX9(device->SetStreamSourceFreq(stream, D3DSTREAMSOURCE_INSTANCEDATA | 1)))) {
+                common::LogError("[D3D9Device::DrawIndiceInstance]Failed to set instanced data.");
+                return false;
+            }
+        } else if (FAILED(
+                       DX9(device->SetStreamSourceFreq(stream, D3DSTREAMSOURCE_INDEXEDDATA | streams.instanceCount)))) {
+            common::LogError("[D3D9Device::DrawIndiceInstance]Failed to set indexed data.");
+            return false;
+        }
+    }
+    const auto* indices = static_cast<const D3D9IndexBuffer*>(streams.indexBuffer);
+    if (indices == nullptr) {
+        if (applied.indexBuffer != nullptr) {
+            DX9(device->SetIndices(nullptr));
+            applied.indexBuffer = nullptr;
+        }
+        return true;
+    }
+    if (indices->GetBuffer() != applied.indexBuffer) {
+        if (FAILED(DX9(device->SetIndices(indices->GetBuffer())))) {
+            return false;
+        }
+        applied.indexBuffer = indices->GetBuffer();
+    }
+    return true;
+}
+
+void D3D9Device::Clear(unsigned flags, const math3d::Color32& color, float depth, unsigned stencil) {
+    if (device == nullptr) {
+        return;
+    }
+    UpdateScissorAndViewport();
+    DX9(device->Clear(0, nullptr, flags, color.argb, depth, stencil));
+}
+
+void D3D9Device::Draw(const StreamBoundState* streams) {
+    if (streams == nullptr || device == nullptr) {
+        return;
+    }
+    UpdateShaders();
+    UpdateScissorAndViewport();
+    UpdateRenderStates();
+    UpdateSamplerStates();
+    UpdateTextures();
+    sceneHasDraws = true;
+    if (!SetUpDeclaration(*streams)) {
+        common::LogError("[D3D9Device::DrawVertice] Failed to set up d3d declaration.");
+        return;
+    }
+    if (!SetUpStreams(*streams)) {
+        common::LogError("[D3D9Device::DrawVertice] Failed to set up d3d streams.");
+        return;
+    }
+    const D3DPRIMITIVETYPE type = TranslateD3D9Primitive(static_cast<uint32_t>(streams->primitiveType));
+    const HRESULT result =
+        streams->indexBuffer != nullptr
+            ? DX9(device->DrawIndexedPrimitive(type, 0, streams->minVertexIndex, streams->vertexCount,
+                                               streams->indexOffset / 2, streams->primitiveCount))
+            : DX9(device->DrawPrimitive(type, 0, streams->primitiveCount));
+    if (FAILED(result)) {
+        common::LogError("[D3D9Device::DrawIndice] Failed to Draw.");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "engine/d3d9device/d3d9appliedstate.h"
 #include "engine/fx/define_map.h"
 #include "platform/d3d9/d3d9_types.h"
 
@@ -39,6 +40,27 @@ public:
     static D3D9Device* GetInstance();
 
     bool Initialize(const DeviceParams& params) override;
+    // Recorded here, sent at the next draw (scissor and viewport also at the next clear) when they differ from
+    // what was sent last.
+    void ApplyRenderState(unsigned state, unsigned value) override;
+    void ApplySamplerState(unsigned sampler, unsigned state, unsigned value) override;
+    void SetScissorRect(const math3d::_Rect<int>& rect) override;
+    bool SetViewPort(const Viewport& viewport) override;
+    void GetViewPort(Viewport& out) override;
+    void SetTexture(unsigned sampler, const RefPtr<DeviceTexture>& texture) override;
+    void ApplyPipeline(std::shared_ptr<fx::IPipeline> pipeline) override;
+    std::shared_ptr<fx::IPipeline> CreatePipeline(const char* data, unsigned size,
+                                                  const fx::AttributeList& attributes) override;
+    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
+                                                            std::shared_ptr<fx::ShaderSource> pixel,
+                                                            const fx::AttributeList& attributes) override;
+    using ZuboDevice::Clear;
+    void Clear(unsigned flags, const math3d::Color32& color, float depth, unsigned stencil) override;
+    void Draw(const StreamBoundState* streams) override;
+    void ResetStates() override;
+    DeviceVertexBuffer* CreateVertexBuffer(unsigned size, unsigned usage) override;
+    DeviceIndexBuffer* CreateIndexBuffer(unsigned size, unsigned usage) override;
+    DeviceVertexFormat* CreateVertexFormat(const VertexLayout& layout) override;
     DeviceState GetDeviceState() override;
     DeviceState ResetDevice() override;
     DeviceState SetSwapChainParams(const DeviceParams& params) override;
@@ -64,13 +86,19 @@ public:
     int GetDeviceType() override { return kDeviceTypeD3D9; }
     const char* GetShaderSuffix() override { return ""; }
     image::PixelFormat GetDefaultColorFormat(bool withAlpha) override;
+    DeviceTexture* CreateTexture(unsigned kind, unsigned width, unsigned height, unsigned depth, bool mipmapped,
+                                 const image::PixelFormat& format, bool renderable) override;
+    DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider> provider) override;
     DeviceRenderSurface* CreateRenderSurface(unsigned width, unsigned height, const image::PixelFormat& format,
                                              unsigned multisample) override;
-    using ZuboDevice::CreateRenderSurface;
+    DeviceRenderSurface* CreateRenderSurface(DeviceTexture* texture, unsigned level, unsigned face) override;
     DeviceRenderTarget* CreateRenderTarget(const RefPtr<DeviceRenderSurface>* colors, unsigned count,
                                            const RefPtr<DeviceRenderSurface>& depth,
                                            const RefPtr<DeviceRenderSurface>& depthSecond) override;
     void DoSetRenderTarget(const DeviceRenderTarget* target) override;
+    // Target 0 and 1 are the bound target's colour surfaces (only 0, the back buffer, without one), 2 its depth.
+    void DoCopyTargetToTexture(int target, const math3d::_Rect<int>& rect, const DeviceTexture* texture, unsigned level,
+                               unsigned face, bool generateMipmaps) override;
     // A rectangle of the target's first colour surface (the back buffer's for null) into the surface's pixels;
     // refused unless it lies inside the source and the destination holds it in the same pixel size.
     void ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination, unsigned x,
@@ -89,6 +117,14 @@ public:
     bool ResetAround(const std::function<bool()>& reset);
 
 protected:
+    void UpdateShaders();
+    void UpdateScissorAndViewport();
+    void UpdateRenderStates();
+    void UpdateSamplerStates();
+    void UpdateTextures();
+    bool SetUpDeclaration(const StreamBoundState& streams);
+    bool SetUpStreams(const StreamBoundState& streams);
+
     struct StateEntry {
         uint32_t value = 0;
         uint32_t applied = 0;
@@ -105,7 +141,10 @@ protected:
     std::vector<StateEntry> renderStates;
     std::vector<StateEntry> samplerStates;
     std::vector<RefPtr<DeviceTexture>> textures;
-    std::vector<void*> appliedTextures;
+    d3d9api::RECT scissor{};
+    d3d9api::D3DVIEWPORT9 viewport{0, 0, 0, 0, 0.0f, 1.0f};
+    std::shared_ptr<fx::IPipeline> pipeline;
+    D3D9AppliedState applied;
     d3d9api::IDirect3DSurface9* backBuffer = nullptr;
     d3d9api::IDirect3DSurface9* depthSurface = nullptr;
     d3d9api::IDirect3DSurface9* dummyColorTarget = nullptr;

@@ -19,17 +19,36 @@ std::shared_ptr<const PixelFormat> DevicePixelFormatOf(d3d9api::D3DFORMAT format
     return PixelFormat::UNKNOWN();
 }
 
+bool HasDepthOrStencil(const image::PixelFormat& format) {
+    image::PixelFormatDescriptor descriptor{};
+    if (!image::DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
+        return false;
+    }
+    for (const image::PixelChannel& channel : descriptor.channels) {
+        if (channel.kind == image::kChannelD || channel.kind == image::kChannelS) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CopyPlane(const uint8_t* source, size_t sourcePitch, uint8_t* destination, size_t destinationPitch,
+               size_t rowBytes, uint32_t rows) {
+    for (uint32_t y = 0; y < rows; ++y) {
+        std::memcpy(destination + y * destinationPitch, source + y * sourcePitch, rowBytes);
+    }
+}
+
 void CopyRows(const uint8_t* source, uint32_t sourcePitch, uint8_t* destination, uint32_t destinationPitch,
               uint32_t width, uint32_t height, uint32_t bytesPerPixel, bool forceAlpha) {
-    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    CopyPlane(source, sourcePitch, destination, destinationPitch, static_cast<size_t>(width) * bytesPerPixel, height);
+    if (!forceAlpha || bytesPerPixel != 4) {
+        return;
+    }
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* from = source + static_cast<size_t>(y) * sourcePitch;
         uint8_t* to = destination + static_cast<size_t>(y) * destinationPitch;
-        std::memcpy(to, from, rowBytes);
-        if (forceAlpha && bytesPerPixel == 4) {
-            for (uint32_t x = 0; x < width; ++x) {
-                to[x * 4 + 3] = 0xFF;
-            }
+        for (uint32_t x = 0; x < width; ++x) {
+            to[x * 4 + 3] = 0xFF;
         }
     }
 }

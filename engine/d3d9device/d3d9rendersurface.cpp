@@ -1,11 +1,14 @@
 #include "engine/d3d9device/d3d9rendersurface.h"
 
 #include "engine/d3d9device/d3d9errors.h"
+#include "engine/d3d9device/d3d9formats.h"
+#include "engine/d3d9device/d3d9texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "platform/d3d9/d3d9_device.h"
 #include "platform/d3d9/d3d9_surface.h"
+#include "platform/d3d9/d3d9_texture.h"
 
 namespace zubo::device {
 
@@ -15,19 +18,6 @@ using namespace d3d9api;
 
 constexpr const char* kSource = "engine/d3d9device/d3d9rendersurface.cpp";
 #define DX9(call) ZUBO_DX9_CHECK(call, kSource)
-
-bool HasDepthOrStencil(const image::PixelFormat& format) {
-    image::PixelFormatDescriptor descriptor{};
-    if (!image::DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
-        return false;
-    }
-    for (const image::PixelChannel& channel : descriptor.channels) {
-        if (channel.kind == image::kChannelD || channel.kind == image::kChannelS) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The API surface of a device surface: null for anything but an initialised D3D9 one.
 IDirect3DSurface9* ApiSurface(const RefPtr<DeviceRenderSurface>& surface) {
@@ -60,6 +50,12 @@ D3D9RenderSurface::D3D9RenderSurface(IDirect3DDevice9* device, uint32_t width, u
     D3D9RenderSurfaceList().insert(this);
 }
 
+D3D9RenderSurface::D3D9RenderSurface(IDirect3DDevice9* device, const RefPtr<DeviceTexture>& texture, uint32_t level,
+                                     uint32_t face)
+    : DeviceRenderSurface(texture, level, face), device(device) {
+    D3D9RenderSurfaceList().insert(this);
+}
+
 D3D9RenderSurface::~D3D9RenderSurface() {
     D3D9RenderSurfaceList().erase(this);
     ReleaseSurface();
@@ -72,8 +68,29 @@ void D3D9RenderSurface::ReleaseSurface() {
     }
 }
 
+void D3D9RenderSurface::InitFromTexture() {
+    auto* own = dynamic_cast<D3D9Texture*>(texture.Get());
+    IDirect3DBaseTexture9* handle = own != nullptr ? own->GetHandle() : nullptr;
+    if (texture->GetKind() == TextureKind::Texture2D) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DTexture9*>(handle)->GetSurfaceLevel(mipLevel, &surface));
+        }
+    } else if (texture->GetKind() == TextureKind::Cube) {
+        if (handle != nullptr) {
+            DX9(static_cast<IDirect3DCubeTexture9*>(handle)->GetCubeMapSurface(face, mipLevel, &surface));
+        }
+    } else {
+        common::LogError("[D3D9RenderSurface::DoInitialize]TextureType %d don't support initialize as render surface!",
+                         static_cast<int>(texture->GetKind()));
+    }
+}
+
 void D3D9RenderSurface::Init() {
     ReleaseSurface();
+    if (texture) {
+        InitFromTexture();
+        return;
+    }
     const D3DFORMAT d3dFormat = image::D3DFormatFromPixelFormat(format);
     if (d3dFormat == 0) {
         common::LogError("Unsupport dx9 render surface format %s", image::GetPixelFormatName(format).c_str());

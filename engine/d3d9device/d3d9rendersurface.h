@@ -20,12 +20,14 @@ class D3D9RenderTarget;
 std::set<D3D9RenderSurface*>& D3D9RenderSurfaceList();
 std::set<D3D9RenderTarget*>& D3D9RenderTargetList();
 
-// A render surface that owns its API surface: a depth-stencil surface for a depth or stencil format, else a
-// render target that cannot be locked.
+// A render surface that owns its API surface (a depth-stencil surface for a depth or stencil format, else a
+// render target that cannot be locked), or one level (and cube face) of a texture.
 class D3D9RenderSurface final : public DeviceRenderSurface {
 public:
     D3D9RenderSurface(d3d9api::IDirect3DDevice9* device, uint32_t width, uint32_t height, image::PixelFormat format,
                       uint32_t multisample);
+    D3D9RenderSurface(d3d9api::IDirect3DDevice9* device, const RefPtr<DeviceTexture>& texture, uint32_t level,
+                      uint32_t face);
     ~D3D9RenderSurface() override;
 
     void Init() override;
@@ -34,6 +36,8 @@ public:
     d3d9api::IDirect3DSurface9* GetSurface() const { return surface; }
 
 private:
+    void InitFromTexture();
+
     d3d9api::IDirect3DDevice9* device;
     d3d9api::IDirect3DSurface9* surface = nullptr;
 };

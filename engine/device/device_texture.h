@@ -18,7 +18,8 @@ class IDynamicTexture;
 
 namespace zubo::device {
 
-enum class TextureKind : uint32_t { Texture2D = 0, Volume = 1, Cube = 2, Array2D = 3 };
+// Dynamic textures are fed by a data provider.
+enum class TextureKind : uint32_t { Texture2D = 0, Volume = 1, Cube = 2, Array2D = 3, Dynamic = 4 };
 
 // A texture description; the back end makes the API texture in Init. Each back end adds its own
 // binding operation after these.

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "engine/fx/i_pipeline.h"
-
-namespace zubo::device {
-class DeviceTexture;
-}
+#include "engine/fx/param_texture.h"
 
 namespace zubo::fx {
 
@@ -47,9 +44,7 @@ struct Param {
     uint32_t nameHash = 0;
     std::string semantic;
     std::shared_ptr<Annotation> annotation;
-    // Shared rather than counted in place: the effect library makes and drops parameters without
-    // knowing the device's texture class, so the release travels with the reference.
-    std::shared_ptr<device::DeviceTexture> texture;
+    ParamTexture texture;
     ParamInfo info;
 };
 

@@ -351,7 +351,7 @@ void CppGame::Update(float deltaMs) {
         perfSystem->Tick();
     }
     if (auto* audio = GetEngineInterface<audio::IAudio>(EngineInterface::kAudio)) {
-        if (audio->IsWorking())
+        if (audio->IsInitialized())
             audio->Update();
     }
     if (auto* services = GetEngineInterface<IDriverService>(EngineInterface::kDriverServiceRoot))

@@ -33,6 +33,16 @@ void DynamicTextureDx9::Update() {
     if (provider == nullptr || !provider->IsDirty()) {
         return;
     }
+    Fill();
+}
+
+void DynamicTextureDx9::Restore() {
+    if (provider != nullptr) {
+        Fill();
+    }
+}
+
+void DynamicTextureDx9::Fill() {
     if (texture != nullptr && (provider->GetWidth() != width || provider->GetHeight() != height)) {
         ReleaseDeviceTexture();
     }

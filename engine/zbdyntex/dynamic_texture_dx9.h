@@ -21,11 +21,16 @@ public:
     void Update() override;
     void ReleaseDeviceTexture() override;
     void SetDataProvider(const std::shared_ptr<IDataProvider>& provider) override;
+    // After a device reset: the texture is made again and filled with the provider's picture, new or not.
+    void Restore();
 
+    bool IsBound() const { return provider != nullptr; }
     // Null until the first update with a picture.
     d3d9api::IDirect3DTexture9* GetTexture() const { return texture; }
 
 private:
+    void Fill();
+
     d3d9api::IDirect3DDevice9* device;
     std::shared_ptr<IDataProvider> bound;
     IDataProviderDX9* provider = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3d9_query.h"
 #include "platform/d3d9/d3d9_surface.h"
 #include "platform/d3d9/d3d9_texture.h"
+#include "platform/d3d9/d3d9_volume_texture.h"
 
 namespace d3d9api {
 
@@ -16,6 +17,22 @@ namespace {
 constexpr UINT kMaxSize = 16384;
 
 bool SizeFits(UINT width, UINT height) { return width != 0 && height != 0 && width <= kMaxSize && height <= kMaxSize; }
+
+// What a texture description needs; levels 0 becomes the full chain.
+bool TextureFits(UINT width, UINT height, UINT depth, UINT* levels, DWORD usage, D3DFORMAT format, D3DPOOL pool) {
+    const bool known = BytesPerPixel(format) != 0 || BlockBytes(format) != 0;
+    const bool renderable = (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
+    // Volumes stay small: their memory grows with the cube of the side.
+    if (!SizeFits(width, height) || depth == 0 || uint64_t{width} * height * depth > (uint64_t{1} << 26) || !known ||
+        pool > D3DPOOL_SYSTEMMEM || (renderable && (pool != D3DPOOL_DEFAULT || BlockBytes(format) != 0))) {
+        return false;
+    }
+    const UINT full = FullLevelCount(width, height, depth);
+    if (*levels == 0) {
+        *levels = full;
+    }
+    return *levels <= full;
+}
 
 D3DSURFACE_DESC Describe(UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
                          D3DMULTISAMPLE_TYPE multisample, DWORD quality) {
@@ -31,27 +48,6 @@ D3DSURFACE_DESC Describe(UINT width, UINT height, D3DFORMAT format, DWORD usage,
     return desc;
 }
 
-// Copies a rectangle between surfaces of one format, taking the nearest source pixel.
-void CopyPixels(IDirect3DSurface9& source, const RECT& from, IDirect3DSurface9& destination, const RECT& to) {
-    const UINT bytes = source.PixelBytes();
-    if (bytes == 0 || source.Pixels() == nullptr || destination.Pixels() == nullptr) {
-        return;
-    }
-    const int64_t fromWidth = from.right - from.left;
-    const int64_t fromHeight = from.bottom - from.top;
-    const int64_t toWidth = to.right - to.left;
-    const int64_t toHeight = to.bottom - to.top;
-    for (int64_t y = 0; y < toHeight; ++y) {
-        const int64_t sourceY = from.top + y * fromHeight / toHeight;
-        uint8_t* row = destination.Pixels() + static_cast<size_t>(to.top + y) * destination.Pitch();
-        const uint8_t* sourceRow = source.Pixels() + static_cast<size_t>(sourceY) * source.Pitch();
-        for (int64_t x = 0; x < toWidth; ++x) {
-            const int64_t sourceX = from.left + x * fromWidth / toWidth;
-            std::memcpy(row + (to.left + x) * bytes, sourceRow + sourceX * bytes, bytes);
-        }
-    }
-}
-
 void Fill(IDirect3DSurface9& surface, uint32_t value) {
     if (surface.Pixels() == nullptr) {
         return;
@@ -65,23 +61,16 @@ void Fill(IDirect3DSurface9& surface, uint32_t value) {
     }
 }
 
-void Swap(IDirect3DSurface9*& slot, IDirect3DSurface9* surface) {
-    if (surface != nullptr) {
-        surface->AddRef();
-    }
-    if (slot != nullptr) {
-        slot->Release();
-    }
-    slot = surface;
-}
-
 }  // namespace
 
 IDirect3DDevice9::IDirect3DDevice9() = default;
 
 IDirect3DDevice9::IDirect3DDevice9(const D3DPRESENT_PARAMETERS& params) : parameters(params) { MakeSurfaces(); }
 
-IDirect3DDevice9::~IDirect3DDevice9() { ReleaseSurfaces(); }
+IDirect3DDevice9::~IDirect3DDevice9() {
+    ReleaseBindings();
+    ReleaseSurfaces();
+}
 
 DWORD IDirect3DDevice9::AddRef() { return ++references; }
 
@@ -100,23 +89,23 @@ void IDirect3DDevice9::MakeSurfaces() {
         new IDirect3DSurface9(Describe(p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat, D3DUSAGE_RENDERTARGET,
                                        D3DPOOL_DEFAULT, p.MultiSampleType, p.MultiSampleQuality),
                               false, nullptr);
-    Swap(targets[0], backBuffer);
+    Hold(targets[0], backBuffer);
     if (p.EnableAutoDepthStencil != 0) {
         autoDepth = new IDirect3DSurface9(
             Describe(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, D3DUSAGE_DEPTHSTENCIL,
                      D3DPOOL_DEFAULT, p.MultiSampleType, p.MultiSampleQuality),
             false, nullptr);
-        Swap(depth, autoDepth);
+        Hold(depth, autoDepth);
     }
 }
 
 void IDirect3DDevice9::ReleaseSurfaces() {
     for (IDirect3DSurface9*& target : targets) {
-        Swap(target, nullptr);
+        Hold(target, nullptr);
     }
-    Swap(depth, nullptr);
-    Swap(backBuffer, nullptr);
-    Swap(autoDepth, nullptr);
+    Hold(depth, nullptr);
+    Hold(backBuffer, nullptr);
+    Hold(autoDepth, nullptr);
 }
 
 HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -130,12 +119,50 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, DW
     if (FAILED(injected)) {
         return injected;
     }
-    const UINT bytesPerPixel = BytesPerPixel(format);
-    if (!SizeFits(width, height) || levels != 1 || pool != D3DPOOL_DEFAULT || sharedHandle != nullptr ||
-        bytesPerPixel == 0) {
+    if (!TextureFits(width, height, 1, &levels, usage, format, pool) || sharedHandle != nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    *texture = new IDirect3DTexture9(width, height, levels, usage, format, bytesPerPixel, defaultPool);
+    *texture = new IDirect3DTexture9(width, height, levels, usage, format, pool,
+                                     pool == D3DPOOL_DEFAULT ? defaultPool : nullptr);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            IDirect3DCubeTexture9** texture, void* sharedHandle) {
+    const HRESULT injected = Machine().Call("CreateCubeTexture", FormatNumbers({edge, levels, usage, format, pool}));
+    if (texture == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = nullptr;
+    if (FAILED(injected)) {
+        return injected;
+    }
+    if (!TextureFits(edge, edge, 1, &levels, usage, format, pool) || sharedHandle != nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture =
+        new IDirect3DCubeTexture9(edge, levels, usage, format, pool, pool == D3DPOOL_DEFAULT ? defaultPool : nullptr);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                              D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                              void* sharedHandle) {
+    const HRESULT injected =
+        Machine().Call("CreateVolumeTexture", FormatNumbers({width, height, depth, levels, usage, format, pool}));
+    if (texture == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = nullptr;
+    if (FAILED(injected)) {
+        return injected;
+    }
+    if (!TextureFits(width, height, depth, &levels, usage, format, pool) || sharedHandle != nullptr ||
+        pool == D3DPOOL_DEFAULT || (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 ||
+        BytesPerPixel(format) == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = new IDirect3DVolumeTexture9(width, height, depth, levels, usage, format, pool);
     return D3D_OK;
 }
 
@@ -238,11 +265,12 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
         return params == nullptr ? D3DERR_INVALIDCALL : D3DERR_DEVICELOST;
     }
     // Reset unbinds everything itself; what else holds the surfaces must have let go.
+    ReleaseBindings();
     for (DWORD index = 1; index < kTargetCount; ++index) {
-        Swap(targets[index], nullptr);
+        Hold(targets[index], nullptr);
     }
-    Swap(targets[0], backBuffer);
-    Swap(depth, autoDepth);
+    Hold(targets[0], backBuffer);
+    Hold(depth, autoDepth);
     const auto outsideReferences = [](IDirect3DSurface9* surface) {
         // The device holds two: its own and the binding.
         return surface != nullptr && surface->References() > 2;
@@ -286,7 +314,7 @@ HRESULT IDirect3DDevice9::GetRenderTarget(DWORD index, IDirect3DSurface9** surfa
     if (targets[index] == nullptr) {
         return D3DERR_NOTFOUND;
     }
-    Swap(*surface, targets[index]);
+    Hold(*surface, targets[index]);
     return D3D_OK;
 }
 
@@ -302,7 +330,7 @@ HRESULT IDirect3DDevice9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
     if (depth == nullptr) {
         return D3DERR_NOTFOUND;
     }
-    Swap(*surface, depth);
+    Hold(*surface, depth);
     return D3D_OK;
 }
 
@@ -315,7 +343,7 @@ HRESULT IDirect3DDevice9::SetRenderTarget(DWORD index, IDirect3DSurface9* surfac
         (surface != nullptr && (surface->Desc().Usage & D3DUSAGE_RENDERTARGET) == 0)) {
         return D3DERR_INVALIDCALL;
     }
-    Swap(targets[index], surface);
+    Hold(targets[index], surface);
     return D3D_OK;
 }
 
@@ -327,7 +355,7 @@ HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     if (surface != nullptr && (surface->Desc().Usage & D3DUSAGE_DEPTHSTENCIL) == 0) {
         return D3DERR_INVALIDCALL;
     }
-    Swap(depth, surface);
+    Hold(depth, surface);
     return D3D_OK;
 }
 
@@ -371,7 +399,7 @@ HRESULT IDirect3DDevice9::GetRenderTargetData(IDirect3DSurface9* target, IDirect
         return D3DERR_INVALIDCALL;
     }
     const RECT whole{0, 0, static_cast<int32_t>(from.Width), static_cast<int32_t>(from.Height)};
-    CopyPixels(*target, whole, *destination, whole);
+    StretchPixels(*target, whole, *destination, whole);
     return D3D_OK;
 }
 
@@ -391,7 +419,7 @@ HRESULT IDirect3DDevice9::StretchRect(IDirect3DSurface9* source, const RECT* sou
         !RectInside(destinationRect, destination->Desc().Width, destination->Desc().Height, &to)) {
         return D3DERR_INVALIDCALL;
     }
-    CopyPixels(*source, from, *destination, to);
+    StretchPixels(*source, from, *destination, to);
     return D3D_OK;
 }
 
@@ -418,7 +446,7 @@ HRESULT IDirect3DDevice9::UpdateSurface(IDirect3DSurface9* source, const RECT* s
     if (!RectInside(&to, width, height, &checked)) {
         return D3DERR_INVALIDCALL;
     }
-    CopyPixels(*source, from, *destination, to);
+    StretchPixels(*source, from, *destination, to);
     return D3D_OK;
 }
 

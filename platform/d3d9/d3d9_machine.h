@@ -24,6 +24,18 @@ struct D3D9Adapter {
     bool fullScreen = true;
 };
 
+// A constant the shader compiler reports in an entry point's constant table: register set (0 bool, 1 int4,
+// 2 float4, 3 sampler), first register and register count, rows and columns, parameter type.
+struct D3DXConstantSpec {
+    std::string name;
+    UINT registerSet = 2;
+    UINT index = 0;
+    UINT count = 1;
+    UINT rows = 1;
+    UINT columns = 4;
+    UINT type = 3;
+};
+
 // The graphics hardware the Direct3D object finds: adapters, format answers and what fails. Tests set it.
 struct D3D9Machine {
     bool createFails = false;
@@ -42,6 +54,12 @@ struct D3D9Machine {
     // GetData of an occlusion query answers S_FALSE this many times, then the sample count.
     UINT queryBusyCount = 0;
     DWORD queryResult = 0;
+    // The shader compiler: the constants of each entry point, the texts that make a source fail, the profiles
+    // the device supports best.
+    std::map<std::string, std::vector<D3DXConstantSpec>> shaderConstants;
+    std::vector<std::string> brokenShaderMarks;
+    std::string vertexProfile = "vs_3_0";
+    std::string pixelProfile = "ps_3_0";
     // Per call name, the results the next calls return in place of their own.
     std::map<std::string, std::deque<HRESULT>> failures;
     // Every call of the device, the Direct3D object and the event markers, as "Name(arguments)".

@@ -1,5 +1,7 @@
 #include "platform/d3d9/d3d9_surface.h"
 
+#include <cstring>
+
 namespace d3d9api {
 
 UINT BytesPerPixel(D3DFORMAT format) {
@@ -32,6 +34,18 @@ UINT BytesPerPixel(D3DFORMAT format) {
     }
 }
 
+UINT BlockBytes(D3DFORMAT format) {
+    switch (format) {
+        case D3DFMT_DXT1:
+            return 8;
+        case D3DFMT_DXT3:
+        case D3DFMT_DXT5:
+            return 16;
+        default:
+            return 0;
+    }
+}
+
 bool RectInside(const RECT* rect, UINT width, UINT height, RECT* out) {
     if (rect == nullptr) {
         *out = RECT{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
@@ -51,8 +65,10 @@ IDirect3DSurface9::IDirect3DSurface9(const D3DSURFACE_DESC& desc, bool lockable,
       lockable(lockable),
       mark(std::move(defaultPool)),
       bytesPerPixel(BytesPerPixel(desc.Format)),
-      pitch((desc.Width * bytesPerPixel + 3u) & ~3u),
-      pixels(pitch == 0 ? nullptr : new uint8_t[static_cast<size_t>(pitch) * desc.Height]()) {}
+      pitch(BlockBytes(desc.Format) != 0 ? (desc.Width + 3) / 4 * BlockBytes(desc.Format)
+                                         : (desc.Width * bytesPerPixel + 3u) & ~3u),
+      rows(BlockBytes(desc.Format) != 0 ? (desc.Height + 3) / 4 : desc.Height),
+      pixels(pitch == 0 ? nullptr : new uint8_t[static_cast<size_t>(pitch) * rows]()) {}
 
 HRESULT IDirect3DSurface9::GetDesc(D3DSURFACE_DESC* out) {
     if (out == nullptr) {
@@ -68,9 +84,17 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWORD
         !RectInside(rect, desc.Width, desc.Height, &area)) {
         return D3DERR_INVALIDCALL;
     }
+    const UINT blockBytes = BlockBytes(desc.Format);
+    // Block formats lock whole blocks.
+    if (blockBytes != 0 && (area.left % 4 != 0 || area.top % 4 != 0)) {
+        return D3DERR_INVALIDCALL;
+    }
     locked = true;
     out->Pitch = static_cast<INT>(pitch);
-    out->pBits = pixels.get() + static_cast<size_t>(area.top) * pitch + static_cast<size_t>(area.left) * bytesPerPixel;
+    out->pBits =
+        blockBytes != 0
+            ? pixels.get() + static_cast<size_t>(area.top / 4) * pitch + static_cast<size_t>(area.left / 4) * blockBytes
+            : pixels.get() + static_cast<size_t>(area.top) * pitch + static_cast<size_t>(area.left) * bytesPerPixel;
     return D3D_OK;
 }
 
@@ -80,6 +104,26 @@ HRESULT IDirect3DSurface9::UnlockRect() {
     }
     locked = false;
     return D3D_OK;
+}
+
+void StretchPixels(IDirect3DSurface9& source, const RECT& from, IDirect3DSurface9& destination, const RECT& to) {
+    const UINT bytes = source.PixelBytes();
+    if (bytes == 0 || source.Pixels() == nullptr || destination.Pixels() == nullptr) {
+        return;
+    }
+    const int64_t fromWidth = from.right - from.left;
+    const int64_t fromHeight = from.bottom - from.top;
+    const int64_t toWidth = to.right - to.left;
+    const int64_t toHeight = to.bottom - to.top;
+    for (int64_t y = 0; y < toHeight; ++y) {
+        const int64_t sourceY = from.top + y * fromHeight / toHeight;
+        uint8_t* row = destination.Pixels() + static_cast<size_t>(to.top + y) * destination.Pitch();
+        const uint8_t* sourceRow = source.Pixels() + static_cast<size_t>(sourceY) * source.Pitch();
+        for (int64_t x = 0; x < toWidth; ++x) {
+            const int64_t sourceX = from.left + x * fromWidth / toWidth;
+            std::memcpy(row + (to.left + x) * bytes, sourceRow + sourceX * bytes, bytes);
+        }
+    }
 }
 
 }  // namespace d3d9api

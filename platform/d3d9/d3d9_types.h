@@ -37,6 +37,11 @@ inline constexpr D3DFORMAT MakeFourCC(char a, char b, char c, char d) {
 // Formats drivers answer for by code: a colour target that takes no memory, and a readable depth surface.
 inline constexpr D3DFORMAT D3DFMT_NULL = MakeFourCC('N', 'U', 'L', 'L');
 inline constexpr D3DFORMAT D3DFMT_INTZ = MakeFourCC('I', 'N', 'T', 'Z');
+// Block-compressed formats: 4 x 4 pixels in 8 (DXT1) or 16 bytes.
+inline constexpr D3DFORMAT D3DFMT_DXT1 = MakeFourCC('D', 'X', 'T', '1');
+inline constexpr D3DFORMAT D3DFMT_DXT3 = MakeFourCC('D', 'X', 'T', '3');
+inline constexpr D3DFORMAT D3DFMT_DXT5 = MakeFourCC('D', 'X', 'T', '5');
+inline constexpr D3DFORMAT D3DFMT_INDEX16 = 101;
 
 using D3DPOOL = uint32_t;
 inline constexpr D3DPOOL D3DPOOL_DEFAULT = 0;
@@ -53,6 +58,8 @@ inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
 using D3DRESOURCETYPE = uint32_t;
 inline constexpr D3DRESOURCETYPE D3DRTYPE_SURFACE = 1;
 inline constexpr D3DRESOURCETYPE D3DRTYPE_TEXTURE = 3;
+inline constexpr D3DRESOURCETYPE D3DRTYPE_VOLUMETEXTURE = 4;
+inline constexpr D3DRESOURCETYPE D3DRTYPE_CUBETEXTURE = 5;
 
 using D3DDEVTYPE = uint32_t;
 inline constexpr D3DDEVTYPE D3DDEVTYPE_HAL = 1;
@@ -138,6 +145,21 @@ struct POINT {
 
 struct D3DLOCKED_RECT {
     INT Pitch;
+    void* pBits;
+};
+
+struct D3DBOX {
+    UINT Left;
+    UINT Top;
+    UINT Right;
+    UINT Bottom;
+    UINT Front;
+    UINT Back;
+};
+
+struct D3DLOCKED_BOX {
+    INT RowPitch;
+    INT SlicePitch;
     void* pBits;
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
 
 #include "platform/d3d9/d3d9_types.h"
 
@@ -31,6 +32,18 @@ private:
     std::atomic<DWORD> references{1};
 };
 
+// Points slot at object, holding a reference on it and dropping the one on what slot held.
+template <typename T>
+void Hold(T*& slot, std::type_identity_t<T>* object) {
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    if (slot != nullptr) {
+        slot->Release();
+    }
+    slot = object;
+}
+
 // Counts the default-pool resources alive on one device, which Reset refuses to outlive.
 class DefaultPoolMark {
 public:
@@ -51,7 +64,9 @@ private:
     std::shared_ptr<std::atomic<int>> live;
 };
 
-// Bytes per pixel of the formats surfaces and textures can have here; 0 for any other.
+// Bytes per pixel of the formats surfaces and textures can have here; 0 for any other and for block formats.
 UINT BytesPerPixel(D3DFORMAT format);
+// Bytes of one 4 x 4 block of a block-compressed format; 0 for any other.
+UINT BlockBytes(D3DFORMAT format);
 
 }  // namespace d3d9api

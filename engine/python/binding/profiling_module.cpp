@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "engine/device/zubo_device.h"
+#include "engine/game/async_event.h"
 #include "engine/game/i_game.h"
+#include "engine/python/binding/process_census.h"
+#include "engine/python/game_link.h"
+#include "engine/python/py_callback.h"
+#include "engine/python/python.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/script_module_table.h"
 #include "engine/python/type_object_init.h"
@@ -28,6 +33,21 @@ game::IGame* Game() { return static_cast<game::IGame*>(GetScriptInterface(Script
 template <typename T>
 T* Interface(ScriptInterface which) {
     return static_cast<T*>(GetScriptInterface(which));
+}
+
+// One item per entry, each made by build; null with the error when one cannot be made.
+template <typename Entries, typename Build>
+PyObject* TupleOf(const Entries& entries, Build build) {
+    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(entries.size()));
+    for (size_t i = 0; tuple != nullptr && i < entries.size(); ++i) {
+        PyObject* item = build(entries[i]);
+        if (item == nullptr) {
+            Py_CLEAR(tuple);
+            break;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), item);
+    }
+    return tuple;
 }
 
 // A getter of the game's figures: the game's answer, or zero without a game.
@@ -159,16 +179,9 @@ PyObject* GetRenderMemoryInfo(PyObject*, PyObject*) {
     if (auto* world = Interface<world::IWorld>(ScriptInterface::kWorld)) {
         world->GetMemoryInfo(entries);
     }
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(entries.size()));
-    for (size_t i = 0; tuple != nullptr && i < entries.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(sL)", entries[i].name.c_str(), static_cast<long long>(entries[i].size));
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(entries, [](const utils::MemoryUsageEntry& entry) {
+        return Py_BuildValue("(sL)", entry.name.c_str(), static_cast<long long>(entry.size));
+    });
 }
 
 PyObject* GetTimerData(PyObject*, PyObject* args) {
@@ -216,6 +229,48 @@ PyObject* GetVideoCardName(PyObject*, PyObject*) {
     return PyString_FromString(device != nullptr ? device->GetAdapter(0).description.c_str() : "");
 }
 
+// Hands the census to the script's callable as a tuple of (image path, digest) pairs.
+class PyGetAllProcessInfoCallBack {
+public:
+    static constexpr bool kIsScript = true;
+
+    explicit PyGetAllProcessInfoCallBack(PyObject* callable) : callback(callable, nullptr, nullptr) {}
+
+    void operator()(GetAllProcessInfoData* census) const {
+        PyObject* tuple = TupleOf(census->GetImages(), [](const GetAllProcessInfoData::Image& image) {
+            return Py_BuildValue("(ss)", image.first.c_str(), image.second.c_str());
+        });
+        PyObject* arguments = tuple != nullptr ? Py_BuildValue("(N)", tuple) : nullptr;
+        if (arguments == nullptr) {
+            Python::Instance().PrintError();
+            PyErr_Clear();
+            return;
+        }
+        PyCallback(callback.GetCallable(), arguments, nullptr).Call();
+        Py_DECREF(arguments);
+    }
+
+private:
+    PyCallback callback;
+};
+
+PyObject* GetAllProcessInfo(PyObject*, PyObject* args) {
+    PyObject* callback = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &callback)) {
+        return nullptr;
+    }
+    IGameLink* game = GetGameLink();
+    if (game == nullptr) {
+        Py_RETURN_NONE;
+    }
+    auto* census = new GetAllProcessInfoData();
+    game->PostEvent(new common::AsyncEventForRefTask<PyGetAllProcessInfoCallBack, GetAllProcessInfoData>(
+        census, PyGetAllProcessInfoCallBack(callback), false));
+    census->Start();
+    census->Release();
+    Py_RETURN_NONE;
+}
+
 PyObject* GetDeviceInfo(PyObject*, PyObject*) {
     int32_t width = 0;
     int32_t height = 0;
@@ -233,30 +288,14 @@ PyObject* FindByType(PyObject*, PyObject* args) {
         return nullptr;
     }
     const auto found = utils::ObjectTracker::Instance().FindByType(name);
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(found.size()));
-    for (size_t i = 0; tuple != nullptr && i < found.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(ls)", static_cast<long>(found[i].first), found[i].second.c_str());
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(found, [](const auto& record) {
+        return Py_BuildValue("(ls)", static_cast<long>(record.first), record.second.c_str());
+    });
 }
 
 PyObject* GetTypeCounts(PyObject*, PyObject*) {
     const auto counts = utils::ObjectTracker::Instance().CountByType();
-    PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(counts.size()));
-    for (size_t i = 0; tuple != nullptr && i < counts.size(); ++i) {
-        PyObject* pair = Py_BuildValue("(si)", counts[i].first.c_str(), counts[i].second);
-        if (pair == nullptr) {
-            Py_CLEAR(tuple);
-            break;
-        }
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), pair);
-    }
-    return tuple;
+    return TupleOf(counts, [](const auto& count) { return Py_BuildValue("(si)", count.first.c_str(), count.second); });
 }
 
 template <void (utils::IMemProfiler::*Operation)(const char*)>
@@ -309,6 +348,7 @@ PyMethodDef g_functions[] = {
     {"set_timer_graph_scale", NoGraph<kScale>, METH_VARARGS, nullptr},
     {"activate_counter_graph", NoGraph<kIntFlag>, METH_VARARGS, nullptr},
     {"get_video_card_name", GetVideoCardName, METH_NOARGS, nullptr},
+    {"get_all_process_info", GetAllProcessInfo, METH_VARARGS, nullptr},
     {"get_device_info", GetDeviceInfo, METH_NOARGS, nullptr},
     {"get_device_model", GetDeviceModel, METH_NOARGS, nullptr},
     {"find_by_type", FindByType, METH_VARARGS, nullptr},

@@ -10,31 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/i_audio.h"
 #include "engine/client/client2.h"
 #include "engine/voice/i_voice.h"
 #include "tests/engine/client/client_harness.h"
+#include "tests/support/recording_audio/recording_audio.h"
 
 namespace zubo::client::testing {
 namespace {
-
-class JournalAudio final : public audio::IAudio {
-public:
-    explicit JournalAudio(Journal* journal) : journal(journal) {}
-    bool Init(int32_t) override { return true; }
-    bool IsWorking() override { return working; }
-    void SetActive(bool active) override { journal->push_back(active ? "audio on" : "audio off"); }
-    void Update() override {}
-    void OnVolumeChanged(float volume) override {
-        journal->push_back("audio volume " + std::to_string(static_cast<int>(volume * 10)));
-    }
-    void OnVolumeSilent(int32_t state) override { journal->push_back("audio silent " + std::to_string(state)); }
-
-    bool working = true;
-
-private:
-    Journal* journal;
-};
 
 Journal* g_voiceJournal = nullptr;
 
@@ -151,7 +133,7 @@ TEST(Client2ExitTest, TheProcessEndsWithZeroAfterTheGamesExitAndTheLogIsFlushedF
 }
 
 TEST_F(Client2ListenerTest, PauseAndResumeReachTheGameThenTheAudioWhenItWorks) {
-    JournalAudio audio(&harness.journal);
+    zubo::testing::RecordingAudio audio(&harness.journal);
     harness.registry.RegisterInterface("IAudio_1.16", static_cast<audio::IAudio*>(&audio));
     for (const bool working : {true, false}) {
         audio.working = working;
@@ -192,7 +174,7 @@ TEST_F(Client2ListenerTest, VolumeAndVoiceNoticesReachTheirModulesWhenTheyExist)
     listener.OnVoiceEvent(9);
     EXPECT_EQ(harness.journal, std::vector<std::string>{}) << "no audio or voice module";
 
-    JournalAudio audio(&harness.journal);
+    zubo::testing::RecordingAudio audio(&harness.journal);
     JournalVoice voice;
     harness.registry.RegisterInterface("IAudio_1.16", static_cast<audio::IAudio*>(&audio));
     harness.registry.RegisterInterface("IVoice_1_0", static_cast<voice::IVoice*>(&voice));

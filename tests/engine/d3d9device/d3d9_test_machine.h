@@ -10,43 +10,6 @@
 
 namespace zubo::device::testing {
 
-// The device with the operations its state tables, resources, draws and pipelines would add answered
-// by nothing, so that start-up, frames and loss can be driven alone.
-class StartUpDevice final : public D3D9Device {
-public:
-    using D3D9Device::CreateRenderSurface;
-    using ZuboDevice::Clear;
-    void ApplyRenderState(unsigned, unsigned) override {}
-    void ApplySamplerState(unsigned, unsigned, unsigned) override {}
-    std::shared_ptr<fx::IPipeline> CreatePipeline(const char*, unsigned, const fx::AttributeList&) override {
-        return nullptr;
-    }
-    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource>,
-                                                            std::shared_ptr<fx::ShaderSource>,
-                                                            const fx::AttributeList&) override {
-        return nullptr;
-    }
-    void ApplyPipeline(std::shared_ptr<fx::IPipeline>) override {}
-    void SetScissorRect(const math3d::_Rect<int>&) override {}
-    bool SetViewPort(const Viewport&) override { return true; }
-    void GetViewPort(Viewport&) override {}
-    void Clear(unsigned, const math3d::Color32&, float, unsigned) override {}
-    // Stands for a draw: the scene has something in it.
-    void Draw(const StreamBoundState*) override { sceneHasDraws = true; }
-    void SetTexture(unsigned, const RefPtr<DeviceTexture>&) override {}
-    DeviceVertexBuffer* CreateVertexBuffer(unsigned, unsigned) override { return nullptr; }
-    DeviceIndexBuffer* CreateIndexBuffer(unsigned, unsigned) override { return nullptr; }
-    DeviceTexture* CreateTexture(unsigned, unsigned, unsigned, unsigned, bool, const image::PixelFormat&,
-                                 bool) override {
-        return nullptr;
-    }
-    DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider>) override { return nullptr; }
-    DeviceRenderSurface* CreateRenderSurface(DeviceTexture*, unsigned, unsigned) override { return nullptr; }
-    DeviceVertexFormat* CreateVertexFormat(const VertexLayout&) override { return nullptr; }
-    void DoCopyTargetToTexture(int, const math3d::_Rect<int>&, const DeviceTexture*, unsigned, unsigned,
-                               bool) override {}
-};
-
 // A machine with one adapter that takes everything, reset before each test.
 inline d3d9api::D3D9Machine& FreshMachine() {
     using namespace d3d9api;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/d3d9device/d3d9swapchain.h"
+#include "engine/d3d9device/d3d9texture.h"
 #include "engine/device/device_texture.h"
 #include "engine/zbimage/pixel_format.h"
 #include "platform/d3d9/d3d9_device.h"
@@ -13,47 +14,25 @@ namespace {
 
 using namespace d3d9api;
 
-// A renderable texture as the device's list sees it: a default-pool texture given up on loss, made again after.
-class ListedTexture final : public DeviceTexture {
-public:
-    ListedTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height)
-        : DeviceTexture(TextureKind::Texture2D, width, height, 1, 1, image::PixelFormat::A8R8G8B8, true),
-          device(device) {
-        D3D9TextureList().insert(this);
-        OnResetDevice();
-    }
-    ~ListedTexture() override {
-        D3D9TextureList().erase(this);
-        OnLostDevice();
-    }
-    void Init(std::shared_ptr<image::Pyramid>) override {}
-    void Update(unsigned, unsigned, unsigned, unsigned, std::shared_ptr<image::SurfaceData>,
-                std::shared_ptr<image::VolumeData>, bool) override {}
-    void GetPixelsData(void*) override {}
-    std::shared_ptr<dyntex::IDynamicTexture> GetDynamicTexture() override { return nullptr; }
-    void OnLostDevice() override {
-        if (texture != nullptr) {
-            texture->Release();
-            texture = nullptr;
-        }
-    }
-    void OnResetDevice() override {
-        device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
-                              nullptr);
-    }
-    IDirect3DTexture9* texture = nullptr;
+// A renderable 2D texture of the device, made in the API.
+RefPtr<D3D9Texture> Renderable(D3D9Device& device, uint32_t width, uint32_t height) {
+    RefPtr<D3D9Texture> texture(static_cast<D3D9Texture*>(
+        device.CreateTexture(0, width, height, 1, false, image::PixelFormat::A8R8G8B8, true)));
+    texture->Init(nullptr);
+    return texture;
+}
 
-private:
-    IDirect3DDevice9* device;
-};
+IDirect3DTexture9* Api(const RefPtr<D3D9Texture>& texture) {
+    return static_cast<IDirect3DTexture9*>(texture->GetHandle());
+}
 
 TEST(D3D9DeviceLoss, LostThenNotResetThenRecoveredWithTexturesBack) {
     D3D9Machine& machine = FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
-    RefPtr<ListedTexture> texture(new ListedTexture(device.GetD3DDevice(), 64, 32));
-    ASSERT_NE(texture->texture, nullptr);
+    RefPtr<D3D9Texture> texture = Renderable(device, 64, 32);
+    ASSERT_NE(Api(texture), nullptr);
     machine.cooperativeLevels = {D3DERR_DEVICELOST, D3DERR_DEVICELOST, D3DERR_DEVICENOTRESET};
     EXPECT_EQ(device.GetDeviceState(), DeviceState::Lost);
     EXPECT_EQ(device.GetDeviceState(), DeviceState::Lost);
@@ -62,9 +41,11 @@ TEST(D3D9DeviceLoss, LostThenNotResetThenRecoveredWithTexturesBack) {
     DeviceParams params = WindowParams(640, 480);
     EXPECT_EQ(device.SetSwapChainParams(params), DeviceState::Ok);
     EXPECT_EQ(device.GetD3DDevice()->Parameters().BackBufferWidth, 640u);
-    ASSERT_NE(texture->texture, nullptr);
-    EXPECT_EQ(texture->texture->Width(), 64u);
-    EXPECT_EQ(texture->texture->Format(), D3DFMT_A8R8G8B8);
+    ASSERT_NE(Api(texture), nullptr);
+    EXPECT_EQ(Api(texture)->Width(), 64u);
+    EXPECT_EQ(Api(texture)->Height(), 32u);
+    EXPECT_EQ(Api(texture)->Format(), D3DFMT_A8R8G8B8);
+    EXPECT_EQ(Api(texture)->Usage(), D3DUSAGE_RENDERTARGET);
     EXPECT_NE(device.GetDummyColorTarget(), nullptr);
     EXPECT_EQ(device.GetPrimarySwapChain()->GetWidth(), 640u);
 }
@@ -81,7 +62,7 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
     for (const auto& row : rows) {
         FreshMachine();
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         Machine().failures["TestCooperativeLevel"] = {row.answer};
         EXPECT_EQ(device.GetDeviceState(), row.state);
@@ -91,13 +72,13 @@ TEST(D3D9DeviceLoss, StateOfTheCooperativeLevel) {
 TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
-    RefPtr<ListedTexture> texture(new ListedTexture(device.GetD3DDevice(), 16, 16));
+    RefPtr<D3D9Texture> texture = Renderable(device, 16, 16);
     D3D9SwapChain& swapChain = static_cast<D3D9SwapChain&>(*device.GetPrimarySwapChain());
     EXPECT_TRUE(swapChain.Resize(800, 600));
     EXPECT_EQ(device.GetD3DDevice()->Parameters().BackBufferWidth, 800u);
-    EXPECT_NE(texture->texture, nullptr);
+    EXPECT_NE(Api(texture), nullptr);
     EXPECT_TRUE(swapChain.EnableFullScreen(true));
     EXPECT_EQ(device.GetD3DDevice()->Parameters().Windowed, 0);
     EXPECT_EQ(device.GetDeviceState(), DeviceState::Ok);
@@ -106,7 +87,7 @@ TEST(D3D9DeviceLoss, ResizeAndFullScreenReleaseAndRestoreAroundTheReset) {
 TEST(D3D9DeviceLoss, AResetTheStandInRefusesIsReportedAsAFailure) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     D3D9SwapChain& swapChain = static_cast<D3D9SwapChain&>(*device.GetPrimarySwapChain());
     // A default-pool texture outside the device's list keeps Reset from succeeding.
@@ -132,7 +113,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
     machine.queryBusyCount = 3;
     machine.queryResult = 42;
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     device.SetQueryFlag(true);
     machine.calls.clear();
@@ -158,7 +139,7 @@ TEST(D3D9DeviceFrames, ScenesPresentAndTheOcclusionResultAfterBusyAnswers) {
 TEST(D3D9DeviceFrames, PerfEventsCutLongNamesAndFormatsAskTheAdapter) {
     D3D9Machine& machine = FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     machine.calls.clear();
     device.PerfBeginEvent("A name well beyond thirty-one characters");

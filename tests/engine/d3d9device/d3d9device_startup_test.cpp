@@ -27,7 +27,7 @@ TEST(D3D9StartUp, AdaptersListUsableModesMergedWithTheirDriverFacts) {
     second.identifier.VendorId = 0x8086;
     machine.adapters.push_back(second);
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     const AdapterList& list = device.GetAdapters();
     EXPECT_EQ(list.apiName, "DirectX 9");
@@ -115,7 +115,7 @@ TEST(D3D9StartUp, ShaderProfilesFollowTheVersionsAndTheirCaps) {
         caps.PixelShaderVersion = row.pixelVersion;
         caps.PS20Caps = {row.psCaps, 0, row.psTemps, 0, 0};
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         const DeviceCaps& result = device.GetCaps();
         EXPECT_EQ(result.bestVertexProfile, row.bestVertex);
@@ -141,7 +141,7 @@ TEST(D3D9StartUp, CapsTakeTheAdapterBitsAndTheDepthTextureAnswer) {
             machine.depthStencilFormats.insert(D3DFMT_INTZ);
         }
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         ASSERT_TRUE(device.Initialize(WindowParams()));
         const DeviceCaps& result = device.GetCaps();
         EXPECT_EQ(result.FurtherFlag(kCapDepthTextures), intz);
@@ -159,7 +159,7 @@ TEST(D3D9StartUp, InitializeRefusesAndReportsEachFailure) {
     ::zubo::testing::EngineWideLog log;
     {
         FreshMachine();
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams();
         params.window = nullptr;
         EXPECT_FALSE(device.Initialize(params));
@@ -170,14 +170,14 @@ TEST(D3D9StartUp, InitializeRefusesAndReportsEachFailure) {
     }
     {
         FreshMachine().createFails = true;
-        StartUpDevice device;
+        D3D9Device device;
         EXPECT_FALSE(device.Initialize(WindowParams()));
         EXPECT_TRUE(Logged(log, "Direct3DCreate9 failed."));
         EXPECT_TRUE(Logged(log, "[D3D9Device::Initialize] InitDriver failed."));
     }
     {
         FreshMachine().acceptDevice = [](UINT, D3DDEVTYPE, DWORD) { return false; };
-        StartUpDevice device;
+        D3D9Device device;
         EXPECT_FALSE(device.Initialize(WindowParams()));
         EXPECT_TRUE(Logged(log, "D3D9 Device init failed!"));
         EXPECT_TRUE(Logged(log, "D3D9 primary swapchain init failed!"));
@@ -193,7 +193,7 @@ TEST(D3D9StartUp, CreateDeviceRetriesInOrderOnAClampedAdapter) {
         return (flags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0;
     };
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     DeviceParams params = WindowParams();
     params.adapter = 7;
     ASSERT_TRUE(device.Initialize(params));
@@ -212,7 +212,7 @@ TEST(D3D9StartUp, CreateDeviceRetriesInOrderOnAClampedAdapter) {
 
 TEST(D3D9StartUp, FixedAnswersAndShaderDefines) {
     FreshMachine();
-    StartUpDevice device;
+    D3D9Device device;
     EXPECT_EQ(device.GetDeviceType(), 0);
     EXPECT_STREQ(device.GetShaderSuffix(), "");
     EXPECT_EQ(device.GetMaxSamplerCount(), 16u);

@@ -14,7 +14,7 @@ namespace {
 using namespace d3d9api;
 
 struct Targets {
-    explicit Targets(StartUpDevice& device) {
+    explicit Targets(D3D9Device& device) {
         for (RefPtr<DeviceRenderSurface>& color : colors) {
             color = device.CreateRenderSurface(8, 4, image::PixelFormat::X8R8G8B8, 1);
             color->Init();
@@ -38,7 +38,7 @@ struct Targets {
 TEST(D3D9DeviceTargets, BindingSwitchesSurfacesAndSplitsScenesWithDraws) {
     D3D9Machine& machine = FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     Targets targets(device);
     IDirect3DDevice9* d3d = device.GetD3DDevice();
@@ -49,7 +49,8 @@ TEST(D3D9DeviceTargets, BindingSwitchesSurfacesAndSplitsScenesWithDraws) {
     EXPECT_EQ(targets.Api(0)->Desc().MultiSampleType, D3DMULTISAMPLE_NONE);
 
     device.BeginFrame();
-    device.Draw(nullptr);
+    const StreamBoundState nothing;
+    device.Draw(&nothing);
     machine.calls.clear();
     device.SetRenderTarget(targets.twoColors.Get());
     EXPECT_EQ(machine.calls.front(), "EndScene()");
@@ -78,7 +79,7 @@ TEST(D3D9DeviceTargets, BindingSwitchesSurfacesAndSplitsScenesWithDraws) {
 TEST(D3D9DeviceTargets, ReadBackGivesClearedPixelsOfARectangleInside) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams(6, 5)));
     Targets targets(device);
     device.SetRenderTarget(targets.twoColors.Get());
@@ -109,7 +110,7 @@ TEST(D3D9DeviceTargets, ReadBackGivesClearedPixelsOfARectangleInside) {
 TEST(D3D9DeviceTargets, SurfacesAndTargetsComeBackAfterRecovery) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     Targets targets(device);
     EXPECT_EQ(device.SetSwapChainParams(WindowParams(64, 64)), DeviceState::Ok);

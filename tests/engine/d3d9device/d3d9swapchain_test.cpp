@@ -29,7 +29,7 @@ TEST(D3D9SwapChain, MultisamplingFallsBackToWhatTheAdapterTakes) {
         machine.maxMultisample = row.supported;
         machine.multisampleQualities = 3;
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams();
         params.multisample = row.asked;
         ASSERT_TRUE(device.Initialize(params));
@@ -65,7 +65,7 @@ TEST(D3D9SwapChain, DepthFormatsAreTriedInOrder) {
         machine.depthStencilFormats = row.available;
         machine.depthStencilMatch = row.match;
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams();
         params.depthBits = row.depthBits;
         params.stencilBits = row.stencilBits;
@@ -77,7 +77,7 @@ TEST(D3D9SwapChain, DepthFormatsAreTriedInOrder) {
     }
     FreshMachine().depthStencilFormats.clear();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     EXPECT_FALSE(device.Initialize(WindowParams()));
     EXPECT_TRUE(Logged(log, "Error:Device does not find proper format!"));
 }
@@ -87,7 +87,7 @@ TEST(D3D9SwapChain, PresentationFollowsWindowAndVerticalSync) {
         D3D9Machine& machine = FreshMachine();
         machine.adapters[0].desktop.Format = D3DFMT_R5G6B5;
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams(200, 100);
         params.verticalSync = sync;
         ASSERT_TRUE(device.Initialize(params));
@@ -119,7 +119,7 @@ TEST(D3D9SwapChain, CaptureServesOneFrameThroughATemporaryTargetWhenMultisampled
         D3D9Machine& machine = FreshMachine();
         machine.maxMultisample = samples;
         ::zubo::testing::EngineWideLog log;
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams(3, 2);
         params.multisample = static_cast<uint8_t>(samples);
         ASSERT_TRUE(device.Initialize(params));
@@ -148,7 +148,7 @@ TEST(D3D9SwapChain, CaptureServesOneFrameThroughATemporaryTargetWhenMultisampled
 TEST(D3D9SwapChain, ResizeAndFullScreenResetTheDevice) {
     FreshMachine();
     ::zubo::testing::EngineWideLog log;
-    StartUpDevice device;
+    D3D9Device device;
     ASSERT_TRUE(device.Initialize(WindowParams()));
     D3D9SwapChain& swapChain = PrimaryOf(device);
     EXPECT_TRUE(swapChain.Resize(320, 240));
@@ -181,7 +181,7 @@ TEST(D3D9SwapChain, LeavingFullScreenRestylesTheWindowToTheBackBuffer) {
         GTEST_SKIP() << "no display";
     }
     {
-        StartUpDevice device;
+        D3D9Device device;
         DeviceParams params = WindowParams(300, 200);
         params.window = window;
         params.fullScreen = true;

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/i_audio.h"
 #include "engine/collision/i_collision.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/async_data.h"
@@ -21,10 +20,12 @@
 #include "engine/world/scene/i_world.h"
 #include "recording_layer.h"
 #include "tests/support/idle_utils.h"
+#include "tests/support/recording_audio/recording_audio.h"
 
 namespace zubo::game::testing {
 
 using Journal = std::vector<std::string>;
+using zubo::testing::RecordingAudio;
 
 // Recording stand-ins of the modules the game drives. Each writes what it is asked into one
 // shared journal; the answers that decide the game's path are fields the test sets.
@@ -185,23 +186,6 @@ public:
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     bool initResult = true;
     float frameInterval = 0;
-
-private:
-    Journal* journal;
-};
-
-class RecordingAudio final : public audio::IAudio {
-public:
-    explicit RecordingAudio(Journal* journal) : journal(journal) {}
-    bool Init(int32_t maxSounds) override {
-        journal->push_back("audio init " + std::to_string(maxSounds));
-        return initResult;
-    }
-    bool IsWorking() override { return working; }
-    void SetActive(bool) override {}
-    void Update() override { journal->push_back("audio update"); }
-    bool initResult = true;
-    bool working = true;
 
 private:
     Journal* journal;

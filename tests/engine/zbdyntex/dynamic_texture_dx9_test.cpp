@@ -108,5 +108,17 @@ TEST_F(DynamicTextureDx9Test, ReleasedTextureComesBackWithTheNextUpdate) {
     ExpectPicture(2, 2, 2);
 }
 
+TEST_F(DynamicTextureDx9Test, RestoreRefillsWithoutANewPicture) {
+    auto provider = std::make_shared<ProviderDX9>(2, 2, kArgb);
+    dynamic.Restore();
+    EXPECT_EQ(dynamic.GetTexture(), nullptr);
+    dynamic.SetDataProvider(provider);
+    dynamic.Update();
+    dynamic.ReleaseDeviceTexture();
+    provider->dirty = false;
+    dynamic.Restore();
+    ExpectPicture(2, 2, 2);
+}
+
 }  // namespace
 }  // namespace zubo::dyntex

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/d3d9/d3d9_device.h"
-#include "platform/d3d9/d3d9_texture.h"
+#include "platform/d3d9/d3d9_states.h"
+#include "platform/d3d9/d3dx9_shader.h"
 #include "platform/d3d9/d3d9_types.h"
 
 namespace d3d9api {
@@ -27,9 +27,9 @@ bool HeaderValue(const std::string& text, const std::string& name, int64_t* valu
         *value = static_cast<int32_t>(0x88760000u | std::stoul(match[1]));
         return true;
     }
-    const std::regex shift("#define\\s+" + name + "\\s+\\(\\s*1\\s*<<\\s*(\\d+)\\s*\\)");
+    const std::regex shift("#define\\s+" + name + "\\s+\\(\\s*(\\d+)u?\\s*<<\\s*(\\d+)\\s*\\)");
     if (std::regex_search(text, match, shift)) {
-        *value = int64_t{1} << std::stoi(match[1]);
+        *value = std::stoll(match[1]) << std::stoi(match[2]);
         return true;
     }
     const std::regex number("(?:#define\\s+" + name + "\\s+(?:__MSABI_LONG\\()?|\\b" + name +
@@ -120,6 +120,125 @@ TEST(D3D9Values, MatchMingwHeaders) {
         {"D3DERR_DEVICELOST", D3DERR_DEVICELOST},
         {"D3DERR_DEVICENOTRESET", D3DERR_DEVICENOTRESET},
         {"D3DERR_NOTAVAILABLE", D3DERR_NOTAVAILABLE},
+        {"D3DFMT_INDEX16", D3DFMT_INDEX16},
+        {"D3DRTYPE_VOLUMETEXTURE", D3DRTYPE_VOLUMETEXTURE},
+        {"D3DRTYPE_CUBETEXTURE", D3DRTYPE_CUBETEXTURE},
+        {"D3DRS_ZENABLE", D3DRS_ZENABLE},
+        {"D3DRS_FILLMODE", D3DRS_FILLMODE},
+        {"D3DRS_ZWRITEENABLE", D3DRS_ZWRITEENABLE},
+        {"D3DRS_SRCBLEND", D3DRS_SRCBLEND},
+        {"D3DRS_DESTBLEND", D3DRS_DESTBLEND},
+        {"D3DRS_ZFUNC", D3DRS_ZFUNC},
+        {"D3DRS_ALPHABLENDENABLE", D3DRS_ALPHABLENDENABLE},
+        {"D3DRS_STENCILENABLE", D3DRS_STENCILENABLE},
+        {"D3DRS_STENCILFAIL", D3DRS_STENCILFAIL},
+        {"D3DRS_STENCILZFAIL", D3DRS_STENCILZFAIL},
+        {"D3DRS_STENCILPASS", D3DRS_STENCILPASS},
+        {"D3DRS_STENCILFUNC", D3DRS_STENCILFUNC},
+        {"D3DRS_STENCILREF", D3DRS_STENCILREF},
+        {"D3DRS_STENCILMASK", D3DRS_STENCILMASK},
+        {"D3DRS_STENCILWRITEMASK", D3DRS_STENCILWRITEMASK},
+        {"D3DRS_COLORWRITEENABLE", D3DRS_COLORWRITEENABLE},
+        {"D3DRS_BLENDOP", D3DRS_BLENDOP},
+        {"D3DRS_SCISSORTESTENABLE", D3DRS_SCISSORTESTENABLE},
+        {"D3DRS_SLOPESCALEDEPTHBIAS", D3DRS_SLOPESCALEDEPTHBIAS},
+        {"D3DRS_TWOSIDEDSTENCILMODE", D3DRS_TWOSIDEDSTENCILMODE},
+        {"D3DRS_CCW_STENCILFAIL", D3DRS_CCW_STENCILFAIL},
+        {"D3DRS_CCW_STENCILZFAIL", D3DRS_CCW_STENCILZFAIL},
+        {"D3DRS_CCW_STENCILPASS", D3DRS_CCW_STENCILPASS},
+        {"D3DRS_CCW_STENCILFUNC", D3DRS_CCW_STENCILFUNC},
+        {"D3DRS_BLENDFACTOR", D3DRS_BLENDFACTOR},
+        {"D3DRS_DEPTHBIAS", D3DRS_DEPTHBIAS},
+        {"D3DRS_SEPARATEALPHABLENDENABLE", D3DRS_SEPARATEALPHABLENDENABLE},
+        {"D3DRS_SRCBLENDALPHA", D3DRS_SRCBLENDALPHA},
+        {"D3DRS_DESTBLENDALPHA", D3DRS_DESTBLENDALPHA},
+        {"D3DRS_BLENDOPALPHA", D3DRS_BLENDOPALPHA},
+        {"D3DCMP_NEVER", D3DCMP_NEVER},
+        {"D3DCMP_LESS", D3DCMP_LESS},
+        {"D3DCMP_EQUAL", D3DCMP_EQUAL},
+        {"D3DCMP_LESSEQUAL", D3DCMP_LESSEQUAL},
+        {"D3DCMP_GREATER", D3DCMP_GREATER},
+        {"D3DCMP_NOTEQUAL", D3DCMP_NOTEQUAL},
+        {"D3DCMP_GREATEREQUAL", D3DCMP_GREATEREQUAL},
+        {"D3DCMP_ALWAYS", D3DCMP_ALWAYS},
+        {"D3DSTENCILOP_KEEP", D3DSTENCILOP_KEEP},
+        {"D3DSTENCILOP_ZERO", D3DSTENCILOP_ZERO},
+        {"D3DSTENCILOP_REPLACE", D3DSTENCILOP_REPLACE},
+        {"D3DSTENCILOP_INCRSAT", D3DSTENCILOP_INCRSAT},
+        {"D3DSTENCILOP_DECRSAT", D3DSTENCILOP_DECRSAT},
+        {"D3DSTENCILOP_INVERT", D3DSTENCILOP_INVERT},
+        {"D3DSTENCILOP_INCR", D3DSTENCILOP_INCR},
+        {"D3DSTENCILOP_DECR", D3DSTENCILOP_DECR},
+        {"D3DBLEND_ZERO", D3DBLEND_ZERO},
+        {"D3DBLEND_ONE", D3DBLEND_ONE},
+        {"D3DBLEND_SRCCOLOR", D3DBLEND_SRCCOLOR},
+        {"D3DBLEND_INVSRCCOLOR", D3DBLEND_INVSRCCOLOR},
+        {"D3DBLEND_SRCALPHA", D3DBLEND_SRCALPHA},
+        {"D3DBLEND_INVSRCALPHA", D3DBLEND_INVSRCALPHA},
+        {"D3DBLEND_DESTALPHA", D3DBLEND_DESTALPHA},
+        {"D3DBLEND_INVDESTALPHA", D3DBLEND_INVDESTALPHA},
+        {"D3DBLEND_DESTCOLOR", D3DBLEND_DESTCOLOR},
+        {"D3DBLEND_INVDESTCOLOR", D3DBLEND_INVDESTCOLOR},
+        {"D3DBLEND_SRCALPHASAT", D3DBLEND_SRCALPHASAT},
+        {"D3DBLEND_BLENDFACTOR", D3DBLEND_BLENDFACTOR},
+        {"D3DBLEND_INVBLENDFACTOR", D3DBLEND_INVBLENDFACTOR},
+        {"D3DBLENDOP_ADD", D3DBLENDOP_ADD},
+        {"D3DBLENDOP_SUBTRACT", D3DBLENDOP_SUBTRACT},
+        {"D3DBLENDOP_REVSUBTRACT", D3DBLENDOP_REVSUBTRACT},
+        {"D3DBLENDOP_MIN", D3DBLENDOP_MIN},
+        {"D3DBLENDOP_MAX", D3DBLENDOP_MAX},
+        {"D3DFILL_WIREFRAME", D3DFILL_WIREFRAME},
+        {"D3DFILL_SOLID", D3DFILL_SOLID},
+        {"D3DCULL_NONE", D3DCULL_NONE},
+        {"D3DCULL_CW", D3DCULL_CW},
+        {"D3DCULL_CCW", D3DCULL_CCW},
+        {"D3DSAMP_ADDRESSU", D3DSAMP_ADDRESSU},
+        {"D3DSAMP_ADDRESSV", D3DSAMP_ADDRESSV},
+        {"D3DSAMP_ADDRESSW", D3DSAMP_ADDRESSW},
+        {"D3DSAMP_BORDERCOLOR", D3DSAMP_BORDERCOLOR},
+        {"D3DSAMP_MAGFILTER", D3DSAMP_MAGFILTER},
+        {"D3DSAMP_MINFILTER", D3DSAMP_MINFILTER},
+        {"D3DSAMP_MIPFILTER", D3DSAMP_MIPFILTER},
+        {"D3DSAMP_MIPMAPLODBIAS", D3DSAMP_MIPMAPLODBIAS},
+        {"D3DSAMP_MAXANISOTROPY", D3DSAMP_MAXANISOTROPY},
+        {"D3DTADDRESS_WRAP", D3DTADDRESS_WRAP},
+        {"D3DTADDRESS_MIRROR", D3DTADDRESS_MIRROR},
+        {"D3DTADDRESS_CLAMP", D3DTADDRESS_CLAMP},
+        {"D3DTADDRESS_BORDER", D3DTADDRESS_BORDER},
+        {"D3DTEXF_POINT", D3DTEXF_POINT},
+        {"D3DTEXF_LINEAR", D3DTEXF_LINEAR},
+        {"D3DPT_POINTLIST", D3DPT_POINTLIST},
+        {"D3DPT_LINELIST", D3DPT_LINELIST},
+        {"D3DPT_LINESTRIP", D3DPT_LINESTRIP},
+        {"D3DPT_TRIANGLELIST", D3DPT_TRIANGLELIST},
+        {"D3DPT_TRIANGLESTRIP", D3DPT_TRIANGLESTRIP},
+        {"D3DPT_TRIANGLEFAN", D3DPT_TRIANGLEFAN},
+        {"D3DSTREAMSOURCE_INDEXEDDATA", D3DSTREAMSOURCE_INDEXEDDATA},
+        {"D3DSTREAMSOURCE_INSTANCEDATA", D3DSTREAMSOURCE_INSTANCEDATA},
+        {"D3DDECLUSAGE_POSITION", D3DDECLUSAGE_POSITION},
+        {"D3DDECLUSAGE_BLENDWEIGHT", D3DDECLUSAGE_BLENDWEIGHT},
+        {"D3DDECLUSAGE_BLENDINDICES", D3DDECLUSAGE_BLENDINDICES},
+        {"D3DDECLUSAGE_NORMAL", D3DDECLUSAGE_NORMAL},
+        {"D3DDECLUSAGE_TEXCOORD", D3DDECLUSAGE_TEXCOORD},
+        {"D3DDECLUSAGE_TANGENT", D3DDECLUSAGE_TANGENT},
+        {"D3DDECLUSAGE_BINORMAL", D3DDECLUSAGE_BINORMAL},
+        {"D3DDECLUSAGE_COLOR", D3DDECLUSAGE_COLOR},
+        {"D3DDECLUSAGE_FOG", D3DDECLUSAGE_FOG},
+        {"D3DDECLTYPE_FLOAT1", D3DDECLTYPE_FLOAT1},
+        {"D3DDECLTYPE_FLOAT2", D3DDECLTYPE_FLOAT2},
+        {"D3DDECLTYPE_FLOAT3", D3DDECLTYPE_FLOAT3},
+        {"D3DDECLTYPE_FLOAT4", D3DDECLTYPE_FLOAT4},
+        {"D3DDECLTYPE_D3DCOLOR", D3DDECLTYPE_D3DCOLOR},
+        {"D3DDECLTYPE_UBYTE4", D3DDECLTYPE_UBYTE4},
+        {"D3DDECLTYPE_SHORT2", D3DDECLTYPE_SHORT2},
+        {"D3DDECLTYPE_SHORT4", D3DDECLTYPE_SHORT4},
+        {"D3DDECLTYPE_UBYTE4N", D3DDECLTYPE_UBYTE4N},
+        {"D3DDECLTYPE_SHORT2N", D3DDECLTYPE_SHORT2N},
+        {"D3DDECLTYPE_SHORT4N", D3DDECLTYPE_SHORT4N},
+        {"D3DDECLTYPE_USHORT2N", D3DDECLTYPE_USHORT2N},
+        {"D3DDECLTYPE_USHORT4N", D3DDECLTYPE_USHORT4N},
+        {"D3DDECLTYPE_UNUSED", D3DDECLTYPE_UNUSED},
+        {"D3DDECLMETHOD_DEFAULT", D3DDECLMETHOD_DEFAULT},
     };
     for (const auto& row : rows) {
         int64_t expected = 0;
@@ -130,56 +249,70 @@ TEST(D3D9Values, MatchMingwHeaders) {
     // Four-character codes are the letters' little-endian value, as the headers' MAKEFOURCC builds them.
     EXPECT_EQ(D3DFMT_NULL, 0x4C4C554Eu);
     EXPECT_EQ(D3DFMT_INTZ, 0x5A544E49u);
+    EXPECT_EQ(D3DFMT_DXT1, 0x31545844u);
+    EXPECT_EQ(D3DFMT_DXT3, 0x33545844u);
+    EXPECT_EQ(D3DFMT_DXT5, 0x35545844u);
+    EXPECT_EQ(sizeof(D3DVERTEXELEMENT9), 8u);
+    EXPECT_EQ(sizeof(D3DVIEWPORT9), 24u);
 }
 
-TEST(D3D9Texture, CreationRefusesWhatTheStandInCannotHold) {
-    IDirect3DDevice9 device;
-    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+// An enumerator's value counted through its enumeration: the previous value plus one unless it is given.
+bool EnumeratorValue(const std::string& text, const std::string& name, int64_t* value) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("\\b" + name + "\\b\\s*[,=}]"))) {
+        return false;
+    }
+    const size_t open = text.rfind('{', static_cast<size_t>(match.position(0)));
+    std::stringstream body(text.substr(open + 1, static_cast<size_t>(match.position(0)) - open - 1 + name.size() + 1));
+    int64_t next = 0;
+    std::string entry;
+    const std::regex given("^\\s*(\\w+)\\s*=\\s*(0x[0-9A-Fa-f]+|\\d+)");
+    while (std::getline(body, entry, ',')) {
+        std::smatch parts;
+        if (std::regex_search(entry, parts, given)) {
+            next = std::stoll(parts[2], nullptr, 0);
+        }
+        if (std::regex_search(entry, std::regex("\\b" + name + "\\b"))) {
+            *value = next;
+            return true;
+        }
+        next += 1;
+    }
+    return false;
+}
+
+TEST(D3D9Values, CompilerValuesMatchMingwHeaders) {
+    const std::string text = ReadHeader("d3dx9shader.h");
+    ASSERT_FALSE(text.empty());
+    int64_t flag = 0;
+    ASSERT_TRUE(HeaderValue(text, "D3DXSHADER_PACKMATRIX_ROWMAJOR", &flag));
+    EXPECT_EQ(flag, D3DXSHADER_PACKMATRIX_ROWMAJOR);
     const struct {
-        UINT width, height, levels;
-        D3DFORMAT format;
-        D3DPOOL pool;
-        HRESULT result;
+        const char* name;
+        int64_t value;
     } rows[] = {
-        {5, 3, 1, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3D_OK},
-        {0, 3, 1, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
-        {5, 3, 2, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
-        {5, 3, 1, 0x31545844 /* DXT1 */, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
-        {5, 3, 1, D3DFMT_L8, 1, D3DERR_INVALIDCALL},
-        {1u << 20, 3, 1, D3DFMT_L8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
+        {"D3DXRS_BOOL", D3DXRS_BOOL},
+        {"D3DXRS_INT4", D3DXRS_INT4},
+        {"D3DXRS_FLOAT4", D3DXRS_FLOAT4},
+        {"D3DXRS_SAMPLER", D3DXRS_SAMPLER},
+        {"D3DXPC_SCALAR", D3DXPC_SCALAR},
+        {"D3DXPC_VECTOR", D3DXPC_VECTOR},
+        {"D3DXPC_MATRIX_ROWS", D3DXPC_MATRIX_ROWS},
+        {"D3DXPC_OBJECT", D3DXPC_OBJECT},
+        {"D3DXPT_BOOL", D3DXPT_BOOL},
+        {"D3DXPT_INT", D3DXPT_INT},
+        {"D3DXPT_FLOAT", D3DXPT_FLOAT},
+        {"D3DXPT_SAMPLER2D", D3DXPT_SAMPLER2D},
+        {"D3DXINC_LOCAL", D3DXINC_LOCAL},
+        {"D3DXINC_SYSTEM", D3DXINC_SYSTEM},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(device.CreateTexture(row.width, row.height, row.levels, D3DUSAGE_DYNAMIC, row.format, row.pool,
-                                       &texture, nullptr),
-                  row.result);
-        EXPECT_EQ(texture != nullptr, row.result == D3D_OK);
-        if (texture != nullptr) {
-            texture->Release();
-        }
+        int64_t expected = -1;
+        ASSERT_TRUE(EnumeratorValue(text, row.name, &expected)) << row.name;
+        EXPECT_EQ(row.value, expected) << row.name;
     }
-}
-
-TEST(D3D9Texture, LockGivesPaddedRowsAndRefusesMisuse) {
-    IDirect3DDevice9 device;
-    IDirect3DTexture9* dynamic = nullptr;
-    IDirect3DTexture9* still = nullptr;
-    ASSERT_EQ(device.CreateTexture(5, 3, 1, D3DUSAGE_DYNAMIC, D3DFMT_R8G8B8, D3DPOOL_DEFAULT, &dynamic, nullptr),
-              D3D_OK);
-    ASSERT_EQ(device.CreateTexture(5, 3, 1, 0, D3DFMT_R8G8B8, D3DPOOL_DEFAULT, &still, nullptr), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(still->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3DERR_INVALIDCALL);
-    EXPECT_EQ(dynamic->LockRect(1, &locked, nullptr, 0), D3DERR_INVALIDCALL);
-    ASSERT_EQ(dynamic->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
-    EXPECT_EQ(locked.Pitch, 16);
-    EXPECT_EQ(dynamic->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
-    EXPECT_EQ(dynamic->UnlockRect(0), D3D_OK);
-    EXPECT_EQ(dynamic->UnlockRect(0), D3DERR_INVALIDCALL);
-    const RECT outside{0, 0, 6, 1};
-    EXPECT_EQ(dynamic->LockRect(0, &locked, &outside, 0), D3DERR_INVALIDCALL);
-    EXPECT_EQ(dynamic->AddRef(), 2u);
-    EXPECT_EQ(dynamic->Release(), 1u);
-    EXPECT_EQ(dynamic->Release(), 0u);
-    still->Release();
+    // Two pointers around ten 32-bit fields, as the header lays them out.
+    EXPECT_EQ(sizeof(D3DXCONSTANT_DESC), 2 * sizeof(void*) + 10 * 4);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The profiling module over a game with fixed figures; memory figures against /proc, digests and
 // the script profile against outside tools (md5sum, Debian's python2.7 with hotshot.stats).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
+#include "engine/game/async_loader.h"
 #include "engine/game/game.h"
 #include "engine/python/binding/profiling_module.h"
 #include "engine/utils/md5.h"
@@ -166,6 +172,83 @@ TEST(Md5FileTest, DigestsEqualMd5sum) {
     }
     std::string digest;
     EXPECT_FALSE(common::Md5File("/nonexistent/file", digest));
+}
+
+// md5sum's digest of each path, read in one run.
+std::map<std::string, std::string> Md5sums(const std::vector<std::string>& paths) {
+    std::string command = "md5sum --";
+    for (const std::string& path : paths) {
+        command += " '" + path + "'";
+    }
+    std::map<std::string, std::string> digests;
+    std::istringstream lines(CommandOutput(command + " 2>/dev/null"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.size() > 34) {
+            digests[line.substr(34)] = line.substr(0, 32);
+        }
+    }
+    return digests;
+}
+
+TEST_F(ProfilingModuleTest, TheProcessCensusReachesTheCallbackWithMd5sumDigests) {
+    // A child of a system program, certain to run while the census walks.
+    pid_t child = 0;
+    char* arguments[] = {const_cast<char*>("sleep"), const_cast<char*>("600"), nullptr};
+    ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, arguments, environ), 0);
+    game::AsyncLoader& loader = game::AsyncLoader::Instance();
+    loader.Start(nullptr);
+    ASSERT_TRUE(Exec("census = []\nprofiling.get_all_process_info(lambda images: census.append(images))"));
+    // The census hashes every image it may read; the bound only keeps a broken run from hanging.
+    for (int step = 0; step < 1200 && Eval("len(census)") == "0"; ++step) {
+        loader.WaitForDone(100);
+        harness.game.Step(16.0f);
+    }
+    loader.Stop();
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(Eval("len(census), type(census[0]) is tuple"), "(1, True)");
+    ASSERT_EQ(Eval("all(type(pair) is tuple and len(pair) == 2 for pair in census[0])"), "True");
+    char pattern[] = "/tmp/zubo_census_XXXXXX";
+    const std::string listing = std::string(mkdtemp(pattern)) + "/census.txt";
+    ASSERT_TRUE(Exec("open('" + listing + "', 'w').write(''.join('%s\\t%s\\n' % pair for pair in census[0]))"));
+    // Paths without quotes or a "(deleted)" mark, as md5sum is handed them here.
+    std::map<std::string, std::string> reported;
+    std::ifstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t tab = line.find('\t');
+        const std::string path = line.substr(0, tab);
+        if (tab != std::string::npos && path.find('\'') == std::string::npos &&
+            path.find("(deleted)") == std::string::npos) {
+            reported[path] = line.substr(tab + 1);
+        }
+    }
+    std::filesystem::remove_all(std::filesystem::path(listing).parent_path());
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ASSERT_EQ(reported.count(self), 1u) << self;
+    std::vector<std::string> paths;
+    for (const auto& [path, digest] : reported) {
+        paths.push_back(path);
+    }
+    // Programs of the system stay as they run; others on this machine may be rebuilt meanwhile.
+    const auto expected = Md5sums(paths);
+    for (const auto& [path, digest] : reported) {
+        auto found = expected.find(path);
+        if (found != expected.end() && (path == self || path.rfind("/usr/", 0) == 0)) {
+            EXPECT_EQ(digest, found->second) << path;
+        }
+    }
+    EXPECT_EQ(expected.count(self), 1u);
+    EXPECT_EQ(reported.count(std::filesystem::canonical("/bin/sleep").string()), 1u) << "the child";
+}
+
+TEST_F(ProfilingModuleTest, ACensusWhoseEventGoesIsWithdrawnFromTheLoader) {
+    game::AsyncLoader& loader = game::AsyncLoader::Instance();
+    ASSERT_TRUE(Exec("profiling.get_all_process_info(None)"));
+    EXPECT_EQ(loader.GetQueueSize(), 1);
+    harness.game.queue.RemoveAllEvents();
+    EXPECT_EQ(loader.GetQueueSize(), 0);
 }
 
 TEST_F(ProfilingModuleTest, TheScriptProfileIsReadByHotshotStats) {

@@ -1,0 +1,22 @@
+#include "engine/d3d9device/d3d9indexbuffer.h"
+
+#include "engine/utils/log_front.h"
+#include "platform/d3d9/d3d9_device.h"
+
+namespace zubo::device {
+
+D3D9IndexBuffer::D3D9IndexBuffer(d3d9api::IDirect3DDevice9* device, uint32_t size, uint32_t usage)
+    : D3D9Buffer(device, size, usage, "engine/d3d9device/d3d9indexbuffer.cpp") {}
+
+void D3D9IndexBuffer::Init(const void* data) {
+    ReleaseAndClear(buffer);
+    const d3d9api::HRESULT result =
+        device->CreateIndexBuffer(size, 0, d3d9api::D3DFMT_INDEX16, d3d9api::D3DPOOL_MANAGED, &buffer, nullptr);
+    if (d3d9api::FAILED(result)) {
+        common::LogError("[D3D9IndexBuffer::DoInitialize]Failed! Error code %d.", result);
+        return;
+    }
+    Fill(data);
+}
+
+}  // namespace zubo::device
