@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/fx/check_code.h"
 #include "engine/fx/define_template.h"
 #include "engine/fx/log_interface.h"
 
 namespace zubo::fx {
 
 namespace {
-constexpr size_t kCheckCodeDigits = 32;
 
 struct JsonDeleter {
     void operator()(cJSON* json) const { cJSON_Delete(json); }
@@ -20,21 +20,11 @@ bool Named(const cJSON* member, const char* name) {
     return member->string != nullptr && std::strcmp(member->string, name) == 0;
 }
 
-// Digits below 'A' count from '0', the rest from 'A' - 10 (so lowercase letters are not hexadecimal).
-int DigitValue(char digit) { return digit < 'A' ? digit - '0' : digit - 55; }
-
 // A text shorter than 32 digits leaves the missing digits 0.
 void ReadCheckCode(const cJSON* member, std::array<uint8_t, 16>& checkCode) {
-    checkCode = {};
     const char* digits = cJSON_GetStringValue(member);
-    if (digits == nullptr) {
-        return;
-    }
-    const size_t length = strnlen(digits, kCheckCodeDigits);
-    for (size_t i = 0; i < length; ++i) {
-        const int shift = i % 2 == 0 ? 4 : 0;
-        checkCode[i / 2] = static_cast<uint8_t>(checkCode[i / 2] + (DigitValue(digits[i]) << shift));
-    }
+    checkCode =
+        digits == nullptr ? CheckCode{} : ParseCheckCode(std::string_view(digits, strnlen(digits, kCheckCodeDigits)));
 }
 
 void ReadEitherOr(DefineTemplate& result, const char* name, const cJSON* first) {

@@ -1,5 +1,7 @@
 #include "engine/fx/effect.h"
 
+#include "engine/fx/effect_binary_reader.h"
+#include "engine/fx/effect_binary_writer.h"
 #include "engine/fx/i_pipeline.h"
 #include "engine/fx/pass.h"
 #include "engine/fx/technique.h"
@@ -72,13 +74,47 @@ bool Effect::IsPreZPass(uint32_t technique, uint32_t pass) const {
     return node != nullptr && node->IsPreZ();
 }
 
-void Effect::SetPipelineContexts(const std::shared_ptr<PipelineContext>& context) {
+template <typename Visit>
+void Effect::ForEachPass(Visit&& visit) const {
     for (uint32_t technique = 1; technique <= GetChildCount(); ++technique) {
         const Technique& node = *GetTechnique(technique);
         for (uint32_t pass = 1; pass <= node.GetChildCount(); ++pass) {
-            static_cast<Pass*>(node.GetChild(pass))->pipelineContext = context;
+            visit(*static_cast<Pass*>(node.GetChild(pass)));
         }
     }
+}
+
+void Effect::SetPipelineContexts(const std::shared_ptr<PipelineContext>& context) {
+    ForEachPass([&context](Pass& pass) { pass.pipelineContext = context; });
+}
+
+void Effect::TestAllPipelines() {
+    ForEachPass([this](Pass& pass) { pass.TestPipeline(GetParams(), GetDevice()); });
+}
+
+void Effect::TestAllPipelinesWithContext(const std::shared_ptr<PipelineContext>& context) {
+    ForEachPass([this, &context](Pass& pass) {
+        pass.pipelineContext = context;
+        pass.TestPipeline(GetParams(), GetDevice());
+    });
+}
+
+void Effect::ApplyPass(uint32_t technique, uint32_t pass, IApplied& device, bool applyPipeline, bool applyRenderStates,
+                       bool applySamplerStates) {
+    const Technique* found = GetTechnique(technique);
+    auto* node = found != nullptr ? static_cast<Pass*>(found->GetChild(pass)) : nullptr;
+    if (node != nullptr && node->TestPipeline(GetParams(), &device)) {
+        node->Apply(GetParams(), device, applyPipeline, applyRenderStates, applySamplerStates);
+    }
+}
+
+std::vector<uint8_t> Effect::ToBinary(const DefineTemplate* defineTemplate) const {
+    return EffectBinaryWriter(defineTemplate).Write(*this);
+}
+
+std::shared_ptr<Effect> Effect::FromBinary(const uint8_t* data, size_t size, const std::string& sourcePath,
+                                           const std::shared_ptr<PipelineContext>& context, IApplied* device) {
+    return EffectBinaryReader(data, size).Read(sourcePath, context, device);
 }
 
 }  // namespace zubo::fx

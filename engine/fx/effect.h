@@ -16,6 +16,7 @@ class CurveAnimation;
 
 namespace zubo::fx {
 
+class DefineTemplate;
 class PipelineContext;
 class Technique;
 
@@ -63,6 +64,18 @@ public:
     bool IsPreZPass(uint32_t technique, uint32_t pass) const;
     // Every pass of every technique gets the context.
     void SetPipelineContexts(const std::shared_ptr<PipelineContext>& context);
+    // Every pass of every technique gets its pipeline, after the context when one is given.
+    void TestAllPipelines();
+    void TestAllPipelinesWithContext(const std::shared_ptr<PipelineContext>& context);
+    // Applies the pass when it holds a pipeline.
+    void ApplyPass(uint32_t technique, uint32_t pass, IApplied& device, bool applyPipeline, bool applyRenderStates,
+                   bool applySamplerStates);
+
+    // The compiled effect file; stage keys are the template's hashes of their define maps.
+    std::vector<uint8_t> ToBinary(const DefineTemplate* defineTemplate) const;
+    // None, after a message, for a file that is damaged or whose passes find no cached pipeline.
+    static std::shared_ptr<Effect> FromBinary(const uint8_t* data, size_t size, const std::string& sourcePath,
+                                              const std::shared_ptr<PipelineContext>& context, IApplied* device);
 
     std::vector<RefPtr<Vespra::CurveAnimation>>& GetCurveAnimations() { return curveAnimations; }
     const std::string& GetSourcePath() const { return sourcePath; }
@@ -70,6 +83,9 @@ public:
     std::array<uint8_t, 16> checkCode{};
 
 private:
+    template <typename Visit>
+    void ForEachPass(Visit&& visit) const;
+
     ParamCollection params;
     std::vector<RefPtr<Vespra::CurveAnimation>> curveAnimations;
     std::string sourcePath;

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "engine/fx/i_pipeline.h"
-#include "engine/utils/ref_ptr.h"
-
-namespace zubo::device {
-class DeviceTexture;
-}
+#include "engine/fx/param_texture.h"
 
 namespace zubo::fx {
 
@@ -48,7 +44,7 @@ struct Param {
     uint32_t nameHash = 0;
     std::string semantic;
     std::shared_ptr<Annotation> annotation;
-    RefPtr<device::DeviceTexture> texture;
+    ParamTexture texture;
     ParamInfo info;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/fx/base_effect.h"
+#include "engine/fx/i_pipeline.h"
 
 namespace Vespra {
 struct UniformExpressionSet;
@@ -11,6 +12,7 @@ struct UniformExpressionSet;
 
 namespace zubo::fx {
 
+class IApplied;
 class IPipeline;
 class PipelineContext;
 struct ShaderSource;
@@ -26,6 +28,18 @@ public:
     // Passes have no children.
     std::shared_ptr<BaseEffect> CreateChild() override { return nullptr; }
     bool IsPreZ() const { return preZ; }
+
+    // Gives the pass a pipeline (from the pipeline cache or compiled from its sources) and links it
+    // once; whether it holds one.
+    bool TestPipeline(const ParamList& params, IApplied* device);
+    // The pass links the new pipeline at its next test.
+    void SetPipeline(std::shared_ptr<IPipeline> given);
+    void Apply(const ParamList& params, IApplied& device, bool applyPipeline, bool applyRenderStates,
+               bool applySamplerStates);
+    // Makes the expression parameters and points parameter expressions at the effect's parameters.
+    void BindUniformExpressions(const ParamList& params);
+    // Scalar results four to an element, vector results one to an element; B copies A.
+    void EvaluateUniformExpressions(const ParamList& params);
 
     std::shared_ptr<Vespra::UniformExpressionSet> uniformExpressions;
     std::shared_ptr<Param> scalarParamsA;

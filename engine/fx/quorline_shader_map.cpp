@@ -98,6 +98,18 @@ bool OpenQuorlineShaderMapArchive(QuorlineShaderMapLoader& loader, const void* b
     return true;
 }
 
+void LoadQuorlineCurveAnims(const QuorlineShaderMapLoader& loader, Vespra::CurveAnimationMaker make,
+                            std::vector<zubo::RefPtr<Vespra::CurveAnimation>>& animations) {
+    const std::shared_ptr<Vespra::ShaderMapArchive>& archive = loader.GetArchive();
+    if (archive == nullptr) {
+        return;
+    }
+    const uint32_t count = archive->GetCurveAnimCount();
+    for (uint32_t n = 0; n < count; ++n) {
+        animations.push_back(archive->LoadCurveAnim(n, make));
+    }
+}
+
 bool QuorlineShaderMapLoader::Load(const std::string& shaderName, std::string& text,
                                    Vespra::UniformExpressionSet& expressions, const DefineMap& defines,
                                    const std::string& stageHint) {

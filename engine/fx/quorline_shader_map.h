@@ -4,6 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/fx/vespra_curve_animation.h"
+#include "engine/utils/ref_ptr.h"
 
 namespace Vespra {
 class ShaderMapArchive;
@@ -51,5 +55,10 @@ private:
 
 // Opens a copy of the bytes for the loader; false, after its message, when they are no shader map.
 bool OpenQuorlineShaderMapArchive(QuorlineShaderMapLoader& loader, const void* bytes, uint32_t size);
+
+// Appends every curve animation of the loader's map in order, missing ones as none; the maker gives
+// the render side's kind of animation.
+void LoadQuorlineCurveAnims(const QuorlineShaderMapLoader& loader, Vespra::CurveAnimationMaker make,
+                            std::vector<zubo::RefPtr<Vespra::CurveAnimation>>& animations);
 
 }  // namespace zubo::fx

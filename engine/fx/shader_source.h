@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+namespace Vespra {
+struct UniformExpressionSet;
+}
+
 namespace zubo::fx {
 
 class DefineMap;
@@ -22,6 +26,8 @@ struct ShaderSource {
     std::vector<std::pair<std::string, std::string>> macros;
     // The macro values of this compile.
     std::shared_ptr<DefineMap> defineMap;
+    // The expressions that feed the constants of a source from a shader map.
+    std::shared_ptr<Vespra::UniformExpressionSet> uniformInfo;
     // The text is already compiled byte code.
     bool compiled = false;
     bool fromShaderMap = false;

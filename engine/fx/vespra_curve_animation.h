@@ -36,4 +36,7 @@ public:
     zubo::RefPtr<CurveData> data;
 };
 
+// Makes the render side's kind of animation, which evaluates curve data.
+using CurveAnimationMaker = zubo::RefPtr<CurveAnimation> (*)();
+
 }  // namespace Vespra

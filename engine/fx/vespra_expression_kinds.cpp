@@ -7,6 +7,7 @@
 #include "engine/fx/vespra_archive.h"
 #include "engine/fx/vespra_curve_animation.h"
 #include "engine/fx/vespra_material_render_context.h"
+#include "engine/fx/vespra_name.h"
 #include "engine/utils/hashing.h"
 
 namespace Vespra {
@@ -73,12 +74,12 @@ struct KindRecord {
     }
 };
 
-template <typename Kind>
-class KindBase : public UniformExpression {
+template <typename Kind, typename Base = UniformExpression>
+class KindBase : public Base {
 public:
     const UniformExpressionType& GetType() const override { return KindRecord<Kind>::Get(); }
     bool IsIdentical(const UniformExpression& other) const override {
-        return &other.GetType() == &GetType() && Equal(static_cast<const Kind&>(other));
+        return &other.GetType() == &this->GetType() && Equal(static_cast<const Kind&>(other));
     }
     // Kinds without inputs are leaves; the others pass the list on.
     void CollectLeaves(std::vector<ExpressionRef>& leaves) override { leaves.emplace_back(this); }
@@ -526,20 +527,15 @@ private:
 };
 
 template <typename Kind>
-class Parameter : public KindBase<Kind> {
+class Parameter : public KindBase<Kind, ParameterExpression> {
 public:
     bool IsConstant() const override { return false; }
     bool IsChangingPerFrame() const override { return false; }
 
-    std::string name;
-    int32_t index = -1;
-    uint32_t nameHash = 0;
-    bool useOverride = false;
-
 protected:
     void SerializeName(Archive& archive) {
-        archive.SerializeString(name);
-        nameHash = zubo::common::HashString(name.c_str());
+        archive.SerializeString(this->name);
+        this->nameHash = zubo::common::HashString(this->name.c_str());
     }
 };
 
@@ -599,6 +595,75 @@ private:
     bool Equal(const VectorParameter& other) const override {
         return name == other.name && std::memcmp(defaultValue, other.defaultValue, sizeof defaultValue) == 0;
     }
+};
+
+// Texture kinds read their texture at draw time and compute no value.
+template <typename Kind>
+class TextureKind : public KindBase<Kind, TextureExpression> {
+public:
+    bool IsConstant() const override { return false; }
+    bool IsChangingPerFrame() const override { return false; }
+};
+
+class Texture final : public TextureKind<Texture> {
+public:
+    static constexpr ExpressionId kId = ExpressionId::Texture;
+    static constexpr const char* kName = "Texture";
+
+    bool Serialize(Archive& archive) override {
+        SerializeIndex(archive, textureIndex);
+        return true;
+    }
+    void Evaluate(IMaterialRenderContext&, Float4) override {}
+
+    static void SerializeIndex(Archive& archive, int32_t& index) {
+        uint32_t word = static_cast<uint32_t>(index);
+        archive.SerializeInt(word);
+        index = static_cast<int32_t>(word);
+    }
+
+private:
+    bool Equal(const Texture& other) const override { return textureIndex == other.textureIndex; }
+};
+
+class TextureParameter final : public TextureKind<TextureParameter> {
+public:
+    static constexpr ExpressionId kId = ExpressionId::TextureParameter;
+    static constexpr const char* kName = "TextureParameter";
+
+    bool Serialize(Archive& archive) override {
+        archive.SerializeString(name);
+        Texture::SerializeIndex(archive, textureIndex);
+        return true;
+    }
+    void Evaluate(IMaterialRenderContext&, Float4) override {}
+    void GetTexture(IMaterialRenderContext& context, TextureHandle& out) override {
+        if (resolved == nullptr && textureIndex == -1) {
+            context.GetTextureByName(Name(name), out);
+            return;
+        }
+        TextureExpression::GetTexture(context, out);
+    }
+
+    std::string name;
+
+private:
+    bool Equal(const TextureParameter& other) const override {
+        return textureIndex == other.textureIndex && name == other.name;
+    }
+};
+
+// Its value is the flip-book frame the render side leaves in w, spread over x, y and z.
+class FlipBookTextureParameter final : public TextureKind<FlipBookTextureParameter> {
+public:
+    static constexpr ExpressionId kId = ExpressionId::FlipBookTextureParameter;
+    static constexpr const char* kName = "FlipBookTextureParameter";
+
+    bool Serialize(Archive&) override { return true; }
+    void Evaluate(IMaterialRenderContext&, Float4 out) override { out[0] = out[1] = out[2] = out[3]; }
+
+private:
+    bool Equal(const FlipBookTextureParameter& other) const override { return textureIndex == other.textureIndex; }
 };
 
 template <typename Kind>
@@ -735,6 +800,33 @@ ExpressionRef MakeVectorParameter(const std::string& name, const float defaultVa
     return made;
 }
 
+ExpressionRef MakeTexture(int32_t textureIndex) {
+    auto made = New<Texture>();
+    made->textureIndex = textureIndex;
+    return made;
+}
+
+ExpressionRef MakeTextureParameter(const std::string& name, int32_t textureIndex) {
+    auto made = New<TextureParameter>();
+    made->name = name;
+    made->textureIndex = textureIndex;
+    return made;
+}
+
+ExpressionRef MakeFlipBookTextureParameter(int32_t textureIndex) {
+    auto made = New<FlipBookTextureParameter>();
+    made->textureIndex = textureIndex;
+    return made;
+}
+
+void TextureExpression::GetTexture(IMaterialRenderContext& context, TextureHandle& out) {
+    if (resolved != nullptr) {
+        out = resolved;
+        return;
+    }
+    context.GetTexture(textureIndex, out);
+}
+
 const UniformExpressionType* FindExpressionType(uint32_t id) {
     // Filled once, before the first archive is read.
     static const std::array<const UniformExpressionType*, kKindCount> table = [] {
@@ -761,7 +853,10 @@ const UniformExpressionType* FindExpressionType(uint32_t id) {
                                                   &KindRecord<Clock<ExpressionId::Time>>::Get(),
                                                   &KindRecord<Clock<ExpressionId::RealTime>>::Get(),
                                                   &KindRecord<ScalarParameter>::Get(),
-                                                  &KindRecord<VectorParameter>::Get()}) {
+                                                  &KindRecord<VectorParameter>::Get(),
+                                                  &KindRecord<Texture>::Get(),
+                                                  &KindRecord<TextureParameter>::Get(),
+                                                  &KindRecord<FlipBookTextureParameter>::Get()}) {
             types[type->id] = type;
         }
         return types;

@@ -17,6 +17,7 @@ enum class ExpressionId : uint32_t {
     Constant = 4,
     ComponentSwizzle = 5,
     Curve = 6,
+    FlipBookTextureParameter = 7,
     Floor = 8,
     Fmod = 9,
     FoldedMath = 10,
@@ -32,6 +33,8 @@ enum class ExpressionId : uint32_t {
     Sine = 20,
     SquareRoot = 21,
     Time = 22,
+    Texture = 23,
+    TextureParameter = 24,
     VectorParameter = 25,
 };
 
@@ -48,5 +51,8 @@ ExpressionRef MakeCurve(uint32_t curveIndex, uint32_t valueIndex);
 ExpressionRef MakeTime(bool real);
 ExpressionRef MakeScalarParameter(const std::string& name, float defaultValue);
 ExpressionRef MakeVectorParameter(const std::string& name, const float defaultValue[4]);
+ExpressionRef MakeTexture(int32_t textureIndex);
+ExpressionRef MakeTextureParameter(const std::string& name, int32_t textureIndex);
+ExpressionRef MakeFlipBookTextureParameter(int32_t textureIndex);
 
 }  // namespace Vespra

@@ -79,6 +79,33 @@ uint32_t ShaderMapArchive::GetCurveAnimCount() const {
     return static_cast<uint32_t>(folder->Count([](const std::string& name) { return name != "Header"; }));
 }
 
+zubo::RefPtr<CurveAnimation> ShaderMapArchive::LoadCurveAnim(uint32_t n, CurveAnimationMaker make) const {
+    const std::optional<std::vector<uint8_t>> bytes = ReadEntry("CurveAnims/" + std::to_string(n));
+    if (!bytes) {
+        return nullptr;
+    }
+    MemoryReader reader(bytes->data(), bytes->size());
+    std::string curveName;
+    reader.SerializeString(curveName);
+    zubo::RefPtr<CurveAnimation> animation = make();
+    if (animation == nullptr) {
+        return nullptr;
+    }
+    animation->Serialize(reader);
+    for (const zubo::RefPtr<CurveData>& curve : curves) {
+        if (curve->GetName() == curveName) {
+            animation->data = curve;
+            break;
+        }
+    }
+    if ((animation->flags & CurveAnimation::kPlaysWhenLoaded) != 0) {
+        // Starts over: time 0 already lies inside [0, duration].
+        animation->flags |= CurveAnimation::kPlaying;
+        animation->time = 0.0f;
+    }
+    return animation;
+}
+
 bool ShaderMapArchive::HasUnrollStaticSwitch(const std::string& path) const {
     return zip->Exists(path + "/UnrollStaticSwitch");
 }

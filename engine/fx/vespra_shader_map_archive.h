@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/vespra_curve_animation.h"
 #include "engine/fx/vespra_curve_data.h"
 #include "engine/fx/vespra_uniform_expression_set.h"
 #include "engine/utils/ref_ptr.h"
@@ -31,6 +32,9 @@ public:
     // The entry opens and holds at least one byte.
     bool Exists(const std::string& entry) const;
     uint32_t GetCurveAnimCount() const;
+    // Animation n, linked to the first curve data of its name; one that plays when loaded starts
+    // at 0. None for a missing entry.
+    zubo::RefPtr<CurveAnimation> LoadCurveAnim(uint32_t n, CurveAnimationMaker make) const;
     bool HasUnrollStaticSwitch(const std::string& path) const;
     std::shared_ptr<UnrollStaticSwitchData> LoadUnrollStaticSwitch(const std::string& path) const;
     // None for a missing entry or damaged expressions.

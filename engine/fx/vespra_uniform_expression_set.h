@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/fx/vespra_counted.h"
+#include "engine/fx/vespra_material_render_context.h"
 #include "engine/utils/ref_ptr.h"
 
 namespace Vespra {
 
 class Archive;
-class IMaterialRenderContext;
+class TextureExpression;
 class UniformExpression;
 
 using ExpressionRef = zubo::RefPtr<UniformExpression>;
@@ -31,8 +33,31 @@ public:
     virtual bool IsIdentical(const UniformExpression& other) const = 0;
     virtual bool IsConstant() const = 0;
     virtual bool IsChangingPerFrame() const = 0;
+    // The expression itself for the texture kinds, null for the others.
+    virtual TextureExpression* GetTextureExpression() { return nullptr; }
     // Appends the expressions without inputs that this tree reads, in field order.
     virtual void CollectLeaves(std::vector<ExpressionRef>& leaves) = 0;
+};
+
+// The kinds that name a texture; they compute no value of their own.
+class TextureExpression : public UniformExpression {
+public:
+    TextureExpression* GetTextureExpression() override { return this; }
+    // The resolved texture, else the context's texture by index (or by name, for kinds that have one).
+    virtual void GetTexture(IMaterialRenderContext& context, TextureHandle& out);
+
+    int32_t textureIndex = -1;
+    TextureHandle resolved = nullptr;
+};
+
+// The kinds that read a material parameter: by name hash, or by the index a pass binds.
+class ParameterExpression : public UniformExpression {
+public:
+    std::string name;
+    uint32_t nameHash = 0;
+    // -1 until a pass binds the parameter's place among the effect's parameters.
+    int32_t index = -1;
+    bool useOverride = false;
 };
 
 using UniformExpressionList = std::vector<ExpressionRef>;

@@ -6,7 +6,9 @@
 #include "engine/device/device_texture.h"
 #include "engine/fx/param.h"
 #include <murmurhash.h>
+#include "engine/zbimage/pixel_format.h"
 #include "tests/engine/fx/capturing_log_sink.h"
+#include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::fx {
 namespace {
@@ -70,6 +72,35 @@ TEST(Param, SetNameKeepsTheHashEqualToTheName) {
     uint32_t expected = 0;
     lmmh_x86_32("WorldViewProj", 13, 0x9747b28c, &expected);
     EXPECT_EQ(param.nameHash, expected);
+}
+
+}  // namespace
+}  // namespace zubo::fx
+
+namespace zubo::fx {
+namespace {
+
+TEST(ParamTexture, CountsTheDeviceTextureItHolds) {
+    zubo::testing::RecordingDevice device;
+    const RefPtr<device::DeviceTexture> texture(
+        device.CreateTexture(0, 4, 4, 1, false, image::PixelFormat::A8R8G8B8, false));
+    ASSERT_EQ(texture->GetRefCount(), 1u);
+    {
+        auto param = std::make_shared<Param>();
+        param->Init(ParamKind::Sampler, 1, 1);
+        param->texture = texture;
+        EXPECT_EQ(texture->GetRefCount(), 2u);
+        const Param copy = *param;
+        EXPECT_EQ(copy.texture.Get(), texture.Get());
+        EXPECT_EQ(texture->GetRefCount(), 3u);
+        const RefPtr<device::DeviceTexture> back = param->texture;
+        EXPECT_EQ(back, texture);
+        EXPECT_EQ(texture->GetRefCount(), 4u);
+        param->texture = ParamTexture();
+        EXPECT_FALSE(param->texture);
+        EXPECT_EQ(texture->GetRefCount(), 3u);
+    }
+    EXPECT_EQ(texture->GetRefCount(), 1u);
 }
 
 }  // namespace

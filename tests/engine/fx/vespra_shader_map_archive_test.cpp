@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,21 +38,103 @@ TEST(ShaderMapArchive, OpensOnlyTaggedHeaders) {
 TEST(ShaderMapArchive, ReadsCurvesAndCountsAnimations) {
     const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("water.smp");
     ASSERT_NE(archive, nullptr);
-    ASSERT_EQ(archive->GetCurves().size(), 2u);
-    const CurveData* wave =
-        archive->GetCurves()[0]->GetName() == "Wave" ? archive->GetCurves()[0].Get() : archive->GetCurves()[1].Get();
-    ASSERT_EQ(wave->GetName(), "Wave");
+    ASSERT_EQ(archive->GetCurves().size(), 3u);
+    const CurveData* wave = nullptr;
+    for (const zubo::RefPtr<CurveData>& curve : archive->GetCurves()) {
+        if (curve->GetName() == "Wave") {
+            wave = curve.Get();
+        }
+    }
+    ASSERT_NE(wave, nullptr);
     ASSERT_EQ(wave->Curves().size(), 2u);
     EXPECT_EQ(wave->Curves()[0].size(), 1u);
     ASSERT_EQ(wave->Curves()[1].size(), 2u);
     // Key bytes as the writer laid them out: curve * 16 + key + position.
     EXPECT_EQ(wave->Curves()[1][1][0], 17);
     EXPECT_EQ(wave->Curves()[1][1][31], 48);
-    EXPECT_EQ(archive->GetCurveAnimCount(), 2u);
+    EXPECT_EQ(archive->GetCurveAnimCount(), 4u);
 
     EXPECT_TRUE(archive->Exists("water/0"));
     EXPECT_FALSE(archive->Exists("water/3"));
     EXPECT_FALSE(archive->Exists("water/9"));
+}
+
+// Interpolates the first curve's key records (time, then value) linearly, as curves are evaluated
+// until the render side brings its easing.
+class LinearCurveAnimation : public CurveAnimation {
+public:
+    static zubo::RefPtr<CurveAnimation> Make() { return zubo::RefPtr<CurveAnimation>(new LinearCurveAnimation); }
+
+    void Evaluate(float at, float out[4]) override {
+        const std::vector<std::pair<float, float>> keys = Keys();
+        float result = keys.empty() ? 0.0f : keys.front().second;
+        for (size_t i = 1; i < keys.size(); ++i) {
+            const auto& [t0, v0] = keys[i - 1];
+            const auto& [t1, v1] = keys[i];
+            if (at >= t0) {
+                result = at >= t1 ? v1 : v0 + (v1 - v0) * (at - t0) / (t1 - t0);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            out[i] = result;
+        }
+    }
+    float GetDuration() const override {
+        const std::vector<std::pair<float, float>> keys = Keys();
+        return keys.empty() ? -1.0f : keys.back().first - keys.front().first;
+    }
+
+private:
+    std::vector<std::pair<float, float>> Keys() const {
+        std::vector<std::pair<float, float>> keys;
+        if (data == nullptr || data->Curves().empty()) {
+            return keys;
+        }
+        for (const CurveData::Key& key : data->Curves()[0]) {
+            float timeAndValue[2];
+            std::memcpy(timeAndValue, key.data(), sizeof timeAndValue);
+            keys.emplace_back(timeAndValue[0], timeAndValue[1]);
+        }
+        return keys;
+    }
+};
+
+TEST(ShaderMapArchive, LoadsCurveAnimationsLinkedToTheirCurves) {
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "water.smp");
+    zubo::fx::QuorlineShaderMapLoader loader;
+    ASSERT_TRUE(zubo::fx::OpenQuorlineShaderMapArchive(loader, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    std::vector<zubo::RefPtr<CurveAnimation>> animations;
+    zubo::fx::LoadQuorlineCurveAnims(loader, &LinearCurveAnimation::Make, animations);
+    // Entries 0 to 2 hold animations; "notes" counts as a fourth that has no entry 3.
+    ASSERT_EQ(animations.size(), 4u);
+    EXPECT_EQ(animations[3], nullptr);
+
+    // Saved at time 7 of a 5-second ramp, it plays when loaded and so starts from 0.
+    CurveAnimation& ramp = *animations[0];
+    ASSERT_NE(ramp.data, nullptr);
+    EXPECT_EQ(ramp.data->GetName(), "Ramp");
+    EXPECT_EQ(ramp.GetDuration(), 5.0f);
+    EXPECT_EQ(ramp.flags, CurveAnimation::kPlaysWhenLoaded | CurveAnimation::kPlaying);
+    EXPECT_EQ(ramp.time, 0.0f);
+    ramp.Update(2.5f);
+    ramp.Update(1.0f);
+    EXPECT_EQ(ramp.value[0], 5.0f);
+    EXPECT_EQ(ramp.time, 3.5f);
+
+    ASSERT_NE(animations[1], nullptr);
+    EXPECT_EQ(animations[1]->data->GetName(), "Tide");
+    EXPECT_EQ(animations[1]->time, 0.5f);
+    EXPECT_EQ(animations[1]->flags, 3u);
+
+    ASSERT_NE(animations[2], nullptr);
+    EXPECT_EQ(animations[2]->data, nullptr);
+    EXPECT_EQ(animations[2]->time, 1.0f);
+    EXPECT_EQ(animations[2]->flags, CurveAnimation::kLooping);
+
+    EXPECT_EQ(loader.GetArchive()->LoadCurveAnim(9, &LinearCurveAnimation::Make), nullptr);
+    zubo::fx::QuorlineShaderMapLoader unopened;
+    zubo::fx::LoadQuorlineCurveAnims(unopened, &LinearCurveAnimation::Make, animations);
+    EXPECT_EQ(animations.size(), 4u);
 }
 
 TEST(ShaderMapArchive, ReadsStaticSwitchTables) {

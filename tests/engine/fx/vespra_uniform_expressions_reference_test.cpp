@@ -14,6 +14,7 @@
 
 #include "engine/fx/vespra_expression_kinds.h"
 #include "engine/fx/vespra_material_render_context.h"
+#include "engine/fx/vespra_name.h"
 #include "vespra_test_support.h"
 
 namespace Vespra {
@@ -25,6 +26,8 @@ public:
     void GetVectorParameterByIndex(int32_t, float[4]) override {}
     bool GetScalarParameter(uint32_t, float&) override { return false; }
     void GetScalarParameterByIndex(int32_t, float&) override {}
+    void GetTexture(int32_t, TextureHandle&) override {}
+    bool GetTextureByName(Name, TextureHandle&) override { return false; }
     void GetCurveAnimation(uint32_t, CurveAnimation*& out) override { out = nullptr; }
     void GetCurveValue(uint32_t, float[4]) override {}
     float GetTime() override { return 0; }

@@ -10,6 +10,7 @@
 #include "engine/fx/vespra_curve_animation.h"
 #include "engine/fx/vespra_expression_kinds.h"
 #include "engine/fx/vespra_material_render_context.h"
+#include "engine/fx/vespra_name.h"
 #include "engine/fx/vespra_uniform_expression_set.h"
 #include "engine/utils/hashing.h"
 
@@ -37,6 +38,14 @@ public:
         return true;
     }
     void GetScalarParameterByIndex(int32_t, float&) override {}
+    void GetTexture(int32_t index, TextureHandle& out) override { out = &textures[index & 3]; }
+    bool GetTextureByName(Name name, TextureHandle& out) override {
+        if (name == Name("Diffuse")) {
+            out = &named;
+            return true;
+        }
+        return false;
+    }
     void GetCurveAnimation(uint32_t index, CurveAnimation*& out) override { out = index == 0 ? animation : nullptr; }
     void GetCurveValue(uint32_t, float[4]) override {}
     float GetTime() override { return time; }
@@ -46,6 +55,8 @@ public:
     std::map<uint32_t, float> scalars;
     CurveAnimation* animation = nullptr;
     float time = 0;
+    int textures[4] = {};
+    int named = 0;
 };
 
 ExpressionRef Const(Vec v, uint8_t type = 0) { return MakeConstant(v.data(), type); }
@@ -99,6 +110,9 @@ TEST(UniformExpressions, EvaluateEdgeCases) {
         {"time", MakeTime(false), {0, 0, 0, 0}, {2, 2, 2, 2}},
         {"real time", MakeTime(true), {0, 0, 0, 0}, {102, 102, 102, 102}},
         {"no curve", MakeCurve(3, 0xFFFFFFFF), {9, 9, 9, 9}, {0, 0, 0, 0}},
+        {"texture", MakeTexture(1), {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"texture parameter", MakeTextureParameter("Diffuse", -1), {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"flip-book spreads w", MakeFlipBookTextureParameter(0), {1, 2, 3, 4}, {4, 4, 4, 4}},
     };
     FakeContext context;
     context.scalars[zubo::common::HashString("Alpha")] = 0.5f;
@@ -131,6 +145,32 @@ TEST(UniformExpressions, CurvesAdvanceWithTheContextTime) {
     EXPECT_EQ(Eval(curve, context), (Vec{2, 4, 6, 8}));
 }
 
+TEST(UniformExpressions, TextureKindsFindTheirTextures) {
+    FakeContext context;
+    const auto textureOf = [&context](const ExpressionRef& expression) {
+        TextureHandle texture = nullptr;
+        TextureExpression* kind = expression->GetTextureExpression();
+        EXPECT_EQ(kind, expression.Get());
+        if (kind != nullptr) {
+            kind->GetTexture(context, texture);
+        }
+        return texture;
+    };
+    EXPECT_EQ(textureOf(MakeTexture(2)), &context.textures[2]);
+    EXPECT_EQ(textureOf(MakeFlipBookTextureParameter(1)), &context.textures[1]);
+    EXPECT_EQ(textureOf(MakeTextureParameter("Diffuse", -1)), &context.named);
+    EXPECT_EQ(textureOf(MakeTextureParameter("Normal", -1)), nullptr);
+    EXPECT_EQ(textureOf(MakeTextureParameter("Diffuse", 3)), &context.textures[3]);
+    int resolved = 0;
+    const ExpressionRef parameter = MakeTextureParameter("Diffuse", -1);
+    parameter->GetTextureExpression()->resolved = &resolved;
+    EXPECT_EQ(textureOf(parameter), &resolved);
+
+    for (const ExpressionRef& other : {Const({1, 1, 1, 1}), MakeTime(false), MakeScalarParameter("Diffuse", 0)}) {
+        EXPECT_EQ(other->GetTextureExpression(), nullptr);
+    }
+}
+
 TEST(UniformExpressions, IdentityConstancyAndFrames) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(Const({1, 2, 3, 4}, 0)->IsIdentical(*Const({1, 2, 3, 4}, 1)));
@@ -144,6 +184,14 @@ TEST(UniformExpressions, IdentityConstancyAndFrames) {
     EXPECT_TRUE(MakeCurve(1, 2)->IsIdentical(*MakeCurve(1, 5)));
     EXPECT_TRUE(MakeScalarParameter("A", 1)->IsIdentical(*MakeScalarParameter("A", 1)));
     EXPECT_FALSE(MakeScalarParameter("A", 1)->IsIdentical(*MakeScalarParameter("A", 2)));
+    EXPECT_TRUE(MakeTexture(1)->IsIdentical(*MakeTexture(1)));
+    EXPECT_FALSE(MakeTexture(1)->IsIdentical(*MakeTexture(2)));
+    EXPECT_TRUE(MakeTextureParameter("A", 1)->IsIdentical(*MakeTextureParameter("A", 1)));
+    EXPECT_FALSE(MakeTextureParameter("A", 1)->IsIdentical(*MakeTextureParameter("B", 1)));
+    EXPECT_FALSE(MakeTextureParameter("A", 1)->IsIdentical(*MakeTextureParameter("A", 2)));
+    EXPECT_TRUE(MakeFlipBookTextureParameter(1)->IsIdentical(*MakeFlipBookTextureParameter(1)));
+    EXPECT_FALSE(MakeFlipBookTextureParameter(1)->IsIdentical(*MakeFlipBookTextureParameter(2)));
+    EXPECT_FALSE(MakeFlipBookTextureParameter(1)->IsIdentical(*MakeTexture(1)));
 
     const struct {
         const char* what;
@@ -157,6 +205,9 @@ TEST(UniformExpressions, IdentityConstancyAndFrames) {
         {"parameter", MakeScalarParameter("A", 1), false, false},
         {"clamped curve", MakeClamp(MakeCurve(0, 0), Const({0, 0, 0, 0}), Const({1, 1, 1, 1})), false, true},
         {"abs of real time", MakeUnary(ExpressionId::Abs, MakeTime(true)), false, true},
+        {"texture", MakeTexture(0), false, false},
+        {"texture parameter", MakeTextureParameter("A", -1), false, false},
+        {"flip-book", MakeFlipBookTextureParameter(0), false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.expression->IsConstant(), c.constant) << c.what;
@@ -180,6 +231,10 @@ TEST(UniformExpressions, CollectLeavesInFieldOrder) {
     leaves.clear();
     MakeUnary(ExpressionId::Saturate, nullptr)->CollectLeaves(leaves);
     EXPECT_TRUE(leaves.empty());
+    const ExpressionRef texture = MakeTextureParameter("A", 0);
+    texture->CollectLeaves(leaves);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].Get(), texture.Get());
 }
 
 UniformExpressionSet EverySetKind() {
@@ -202,6 +257,11 @@ UniformExpressionSet EverySetKind() {
     set.extraB.push_back(MakeComponentSwizzle(c, swizzle, 3));
     set.extraB.push_back(MakeCurve(4, 0xFFFFFFFF));
     set.texturesA.push_back(MakeUnary(ExpressionId::Saturate, nullptr));
+    set.texturesA.push_back(MakeTexture(7));
+    set.texturesB.push_back(MakeTextureParameter("Diffuse", 2));
+    set.texturesB.push_back(MakeTextureParameter("Normal", -1));
+    // Its texture index is not part of the serialised form.
+    set.texturesB.push_back(MakeFlipBookTextureParameter(-1));
     return set;
 }
 
@@ -271,7 +331,11 @@ TEST(UniformExpressionSet, RefusesDamagedSets) {
     } cases[] = {
         {"constant", SetOf(constant), true},
         {"type id 26", SetOf({26}), false},
-        {"texture kind", SetOf({23, 0, 0, 0, 0}), false},
+        {"texture", SetOf({23, 2, 0, 0, 0}), true},
+        {"texture parameter", SetOf({24, 1, 0, 0, 0, 'A', 0xFF, 0xFF, 0xFF, 0xFF}), true},
+        {"flip-book", SetOf({7}), true},
+        {"truncated texture", SetOf({23, 2, 0}), false},
+        {"truncated texture parameter", SetOf({24, 0x40, 0, 0, 0, 'A', 0xFF, 0xFF, 0xFF, 0xFF}), false},
         {"swizzle index 3", SetOf(swizzle), true},
         {"swizzle index 4", SetOf(badSwizzle), false},
         {"append count 4", SetOf(append), true},

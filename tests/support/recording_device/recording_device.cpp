@@ -7,8 +7,10 @@
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/fx/i_pipeline.h"
+#include "engine/fx/shader_source.h"
 #include "engine/math3d/color.h"
 #include "engine/math3d/rect.h"
+#include "tests/support/recording_device/recording_pipeline.h"
 #include "tests/support/recording_device/recording_resources.h"
 #include "tests/support/recording_device/recording_swap_chain.h"
 
@@ -26,17 +28,23 @@ void RecordingDevice::ApplySamplerState(unsigned sampler, unsigned state, unsign
     Record("ApplySamplerState", FormatArgs(sampler, state, value));
 }
 
-std::shared_ptr<fx::IPipeline> RecordingDevice::CreatePipeline(const char*, unsigned size,
+std::shared_ptr<fx::IPipeline> RecordingDevice::CreatePipeline(const char* data, unsigned size,
                                                                const fx::AttributeList& attributes) {
     Record("CreatePipeline", FormatArgs(size, attributes.attributes.size()));
-    return answers.pipeline;
+    if (answers.pipeline != nullptr) {
+        return answers.pipeline;
+    }
+    return RecordingPipeline::FromBinary(log, data, size);
 }
 
 std::shared_ptr<fx::IPipeline> RecordingDevice::CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
                                                                          std::shared_ptr<fx::ShaderSource> pixel,
                                                                          const fx::AttributeList& attributes) {
     Record("CreatePipelineFromSource", FormatArgs(vertex != nullptr, pixel != nullptr, attributes.attributes.size()));
-    return nullptr;
+    if (answers.pipeline != nullptr || !answers.compilePipelines || vertex == nullptr) {
+        return answers.pipeline;
+    }
+    return std::make_shared<RecordingPipeline>(log, vertex->name, pixel != nullptr ? pixel->name : std::string());
 }
 
 void RecordingDevice::ApplyPipeline(std::shared_ptr<fx::IPipeline> pipeline) {

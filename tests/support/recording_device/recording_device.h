@@ -28,8 +28,10 @@ struct RecordingAnswers {
     unsigned occlusionResult = 0;
     // What ReadBackColorPixel writes.
     unsigned pixel = 0;
-    // What both pipeline creations return.
+    // What both pipeline creations return; when none, sources compile into recording pipelines (unless
+    // compilePipelines is false) and images into the recording pipelines they were written from.
     std::shared_ptr<fx::IPipeline> pipeline;
+    bool compilePipelines = true;
     image::PixelFormat defaultColorFormat = image::PixelFormat::A8R8G8B8;
 };
 

@@ -1,0 +1,270 @@
+#include "engine/fx/shader_preprocessor.h"
+
+#include <boost/wave.hpp>
+#include <boost/wave/cpplexer/cpp_lex_iterator.hpp>
+#include <boost/wave/cpplexer/cpp_lex_token.hpp>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "engine/fx/define_map.h"
+#include "engine/fx/include_opener.h"
+#include "engine/fx/log_interface.h"
+#include "engine/fx/macro_expression.h"
+
+namespace zubo::fx {
+
+namespace wave = boost::wave;
+
+// What the preprocessor's hooks reach: the opener, and the watcher of definitions with the
+// expressions still waiting for a value.
+struct ShaderPreprocessor::State {
+    DefineMap* defines;
+    IncludeOpener* opener;
+    std::string fileName;
+    std::map<std::string, MacroExpression> pending;
+
+    // The effect's own name for the main file the preprocessor knows as "<Unknown>".
+    std::string Named(const std::string& name) const { return name.empty() || name[0] == '<' ? fileName : name; }
+
+    void Watch(const std::string& name, const std::vector<MacroToken>& tokens) {
+        if (tokens.empty()) {
+            if (defines != nullptr) {
+                defines->Set(name, 1, true);
+            }
+            return;
+        }
+        std::optional<MacroExpression> expression = MacroExpression::Build(tokens, defines);
+        if (!expression) {
+            return;
+        }
+        if (defines != nullptr && expression->Evaluate(defines)) {
+            defines->Set(name, static_cast<uint32_t>(expression->GetValue()), true);
+            pending.erase(name);
+            return;
+        }
+        pending.insert_or_assign(name, std::move(*expression));
+    }
+};
+
+namespace {
+
+using Token = wave::cpplexer::lex_token<>;
+using LexIterator = wave::cpplexer::lex_iterator<Token>;
+
+MacroToken ToMacroToken(const Token& token) {
+    const wave::token_id id = wave::token_id(token);
+    const std::string text(token.get_value().c_str());
+    if (IS_CATEGORY(id, wave::IntegerLiteralTokenType) || id == wave::T_PP_NUMBER) {
+        return {MacroToken::Kind::Number, text, static_cast<uint32_t>(id)};
+    }
+    if (id == wave::T_IDENTIFIER) {
+        return {MacroToken::Kind::Identifier, text, static_cast<uint32_t>(id)};
+    }
+    return {MacroToken::Kind::Symbol, text, static_cast<uint32_t>(id)};
+}
+
+bool IsSpace(wave::token_id id) {
+    return IS_CATEGORY(id, wave::WhiteSpaceTokenType) || IS_CATEGORY(id, wave::EOLTokenType) ||
+           IS_CATEGORY(id, wave::EOFTokenType) || id == wave::T_PLACEMARKER;
+}
+
+// Watches definitions and finds includes through the opener.
+class Hooks : public wave::context_policies::default_preprocessing_hooks {
+public:
+    explicit Hooks(ShaderPreprocessor::State* state = nullptr) : state(state) {}
+
+    template <typename ContextT, typename TokenT, typename ParametersT, typename DefinitionT>
+    void defined_macro(ContextT const&, TokenT const& name, bool functionLike, ParametersT const&,
+                       DefinitionT const& definition, bool predefined) {
+        if (functionLike || predefined) {
+            return;
+        }
+        std::vector<MacroToken> tokens;
+        for (const auto& token : definition) {
+            if (!IsSpace(wave::token_id(token))) {
+                tokens.push_back(ToMacroToken(token));
+            }
+        }
+        state->Watch(name.get_value().c_str(), tokens);
+    }
+
+    template <typename ContextT>
+    bool locate_include_file(ContextT& ctx, std::string& filePath, bool, char const*, std::string& dirPath,
+                             std::string& nativeName) {
+        const std::string including = state->Named(ctx.get_current_filename());
+        std::string located;
+        if (!state->opener->Locate(including, filePath, &located)) {
+            return false;
+        }
+        nativeName = located;
+        const size_t slash = located.find_last_of("/\\");
+        dirPath = slash == std::string::npos ? std::string() : located.substr(0, slash);
+        return true;
+    }
+
+    ShaderPreprocessor::State* state;
+};
+
+// Reads included files through the opener instead of the file system.
+struct OpenerInput {
+    template <typename IterContextT>
+    class inner {
+    public:
+        template <typename PositionT>
+        static void init_iterators(IterContextT& iterContext, PositionT const& position,
+                                   wave::language_support language) {
+            using Iterator = typename IterContextT::iterator_type;
+            IncludeOpener& opener = *iterContext.ctx.get_hooks().state->opener;
+            if (!opener.Open(iterContext.filename.c_str(), &iterContext.source)) {
+                BOOST_WAVE_THROW_CTX(iterContext.ctx, wave::preprocess_exception, bad_include_file,
+                                     iterContext.filename.c_str(), position);
+                return;
+            }
+            iterContext.first = Iterator(iterContext.source.begin(), iterContext.source.end(),
+                                         PositionT(iterContext.filename), language);
+            iterContext.last = Iterator();
+        }
+
+        std::string source;
+    };
+};
+
+using Context = wave::context<std::string::const_iterator, LexIterator, OpenerInput, Hooks>;
+
+// A recoverable error that repeats without a token between is taken as one that is not.
+constexpr int kMaxRecoveries = 1000;
+
+// Setting a context up reads state Wave shares between contexts unguarded: libc's time buffers for
+// __DATE__ and __TIME__ and Boost.Filesystem's initial path.
+std::mutex& SetupLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+struct ShaderPreprocessor::Wave {
+    Wave(const std::string& text, const char* name, State* state)
+        : context(text.begin(), text.end(), name, Hooks(state)) {}
+
+    Context context;
+    Context::iterator_type current;
+    bool started = false;
+    bool advance = false;
+    bool done = false;
+    Pull ending = Pull::End;
+};
+
+ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::string name, DefineMap* defines,
+                                       bool unknownName, IncludeOpener* opener)
+    : text(source, length != 0 ? length : std::strlen(source)),
+      fileName(std::move(name)),
+      state(std::make_unique<State>(
+          State{defines, opener != nullptr ? opener : DefaultIncludeOpener::Instance().get(), fileName, {}})) {
+    try {
+        std::lock_guard<std::mutex> hold(SetupLock());
+        wave = std::make_unique<Wave>(text, unknownName ? kUnknownName : fileName.c_str(), state.get());
+        wave->context.set_language(wave::language_support(
+            wave->context.get_language() | wave::support_option_long_long | wave::support_option_variadics));
+        if (defines != nullptr) {
+            for (const auto& [macro, value] : defines->GetValues()) {
+                wave->context.add_macro_definition(macro + "=" + std::to_string(static_cast<int32_t>(value)), true);
+            }
+        }
+    } catch (const wave::cpp_exception& error) {
+        LogError("[shader] %s: %s", fileName.c_str(), error.description());
+        wave = nullptr;
+    } catch (const std::exception& error) {
+        LogError("[shader] %s: %s", fileName.c_str(), error.what());
+        wave = nullptr;
+    }
+}
+
+ShaderPreprocessor::~ShaderPreprocessor() = default;
+
+ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
+    if (wave == nullptr) {
+        return Pull::Failed;
+    }
+    for (int recoveries = 0; !wave->done;) {
+        std::string file;
+        size_t line = 0;
+        size_t column = 0;
+        std::string description;
+        bool recoverable = false;
+        try {
+            if (!wave->started) {
+                std::lock_guard<std::mutex> hold(SetupLock());
+                wave->current = wave->context.begin();
+                wave->started = true;
+            } else if (wave->advance) {
+                ++wave->current;
+            }
+            wave->advance = true;
+            if (wave->current == wave->context.end()) {
+                wave->done = true;
+                break;
+            }
+            const Token& found = *wave->current;
+            token.id = static_cast<uint32_t>(wave::token_id(found));
+            token.text = found.get_value().c_str();
+            token.file = state->Named(found.get_position().get_file().c_str());
+            token.line = static_cast<uint32_t>(found.get_position().get_line());
+            token.column = static_cast<uint32_t>(found.get_position().get_column());
+            return Pull::Token;
+        } catch (const wave::cpp_exception& error) {
+            file = error.file_name();
+            line = error.line_no();
+            column = error.column_no();
+            description = error.description();
+            recoverable = error.is_recoverable();
+        } catch (const wave::cpplexer::lexing_exception& error) {
+            file = error.file_name();
+            line = error.line_no();
+            column = error.column_no();
+            description = error.description();
+            recoverable = error.is_recoverable();
+        } catch (const std::exception& error) {
+            description = error.what();
+        }
+        // The iterator already stands past what failed: go on from it without a step.
+        wave->advance = false;
+        const std::string where = state->Named(file);
+        if (recoverable && ++recoveries < kMaxRecoveries) {
+            LogWarning("[shader] %s(%d:%d): %s", where.c_str(), static_cast<int>(line), static_cast<int>(column),
+                       description.c_str());
+            continue;
+        }
+        LogError("[shader] %s(%d:%d): %s", where.c_str(), static_cast<int>(line), static_cast<int>(column),
+                 description.c_str());
+        wave->done = true;
+        wave->ending = Pull::Failed;
+    }
+    return wave->ending;
+}
+
+void ShaderPreprocessor::ResolveDefinitions() {
+    if (wave == nullptr) {
+        return;
+    }
+    for (bool recorded = true; recorded;) {
+        recorded = false;
+        for (auto& [name, expression] : state->pending) {
+            if (!expression.IsEvaluated() && expression.Evaluate(state->defines)) {
+                if (state->defines != nullptr) {
+                    state->defines->Set(name, static_cast<uint32_t>(expression.GetValue()), false);
+                }
+                recorded = true;
+            }
+        }
+    }
+    for (const auto& [name, expression] : state->pending) {
+        if (!expression.IsEvaluated()) {
+            LogWarning("[shader] Failed to derivate the value of definition %s", name.c_str());
+        }
+    }
+}
+
+}  // namespace zubo::fx
