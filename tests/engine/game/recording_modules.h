@@ -155,6 +155,8 @@ public:
     }
     uint64_t GetTextureMemoryUsed() override { return 0; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
 
     bool initResult = true;
     int32_t setModeResult = 0;
@@ -183,6 +185,7 @@ public:
     void Update(float) override { journal->push_back("world update"); }
     void Draw(float) override { journal->push_back("world draw"); }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    world::IScene* GetCurrentScene() override { return nullptr; }
     bool initResult = true;
     float frameInterval = 0;
 

@@ -67,6 +67,8 @@ public:
     }
     uint64_t GetTextureMemoryUsed() override { return 0; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
 
     // Runs while the game applies its first render mode, before start-up completes.
     std::function<void()> onSetRenderMode;
