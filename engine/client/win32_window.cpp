@@ -15,6 +15,7 @@
 #include "engine/client/events/input_events.h"
 #include "engine/client/user_message_mailbox.h"
 #include "platform/win32/win32_constants.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/win32_messages.h"
 #include "platform/win32/win32_system.h"
@@ -100,6 +101,13 @@ Win32Window::~Win32Window() {
         std::lock_guard<std::mutex> guard(Windows().mutex);
         Windows().windows.erase(window);
     }
+    for (const auto& [hash, cursor] : cursors) {
+        if (GetCursor() == cursor) {
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        }
+        DestroyCursor(cursor);
+    }
+    DestroyIcon(icon);
 }
 
 void* Win32Window::QueryType(int32_t typeId) { return typeId == kTypeId ? this : ZuboWindow::QueryType(typeId); }
@@ -461,6 +469,10 @@ LRESULT Win32Window::HandleSetCursor() {
         SetCursor(nullptr);
         return 1;
     }
+    if (customCursor != nullptr) {
+        SetCursor(customCursor);
+        return 1;
+    }
     return 0;
 }
 
@@ -515,6 +527,10 @@ void Win32Window::ShowCursor(bool visible) {
         return;
     }
     g_cursorVisible.store(visible);
+    RefreshCursor();
+}
+
+void Win32Window::RefreshCursor() {
     PostMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 

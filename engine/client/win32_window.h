@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ public:
     // Records the position when the move succeeds.
     bool SetPosition(int32_t x, int32_t y);
     bool SetSize(int32_t width, int32_t height);
+    // The icon file (a plain file, not a resource) as the big and small icon; false before the
+    // window exists or when the file is no icon, which goes to the debugger output.
+    bool SetIcon(const char* path);
+    // A .cur or .ani resource as the cursor over the window, loaded once per resource path;
+    // nothing before the window exists or for an empty path.
+    void SetCursorFile(const char* path);
+    // Posts the window the message that makes it set its cursor again.
+    void RefreshCursor();
     void ApplyPendingResize();
     bool GetCursorPosition(Point* point) const;
     void ShowCursor(bool visible);
@@ -121,6 +130,8 @@ private:
     void HandleMouseWheel(winapi::WPARAM wParam, winapi::LPARAM lParam);
     winapi::LRESULT HandleSetCursor();
     bool MoveClientRect(int32_t x, int32_t y, int32_t width, int32_t height, winapi::UINT flags);
+    // The cursor made from the resource's bytes through a temporary file; null on failure.
+    static winapi::HCURSOR LoadCursorResource(const char* path);
 
     std::string className;
     winapi::HWND window = nullptr;
@@ -144,6 +155,10 @@ private:
     std::shared_ptr<InputFinishCallback> inputCallback;
     ContentReview review;
     bool volumeStateReporting = false;
+    // Cursor files by the hash of their normalised resource path, and the one in use.
+    std::map<uint32_t, winapi::HCURSOR> cursors;
+    winapi::HCURSOR customCursor = nullptr;
+    winapi::HICON icon = nullptr;
 };
 
 }  // namespace zubo::toolkit

@@ -25,4 +25,20 @@ std::string EnginePath(std::string_view systemPath) {
     return result;
 }
 
+bool IsLexicallyNormal(std::string_view systemPath) {
+    if (systemPath.find("//") != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= systemPath.size()) {
+        const size_t end = std::min(systemPath.find('/', start), systemPath.size());
+        const std::string_view part = systemPath.substr(start, end - start);
+        if (part == "." || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace zubo::filesystem

@@ -11,5 +11,8 @@ std::string AbsoluteSystemPath(std::string_view enginePath);
 
 // The engine form of a system path: '\' separators.
 std::string EnginePath(std::string_view systemPath);
+// Whether std::filesystem's lexically_normal would give the path back unchanged: no empty, "."
+// or ".." part. Answers false in every doubtful case.
+bool IsLexicallyNormal(std::string_view systemPath);
 
 }  // namespace zubo::filesystem

@@ -1,6 +1,7 @@
 #include "engine/filesystem/zb_memory_file.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/filesystem/seek_target.h"
@@ -8,11 +9,14 @@
 namespace zubo::filesystem {
 
 std::shared_ptr<ZBMemoryFile> ZBMemoryFile::Create(uint32_t size) {
-    uint8_t* bytes = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
-    if (bytes == nullptr) {
+    // One allocation for the bytes and their count, left uninitialised: every caller fills them.
+    std::shared_ptr<uint8_t[]> bytes;
+    try {
+        bytes = std::make_shared_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return std::make_shared<ZBMemoryFile>(std::shared_ptr<uint8_t[]>(bytes), size);
+    return std::make_shared<ZBMemoryFile>(std::move(bytes), size);
 }
 
 ZBMemoryFile::ZBMemoryFile(std::shared_ptr<uint8_t[]> buffer, uint32_t size) : size(size), buffer(std::move(buffer)) {}

@@ -14,11 +14,15 @@ std::shared_ptr<ZBRealFile> ZBRealFile::Reopen() {
     return opener ? opener->Open(path) : nullptr;
 }
 
-bool ReadAt(ZBRealFile& file, uint64_t offset, void* buffer, uint32_t count) {
-    if (offset > uint64_t{INT64_MAX} || file.Seek(static_cast<int64_t>(offset), kSeekSet) != 0) {
+bool ZBRealFile::ReadRange(uint64_t offset, void* buffer, uint32_t count) {
+    if (offset > uint64_t{INT64_MAX} || Seek(static_cast<int64_t>(offset), kSeekSet) != 0) {
         return false;
     }
-    return file.Read(buffer, count) == count;
+    return Read(buffer, count) == count;
+}
+
+bool ReadAt(ZBRealFile& file, uint64_t offset, void* buffer, uint32_t count) {
+    return file.ReadRange(offset, buffer, count);
 }
 
 std::unique_ptr<uint8_t[]> ReadWhole(ZBRealFile& file) {

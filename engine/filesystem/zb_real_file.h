@@ -24,6 +24,9 @@ public:
     virtual std::string GetPath() const { return path; }
     virtual std::string GetOpenerTag() const { return openerTag; }
     virtual bool GetHandle(intptr_t& handle, uint64_t& offset) = 0;
+    // Reads count bytes at offset, true only when every byte came; a seek and a read unless the
+    // file can read at an offset directly. The position afterwards is not part of the contract.
+    virtual bool ReadRange(uint64_t offset, void* buffer, uint32_t count);
     // A new, independent file on the same path at position 0; by default opened again through
     // the opener registered under this file's tag.
     virtual std::shared_ptr<ZBRealFile> Reopen();

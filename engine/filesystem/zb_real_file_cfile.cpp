@@ -1,5 +1,10 @@
 #include "engine/filesystem/zb_real_file_cfile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
 namespace zubo::filesystem {
 
 ZBRealFileCFile::ZBRealFileCFile(std::string path, std::string openerTag, std::FILE* stream, uint32_t size)
@@ -44,6 +49,26 @@ void ZBRealFileCFile::Close() {
         std::fclose(stream);
         stream = nullptr;
     }
+}
+
+bool ZBRealFileCFile::ReadRange(uint64_t offset, void* buffer, uint32_t count) {
+    if (stream == nullptr || offset > uint64_t{INT64_MAX} - count) {
+        return false;
+    }
+    const int descriptor = fileno(stream);
+    uint32_t total = 0;
+    while (total < count) {
+        const ssize_t got =
+            ::pread(descriptor, static_cast<char*>(buffer) + total, count - total, static_cast<off_t>(offset + total));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        total += static_cast<uint32_t>(got);
+    }
+    return total == count;
 }
 
 bool ZBRealFileCFile::GetHandle(intptr_t& handle, uint64_t& offset) {

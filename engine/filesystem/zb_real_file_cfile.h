@@ -20,6 +20,9 @@ public:
     void Close() override;
     bool IsClosed() override { return stream == nullptr; }
     bool GetHandle(intptr_t& handle, uint64_t& offset) override;
+    // Straight from the descriptor: a seek on the stream would read a whole block into its
+    // buffer before the read proper.
+    bool ReadRange(uint64_t offset, void* buffer, uint32_t count) override;
 
 private:
     std::FILE* stream;

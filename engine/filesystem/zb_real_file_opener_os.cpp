@@ -174,8 +174,12 @@ uint32_t ZBRealFileOpenerOS::RemoveAll(const std::string& path) {
 }
 
 std::shared_ptr<ZBRealFile> ZBRealFileOpenerCFile::Open(const std::string& path) {
-    const std::string text = EnginePath(fs::path(common::ToSystemPath(path)).lexically_normal().string());
-    std::FILE* stream = std::fopen(common::ToSystemPath(text).c_str(), "rb");
+    // Most paths are normal already: the path object's parse and rebuild cost more than the open.
+    std::string system = common::ToSystemPath(path);
+    if (!IsLexicallyNormal(system)) {
+        system = fs::path(system).lexically_normal().string();
+    }
+    std::FILE* stream = std::fopen(system.c_str(), "rb");
     if (stream == nullptr) {
         return nullptr;
     }
@@ -184,7 +188,8 @@ std::shared_ptr<ZBRealFile> ZBRealFileOpenerCFile::Open(const std::string& path)
         std::fclose(stream);
         return nullptr;
     }
-    return std::make_shared<ZBRealFileCFile>(text, GetTag(), stream, ClampSize(static_cast<uint64_t>(info.st_size)));
+    return std::make_shared<ZBRealFileCFile>(EnginePath(system), GetTag(), stream,
+                                             ClampSize(static_cast<uint64_t>(info.st_size)));
 }
 
 std::shared_ptr<ZBRealFile> ZBRealFileOpenerMMap::Open(const std::string& path) {

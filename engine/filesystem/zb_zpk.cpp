@@ -64,8 +64,6 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
     }
     const zpk::IndexEntry entry = *found;
     const uint32_t kind = zpk::EntryKind(header, entry);
-    const std::string path = realFile->GetPath();
-    const std::string tag = realFile->GetOpenerTag();
     const int signedId = static_cast<int>(entry.id);
     if (kind > kKindLzo2a) {
         FsError("Unsupported compress type %d", static_cast<int>(kind));
@@ -76,8 +74,8 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
     const bool sane = kind == kKindStored ? entry.storedLength == entry.originalLength
                                           : PlausibleExpansion(entry.storedLength, entry.originalLength);
     if (!sane || !common::RangeWithin(entry.offset, entry.storedLength, realFile->GetSize())) {
-        FsError("Invalid zpk file %d in real file %s opener tag %s, offset %u, length %u", signedId, path.c_str(),
-                tag.c_str(), entry.offset, entry.storedLength);
+        FsError("Invalid zpk file %d in real file %s opener tag %s, offset %u, length %u", signedId,
+                realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str(), entry.offset, entry.storedLength);
         return;
     }
     if (kind == kKindStored && stream && entry.storedLength > 0) {
@@ -90,8 +88,8 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
     }
     std::shared_ptr<ZBMemoryFile> memory = ZBMemoryFile::Create(entry.originalLength);
     if (!memory) {
-        FsError("Failed to allocate zpk file %d in real file %s opener tag %s, size %u", signedId, path.c_str(),
-                tag.c_str(), entry.originalLength);
+        FsError("Failed to allocate zpk file %d in real file %s opener tag %s, size %u", signedId,
+                realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str(), entry.originalLength);
         return;
     }
     std::unique_ptr<uint8_t[]> stored;
@@ -112,8 +110,8 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
                 target = stored.get();
             }
             if (target == nullptr || !ReadAt(*realFile, entry.offset, target, entry.storedLength)) {
-                FsError("Failed to read zpk file %d in real file %s opener tag %s", signedId, path.c_str(),
-                        tag.c_str());
+                FsError("Failed to read zpk file %d in real file %s opener tag %s", signedId,
+                        realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str());
                 return;
             }
             source = target;
@@ -138,10 +136,12 @@ void ZBZpk::OpenById(std::shared_ptr<ZBFile>& file, uint32_t id, bool stream) {
         case DecodeStatus::kFailed:
             if (kind >= kKindLzo1) {
                 FsError("Failed to uncompress zpk file(LZO %d) %d in real file %s opener tag %s, error code %d",
-                        static_cast<int>(kind), signedId, path.c_str(), tag.c_str(), result.code);
+                        static_cast<int>(kind), signedId, realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str(),
+                        result.code);
             } else {
                 FsError("Failed to uncompress zpk file(%s) %d in real file %s opener tag %s, error code %d",
-                        KindName(kind), signedId, path.c_str(), tag.c_str(), result.code);
+                        KindName(kind), signedId, realFile->GetPath().c_str(), realFile->GetOpenerTag().c_str(),
+                        result.code);
             }
             return;
     }

@@ -186,6 +186,11 @@ void AsyncLoader::PostTask(ResTask* task) {
     wake.notify_all();
 }
 
+void AsyncLoader::Submit(common::AsyncData* task, int32_t priority) {
+    if (task != nullptr)
+        PostTask(new ResTask(*this, task, priority, true, true));
+}
+
 void AsyncLoader::AppendDeviceResource(ResTask* task, render::IDeviceResource* resource) {
     if (task == nullptr)
         return;

@@ -47,6 +47,7 @@ public:
 
     void ClearQueue() override;
     void PostTask(ResTask* task) override;
+    void Submit(common::AsyncData* task, int32_t priority) override;
     void AppendDeviceResource(ResTask* task, render::IDeviceResource* resource) override;
     int32_t GetQueueSize() override;
     ResTask* GetQueuedTask(int32_t index) override;
@@ -76,6 +77,8 @@ public:
     void SetFourthFlag(bool value) override { fourthFlag = value; }
     bool GetFourthFlag() override { return fourthFlag; }
     bool GetFourthAndThreaded() override { return fourthFlag && threadedDeviceResources; }
+    void SetResObjectCache(bool enabled) override { resObjectCache.store(enabled); }
+    bool IsResObjectCacheEnabled() override { return resObjectCache.load(); }
     void Lock() override { lock.lock(); }
     void Unlock() override { lock.unlock(); }
 
@@ -109,6 +112,7 @@ private:
     bool secondFlag = false;
     bool threadedDeviceResources = true;
     bool fourthFlag = true;
+    std::atomic<bool> resObjectCache{true};
     IEventRecorder* recorder = nullptr;
     int32_t recorderMode = 0;
 };

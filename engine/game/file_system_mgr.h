@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/game/i_file_system_mgr.h"
+#include "engine/game/loaded_packages.h"
 
 namespace zubo::filesystem {
 class ZBFileSystem;
@@ -31,6 +32,9 @@ public:
     void RefreshLoaders(const char* path) override;
     void ReloadPackages(const char* path) override;
     filesystem::ZBPackage* GetPackage(const char* fileSystem, const char* name) override;
+    bool LoadPackage(const char* path) override { return loadedPackages.Load(path); }
+    bool UnloadPackage(const char* path) override { return loadedPackages.Unload(path); }
+    LoadedPackages& Packages() { return loadedPackages; }
 
     // Adds or replaces the entry.
     void Register(const std::string& name, std::shared_ptr<filesystem::ZBFileSystem> fileSystem);
@@ -42,6 +46,7 @@ private:
     std::mutex lock;
     std::map<std::string, std::shared_ptr<filesystem::ZBFileSystem>> fileSystems;
     std::shared_ptr<FileSystemLogger> logger;
+    LoadedPackages loadedPackages;
 };
 
 }  // namespace zubo::game

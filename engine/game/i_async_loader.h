@@ -25,6 +25,9 @@ public:
     // Empties the queue; waits while a task runs.
     virtual void ClearQueue() = 0;
     virtual void PostTask(ResTask* task) = 0;
+    // Queues another module's task for the worker to load; the loader takes it over and
+    // releases it once it ran or was dropped.
+    virtual void Submit(common::AsyncData* task, int32_t priority) = 0;
     // The resource is handed to the renderer before the task runs.
     virtual void AppendDeviceResource(ResTask* task, render::IDeviceResource* resource) = 0;
     virtual int32_t GetQueueSize() = 0;
@@ -76,6 +79,9 @@ public:
     virtual bool GetFourthFlag() = 0;
     // Both the fourth flag and threaded device resources.
     virtual bool GetFourthAndThreaded() = 0;
+    // Whether the resource loaders may hand out one shared data object per name (on at start).
+    virtual void SetResObjectCache(bool enabled) = 0;
+    virtual bool IsResObjectCacheEnabled() = 0;
     // The queue lock; the loader's own operations may be called while it is held, except the
     // waits.
     virtual void Lock() = 0;

@@ -23,6 +23,9 @@ public:
     // normalised when it lies under the resource root, else out is left as it was.
     virtual void MakeFullPath(std::string& out, const char* path) = 0;
     virtual bool IsRelativePath(const char* path) = 0;
+    // The path relative to the resource root: a relative path normalised, an absolute one under
+    // the root without the root; any other path normalised but kept absolute.
+    virtual void MakeRelativePath(std::string& out, const char* path) = 0;
     virtual void NormalizePath(std::string& out, const char* name) = 0;
     virtual bool Register(const char* name) = 0;
     virtual bool Probe(const char* name) = 0;
@@ -44,6 +47,12 @@ public:
     virtual void RemoveListener(IFileSystemListener* listener) = 0;
     virtual void SetOwnerThread(uint32_t threadId) = 0;
     virtual uint32_t GetOwnerThread() = 0;
+    // Opening and finding names under the virtual folder `link` reach the package loaded as
+    // `package` (IFileSystemMgr::LoadPackage) instead; false when that package is not loaded or
+    // the link is no resource name.
+    virtual bool AddSymbolLink(const char* link, const char* package) = 0;
+    // False when there was no such link.
+    virtual bool RemoveSymbolLink(const char* link) = 0;
 };
 
 }  // namespace zubo::game

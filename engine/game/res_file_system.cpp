@@ -6,7 +6,13 @@
 #include "engine/filesystem/zb_file_system.h"
 #include "engine/filesystem/zb_real_file_opener.h"
 #include "engine/filesystem/zb_registries.h"
+#include "engine/filesystem/normalize_name.h"
+#include "engine/filesystem/zb_file.h"
+#include "engine/filesystem/zb_package.h"
+#include "engine/game/file.h"
 #include "engine/game/file_system.h"
+#include "engine/game/file_system_mgr.h"
+#include "engine/game/loaded_packages.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/paths.h"
 
@@ -23,7 +29,9 @@ ResFileSystem& ResFileSystem::Instance() {
     return resFileSystem;
 }
 
-ResFileSystem::ResFileSystem(FileSystem& res) : res(res) {}
+ResFileSystem::ResFileSystem(FileSystem& res) : ResFileSystem(res, FileSystemMgr::Instance().Packages()) {}
+
+ResFileSystem::ResFileSystem(FileSystem& res, LoadedPackages& packages) : res(res), packages(packages) {}
 
 std::string ResFileSystem::GetLoaderRoot(int32_t index) {
     const auto& loaders = res.Get()->GetLoaders();
@@ -76,6 +84,38 @@ void ResFileSystem::MakeFullPath(std::string& out, const char* path) {
 
 bool ResFileSystem::IsRelativePath(const char* path) { return common::IsRelativePath(path); }
 
+void ResFileSystem::MakeRelativePath(std::string& out, const char* path) {
+    out.clear();
+    if (path == nullptr)
+        return;
+    if (common::IsRelativePath(path)) {
+        if (!filesystem::NormalizeName(path, out))
+            out = path;
+        return;
+    }
+    std::string absolute = path;
+    std::replace(absolute.begin(), absolute.end(), '/', '\\');
+    out = ResolvePath(absolute);
+    const std::string root = ResolvePath(resourceRoot);
+    if (root.empty() || out.compare(0, root.size(), root) != 0)
+        return;
+    if (out.size() == root.size())
+        out.clear();
+    else if (out[root.size()] == '\\')
+        out.erase(0, root.size() + 1);
+}
+
+bool ResFileSystem::AddSymbolLink(const char* link, const char* package) {
+    return links.Add(link, packages.Find(package));
+}
+
+std::shared_ptr<filesystem::ZBPackage> ResFileSystem::LinkedPackage(const char* name, std::string& inner) {
+    std::string normalized;
+    if (links.Empty() || name == nullptr || !filesystem::NormalizeName(name, normalized))
+        return nullptr;
+    return links.Resolve(normalized, inner);
+}
+
 void ResFileSystem::NormalizePath(std::string& out, const char* name) { res.NormalizePath(out, name); }
 
 bool ResFileSystem::Register(const char* name) { return res.Register(name); }
@@ -84,7 +124,12 @@ bool ResFileSystem::Probe(const char* name) { return res.Probe(name); }
 
 bool ResFileSystem::IndexDirectory(const char* dir, bool recursive) { return res.IndexDirectory(dir, recursive); }
 
-bool ResFileSystem::Exists(const char* name) { return res.Exists(name); }
+bool ResFileSystem::Exists(const char* name) {
+    std::string inner;
+    if (std::shared_ptr<filesystem::ZBPackage> package = LinkedPackage(name, inner))
+        return package->Exists(inner);
+    return res.Exists(name);
+}
 
 void ResFileSystem::GetRealPath(std::string& out, const char* name) {
     res.GetRealPath(out, name);
@@ -93,7 +138,15 @@ void ResFileSystem::GetRealPath(std::string& out, const char* name) {
 
 int64_t ResFileSystem::GetLastWriteTime(const char* name) { return res.GetLastWriteTime(name); }
 
-IFile* ResFileSystem::Open(const char* name, bool stream) { return res.Open(name, stream); }
+IFile* ResFileSystem::Open(const char* name, bool stream) {
+    std::string inner;
+    std::shared_ptr<filesystem::ZBPackage> package = LinkedPackage(name, inner);
+    if (package == nullptr)
+        return res.Open(name, stream);
+    std::shared_ptr<filesystem::ZBFile> file;
+    package->Open(file, inner, stream);
+    return file ? new File(std::move(file)) : nullptr;
+}
 
 void ResFileSystem::SetCacheEnabled(bool enabled) { res.SetCacheEnabled(enabled); }
 

@@ -19,8 +19,14 @@ const common::SharedString& EmptyName() {
 
 }  // namespace
 
-ResTask::ResTask(AsyncLoader& loader, common::AsyncData* data, int32_t priority, bool destroyAfterRunning)
-    : loader(loader), destroyAfterRunning(destroyAfterRunning), priority(priority), data(data) {}
+ResTask::ResTask(AsyncLoader& loader, common::AsyncData* data, int32_t priority, bool destroyAfterRunning,
+                 bool ownsData)
+    : loader(loader), destroyAfterRunning(destroyAfterRunning), ownsData(ownsData), priority(priority), data(data) {}
+
+ResTask::~ResTask() {
+    if (ownsData && data != nullptr)
+        data->Release();
+}
 
 const common::SharedString& ResTask::GetName() { return data != nullptr ? data->GetName() : EmptyName(); }
 

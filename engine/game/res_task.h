@@ -19,8 +19,9 @@ class ResTask final : public common::AsyncData {
 public:
     static constexpr int32_t kDefaultPriority = 5;
 
-    // The task does not own the data object.
-    ResTask(AsyncLoader& loader, common::AsyncData* data, int32_t priority, bool destroyAfterRunning);
+    // The task does not own the data object unless told so; an owned one is released with it.
+    ResTask(AsyncLoader& loader, common::AsyncData* data, int32_t priority, bool destroyAfterRunning,
+            bool ownsData = false);
 
     // 1 while the data is idle or loading, else its last result code (0 loaded, below 0 failed).
     int32_t GetProgress() override;
@@ -50,11 +51,12 @@ public:
     std::vector<render::IDeviceResource*>& DeviceResources() { return deviceResources; }
 
 private:
-    ~ResTask() override = default;
+    ~ResTask() override;
     int32_t ReplayedProgress();
 
     AsyncLoader& loader;
     bool destroyAfterRunning;
+    bool ownsData;
     // Set by the game thread while the worker may be running the task.
     std::atomic<bool> cancelled{false};
     std::vector<render::IDeviceResource*> deviceResources;

@@ -26,6 +26,15 @@ CriticalSection& OutputLock() {
 
 constexpr char kThreadTags[] = {'M', 'G', 'L', 'V'};
 
+// The value's last `digits` decimal digits, zero-padded.
+char* PutDigits(char* out, int32_t value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + digits;
+}
+
 }  // namespace
 
 EngineLog& EngineLog::Instance() {
@@ -206,13 +215,23 @@ void EngineLog::BuildPrefix(int32_t channel, char (&prefix)[kPrefixSize]) {
     LocalTime now;
     ReadLocalTime(now);
     const char tag = ThreadTag(GetCurrentThreadId());
-    int length = std::snprintf(prefix, sizeof(prefix), "[%02d:%02d:%02d.%03d] %c ", now.hour, now.minute, now.second,
-                               now.millisecond, tag);
-    if (length < 0) {
-        prefix[0] = '\0';
-        length = 0;
-    }
-    channels.AppendChannelPart(channel, prefix, static_cast<size_t>(length), sizeof(prefix));
+    // "[hh:mm:ss.mmm] t ", written by hand: a formatted print would cost more than the rest of
+    // the prefix together.
+    char* out = prefix;
+    *out++ = '[';
+    out = PutDigits(out, now.hour, 2);
+    *out++ = ':';
+    out = PutDigits(out, now.minute, 2);
+    *out++ = ':';
+    out = PutDigits(out, now.second, 2);
+    *out++ = '.';
+    out = PutDigits(out, now.millisecond, 3);
+    *out++ = ']';
+    *out++ = ' ';
+    *out++ = tag;
+    *out++ = ' ';
+    *out = '\0';
+    channels.AppendChannelPart(channel, prefix, static_cast<size_t>(out - prefix), sizeof(prefix));
 }
 
 char EngineLog::ThreadTag(uint32_t threadId) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace zubo::common {
 namespace {
@@ -48,13 +49,16 @@ size_t LogChannels::AppendChannelPart(int32_t channel, char* out, size_t length,
     if (name[0] == '\0' || length >= size) {
         return length;
     }
-    const char* format = channel == kScriptChannel ? "  <%s> " : "[%s] ";
-    const int added = std::snprintf(out + length, size - length, format, name);
-    if (added < 0) {
-        return length;
+    // Copied by hand: this runs for every line, and a formatted print costs several times more.
+    const bool script = channel == kScriptChannel;
+    size_t end = length;
+    for (const char* part : {script ? "  <" : "[", name, script ? "> " : "] "}) {
+        for (; *part != '\0' && end + 1 < size; ++part) {
+            out[end++] = *part;
+        }
     }
-    const size_t end = length + static_cast<size_t>(added);
-    return end < size ? end : size - 1;
+    out[end] = '\0';
+    return end;
 }
 
 }  // namespace zubo::common

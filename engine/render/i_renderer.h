@@ -127,6 +127,14 @@ public:
     // reference for the caller, or null.
     virtual ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
                                         const char* extra) = 0;
+    // The scale of the reduced-resolution target the frame is drawn into; with rebuild the
+    // target is made again at once. Logs "!!!!!!!!!!!! set redirect scale from %f to %f".
+    virtual void SetRedirectScale(float scale, bool rebuild) = 0;
+    // The device made at start-up: kDeviceD3D9 or kDeviceGL.
+    virtual int32_t GetDeviceType() = 0;
+
+    static constexpr int32_t kDeviceD3D9 = 0;
+    static constexpr int32_t kDeviceGL = 2;
 };
 
 }  // namespace zubo::render

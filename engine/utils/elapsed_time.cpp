@@ -28,8 +28,13 @@ void SleepMs(uint32_t ms) {
 void ReadLocalTime(LocalTime& out) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    tm parts;
-    localtime_r(&now.tv_sec, &parts);
+    // The calendar parts change once a second, and localtime_r takes the time-zone lock.
+    thread_local time_t partsSecond = -1;
+    thread_local tm parts;
+    if (now.tv_sec != partsSecond) {
+        localtime_r(&now.tv_sec, &parts);
+        partsSecond = now.tv_sec;
+    }
     out.year = parts.tm_year + 1900;
     out.month = parts.tm_mon + 1;
     out.day = parts.tm_mday;

@@ -1,5 +1,6 @@
 #include "engine/utils/thread.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -95,6 +96,23 @@ void Thread::Close() {
     threadId = 0;
 }
 
-uint32_t GetCurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+namespace {
+
+// The kernel's id of this thread, asked once: the system call costs more than most of what
+// asks for it (every log line does). A forked child's only thread asks again.
+thread_local uint32_t t_threadId = 0;
+
+void ForgetThreadId() { t_threadId = 0; }
+
+}  // namespace
+
+uint32_t GetCurrentThreadId() {
+    if (t_threadId == 0) {
+        static const int forgetsOnFork = pthread_atfork(nullptr, nullptr, &ForgetThreadId);
+        static_cast<void>(forgetsOnFork);
+        t_threadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    }
+    return t_threadId;
+}
 
 }  // namespace zubo::common

@@ -109,6 +109,8 @@ inline constexpr int32_t SM_CYSCREEN = 1;
 inline constexpr int32_t SM_CYCAPTION = 4;
 inline constexpr int32_t SM_CXBORDER = 5;
 inline constexpr int32_t SM_CYBORDER = 6;
+inline constexpr int32_t SM_CXICON = 11;
+inline constexpr int32_t SM_CYICON = 12;
 inline constexpr int32_t SM_CXFIXEDFRAME = 7;
 inline constexpr int32_t SM_CYFIXEDFRAME = 8;
 inline constexpr int32_t SM_CXSIZEFRAME = 32;
@@ -117,6 +119,14 @@ inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr int32_t BITSPIXEL = 12;
 inline constexpr int32_t LOGPIXELSX = 88;
 inline constexpr int32_t LOGPIXELSY = 90;
+
+// Icons and images loaded from files; WM_SETICON's kinds.
+inline constexpr UINT IMAGE_ICON = 1;
+inline constexpr UINT LR_LOADFROMFILE = 0x0010;
+inline constexpr UINT LR_DEFAULTSIZE = 0x0040;
+inline constexpr UINT LR_SHARED = 0x8000;
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
 
 // Cursors: resource ids passed where a name is expected.
 inline const char* const IDC_ARROW = reinterpret_cast<const char*>(static_cast<uintptr_t>(32512));

@@ -35,6 +35,9 @@ int32_t GetSystemMetrics(int32_t index) {
             }
             return index == SM_CXSCREEN ? bounds.w : bounds.h;
         }
+        case SM_CXICON:
+        case SM_CYICON:
+            return detail::kIconSize;
         case SM_CYCAPTION:
             return detail::kCaptionHeight;
         case SM_CXBORDER:

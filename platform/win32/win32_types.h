@@ -20,6 +20,7 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using INT_PTR = intptr_t;
+using HANDLE = void*;
 
 struct HWND__;
 struct HINSTANCE__;

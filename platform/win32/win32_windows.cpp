@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/win32/icon_handles.h"
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/thread_queue.h"
 #include "platform/win32/win32_constants.h"
@@ -13,10 +14,6 @@
 #include "platform/win32/win32_text.h"
 #include "platform/win32/window_picture.h"
 #include "platform/win32/window_table.h"
-
-struct winapi::HCURSOR__ {
-    SDL_Cursor* cursor;
-};
 
 namespace winapi {
 
@@ -55,6 +52,21 @@ uint32_t SdlFlagsFor(DWORD style, DWORD exStyle) {
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     }
     return flags;
+}
+
+// Answers the icon of that kind set before; the big icon is the one the window manager shows.
+LRESULT SetIconOf(HWND window, WPARAM kind, HICON icon) {
+    std::shared_ptr<WindowRecord> record = OwnRecord(window);
+    if (record == nullptr) {
+        return 0;
+    }
+    HICON& slot = kind == ICON_BIG ? record->bigIcon : record->smallIcon;
+    const HICON previous = slot;
+    slot = icon;
+    if (kind == ICON_BIG && icon != nullptr && record->sdl != nullptr) {
+        SDL_SetWindowIcon(record->sdl, icon->surface);
+    }
+    return reinterpret_cast<LRESULT>(previous);
 }
 
 // Tells the window procedure of a client rectangle that moved or changed size.
@@ -227,6 +239,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_NCHITTEST:
             return HTCLIENT;
+        case WM_SETICON:
+            return SetIconOf(window, wParam, reinterpret_cast<HICON>(lParam));
         default:
             return 0;
     }
@@ -408,6 +422,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     static HCURSOR arrow = new HCURSOR__{SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)};
     return arrow;
 }
+
+HCURSOR GetCursor() { return g_currentCursor; }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = g_currentCursor;

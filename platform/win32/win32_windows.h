@@ -23,7 +23,8 @@ BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int32_t command);
 BOOL UpdateWindow(HWND window);
 // WM_CLOSE destroys the window, WM_SETCURSOR sets the class cursor, WM_NCHITTEST answers
-// HTCLIENT; everything else answers 0.
+// HTCLIENT, WM_SETICON keeps the icon (the big one shown by the window manager) and answers the
+// one before; everything else answers 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Titles are text in the ANSI code page (GBK).
@@ -51,6 +52,7 @@ BOOL SetForegroundWindow(HWND window);
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // Null hides the pointer over our windows; answers the cursor set before.
 HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 
 // A layered window's picture: 32-bit pixels, premultiplied blue, green, red, alpha, rows top
 // down. The window keeps it and redraws it whenever it is exposed; alpha is composed over

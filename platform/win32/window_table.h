@@ -47,6 +47,9 @@ struct WindowRecord {
     std::vector<uint32_t> picture;
     int32_t pictureWidth = 0;
     int32_t pictureHeight = 0;
+    // WM_SETICON's icons.
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
 };
 
 class WindowTable {
@@ -81,6 +84,8 @@ inline constexpr int32_t kCaptionHeight = 23;
 inline constexpr int32_t kSizeFrame = 4;
 inline constexpr int32_t kFixedFrame = 3;
 inline constexpr int32_t kBorder = 1;
+// The size of a window's big icon (SM_CXICON).
+inline constexpr int32_t kIconSize = 32;
 
 struct FrameMetrics {
     int32_t frame;

@@ -90,6 +90,31 @@ unsigned long FindWindowByTitle(const std::string& title) {
     return found;
 }
 
+std::vector<uint32_t> WindowIcon(unsigned long window) {
+    std::vector<uint32_t> icon;
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    if (display == nullptr) {
+        return icon;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) == Success &&
+        data != nullptr && format == 32) {
+        // Xlib hands 32-bit items as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        icon.assign(items, items + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return icon;
+}
+
 void SendCloseRequest(unsigned long window) {
     Display* display = XOpenDisplay(DisplayName().c_str());
     if (display == nullptr) {

@@ -20,6 +20,9 @@ std::string DisplayProblem();
 std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
+// The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per
+// pixel (empty when the window has none).
+std::vector<uint32_t> WindowIcon(unsigned long window);
 // What a window manager's close box sends: WM_DELETE_WINDOW.
 void SendCloseRequest(unsigned long window);
 // Red, green and blue of a screen pixel (0xRRGGBB), from a picture of the whole screen.

@@ -9,6 +9,15 @@ struct MemoryUsageEntry;
 
 namespace zubo::world {
 
+// A scene of the world, as other modules reach it.
+class IScene {
+public:
+    virtual void StopSounds() = 0;
+
+protected:
+    ~IScene() = default;
+};
+
 // The world module ("IWorld_1.51") as the game object and the frame loop drive it.
 class IWorld {
 public:
@@ -22,6 +31,8 @@ public:
     virtual void Draw(float deltaMs) = 0;
     // Appends the world's memory report.
     virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
+    // The scene being played; null when none is.
+    virtual IScene* GetCurrentScene() = 0;
 };
 
 }  // namespace zubo::world

@@ -38,6 +38,10 @@ public:
     // The rest of the loader is not used by these tests.
     void ClearQueue() override {}
     void PostTask(ResTask*) override {}
+    void Submit(common::AsyncData* task, int32_t) override {
+        if (task != nullptr)
+            task->Release();
+    }
     void AppendDeviceResource(ResTask*, render::IDeviceResource*) override {}
     int32_t GetQueueSize() override { return 0; }
     ResTask* GetQueuedTask(int32_t) override { return nullptr; }
@@ -63,12 +67,15 @@ public:
     bool GetThreadedDeviceResources() override { return false; }
     void SetFourthFlag(bool) override {}
     bool GetFourthFlag() override { return false; }
+    void SetResObjectCache(bool enabled) override { resObjectCache = enabled; }
+    bool IsResObjectCacheEnabled() override { return resObjectCache; }
     bool GetFourthAndThreaded() override { return false; }
     void Lock() override {}
     void Unlock() override {}
 
     std::vector<Request> requests;
     common::AsyncData* nextTask = nullptr;
+    bool resObjectCache = true;
 
 private:
     std::vector<std::string>* journal;

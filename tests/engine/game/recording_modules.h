@@ -173,6 +173,8 @@ public:
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
         return nullptr;
     }
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
 
     bool initResult = true;
     int32_t setModeResult = 0;
@@ -201,6 +203,7 @@ public:
     void Update(float) override { journal->push_back("world update"); }
     void Draw(float) override { journal->push_back("world draw"); }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    world::IScene* GetCurrentScene() override { return nullptr; }
     bool initResult = true;
     float frameInterval = 0;
 

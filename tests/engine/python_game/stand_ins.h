@@ -84,6 +84,8 @@ public:
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
         return nullptr;
     }
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
 
     // Runs while the game applies its first render mode, before start-up completes.
     std::function<void()> onSetRenderMode;

@@ -18,6 +18,7 @@
 #include "engine/python/binding/game3d/game3d_picture_callbacks.h"
 #include "engine/python/gesture_event.h"
 #include "engine/python/py_callback.h"
+#include "engine/world/scene/i_world.h"
 
 namespace zubo::python::game3d {
 namespace {
@@ -350,6 +351,18 @@ PyObject* SaveVideoToGallery(PyObject*, PyObject* args) {
 }
 
 // The window on this platform plays no video.
+void StopCurrentSceneSounds() {
+    auto* world = Lookup<world::IWorld>(ScriptInterface::kWorld);
+    if (world::IScene* scene = world != nullptr ? world->GetCurrentScene() : nullptr) {
+        scene->StopSounds();
+    }
+}
+
+PyObject* StopCurSceneSound(PyObject*, PyObject*) {
+    StopCurrentSceneSounds();
+    Py_RETURN_NONE;
+}
+
 PyObject* PlayVideo(PyObject*, PyObject* args) {
     const char* file = nullptr;
     PyObject* callable = nullptr;
@@ -365,6 +378,8 @@ PyObject* PlayVideo(PyObject*, PyObject* args) {
                           &width, &height, &last)) {
         return nullptr;
     }
+    // This platform's window plays no video.
+    StopCurrentSceneSounds();
     Py_RETURN_FALSE;
 }
 
@@ -434,6 +449,7 @@ PyMethodDef kFunctions[] = {
     {"pick_image_2", PickImage2, METH_VARARGS, nullptr},
     {"save_image_to_gallery", SaveImageToGallery, METH_VARARGS, nullptr},
     {"save_video_to_gallery", SaveVideoToGallery, METH_VARARGS, nullptr},
+    {"stop_cur_scene_sound", StopCurSceneSound, METH_VARARGS, nullptr},
     {"play_video", PlayVideo, METH_VARARGS, nullptr},
     {"revmanager_init_sdk", RevmanagerInitSdk, METH_VARARGS, nullptr},
     {"revmanager_enable_log", RevmanagerEnableLog, METH_VARARGS, nullptr},

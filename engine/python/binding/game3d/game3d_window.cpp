@@ -11,6 +11,7 @@
 #include "engine/python/binding/game3d/game3d_engine.h"
 #include "engine/python/binding/game3d/game3d_function_tables.h"
 #include "engine/render/i_renderer.h"
+#include "engine/utils/zubo_config_item.h"
 
 namespace zubo::python::game3d {
 namespace {
@@ -24,6 +25,9 @@ constexpr int32_t kOkCancel = 1;
 constexpr const char* kDefaultTitle = "\xe9\x94\x99\xe8\xaf\xaf";
 constexpr const char* kDefaultOkText = "\xe7\xa1\xae\xe5\xae\x9a";
 constexpr const char* kDefaultCancelText = "\xe5\x8f\x96\xe6\xb6\x88";
+
+// The device start-up chooses, for a query made while no renderer is published.
+utils::ZuboConfigItem<bool> g_useD3D9("render", "UseD3D9", false, utils::kUndocumentedOption);
 
 client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
 
@@ -66,6 +70,39 @@ PyObject* SetResolution(PyObject*, PyObject* args) {
         return nullptr;
     }
     Py_RETURN_FALSE;
+}
+
+// The window refuses every resolution, so only the renderer's redirect target follows the request.
+PyObject* SetResolutionAndRedirectScale(PyObject*, PyObject* args) {
+    int32_t width = 0;
+    int32_t height = 0;
+    float scale = 0.0f;
+    if (!PyArg_ParseTuple(args, "iif", &width, &height, &scale)) {
+        return nullptr;
+    }
+    game::IGame* game = RequireGame();
+    if (game == nullptr) {
+        return nullptr;
+    }
+    const render::RenderMode mode = game->GetRenderMode();
+    auto* renderer = Lookup<render::IRenderer>(ScriptInterface::kRenderer);
+    if (renderer == nullptr) {
+        Py_RETURN_FALSE;
+    }
+    if (width == mode.width && height == mode.height) {
+        renderer->SetRedirectScale(scale, true);
+    } else if (mode.width > 0) {
+        renderer->SetRedirectScale(static_cast<float>(width) / static_cast<float>(mode.width) * scale, true);
+    }
+    Py_RETURN_FALSE;
+}
+
+PyObject* GetRenderDevice(PyObject*, PyObject*) {
+    auto* renderer = Lookup<render::IRenderer>(ScriptInterface::kRenderer);
+    if (renderer != nullptr) {
+        return PyInt_FromLong(renderer->GetDeviceType());
+    }
+    return PyInt_FromLong(g_useD3D9.value ? render::IRenderer::kDeviceD3D9 : render::IRenderer::kDeviceGL);
 }
 
 PyObject* GetWindowDpi(PyObject*, PyObject*) {
@@ -111,6 +148,21 @@ PyObject* SetWindowTitle(PyObject*, PyObject* args) {
     }
     if (WindowOf(client) != nullptr) {
         client->SetWindowTitle(title);
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* SetWindowIcon(PyObject*, PyObject* args) {
+    const char* path = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &path)) {
+        return nullptr;
+    }
+    client::IClient* client = RequireClient();
+    if (client == nullptr) {
+        return nullptr;
+    }
+    if (toolkit::Win32Window* window = WindowOf(client)) {
+        window->SetIcon(path);
     }
     Py_RETURN_NONE;
 }
@@ -225,6 +277,21 @@ PyObject* ShowOcclusionInfo(PyObject*, PyObject* args) {
 PyObject* GetOcclusionValue(PyObject*, PyObject*) {
     game::IGame* game = RequireGame();
     return game != nullptr ? PyInt_FromLong(static_cast<long>(game->GetOcclusionCount())) : nullptr;
+}
+
+PyObject* SetSysCursor(PyObject*, PyObject* args) {
+    const char* file = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &file)) {
+        return nullptr;
+    }
+    client::IClient* client = RequireClient();
+    if (client == nullptr) {
+        return nullptr;
+    }
+    if (toolkit::Win32Window* window = WindowOf(client)) {
+        window->SetCursorFile(file);
+    }
+    Py_RETURN_NONE;
 }
 
 PyObject* ShowSysMouse(PyObject*, PyObject* args) {
@@ -371,10 +438,12 @@ PyMethodDef kFunctions[] = {
     {"set_window_size", SetWindowSize, METH_VARARGS, nullptr},
     {"get_window_size", GetWindowSize, METH_NOARGS, nullptr},
     {"set_resolution", SetResolution, METH_VARARGS, nullptr},
+    {"set_resolution_and_redirect_scale", SetResolutionAndRedirectScale, METH_VARARGS, nullptr},
     {"get_window_dpi", GetWindowDpi, METH_NOARGS, nullptr},
     {"get_desktop_size", GetDesktopSize, METH_NOARGS, nullptr},
     {"get_desktop_work_area", GetDesktopWorkArea, METH_NOARGS, nullptr},
     {"set_window_title", SetWindowTitle, METH_VARARGS, nullptr},
+    {"set_window_icon", SetWindowIcon, METH_VARARGS, nullptr},
     {"set_window_pos", SetWindowPos, METH_VARARGS, nullptr},
     {"get_window_pos", GetWindowPos, METH_NOARGS, nullptr},
     {"get_window_handle", GetWindowHandle, METH_NOARGS, nullptr},
@@ -385,6 +454,8 @@ PyMethodDef kFunctions[] = {
     {"show_cpu_mem_info", ShowCpuMemInfo, METH_VARARGS, nullptr},
     {"show_occlusion_info", ShowOcclusionInfo, METH_VARARGS, nullptr},
     {"get_occlusion_value", GetOcclusionValue, METH_NOARGS, nullptr},
+    {"get_render_device", GetRenderDevice, METH_NOARGS, nullptr},
+    {"set_sys_cursor", SetSysCursor, METH_VARARGS, nullptr},
     {"show_sys_mouse", ShowSysMouse, METH_VARARGS, nullptr},
     {"is_key_on", IsKeyOn, METH_VARARGS, nullptr},
     {"get_all_key_state", GetAllKeyState, METH_NOARGS, nullptr},

@@ -24,6 +24,13 @@ TEST_F(Game3dModuleTest, EightyEightIntegerConstants) {
     EXPECT_EQ(Eval("all(type(getattr(game3d, n)) is int for n in dir(game3d) if n.isupper())"), "True");
 }
 
+TEST_F(Game3dModuleTest, EveryFunctionIsThere) {
+    // get_engine_version is listed twice and counts once.
+    EXPECT_EQ(Eval("len([n for n in dir(game3d) if type(getattr(game3d, n)).__name__ == "
+                   "'builtin_function_or_method'])"),
+              "244");
+}
+
 TEST_F(Game3dModuleTest, ConstantsKeepTheirEdgeValues) {
     const struct {
         const char* name;
