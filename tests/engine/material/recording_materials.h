@@ -312,6 +312,8 @@ public:
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData**) override {}
     uint64_t GetTextureMemoryUsed() override { return 0; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
 
     void DestroyMaterialGroup(IMaterialGroup* group) override {
         ++destroyedGroups;

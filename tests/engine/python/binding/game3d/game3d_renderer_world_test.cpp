@@ -39,6 +39,23 @@ public:
         calls.push_back(std::to_string(scale).substr(0, 4) + (rebuild ? " rebuild" : ""));
     }
     int32_t GetDeviceType() override { return kDeviceD3D9; }
+    // game3d makes no materials.
+    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
+    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
+    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
+    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
+    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
+    void BeginTechniqueRebuild() override {}
+    void EndTechniqueRebuild() override {}
+    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
+    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return nullptr;
+    }
 
     std::vector<std::string> calls;
 };
