@@ -13,8 +13,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9rendersurface.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kRenderSurfaceSource = "engine/d3d9device/d3d9rendersurface.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kRenderSurfaceSource)
 
 bool HasDepthOrStencil(const image::PixelFormat& format) {
     image::PixelFormatDescriptor descriptor{};
@@ -128,3 +128,6 @@ void D3D9RenderTarget::Init() {
 }
 
 }  // namespace zubo::device
+
+// The batched build puts other units after this one.
+#undef DX9

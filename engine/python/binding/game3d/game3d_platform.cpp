@@ -18,6 +18,7 @@
 #include "engine/python/binding/game3d/game3d_picture_callbacks.h"
 #include "engine/python/gesture_event.h"
 #include "engine/python/py_callback.h"
+#include "engine/python/script_conversions.h"
 
 namespace zubo::python::game3d {
 namespace {
@@ -28,12 +29,6 @@ constexpr int32_t kGalleryRefused = -1;
 // pick_image_2 saves its pictures under these names.
 constexpr const char* kPickedName = "picked_name";
 constexpr const char* kCroppedName = "cropped_name";
-
-client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
-
-PyObject* Text(const std::string& text) {
-    return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-}
 
 PyObject* OpenUrl(PyObject*, PyObject* args) {
     const char* url = nullptr;
@@ -84,7 +79,7 @@ PyObject* GetUdid(PyObject*, PyObject*) {
     if (udid.empty()) {
         Py_RETURN_NONE;
     }
-    return Text(udid);
+    return Script::toPython(udid);
 }
 
 PyObject* GetIpInfos(PyObject*, PyObject*) {
@@ -101,7 +96,7 @@ PyObject* GetIpInfos(PyObject*, PyObject*) {
 
 PyObject* UniversalLogInfo(PyObject*, PyObject*) {
     client::IClient* client = RequireClient();
-    return client != nullptr ? Text(client->UniversalLogInfo()) : nullptr;
+    return client != nullptr ? Script::toPython(client->UniversalLogInfo()) : nullptr;
 }
 
 game::IGestureMgr* RequireGestures() {
@@ -402,7 +397,7 @@ PyObject* RevmanagerReviewNickname(PyObject*, PyObject* args) {
         return nullptr;
     }
     toolkit::Win32Window* window = RequireWindow();
-    return window != nullptr ? Text(window->Review().ReviewNickname(nickname)) : nullptr;
+    return window != nullptr ? Script::toPython(window->Review().ReviewNickname(nickname)) : nullptr;
 }
 
 PyObject* RevmanagerReviewWords(PyObject*, PyObject* args) {
@@ -413,10 +408,10 @@ PyObject* RevmanagerReviewWords(PyObject*, PyObject* args) {
         return nullptr;
     }
     toolkit::Win32Window* window = RequireWindow();
-    return window != nullptr ? Text(window->Review().ReviewWords(level, channel, content)) : nullptr;
+    return window != nullptr ? Script::toPython(window->Review().ReviewWords(level, channel, content)) : nullptr;
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kPlatformFunctions[] = {
     {"open_url", OpenUrl, METH_VARARGS, nullptr},
     {"open_web_view", OpenWebView, METH_VARARGS, nullptr},
     {"remove_web_view", RemoveWebView, METH_VARARGS, nullptr},
@@ -444,6 +439,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* PlatformFunctions() { return kFunctions; }
+const PyMethodDef* PlatformFunctions() { return kPlatformFunctions; }
 
 }  // namespace zubo::python::game3d

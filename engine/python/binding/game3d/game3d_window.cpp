@@ -25,8 +25,6 @@ constexpr const char* kDefaultTitle = "\xe9\x94\x99\xe8\xaf\xaf";
 constexpr const char* kDefaultOkText = "\xe7\xa1\xae\xe5\xae\x9a";
 constexpr const char* kDefaultCancelText = "\xe5\x8f\x96\xe6\xb6\x88";
 
-client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
-
 // Null, without an error, while the client has no window.
 toolkit::Win32Window* WindowOf(client::IClient* client) { return client != nullptr ? client->GetWindow() : nullptr; }
 
@@ -367,7 +365,7 @@ PyObject* ShowInputview(PyObject*, PyObject* args) {
     return PyBool_FromLong(window->OpenInputBox(text, 0, inputType, holder));
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kWindowFunctions[] = {
     {"set_window_size", SetWindowSize, METH_VARARGS, nullptr},
     {"get_window_size", GetWindowSize, METH_NOARGS, nullptr},
     {"set_resolution", SetResolution, METH_VARARGS, nullptr},
@@ -399,6 +397,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* WindowFunctions() { return kFunctions; }
+const PyMethodDef* WindowFunctions() { return kWindowFunctions; }
 
 }  // namespace zubo::python::game3d
