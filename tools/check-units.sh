@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the unity build hides, checked by the compiler's front end alone (no code is generated):
-#  batches: every target's units compiled as one batch: internal names that clash (helpers in
-#           anonymous namespaces, macros) fail here, wherever the batches of the real build happen
-#           to fall. A few minutes on two cores: .ci/run runs it.
+#  batches: the units of every target the real build splits into several batches, compiled as one
+#           batch: internal names that clash (helpers in anonymous namespaces, macros) fail here,
+#           wherever the real batches happen to fall. (A target of one batch is checked by the
+#           build itself.) A few minutes on two cores: .ci/run runs it.
 #  units:   every unit compiled on its own, without precompiled headers: a missing include fails
 #           here. As costly as a per-file build (each unit parses its headers again), so it is run
 #           by hand before a merge, not in CI.
@@ -20,13 +21,18 @@ case "$what" in
   *) echo "usage: $0 [-j JOBS] [batches|units|all]" >&2; exit 2 ;;
 esac
 
-# Runs the compile commands of <build> whose source matches <pattern> with -fsyntax-only.
+# Runs the compile commands of <build> whose source matches <pattern> with -fsyntax-only; with
+# <least>, only those of sources that include more than that many units.
 check() {
-  local build=$1 pattern=$2
-  python3 - "$build/compile_commands.json" "$pattern" "$jobs" <<'EOF'
+  local build=$1 pattern=$2 least=${3:-0}
+  python3 - "$build/compile_commands.json" "$pattern" "$jobs" "$least" <<'EOF'
 import concurrent.futures, json, re, shlex, subprocess, sys
 
-commands, pattern, jobs = json.load(open(sys.argv[1])), re.compile(sys.argv[2]), int(sys.argv[3])
+commands, pattern, jobs, least = json.load(open(sys.argv[1])), re.compile(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+
+def units(path):
+    with open(path) as source:
+        return sum(1 for line in source if line.startswith("#include"))
 
 def run(entry):
     words = shlex.split(entry["command"])
@@ -37,7 +43,7 @@ def run(entry):
     return entry["file"], result.returncode, result.stderr
 
 failed = 0
-chosen = [entry for entry in commands if pattern.search(entry["file"])]
+chosen = [entry for entry in commands if pattern.search(entry["file"]) and (least == 0 or units(entry["file"]) > least)]
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for source, status, errors in pool.map(run, chosen):
         if status != 0:
@@ -62,8 +68,9 @@ configure() {
 status=0
 if [ "$what" != units ]; then
   configure "$root/build/check-one-batch" -DZUBO_UNITY_BUILD=ON -DZUBO_UNITY_BATCH_SIZE=0
-  echo "Each target's units in one batch:"
-  check "$root/build/check-one-batch" '/Unity/unity_[0-9]+_cxx\.cxx$' || status=1
+  batch_size=$(sed -nE 's/^set\(ZUBO_UNITY_BATCH_SIZE ([0-9]+) CACHE.*/\1/p' "$root/cmake/ZuboBuildSpeed.cmake")
+  echo "Each target of more than $batch_size units in one batch:"
+  check "$root/build/check-one-batch" '/Unity/unity_[0-9]+_cxx\.cxx$' "$batch_size" || status=1
 fi
 if [ "$what" != batches ]; then
   configure "$root/build/check-per-file" -DZUBO_UNITY_BUILD=OFF
