@@ -67,20 +67,10 @@ function(zubo_precompile_common_headers target)
   endif()
 endfunction()
 
-# Targets whose units still give internal helpers the same names (script tables, log sources,
-# test fixtures): they compile one unit at a time until tools/check-units.sh passes them.
-set(ZUBO_UNITY_PENDING_TARGETS
-    engine_data engine_data_tests engine_gl engine_gl_tests engine_d3d9device engine_d3d9device_tests
-    engine_python_binding engine_python_binding_tests engine_python_game3d engine_python_game3d_tests
-    engine_python_record engine_python_record_tests engine_crashreport_tests engine_fx engine_fx_tests
-    engine_device engine_device_tests engine_device_proxy engine_device_proxy_tests engine_render_thread
-    engine_render_thread_tests engine_zbdyntex engine_zbdyntex_tests platform_d3d9 platform_d3d9_tests)
-
 function(zubo_speed_up_target target)
   get_target_property(type ${target} TYPE)
   get_target_property(imported ${target} IMPORTED)
-  if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
-     OR target IN_LIST ZUBO_UNITY_PENDING_TARGETS)
+  if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZUBO_UNITY_BATCH_SIZE})

@@ -216,7 +216,7 @@ def main():
             rows.append('    {"%s", %d, %s},\n' % (command, index[target], index[fill] if fill else "kNoEntry"))
         if rows:
             lines.append("const GLExtensionCommand kCommands%d[] = {\n%s};\n" % (number, "".join(rows)))
-        flag_text = "GLFeature::%s" % flag if flag else "GLFeature::None"
+        flag_text = "GLFeature::%s" % flag if flag else "GLFeature::NoFeature"
         records.append('    {"%s", %s, %s, %d},\n' % (name, flag_text, "kCommands%d" % number if rows else "nullptr", len(rows)))
     lines.append("\n}  // namespace\n\nconst GLExtensionLoader kGLExtensionLoaders[kGLExtensionLoaderCount] = {\n")
     lines.extend(records)

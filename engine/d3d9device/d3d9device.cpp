@@ -42,8 +42,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9device.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kDeviceSource = "engine/d3d9device/d3d9device.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kDeviceSource)
 
 std::atomic<D3D9Device*> processD3D9Device{nullptr};
 
@@ -781,3 +781,6 @@ void D3D9Device::Draw(const StreamBoundState* streams) {
 }
 
 }  // namespace zubo::device
+
+// The batched build puts other units after this one.
+#undef DX9

@@ -16,8 +16,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9rendersurface.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kRenderSurfaceSource = "engine/d3d9device/d3d9rendersurface.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kRenderSurfaceSource)
 
 // The API surface of a device surface: null for anything but an initialised D3D9 one.
 IDirect3DSurface9* ApiSurface(const RefPtr<DeviceRenderSurface>& surface) {
@@ -145,3 +145,6 @@ void D3D9RenderTarget::Init() {
 }
 
 }  // namespace zubo::device
+
+// The batched build puts other units after this one.
+#undef DX9

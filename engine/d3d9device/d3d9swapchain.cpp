@@ -22,8 +22,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9swapchain.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kSwapChainSource = "engine/d3d9device/d3d9swapchain.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kSwapChainSource)
 
 // A window with a caption, a system menu, a frame and both size boxes.
 constexpr int32_t kWindowStyle = 0x12CF0000;
@@ -315,3 +315,6 @@ std::shared_ptr<image::Surface> D3D9SwapChain::CaptureBackBuffer() {
 }
 
 }  // namespace zubo::device
+
+// The batched build puts other units after this one.
+#undef DX9

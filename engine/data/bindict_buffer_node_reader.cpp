@@ -6,14 +6,6 @@
 #include "engine/data/byte_cursor.h"
 
 namespace zubo::data::bindict {
-namespace {
-
-constexpr int kReadTypeByte = -1;
-// As for the value reader: elements that take no bytes may expand a buffer this much.
-constexpr uint64_t kEmptyElementsPerByte = 16;
-constexpr uint64_t kEmptyElementsBase = 4096;
-
-}  // namespace
 
 BufferNodeReader::BufferNodeReader(TreeBuilder& builder, const uint8_t* body, size_t bodySize,
                                    std::vector<StringNode*> strings)
@@ -128,8 +120,8 @@ BaseNode* BufferNodeReader::Map(ByteCursor& cursor, uint8_t flags, uint32_t dept
     auto* map = builder_.Make<MapNode>();
     map->flags = flags;
     for (uint64_t i = 0; i < count; ++i) {
-        BaseNode* key = Value(cursor, keyType != 0 ? keyType : kReadTypeByte, depth);
-        BaseNode* value = key != nullptr ? Value(cursor, valueType != 0 ? valueType : kReadTypeByte, depth) : nullptr;
+        BaseNode* key = Value(cursor, TypeOrRead(keyType), depth);
+        BaseNode* value = key != nullptr ? Value(cursor, TypeOrRead(valueType), depth) : nullptr;
         if (value == nullptr) {
             return nullptr;
         }
@@ -189,7 +181,7 @@ BaseNode* BufferNodeReader::Sequence(ByteCursor& cursor, uint8_t kind, uint8_t f
     }
     ArrayNode* array = kind == kSet ? builder_.Make<SetNode>() : builder_.Make<ArrayNode>();
     array->flags = flags;
-    const int given = elementType != 0 ? elementType : kReadTypeByte;
+    const int given = TypeOrRead(elementType);
     for (uint64_t i = 0; i < count; ++i) {
         BaseNode* element = nullptr;
         if (table != nullptr) {

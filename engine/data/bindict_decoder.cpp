@@ -3,13 +3,10 @@
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_key_hash.h"
 #include "engine/data/byte_cursor.h"
+#include "engine/data/key_error.h"
 
 namespace zubo::data::bindict {
 namespace {
-
-constexpr int kReadTypeByte = -1;
-
-int TypeOrRead(uint8_t commonType) { return commonType != 0 ? commonType : kReadTypeByte; }
 
 // The override of a key, borrowed; null when there is none or the key cannot be a dict key.
 PyObject* OverrideOf(PyObject* overrides, PyObject* key) {
@@ -21,14 +18,6 @@ PyObject* OverrideOf(PyObject* overrides, PyObject* key) {
         return nullptr;
     }
     return PyDict_GetItem(overrides, key);
-}
-
-void RaiseKeyError(PyObject* key) {
-    PyObject* args = PyTuple_Pack(1, key);
-    if (args != nullptr) {
-        PyErr_SetObject(PyExc_KeyError, args);
-        Py_DECREF(args);
-    }
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ inline constexpr size_t kArrayEntryBytes = 4;
 // Containers nested deeper than this fail to read or write, well before the stack would run out.
 inline constexpr uint32_t kMaxNesting = 512;
 
+// A value whose type a container's common type does not give reads its own type byte.
+inline constexpr int kReadTypeByte = -1;
+inline constexpr int TypeOrRead(uint8_t commonType) { return commonType != 0 ? commonType : kReadTypeByte; }
+
+// Elements that take no bytes (common type None) may expand a buffer this many times its size.
+inline constexpr uint64_t kEmptyElementsPerByte = 16;
+inline constexpr uint64_t kEmptyElementsBase = 4096;
+
 inline constexpr uint8_t KindOf(uint8_t typeByte) { return typeByte & kKindMask; }
 inline constexpr uint8_t FlagsOf(uint8_t typeByte) { return typeByte & kFlagMask; }
 inline constexpr bool IsContainerKind(uint8_t kind) { return kind == kMap || kind == kArray || kind == kSet; }

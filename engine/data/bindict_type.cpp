@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/data/bindict_decoder.h"
+#include "engine/data/key_error.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::data::bindict {
@@ -76,14 +77,6 @@ PyObject* Whole(PyObject* self) {
         PyErr_SetString(PyExc_RuntimeError, "bindict object is not initialised");
     }
     return object->decoded;
-}
-
-void RaiseKeyError(PyObject* key) {
-    PyObject* args = PyTuple_Pack(1, key);
-    if (args != nullptr) {
-        PyErr_SetObject(PyExc_KeyError, args);
-        Py_DECREF(args);
-    }
 }
 
 int Init(PyObject* self, PyObject* args, PyObject* kwargs) {

@@ -10,11 +10,6 @@
 namespace zubo::data::bindict {
 namespace {
 
-constexpr int kReadTypeByte = -1;
-// Elements that take no bytes (common type None) may expand a buffer this many times its size.
-constexpr uint64_t kEmptyElementsPerByte = 16;
-constexpr uint64_t kEmptyElementsBase = 4096;
-
 bool SmallInt(int64_t value) { return value > INT32_MIN && value < INT32_MAX; }
 
 PyObject* Integer(int64_t value) {
@@ -122,9 +117,8 @@ PyObject* ValueReader::DecodeRootTable(const RootTable& root, const std::vector<
         if (!entry.Seek(offset)) {
             return nullptr;
         }
-        Owned key(Value(call, entry, root.keyType != 0 ? root.keyType : kReadTypeByte));
-        Owned value(key.get() != nullptr ? Value(call, entry, root.valueType != 0 ? root.valueType : kReadTypeByte)
-                                         : nullptr);
+        Owned key(Value(call, entry, TypeOrRead(root.keyType)));
+        Owned value(key.get() != nullptr ? Value(call, entry, TypeOrRead(root.valueType)) : nullptr);
         if (value.get() == nullptr || PyDict_SetItem(dict.get(), key.get(), value.get()) < 0) {
             return nullptr;
         }
@@ -293,8 +287,8 @@ PyObject* ValueReader::PlainMap(Call& call, ByteCursor& cursor, uint8_t flags, b
         return nullptr;
     }
     for (uint64_t i = 0; i < count; ++i) {
-        Owned key(Value(call, cursor, keyType != 0 ? keyType : kReadTypeByte));
-        Owned value(key.get() != nullptr ? Value(call, cursor, valueType != 0 ? valueType : kReadTypeByte) : nullptr);
+        Owned key(Value(call, cursor, TypeOrRead(keyType)));
+        Owned value(key.get() != nullptr ? Value(call, cursor, TypeOrRead(valueType)) : nullptr);
         if (value.get() == nullptr || PyDict_SetItem(dict.get(), key.get(), value.get()) < 0) {
             return nullptr;
         }
@@ -360,7 +354,7 @@ PyObject* ValueReader::Sequence(Call& call, ByteCursor& cursor, uint8_t kind, ui
         (table == nullptr && !Fits(cursor, count, elementType))) {
         return nullptr;
     }
-    const int given = elementType != 0 ? elementType : kReadTypeByte;
+    const int given = TypeOrRead(elementType);
     Owned items(PyTuple_New(static_cast<Py_ssize_t>(count)));
     for (uint64_t i = 0; items.get() != nullptr && i < count; ++i) {
         PyObject* item = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/data/tagged_dict_iterator.h"
 #include "engine/data/tagged_dict_table.h"
+#include "engine/data/key_error.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::data {
@@ -19,15 +20,6 @@ constexpr Py_ssize_t kSlotBytes = 16;
 uint32_t g_locked = 1;
 
 TaggedDictObject* AsTagged(PyObject* self) { return reinterpret_cast<TaggedDictObject*>(self); }
-
-// KeyError carrying the key itself, wrapped so that a tuple key stays one argument.
-void RaiseKeyError(PyObject* key) {
-    PyObject* args = PyTuple_Pack(1, key);
-    if (args != nullptr) {
-        PyErr_SetObject(PyExc_KeyError, args);
-        Py_DECREF(args);
-    }
-}
 
 bool RefusedWhileLocked() {
     if (g_locked != 0) {

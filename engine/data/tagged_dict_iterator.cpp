@@ -21,14 +21,14 @@ struct TaggedDictIterator {
 
 TaggedDictIterator* AsIterator(PyObject* self) { return reinterpret_cast<TaggedDictIterator*>(self); }
 
-void Deallocate(PyObject* self) {
+void DeallocateIterator(PyObject* self) {
     PyObject_GC_UnTrack(self);
     Py_XDECREF(AsIterator(self)->dict);
     Py_XDECREF(AsIterator(self)->item);
     PyObject_GC_Del(self);
 }
 
-int Traverse(PyObject* self, visitproc visit, void* arg) {
+int TraverseIterator(PyObject* self, visitproc visit, void* arg) {
     Py_VISIT(AsIterator(self)->dict);
     Py_VISIT(AsIterator(self)->item);
     return 0;
@@ -114,7 +114,7 @@ PyObject* LengthHint(PyObject* self, PyObject*) {
     return PyInt_FromSsize_t(live ? it->remaining : 0);
 }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_iteratorMethods[] = {
     {"__length_hint__", LengthHint, METH_NOARGS, "Private method returning an estimate of len(list(it))."},
     {nullptr, nullptr, 0, nullptr},
 };
@@ -140,12 +140,12 @@ PyTypeObject* TaggedDictIteratorType(TaggedIteration kind) {
     if (type.tp_name == nullptr) {
         python::InitTypeObject(type, kKinds[index].name, sizeof(TaggedDictIterator));
         type.tp_flags |= Py_TPFLAGS_HAVE_GC;
-        type.tp_dealloc = Deallocate;
-        type.tp_traverse = Traverse;
+        type.tp_dealloc = DeallocateIterator;
+        type.tp_traverse = TraverseIterator;
         type.tp_getattro = PyObject_GenericGetAttr;
         type.tp_iter = PyObject_SelfIter;
         type.tp_iternext = kKinds[index].next;
-        type.tp_methods = g_methods;
+        type.tp_methods = g_iteratorMethods;
     }
     return &type;
 }

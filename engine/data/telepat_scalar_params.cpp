@@ -5,15 +5,9 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace telepat {
-namespace {
-
-constexpr double kFloatLimit = std::numeric_limits<float>::max();
-
-}  // namespace
 
 bool Str::Check(PyObject* value) {
     return PyString_CheckExact(value) && PyString_GET_SIZE(value) <= static_cast<Py_ssize_t>(kStringLimit);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/data/telepat_param.h"
 
 namespace telepat {
+
+// The largest magnitude a float field (and a float default) holds.
+inline constexpr double kFloatLimit = std::numeric_limits<float>::max();
 
 // A byte string of at most kStringLimit bytes behind its varint length.
 class Str : public Param {

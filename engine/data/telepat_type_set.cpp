@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,8 +18,6 @@
 
 namespace telepat {
 namespace {
-
-constexpr double kFloatLimit = std::numeric_limits<float>::max();
 
 struct Priority {
     std::string_view text;

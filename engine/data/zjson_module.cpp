@@ -177,7 +177,7 @@ PyObject* Load(PyObject*, PyObject* args, PyObject* kwargs) {
     return DecodeText(text.Get(), preciseFloat);
 }
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_zjsonFunctions[] = {
     {"encode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Encode)), METH_VARARGS | METH_KEYWORDS,
      kEncodeDoc},
     {"decode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Decode)), METH_VARARGS | METH_KEYWORDS,
@@ -191,7 +191,7 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-[[maybe_unused]] const bool g_inTable = python::RegisterScriptModule("zjson", InitZjsonModule);
+[[maybe_unused]] const bool g_zjsonInTable = python::RegisterScriptModule("zjson", InitZjsonModule);
 
 }  // namespace
 
@@ -204,7 +204,7 @@ void InitZjsonModule() {
     if (!PrepareScriptEncoder(decimalType.Get())) {
         return;
     }
-    PyObject* module = Py_InitModule("zjson", g_functions);
+    PyObject* module = Py_InitModule("zjson", g_zjsonFunctions);
     if (module != nullptr) {
         PyModule_AddStringConstant(module, "__version__", "1.35");
     }

@@ -22,7 +22,7 @@ const std::unordered_map<std::string_view, const GLExtensionLoader*>& LoaderMap(
 }
 
 void RunLoader(const GLExtensionLoader& loader, GLGetProcAddress getProcAddress, GLProc* slots, GLFeatures* features) {
-    if (loader.feature != GLFeature::None) {
+    if (loader.feature != GLFeature::NoFeature) {
         features->Set(loader.feature);
     }
     for (uint16_t i = 0; i < loader.commandCount; ++i) {

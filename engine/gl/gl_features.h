@@ -36,7 +36,8 @@ enum class GLFeature : uint8_t {
     BugActiveAttributeCount,
     BugUnsynchronizedMapping,
     Count,
-    None = 0xFF,
+    // Not "None": X11 makes that a macro.
+    NoFeature = 0xFF,
 };
 
 struct GLFeatures {

@@ -14,4 +14,12 @@ void InitTypeObject(PyTypeObject& type, const char* name, size_t basicSize) {
     type.tp_flags = Py_TPFLAGS_DEFAULT;
 }
 
+bool AddTypeToModule(PyObject* module, const char* name, PyTypeObject* type) {
+    if (PyType_Ready(type) < 0) {
+        return false;
+    }
+    Py_INCREF(type);
+    return PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) == 0;
+}
+
 }  // namespace zubo::python

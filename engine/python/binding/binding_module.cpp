@@ -220,7 +220,7 @@ private:
     std::vector<PyObject*> scripts;
 };
 
-PyObject* GetComponent(PyObject* self, PyObject* args) {
+PyObject* GetObjectComponent(PyObject* self, PyObject* args) {
     GameObject* native = SelfGameObject(self);
     PyObject* key = nullptr;
     if (native == nullptr || !PyArg_ParseTuple(args, "O", &key)) {
@@ -361,7 +361,7 @@ void DeallocateGameObject(PyObject* self) {
 
 PyMethodDef g_gameObjectMethods[] = {
     {"add_component", AddComponent, METH_VARARGS, nullptr},
-    {"get_component", GetComponent, METH_VARARGS, nullptr},
+    {"get_component", GetObjectComponent, METH_VARARGS, nullptr},
     {"send_message", SendMessage, METH_VARARGS, nullptr},
     {"destroy", DestroyGameObject, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
@@ -391,17 +391,9 @@ void InitType(PyTypeObject& type, const char* name, bool subclassable) {
     type.tp_dealloc = Deallocate<Box>;
 }
 
-bool AddType(PyObject* module, const char* name, PyTypeObject* type) {
-    if (PyType_Ready(type) < 0) {
-        return false;
-    }
-    Py_INCREF(type);
-    return PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) == 0;
-}
-
 PyMethodDef g_noFunctions[] = {{nullptr, nullptr, 0, nullptr}};
 
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("binding", InitBindingModule);
+[[maybe_unused]] const bool g_bindingInTable = RegisterScriptModule("binding", InitBindingModule);
 
 }  // namespace
 
@@ -423,11 +415,11 @@ void InitBindingModule() {
         g_sceneType.tp_init = SceneInit;
     }
     PyObject* module = Py_InitModule4("binding", g_noFunctions, nullptr, nullptr, PYTHON_API_VERSION);
-    if (module == nullptr || !AddType(module, "Component", &g_componentType) ||
-        !AddType(module, "GameObject", &g_gameObjectType)) {
+    if (module == nullptr || !AddTypeToModule(module, "Component", &g_componentType) ||
+        !AddTypeToModule(module, "GameObject", &g_gameObjectType)) {
         return;
     }
-    AddType(module, "Scene", &g_sceneType);
+    AddTypeToModule(module, "Scene", &g_sceneType);
 }
 
 }  // namespace zubo::python

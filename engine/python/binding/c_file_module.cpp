@@ -374,7 +374,7 @@ PyObject* Cipher(PyObject*, PyObject* args) {
     return text;
 }
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_cFileFunctions[] = {
     {"find_file", FindFile, METH_VARARGS, nullptr},
     {"get_file", GetFile, METH_VARARGS, nullptr},
     {"find_res_file", FindResFile, METH_VARARGS, nullptr},
@@ -400,10 +400,10 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("C_file", InitCFileModule);
+[[maybe_unused]] const bool g_cFileInTable = RegisterScriptModule("C_file", InitCFileModule);
 
 }  // namespace
 
-void InitCFileModule() { Py_InitModule4("C_file", g_functions, nullptr, nullptr, PYTHON_API_VERSION); }
+void InitCFileModule() { Py_InitModule4("C_file", g_cFileFunctions, nullptr, nullptr, PYTHON_API_VERSION); }
 
 }  // namespace zubo::python

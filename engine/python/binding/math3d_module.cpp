@@ -10,12 +10,11 @@
 #include "engine/python/engine_script_types.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/script_module_table.h"
+#include "engine/python/type_object_init.h"
 #include "engine/utils/i_utils.h"
 
 namespace zubo::python {
 namespace {
-
-constexpr int kModuleApiVersion = 1013;
 
 // A conversion function: one argument of kind From, a new object of kind To.
 template <typename From, typename To, auto Convert>
@@ -28,7 +27,7 @@ using VectorKind = ScriptVectorKind;
 using MatrixKind = ScriptMatrixKind;
 using RotationKind = ScriptRotationKind;
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_math3dFunctions[] = {
     {"matrix_to_rotation", Conversion<MatrixKind, RotationKind, Quaternion::FromRotationMatrix>, METH_VARARGS,
      "matrix_to_rotation(m): a new rotation from the matrix's rotation part."},
     {"rotation_to_matrix", Conversion<RotationKind, MatrixKind, Matrix::FromQuaternion>, METH_VARARGS,
@@ -48,14 +47,6 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-bool AddType(PyObject* module, const char* name, PyTypeObject* type) {
-    if (PyType_Ready(type) < 0) {
-        return false;
-    }
-    Py_INCREF(type);
-    return PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) == 0;
-}
-
 // Aligned engine objects created from now on follow the utilities' setting.
 void CopyAlignedHeapFlag() {
     if (auto* utils = static_cast<utils::IUtils*>(GetScriptInterface(ScriptInterface::kUtils))) {
@@ -63,19 +54,20 @@ void CopyAlignedHeapFlag() {
     }
 }
 
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("math3d", InitMath3dModule);
+[[maybe_unused]] const bool g_math3dInTable = RegisterScriptModule("math3d", InitMath3dModule);
 
 }  // namespace
 
 void InitMath3dModule() {
-    PyObject* module = Py_InitModule4("math3d", g_functions, "Module math3d includes all the 3d math objects.", nullptr,
-                                      kModuleApiVersion);
-    if (module == nullptr || !AddType(module, "vector", ScriptVectorType()) ||
-        !AddType(module, "vector2", ScriptVector2Type()) || !AddType(module, "matrix", ScriptMatrixType())) {
+    PyObject* module = Py_InitModule4("math3d", g_math3dFunctions, "Module math3d includes all the 3d math objects.",
+                                      nullptr, PYTHON_API_VERSION);
+    if (module == nullptr || !AddTypeToModule(module, "vector", ScriptVectorType()) ||
+        !AddTypeToModule(module, "vector2", ScriptVector2Type()) ||
+        !AddTypeToModule(module, "matrix", ScriptMatrixType())) {
         return;
     }
     CopyAlignedHeapFlag();
-    if (!AddType(module, "rotation", ScriptRotationType())) {
+    if (!AddTypeToModule(module, "rotation", ScriptRotationType())) {
         return;
     }
     // Plug-ins make and check these types through the host's table from now on.

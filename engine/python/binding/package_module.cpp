@@ -8,6 +8,7 @@
 #include "engine/filesystem/ppk_format.h"
 #include "engine/python/binding/package_types.h"
 #include "engine/python/script_module_table.h"
+#include "engine/python/type_object_init.h"
 #include "engine/utils/hashing.h"
 
 namespace zubo::python {
@@ -59,7 +60,7 @@ PyObject* PatchPackageSignature(PyObject*, PyObject*) {
         static_cast<int32_t>(LittleEndian32(reinterpret_cast<const unsigned char*>(filesystem::ppk::kMagic))));
 }
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_packageFunctions[] = {
     {"verify_index", VerifyIndex, METH_VARARGS, nullptr},
     {"le32_to_cpu", Le32ToCpu, METH_VARARGS, nullptr},
     {"string_id_to_str", StringIdToStr, METH_VARARGS, nullptr},
@@ -67,15 +68,7 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-bool AddType(PyObject* module, const char* name, PyTypeObject* type) {
-    if (PyType_Ready(type) < 0) {
-        return false;
-    }
-    Py_INCREF(type);
-    return PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) == 0;
-}
-
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("package", InitPackageModule);
+[[maybe_unused]] const bool g_packageInTable = RegisterScriptModule("package", InitPackageModule);
 
 }  // namespace
 
@@ -88,7 +81,7 @@ bool PackageName(const char* path, std::string& name) { return filesystem::Norma
 PyObject* FieldToScript(uint32_t value) { return PyInt_FromLong(static_cast<long>(value)); }
 
 void InitPackageModule() {
-    PyObject* module = Py_InitModule4("package", g_functions, "Module package.", nullptr, PYTHON_API_VERSION);
+    PyObject* module = Py_InitModule4("package", g_packageFunctions, "Module package.", nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;
     }
@@ -101,7 +94,7 @@ void InitPackageModule() {
                  {"zpkwriter", ZpkWriterType()},
                  {"zbzpk", ZbZpkType()}};
     for (const auto& entry : types) {
-        if (!AddType(module, entry.name, entry.type)) {
+        if (!AddTypeToModule(module, entry.name, entry.type)) {
             return;
         }
     }

@@ -26,8 +26,6 @@
 namespace zubo::python {
 namespace {
 
-constexpr int kModuleApiVersion = 1013;
-
 game::IGame* Game() { return static_cast<game::IGame*>(GetScriptInterface(ScriptInterface::kGame)); }
 
 template <typename T>
@@ -312,7 +310,7 @@ PyObject* MemProfilerCall(PyObject*, PyObject* args) {
 
 using game::IGame;
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_profilingFunctions[] = {
     {"enable", Enable, METH_VARARGS, nullptr},
     {"profiler", NoGraph<kFlag>, METH_VARARGS, nullptr},
     {"cpu", Cpu, METH_VARARGS, nullptr},
@@ -370,17 +368,18 @@ PyObject* RefuseCpuProfiler(PyTypeObject*, PyObject*, PyObject*) {
 
 PyTypeObject g_cpuProfilerType;
 
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("profiling", InitProfilingModule);
+[[maybe_unused]] const bool g_profilingInTable = RegisterScriptModule("profiling", InitProfilingModule);
 
 }  // namespace
 
 void InitProfilingModule() {
-    PyObject* module = Py_InitModule4("profiling", g_functions, "Module profiling.", nullptr, kModuleApiVersion);
+    PyObject* module =
+        Py_InitModule4("profiling", g_profilingFunctions, "Module profiling.", nullptr, PYTHON_API_VERSION);
     if (module == nullptr) {
         return;
     }
     PyObject* memProfiler = Py_InitModule4("profiling.mem_profiler", g_memProfilerFunctions,
-                                           "Module profiling.mem_profiler.", nullptr, kModuleApiVersion);
+                                           "Module profiling.mem_profiler.", nullptr, PYTHON_API_VERSION);
     if (memProfiler == nullptr) {
         return;
     }

@@ -9,6 +9,8 @@
 
 namespace zubo::python {
 namespace {
+// The math types give their slots the same names: each type keeps its own here.
+namespace matrix_type {
 
 using Kind = ScriptMatrixKind;
 using VectorKind = ScriptVectorKind;
@@ -337,9 +339,12 @@ constexpr MathTypeSlots kSlots = {
     .attributes = g_attributes,
 };
 
+}  // namespace matrix_type
 }  // namespace
 
-PyTypeObject* ScriptMatrixType() { return MathType(g_type, g_arithmetic, kSlots); }
+PyTypeObject* ScriptMatrixType() {
+    return MathType(matrix_type::g_type, matrix_type::g_arithmetic, matrix_type::kSlots);
+}
 
 bool math3d_matrix_Check(PyObject* object) { return IsMathInstance(object, ScriptMatrixType()); }
 
@@ -348,23 +353,23 @@ PyObject* math3d_matrix_New() {
     if (PyType_Ready(type) < 0) {
         return nullptr;
     }
-    PyObject* self = reinterpret_cast<PyObject*>(PyObject_New(ScriptMatrix, type));
+    PyObject* self = reinterpret_cast<PyObject*>(PyObject_New(matrix_type::ScriptMatrix, type));
     if (self == nullptr) {
         return nullptr;
     }
-    if (!AttachBlock(self)) {
+    if (!matrix_type::AttachBlock(self)) {
         Py_DECREF(self);
         return nullptr;
     }
     return self;
 }
 
-Matrix& ScriptMatrixValue(PyObject* object) { return ValueOf(object); }
+Matrix& ScriptMatrixValue(PyObject* object) { return matrix_type::ValueOf(object); }
 
 PyObject* NewScriptMatrix(const Matrix& value) {
     PyObject* self = math3d_matrix_New();
     if (self != nullptr) {
-        ValueOf(self) = value;
+        matrix_type::ValueOf(self) = value;
     }
     return self;
 }

@@ -7,6 +7,8 @@
 
 namespace zubo::python {
 namespace {
+// The math types give their slots the same names: each type keeps its own here.
+namespace rotation_type {
 
 using Kind = ScriptRotationKind;
 
@@ -130,15 +132,18 @@ constexpr MathTypeSlots kSlots = {
     .attributes = g_attributes,
 };
 
+}  // namespace rotation_type
 }  // namespace
 
-PyTypeObject* ScriptRotationType() { return MathType(g_type, g_arithmetic, kSlots); }
+PyTypeObject* ScriptRotationType() {
+    return MathType(rotation_type::g_type, rotation_type::g_arithmetic, rotation_type::kSlots);
+}
 
 bool math3d_rotation_Check(PyObject* object) { return IsMathInstance(object, ScriptRotationType()); }
 
 PyObject* math3d_rotation_New() { return NewHeldObject(ScriptRotationType(), Quaternion()); }
 
-Quaternion& ScriptRotationValue(PyObject* object) { return ValueOf(object); }
+Quaternion& ScriptRotationValue(PyObject* object) { return rotation_type::ValueOf(object); }
 
 PyObject* NewScriptRotation(const Quaternion& value) { return NewHeldObject(ScriptRotationType(), value); }
 

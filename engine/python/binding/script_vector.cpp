@@ -6,6 +6,8 @@
 
 namespace zubo::python {
 namespace {
+// The math types give their slots the same names: each type keeps its own here.
+namespace vector_type {
 
 using Kind = ScriptVectorKind;
 
@@ -118,15 +120,18 @@ constexpr MathTypeSlots kSlots = {
     .attributes = g_attributes,
 };
 
+}  // namespace vector_type
 }  // namespace
 
-PyTypeObject* ScriptVectorType() { return MathType(g_type, g_arithmetic, kSlots); }
+PyTypeObject* ScriptVectorType() {
+    return MathType(vector_type::g_type, vector_type::g_arithmetic, vector_type::kSlots);
+}
 
 bool math3d_vector_Check(PyObject* object) { return IsMathInstance(object, ScriptVectorType()); }
 
 PyObject* math3d_vector_New() { return NewHeldObject(ScriptVectorType(), Vector3()); }
 
-Vector3& ScriptVectorValue(PyObject* object) { return ValueOf(object); }
+Vector3& ScriptVectorValue(PyObject* object) { return vector_type::ValueOf(object); }
 
 PyObject* NewScriptVector(const Vector3& value) { return NewHeldObject(ScriptVectorType(), value); }
 

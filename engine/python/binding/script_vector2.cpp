@@ -6,6 +6,8 @@
 
 namespace zubo::python {
 namespace {
+// The math types give their slots the same names: each type keeps its own here.
+namespace vector2_type {
 
 using Kind = ScriptVector2Kind;
 
@@ -99,15 +101,18 @@ constexpr MathTypeSlots kSlots = {
     .attributes = g_attributes,
 };
 
+}  // namespace vector2_type
 }  // namespace
 
-PyTypeObject* ScriptVector2Type() { return MathType(g_type, g_arithmetic, kSlots); }
+PyTypeObject* ScriptVector2Type() {
+    return MathType(vector2_type::g_type, vector2_type::g_arithmetic, vector2_type::kSlots);
+}
 
 bool math3d_vector2_Check(PyObject* object) { return IsMathInstance(object, ScriptVector2Type()); }
 
 PyObject* math3d_vector2_New() { return NewHeldObject(ScriptVector2Type(), Vector2()); }
 
-Vector2& ScriptVector2Value(PyObject* object) { return ValueOf(object); }
+Vector2& ScriptVector2Value(PyObject* object) { return vector2_type::ValueOf(object); }
 
 PyObject* NewScriptVector2(const Vector2& value) { return NewHeldObject(ScriptVector2Type(), value); }
 

@@ -9,6 +9,9 @@
 
 namespace zubo::python {
 
+// The log level of the trace lines written for hooked calls.
+inline constexpr int32_t kTraceLevel = -10;
+
 // Kind 0x1FF while recording: the text of a script call stack, written once per distinct stack
 // and value code so that a replay can show where a value was first asked for.
 class PyRecordTraceData final : public common::IRecordData {

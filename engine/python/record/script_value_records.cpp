@@ -16,8 +16,6 @@
 namespace zubo::python {
 namespace {
 
-constexpr int32_t kTraceLevel = -10;
-
 // Integer and flag values are made from 32-bit values, so the conversion back is exact; anything
 // else a double could hold is cut to the field rather than overflowing it.
 int32_t IntegerOf(double value) {

@@ -19,8 +19,6 @@
 namespace zubo::python {
 namespace {
 
-constexpr int32_t kTraceLevel = -10;
-
 std::array<HookRecord, kHookTableSize> g_hooks;
 std::array<std::unordered_set<uint32_t>, kHookTableSize> g_recordedTraces;
 

@@ -32,7 +32,7 @@ std::string Repeat(const std::string& unit, int count) {
 }
 
 // A reporter rooted in a temporary folder of its own.
-class KestrixReporterTest : public testing::Test {
+class KestrixReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/zubo_kestrix_XXXXXX";
@@ -75,10 +75,10 @@ TEST_F(KestrixReporterTest, EmptyClientVersionIsRefusedWithItsMessage) {
 }
 
 TEST_F(KestrixReporterTest, TheApplicationKeyNeverReachesTheLog) {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     reporter->setDebugMode(true);
     reporter->setParam("appkey", "0123456789abcdef0123456789abcdef");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_STREQ(reporter->getParam("appkey"), "0123456789abcdef0123456789abcdef");
     EXPECT_NE(printed.find("[Pluvex]setParam key = appkey  value = ***"), std::string::npos);
     EXPECT_EQ(printed.find("0123456789abcdef"), std::string::npos);

@@ -122,7 +122,8 @@ TEST(UniformExpressions, EvaluateEdgeCases) {
     }
 }
 
-class LinearAnimation : public CurveAnimation {
+// Each component rises with the time at its own rate (1 to 4).
+class ScaledRampAnimation : public CurveAnimation {
 public:
     void Evaluate(float at, float out[4]) override {
         for (int i = 0; i < 4; ++i)
@@ -132,7 +133,7 @@ public:
 };
 
 TEST(UniformExpressions, CurvesAdvanceWithTheContextTime) {
-    zubo::RefPtr<LinearAnimation> animation(new LinearAnimation);
+    zubo::RefPtr<ScaledRampAnimation> animation(new ScaledRampAnimation);
     animation->flags = CurveAnimation::kPlaying;
     FakeContext context;
     context.animation = animation.Get();

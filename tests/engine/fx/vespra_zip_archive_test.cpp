@@ -19,13 +19,15 @@ using testing::CommandOutput;
 using testing::ReadFileBytes;
 
 // Made by make_zips.sh with Info-ZIP zip and Python's zipfile.
-const std::string kFixtures = ZUBO_FX_FIXTURES "/zip/";
+const std::string kZipFixtures = ZUBO_FX_FIXTURES "/zip/";
 
 std::shared_ptr<ZipArchive> OpenBytes(const std::vector<uint8_t>& bytes) {
     return ZipArchive::Open(std::make_shared<MemoryStream>(bytes.data(), static_cast<uint32_t>(bytes.size()), ""));
 }
 
-std::shared_ptr<ZipArchive> OpenFixture(const std::string& name) { return OpenBytes(ReadFileBytes(kFixtures + name)); }
+std::shared_ptr<ZipArchive> OpenZipFixture(const std::string& name) {
+    return OpenBytes(ReadFileBytes(kZipFixtures + name));
+}
 
 std::vector<uint8_t> StreamBytes(IStream& stream) {
     std::vector<uint8_t> bytes(stream.GetSize());
@@ -61,8 +63,8 @@ std::string UnzipPattern(const std::string& name) {
 TEST(ZipArchive, ServesEveryEntryAsUnzipDoes) {
     for (const char* fixture : {"stored.zip", "deflated.zip", "no_folders.zip", "python_pipe.zip"}) {
         SCOPED_TRACE(fixture);
-        const std::string path = kFixtures + fixture;
-        const std::shared_ptr<ZipArchive> archive = OpenFixture(fixture);
+        const std::string path = kZipFixtures + fixture;
+        const std::shared_ptr<ZipArchive> archive = OpenZipFixture(fixture);
         ASSERT_NE(archive, nullptr);
         const std::vector<std::string> names = Lines(CommandOutput("unzip -Z1 '" + path + "'"));
         ASSERT_FALSE(names.empty());
@@ -79,7 +81,7 @@ TEST(ZipArchive, ServesEveryEntryAsUnzipDoes) {
 }
 
 TEST(ZipArchive, LooksNamesUpIgnoringCaseAndSeparators) {
-    const std::shared_ptr<ZipArchive> archive = OpenFixture("stored.zip");
+    const std::shared_ptr<ZipArchive> archive = OpenZipFixture("stored.zip");
     ASSERT_NE(archive, nullptr);
     CapturingLogger log;
     const std::shared_ptr<IStream> reference = archive->OpenFile("Shaders/A.bin");
@@ -109,7 +111,7 @@ TEST(ZipArchive, LooksNamesUpIgnoringCaseAndSeparators) {
 }
 
 TEST(ZipArchive, ListsFolders) {
-    const std::shared_ptr<ZipArchive> archive = OpenFixture("deflated.zip");
+    const std::shared_ptr<ZipArchive> archive = OpenZipFixture("deflated.zip");
     ASSERT_NE(archive, nullptr);
     const std::shared_ptr<DirectoryInfo> root = archive->GetDirectory("");
     ASSERT_NE(root, nullptr);
@@ -139,7 +141,7 @@ TEST(ZipArchive, ListsFolders) {
 
 TEST(ZipArchive, EntriesWithoutFolderRecordsStayReadable) {
     CapturingLogger log;
-    const std::shared_ptr<ZipArchive> archive = OpenFixture("no_folders.zip");
+    const std::shared_ptr<ZipArchive> archive = OpenZipFixture("no_folders.zip");
     ASSERT_NE(archive, nullptr);
     EXPECT_NE(std::find(log.Lines().begin(), log.Lines().end(),
                         "ZipFileSystem::openZip Failed to find directory Shaders/Water (opening )\n"),
@@ -150,7 +152,7 @@ TEST(ZipArchive, EntriesWithoutFolderRecordsStayReadable) {
 }
 
 TEST(ZipArchive, FoldersOutlivingTheirArchiveListNothingBelow) {
-    std::shared_ptr<DirectoryInfo> shaders = OpenFixture("stored.zip")->GetDirectory("shaders");
+    std::shared_ptr<DirectoryInfo> shaders = OpenZipFixture("stored.zip")->GetDirectory("shaders");
     ASSERT_NE(shaders, nullptr);
     EXPECT_TRUE(shaders->ListWithPrefix().empty());
     EXPECT_EQ(shaders->Count(nullptr), 2u);
@@ -176,7 +178,7 @@ void Put16(std::vector<uint8_t>& zip, size_t at, uint16_t value) {
 enum class Failing { Open, Read };
 
 TEST(ZipArchive, RefusesDamagedArchives) {
-    const std::vector<uint8_t> original = ReadFileBytes(kFixtures + "deflated.zip");
+    const std::vector<uint8_t> original = ReadFileBytes(kZipFixtures + "deflated.zip");
     const std::string target = "Shaders/Water/Deep.TXT";
     const size_t central = CentralRecordOf(original, target);
     const size_t local = zubo::common::LoadU32LE(&original[central + 42]);
@@ -254,7 +256,7 @@ TEST(ZipArchive, RefusesDamagedArchives) {
 TEST(ZipArchive, RefusesNoStreamAndArchivesWithComments) {
     EXPECT_EQ(ZipArchive::Open(nullptr), nullptr);
     CapturingLogger log;
-    EXPECT_EQ(OpenFixture("commented.zip"), nullptr);
+    EXPECT_EQ(OpenZipFixture("commented.zip"), nullptr);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"ZipFileSystem::openZip Invalid footer signature (opening )\n"});
 }
 

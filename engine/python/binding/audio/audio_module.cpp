@@ -15,12 +15,13 @@
 #include "engine/python/binding/audio/audio_volume_state.h"
 #include "engine/python/host_extensions.h"
 #include "engine/python/script_module_table.h"
+#include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::python {
 namespace {
 
-constexpr int kModuleApiVersion = 1013;
+constexpr int PYTHON_API_VERSION = 1013;
 constexpr size_t kEventNameSize = 256;
 constexpr uint32_t kGroupTypeCount = 4;
 constexpr int32_t kLoadFailedLevel = 20;
@@ -412,7 +413,7 @@ PyObject* SetAutoFreeMemorySetting(PyObject*, PyObject* args) {
     return Bool(service != nullptr && service->SetAutoFreeMemorySetting(project, maxFreeTimes, minLength, fourth));
 }
 
-PyMethodDef g_functions[] = {
+PyMethodDef g_audioFunctions[] = {
     {"init_succeed", AskBool<&IAudio::IsInitialized, false>, METH_NOARGS, nullptr},
     {"set_3d_setting", Set3DSetting, METH_VARARGS, nullptr},
     {"set_3d_listener", Set3DListener, METH_VARARGS, nullptr},
@@ -464,13 +465,6 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-bool AddType(PyObject* module, const char* name, PyTypeObject* type) {
-    if (PyType_Ready(type) < 0)
-        return false;
-    Py_INCREF(type);
-    return PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) == 0;
-}
-
 // The interpreter is about to end: the service must not call into it any more.
 void StopAudioScriptService() {
     if (IAudio* service = AudioService())
@@ -478,7 +472,7 @@ void StopAudioScriptService() {
     DropVolumeStateCallback();
 }
 
-[[maybe_unused]] const bool g_inTable = RegisterScriptModule("audio", InitAudioModule);
+[[maybe_unused]] const bool g_audioInTable = RegisterScriptModule("audio", InitAudioModule);
 
 }  // namespace
 
@@ -487,8 +481,8 @@ void InitAudioModule() {
     HostExtensions& extensions = GetHostExtensions();
     extensions.isSoundPlaying = [](audio::ISound* sound) { return sound->IsPlaying(); };
     extensions.releaseSound = [](audio::ISound* sound) { sound->Release(); };
-    PyObject* module = Py_InitModule4("audio", g_functions, "audio manager.", nullptr, kModuleApiVersion);
-    if (module == nullptr || !AddType(module, "sound", AudioSoundType()) || !AddType(module, "event", AudioEventType()))
+    PyObject* module = Py_InitModule4("audio", g_audioFunctions, "audio manager.", nullptr, PYTHON_API_VERSION);
+    if (module == nullptr || !AddTypeToModule(module, "sound", AudioSoundType()) || !AddTypeToModule(module, "event", AudioEventType()))
         return;
     for (const Constant& constant : kConstants) {
         if (PyModule_AddIntConstant(module, constant.name, constant.value) < 0)

@@ -5,6 +5,7 @@
 
 #include "engine/crashreport/crash_report.h"
 #include "engine/python/binding/game3d/game3d_function_tables.h"
+#include "engine/python/script_conversions.h"
 
 namespace zubo::python::game3d {
 namespace {
@@ -19,10 +20,6 @@ std::string ReportName(const char* identify) {
         name.resize(kReportNameSize - 1);
     }
     return name;
-}
-
-PyObject* Text(const std::string& text) {
-    return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
 // "s" arguments handed to one hand-off call.
@@ -102,10 +99,10 @@ PyObject* GetKestrixDeviceInfo(PyObject*, PyObject* args) {
 
 PyObject* GetGameVersion(PyObject*, PyObject*) {
     const std::string& version = CrashReport::GetGameVersion();
-    return Text(version.empty() ? kUnknownVersion : version);
+    return Script::toPython(version.empty() ? kUnknownVersion : version);
 }
 
-PyObject* GetEngineVersion(PyObject*, PyObject*) { return Text(CrashReport::GetClientVersion()); }
+PyObject* GetReportedEngineVersion(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetClientVersion()); }
 
 PyObject* GetParam(PyObject*, PyObject* args) {
     const char* key = nullptr;
@@ -116,7 +113,7 @@ PyObject* GetParam(PyObject*, PyObject* args) {
     if (!CrashReport::FindParam(key, &value)) {
         Py_RETURN_NONE;
     }
-    return Text(value);
+    return Script::toPython(value);
 }
 
 PyObject* EnableDebugMode(PyObject*, PyObject* args) {
@@ -134,7 +131,7 @@ PyObject* EnableDebugMode(PyObject*, PyObject* args) {
 
 PyObject* IsDebugModeEnabled(PyObject*, PyObject*) { return PyBool_FromLong(CrashReport::IsDebugMode()); }
 
-PyObject* GetUploadUrl(PyObject*, PyObject*) { return Text(CrashReport::GetUploadUrl()); }
+PyObject* GetUploadUrl(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetUploadUrl()); }
 
 PyObject* PostFiles(PyObject*, PyObject* args) {
     PyObject* files = nullptr;
@@ -191,13 +188,13 @@ PyObject* GetDumpType(PyObject*, PyObject*) { return PyInt_FromLong(CrashReport:
 
 PyObject* IsAutoUpload(PyObject*, PyObject*) { return PyBool_FromLong(CrashReport::IsAutoUpload()); }
 
-PyObject* GetDumpDir(PyObject*, PyObject*) { return Text(CrashReport::GetDumpPath()); }
+PyObject* GetDumpDir(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetDumpPath()); }
 
-PyObject* GetProject(PyObject*, PyObject*) { return Text(CrashReport::GetProject()); }
+PyObject* GetProject(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetProject()); }
 
-PyObject* GetKey(PyObject*, PyObject*) { return Text(CrashReport::GetAppKey()); }
+PyObject* GetKey(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetAppKey()); }
 
-PyObject* GetBranch(PyObject*, PyObject*) { return Text(CrashReport::GetBranch()); }
+PyObject* GetBranch(PyObject*, PyObject*) { return Script::toPython(CrashReport::GetBranch()); }
 
 PyObject* Condition(PyObject* args, bool (*call)(const char*, const char*)) {
     const char* key = nullptr;
@@ -216,7 +213,7 @@ PyObject* UnbindCondition(PyObject*, PyObject* args) { return Condition(args, Cr
 // ends the process.
 PyObject* Crash(PyObject*, PyObject*) { __builtin_trap(); }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kCrashReportFunctions[] = {
     {"set_dump_game", SetDumpGame, METH_VARARGS, nullptr},
     {"set_dump_game_version", SetDumpGameVersion, METH_VARARGS, nullptr},
     {"set_dump_info", SetDumpInfo, METH_VARARGS, nullptr},
@@ -228,7 +225,7 @@ PyMethodDef kFunctions[] = {
     {"get_kestrix_device_info", GetKestrixDeviceInfo, METH_VARARGS, nullptr},
     {"kestrix_set_game_version", SetDumpGameVersion, METH_VARARGS, nullptr},
     {"kestrix_get_game_version", GetGameVersion, METH_NOARGS, nullptr},
-    {"kestrix_get_engine_version", GetEngineVersion, METH_NOARGS, nullptr},
+    {"kestrix_get_engine_version", GetReportedEngineVersion, METH_NOARGS, nullptr},
     {"kestrix_set_param", SetDumpInfo, METH_VARARGS, nullptr},
     {"kestrix_get_param", GetParam, METH_VARARGS, nullptr},
     {"kestrix_enable_debug_mode", EnableDebugMode, METH_VARARGS, nullptr},
@@ -256,6 +253,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* CrashReportFunctions() { return kFunctions; }
+const PyMethodDef* CrashReportFunctions() { return kCrashReportFunctions; }
 
 }  // namespace zubo::python::game3d

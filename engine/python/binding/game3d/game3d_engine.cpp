@@ -29,6 +29,8 @@ void* RequireInterface(ScriptInterface which) {
 
 game::IGame* RequireGame() { return Require<game::IGame>(ScriptInterface::kGame); }
 
+client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
+
 void CopyCut(char* buffer, size_t size, const char* text) {
     if (size == 0) {
         return;

@@ -4,6 +4,10 @@
 
 #include "engine/python/script_interfaces.h"
 
+namespace zubo::client {
+class IClient;
+}
+
 namespace zubo::game {
 class IGame;
 }
@@ -25,6 +29,8 @@ T* Lookup(ScriptInterface which) {
 
 // The game the functions drive ("IGame_1.31" as the host looked it up).
 game::IGame* RequireGame();
+// The client ("IClient" as the host looked it up).
+client::IClient* RequireClient();
 
 // Copies the text into a fixed buffer of `size` bytes, cut to fit and always ended.
 void CopyCut(char* buffer, size_t size, const char* text);

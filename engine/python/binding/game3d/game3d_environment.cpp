@@ -12,6 +12,7 @@
 #include "engine/python/binding/game3d/game3d_engine.h"
 #include "engine/python/binding/game3d/game3d_function_tables.h"
 #include "engine/python/python.h"
+#include "engine/python/script_conversions.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_log.h"
 
@@ -48,10 +49,6 @@ const std::set<std::string>& EngineTags() {
     return tags;
 }
 
-PyObject* Text(const std::string& text) {
-    return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-}
-
 PyObject* SetLogLevel(PyObject*, PyObject* args) {
     int32_t level = 0;
     if (!PyArg_ParseTuple(args, "i", &level)) {
@@ -82,7 +79,7 @@ PyObject* GetLatestLogs(PyObject*, PyObject* args) {
     }
     PyObject* list = PyList_New(static_cast<Py_ssize_t>(collected.size()));
     for (size_t i = 0; i < collected.size(); ++i) {
-        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), Text(collected[i]));
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), Script::toPython(collected[i]));
     }
     return list;
 }
@@ -116,7 +113,7 @@ PyObject* GetScriptPath(PyObject*, PyObject* args) {
         }
         path = base + path;
     }
-    return Text(path);
+    return Script::toPython(path);
 }
 
 PyObject* GetExePath(PyObject*, PyObject*) { return GameText(&game::IGame::GetAppDir); }
@@ -131,7 +128,7 @@ PyObject* GetDocDir(PyObject*, PyObject*) {
     const char* work = game->GetWorkDir();
     std::string path = std::string(work != nullptr ? work : "") + DocumentsSuffix();
     std::replace(path.begin(), path.end(), '\\', '/');
-    return Text(path);
+    return Script::toPython(path);
 }
 
 PyObject* EmptyText(PyObject*, PyObject*) { return PyString_FromString(""); }
@@ -162,7 +159,7 @@ PyObject* GetAppArgs(PyObject*, PyObject*) {
     const std::vector<std::string> arguments = client->GetAppArgs();
     PyObject* tuple = PyTuple_New(static_cast<Py_ssize_t>(arguments.size()));
     for (size_t i = 0; i < arguments.size(); ++i) {
-        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), Text(arguments[i]));
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), Script::toPython(arguments[i]));
     }
     return tuple;
 }
@@ -257,7 +254,7 @@ PyObject* BoolSwitch(PyObject*, PyObject* args) {
 
 PyObject* AnyArguments(PyObject*, PyObject*) { Py_RETURN_NONE; }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kEnvironmentFunctions[] = {
     {"set_log_level", SetLogLevel, METH_VARARGS, nullptr},
     {"get_latest_logs", GetLatestLogs, METH_VARARGS, nullptr},
     {"get_script_path", GetScriptPath, METH_VARARGS, nullptr},
@@ -290,6 +287,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* EnvironmentFunctions() { return kFunctions; }
+const PyMethodDef* EnvironmentFunctions() { return kEnvironmentFunctions; }
 
 }  // namespace zubo::python::game3d

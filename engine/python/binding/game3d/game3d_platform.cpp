@@ -19,6 +19,7 @@
 #include "engine/python/gesture_event.h"
 #include "engine/python/py_callback.h"
 #include "engine/world/scene/i_world.h"
+#include "engine/python/script_conversions.h"
 
 namespace zubo::python::game3d {
 namespace {
@@ -29,12 +30,6 @@ constexpr int32_t kGalleryRefused = -1;
 // pick_image_2 saves its pictures under these names.
 constexpr const char* kPickedName = "picked_name";
 constexpr const char* kCroppedName = "cropped_name";
-
-client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
-
-PyObject* Text(const std::string& text) {
-    return PyString_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-}
 
 PyObject* OpenUrl(PyObject*, PyObject* args) {
     const char* url = nullptr;
@@ -85,7 +80,7 @@ PyObject* GetUdid(PyObject*, PyObject*) {
     if (udid.empty()) {
         Py_RETURN_NONE;
     }
-    return Text(udid);
+    return Script::toPython(udid);
 }
 
 PyObject* GetIpInfos(PyObject*, PyObject*) {
@@ -102,7 +97,7 @@ PyObject* GetIpInfos(PyObject*, PyObject*) {
 
 PyObject* UniversalLogInfo(PyObject*, PyObject*) {
     client::IClient* client = RequireClient();
-    return client != nullptr ? Text(client->UniversalLogInfo()) : nullptr;
+    return client != nullptr ? Script::toPython(client->UniversalLogInfo()) : nullptr;
 }
 
 game::IGestureMgr* RequireGestures() {
@@ -417,7 +412,7 @@ PyObject* RevmanagerReviewNickname(PyObject*, PyObject* args) {
         return nullptr;
     }
     toolkit::Win32Window* window = RequireWindow();
-    return window != nullptr ? Text(window->Review().ReviewNickname(nickname)) : nullptr;
+    return window != nullptr ? Script::toPython(window->Review().ReviewNickname(nickname)) : nullptr;
 }
 
 PyObject* RevmanagerReviewWords(PyObject*, PyObject* args) {
@@ -428,10 +423,10 @@ PyObject* RevmanagerReviewWords(PyObject*, PyObject* args) {
         return nullptr;
     }
     toolkit::Win32Window* window = RequireWindow();
-    return window != nullptr ? Text(window->Review().ReviewWords(level, channel, content)) : nullptr;
+    return window != nullptr ? Script::toPython(window->Review().ReviewWords(level, channel, content)) : nullptr;
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kPlatformFunctions[] = {
     {"open_url", OpenUrl, METH_VARARGS, nullptr},
     {"open_web_view", OpenWebView, METH_VARARGS, nullptr},
     {"remove_web_view", RemoveWebView, METH_VARARGS, nullptr},
@@ -460,6 +455,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* PlatformFunctions() { return kFunctions; }
+const PyMethodDef* PlatformFunctions() { return kPlatformFunctions; }
 
 }  // namespace zubo::python::game3d

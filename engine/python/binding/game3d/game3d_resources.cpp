@@ -184,7 +184,7 @@ PyObject* RemoveSymbolLink(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kResourceFunctions[] = {
     {"get_resource_root", GetResourceRoot, METH_VARARGS, nullptr},
     {"set_resource_root", SetResourceRoot, METH_VARARGS, nullptr},
     {"set_resource_cache", SetResourceCache, METH_VARARGS, nullptr},
@@ -202,6 +202,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* ResourceFunctions() { return kFunctions; }
+const PyMethodDef* ResourceFunctions() { return kResourceFunctions; }
 
 }  // namespace zubo::python::game3d

@@ -171,7 +171,7 @@ PyObject* SetRecordConfigFile(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kSettingsFunctions[] = {
     {"get_config_attribute", GetConfigAttribute, METH_VARARGS, nullptr},
     {"get_all_config_include_default", GetAllConfigIncludeDefault, METH_NOARGS, nullptr},
     {"get_setting_config_attribute", GetSettingConfigAttribute, METH_VARARGS, nullptr},
@@ -182,6 +182,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* SettingsFunctions() { return kFunctions; }
+const PyMethodDef* SettingsFunctions() { return kSettingsFunctions; }
 
 }  // namespace zubo::python::game3d

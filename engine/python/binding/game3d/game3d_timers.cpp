@@ -284,7 +284,7 @@ PyObject* DumpAllEvents(PyObject*, PyObject*) {
     return PyString_FromString(text != nullptr ? text : "");
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kTimerFunctions[] = {
     {"register_timer", RegisterTimer, METH_VARARGS, nullptr},
     {"unregister_timer", UnregisterTimer, METH_VARARGS, nullptr},
     {"activate_timer", ActivateTimer, METH_VARARGS, nullptr},
@@ -315,6 +315,6 @@ void ClearTimerTable() {
     g_nextTimerId = kLastExplicitTimerId + 1;
 }
 
-const PyMethodDef* TimerFunctions() { return kFunctions; }
+const PyMethodDef* TimerFunctions() { return kTimerFunctions; }
 
 }  // namespace zubo::python::game3d

@@ -29,8 +29,6 @@ constexpr const char* kDefaultCancelText = "\xe5\x8f\x96\xe6\xb6\x88";
 // The device start-up chooses, for a query made while no renderer is published.
 utils::ZuboConfigItem<bool> g_useD3D9("render", "UseD3D9", false, utils::kUndocumentedOption);
 
-client::IClient* RequireClient() { return Require<client::IClient>(ScriptInterface::kClient); }
-
 // Null, without an error, while the client has no window.
 toolkit::Win32Window* WindowOf(client::IClient* client) { return client != nullptr ? client->GetWindow() : nullptr; }
 
@@ -434,7 +432,7 @@ PyObject* ShowInputview(PyObject*, PyObject* args) {
     return PyBool_FromLong(window->OpenInputBox(text, 0, inputType, holder));
 }
 
-PyMethodDef kFunctions[] = {
+PyMethodDef kWindowFunctions[] = {
     {"set_window_size", SetWindowSize, METH_VARARGS, nullptr},
     {"get_window_size", GetWindowSize, METH_NOARGS, nullptr},
     {"set_resolution", SetResolution, METH_VARARGS, nullptr},
@@ -470,6 +468,6 @@ PyMethodDef kFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* WindowFunctions() { return kFunctions; }
+const PyMethodDef* WindowFunctions() { return kWindowFunctions; }
 
 }  // namespace zubo::python::game3d

@@ -18,6 +18,7 @@
 #include "engine/python/binding/buffer_cipher.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
+#include "tests/engine/python/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -26,21 +27,6 @@ namespace {
 
 constexpr char kKey[] = "0123456789abcdef";
 constexpr char kKeyHex[] = "30313233343536373839616263646566";
-
-// Output of a shell command, or "" when it fails.
-std::string CommandOutput(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "";
-    }
-    std::string out;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        out.append(chunk, got);
-    }
-    return pclose(pipe) == 0 ? out : "";
-}
 
 void LoadBufferKey(const std::string& key) {
     const std::string xml = "<root><C_file BufferKey=\"" + key + "\"/></root>";

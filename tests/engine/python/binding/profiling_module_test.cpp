@@ -19,6 +19,7 @@
 #include "engine/python/binding/profiling_module.h"
 #include "engine/utils/md5.h"
 #include "engine/utils/object_tracker.h"
+#include "tests/engine/python/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -46,20 +47,6 @@ public:
 
 struct CensusProbe : utils::TrackedObject {};
 struct OtherProbe : utils::TrackedObject {};
-
-std::string CommandOutput(const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "";
-    }
-    std::string out;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        out.append(chunk, got);
-    }
-    return pclose(pipe) == 0 ? out : "";
-}
 
 class ProfilingModuleTest : public ::testing::Test {
 protected:

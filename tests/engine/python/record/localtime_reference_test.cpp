@@ -19,7 +19,6 @@
 namespace zubo::python::testing {
 namespace {
 
-constexpr uint32_t kLocaltime = 0x10D;
 constexpr size_t kWeekdayOffset = 6 * 4;
 
 struct Instant {

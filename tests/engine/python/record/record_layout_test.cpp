@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -21,12 +20,6 @@
 namespace zubo::python::testing {
 namespace {
 
-constexpr uint32_t kRandom = 0x100;
-constexpr uint32_t kGetRandBits = 0x102;
-constexpr uint32_t kUrandom = 0x103;
-constexpr uint32_t kIsKeyDown = 0x105;
-constexpr uint32_t kLocaltime = 0x10D;
-
 // 0.5 is 0x3FE0000000000000 in IEEE 754 double precision.
 const Bytes kHalf = {0, 0, 0, 0, 0, 0, 0xE0, 0x3F};
 // 16 September 1973 01:03:52, a Sunday, day 259 of its year.
@@ -41,10 +34,6 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
     return joined;
 }
 
-void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << content;
-}
-
 struct LayoutCase {
     const char* name;
     std::function<common::IRecordData*()> make;
@@ -52,11 +41,8 @@ struct LayoutCase {
     Bytes traceOff;
 };
 
-common::IRecordData* ReadRandom(common::IRecordStream& stream) { return ReadScriptValue(kRandom, stream); }
 common::IRecordData* ReadGetRandBits(common::IRecordStream& stream) { return ReadScriptValue(kGetRandBits, stream); }
-common::IRecordData* ReadUrandom(common::IRecordStream& stream) { return ReadScriptValue(kUrandom, stream); }
 common::IRecordData* ReadIsKeyDown(common::IRecordStream& stream) { return ReadScriptValue(kIsKeyDown, stream); }
-common::IRecordData* ReadLocaltime(common::IRecordStream& stream) { return ReadScriptValue(kLocaltime, stream); }
 
 std::vector<LayoutCase> ValueCases() {
     return {

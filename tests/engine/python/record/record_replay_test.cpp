@@ -12,6 +12,7 @@
 #include "engine/python/host_extensions.h"
 #include "engine/python/record/record_hooks.h"
 #include "tests/engine/python/record/record_session.h"
+#include "tests/engine/python/record/record_test_support.h"
 #include "tests/engine/python/support/script_eval.h"
 
 namespace zubo::python::testing {
@@ -19,7 +20,6 @@ namespace {
 
 using Kinds = std::vector<uint32_t>;
 
-constexpr uint32_t kRandom = 0x100;
 constexpr uint32_t kTrace = game::kRecordKindScriptTrace;
 constexpr uint32_t kFlag = game::kRecordKindBool;
 constexpr uint32_t kFile = game::kRecordKindScriptFile;
@@ -27,10 +27,6 @@ constexpr uint32_t kFile = game::kRecordKindScriptFile;
 std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << content;
 }
 
 // Runs the frames in a recording run, then in a run that replays its stream; answers the value

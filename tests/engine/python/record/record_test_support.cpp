@@ -1,6 +1,7 @@
 #include "tests/engine/python/record/record_test_support.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "engine/game/memory_record_stream.h"
 #include "engine/game/record_kinds.h"
@@ -57,6 +58,16 @@ void DrainReplayQueues() {
     for (uint32_t code = game::kRecordKindScriptValueFirst; code <= game::kRecordKindScriptValueLast; ++code)
         CheckMissedScriptValues(code);
     SetGameLink(previous);
+}
+
+common::IRecordData* ReadRandom(common::IRecordStream& stream) { return ReadScriptValue(kRandom, stream); }
+
+common::IRecordData* ReadUrandom(common::IRecordStream& stream) { return ReadScriptValue(kUrandom, stream); }
+
+common::IRecordData* ReadLocaltime(common::IRecordStream& stream) { return ReadScriptValue(kLocaltime, stream); }
+
+void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << content;
 }
 
 }  // namespace zubo::python::testing

@@ -19,10 +19,6 @@
 namespace zubo::python::testing {
 namespace {
 
-constexpr uint32_t kRandom = 0x100;
-constexpr uint32_t kUrandom = 0x103;
-constexpr uint32_t kLocaltime = 0x10D;
-
 // Reads the record's bytes back as a replay would and applies the result at its frame.
 void ReplayAtFrame(common::IRecordData* live, Factory factory) {
     std::unique_ptr<common::IRecordData> owned(live);
@@ -31,10 +27,6 @@ void ReplayAtFrame(common::IRecordData* live, Factory factory) {
     replayed->Apply(0);
     replayed->Release();
 }
-
-common::IRecordData* ReadRandom(common::IRecordStream& stream) { return ReadScriptValue(kRandom, stream); }
-common::IRecordData* ReadUrandom(common::IRecordStream& stream) { return ReadScriptValue(kUrandom, stream); }
-common::IRecordData* ReadLocaltime(common::IRecordStream& stream) { return ReadScriptValue(kLocaltime, stream); }
 
 TEST(ReplayQueueTest, ValuesComeBackInOrderThenTheMissIsLogged) {
     RecordWorld world(false);
