@@ -8,44 +8,15 @@
 #include <vector>
 
 #include "engine/device/device_caps.h"
-#include "engine/render/i_device_back_ends.h"
+#include "recording_back_ends.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
 namespace {
 
+using testing::RecordingBackEnds;
 using testing::RecordingDevice;
-
-// Makes recording devices and notes which back end was asked for; each device made takes the next
-// queued answers.
-class RecordingBackEnds : public IDeviceBackEnds {
-public:
-    std::shared_ptr<std::vector<std::string>> made = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<std::deque<testing::RecordingAnswers>> answers =
-        std::make_shared<std::deque<testing::RecordingAnswers>>();
-    std::shared_ptr<std::vector<RecordingDevice*>> devices = std::make_shared<std::vector<RecordingDevice*>>();
-
-    std::unique_ptr<device::ZuboDevice> MakeD3D9() override { return Make("d3d9", device::kDeviceTypeD3D9); }
-    std::unique_ptr<device::ZuboDevice> MakeOpenGL() override { return Make("opengl", device::kDeviceTypeOpenGLES); }
-    std::unique_ptr<device::ZuboDevice> WrapForRenderThread(std::unique_ptr<device::ZuboDevice> device) override {
-        made->push_back("proxy");
-        return device;
-    }
-
-private:
-    std::unique_ptr<device::ZuboDevice> Make(const char* kind, int type) {
-        made->push_back(kind);
-        auto device = std::make_unique<RecordingDevice>();
-        if (!answers->empty()) {
-            device->answers = answers->front();
-            answers->pop_front();
-        }
-        device->answers.deviceType = type;
-        devices->push_back(device.get());
-        return device;
-    }
-};
 
 class RecordingCallback : public IDeviceCallback {
 public:
