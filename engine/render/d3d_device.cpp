@@ -17,16 +17,16 @@
 namespace zubo::render {
 namespace {
 
-constexpr int32_t kDetailLevel = 30;
+constexpr int32_t kDeviceLogLevel = 30;
 constexpr size_t kSamplerSlots = 16;
 
 }  // namespace
 
 D3DDevice::D3DDevice(const DeviceOwnerSettings& settings, std::unique_ptr<IDeviceBackEnds> backEndsIn)
     : backEnds(std::move(backEndsIn)), useD3D9(settings.useD3D9) {
-    common::LogMessage(kDetailLevel, "CPU Name %s, core count of this device is: %u", settings.cpuName,
+    common::LogMessage(kDeviceLogLevel, "CPU Name %s, core count of this device is: %u", settings.cpuName,
                        settings.coreCount);
-    common::LogMessage(kDetailLevel, "device model is %s", settings.deviceModel);
+    common::LogMessage(kDeviceLogLevel, "device model is %s", settings.deviceModel);
     renderThread = settings.enableRenderThread && settings.coreCount >= 2;
     if (settings.writeRenderThread) {
         settings.writeRenderThread(renderThread);
@@ -244,19 +244,19 @@ void D3DDevice::LogDriverInfo() const {
     }
     const device::AdapterList& adapters = device->GetAdapters();
     const device::AdapterInfo& adapter = device->GetAdapter(0);
-    common::LogMessage(kDetailLevel, "Driver: %s", adapters.apiName.c_str());
-    common::LogMessage(kDetailLevel, "Description: %s", adapter.description.c_str());
-    common::LogMessage(kDetailLevel, "Version: %s", adapter.driverVersionText.c_str());
-    common::LogMessage(kDetailLevel, "Vendor: %s", adapter.vendorName.c_str());
+    common::LogMessage(kDeviceLogLevel, "Driver: %s", adapters.apiName.c_str());
+    common::LogMessage(kDeviceLogLevel, "Description: %s", adapter.description.c_str());
+    common::LogMessage(kDeviceLogLevel, "Version: %s", adapter.driverVersionText.c_str());
+    common::LogMessage(kDeviceLogLevel, "Vendor: %s", adapter.vendorName.c_str());
     if (const std::shared_ptr<device::ISwapChain> primary = device->GetPrimarySwapChain()) {
         const device::DeviceParams& params = primary->GetParams();
         unsigned denominator = 1;
         const unsigned bits = image::GetBitsPerPixel(device->GetDefaultColorFormat(true), &denominator);
-        common::LogMessage(kDetailLevel, "Width: %d, Height: %d, BitDepth: %d",
+        common::LogMessage(kDeviceLogLevel, "Width: %d, Height: %d, BitDepth: %d",
                            static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight),
                            static_cast<int>(bits / denominator));
     }
-    common::LogMessage(kDetailLevel, "%s", std::string(59, '-').c_str());
+    common::LogMessage(kDeviceLogLevel, "%s", std::string(59, '-').c_str());
 }
 
 void D3DDevice::UpdateAdapterDescription() {

@@ -174,6 +174,14 @@ void RenderTargetMgr::ReleaseAll() {
     }
 }
 
+void RenderTargetMgr::RestoreAll() {
+    std::lock_guard guard(lock);
+    for (auto& [id, target] : targets) {
+        target->Create();
+        target->RefreshScissor();
+    }
+}
+
 void RenderTargetMgr::Clear() {
     std::lock_guard guard(lock);
     current = nullptr;

@@ -42,6 +42,8 @@ public:
     void BeginFrame();
     void FlushSwapChainClears();
     void ReleaseAll();
+    // Makes the device objects again after a reset.
+    void RestoreAll();
     void Clear();
 
     // The target applied last.

@@ -43,8 +43,8 @@ public:
     }
 };
 
-struct Fixture {
-    explicit Fixture(bool depthless = false) {
+struct TargetFixture {
+    explicit TargetFixture(bool depthless = false) {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
         if (depthless) {
             ends->makeDevice = [] { return std::make_unique<DepthlessDevice>(); };
@@ -75,7 +75,7 @@ struct Fixture {
 };
 
 TEST(RenderTargetMgr, TakesTheLowestFreeId) {
-    Fixture fixture;
+    TargetFixture fixture;
     RenderTargetMgr& registry = *fixture.registry;
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(registry.CreateTarget("t", nullptr, nullptr, {}, 0), nullptr);
@@ -91,7 +91,7 @@ TEST(RenderTargetMgr, TakesTheLowestFreeId) {
 }
 
 TEST(RenderTargetMgr, TheBackBufferTakesTheOwnersViewportAndTheSwapChainsDepth) {
-    Fixture fixture;
+    TargetFixture fixture;
     RenderTarget* back = fixture.registry->GetTarget(kBackBufferTargetId);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetViewport(), (Viewport{0, 0, 640, 480, 0.0f, 1.0f}));
@@ -103,7 +103,7 @@ TEST(RenderTargetMgr, TheBackBufferTakesTheOwnersViewportAndTheSwapChainsDepth) 
 }
 
 TEST(RenderTargetMgr, ClearFlagsFollowTheDepth) {
-    Fixture fixture;
+    TargetFixture fixture;
     TestTexture* colour = fixture.MakeTexture(64);
     TestTexture* depth = fixture.MakeTexture(64, device::TextureKind::Texture2D, image::PixelFormat::D24S8);
     struct Row {
@@ -131,7 +131,7 @@ TEST(RenderTargetMgr, ClearFlagsFollowTheDepth) {
 }
 
 TEST(RenderTargetMgr, TextureTargetsDrawIntoTheTextureOrNothing) {
-    Fixture fixture;
+    TargetFixture fixture;
     TestTexture* cube = fixture.MakeTexture(32, device::TextureKind::Cube);
     RenderTarget* target = fixture.registry->CreateTarget("cube", cube, nullptr, image::PixelFormat::D24S8, 3);
     ASSERT_NE(target, nullptr);
@@ -156,7 +156,7 @@ TEST(RenderTargetMgr, TextureTargetsDrawIntoTheTextureOrNothing) {
 TEST(RenderTargetMgr, ATextureTargetWhoseDepthFailsIsNotCreated) {
     testing::RecordingLog log;
     common::SetEngineLog(&log);
-    Fixture fixture(true);
+    TargetFixture fixture(true);
     TestTexture* texture = fixture.MakeTexture(16);
     EXPECT_EQ(fixture.registry->CreateTarget("t", texture, nullptr, image::PixelFormat::D24S8, 0), nullptr);
     EXPECT_TRUE(log.Contains("Failed to create DepthStencilSurface (16*16)"));
@@ -166,7 +166,7 @@ TEST(RenderTargetMgr, ATextureTargetWhoseDepthFailsIsNotCreated) {
 }
 
 TEST(RenderTargetMgr, ClearsOncePerFrameUnlessForced) {
-    Fixture fixture;
+    TargetFixture fixture;
     RenderTarget* back = fixture.registry->GetTarget(kBackBufferTargetId);
     fixture.Device().log->Clear();
     back->Clear(false, nullptr, 0);
@@ -190,7 +190,7 @@ TEST(RenderTargetMgr, ClearsOncePerFrameUnlessForced) {
 }
 
 TEST(RenderTargetMgr, DepthSharing) {
-    Fixture fixture;
+    TargetFixture fixture;
     TestTexture* a = fixture.MakeTexture(64);
     TestTexture* b = fixture.MakeTexture(64);
     RenderTarget* withDepth = fixture.registry->CreateTarget("a", a, nullptr, image::PixelFormat::D24S8, 0);
@@ -208,7 +208,7 @@ TEST(RenderTargetMgr, DepthSharing) {
 }
 
 TEST(RenderTargetMgr, ApplyBindsOnAChangeOfIdAndWhenDirty) {
-    Fixture fixture;
+    TargetFixture fixture;
     TestTexture* texture = fixture.MakeTexture(64);
     RenderTarget* target = fixture.registry->CreateTarget("t", texture, nullptr, image::PixelFormat::D24S8, 0);
     RenderTarget* back = fixture.registry->GetTarget(kBackBufferTargetId);
@@ -241,7 +241,7 @@ TEST(RenderTargetMgr, ApplyBindsOnAChangeOfIdAndWhenDirty) {
 }
 
 TEST(RenderTargetMgr, ResolveKeepsTheOwnerAndTheDeviceInStep) {
-    Fixture fixture;
+    TargetFixture fixture;
     TestTexture* texture = fixture.MakeTexture(64);
     RenderTarget* source = fixture.registry->CreateSurfaceTarget("ms", nullptr, 64, 64, image::PixelFormat{},
                                                                  image::PixelFormat::D24S8, 4, 0);
