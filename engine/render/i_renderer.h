@@ -24,6 +24,8 @@ struct RenderMode {
     bool windowed = true;
     int32_t multisample = 0;
     bool verticalSync = false;
+
+    bool operator==(const RenderMode&) const = default;
 };
 
 class IDeviceCallback {

@@ -62,6 +62,7 @@ public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
     const char* GetName() override { return name.c_str(); }
+    device::DeviceTexture* GetDeviceTexture() override { return nullptr; }
     std::string name;
     std::atomic<int32_t> references{1};
 };

@@ -1,0 +1,261 @@
+#include "engine/render/render_target.h"
+
+#include <algorithm>
+
+#include "engine/device/device_render_surface.h"
+#include "engine/device/device_render_target.h"
+#include "engine/device/device_texture.h"
+#include "engine/device/i_swap_chain.h"
+#include "engine/device/pixel_format.h"
+#include "engine/device/zubo_device.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_target_mgr.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr uint8_t kClearColorBit = 1;
+constexpr uint8_t kClearDepthBit = 2;
+constexpr uint8_t kClearStencilBit = 4;
+
+bool HasStencil(const image::PixelFormat& format) {
+    image::PixelFormatDescriptor descriptor;
+    if (!image::DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
+        return false;
+    }
+    return std::any_of(std::begin(descriptor.channels), std::end(descriptor.channels),
+                       [](const image::PixelChannel& channel) { return channel.kind == image::kChannelS; });
+}
+
+}  // namespace
+
+const char* RenderTargetKindName(uint32_t kind) {
+    static const char* const kNames[] = {"TEXTURE", "SURFACE", "SWAPCHAIN", "BACKBUFFER"};
+    return kind < 4 ? kNames[kind] : "Unknown";
+}
+
+RenderTarget::RenderTarget(RenderTargetMgr& registry, uint8_t id, RenderTargetKind kind, std::string name,
+                           image::PixelFormat depthFormat)
+    : registry(registry), id(id), kind(kind), name(std::move(name)), depthFormat(depthFormat) {
+    RecomputeClearFlags();
+}
+
+RenderTarget::~RenderTarget() {
+    ReleaseResources();
+    ReleaseDepthTexture();
+}
+
+void RenderTarget::DropDeviceObjects() {
+    deviceTarget.Reset();
+    colorSurfaces.clear();
+    depthSurface.Reset();
+}
+
+void RenderTarget::ReleaseDepthTexture() {
+    if (depthTexture != nullptr) {
+        std::exchange(depthTexture, nullptr)->Release();
+    }
+}
+
+void RenderTarget::RecomputeClearFlags() {
+    if (depthTexture != nullptr || depthFormat.value == 0) {
+        clearFlags = kClearColorBit;
+        return;
+    }
+    clearFlags = kClearColorBit | kClearDepthBit | (HasStencil(depthFormat) ? kClearStencilBit : 0);
+}
+
+bool RenderTarget::Create() {
+    DropDeviceObjects();
+    if (kind == RenderTargetKind::BackBuffer) {
+        dirty = false;
+        depthFormat = image::PixelFormat{};
+        device::ZuboDevice* device = registry.GetOwner().GetDevice();
+        if (device != nullptr) {
+            if (const std::shared_ptr<device::ISwapChain> primary = device->GetPrimarySwapChain()) {
+                if (const auto& format = primary->GetDepthFormat()) {
+                    depthFormat = image::PixelFormatFromName(format->name);
+                }
+            }
+        }
+        ReleaseDepthTexture();
+        RecomputeClearFlags();
+    } else if (shadowMap) {
+        dirty = true;
+    }
+    RefreshScissor();
+    return true;
+}
+
+void RenderTarget::InitViewport() {
+    viewport = Viewport{};
+    if (!colorSurfaces.empty()) {
+        viewport.width = colorSurfaces.front()->GetWidth();
+        viewport.height = colorSurfaces.front()->GetHeight();
+    }
+}
+
+void RenderTarget::RefreshScissor() {
+    scissor = math3d::_Rect<int>{};
+    if (deviceTarget) {
+        scissor.right = static_cast<int>(deviceTarget->GetWidth());
+        scissor.bottom = static_cast<int>(deviceTarget->GetHeight());
+    }
+}
+
+void RenderTarget::BuildDeviceTarget() {
+    if (!dirty) {
+        return;
+    }
+    deviceTarget.Reset();
+    device::ZuboDevice* device = registry.GetOwner().GetDevice();
+    if ((colorSurfaces.empty() && !depthSurface) || device == nullptr) {
+        dirty = false;
+        return;
+    }
+    deviceTarget = device->CreateRenderTarget(colorSurfaces.data(), static_cast<unsigned>(colorSurfaces.size()),
+                                              depthSurface, SurfaceRef());
+    RefreshScissor();
+    dirty = false;
+}
+
+// A dirty target is rebound even when its id is the current one: the device still holds the
+// surfaces it was built from.
+bool RenderTarget::Apply() {
+    D3DDevice& owner = registry.GetOwner();
+    const bool changed = owner.SetCurrentTargetId(id);
+    if (changed || dirty) {
+        BuildDeviceTarget();
+        if (device::ZuboDevice* device = owner.GetDevice()) {
+            device->SetRenderTarget(deviceTarget.Get());
+        }
+    }
+    registry.SetCurrentTarget(this);
+    if (owner.GetDevice() != nullptr) {
+        owner.SetViewport(viewport);
+        owner.SetScissorRect(scissor);
+    }
+    appliedThisFrame = true;
+    return true;
+}
+
+void RenderTarget::Clear(bool force, const math3d::Color32* color, uint8_t flags) {
+    D3DDevice& owner = registry.GetOwner();
+    const uint8_t useFlags = flags != 0 ? flags : clearFlags;
+    if (force) {
+        owner.Clear(clearColor.argb, useFlags, 1.0f);
+        return;
+    }
+    const bool sameColor = color == nullptr || *color == clearColor;
+    if (clearEnabled && !(clearState == kCleared && sameColor)) {
+        owner.Clear((color != nullptr ? *color : clearColor).argb, useFlags, 1.0f);
+    }
+    clearState = kCleared;
+}
+
+bool RenderTarget::SetDepthSurface(const SurfaceRef& surface) {
+    if (kind == RenderTargetKind::BackBuffer || !surface) {
+        return false;
+    }
+    if (surface == depthSurface) {
+        return true;
+    }
+    depthSurface = surface;
+    depthFormat = surface->GetFormat();
+    dirty = true;
+    RecomputeClearFlags();
+    UpdateSize();
+    return true;
+}
+
+bool RenderTarget::ShareDepth(uint8_t otherId) {
+    if (kind == RenderTargetKind::BackBuffer) {
+        return false;
+    }
+    RenderTarget* other = registry.GetTarget(otherId);
+    if (other == nullptr || other->depthFormat.value == 0) {
+        return false;
+    }
+    if (other->depthSurface != depthSurface) {
+        depthFormat = other->depthFormat;
+        depthSurface = other->depthSurface;
+        dirty = true;
+        RecomputeClearFlags();
+        UpdateSize();
+    }
+    return true;
+}
+
+bool RenderTarget::TakeDepthTextureSurface() {
+    device::ZuboDevice* device = registry.GetOwner().GetDevice();
+    device::DeviceTexture* texture = depthTexture != nullptr ? depthTexture->GetDeviceTexture() : nullptr;
+    if (device == nullptr || texture == nullptr) {
+        depthSurface.Reset();
+        return false;
+    }
+    depthSurface = device->CreateRenderSurface(texture, 0, 0);
+    return true;
+}
+
+void RenderTarget::SetDepthTexture(ITexture* texture) {
+    if (kind == RenderTargetKind::BackBuffer || texture == depthTexture) {
+        return;
+    }
+    ReleaseDepthTexture();
+    depthTexture = texture;
+    if (depthTexture != nullptr) {
+        depthTexture->AddRef();
+    }
+    TakeDepthTextureSurface();
+    dirty = true;
+    device::DeviceTexture* deviceTexture = depthTexture != nullptr ? depthTexture->GetDeviceTexture() : nullptr;
+    depthFormat = deviceTexture != nullptr ? deviceTexture->GetFormat() : image::PixelFormat{};
+    RecomputeClearFlags();
+    UpdateSize();
+}
+
+bool RenderTarget::ReleaseDepth() {
+    if (kind == RenderTargetKind::BackBuffer || !depthSurface) {
+        return false;
+    }
+    depthSurface.Reset();
+    depthFormat = image::PixelFormat{};
+    ReleaseDepthTexture();
+    RecomputeClearFlags();
+    dirty = true;
+    return true;
+}
+
+void RenderTarget::ReleaseResources() {
+    dirty = true;
+    DropDeviceObjects();
+}
+
+void RenderTarget::EndRender() { Resolve(); }
+
+void RenderTarget::UpdateSize() {
+    const device::DeviceRenderSurface* surface =
+        colorSurfaces.empty() ? depthSurface.Get() : colorSurfaces.front().Get();
+    if (surface == nullptr) {
+        width = height = 0;
+        return;
+    }
+    width = std::max(width, surface->GetWidth());
+    height = std::max(height, surface->GetHeight());
+}
+
+void RenderTarget::CopyToTexture(ITexture* texture) {
+    device::ZuboDevice* device = registry.GetOwner().GetDevice();
+    if (device == nullptr || texture == nullptr || !deviceTarget || device->GetRenderTarget() != deviceTarget.Get()) {
+        return;
+    }
+    device->CopyTargetToTexture(0, math3d::_Rect<int>{}, texture->GetDeviceTexture(), 0, 0, false);
+}
+
+void RenderTarget::BeginFrame() {
+    clearState = kNotCleared;
+    appliedThisFrame = false;
+}
+
+}  // namespace zubo::render

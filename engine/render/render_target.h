@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math3d/color.h"
+#include "engine/math3d/rect.h"
+#include "engine/render/i_render_target.h"
+#include "engine/render/render_viewport.h"
+#include "engine/utils/ref_ptr.h"
+#include "engine/zbimage/pixel_format.h"
+
+namespace zubo::device {
+class DeviceRenderSurface;
+class DeviceRenderTarget;
+}  // namespace zubo::device
+
+namespace zubo::render {
+
+class RenderTargetMgr;
+
+enum class RenderTargetKind : uint32_t { Texture = 0, Surface = 1, SwapChain = 2, BackBuffer = 3 };
+
+inline constexpr uint8_t kBackBufferTargetId = 0xFF;
+
+// Clear states within a frame.
+inline constexpr uint8_t kNotCleared = 0;
+inline constexpr uint8_t kClearRequested = 1;
+inline constexpr uint8_t kCleared = 2;
+
+// "TEXTURE", "SURFACE", "SWAPCHAIN", "BACKBUFFER" or "Unknown".
+const char* RenderTargetKindName(uint32_t kind);
+
+// A place the renderer draws into: the back buffer, a surface of its own or a texture, with an
+// optional depth-stencil surface. The registry owns it.
+class RenderTarget : public IRenderTarget {
+public:
+    using SurfaceRef = RefPtr<device::DeviceRenderSurface>;
+
+    RenderTarget(RenderTargetMgr& registry, uint8_t id, RenderTargetKind kind, std::string name,
+                 image::PixelFormat depthFormat);
+    ~RenderTarget() override;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    ITexture* GetTexture() override { return nullptr; }
+    void SetTextureRecordFlag(bool flag) override { textureRecordFlag = flag; }
+
+    uint8_t GetId() const { return id; }
+    RenderTargetKind GetKind() const { return kind; }
+    const std::string& GetName() const { return name; }
+    void SetClearColor(math3d::Color32 color) { clearColor = color; }
+    math3d::Color32 GetClearColor() const { return clearColor; }
+    const Viewport& GetViewport() const { return viewport; }
+    void SetViewport(const Viewport& value) { viewport = value; }
+    void RequestClear() { clearState = kClearRequested; }
+    uint8_t GetClearState() const { return clearState; }
+    uint8_t GetClearFlags() const { return clearFlags; }
+    void SetClearEnabled(bool enabled) { clearEnabled = enabled; }
+    bool IsClearEnabled() const { return clearEnabled; }
+    bool WasAppliedThisFrame() const { return appliedThisFrame; }
+    bool IsDirty() const { return dirty; }
+    void SetShadowMap(bool on) { shadowMap = on; }
+    const std::vector<SurfaceRef>& GetSurfaces() const { return colorSurfaces; }
+    const SurfaceRef& GetDepthSurface() const { return depthSurface; }
+    image::PixelFormat GetDepthFormat() const { return depthFormat; }
+    const RefPtr<device::DeviceRenderTarget>& GetDeviceTarget() const { return deviceTarget; }
+    uint32_t GetWidth() const { return width; }
+    uint32_t GetHeight() const { return height; }
+    const math3d::_Rect<int>& GetScissorRect() const { return scissor; }
+
+    // Depth sharing; none of them acts on the back buffer.
+    virtual void SetDepthTexture(ITexture* texture);
+    bool ShareDepth(uint8_t otherId);
+    bool ReleaseDepth();
+    // The kind's copy step after drawing.
+    virtual void Resolve() {}
+
+    bool Apply();
+    virtual void EndRender();
+    bool SetDepthSurface(const SurfaceRef& surface);
+    virtual bool Create();
+    void ReleaseResources();
+    virtual void UpdateSize();
+
+    // Not forced: once per frame and colour while enabled. Forced: always, in the target's colour.
+    // A null colour or zero flags take the target's own.
+    void Clear(bool force, const math3d::Color32* color, uint8_t flags);
+    void BuildDeviceTarget();
+    // The viewport covers the first surface.
+    void InitViewport();
+    void RefreshScissor();
+    // Copies the target into the texture when it is the device's current target.
+    void CopyToTexture(ITexture* texture);
+    void BeginFrame();
+
+protected:
+    void DropDeviceObjects();
+    void RecomputeClearFlags();
+    void ReleaseDepthTexture();
+    // Makes the depth surface of a depth texture's first level.
+    bool TakeDepthTextureSurface();
+
+    RenderTargetMgr& registry;
+    const uint8_t id;
+    const RenderTargetKind kind;
+    Viewport viewport;
+    uint8_t clearState = kNotCleared;
+    uint8_t clearFlags = 0;
+    bool clearEnabled = false;
+    bool appliedThisFrame = false;
+    bool dirty = true;
+    bool shadowMap = false;
+    bool textureRecordFlag = false;
+    math3d::_Rect<int> scissor;
+    math3d::Color32 clearColor;
+    std::string name;
+    RefPtr<device::DeviceRenderTarget> deviceTarget;
+    std::vector<SurfaceRef> colorSurfaces;
+    SurfaceRef depthSurface;
+    ITexture* depthTexture = nullptr;
+    image::PixelFormat depthFormat;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,257 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/device/device_records.h"
+#include "engine/device/zubo_device.h"
+#include "engine/math3d/color.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/utils/log_front.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr int32_t kFrameLogLevel = 30;
+
+bool HoldsClearOperation(const RenderOperationList* operations) {
+    return operations != nullptr && std::any_of(operations->begin(), operations->end(), [](IRenderOperation* op) {
+               return op->GetKind() == kClearRenderTargetOp;
+           });
+}
+
+}  // namespace
+
+Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets) : owner(owner), targets(targets) {}
+
+Renderer::~Renderer() {
+    if (callbackRegistered) {
+        owner.RemoveDeviceCallback(&deviceCallback);
+    }
+}
+
+bool Renderer::Init(void* window, const RenderMode& mode) {
+    if (!owner.Create(window, false, mode) && !owner.Create(window, true, mode)) {
+        return false;
+    }
+    owner.AddDeviceCallback(&deviceCallback);
+    callbackRegistered = true;
+    owner.UpdateAdapterDescription();
+    owner.LogDriverInfo();
+    common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
+    return targets.CreateBackBuffer();
+}
+
+void Renderer::Shutdown() {
+    targets.Clear();
+    if (callbackRegistered) {
+        owner.RemoveDeviceCallback(&deviceCallback);
+        callbackRegistered = false;
+    }
+    owner.DestroyDevice();
+}
+
+int32_t Renderer::SetRenderMode(const RenderMode& given) {
+    common::LogMessage(kFrameLogLevel, "Set render mode: %d %d %d %d %d", given.width, given.height, given.colorDepth,
+                       given.windowed ? 1 : 0, given.multisample);
+    RenderMode mode = given;
+    if (mode.backBufferWidth == 0) {
+        mode.backBufferWidth = mode.width;
+    }
+    if (mode.backBufferHeight == 0) {
+        mode.backBufferHeight = mode.height;
+    }
+    if (!owner.CanSetMode(mode)) {
+        return -1;
+    }
+    const RenderMode old = *owner.GetMode();
+    if (!owner.ChangeMode(mode)) {
+        if (owner.ChangeMode(old)) {
+            common::LogMessage(kFrameLogLevel, "Auto set render mode to old mode: %d %d %d %d %d ", old.width,
+                               old.height, old.colorDepth, old.windowed ? 1 : 0, old.multisample);
+        }
+        return -1;
+    }
+    owner.UpdateAdapterDescription();
+    owner.SetViewport(
+        Viewport{0, 0, static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height), 0.0f, 1.0f});
+    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+        back->SetViewport(owner.GetViewport());
+        back->Apply();
+    }
+    ClearBackBuffer(device::kClearColor | device::kClearDepth | device::kClearStencil);
+    return 0;
+}
+
+void Renderer::ClearBackBuffer(uint32_t flags) {
+    const RenderTarget* back = targets.GetTarget(kBackBufferTargetId);
+    owner.Clear(back != nullptr ? back->GetClearColor().argb : 0xFF000000, flags, 1.0f);
+}
+
+bool Renderer::BeginFrame() {
+    owner.CheckDevice();
+    if (owner.IsLost()) {
+        return false;
+    }
+    if (!owner.IsBeginFramePending() && !owner.BeginDeviceFrame()) {
+        return false;
+    }
+    currentEntry = nullptr;
+    defaultTargetId = kBackBufferTargetId;
+    entries.clear();
+    targets.BeginFrame();
+    return true;
+}
+
+RenderStep* Renderer::BuiltInStep(uint32_t kind) {
+    switch (kind) {
+        case 0:
+        case kSceneStepKind:
+            return &sceneStep;
+        case kPlainStepKind:
+            return &plainStep;
+        default:
+            return nullptr;
+    }
+}
+
+void Renderer::AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,
+                             RenderOperationList* operations) {
+    Entry entry;
+    entry.step = BuiltInStep(kind);
+    entry.sceneContext = sceneContext;
+    entry.target = targets.GetTarget(targetId != 0 ? targetId : defaultTargetId);
+    entry.operations = operations;
+    entry.kind = kind;
+    entries.push_back(entry);
+    currentEntry = &entries.back();
+}
+
+void Renderer::AddCustomStep(std::shared_ptr<ICustomStep> custom) {
+    if (usedCustomSteps == customSteps.size()) {
+        customSteps.push_back(std::make_unique<CustomStep>());
+    }
+    CustomStep* step = customSteps[usedCustomSteps++].get();
+    step->custom = std::move(custom);
+    Entry entry;
+    entry.step = step;
+    entry.target = targets.GetTarget(kBackBufferTargetId);
+    entry.kind = kCustomStepKind;
+    entries.push_back(entry);
+    currentEntry = &entries.back();
+}
+
+void Renderer::AddRenderContext(RenderContext* item) {
+    if (currentEntry == nullptr || currentEntry->sceneContext == nullptr) {
+        common::LogError("Current RenderStep is NULL!");
+        return;
+    }
+    currentEntry->sceneContext->AddRenderContext(item);
+}
+
+bool Renderer::SetRenderTarget(uint8_t id) {
+    if (targets.GetTarget(id) == nullptr) {
+        return false;
+    }
+    defaultTargetId = id;
+    return true;
+}
+
+void Renderer::RunEntry(Entry& entry, bool& prepared) {
+    RenderTarget* target = entry.target;
+    if (entry.kind == kCustomStepKind) {
+        if (target != nullptr) {
+            target->Apply();
+            target->Clear(false, nullptr, 0);
+        }
+        entry.step->Render(owner);
+        return;
+    }
+    const bool clearPending = target != nullptr && target->IsClearEnabled() && target->GetClearState() != kCleared;
+    const bool empty = entry.sceneContext == nullptr || entry.sceneContext->IsEmpty();
+    if (empty && !clearPending) {
+        return;
+    }
+    if (target != nullptr) {
+        if (!prepared && entry.step != nullptr) {
+            entry.step->PrepareFrame();
+            prepared = true;
+        }
+        const math3d::Color32* color =
+            entry.sceneContext != nullptr ? entry.sceneContext->GetBackgroundColor() : nullptr;
+        target->Apply();
+        if (!HoldsClearOperation(entry.operations)) {
+            target->Clear(false, color, 0);
+        }
+    }
+    // A kind without a step of its own only gets its target cleared.
+    if (entry.step != nullptr) {
+        currentStep = entry.step;
+        entry.step->sceneContext = entry.sceneContext;
+        entry.step->target = target;
+        entry.step->operations = entry.operations;
+        entry.step->Render(owner);
+    }
+    if (target != nullptr) {
+        target->EndRender();
+    }
+}
+
+void Renderer::RenderSteps() {
+    bool prepared = false;
+    for (Entry& entry : entries) {
+        RunEntry(entry, prepared);
+    }
+    currentEntry = nullptr;
+    usedCustomSteps = 0;
+    defaultTargetId = kBackBufferTargetId;
+}
+
+bool Renderer::RenderFrame() {
+    owner.CheckDevice();
+    if (owner.IsLost()) {
+        return false;
+    }
+    ReleaseDeferred();
+    targets.FlushSwapChainClears();
+    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+        back->Apply();
+    }
+    RenderSteps();
+    return true;
+}
+
+void Renderer::EndFrame() {
+    owner.ClearBeginFramePending();
+    currentStep = &defaultStep;
+}
+
+void Renderer::Present() {
+    if (owner.IsLost()) {
+        return;
+    }
+    if (device::ZuboDevice* device = owner.GetDevice()) {
+        // Ending the frame binds the back buffer again: the owner's id must say so, or the next
+        // frame's first target with the old id would not be bound.
+        device->EndFrame();
+        owner.SetCurrentTargetId(kBackBufferTargetId);
+    }
+}
+
+void Renderer::FlipFrameIndex() { frameIndex = (frameIndex + 1) % kDeferredLists; }
+
+bool Renderer::DeferRelease(std::shared_ptr<void> object) {
+    deferred[frameIndex].push_back(std::move(object));
+    return true;
+}
+
+// After a flip the current list is the one filled two frames ago.
+void Renderer::ReleaseDeferred() { deferred[frameIndex].clear(); }
+
+void Renderer::DeviceCallback::OnDeviceLost() { renderer.targets.ReleaseAll(); }
+
+void Renderer::DeviceCallback::OnDeviceRestored() { renderer.targets.RestoreAll(); }
+
+}  // namespace zubo::render

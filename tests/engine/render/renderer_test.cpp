@@ -1,0 +1,293 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math3d/color.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_operation_pool.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/render_target_mgr.h"
+#include "recording_back_ends.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render {
+namespace {
+
+using testing::RecordingDevice;
+
+class RecordingScene : public ISceneContext {
+public:
+    explicit RecordingScene(std::vector<std::string>& journal) : journal(journal) {}
+    bool IsEmpty() override { return empty; }
+    void AddRenderContext(RenderContext*) override { journal.push_back("add"); }
+    void PrepareQueues() override { journal.push_back("prepare"); }
+    bool QueueHasItems(uint32_t queue) override { return queue == 0x80 && overlay; }
+    void DrawQueue(uint32_t queue) override { journal.push_back("draw " + std::to_string(queue)); }
+    const math3d::Color32* GetBackgroundColor() override { return background ? &color : nullptr; }
+
+    bool empty = false;
+    bool overlay = false;
+    bool background = false;
+    math3d::Color32 color{0xFF102030};
+
+private:
+    std::vector<std::string>& journal;
+};
+
+class RecordingCustom : public ICustomStep {
+public:
+    explicit RecordingCustom(std::vector<std::string>& journal) : journal(journal) {}
+    void Render() override { journal.push_back("custom"); }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+RenderMode FrameMode(int width, int height) {
+    RenderMode mode;
+    mode.width = width;
+    mode.height = height;
+    mode.colorDepth = 32;
+    return mode;
+}
+
+struct FrameFixture {
+    FrameFixture() {
+        auto ends = std::make_unique<testing::RecordingBackEnds>();
+        devices = ends->devices;
+        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        renderer = std::make_unique<Renderer>(*owner, *targets);
+        EXPECT_TRUE(renderer->Init(nullptr, FrameMode(640, 480)));
+        EXPECT_EQ(renderer->SetRenderMode(FrameMode(640, 480)), 0);
+        Device().log->Clear();
+    }
+    RecordingDevice& Device() { return *devices->back(); }
+    // The device calls of the kinds a frame makes, in order.
+    std::vector<std::string> FrameCalls() {
+        std::vector<std::string> out;
+        for (const auto& call : Device().log->Calls()) {
+            if (call.name == "Clear" || call.name == "DoSetRenderTarget" || call.name == "DoBeginFrame" ||
+                call.name == "DoEndFrame") {
+                out.push_back(call.name == "Clear" ? "Clear(" + call.args + ")" : call.name);
+            }
+        }
+        return out;
+    }
+
+    std::shared_ptr<std::vector<RecordingDevice*>> devices;
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<std::string> journal;
+};
+
+TEST(Renderer, AFrameBeginsDrawsItsStepsAndPresents) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    fixture.renderer->FlipFrameIndex();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    fixture.renderer->EndFrame();
+    fixture.renderer->Present();
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
+                                                              "DoSetRenderTarget", "DoEndFrame"}));
+    EXPECT_EQ(fixture.journal, (std::vector<std::string>{"prepare", "draw 32", "draw 48", "draw 64", "draw 80",
+                                                         "draw 96", "draw 112", "draw 144"}));
+    EXPECT_FALSE(fixture.owner->IsBeginFramePending());
+}
+
+TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    for (int i = 0; i < 5; ++i) {
+        fixture.targets->CreateTarget("t", nullptr, nullptr, {}, 0);
+    }
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    EXPECT_FALSE(fixture.renderer->SetRenderTarget(9));
+    EXPECT_TRUE(fixture.renderer->SetRenderTarget(5));
+    EXPECT_EQ(fixture.renderer->GetDefaultTargetId(), 5);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 2, &scene, nullptr);
+    fixture.renderer->RenderSteps();
+    EXPECT_EQ(fixture.renderer->GetDefaultTargetId(), 0xFF);
+    EXPECT_TRUE(fixture.targets->GetTarget(5)->WasAppliedThisFrame());
+    EXPECT_TRUE(fixture.targets->GetTarget(2)->WasAppliedThisFrame());
+    EXPECT_FALSE(fixture.targets->GetTarget(1)->WasAppliedThisFrame());
+}
+
+TEST(Renderer, EmptyEntriesOnlyClearATargetNotYetCleared) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    scene.empty = true;
+    RenderTarget* quiet = fixture.targets->CreateTarget("quiet", nullptr, nullptr, {}, 0);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kPlainStepKind, quiet->GetId(), &scene, nullptr);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0xFF, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0xFF, &scene, nullptr);
+    fixture.renderer->RenderSteps();
+    EXPECT_FALSE(quiet->WasAppliedThisFrame());
+    EXPECT_EQ(fixture.Device().log->Count("Clear"), 1u);
+    EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), "prepare"), 1);
+}
+
+TEST(Renderer, TheOverlayQueueGetsADepthClearOnlyWhenItHoldsItems) {
+    for (bool overlay : {false, true}) {
+        FrameFixture fixture;
+        RecordingScene scene(fixture.journal);
+        scene.overlay = overlay;
+        scene.background = true;
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        fixture.renderer->AddRenderStep(kPlainStepKind, 0, &scene, nullptr);
+        fixture.renderer->RenderSteps();
+        std::vector<std::string> expected = {"DoBeginFrame", "Clear(7, 4279246896, 1, 0)"};
+        if (overlay) {
+            expected.push_back("Clear(2, 0, 1, 0)");
+        }
+        EXPECT_EQ(fixture.FrameCalls(), expected);
+    }
+}
+
+TEST(Renderer, AClearOperationReplacesTheTargetsClear) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    RenderOperationList* list = RenderOperationPool::Instance().AcquireList();
+    auto* clear = static_cast<ClearRenderTargetOp*>(RenderOperationPool::Instance().AcquireOp(kClearRenderTargetOp));
+    clear->flags = 1;
+    clear->color = 0xFFFFFFFF;
+    list->push_back(clear);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, list);
+    fixture.renderer->RenderSteps();
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(1, 4294967295, 0, 0)"}));
+    EXPECT_TRUE(list->empty());
+    RenderOperationPool::Instance().ReleaseList(list);
+}
+
+TEST(Renderer, CustomStepsBindAndClearTheBackBuffer) {
+    FrameFixture fixture;
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddCustomStep(std::make_shared<RecordingCustom>(fixture.journal));
+    fixture.renderer->AddCustomStep(std::make_shared<RecordingCustom>(fixture.journal));
+    fixture.renderer->RenderSteps();
+    EXPECT_EQ(fixture.journal, (std::vector<std::string>{"custom", "custom"}));
+    EXPECT_EQ(fixture.Device().log->Count("Clear"), 1u);
+}
+
+TEST(Renderer, DrawItemsWithoutAStepAreDropped) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    FrameFixture fixture;
+    fixture.renderer->AddRenderContext(nullptr);
+    EXPECT_TRUE(log.Contains("Current RenderStep is NULL!"));
+    common::SetEngineLog(nullptr);
+}
+
+TEST(Renderer, DeferredObjectsOutliveTwoFramesOfSteps) {
+    FrameFixture fixture;
+    auto object = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = object;
+    auto frame = [&](bool draw) {
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        if (object) {
+            fixture.renderer->DeferRelease(std::move(object));
+        }
+        if (draw) {
+            fixture.renderer->FlipFrameIndex();
+            ASSERT_TRUE(fixture.renderer->RenderFrame());
+        }
+        fixture.renderer->EndFrame();
+        if (draw) {
+            fixture.renderer->Present();
+        }
+    };
+    frame(true);
+    EXPECT_FALSE(watch.expired());
+    frame(false);
+    EXPECT_FALSE(watch.expired());
+    frame(true);
+    EXPECT_FALSE(watch.expired());
+    frame(true);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(fixture.Device().log->Count("DoEndFrame"), 3u);
+}
+
+TEST(Renderer, AFailedModeChangeRestoresTheOldMode) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    FrameFixture fixture;
+    struct Row {
+        int failures;
+        bool restoredMessage;
+    } rows[] = {{1, true}, {2, false}};
+    for (const Row& row : rows) {
+        log.Clear();
+        int calls = 0;
+        fixture.Device().log->HoldInside("ResetDevice", [&] {
+            fixture.Device().answers.resetState =
+                ++calls <= row.failures ? device::DeviceState::DriverError : device::DeviceState::Ok;
+        });
+        fixture.Device().answers.resetState = device::DeviceState::DriverError;
+        EXPECT_EQ(fixture.renderer->SetRenderMode(FrameMode(800, 600)), -1);
+        EXPECT_EQ(log.Contains("Auto set render mode to old mode: 640 480 32 1 0 "), row.restoredMessage);
+        fixture.Device().log->HoldInside("ResetDevice", {});
+        fixture.Device().answers.resetState = device::DeviceState::Ok;
+        fixture.owner->CheckDevice();
+        if (fixture.owner->IsLost()) {
+            fixture.owner->Reset();
+        }
+    }
+    EXPECT_EQ(fixture.renderer->SetRenderMode(FrameMode(1024, 768)), 0);
+    EXPECT_EQ(fixture.targets->GetTarget(0xFF)->GetViewport(), (Viewport{0, 0, 1024, 768, 0.0f, 1.0f}));
+    common::SetEngineLog(nullptr);
+}
+
+TEST(Renderer, LossAndResetDropAndRemakeTheTargets) {
+    FrameFixture fixture;
+    RenderTarget* surface =
+        fixture.targets->CreateSurfaceTarget("s", nullptr, 32, 32, image::PixelFormat{}, image::PixelFormat{}, 1, 0);
+    ASSERT_EQ(surface->GetSurfaces().size(), 1u);
+    fixture.Device().answers.deviceState = device::DeviceState::NotReset;
+    fixture.Device().log->HoldInside("ResetDevice", [&] {
+        EXPECT_TRUE(surface->GetSurfaces().empty());
+        fixture.Device().answers.deviceState = device::DeviceState::Ok;
+    });
+    EXPECT_TRUE(fixture.renderer->BeginFrame());
+    EXPECT_EQ(surface->GetSurfaces().size(), 1u);
+    fixture.Device().log->HoldInside("ResetDevice", {});
+}
+
+TEST(Renderer, TheTargetOfTheLastFrameIsBoundAgainAfterPresent) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    RenderTarget* target = fixture.targets->CreateSurfaceTarget("s", nullptr, 16, 16, {}, {}, 1, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        fixture.renderer->AddRenderStep(kPlainStepKind, target->GetId(), &scene, nullptr);
+        fixture.renderer->FlipFrameIndex();
+        ASSERT_TRUE(fixture.renderer->RenderFrame());
+        EXPECT_EQ(fixture.Device().GetRenderTarget(), target->GetDeviceTarget().Get());
+        fixture.renderer->EndFrame();
+        fixture.renderer->Present();
+    }
+}
+
+TEST(Renderer, ALostDeviceSkipsTheFrame) {
+    FrameFixture fixture;
+    fixture.Device().answers.deviceState = device::DeviceState::Lost;
+    EXPECT_FALSE(fixture.renderer->BeginFrame());
+    EXPECT_FALSE(fixture.renderer->RenderFrame());
+    fixture.renderer->Present();
+    EXPECT_EQ(fixture.Device().log->Count("DoEndFrame"), 0u);
+    fixture.renderer->Shutdown();
+    EXPECT_EQ(fixture.owner->GetDevice(), nullptr);
+}
+
+}  // namespace
+}  // namespace zubo::render
