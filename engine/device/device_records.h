@@ -67,6 +67,12 @@ struct StreamBoundState {
     uint32_t vertexCount = 0;
     // 0 without instancing.
     uint32_t instanceCount = 0;
+    // Transform feedback: the range of outputBuffer that captured vertices go to; null when the draw
+    // does not capture.
+    uint32_t outputOffset = 0;
+    uint32_t outputSize = 0;
+    DeviceVertexBuffer* outputBuffer = nullptr;
+    uint32_t captureVertexCount = 0;
 };
 
 }  // namespace zubo::device

@@ -235,6 +235,19 @@
     X(GL_SAMPLER_CUBE, 0x8B60)                       \
     X(GL_SAMPLER_2D_SHADOW, 0x8B62)                  \
     X(GL_SAMPLER_EXTERNAL_OES, 0x8D66)               \
+    X(GL_POINTS, 0x0000)                             \
+    X(GL_LINES, 0x0001)                              \
+    X(GL_LINE_STRIP, 0x0003)                         \
+    X(GL_TRIANGLES, 0x0004)                          \
+    X(GL_TRIANGLE_FAN, 0x0006)                       \
+    X(GL_BYTE, 0x1400)                               \
+    X(GL_SHORT, 0x1402)                              \
+    X(GL_FIXED, 0x140C)                              \
+    X(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, 0x8A34)    \
+    X(GL_RASTERIZER_DISCARD, 0x8C89)                 \
+    X(GL_TRANSFORM_FEEDBACK_BUFFER, 0x8C8E)          \
+    X(GL_SAMPLER_2D_ARRAY_SHADOW, 0x8DC4)            \
+    X(GL_SAMPLER_CUBE_SHADOW, 0x8DC5)                \
     X(GL_DEBUG_TYPE_MARKER, 0x8268)
 
 namespace zubo::gl {

@@ -167,6 +167,7 @@ void ZuboDeviceProxy::Draw(const StreamBoundState* streams) {
     if (streams != nullptr) {
         copy = new (scratch.Allocate(sizeof(StreamBoundState), alignof(StreamBoundState))) StreamBoundState(*streams);
         copy->indexBuffer = BackendOf(copy->indexBuffer);
+        copy->outputBuffer = BackendOf(copy->outputBuffer);
         for (StreamBoundState::Stream& stream : copy->streams) {
             stream.buffer = BackendOf(stream.buffer);
         }

@@ -17,6 +17,7 @@ class States;
 
 namespace zubo::device {
 
+class GLES2Program;
 class GLES2SwapChain;
 class GLESTexture;
 
@@ -72,6 +73,16 @@ public:
     unsigned GetOcclusionQueryResult() override { return occlusionResult; }
     void SetForceFlush(bool on) override { forceFlush = on; }
     DeviceVertexFormat* CreateVertexFormat(const VertexLayout& layout) override;
+
+    // Pipelines and draws.
+    std::shared_ptr<fx::IPipeline> CreatePipeline(const char* data, unsigned size,
+                                                  const fx::AttributeList& attributes) override;
+    // A program that fails is replaced by a plain red one.
+    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource> vertex,
+                                                            std::shared_ptr<fx::ShaderSource> pixel,
+                                                            const fx::AttributeList& attributes) override;
+    void ApplyPipeline(std::shared_ptr<fx::IPipeline> pipeline) override;
+    void Draw(const StreamBoundState* streams) override;
 
     // Buffers.
     DeviceVertexBuffer* CreateVertexBuffer(unsigned size, unsigned usage) override;
@@ -129,6 +140,10 @@ public:
 
 protected:
     void ReleaseBoundTextures();
+    // Points the program's attributes at the draw's streams; the mask of locations fed.
+    uint64_t SetVertexAttributes(const StreamBoundState& streams, const GLES2Program& program);
+    void EnableAttributeArrays(uint64_t provided, const GLES2Program& program);
+    void Submit(const StreamBoundState& streams);
 
     std::shared_ptr<GLES2SwapChain> swapChain;
     GLES2RenderStateCache stateCache;

@@ -40,6 +40,8 @@ public:
     // The groups a clear honours.
     void FlushScissorAndViewport(int targetWidth, int targetHeight);
     void FlushWriteMasks();
+    // Whether the blend enable GL last received is on.
+    bool IsBlendApplied() const { return appliedSingles[kBlendEnable].value_or(0) != 0; }
 
 private:
     enum Block : unsigned {

@@ -15,7 +15,7 @@ void GLDeviceTest::SetUp() {
     ZUBO_REQUIRE_GL();
     common::SetEngineLog(&log);
     window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight);
-    device = std::make_unique<TestGLES2Device>();
+    device = std::make_unique<GLES2Device>();
     ASSERT_TRUE(device->Initialize(Params()));
     savedTable = gl::GL;
     tableSaved = true;

@@ -15,21 +15,6 @@
 
 namespace zubo::device::testing {
 
-// The device with the draw path left empty: these tests stop short of draws and pipelines.
-class TestGLES2Device : public GLES2Device {
-public:
-    void Draw(const StreamBoundState*) override {}
-    std::shared_ptr<fx::IPipeline> CreatePipeline(const char*, unsigned, const fx::AttributeList&) override {
-        return nullptr;
-    }
-    std::shared_ptr<fx::IPipeline> CreatePipelineFromSource(std::shared_ptr<fx::ShaderSource>,
-                                                            std::shared_ptr<fx::ShaderSource>,
-                                                            const fx::AttributeList&) override {
-        return nullptr;
-    }
-    void ApplyPipeline(std::shared_ptr<fx::IPipeline>) override {}
-};
-
 // Names of the GL calls that hooked entries saw, in order.
 std::vector<std::string>& GLCalls();
 
@@ -72,7 +57,7 @@ protected:
 
     zubo::testing::RecordingLog log;
     std::unique_ptr<gl::testing::TestWindow> window;
-    std::unique_ptr<TestGLES2Device> device;
+    std::unique_ptr<GLES2Device> device;
     gl::GLEntryPoints savedTable{};
     bool tableSaved = false;
 };

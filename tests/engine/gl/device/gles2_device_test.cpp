@@ -76,7 +76,7 @@ TEST_F(GLDeviceTest, InitializeReadsTheDriver) {
 
 TEST_F(GLDeviceTest, DepthThirtyTwoMeetsATwentyFourBitVisual) {
     device->Destroy();
-    device = std::make_unique<TestGLES2Device>();
+    device = std::make_unique<GLES2Device>();
     DeviceParams params = Params();
     params.depthBits = 32;
     ASSERT_TRUE(device->Initialize(params));
@@ -86,7 +86,7 @@ TEST_F(GLDeviceTest, DepthThirtyTwoMeetsATwentyFourBitVisual) {
 }
 
 TEST(GLES2DeviceStart, NullWindowIsRefused) {
-    TestGLES2Device device;
+    GLES2Device device;
     DeviceParams params;
     EXPECT_FALSE(device.Initialize(params));
     EXPECT_FALSE(device.IsInitialized());
@@ -106,7 +106,7 @@ TEST_F(GLDeviceTest, RadeonRendererSwitchesBufferMappingOff) {
     gl::GLContextMgr::Instance().CreateMainContext(gl::testing::DesktopParams(window->handle()));
     realGetString = GL.glGetString;
     GL.glGetString = &Fake::GetString;
-    device = std::make_unique<TestGLES2Device>();
+    device = std::make_unique<GLES2Device>();
     ASSERT_TRUE(device->Initialize(Params()));
     EXPECT_EQ(device->GetAdapter(0).description, "AMD Radeon HD 7700");
     EXPECT_FALSE(device->GetCaps().Flag(kCapWholeBufferMapping));
