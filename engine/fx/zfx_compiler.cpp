@@ -1,9 +1,9 @@
 #include "engine/fx/zfx_compiler.h"
 
 #include "engine/fx/effect_compiler.h"
+#include "engine/fx/effect.h"
 #include "engine/fx/effect_parse_context.h"
 #include "engine/fx/zfx_grammar.hpp"
-#include "engine/fx/zfx_keywords.h"
 #include "engine/fx/zfx_token_bridge.h"
 
 namespace zubo::fx {
@@ -15,11 +15,6 @@ int CompileZFX(const EffectFrontEndInput& input, Effect& effect) {
     ZFXGrammar grammar(bridge, context);
     grammar.parse();
     return context.GetErrorCount();
-}
-
-void InstallZFXCompiler() {
-    BuildZFXKeywords();
-    SetEffectFrontEnd(&CompileZFX);
 }
 
 }  // namespace zubo::fx
