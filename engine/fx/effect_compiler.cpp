@@ -9,14 +9,17 @@
 #include "engine/fx/include_opener.h"
 #include "engine/fx/log_interface.h"
 #include "engine/fx/shader_preprocessor.h"
+#include "engine/fx/zfx_compiler.h"
 
 namespace zubo::fx {
 
 namespace {
-std::atomic<EffectFrontEnd> installedFrontEnd{nullptr};
+std::atomic<EffectFrontEnd> installedFrontEnd{&CompileZFX};
 }  // namespace
 
-void SetEffectFrontEnd(EffectFrontEnd frontEnd) { installedFrontEnd.store(frontEnd, std::memory_order_release); }
+void SetEffectFrontEnd(EffectFrontEnd frontEnd) {
+    installedFrontEnd.store(frontEnd != nullptr ? frontEnd : &CompileZFX, std::memory_order_release);
+}
 
 EffectCompiler::EffectCompiler(const DefineMap& givenDefines, std::string sourcePath, std::string shaderMapKeyPrefix)
     : sourcePath(std::move(sourcePath)),
@@ -36,13 +39,10 @@ std::shared_ptr<Effect> EffectCompiler::Compile(const std::string& text, bool de
     // The main file is "<Unknown>" inside the preprocessor, so its messages carry the source path.
     ShaderPreprocessor preprocessor(text.data(), text.size(), sourcePath, defines.get(), true, &reader);
     const EffectFrontEnd frontEnd = installedFrontEnd.load(std::memory_order_acquire);
-    int errors = 1;
-    if (frontEnd != nullptr) {
-        const EffectFrontEndInput input{preprocessor, text,           sourcePath, shaderMapKeyPrefix,
-                                        defines,      defineTemplate, reader,     deferred ? nullptr : device,
-                                        context,      passThrough};
-        errors = frontEnd(input, *effect);
-    }
+    const EffectFrontEndInput input{preprocessor, text,           sourcePath, shaderMapKeyPrefix,
+                                    defines,      defineTemplate, reader,     deferred ? nullptr : device,
+                                    context,      passThrough};
+    const int errors = frontEnd(input, *effect);
     if (errors != 0) {
         LogError("[shader] Failed to compile zfx %s, Error Count %d", sourcePath.c_str(), errors);
         return nullptr;

@@ -35,7 +35,8 @@ struct EffectFrontEndInput {
 // Builds the effect from the source text and returns the number of errors.
 using EffectFrontEnd = int (*)(const EffectFrontEndInput& input, Effect& effect);
 
-// The effect-source compiler installs its front end here; without one every compile fails.
+// Another front end for every compile (tests install stand-ins); none puts the effect-source
+// compiler back, which is the front end from the start.
 void SetEffectFrontEnd(EffectFrontEnd frontEnd);
 
 // One compile of an effect source under a define map.

@@ -13,6 +13,7 @@
 #include "engine/fx/include_opener.h"
 #include "engine/fx/log_interface.h"
 #include "engine/fx/pipeline_context.h"
+#include "engine/fx/zfx_keywords.h"
 
 namespace zubo::fx {
 
@@ -36,7 +37,8 @@ EffectStore& EffectStore::Instance() {
     return store;
 }
 
-EffectStore::EffectStore() : cache(DefaultCache()) {}
+// The store comes up at start-up, before loader threads compile effect sources.
+EffectStore::EffectStore() : cache(DefaultCache()) { BuildZFXKeywords(); }
 
 void EffectStore::SetEffectCache(std::shared_ptr<EffectCacheSL> store) {
     std::lock_guard<std::mutex> hold(lock);

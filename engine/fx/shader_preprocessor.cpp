@@ -154,6 +154,9 @@ struct ShaderPreprocessor::Wave {
     bool started = false;
     bool advance = false;
     bool done = false;
+    // After a warning the iterator may still stand on the token it gave last.
+    bool recovered = false;
+    Token last;
     Pull ending = Pull::End;
 };
 
@@ -208,6 +211,12 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
                 break;
             }
             const Token& found = *wave->current;
+            if (wave->recovered && found == wave->last && found.get_position() == wave->last.get_position()) {
+                wave->recovered = false;
+                continue;
+            }
+            wave->recovered = false;
+            wave->last = found;
             token.id = static_cast<uint32_t>(wave::token_id(found));
             token.text = found.get_value().c_str();
             token.file = state->Named(found.get_position().get_file().c_str());
@@ -233,6 +242,7 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
         wave->advance = false;
         const std::string where = state->Named(file);
         if (recoverable && ++recoveries < kMaxRecoveries) {
+            wave->recovered = true;
             LogWarning("[shader] %s(%d:%d): %s", where.c_str(), static_cast<int>(line), static_cast<int>(column),
                        description.c_str());
             continue;

@@ -23,28 +23,6 @@ namespace {
 
 using namespace d3d9api;
 
-// Builds one technique whose pass has vs_3_0 and ps_3_0 sources, as the ZFX compiler would.
-int HlslFrontEnd(const fx::EffectFrontEndInput& input, fx::Effect& effect) {
-    const std::shared_ptr<fx::BaseEffect> technique = effect.CreateChild();
-    technique->SetName("Main");
-    const auto pass = std::static_pointer_cast<fx::Pass>(technique->CreateChild());
-    pass->SetName("P0");
-    const char* stages[2][3] = {{"float4 vsmain() : POSITION;", "vsmain", "vs_3_0"},
-                                {"float4 psmain() : COLOR;", "psmain", "ps_3_0"}};
-    for (int stage = 0; stage < 2; ++stage) {
-        auto source = std::make_shared<fx::ShaderSource>();
-        source->name = "fx/water.hlsl";
-        source->text = stages[stage][0];
-        source->entryPoint = stages[stage][1];
-        source->profile = stages[stage][2];
-        source->defineMap = input.defines;
-        pass->shaderSources[stage] = source;
-    }
-    technique->AddChild(pass);
-    effect.AddChild(technique);
-    return 0;
-}
-
 size_t Compiles() {
     size_t count = 0;
     for (const std::string& call : Machine().calls) {
@@ -71,11 +49,18 @@ TEST(D3D9EffectStore, EffectsSavedWithBehaviourFifteenLoadFromTheirFiles) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "fx" / "define_template");
     std::filesystem::current_path(folder);
-    std::ofstream("fx/water.zfx") << "water";
+    // The effect source names its shader files beside it.
+    std::ofstream("fx/water.zfx") << "#define WAVES (LEVEL * 2)\n"
+                                     "matrix4 World;\n"
+                                     "technique Main { pass P0 {\n"
+                                     "    VertexShader = \"water_vs.hlsl\" vs_3_0 vsmain;\n"
+                                     "    PixelShader = \"water_ps.hlsl\" ps_3_0 psmain;\n"
+                                     "} }\n";
+    std::ofstream("fx/water_vs.hlsl") << "float4 vsmain() : POSITION;";
+    std::ofstream("fx/water_ps.hlsl") << "float4 psmain() : COLOR;";
     std::ofstream("fx/define_template/water.zfx.json")
         << R"({"__check_code__": "0123456789ABCDEF0123456789ABCDEF", "LEVEL": {"type": "const", "min": 0, "max": 3, "default": 1}})";
 
-    fx::SetEffectFrontEnd(&HlslFrontEnd);
     fx::EffectStore& store = fx::EffectStore::Instance();
     store.SetBehavior(15);
     fx::DefineMap defines;
@@ -105,7 +90,6 @@ TEST(D3D9EffectStore, EffectsSavedWithBehaviourFifteenLoadFromTheirFiles) {
     EXPECT_EQ(readPass.shaderSources[1]->profile, "ps_3_0");
 
     store.SetBehavior(0);
-    fx::SetEffectFrontEnd(nullptr);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }

@@ -440,10 +440,12 @@ TEST(EffectCompiler, CountsErrorsAndTestsPipelinesAsAsked) {
     EXPECT_NE(compiler.Compile("good", false, &device, nullptr), nullptr);
     EXPECT_EQ(device.log->CallsOf("CreatePipelineFromSource")[1].args, "true, true, 0");
 
+    // None puts the effect-source compiler back, to which "good" is no effect.
     SetEffectFrontEnd(nullptr);
     fx::testing::CapturingLogSink log;
     EXPECT_EQ(compiler.Compile("good", false, &device, nullptr), nullptr);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[shader] Failed to compile zfx fx\\good.zfx, Error Count 1"});
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"fx\\good.zfx(1:1): syntax error",
+                                                      "[shader] Failed to compile zfx fx\\good.zfx, Error Count 1"}));
 }
 
 }  // namespace

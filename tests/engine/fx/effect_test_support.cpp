@@ -10,6 +10,11 @@
 
 namespace zubo::fx::testing {
 
+DefaultsDevice::DefaultsDevice() {
+    const uint32_t values[kSamplerStateCount] = {1, 2, 3, 1, 1, 1, 0, 0, 0};
+    defaults = States::CreateWithValues(StatesKind::Sampler, 0x1FF, 0, 0, values, kSamplerStateCount);
+}
+
 bool MemoryOpener::Locate(const std::string&, const std::string& name, std::string* path) {
     *path = name;
     return true;

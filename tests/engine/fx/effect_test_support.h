@@ -9,6 +9,8 @@
 
 #include "engine/fx/effect_cache_sl.h"
 #include "engine/fx/effect_compiler.h"
+#include "engine/fx/i_applied.h"
+#include "engine/fx/states.h"
 #include "engine/fx/include_opener.h"
 
 namespace zubo::fx {
@@ -56,6 +58,24 @@ private:
 int StandInFrontEnd(const EffectFrontEndInput& input, Effect& effect);
 // Calls of the stand-in since the process started.
 int StandInCompiles();
+
+// A device of which effect trees only use the default sampler block.
+class DefaultsDevice final : public IApplied {
+public:
+    DefaultsDevice();
+    void ApplyRenderState(unsigned, unsigned) override {}
+    void ApplySamplerState(unsigned, unsigned, unsigned) override {}
+    void ApplySamplerStateBlock(unsigned, const States*) override {}
+    States* GetDefaultSamplerStates() override { return defaults.get(); }
+    std::shared_ptr<IPipeline> CreatePipeline(const char*, unsigned, const AttributeList&) override { return {}; }
+    std::shared_ptr<IPipeline> CreatePipelineFromSource(std::shared_ptr<ShaderSource>, std::shared_ptr<ShaderSource>,
+                                                        const AttributeList&) override {
+        return {};
+    }
+    void ApplyPipeline(std::shared_ptr<IPipeline>) override {}
+
+    std::unique_ptr<States> defaults;
+};
 
 // Adds a technique "Main" holding one pass "P0" with the given stage names ("" for none).
 Pass& AddTechnique(Effect& effect, const std::string& vertex, const std::string& pixel);

@@ -14,30 +14,12 @@
 #include "engine/fx/states.h"
 #include "engine/fx/technique.h"
 #include "tests/engine/fx/capturing_log_sink.h"
+#include "tests/engine/fx/effect_test_support.h"
 
 namespace zubo::fx {
 namespace {
 
-// Only the default sampler block matters to the effect tree.
-class DefaultsDevice final : public IApplied {
-public:
-    DefaultsDevice() {
-        const uint32_t values[kSamplerStateCount] = {1, 2, 3, 1, 1, 1, 0, 0, 0};
-        defaults = States::CreateWithValues(StatesKind::Sampler, 0x1FF, 0, 0, values, kSamplerStateCount);
-    }
-    void ApplyRenderState(unsigned, unsigned) override {}
-    void ApplySamplerState(unsigned, unsigned, unsigned) override {}
-    void ApplySamplerStateBlock(unsigned, const States*) override {}
-    States* GetDefaultSamplerStates() override { return defaults.get(); }
-    std::shared_ptr<IPipeline> CreatePipeline(const char*, unsigned, const AttributeList&) override { return {}; }
-    std::shared_ptr<IPipeline> CreatePipelineFromSource(std::shared_ptr<ShaderSource>, std::shared_ptr<ShaderSource>,
-                                                        const AttributeList&) override {
-        return {};
-    }
-    void ApplyPipeline(std::shared_ptr<IPipeline>) override {}
-
-    std::unique_ptr<States> defaults;
-};
+using testing::DefaultsDevice;
 
 std::vector<uint32_t> Values(const States* block) { return {block->GetValues().begin(), block->GetValues().end()}; }
 

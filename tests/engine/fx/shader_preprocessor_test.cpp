@@ -243,6 +243,16 @@ TEST(ShaderPreprocessor, MissingIncludesWarnAndReadingGoesOn) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// The preprocessor warns about a last line without its line end; the token before the warning must
+// not come twice.
+TEST(ShaderPreprocessor, LastLineWithoutLineEndGivesEachTokenOnce) {
+    DefineMap defines;
+    fx::testing::CapturingLogSink log;
+    EXPECT_EQ(Preprocess("float a;", "fx\\main.zfx", &defines, nullptr), (std::vector<std::string>{"float", "a", ";"}));
+    EXPECT_EQ(Preprocess("int b; // last", "fx\\main.zfx", &defines, nullptr),
+              (std::vector<std::string>{"int", "b", ";"}));
+}
+
 TEST(ShaderPreprocessor, UnrecoverableErrorsEndTheSource) {
     DefineMap defines;
     fx::testing::CapturingLogSink log;

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect_test_support.h"
+#include "engine/fx/check_code.h"
+#include "engine/fx/define_map.h"
+#include "engine/fx/define_template.h"
+#include "engine/fx/effect.h"
+#include "engine/fx/effect_store.h"
+#include "engine/fx/pass.h"
+#include "engine/fx/shader_source.h"
+#include "engine/fx/states.h"
+#include "tests/engine/fx/capturing_log_sink.h"
+#include "tests/support/recording_device/recording_device.h"
+#include "tests/support/recording_device/recording_pipeline.h"
+
+namespace zubo::fx {
+namespace {
+
+using testing::MemoryCache;
+using testing::MemoryOpener;
+using zubo::testing::RecordingDevice;
+
+constexpr const char* kCheckCode = "00112233445566778899AABBCCDDEEFF";
+constexpr const char* kSource =
+    "float4 Tint : COLOR0 = (1.0, 0.5, 0.25, 1.0);\n"
+    "texture Diffuse;\n"
+    "CullMode = CullNone;\n"
+    "technique Main {\n"
+    "    pass P0 {\n"
+    "        SamplerTexture[0] = Diffuse;\n"
+    "        VertexShader = \"lit.vs\" vs_3_0 VSMain;\n"
+    "        PixelShader = \"lit.ps\" ps_3_0 PSMain;\n"
+    "    }\n"
+    "}\n";
+
+// An effect source with its define template, and the store set up for it; every test names its own
+// source, as the store keeps what it made.
+struct Compiled : ::testing::Test {
+    void Use(const std::string& name, CacheBehavior bits) {
+        path = "fx\\" + name + ".zfx";
+        opener.files[path] = kSource;
+        opener.files["fx\\define_template\\" + name + ".zfx.json"] =
+            std::string(R"({"__check_code__": ")") + kCheckCode + "\"}";
+        EffectStore::Instance().SetEffectCache(cache);
+        EffectStore::Instance().SetBehavior(bits);
+    }
+    void TearDown() override {
+        EffectStore::Instance().SetEffectCache(nullptr);
+        EffectStore::Instance().SetBehavior(0);
+    }
+    std::shared_ptr<Effect> Load() {
+        return EffectStore::Instance().LoadEffect(path, &opener, &device, nullptr, DefineMap(), "");
+    }
+    uint64_t Key() { return EffectStore::Instance().GetDefineTemplate(path, &opener)->HashDefines(DefineMap()); }
+    const Pass& FirstPass(const Effect& effect) { return static_cast<const Pass&>(*effect.GetChild(1)->GetChild(1)); }
+
+    std::string path;
+    MemoryOpener opener;
+    std::shared_ptr<MemoryCache> cache = std::make_shared<MemoryCache>();
+    RecordingDevice device;
+};
+
+TEST_F(Compiled, LoadEffectBuildsTheSourceAndItsPipeline) {
+    Use("zfx_plain", 0);
+    opener.files["lit.vs"] = "vertex text";
+    opener.files["lit.ps"] = "pixel text";
+    const std::shared_ptr<Effect> effect = Load();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->GetParamCount(), 2U);
+    float tint[4] = {};
+    std::memcpy(tint, effect->GetParam(1)->value.data(), sizeof(tint));
+    EXPECT_EQ(tint[2], 0.25F);
+    const Pass& pass = FirstPass(*effect);
+    EXPECT_EQ(pass.GetName(), "P0");
+    EXPECT_EQ(pass.shaderSources[0]->name, "lit.vs");
+    EXPECT_EQ(pass.shaderSources[1]->entryPoint, "PSMain");
+    EXPECT_EQ(pass.GetSamplerBindings(), std::vector<uint32_t>{2});
+    uint32_t cull = 7;
+    ASSERT_NE(pass.GetRenderStates(), nullptr);
+    EXPECT_TRUE(pass.GetRenderStates()->Get(32, &cull));
+    EXPECT_EQ(cull, 0U);
+    EXPECT_NE(pass.pipeline, nullptr);
+    EXPECT_EQ(device.log->Count("CreatePipelineFromSource"), 1U);
+}
+
+TEST_F(Compiled, CachedPipelineStandsInForTheShaderFiles) {
+    Use("zfx_cached_pipeline", kCacheReadPipelines);
+    zubo::testing::RecordingPipeline pipeline(device.log, "cached.vs", "cached.ps");
+    pipeline.identity = ParseCheckCode(kCheckCode);
+    unsigned size = 0;
+    const std::shared_ptr<char> bytes = pipeline.ToBinary(&size);
+    cache->Save(cache->GetPipelinePath(path, Key(), 1, 1), bytes.get(), size);
+    // No shader file exists: reading one would fail the compile.
+    const std::shared_ptr<Effect> effect = Load();
+    ASSERT_NE(effect, nullptr);
+    const Pass& pass = FirstPass(*effect);
+    EXPECT_NE(pass.pipeline, nullptr);
+    EXPECT_EQ(pass.shaderSources[0]->name, "lit.vs");
+    EXPECT_TRUE(pass.shaderSources[0]->text.empty());
+    EXPECT_EQ(device.log->Count("CreatePipelineFromSource"), 0U);
+}
+
+TEST_F(Compiled, CachedShaderSourcesStandInForTheFiles) {
+    Use("zfx_cached_sources", kCacheReadShaderSources);
+    // Without a pipeline the pass keeps its texts.
+    device.answers.compilePipelines = false;
+    const std::string header = std::string("// __check_code__: ") + kCheckCode + "\n";
+    for (uint32_t stage = 0; stage < 2; ++stage) {
+        const std::string text = header + (stage == 0 ? "cached vertex" : "cached pixel");
+        cache->Save(cache->GetShaderPath(path, Key(), 1, 1, stage), text.data(), text.size());
+    }
+    const std::shared_ptr<Effect> effect = Load();
+    ASSERT_NE(effect, nullptr);
+    const Pass& pass = FirstPass(*effect);
+    EXPECT_NE(pass.shaderSources[1]->text.find("cached pixel"), std::string::npos);
+    EXPECT_EQ(pass.shaderSources[1]->fullPath, cache->GetShaderPath(path, Key(), 1, 1, 1));
+}
+
+TEST_F(Compiled, FaultySourceLoadsNothing) {
+    Use("zfx_faulty", 0);
+    opener.files[path] = "float a\nfloat b;";
+    testing::CapturingLogSink log;
+    EXPECT_EQ(Load(), nullptr);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"fx\\zfx_faulty.zfx(2:1): syntax error",
+                                        "[shader] Failed to compile zfx fx\\zfx_faulty.zfx, Error Count 1"}));
+}
+
+}  // namespace
+}  // namespace zubo::fx
