@@ -8,6 +8,7 @@
 
 #include "engine/python/plugins/python_api.h"
 #include "engine/python/pycrypto/hash_modules.h"
+#include "engine/python/pycrypto/util_modules.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::pycrypto {
@@ -42,6 +43,13 @@ void StoreInPackage(const char* fullName, std::set<std::string>& missing) {
     Py_DECREF(package);
 }
 
+void Created(bool created, const char* name) {
+    if (!created) {
+        common::LogError("pycrypto.dll: the module %s was not created", name);
+        PyErr_Clear();
+    }
+}
+
 }  // namespace
 
 void* InitPlugin(game::ScriptApiFunction) {
@@ -50,16 +58,16 @@ void* InitPlugin(game::ScriptApiFunction) {
         return &g_record;
     }
     created = true;
+    Created(InitWinrandomModule(), "winrandom");
     for (const char* name : kHashModuleNames) {
-        if (!InitHashModule(name)) {
-            common::LogError("pycrypto.dll: the module %s was not created", name);
-            PyErr_Clear();
-        }
+        Created(InitHashModule(name), name);
     }
+    Created(InitStrxorModule(), "Crypto.Util.strxor");
     std::set<std::string> missing;
     for (const char* name : kHashModuleNames) {
         StoreInPackage(name, missing);
     }
+    StoreInPackage("Crypto.Util.strxor", missing);
     return &g_record;
 }
 

@@ -48,6 +48,9 @@ TEST_F(PycryptoPluginTest, ModulesAreStoredInTheirPackagesOnce) {
                   "True")
             << name;
     }
+    ASSERT_TRUE(Exec("import Crypto.Util"));
+    EXPECT_EQ(Eval("Crypto.Util.__dict__['strxor'] is sys.modules['Crypto.Util.strxor']"), "True");
+    EXPECT_EQ(Eval("len(sys.modules['winrandom'].new().get_bytes(33))"), "33");
     EXPECT_FALSE(harness.log.Contains("pycrypto.dll"));
 }
 
@@ -64,6 +67,7 @@ TEST_F(PycryptoPluginTest, HashVectorsAndOpenSsl) {
     InitPlugin(nullptr);
     ASSERT_TRUE(Exec("import os\nos.environ['ZUBO_OPENSSL'] = '" ZUBO_OPENSSL "'"));
     EXPECT_TRUE(RunScriptTests("hash_vectors"));
+    EXPECT_TRUE(RunScriptTests("util_calls"));
 }
 
 }  // namespace
