@@ -1,23 +1,11 @@
 #include "engine/client/module_table.h"
 
-#include <atomic>
-
 #include "engine/client/stand_in_module.h"
+#include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
-#include "engine/utils/log_front.h"
 
 namespace zubo::client {
 namespace {
-
-// The cipher and hash modules of the scripts are not built in yet: the entry adds nothing, and
-// says so once.
-void* PycryptoInitPlugin(game::ScriptApiFunction) {
-    static std::atomic<bool> told{false};
-    if (!told.exchange(true)) {
-        common::LogWarning("pycrypto.dll: the cipher and hash modules are not built in; the scripts get none");
-    }
-    return nullptr;
-}
 
 // Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
 constexpr ModuleTableEntry kModuleTable[] = {
@@ -38,7 +26,7 @@ constexpr ModuleTableEntry kModuleTable[] = {
     {"collision_2d.dll", &GetStandInModule<15>, &StandInInitPlugin},  // stand-in
     {"qavoice.dll", &GetStandInModule<16>, &StandInInitPlugin},       // stand-in
     {"zbapp.dll", &GetStandInModule<17>, &StandInInitPlugin},         // stand-in
-    {"pycrypto.dll", nullptr, &PycryptoInitPlugin},                   // stand-in plug-in
+    {"pycrypto.dll", nullptr, &pycrypto::InitPlugin},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
 #include "engine/log/module/log_module.h"
+#include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/utils/log_front.h"
 #include "tests/engine/game/recording_module.h"
 #include "tests/support/recording_log.h"
@@ -171,12 +172,8 @@ TEST(ModuleTableTest, EighteenModulesInStartUpOrder) {
     }
 }
 
-TEST(ModuleTableTest, ThePycryptoEntryAddsNothingAndSaysSoOnce) {
-    EngineWideLog log;
-    const ModuleTableEntry& pycrypto = GetModuleTable()[17];
-    EXPECT_EQ(pycrypto.initPlugin(nullptr), nullptr);
-    EXPECT_EQ(pycrypto.initPlugin(nullptr), nullptr);
-    EXPECT_EQ(log.Count("pycrypto.dll"), 1u);
+TEST(ModuleTableTest, ThePycryptoEntryIsTheCipherAndHashPlugin) {
+    EXPECT_EQ(GetModuleTable()[17].initPlugin, &pycrypto::InitPlugin);
 }
 
 // The program's own modules: the real log and utilities modules and the stand-in table.

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zubo::pycrypto {
+
+// Creates the hash modules "Crypto.Hash._MD2", "_MD4", "_RIPEMD160", "_SHA224", "_SHA256", "_SHA384"
+// and "_SHA512" (PEP 247: new(data=None) and objects with update, digest, hexdigest, copy); a module
+// already created is not created again. False, with a script exception set, on the first failure.
+bool InitHashModule(const char* fullName);
+
+// The full names, in the order the plug-in creates them.
+extern const char* const kHashModuleNames[7];
+
+}  // namespace zubo::pycrypto

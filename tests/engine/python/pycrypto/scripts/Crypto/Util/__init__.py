@@ -1,0 +1,1 @@
+# An empty stand-in for the scripts' own package: the plug-in stores its modules here.
