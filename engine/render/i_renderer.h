@@ -127,6 +127,12 @@ public:
     // reference for the caller, or null.
     virtual ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool preload,
                                         const char* extra) = 0;
+    // Materials for scripts, each with one reference for the caller, or null: the material of a
+    // material file, of a loaded material resource, a new one of a technique, a copy of another.
+    virtual IMaterial* LoadMaterial(const char* path) = 0;
+    virtual IMaterial* CreateMaterialFromResource(common::AsyncData* resource) = 0;
+    virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
+    virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
 };
 
 }  // namespace zubo::render

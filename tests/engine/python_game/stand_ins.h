@@ -73,6 +73,10 @@ public:
     render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
     render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
     render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
+    render::IMaterial* LoadMaterial(const char*) override { return nullptr; }
+    render::IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override { return nullptr; }
+    render::IMaterial* CloneMaterial(render::IMaterial*) override { return nullptr; }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
     render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
