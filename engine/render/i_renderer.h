@@ -133,6 +133,11 @@ public:
     virtual IMaterial* CreateMaterialFromResource(common::AsyncData* resource) = 0;
     virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
     virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
+    // Material group data for scripts, with one reference for the caller, or null: of a .mtg
+    // file, of a loaded resource, a copy of other data.
+    virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;
+    virtual IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) = 0;
+    virtual IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) = 0;
 };
 
 }  // namespace zubo::render

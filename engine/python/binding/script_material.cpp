@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/python/binding/material_script_args.h"
 #include "engine/python/binding/script_technique.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/engine_script_types.h"
@@ -20,7 +21,6 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/mat_i_callback.h"
-#include "engine/utils/hashing.h"
 
 namespace zubo::python {
 namespace {
@@ -93,16 +93,6 @@ PyObject* MaterialName(PyObject* self) {
     return PyString_FromString(material != nullptr ? material->GetName() : "");
 }
 
-// An int or an instance of an int subclass, else TypeError "a int is required!".
-bool ReadInt(PyObject* value, long* out) {
-    if (value == nullptr || !PyInt_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a int is required!");
-        return false;
-    }
-    *out = PyInt_AS_LONG(value);
-    return true;
-}
-
 PyObject* GetTransparentMode(PyObject* self, void*) {
     render::IMaterial* material = MaterialOf(self);
     if (material == nullptr) {
@@ -113,7 +103,7 @@ PyObject* GetTransparentMode(PyObject* self, void*) {
 
 int SetTransparentMode(PyObject* self, PyObject* value, void*) {
     long mode = 0;
-    if (!ReadInt(value, &mode)) {
+    if (!ReadScriptInt(value, &mode)) {
         return -1;
     }
     if (render::IMaterial* material = MaterialOf(self)) {
@@ -133,7 +123,7 @@ PyObject* GetAlphaRef(PyObject* self, void*) {
 
 int SetAlphaRef(PyObject* self, PyObject* value, void*) {
     long reference = 0;
-    if (!ReadInt(value, &reference)) {
+    if (!ReadScriptInt(value, &reference)) {
         return -1;
     }
     if (render::IMaterial* material = MaterialOf(self)) {
@@ -179,16 +169,11 @@ PyGetSetDef g_attributes[] = {
 };
 
 PyObject* SetTexture(PyObject* self, PyObject* args) {
-    unsigned int id = 0;
+    uint32_t id = 0;
     const char* name = nullptr;
     PyObject* value = nullptr;
-    unsigned char flag = 0;
-    if (!PyArg_ParseTuple(args, "IsO|b", &id, &name, &value, &flag)) {
-        PyErr_Clear();
-        if (!PyArg_ParseTuple(args, "sO|b", &name, &value, &flag)) {
-            return nullptr;
-        }
-        id = common::HashString(name);
+    if (!ParseVarValue(args, true, &id, &name, &value)) {
+        return nullptr;
     }
     const bool isTexture = render_texture_Check(value);
     if (!isTexture && !PyString_Check(value)) {
@@ -205,25 +190,10 @@ PyObject* SetTexture(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-// (id, name) or (name): the id then computed from the name.
-bool ParseName(PyObject* args, uint32_t* id, const char** name) {
-    unsigned int given = 0;
-    if (PyArg_ParseTuple(args, "Is", &given, name)) {
-        *id = given;
-        return true;
-    }
-    PyErr_Clear();
-    if (!PyArg_ParseTuple(args, "s", name)) {
-        return false;
-    }
-    *id = common::HashString(*name);
-    return true;
-}
-
 PyObject* GetTexture(PyObject* self, PyObject* args) {
     uint32_t id = 0;
     const char* name = nullptr;
-    if (!ParseName(args, &id, &name)) {
+    if (!ParseVarName(args, &id, &name)) {
         return nullptr;
     }
     render::IMaterial* material = MaterialOf(self);
@@ -250,34 +220,12 @@ PyObject* SetTechnique(PyObject* self, PyObject* args) {
     return PyBool_FromLong(material != nullptr && material->SetTechniqueByName(type, name));
 }
 
-// The items of a tuple as 32-bit floats; false with the interpreter's error when one is no number.
-bool ReadFloats(PyObject* tuple, std::vector<float>* out) {
-    const Py_ssize_t count = PyTuple_GET_SIZE(tuple);
-    out->reserve(static_cast<size_t>(count));
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        const double item = PyFloat_AsDouble(PyTuple_GET_ITEM(tuple, i));
-        if (item == -1.0 && PyErr_Occurred()) {
-            return false;
-        }
-        out->push_back(static_cast<float>(item));
-    }
-    return true;
-}
-
-bool IsFloatTuple(PyObject* value) {
-    return PyTuple_Check(value) && PyTuple_GET_SIZE(value) > 0 && PyFloat_Check(PyTuple_GET_ITEM(value, 0));
-}
-
 PyObject* SetVar(PyObject* self, PyObject* args) {
-    unsigned int id = 0;
+    uint32_t id = 0;
     const char* name = nullptr;
     PyObject* value = nullptr;
-    if (!PyArg_ParseTuple(args, "IsO", &id, &name, &value)) {
-        PyErr_Clear();
-        if (!PyArg_ParseTuple(args, "sO", &name, &value)) {
-            return nullptr;
-        }
-        id = common::HashString(name);
+    if (!ParseVarValue(args, false, &id, &name, &value)) {
+        return nullptr;
     }
     render::IMaterial* material = MaterialOf(self);
     if (material == nullptr) {
@@ -293,7 +241,7 @@ PyObject* SetVar(PyObject* self, PyObject* args) {
         material->SetVarFloat(id, static_cast<float>(PyFloat_AS_DOUBLE(value)), name);
     } else if (IsFloatTuple(value)) {
         std::vector<float> values;
-        if (!ReadFloats(value, &values)) {
+        if (!ReadFloatTuple(value, &values)) {
             return nullptr;
         }
         material->SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()), name);
@@ -309,7 +257,7 @@ PyObject* SetVar(PyObject* self, PyObject* args) {
 PyObject* GetVar(PyObject* self, PyObject* args) {
     uint32_t id = 0;
     const char* name = nullptr;
-    if (!ParseName(args, &id, &name)) {
+    if (!ParseVarName(args, &id, &name)) {
         return nullptr;
     }
     render::IMaterial* material = MaterialOf(self);

@@ -166,6 +166,9 @@ public:
     render::IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
     render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override { return nullptr; }
     render::IMaterial* CloneMaterial(render::IMaterial*) override { return nullptr; }
+    render::IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
+    render::IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
+    render::IMaterialGroupData* CloneMaterialGroupData(render::IMaterialGroupData*) override { return nullptr; }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
     render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }

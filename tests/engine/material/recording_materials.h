@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -122,6 +123,7 @@ public:
     void SetTexture(ITexture* value) override { texture = value; }
     void SetFloatArray(const float* data, uint32_t n) override { values.assign(data, data + n); }
     void SetVectorArray(const float* data, uint32_t n) override { values.assign(data, data + 4 * n); }
+    bool GetBool() override { return !values.empty() && values[0] != 0.0f; }
     float GetFloat() override { return values.empty() ? 0.0f : values[0]; }
     const float* GetVector4() override { return values.data(); }
     ITexture* GetTexture() override { return texture; }
@@ -461,6 +463,18 @@ public:
         made.technique = technique;
         return &made;
     }
+    IMaterialGroupData* LoadMaterialGroupData(const char* path) override {
+        journal.Add("renderer LoadMaterialGroupData " + std::string(path));
+        return missingFiles.count(path) != 0 ? nullptr : groupDataMaker(path);
+    }
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) override {
+        journal.Add("renderer CreateMaterialGroupDataFromResource");
+        return groupDataMaker("resource");
+    }
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
+        journal.Add("renderer CloneMaterialGroupData " + std::string(data->GetFileName()));
+        return groupDataMaker(std::string("clone:") + data->GetFileName());
+    }
     IMaterial* CloneMaterial(IMaterial* material) override {
         journal.Add("renderer CloneMaterial " + std::string(material->GetName()));
         return &NewMaterial(std::string("clone:") + material->GetName());
@@ -490,6 +504,10 @@ public:
     int32_t destroyedData = 0;
     std::vector<IMaterialGroupData*> dataToDelete;
     std::thread::id copyThread;
+    // Makes the group data the load functions hand out; the test sets it.
+    std::function<IMaterialGroupData*(const std::string&)> groupDataMaker = [](const std::string&) {
+        return static_cast<IMaterialGroupData*>(nullptr);
+    };
 };
 
 }  // namespace zubo::render::material_test
