@@ -211,16 +211,28 @@ void MaterialController::SetRenderTargetTexture(uint32_t key, const char* name, 
     target->SetTextureRecordFlag(flag);
 }
 
-void MaterialController::SetBool(uint32_t key, bool value, const char* name) {
+bool MaterialController::AnyInstanceHas(uint32_t key, uint32_t type) const {
+    for (IMaterial* instance : group.GetInstances()) {
+        if (instance != nullptr && instance->GetVarType(key) == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MaterialController::SetBool(uint32_t key, bool value, const char* name) {
     SetNamed(key, name, kParamBool, 1, [&](IShaderParam& param) { param.SetBool(value); });
+    return AnyInstanceHas(key, kParamBool);
 }
 
-void MaterialController::SetInt(uint32_t key, int32_t value, const char* name) {
+bool MaterialController::SetInt(uint32_t key, int32_t value, const char* name) {
     SetNamed(key, name, kParamInt, 1, [&](IShaderParam& param) { param.SetInt(value); });
+    return AnyInstanceHas(key, kParamInt);
 }
 
-void MaterialController::SetFloat(uint32_t key, float value, const char* name) {
+bool MaterialController::SetFloat(uint32_t key, float value, const char* name) {
     SetNamed(key, name, kParamFloat, 1, [&](IShaderParam& param) { param.SetFloat(value); });
+    return AnyInstanceHas(key, kParamFloat);
 }
 
 void MaterialController::SetVector3(uint32_t key, const float* value, const char* name) {

@@ -33,9 +33,9 @@ public:
     void SetTextureFile(uint32_t key, const char* path, const char* name) override;
     void SetTexture(uint32_t key, ITexture* texture, const char* name) override;
     void SetRenderTargetTexture(uint32_t key, const char* name, const char* targetName, bool flag) override;
-    void SetBool(uint32_t key, bool value, const char* name) override;
-    void SetInt(uint32_t key, int32_t value, const char* name) override;
-    void SetFloat(uint32_t key, float value, const char* name) override;
+    bool SetBool(uint32_t key, bool value, const char* name) override;
+    bool SetInt(uint32_t key, int32_t value, const char* name) override;
+    bool SetFloat(uint32_t key, float value, const char* name) override;
     void SetVector3(uint32_t key, const float* value, const char* name) override;
     void SetVector4ById(uint32_t id, const float* value) override;
     void SetVector4(uint32_t key, const float* value, const char* name) override;
@@ -73,6 +73,7 @@ private:
     template <typename SetValue>
     void SetById(uint32_t id, uint32_t type, uint32_t count, SetValue setValue);
     void HandToInstances(IShaderParam* param);
+    bool AnyInstanceHas(uint32_t key, uint32_t type) const;
 
     MaterialGroup& group;
     ITechnique* technique = nullptr;

@@ -130,6 +130,11 @@ void MaterialGroup::Reset() {
     NotifyCallbacks();
 }
 
+void MaterialGroup::ResetToData() {
+    RebuildAll();
+    NotifyCallbacks();
+}
+
 IMaterial* MaterialGroup::GetMaterial(uint32_t index) { return index < instances.size() ? instances[index] : nullptr; }
 
 void MaterialGroup::AddCallback(IMaterialGroupCallback* callback) { callbacks.push_back(callback); }

@@ -27,6 +27,7 @@ public:
     void Clear() override;
     void AddData(IMaterialGroupData* data) override;
     void Reset() override;
+    void ResetToData() override;
     uint32_t GetMaterialCount() override { return static_cast<uint32_t>(instances.size()); }
     IMaterial* GetMaterial(uint32_t index) override;
     void AddCallback(IMaterialGroupCallback* callback) override;

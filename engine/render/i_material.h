@@ -7,6 +7,7 @@
 namespace zubo::render {
 
 class ISerializer;
+class MatICallBack;
 class IShaderParam;
 class ITechnique;
 class ITexture;
@@ -65,6 +66,30 @@ public:
     virtual bool Write(ISerializer& serializer) = 0;
     // The query parameters of the group that loads it; the group keeps them.
     virtual void SetQueryParameters(const QueryParameters* parameters) = 0;
+
+    // What scripts reach. Variables are keyed by their name id (HashString of the name), the name
+    // passed beside it; the material decides whether a name and kind match one of its variables.
+    enum VarType : uint32_t { kVarBool = 1, kVarFloat = 5, kVarVector4 = 7, kVarTexture = 9 };
+    // Type 0 a simple technique file, 1 "effect file::technique".
+    virtual bool SetTechniqueByName(int32_t type, const char* name) = 0;
+    virtual void SetTextureFile(uint32_t id, const char* path, const char* name) = 0;
+    virtual void SetTexture(uint32_t id, ITexture* texture, const char* name) = 0;
+    virtual void SetVarBool(uint32_t id, bool value, const char* name) = 0;
+    virtual void SetVarInt(uint32_t id, int32_t value, const char* name) = 0;
+    virtual void SetVarFloat(uint32_t id, float value, const char* name) = 0;
+    virtual void SetFloatArray(uint32_t id, const float* data, uint32_t count, const char* name) = 0;
+    // 0 when the material has no variable of the id.
+    virtual uint32_t GetVarType(uint32_t id) = 0;
+    virtual bool GetVarBool(uint32_t id, bool* out) = 0;
+    virtual bool GetVarFloat(uint32_t id, float* out) = 0;
+    virtual bool GetVarVector4(uint32_t id, float* out) = 0;
+    // False when the material has no alpha reference, or no alpha.
+    virtual bool FindAlphaRef(uint8_t* out) = 0;
+    virtual bool FindAlpha(uint8_t* out) = 0;
+    // Whether it has a static macro set at all.
+    virtual bool HasMacroSet() = 0;
+    // Takes the callback.
+    virtual void RebuildTechniquesAsync(MatICallBack* callback) = 0;
 
 protected:
     virtual ~IMaterial() = default;

@@ -40,9 +40,10 @@ public:
     virtual void SetTextureFile(uint32_t key, const char* path, const char* name) = 0;
     virtual void SetTexture(uint32_t key, ITexture* texture, const char* name) = 0;
     virtual void SetRenderTargetTexture(uint32_t key, const char* name, const char* targetName, bool flag) = 0;
-    virtual void SetBool(uint32_t key, bool value, const char* name) = 0;
-    virtual void SetInt(uint32_t key, int32_t value, const char* name) = 0;
-    virtual void SetFloat(uint32_t key, float value, const char* name) = 0;
+    // These three answer whether some instance has a variable of the key with that kind.
+    virtual bool SetBool(uint32_t key, bool value, const char* name) = 0;
+    virtual bool SetInt(uint32_t key, int32_t value, const char* name) = 0;
+    virtual bool SetFloat(uint32_t key, float value, const char* name) = 0;
     virtual void SetVector3(uint32_t key, const float* value, const char* name) = 0;
     virtual void SetVector4ById(uint32_t id, const float* value) = 0;
     virtual void SetVector4(uint32_t key, const float* value, const char* name) = 0;
@@ -71,6 +72,8 @@ public:
     virtual void Clear() = 0;
     virtual void AddData(IMaterialGroupData* data) = 0;
     virtual void Reset() = 0;
+    // Back to the materials of the data objects, the controllers' settings kept.
+    virtual void ResetToData() = 0;
     virtual uint32_t GetMaterialCount() = 0;
     virtual IMaterial* GetMaterial(uint32_t index) = 0;
     // Listeners are not owned.

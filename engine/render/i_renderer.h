@@ -137,6 +137,17 @@ public:
 
     static constexpr int32_t kDeviceD3D9 = 0;
     static constexpr int32_t kDeviceGL = 2;
+    // Materials for scripts, each with one reference for the caller, or null: the material of a
+    // material file, of a loaded material resource, a new one of a technique, a copy of another.
+    virtual IMaterial* LoadMaterial(const char* path) = 0;
+    virtual IMaterial* CreateMaterialFromResource(common::AsyncData* resource) = 0;
+    virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
+    virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
+    // Material group data for scripts, with one reference for the caller, or null: of a .mtg
+    // file, of a loaded resource, a copy of other data.
+    virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;
+    virtual IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) = 0;
+    virtual IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) = 0;
 };
 
 }  // namespace zubo::render

@@ -24,6 +24,7 @@ public:
     virtual void SetFloatArray(const float* data, uint32_t count) = 0;
     // count four-float vectors.
     virtual void SetVectorArray(const float* data, uint32_t count) = 0;
+    virtual bool GetBool() = 0;
     virtual float GetFloat() = 0;
     virtual const float* GetVector4() = 0;
     virtual ITexture* GetTexture() = 0;

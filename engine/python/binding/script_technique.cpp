@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/python/binding/script_technique.h"
+#include "engine/python/engine_script_types.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/python/type_object_init.h"
 #include "engine/render/i_renderer.h"
@@ -165,6 +166,8 @@ constexpr Constant kConstants[] = {
 
 PyTypeObject g_techniqueType;
 
+PyTypeObject* TechniqueType() { return &g_techniqueType; }
+
 }  // namespace
 
 bool AddTechniqueType(PyObject* module) {
@@ -180,6 +183,8 @@ bool AddTechniqueType(PyObject* module) {
     if (module == nullptr || PyType_Ready(&g_techniqueType) < 0) {
         return false;
     }
+    // Other modules test for techniques through the engine's table; none makes one there.
+    RegisterEngineScriptType(EngineScriptType::kTechnique, TechniqueType, nullptr);
     Py_INCREF(&g_techniqueType);
     if (PyModule_AddObject(module, "technique", reinterpret_cast<PyObject*>(&g_techniqueType)) < 0) {
         return false;

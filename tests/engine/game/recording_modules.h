@@ -14,6 +14,7 @@
 #include "engine/game/input_handler2.h"
 #include "engine/mirelui/i_mirel_ui.h"
 #include "engine/render/i_renderer.h"
+#include "tests/support/null_renderer.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/video/i_video.h"
@@ -99,7 +100,7 @@ public:
     void Release() override { delete this; }
 };
 
-class RecordingRenderer final : public render::IRenderer {
+class RecordingRenderer final : public ::zubo::testing::NullRenderer {
 public:
     explicit RecordingRenderer(Journal* journal) : journal(journal) {}
     ~RecordingRenderer() override {
@@ -118,7 +119,6 @@ public:
     }
     void StartAfterInit() override { journal->push_back("render start after"); }
     void StartBeforeInit() override { journal->push_back("render start before"); }
-    bool NeedsContextRebind() override { return false; }
     bool CheckDevice() override { return deviceUsable; }
     int32_t SetFrameValue(int32_t value) override {
         journal->push_back("render frame " + std::to_string(value));
@@ -154,27 +154,6 @@ public:
         requests.push_back(made);
         *request = made;
     }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
-    // The game never makes materials or their groups.
-    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
-    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
-    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
-    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
-    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
-    void BeginTechniqueRebuild() override {}
-    void EndTechniqueRebuild() override {}
-    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
-    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
-    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
-    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
-        return nullptr;
-    }
-    void SetRedirectScale(float, bool) override {}
-    int32_t GetDeviceType() override { return kDeviceGL; }
 
     bool initResult = true;
     int32_t setModeResult = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "engine/render/i_shader_param.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/mat_i_callback.h"
 
 // Recording stand-ins of the renderer, materials, techniques, textures and shader parameters,
 // answering exactly the calls material groups make. Every call on a material is journalled as
@@ -122,6 +124,7 @@ public:
     void SetTexture(ITexture* value) override { texture = value; }
     void SetFloatArray(const float* data, uint32_t n) override { values.assign(data, data + n); }
     void SetVectorArray(const float* data, uint32_t n) override { values.assign(data, data + 4 * n); }
+    bool GetBool() override { return !values.empty() && values[0] != 0.0f; }
     float GetFloat() override { return values.empty() ? 0.0f : values[0]; }
     const float* GetVector4() override { return values.data(); }
     ITexture* GetTexture() override { return texture; }
@@ -238,6 +241,80 @@ public:
     }
     void SetQueryParameters(const QueryParameters* parameters) override { queryParameters = parameters; }
 
+    // What scripts reach: variables hold their type and values; calls are journalled with their
+    // name id and name.
+    bool SetTechniqueByName(int32_t kind, const char* text) override {
+        Note("SetTechniqueByName " + std::to_string(kind) + " " + text);
+        return refusedTechniques.count(text) == 0;
+    }
+    void SetTextureFile(uint32_t id, const char* path, const char* var) override {
+        Note("SetTextureFile " + std::to_string(id) + " " + path + " " + var);
+        textures[id] = &loadedTextures.emplace_back(path);
+    }
+    void SetTexture(uint32_t id, ITexture* texture, const char* var) override {
+        Note("SetTexture " + std::to_string(id) + " " + texture->GetName() + " " + var);
+        textures[id] = texture;
+    }
+    void SetVarBool(uint32_t id, bool value, const char* var) override {
+        Note("SetVarBool " + std::to_string(id) + " " + std::to_string(value) + " " + var);
+    }
+    void SetVarInt(uint32_t id, int32_t value, const char* var) override {
+        Note("SetVarInt " + std::to_string(id) + " " + std::to_string(value) + " " + var);
+    }
+    void SetVarFloat(uint32_t id, float value, const char* var) override {
+        Note("SetVarFloat " + std::to_string(id) + " " + std::to_string(value) + " " + var);
+    }
+    void SetFloatArray(uint32_t id, const float* data, uint32_t count, const char* var) override {
+        std::string values;
+        for (uint32_t i = 0; i < count; ++i) {
+            values += std::to_string(data[i]) + ",";
+        }
+        Note("SetFloatArray " + std::to_string(id) + " " + values + " " + std::to_string(count) + " " + var);
+    }
+    uint32_t GetVarType(uint32_t id) override {
+        const auto found = vars.find(id);
+        return found != vars.end() ? found->second.type : 0;
+    }
+    bool GetVarBool(uint32_t id, bool* out) override { return ReadVar(id, 1, out); }
+    bool GetVarFloat(uint32_t id, float* out) override { return ReadVar(id, 1, out); }
+    bool GetVarVector4(uint32_t id, float* out) override { return ReadVar(id, 4, out); }
+    bool FindAlphaRef(uint8_t* out) override {
+        *out = alphaRef;
+        return hasAlphaRef;
+    }
+    bool FindAlpha(uint8_t* out) override {
+        *out = alpha;
+        return hasAlpha;
+    }
+    bool HasMacroSet() override { return hasMacroSet; }
+    void RebuildTechniquesAsync(MatICallBack* callback) override {
+        Note("RebuildTechniquesAsync callback");
+        pendingRebuilds.emplace_back(callback);
+    }
+    // Ends the asynchronous rebuilds as the renderer does.
+    void FinishRebuilds() {
+        for (const std::unique_ptr<MatICallBack>& callback : pendingRebuilds) {
+            callback->OnRebuildDone();
+        }
+        pendingRebuilds.clear();
+    }
+    struct Var {
+        uint32_t type = 0;
+        std::vector<float> values;
+        bool readable = true;
+    };
+    template <typename Value>
+    bool ReadVar(uint32_t id, size_t count, Value* out) {
+        const auto found = vars.find(id);
+        if (found == vars.end() || !found->second.readable || found->second.values.size() < count) {
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            out[i] = static_cast<Value>(found->second.values[i]);
+        }
+        return true;
+    }
+
     void Note(const std::string& call) { journal.Add(name + " " + call); }
 
     Journal& journal;
@@ -259,6 +336,13 @@ public:
     const QueryParameters* queryParameters = nullptr;
     IMaterial* source = nullptr;
     std::thread::id readThread;
+    std::set<std::string> refusedTechniques;
+    std::deque<RecordingTexture> loadedTextures;
+    std::map<uint32_t, Var> vars;
+    bool hasAlphaRef = true;
+    bool hasAlpha = true;
+    bool hasMacroSet = true;
+    std::vector<std::unique_ptr<MatICallBack>> pendingRebuilds;
 };
 
 // The renderer's material services; keeps every object it makes until it goes. Safe from the
@@ -367,6 +451,37 @@ public:
                     (macros != nullptr ? "macros" : "null") + " " + std::to_string(preload) + " [" + extra + "]");
         return MadeTechnique(std::string(file) + "::" + technique);
     }
+    // Script materials: named after their source, null for names the test marks missing.
+    IMaterial* LoadMaterial(const char* path) override {
+        journal.Add("renderer LoadMaterial " + std::string(path));
+        return missingFiles.count(path) != 0 ? nullptr : &NewMaterial(std::string("file:") + path);
+    }
+    IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
+        journal.Add(std::string("renderer CreateMaterialFromResource ") + (resource != nullptr ? "resource" : "null"));
+        return resource != nullptr ? &NewMaterial("resource") : nullptr;
+    }
+    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
+        journal.Add("renderer CreateMaterialFromTechnique " + std::string(technique->GetName()));
+        RecordingMaterial& made = NewMaterial(std::string("tech:") + technique->GetName());
+        made.technique = technique;
+        return &made;
+    }
+    IMaterialGroupData* LoadMaterialGroupData(const char* path) override {
+        journal.Add("renderer LoadMaterialGroupData " + std::string(path));
+        return missingFiles.count(path) != 0 ? nullptr : groupDataMaker(path);
+    }
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) override {
+        journal.Add("renderer CreateMaterialGroupDataFromResource");
+        return groupDataMaker("resource");
+    }
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
+        journal.Add("renderer CloneMaterialGroupData " + std::string(data->GetFileName()));
+        return groupDataMaker(std::string("clone:") + data->GetFileName());
+    }
+    IMaterial* CloneMaterial(IMaterial* material) override {
+        journal.Add("renderer CloneMaterial " + std::string(material->GetName()));
+        return &NewMaterial(std::string("clone:") + material->GetName());
+    }
     // With one reference for the caller; null for names the test marks missing.
     ITechnique* MadeTechnique(const std::string& name) {
         if (missingTechniques.count(name) != 0) {
@@ -392,6 +507,10 @@ public:
     int32_t destroyedData = 0;
     std::vector<IMaterialGroupData*> dataToDelete;
     std::thread::id copyThread;
+    // Makes the group data the load functions hand out; the test sets it.
+    std::function<IMaterialGroupData*(const std::string&)> groupDataMaker = [](const std::string&) {
+        return static_cast<IMaterialGroupData*>(nullptr);
+    };
 };
 
 }  // namespace zubo::render::material_test

@@ -12,6 +12,7 @@
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_gesture_mgr.h"
 #include "engine/render/i_renderer.h"
+#include "tests/support/null_renderer.h"
 #include "engine/utils/i_utils.h"
 #include "tests/support/idle_utils.h"
 
@@ -38,54 +39,18 @@ public:
     int32_t releases = 0;
 };
 
-class StandInRenderer final : public render::IRenderer {
+class StandInRenderer final : public ::zubo::testing::NullRenderer {
 public:
-    bool Init(void*, const render::RenderMode&) override { return true; }
     int32_t SetRenderMode(const render::RenderMode&) override {
         if (onSetRenderMode)
             onSetRenderMode();
         return 0;
     }
-    void StartAfterInit() override {}
-    void StartBeforeInit() override {}
-    bool NeedsContextRebind() override { return false; }
-    bool CheckDevice() override { return true; }
     int32_t SetFrameValue(int32_t) override { return 0; }
-    bool SetStage(uint32_t) override { return true; }
-    int32_t PostProcess() override { return 0; }
-    void FlipFrameParity() override {}
-    int32_t FinishFrame() override { return 1; }
-    void EndFrame() override {}
-    void Present() override {}
-    void SetCaptureSeries(bool) override {}
-    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
-    render::IRenderResource* CreateDefaultResource() override { return nullptr; }
-    void AddDeviceResources(render::IDeviceResource* const*, size_t) override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override {
         ++screenshots;
         *request = &screenshotRequest;
     }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
-    // The game never makes materials or their groups.
-    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
-    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
-    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
-    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
-    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
-    void BeginTechniqueRebuild() override {}
-    void EndTechniqueRebuild() override {}
-    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
-    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
-    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
-    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
-        return nullptr;
-    }
-    void SetRedirectScale(float, bool) override {}
-    int32_t GetDeviceType() override { return kDeviceGL; }
 
     // Runs while the game applies its first render mode, before start-up completes.
     std::function<void()> onSetRenderMode;

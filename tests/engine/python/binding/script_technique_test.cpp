@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/python/binding/script_technique.h"
+#include "engine/python/engine_script_types.h"
 #include "tests/engine/material/recording_materials.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
@@ -46,6 +47,8 @@ TEST_F(ScriptTechniqueTest, SimpleTechniquesReadTheirTwoTextsAsNumbers) {
               (std::vector<std::string>{"renderer CreateSimpleTechnique 0 0", "renderer CreateSimpleTechnique 3 12"}));
     EXPECT_EQ(Eval("str(a), repr(b)"), "('technique', 'technique')");
     EXPECT_TRUE(OnGlobal("a", [](PyObject* object) { return render_technique_Check(object); }));
+    EXPECT_TRUE(
+        OnGlobal("a", [](PyObject* object) { return IsEngineScriptObject(EngineScriptType::kTechnique, object); }));
     EXPECT_EQ(OnGlobal("b", [](PyObject* object) { return GetScriptTechnique(object); }),
               &renderer.Technique("simple:3:12"));
     EXPECT_FALSE(render_technique_Check(nullptr));

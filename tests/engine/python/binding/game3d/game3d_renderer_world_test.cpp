@@ -9,53 +9,17 @@
 #include "engine/world/scene/i_world.h"
 #include "tests/engine/python/binding/game3d/game3d_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/support/null_renderer.h"
 
 namespace zubo::python::testing {
 namespace {
 
-class RecordingRenderer final : public render::IRenderer {
+class RecordingRenderer final : public ::zubo::testing::NullRenderer {
 public:
-    bool Init(void*, const render::RenderMode&) override { return true; }
-    int32_t SetRenderMode(const render::RenderMode&) override { return 0; }
-    void StartAfterInit() override {}
-    void StartBeforeInit() override {}
-    bool NeedsContextRebind() override { return false; }
-    bool CheckDevice() override { return true; }
-    int32_t SetFrameValue(int32_t value) override { return value; }
-    bool SetStage(uint32_t) override { return true; }
-    int32_t PostProcess() override { return 0; }
-    void FlipFrameParity() override {}
-    int32_t FinishFrame() override { return 1; }
-    void EndFrame() override {}
-    void Present() override {}
-    void SetCaptureSeries(bool) override {}
-    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
-    render::IRenderResource* CreateDefaultResource() override { return nullptr; }
-    void AddDeviceResources(render::IDeviceResource* const*, size_t) override {}
-    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void SetRedirectScale(float scale, bool rebuild) override {
         calls.push_back(std::to_string(scale).substr(0, 4) + (rebuild ? " rebuild" : ""));
     }
     int32_t GetDeviceType() override { return kDeviceD3D9; }
-    // game3d makes no materials.
-    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
-    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
-    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
-    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
-    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
-    void BeginTechniqueRebuild() override {}
-    void EndTechniqueRebuild() override {}
-    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
-    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
-    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
-    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
-        return nullptr;
-    }
 
     std::vector<std::string> calls;
 };

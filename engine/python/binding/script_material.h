@@ -1,0 +1,30 @@
+#pragma once
+
+typedef struct _object PyObject;
+typedef struct _typeobject PyTypeObject;
+
+namespace zubo::render {
+class IMaterial;
+}
+
+namespace zubo::python {
+
+// The type render.material, readied on the first use and entered in the engine's script-type table.
+PyTypeObject* ScriptMaterialType();
+// Adds render.material to the module as "material"; the render module's creation calls it. False
+// when the type cannot be readied. Interpreter lock held.
+bool AddMaterialType(PyObject* module);
+
+// True for a render.material or an instance of a type derived from it; false for null.
+bool render_material_Check(PyObject* object);
+// A new render.material without material; the caller sets one and passes its own reference.
+PyObject* render_material_New();
+
+// A new render.material holding a new reference to the material; None for a null material.
+PyObject* NewScriptMaterial(render::IMaterial* material);
+// The material the object holds (no new reference); null for an empty object or any other object.
+render::IMaterial* GetScriptMaterial(PyObject* object);
+// Gives the object the material with the caller's reference, releasing the one it held.
+void SetScriptMaterial(PyObject* object, render::IMaterial* material);
+
+}  // namespace zubo::python

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/i_renderer.h"
+
+namespace zubo::testing {
+
+// A renderer that draws nothing and makes nothing: test doubles derive from it and answer only
+// the calls their test looks at.
+class NullRenderer : public render::IRenderer {
+public:
+    bool Init(void*, const render::RenderMode&) override { return true; }
+    int32_t SetRenderMode(const render::RenderMode&) override { return 0; }
+    void StartAfterInit() override {}
+    void StartBeforeInit() override {}
+    bool NeedsContextRebind() override { return false; }
+    bool CheckDevice() override { return true; }
+    int32_t SetFrameValue(int32_t value) override { return value; }
+    bool SetStage(uint32_t) override { return true; }
+    int32_t PostProcess() override { return 0; }
+    void FlipFrameParity() override {}
+    int32_t FinishFrame() override { return 1; }
+    void EndFrame() override {}
+    void Present() override {}
+    void SetCaptureSeries(bool) override {}
+    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
+    render::IRenderResource* CreateDefaultResource() override { return nullptr; }
+    void AddDeviceResources(render::IDeviceResource* const*, size_t) override {}
+    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
+    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
+    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
+    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
+    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
+    void BeginTechniqueRebuild() override {}
+    void EndTechniqueRebuild() override {}
+    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
+    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return nullptr;
+    }
+    void SetRedirectScale(float, bool) override {}
+    int32_t GetDeviceType() override { return kDeviceGL; }
+    render::IMaterial* LoadMaterial(const char*) override { return nullptr; }
+    render::IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override { return nullptr; }
+    render::IMaterial* CloneMaterial(render::IMaterial*) override { return nullptr; }
+    render::IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
+    render::IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
+    render::IMaterialGroupData* CloneMaterialGroupData(render::IMaterialGroupData*) override { return nullptr; }
+};
+
+}  // namespace zubo::testing
