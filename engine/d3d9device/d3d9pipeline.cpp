@@ -20,8 +20,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9pipeline.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kPipelineSource = "engine/d3d9device/d3d9pipeline.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kPipelineSource)
 
 constexpr size_t kImageHeader = 24;
 // Bool and integer registers of either stage.
@@ -363,3 +363,5 @@ std::shared_ptr<char> D3D9Pipeline::ToBinary(unsigned* size) {
 }
 
 }  // namespace zubo::device
+
+#undef DX9

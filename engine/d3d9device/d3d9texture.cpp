@@ -26,8 +26,8 @@ namespace {
 
 using namespace d3d9api;
 
-constexpr const char* kSource = "engine/d3d9device/d3d9texture.cpp";
-#define DX9(call) ZUBO_DX9_CHECK(call, kSource)
+constexpr const char* kTextureSource = "engine/d3d9device/d3d9texture.cpp";
+#define DX9(call) ZUBO_DX9_CHECK(call, kTextureSource)
 
 uint32_t Shifted(uint32_t size, unsigned level) { return level >= 32 ? 1 : std::max<uint32_t>(1, size >> level); }
 
@@ -317,3 +317,5 @@ void D3D9DynamicTexture::OnLostDevice() { dynamic->ReleaseDeviceTexture(); }
 void D3D9DynamicTexture::OnResetDevice() { dynamic->Restore(); }
 
 }  // namespace zubo::device
+
+#undef DX9

@@ -97,7 +97,7 @@ PyObject* SetSamplerFilter(PyObject*, PyObject* args) {
 
 PyObject* Commit(PyObject*, PyObject*) { Py_RETURN_NONE; }
 
-PyMethodDef g_methods[] = {
+PyMethodDef g_techniqueMethods[] = {
     {"set_z_buffer_mode", IntSetter, METH_VARARGS, nullptr},
     {"set_alpha_test_mode", IntSetter, METH_VARARGS, nullptr},
     {"set_alpha_ref", IntSetter, METH_VARARGS, nullptr},
@@ -178,7 +178,7 @@ bool AddTechniqueType(PyObject* module) {
         g_techniqueType.tp_dealloc = DeallocateTechnique;
         g_techniqueType.tp_repr = TechniqueText;
         g_techniqueType.tp_str = TechniqueText;
-        g_techniqueType.tp_methods = g_methods;
+        g_techniqueType.tp_methods = g_techniqueMethods;
     }
     if (module == nullptr || PyType_Ready(&g_techniqueType) < 0) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/d3d9device/d3d9device.h"
 #include "engine/device/device_params.h"
@@ -43,5 +44,16 @@ inline DeviceParams WindowParams(uint32_t width = 320, uint32_t height = 240) {
 }
 
 inline bool Logged(const ::zubo::testing::EngineWideLog& log, const std::string& text) { return log.Contains(text); }
+
+// The calls the machine recorded to one API function, with their arguments.
+inline std::vector<std::string> CallsOf(const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& call : d3d9api::Machine().calls) {
+        if (call.compare(0, name.size() + 1, name + "(") == 0) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
 
 }  // namespace zubo::device::testing

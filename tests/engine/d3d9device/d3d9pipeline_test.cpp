@@ -54,16 +54,6 @@ std::vector<uint8_t> Function(ShaderCode* shader) {
     return bytes;
 }
 
-std::vector<std::string> CallsOf(const std::string& name) {
-    std::vector<std::string> found;
-    for (const std::string& call : Machine().calls) {
-        if (call.compare(0, name.size() + 1, name + "(") == 0) {
-            found.push_back(call);
-        }
-    }
-    return found;
-}
-
 struct PipelineTest : ::testing::Test {
     void SetUp() override {
         D3D9Machine& machine = FreshMachine();

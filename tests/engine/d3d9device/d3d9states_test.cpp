@@ -24,17 +24,6 @@ namespace {
 
 using namespace d3d9api;
 
-// The recorded calls of one name.
-std::vector<std::string> CallsOf(const std::string& name) {
-    std::vector<std::string> found;
-    for (const std::string& call : Machine().calls) {
-        if (call.compare(0, name.size() + 1, name + "(") == 0) {
-            found.push_back(call);
-        }
-    }
-    return found;
-}
-
 TEST(D3D9StateTables, EveryValueRowWithItsFallbackAndMessage) {
     using K = D3D9ValueKind;
     const struct {

@@ -13,16 +13,10 @@
 namespace zubo::fx {
 namespace {
 
-using testing::CompileSource;
-using StateMap = std::map<unsigned, uint32_t>;
+using testing::Contents;
+using testing::StateMap;
 
-StateMap Contents(const States* block) {
-    StateMap contents;
-    if (block != nullptr) {
-        block->ForEach([&](unsigned state, uint32_t value) { contents[state] = value; });
-    }
-    return contents;
-}
+using testing::CompileSource;
 
 const BaseEffect& Node(const Effect& effect, uint32_t technique, uint32_t pass) {
     const BaseEffect& owner = *effect.GetChild(technique);

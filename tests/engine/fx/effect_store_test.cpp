@@ -28,11 +28,11 @@
 namespace zubo::fx {
 namespace {
 
+using testing::kCheckCode;
+
 using fx::testing::MemoryCache;
 using fx::testing::MemoryOpener;
 using zubo::testing::RecordingDevice;
-
-constexpr const char* kCheckCode = "00112233445566778899AABBCCDDEEFF";
 
 std::string Template(const std::string& items) {
     return std::string(R"({"__check_code__": ")") + kCheckCode + "\", " + items + "}";

@@ -21,6 +21,20 @@ class Pass;
 
 namespace zubo::fx::testing {
 
+// A cached pipeline's check code, as the effect files under test carry it.
+inline constexpr const char* kCheckCode = "00112233445566778899AABBCCDDEEFF";
+
+using StateMap = std::map<unsigned, uint32_t>;
+
+// The states a block sets, by state number.
+inline StateMap Contents(const States* block) {
+    StateMap contents;
+    if (block != nullptr) {
+        block->ForEach([&](unsigned state, uint32_t value) { contents[state] = value; });
+    }
+    return contents;
+}
+
 // Serves files from memory and counts what it was asked to open.
 class MemoryOpener final : public IncludeOpener {
 public:

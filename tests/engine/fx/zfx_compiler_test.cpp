@@ -21,11 +21,12 @@
 namespace zubo::fx {
 namespace {
 
+using testing::kCheckCode;
+
 using testing::MemoryCache;
 using testing::MemoryOpener;
 using zubo::testing::RecordingDevice;
 
-constexpr const char* kCheckCode = "00112233445566778899AABBCCDDEEFF";
 constexpr const char* kSource =
     "float4 Tint : COLOR0 = (1.0, 0.5, 0.25, 1.0);\n"
     "texture Diffuse;\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_test_support.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/states.h"
 #include "zfx_test_support.h"
@@ -12,16 +13,10 @@
 namespace zubo::fx {
 namespace {
 
-using testing::CompileSource;
-using StateMap = std::map<unsigned, uint32_t>;
+using testing::Contents;
+using testing::StateMap;
 
-StateMap Contents(const States* block) {
-    StateMap contents;
-    if (block != nullptr) {
-        block->ForEach([&](unsigned state, uint32_t value) { contents[state] = value; });
-    }
-    return contents;
-}
+using testing::CompileSource;
 
 const BaseEffect& OnlyPass(const Effect& effect) { return *effect.GetChild(1)->GetChild(1); }
 

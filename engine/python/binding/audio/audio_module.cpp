@@ -21,7 +21,6 @@
 namespace zubo::python {
 namespace {
 
-constexpr int PYTHON_API_VERSION = 1013;
 constexpr size_t kEventNameSize = 256;
 constexpr uint32_t kGroupTypeCount = 4;
 constexpr int32_t kLoadFailedLevel = 20;

@@ -27,7 +27,7 @@ using render::material_test::RecordingRenderer;
 using render::material_test::RecordingTexture;
 
 // Debian's libmurmurhash with the engine's seed stands behind the ids computed from names.
-std::string MurmurId(const char* name) {
+std::string MurmurIdText(const char* name) {
     uint32_t id = 0;
     lmmh_x86_32(name, static_cast<unsigned int>(std::strlen(name)), 0x9747b28cu, &id);
     return std::to_string(id);
@@ -142,7 +142,7 @@ TEST_F(ScriptMaterialTest, SetVarPicksTheSetterByTheKindOfValue) {
     ScriptMaterial();
     RecordingTexture& texture = renderer.textures.emplace_back("tex\\a.png");
     PublishTexture("t", &texture);
-    const std::string diffuse = MurmurId("Diffuse");
+    const std::string diffuse = MurmurIdText("Diffuse");
     struct Case {
         const char* value;
         std::string call;
@@ -202,7 +202,7 @@ TEST_F(ScriptMaterialTest, TexturesBindByTextureOrPath) {
     PublishTexture("t", &texture);
     ASSERT_TRUE(Exec("m.set_texture('Tex0', t)\nm.set_texture(9, 'Tex1', 'tex\\\\d.png', 1)"));
     EXPECT_EQ(renderer.journal.Lines(),
-              (std::vector<std::string>{"mat SetTexture " + MurmurId("Tex0") + " tex\\c.png Tex0",
+              (std::vector<std::string>{"mat SetTexture " + MurmurIdText("Tex0") + " tex\\c.png Tex0",
                                         "mat SetTextureFile 9 tex\\d.png Tex1"}));
     EXPECT_EQ(Eval("m.get_texture('Tex0'), m.get_texture(9, 'Tex1'), m.get_texture('None')"),
               "('tex\\\\c.png', 'tex\\\\d.png', None)");
