@@ -7,18 +7,26 @@
 
 namespace zubo::filesystem {
 
-ZBRealFileCFile::ZBRealFileCFile(std::string path, std::string openerTag, std::FILE* stream, uint32_t size)
-    : ZBRealFile(std::move(path), std::move(openerTag)), stream(stream), size(size) {}
+ZBRealFileCFile::ZBRealFileCFile(std::string path, std::string openerTag, int descriptor, uint32_t size)
+    : ZBRealFile(std::move(path), std::move(openerTag)), descriptor(descriptor), size(size) {}
 
 ZBRealFileCFile::~ZBRealFileCFile() { Close(); }
 
+std::FILE* ZBRealFileCFile::Stream() {
+    if (stream == nullptr && descriptor != -1) {
+        stream = fdopen(descriptor, "rb");
+    }
+    return stream;
+}
+
 uint32_t ZBRealFileCFile::Read(void* buffer, uint32_t count) {
-    if (stream == nullptr) {
+    std::FILE* const file = Stream();
+    if (file == nullptr) {
         return 0;
     }
     uint32_t total = 0;
     while (total < count) {
-        const size_t got = std::fread(static_cast<char*>(buffer) + total, 1, count - total, stream);
+        const size_t got = std::fread(static_cast<char*>(buffer) + total, 1, count - total, file);
         if (got == 0) {
             break;
         }
@@ -28,18 +36,20 @@ uint32_t ZBRealFileCFile::Read(void* buffer, uint32_t count) {
 }
 
 uint64_t ZBRealFileCFile::Tell() {
-    if (stream == nullptr) {
+    std::FILE* const file = Stream();
+    if (file == nullptr) {
         return 0;
     }
-    const off_t at = ftello(stream);
+    const off_t at = ftello(file);
     return at < 0 ? 0 : static_cast<uint64_t>(at);
 }
 
 int32_t ZBRealFileCFile::Seek(int64_t offset, int32_t origin) {
-    if (stream == nullptr || origin < SEEK_SET || origin > SEEK_END) {
+    if (origin < SEEK_SET || origin > SEEK_END) {
         return -1;
     }
-    return fseeko(stream, offset, origin) == 0 ? 0 : -1;
+    std::FILE* const file = Stream();
+    return file != nullptr && fseeko(file, offset, origin) == 0 ? 0 : -1;
 }
 
 bool ZBRealFileCFile::IsEOF() { return stream != nullptr && std::feof(stream) != 0; }
@@ -47,15 +57,17 @@ bool ZBRealFileCFile::IsEOF() { return stream != nullptr && std::feof(stream) !=
 void ZBRealFileCFile::Close() {
     if (stream != nullptr) {
         std::fclose(stream);
-        stream = nullptr;
+    } else if (descriptor != -1) {
+        ::close(descriptor);
     }
+    stream = nullptr;
+    descriptor = -1;
 }
 
 bool ZBRealFileCFile::ReadRange(uint64_t offset, void* buffer, uint32_t count) {
-    if (stream == nullptr || offset > uint64_t{INT64_MAX} - count) {
+    if (descriptor == -1 || offset > uint64_t{INT64_MAX} - count) {
         return false;
     }
-    const int descriptor = fileno(stream);
     uint32_t total = 0;
     while (total < count) {
         const ssize_t got =
@@ -72,10 +84,10 @@ bool ZBRealFileCFile::ReadRange(uint64_t offset, void* buffer, uint32_t count) {
 }
 
 bool ZBRealFileCFile::GetHandle(intptr_t& handle, uint64_t& offset) {
-    if (stream == nullptr) {
+    if (descriptor == -1) {
         return false;
     }
-    handle = fileno(stream);
+    handle = descriptor;
     offset = 0;
     return true;
 }

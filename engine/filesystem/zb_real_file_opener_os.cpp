@@ -179,16 +179,16 @@ std::shared_ptr<ZBRealFile> ZBRealFileOpenerCFile::Open(const std::string& path)
     if (!IsLexicallyNormal(system)) {
         system = fs::path(system).lexically_normal().string();
     }
-    std::FILE* stream = std::fopen(system.c_str(), "rb");
-    if (stream == nullptr) {
+    const int descriptor = ::open(system.c_str(), O_RDONLY);
+    if (descriptor == -1) {
         return nullptr;
     }
     struct stat info;
-    if (::fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
         return nullptr;
     }
-    return std::make_shared<ZBRealFileCFile>(EnginePath(system), GetTag(), stream,
+    return std::make_shared<ZBRealFileCFile>(EnginePath(system), GetTag(), descriptor,
                                              ClampSize(static_cast<uint64_t>(info.st_size)));
 }
 
