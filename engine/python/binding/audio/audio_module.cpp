@@ -481,7 +481,8 @@ void InitAudioModule() {
     extensions.isSoundPlaying = [](audio::ISound* sound) { return sound->IsPlaying(); };
     extensions.releaseSound = [](audio::ISound* sound) { sound->Release(); };
     PyObject* module = Py_InitModule4("audio", g_audioFunctions, "audio manager.", nullptr, PYTHON_API_VERSION);
-    if (module == nullptr || !AddTypeToModule(module, "sound", AudioSoundType()) || !AddTypeToModule(module, "event", AudioEventType()))
+    if (module == nullptr || !AddTypeToModule(module, "sound", AudioSoundType()) ||
+        !AddTypeToModule(module, "event", AudioEventType()))
         return;
     for (const Constant& constant : kConstants) {
         if (PyModule_AddIntConstant(module, constant.name, constant.value) < 0)
