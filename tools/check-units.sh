@@ -60,7 +60,10 @@ configure() {
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${@:2}" >/dev/null
   local generated
   generated=$(ninja -C "$1" -t targets all |
-    awk -F': ' '$2 ~ /CUSTOM_COMMAND/ && $1 !~ /^\// && $1 ~ /\.(h|hpp|inc|c|cc|cpp|cxx)$/ {print $1}')
+    awk -F': ' '$2 ~ /CUSTOM_COMMAND/ && $1 !~ /^\// && $1 ~ /\.(h|hh|hpp|inc|c|cc|cpp|cxx)$/ {print $1}')
+  # Generators such as bison expect their output folders to exist.
+  local output
+  for output in $generated; do mkdir -p "$1/$(dirname "$output")"; done
   # shellcheck disable=SC2086
   (cd "$1" && ninja -t commands -s $generated | awk '!seen[$0]++' | bash >/dev/null)
 }
