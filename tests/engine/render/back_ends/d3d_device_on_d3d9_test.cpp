@@ -6,6 +6,7 @@
 
 #include "engine/d3d9device/d3d9device.h"
 #include "engine/device/device_records.h"
+#include "engine/gl/device/gles2_device.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "platform/d3d9/d3d9_device.h"
@@ -39,6 +40,15 @@ std::unique_ptr<D3DDevice> MakeOwner() {
     settings.enableRenderThread = true;
     settings.coreCount = 8;
     return std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
+}
+
+TEST(DeviceBackEnds, OpenGLIsChosenWithoutTheDirect3D9Option) {
+    DeviceOwnerSettings settings;
+    settings.useD3D9 = false;
+    settings.enableRenderThread = false;
+    settings.coreCount = 8;
+    D3DDevice owner(settings, std::make_unique<DeviceBackEnds>());
+    EXPECT_NE(dynamic_cast<device::GLES2Device*>(owner.GetDevice()), nullptr);
 }
 
 TEST(D3DDeviceOnD3D9, CreatesTheStandInDeviceAndLogsTheDriver) {
