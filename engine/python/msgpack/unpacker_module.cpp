@@ -229,15 +229,18 @@ bool Ready(Unpacker* self) {
     return true;
 }
 
-// Appends bytes after dropping those already used; the buffer never grows past max_buffer_size.
+// Appends bytes; the unread ones never pass max_buffer_size. Used bytes are dropped once they make
+// up half the buffer, so feeding between single values does not move the whole rest every time.
 bool Append(Unpacker* self, const char* bytes, size_t size) {
     std::string& buffer = *self->buffer;
-    buffer.erase(0, self->consumed);
-    self->consumed = 0;
-    if (size >
-        static_cast<size_t>(self->maxBufferSize) - std::min(buffer.size(), static_cast<size_t>(self->maxBufferSize))) {
+    const size_t unread = buffer.size() - self->consumed;
+    if (size > static_cast<size_t>(self->maxBufferSize) - std::min(unread, static_cast<size_t>(self->maxBufferSize))) {
         RaisePackageError("BufferFull", PyExc_ValueError, "Unpack failed: buffer full");
         return false;
+    }
+    if (self->consumed >= unread) {
+        buffer.erase(0, self->consumed);
+        self->consumed = 0;
     }
     try {
         buffer.append(bytes, size);

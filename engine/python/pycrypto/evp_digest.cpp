@@ -7,6 +7,18 @@
 #include "engine/python/pycrypto/crypto_library.h"
 
 namespace zubo::pycrypto {
+namespace {
+
+EVP_MD_CTX* CopyContext(const EVP_MD_CTX* context) {
+    EVP_MD_CTX* copy = EVP_MD_CTX_new();
+    if (copy == nullptr || EVP_MD_CTX_copy_ex(copy, context) != 1) {
+        EVP_MD_CTX_free(copy);
+        throw std::bad_alloc();
+    }
+    return copy;
+}
+
+}  // namespace
 
 std::unique_ptr<EvpDigest> EvpDigest::Create(const char* name) {
     OSSL_LIB_CTX* library = CryptoLibrary();
@@ -31,22 +43,13 @@ void EvpDigest::Update(const uint8_t* data, size_t size) {
 
 // Finishing ends an OpenSSL context, so a copy is finished instead.
 void EvpDigest::Finish(uint8_t* out) const {
-    EVP_MD_CTX* copy = EVP_MD_CTX_new();
-    if (copy == nullptr || EVP_MD_CTX_copy_ex(copy, context) != 1) {
-        EVP_MD_CTX_free(copy);
-        throw std::bad_alloc();
-    }
+    EVP_MD_CTX* copy = CopyContext(context);
     EVP_DigestFinal_ex(copy, out, nullptr);
     EVP_MD_CTX_free(copy);
 }
 
 std::unique_ptr<Digest> EvpDigest::Clone() const {
-    EVP_MD_CTX* copy = EVP_MD_CTX_new();
-    if (copy == nullptr || EVP_MD_CTX_copy_ex(copy, context) != 1) {
-        EVP_MD_CTX_free(copy);
-        throw std::bad_alloc();
-    }
-    return std::unique_ptr<Digest>(new EvpDigest(copy));
+    return std::unique_ptr<Digest>(new EvpDigest(CopyContext(context)));
 }
 
 }  // namespace zubo::pycrypto

@@ -58,6 +58,17 @@ class StreamTest(unittest.TestCase):
             unpacker.feed('\x01\x02\x03')
         self.assertEqual(list(unpacker), [1, 2])
 
+    def test_feed_between_single_values(self):
+        # Used bytes stay until they are half the buffer; they never count against max_buffer_size.
+        unpacker = msgpack.Unpacker(max_buffer_size=8)
+        unpacker.feed('\x01\x02\x03\x04\x05\x06\x07\x08')
+        got = []
+        for value in xrange(9, 40):
+            got.append(unpacker.unpack())
+            unpacker.feed(chr(value))
+        got.extend(unpacker)
+        self.assertEqual(got, range(1, 40))
+
 
 class HookTest(unittest.TestCase):
     def test_hooks(self):
