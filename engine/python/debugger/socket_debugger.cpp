@@ -85,21 +85,15 @@ bool SocketDebugger::Accept() {
         CloseSocket(accepted);
         return false;
     }
-    if (clientSocket != kInvalidSocket) {
-        CloseSocket(clientSocket);
-    }
+    CloseClient();
+    ClearQueues();
     clientSocket = accepted;
     state = State::kConnected;
-    sendQueue.Consume(sendQueue.Size());
-    receiveQueue.Consume(receiveQueue.Size());
     return true;
 }
 
 void SocketDebugger::Disconnect() {
-    if (clientSocket != kInvalidSocket) {
-        CloseSocket(clientSocket);
-        clientSocket = kInvalidSocket;
-    }
+    CloseClient();
     state = listenSocket != kInvalidSocket ? State::kListening : State::kIdle;
 }
 
@@ -129,7 +123,6 @@ int32_t SocketDebugger::ReadMessage(const uint8_t*& data, size_t& length) {
         Receive();
     }
     if (state != State::kConnected) {
-        message.clear();
         data = nullptr;
         length = 0;
         return -1;
@@ -138,9 +131,9 @@ int32_t SocketDebugger::ReadMessage(const uint8_t*& data, size_t& length) {
         const uint8_t* queued = receiveQueue.Data();
         const size_t size = static_cast<size_t>(queued[0]) | (static_cast<size_t>(queued[1]) << 8);
         if (receiveQueue.Size() >= size + 2) {
-            message.assign(queued + 2, queued + 2 + size);
+            // Consuming leaves the bytes in place; only the next receive may move them.
             receiveQueue.Consume(size + 2);
-            data = message.data();
+            data = queued + 2;
             length = size;
             return 1;
         }
@@ -183,18 +176,25 @@ void SocketDebugger::SendAll() {
 }
 
 void SocketDebugger::Close() {
-    if (clientSocket != kInvalidSocket) {
-        CloseSocket(clientSocket);
-        clientSocket = kInvalidSocket;
-    }
+    CloseClient();
     if (listenSocket != kInvalidSocket) {
         CloseSocket(listenSocket);
         listenSocket = kInvalidSocket;
     }
+    ClearQueues();
+    state = State::kIdle;
+}
+
+void SocketDebugger::CloseClient() {
+    if (clientSocket != kInvalidSocket) {
+        CloseSocket(clientSocket);
+        clientSocket = kInvalidSocket;
+    }
+}
+
+void SocketDebugger::ClearQueues() {
     sendQueue.Consume(sendQueue.Size());
     receiveQueue.Consume(receiveQueue.Size());
-    message.clear();
-    state = State::kIdle;
 }
 
 }  // namespace zubo::common

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/python/byte_queue.h"
 #include "engine/utils/sockets.h"
@@ -55,6 +54,8 @@ protected:
 
 private:
     void Receive();
+    void CloseClient();
+    void ClearQueues();
 
     uint16_t port = 0;
     SocketHandle listenSocket = kInvalidSocket;
@@ -62,7 +63,6 @@ private:
     python::ByteQueue sendQueue;
     python::ByteQueue receiveQueue;
     State state = State::kIdle;
-    std::vector<uint8_t> message;
 };
 
 }  // namespace zubo::common
