@@ -1,6 +1,9 @@
 #include "engine/python/binding/process_census.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
 
 #include "engine/game/async_loader.h"
 #include "engine/game/res_task.h"
@@ -35,9 +38,11 @@ void GetAllProcessInfoData::Start() {
 
 // Processes that end during the walk, and those whose image this process may not read, are
 // passed over. The digest is of the image the process runs (read through its /proc link), so a
-// file replaced or deleted since cannot stand in for it.
+// file replaced or deleted since cannot stand in for it. Many processes share one image: each
+// file is read once, known by its device and inode.
 int32_t GetAllProcessInfoData::Load() {
     namespace fs = std::filesystem;
+    std::map<std::pair<dev_t, ino_t>, std::string> digests;
     std::error_code walkError;
     for (fs::directory_iterator it("/proc", walkError), end; !walkError && it != end; it.increment(walkError)) {
         if (!IsProcessFolder(it->path().filename().string()))
@@ -47,9 +52,18 @@ int32_t GetAllProcessInfoData::Load() {
         const fs::path image = fs::read_symlink(link, linkError);
         if (linkError || image.empty())
             continue;
-        std::string digest;
-        if (common::Md5File(link.string(), digest))
-            images.emplace_back(image.string(), std::move(digest));
+        struct stat file {};
+        if (stat(link.c_str(), &file) != 0)
+            continue;
+        const auto key = std::make_pair(file.st_dev, file.st_ino);
+        auto known = digests.find(key);
+        if (known == digests.end()) {
+            std::string digest;
+            if (!common::Md5File(link.string(), digest))
+                continue;
+            known = digests.emplace(key, std::move(digest)).first;
+        }
+        images.emplace_back(image.string(), known->second);
     }
     return 0;
 }
