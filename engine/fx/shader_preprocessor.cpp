@@ -197,6 +197,14 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
         size_t column = 0;
         std::string description;
         bool recoverable = false;
+        // Wave's preprocessing and lexing errors carry the same account of where and what.
+        const auto take = [&](const auto& error) {
+            file = error.file_name();
+            line = error.line_no();
+            column = error.column_no();
+            description = error.description();
+            recoverable = error.is_recoverable();
+        };
         try {
             if (!wave->started) {
                 std::lock_guard<std::mutex> hold(SetupLock());
@@ -224,17 +232,9 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
             token.column = static_cast<uint32_t>(found.get_position().get_column());
             return Pull::Token;
         } catch (const wave::cpp_exception& error) {
-            file = error.file_name();
-            line = error.line_no();
-            column = error.column_no();
-            description = error.description();
-            recoverable = error.is_recoverable();
+            take(error);
         } catch (const wave::cpplexer::lexing_exception& error) {
-            file = error.file_name();
-            line = error.line_no();
-            column = error.column_no();
-            description = error.description();
-            recoverable = error.is_recoverable();
+            take(error);
         } catch (const std::exception& error) {
             description = error.what();
         }
