@@ -612,7 +612,7 @@ void D3D9Device::UpdateRenderStates() {
     bool cullChanged = false;
     for (unsigned state = 0; state < renderStates.size(); ++state) {
         StateEntry& entry = renderStates[state];
-        if (!entry.dirty && entry.value == entry.applied) {
+        if (!entry.Pending()) {
             continue;
         }
         const D3D9StateRow row = D3D9RenderStateRow(state);
@@ -622,8 +622,7 @@ void D3D9Device::UpdateRenderStates() {
                    FAILED(DX9(device->SetRenderState(row.d3dState, TranslateD3D9Value(row.kind, entry.value))))) {
             continue;
         }
-        entry.applied = entry.value;
-        entry.dirty = false;
+        entry.Sent();
     }
     if (!cullChanged) {
         return;
@@ -640,23 +639,16 @@ void D3D9Device::UpdateRenderStates() {
 }
 
 void D3D9Device::UpdateSamplerStates() {
-    for (unsigned sampler = 0; sampler < kSamplerCount; ++sampler) {
-        for (unsigned state = 0; state < kSamplerStateCount; ++state) {
-            const size_t index = static_cast<size_t>(sampler) * kSamplerStateCount + state;
-            if (index >= samplerStates.size()) {
-                return;
-            }
-            StateEntry& entry = samplerStates[index];
-            if (!entry.dirty && entry.value == entry.applied) {
-                continue;
-            }
-            const D3D9StateRow row = D3D9SamplerStateRow(state);
-            if (FAILED(
-                    DX9(device->SetSamplerState(sampler, row.d3dState, TranslateD3D9Value(row.kind, entry.value))))) {
-                continue;
-            }
-            entry.applied = entry.value;
-            entry.dirty = false;
+    // Entries run sampler by sampler, each sampler's states in order.
+    for (size_t index = 0; index < samplerStates.size(); ++index) {
+        StateEntry& entry = samplerStates[index];
+        if (!entry.Pending()) {
+            continue;
+        }
+        const auto sampler = static_cast<unsigned>(index / kSamplerStateCount);
+        const D3D9StateRow row = D3D9SamplerStateRow(static_cast<unsigned>(index % kSamplerStateCount));
+        if (!FAILED(DX9(device->SetSamplerState(sampler, row.d3dState, TranslateD3D9Value(row.kind, entry.value))))) {
+            entry.Sent();
         }
     }
 }

@@ -129,6 +129,12 @@ protected:
         uint32_t value = 0;
         uint32_t applied = 0;
         bool dirty = false;
+
+        bool Pending() const { return dirty || value != applied; }
+        void Sent() {
+            applied = value;
+            dirty = false;
+        }
     };
 
     void ReleaseDeviceBound();

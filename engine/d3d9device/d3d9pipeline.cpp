@@ -29,15 +29,19 @@ constexpr unsigned kSmallRegisters = 16;
 
 const char* const kStageNames[2] = {"vertex", "pixel"};
 
-// Byte code as aligned words; empty unless it is whole words ending with the end token, so that nothing reads
-// past it.
+// Byte code as aligned words; empty unless it is whole words ending with the end token and no comment runs past
+// them, so that the device's walk over the tokens stays inside.
 std::vector<DWORD> CodeWords(const char* bytes, size_t size) {
     if (size == 0 || size % sizeof(DWORD) != 0) {
         return {};
     }
     std::vector<DWORD> words(size / sizeof(DWORD));
     std::memcpy(words.data(), bytes, size);
-    return words.back() == kShaderEndToken ? words : std::vector<DWORD>{};
+    size_t at = 1;
+    while (at < words.size() && (words[at] & 0xFFFF) == kShaderCommentToken) {
+        at += 1 + (words[at] >> 16);
+    }
+    return at < words.size() && words.back() == kShaderEndToken ? words : std::vector<DWORD>{};
 }
 
 uint32_t ReadWord(const char* bytes) {

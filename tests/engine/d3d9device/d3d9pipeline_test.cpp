@@ -141,6 +141,13 @@ TEST_F(PipelineTest, DamagedProgramImagesAreRefused) {
         withSizes(0xFFFFFFF0u, pixelSize + 0x14),
         // The pixel code cut before its end token.
         withSizes(vertexSize, pixelSize - 4),
+        // A vertex comment longer than the code that holds it.
+        [&bytes] {
+            std::vector<char> copy = bytes;
+            const uint32_t comment = 0xFFFEu | 0x7FFFu << 16;
+            std::memcpy(copy.data() + 28, &comment, 4);
+            return copy;
+        }(),
     };
     for (const std::vector<char>& image : damaged) {
         log.Clear();
