@@ -138,20 +138,15 @@ uint64_t GLES2Device::SetVertexAttributes(const StreamBoundState& streams, const
 
 void GLES2Device::EnableAttributeArrays(uint64_t provided, const GLES2Program& program) {
     const uint64_t required = program.GetReadMask();
-    const uint32_t count = std::min<uint32_t>(shadowed::VertexAttribCount(), 64);
-    if ((required & ~provided) == 0) {
-        for (uint32_t index = 0; index < count; ++index) {
-            shadowed::SetVertexAttribArray(index, ((provided >> index) & 1u) != 0);
-        }
+    const uint64_t missing = required & ~provided;
+    // With every read attribute fed, the rest are switched off too; otherwise only the read ones change.
+    shadowed::SetVertexAttribArrays(missing == 0 ? ~uint64_t{0} : required, provided);
+    if (missing == 0) {
         return;
     }
+    const uint32_t count = std::min<uint32_t>(shadowed::VertexAttribCount(), 64);
     for (uint32_t index = 0; index < count; ++index) {
-        if (((required >> index) & 1u) == 0) {
-            continue;
-        }
-        const bool fed = ((provided >> index) & 1u) != 0;
-        shadowed::SetVertexAttribArray(index, fed);
-        if (fed) {
+        if (((missing >> index) & 1u) == 0) {
             continue;
         }
         // Draws carry no model or material name.

@@ -445,7 +445,8 @@ bool GLES2Program::LoadBinary(const char* data, size_t size, const fx::Attribute
     // In 64 bits: a stored length near 4 GiB must not wrap round below the size.
     if (static_cast<uint64_t>(size) < static_cast<uint64_t>(length) + kBlobHeader) {
         common::LogError("GLES2Pipeline::Compile Error: input size less than total size, %d vs %d",
-                         static_cast<int>(size), static_cast<int>(std::min<uint64_t>(length + 24ull, INT32_MAX)));
+                         static_cast<int>(size),
+                         static_cast<int>(std::min<uint64_t>(length + uint64_t{kBlobHeader}, INT32_MAX)));
         return false;
     }
     program = GL.glCreateProgram();

@@ -1,5 +1,7 @@
 #include "engine/gl/device/gles_shadowed_calls.h"
 
+#include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "engine/gl/gl_constants.h"
@@ -65,17 +67,33 @@ void VertexAttribDivisor(GLuint index, GLuint divisor) {
     }
 }
 
-void SetVertexAttribArray(GLuint index, bool enabled) {
-    const bool same = Recorded([&](const GLBindings& b) {
-        return index < b.attribEnabled.size() && (b.attribEnabled[index] != 0) == enabled;
+void SetVertexAttribArrays(uint64_t touched, uint64_t enabled) {
+    uint32_t count = 0;
+    uint64_t known = 0;
+    uint64_t held = 0;
+    Recorded([&](const GLBindings& b) {
+        count = b.vertexAttribCount;
+        const size_t recorded = std::min<size_t>(b.attribEnabled.size(), 64);
+        for (size_t index = 0; index < recorded; ++index) {
+            known |= uint64_t{1} << index;
+            held |= uint64_t{b.attribEnabled[index] != 0} << index;
+        }
+        return true;
     });
-    if (same) {
-        return;
+    if (count == 0) {
+        count = VertexAttribCount();
     }
-    if (enabled) {
-        GL.glEnableVertexAttribArray(index);
-    } else {
-        GL.glDisableVertexAttribArray(index);
+    const uint64_t below = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    // Whatever the record already holds as asked is left alone.
+    uint64_t change = touched & below & ~(known & ~(held ^ enabled));
+    while (change != 0) {
+        const auto index = static_cast<GLuint>(std::countr_zero(change));
+        change &= change - 1;
+        if (((enabled >> index) & 1u) != 0) {
+            GL.glEnableVertexAttribArray(index);
+        } else {
+            GL.glDisableVertexAttribArray(index);
+        }
     }
 }
 

@@ -14,7 +14,9 @@ void BindElementBuffer(gl::GLuint buffer);
 void VertexAttribPointer(gl::GLuint index, gl::GLuint buffer, gl::GLint size, gl::GLenum type, gl::GLboolean normalized,
                          gl::GLsizei stride, const void* pointer);
 void VertexAttribDivisor(gl::GLuint index, gl::GLuint divisor);
-void SetVertexAttribArray(gl::GLuint index, bool enabled);
+// For each attribute in touched below the context's count: enabled as its bit in enabled says. One
+// look at the record covers the whole set, as a draw sets them all.
+void SetVertexAttribArrays(uint64_t touched, uint64_t enabled);
 void BindTexture(unsigned unit, gl::GLenum target, gl::GLuint texture);
 // The context's number of vertex attributes (GL_MAX_VERTEX_ATTRIBS without a record).
 uint32_t VertexAttribCount();

@@ -69,6 +69,12 @@ bool TargetSupported(GLenum target) {
     }
 }
 
+bool HasBorderClamp() {
+    const GLFeatures& features = GetGLFeatures();
+    return GetGLInterfaceKind() == GLInterfaceKind::Desktop || features.Has(GLFeature::BorderClampNV) ||
+           features.Has(GLFeature::BorderClampEXT) || features.Has(GLFeature::BorderClampOES);
+}
+
 GLenum WrapMode(uint32_t value) {
     switch (value) {
         case 0:
@@ -77,23 +83,14 @@ GLenum WrapMode(uint32_t value) {
             return GL_REPEAT;
         case 2:
             return GL_MIRRORED_REPEAT;
-        case 3: {
-            const GLFeatures& features = GetGLFeatures();
-            if (!features.Has(GLFeature::BorderClampNV) && !features.Has(GLFeature::BorderClampEXT) &&
-                !features.Has(GLFeature::BorderClampOES) && GetGLInterfaceKind() != GLInterfaceKind::Desktop) {
+        case 3:
+            if (!HasBorderClamp()) {
                 common::LogError("Don't support texture_border_clamp");
             }
             return GL_CLAMP_TO_BORDER;
-        }
         default:
             return GL_REPEAT;
     }
-}
-
-bool HasBorderClamp() {
-    const GLFeatures& features = GetGLFeatures();
-    return GetGLInterfaceKind() == GLInterfaceKind::Desktop || features.Has(GLFeature::BorderClampNV) ||
-           features.Has(GLFeature::BorderClampEXT) || features.Has(GLFeature::BorderClampOES);
 }
 
 GLenum MinFilter(uint32_t value, uint32_t mipFilter, uint32_t levels) {
