@@ -175,16 +175,16 @@ PyObject* SetTexture(PyObject* self, PyObject* args) {
     if (!ParseVarValue(args, true, &id, &name, &value)) {
         return nullptr;
     }
-    const bool isTexture = render_texture_Check(value);
-    if (!isTexture && !PyString_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a string or render.texture is required!");
+    render::ITexture* texture = nullptr;
+    const char* path = nullptr;
+    if (!ReadScriptTextureOrPath(value, &texture, &path)) {
         return nullptr;
     }
     if (render::IMaterial* material = MaterialOf(self)) {
-        if (isTexture) {
-            material->SetTexture(id, GetScriptTexture(value), name);
+        if (path == nullptr) {
+            material->SetTexture(id, texture, name);
         } else {
-            material->SetTextureFile(id, PyString_AS_STRING(value), name);
+            material->SetTextureFile(id, path, name);
         }
     }
     Py_RETURN_NONE;

@@ -137,16 +137,16 @@ PyObject* SetTexture(PyObject* self, PyObject* args) {
     if (!ParseVarValue(args, true, &id, &name, &value)) {
         return nullptr;
     }
-    const bool isTexture = render_texture_Check(value);
-    if (!isTexture && !PyString_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a string or render.texture is required!");
+    render::ITexture* texture = nullptr;
+    const char* path = nullptr;
+    if (!ReadScriptTextureOrPath(value, &texture, &path)) {
         return nullptr;
     }
     if (render::IMaterialController* control = ScriptControl(self)) {
-        if (isTexture) {
-            control->SetTexture(id, GetScriptTexture(value), name);
+        if (path == nullptr) {
+            control->SetTexture(id, texture, name);
         } else {
-            control->SetTextureFile(id, PyString_AS_STRING(value), name);
+            control->SetTextureFile(id, path, name);
         }
     }
     Py_RETURN_NONE;

@@ -16,7 +16,6 @@ enum TechniqueKind : int { kTechTypeSimple = 0, kTechTypeEffect = 1 };
 
 struct TechniqueObject {
     PyObject_HEAD render::ITechnique* technique;
-    uint32_t word;
 };
 
 render::ITechnique* CreateTechnique(int kind, const char* file, const char* name) {
@@ -54,7 +53,6 @@ int InitTechnique(PyObject* self, PyObject* args, PyObject*) {
         object->technique->Release();
     }
     object->technique = made;
-    object->word = 0;
     return 0;
 }
 

@@ -77,4 +77,19 @@ void SetScriptTexture(PyObject* object, render::ITexture* texture) {
     }
 }
 
+bool ReadScriptTextureOrPath(PyObject* value, render::ITexture** texture, const char** path) {
+    *texture = nullptr;
+    *path = nullptr;
+    if (render_texture_Check(value)) {
+        *texture = GetScriptTexture(value);
+        return true;
+    }
+    if (value != nullptr && PyString_Check(value)) {
+        *path = PyString_AS_STRING(value);
+        return true;
+    }
+    PyErr_SetString(PyExc_TypeError, "a string or render.texture is required!");
+    return false;
+}
+
 }  // namespace zubo::python

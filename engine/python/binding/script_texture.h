@@ -25,4 +25,8 @@ render::ITexture* GetScriptTexture(PyObject* object);
 // Gives the object the texture with the caller's reference, releasing the one it held.
 void SetScriptTexture(PyObject* object, render::ITexture* texture);
 
+// A texture variable's value from script: a render.texture (its texture, maybe null, with a null
+// path) or a file path. Anything else: TypeError "a string or render.texture is required!" and false.
+bool ReadScriptTextureOrPath(PyObject* value, render::ITexture** texture, const char** path);
+
 }  // namespace zubo::python
