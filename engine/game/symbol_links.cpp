@@ -27,10 +27,11 @@ bool SymbolLinks::Remove(const char* link) {
 std::shared_ptr<filesystem::ZBPackage> SymbolLinks::Resolve(const std::string& name, std::string& inner) {
     if (Empty())
         return nullptr;
+    const std::string_view whole(name);
     std::lock_guard<std::mutex> guard(lock);
     // Walk from the whole name up through its folders so the deepest link is found first.
     for (size_t end = name.size(); end != std::string::npos && end != 0; end = name.rfind('\\', end - 1)) {
-        auto found = links.find(name.substr(0, end));
+        auto found = links.find(whole.substr(0, end));
         if (found != links.end()) {
             inner = end < name.size() ? name.substr(end + 1) : std::string();
             return found->second;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace zubo::filesystem {
 class ZBPackage;
@@ -27,7 +28,8 @@ public:
 
 private:
     std::mutex lock;
-    std::map<std::string, std::shared_ptr<filesystem::ZBPackage>> links;
+    // Transparent so a lookup by a folder prefix needs no copy of it.
+    std::map<std::string, std::shared_ptr<filesystem::ZBPackage>, std::less<>> links;
     // Lets the common case, no link at all, pass without the lock.
     std::atomic<size_t> count{0};
 };

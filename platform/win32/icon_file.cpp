@@ -126,8 +126,8 @@ bool ReadIconFile(const uint8_t* data, size_t size, int32_t wantedSize, IconPict
     if ((type != kIconType && type != kCursorType) || count == 0 || kDirectorySize + kEntrySize * count > size) {
         return false;
     }
-    const DirectoryEntry* best = nullptr;
-    DirectoryEntry entries[2];
+    DirectoryEntry best{};
+    bool found = false;
     for (uint16_t i = 0; i < count; ++i) {
         const uint8_t* raw = data + kDirectorySize + kEntrySize * i;
         const uint32_t imageSize = Le32(raw + 8);
@@ -135,28 +135,24 @@ bool ReadIconFile(const uint8_t* data, size_t size, int32_t wantedSize, IconPict
         if (uint64_t{offset} + imageSize > size || IsPng(data + offset, imageSize)) {
             continue;
         }
-        DirectoryEntry& entry = entries[best == &entries[0] ? 1 : 0];
-        entry = DirectoryEntry{
+        DirectoryEntry entry{
             raw[0] == 0 ? kLargestSide : raw[0], Le16(raw + 6), Le16(raw + 4), Le16(raw + 6), data + offset, imageSize};
         if (imageSize >= 16) {
             // The directory's bit count is often 0: the bitmap header tells.
             entry.bitCount = Le16(entry.image + 14);
         }
-        if (best == nullptr) {
-            best = &entry;
-            continue;
-        }
         const int32_t distance = std::abs(entry.width - wantedSize);
-        const int32_t bestDistance = std::abs(best->width - wantedSize);
-        if (distance < bestDistance || (distance == bestDistance && entry.bitCount > best->bitCount)) {
-            best = &entry;
+        const int32_t bestDistance = std::abs(best.width - wantedSize);
+        if (!found || distance < bestDistance || (distance == bestDistance && entry.bitCount > best.bitCount)) {
+            best = entry;
+            found = true;
         }
     }
-    if (best == nullptr || !ReadBitmap(best->image, best->imageSize, out)) {
+    if (!found || !ReadBitmap(best.image, best.imageSize, out)) {
         return false;
     }
-    out.hotspotX = type == kCursorType ? best->hotspotX : 0;
-    out.hotspotY = type == kCursorType ? best->hotspotY : 0;
+    out.hotspotX = type == kCursorType ? best.hotspotX : 0;
+    out.hotspotY = type == kCursorType ? best.hotspotY : 0;
     return true;
 }
 
