@@ -14,6 +14,7 @@
 #include "engine/fx/define_template.h"
 #include "engine/fx/define_template_item.h"
 #include "engine/fx/include_opener.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::fx {
 namespace {
@@ -67,7 +68,7 @@ TEST(DefineTemplateFiles, CheckCodeIsTheFilesDigits) {
 TEST(DefineTemplateFiles, PrintedItemsReadBackToTheFilesMembers) {
     const auto result = ReadFixture();
     ASSERT_NE(result, nullptr);
-    const std::string printed = ::testing::TempDir() + "define_template_item.json";
+    const std::string printed = zubo::testing::TempPath("define_template_item.json");
     for (const auto& item : result->GetItems()) {
         SCOPED_TRACE(item->GetName());
         cJSON* json = item->ToJson();

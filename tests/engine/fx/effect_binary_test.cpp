@@ -24,6 +24,7 @@
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_pipeline.h"
 #include "vespra_test_support.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::fx {
 namespace {
@@ -114,7 +115,7 @@ std::string Dump(const Effect& effect, const DefineTemplate* defineTemplate) {
 }
 
 std::string PythonDump(const std::vector<uint8_t>& image) {
-    const std::string path = ::testing::TempDir() + "effect_binary_test.zfxo";
+    const std::string path = zubo::testing::TempPath("effect_binary_test.zfxo");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
     const std::vector<uint8_t> text = Vespra::testing::CommandOutput(
         std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_FX_FIXTURES "/effect_binary/zfxo_dump.py " + path);

@@ -17,6 +17,7 @@
 #include "engine/fx/shader_preprocessor.h"
 #include "tests/engine/fx/capturing_log_sink.h"
 #include "vespra_test_support.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::fx {
 namespace {
@@ -391,7 +392,7 @@ TEST(ShaderPreprocessor, RandomExpressionsAgreeWithGnuCpp) {
         check += "#if (" + expressions[i].text + ") == " + std::to_string(static_cast<int32_t>(value)) +
                  "\nok\n#else\nwrong " + std::to_string(i) + "\n#endif\n";
     }
-    const std::string path = ::testing::TempDir() + "shader_preprocessor_check.c";
+    const std::string path = zubo::testing::TempPath("shader_preprocessor_check.c");
     std::ofstream(path) << check;
     const std::vector<uint8_t> verdict = Vespra::testing::CommandOutput("cpp -P -undef " + path);
     const std::string text(verdict.begin(), verdict.end());

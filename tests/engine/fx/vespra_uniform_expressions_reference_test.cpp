@@ -16,6 +16,7 @@
 #include "engine/fx/vespra_material_render_context.h"
 #include "engine/fx/vespra_name.h"
 #include "vespra_test_support.h"
+#include "tests/support/temp_path.h"
 
 namespace Vespra {
 namespace {
@@ -95,8 +96,8 @@ TEST(UniformExpressions, MatchANumpyReference) {
             v = value(random);
         rows.push_back(row);
     }
-    const std::string inputs = ::testing::TempDir() + "uniform_inputs.bin";
-    const std::string outputs = ::testing::TempDir() + "uniform_outputs.bin";
+    const std::string inputs = zubo::testing::TempPath("uniform_inputs.bin");
+    const std::string outputs = zubo::testing::TempPath("uniform_outputs.bin");
     {
         std::ofstream file(inputs, std::ios::binary);
         file.write(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof rows[0]);

@@ -15,6 +15,7 @@
 
 #include "engine/render/i_target_viewports.h"
 #include "engine/render/render_viewport.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::render {
 namespace {
@@ -66,8 +67,8 @@ struct Case {
 };
 
 std::vector<float> RunNumpyReference(const std::vector<Case>& cases) {
-    const std::string inputs = ::testing::TempDir() + "camera_inputs.bin";
-    const std::string outputs = ::testing::TempDir() + "camera_outputs.bin";
+    const std::string inputs = zubo::testing::TempPath("camera_inputs.bin");
+    const std::string outputs = zubo::testing::TempPath("camera_outputs.bin");
     {
         std::ofstream file(inputs, std::ios::binary);
         for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_messages.h"
 #include "tests/support/x_display.h"
+#include "tests/support/temp_path.h"
 
 namespace winapi {
 namespace {
@@ -26,7 +27,7 @@ protected:
 
     // Serves the text as another program, until the clipboard is taken over.
     static void WriteWithXclip(const std::string& bytes) {
-        const std::string file = ::testing::TempDir() + "clipboard-input";
+        const std::string file = zubo::testing::TempPath("clipboard-input");
         FILE* out = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
