@@ -7,7 +7,10 @@
 #include <string>
 
 #include "engine/python/plugins/python_api.h"
+#include "engine/python/pycrypto/block_cipher_module.h"
+#include "engine/python/pycrypto/counter_module.h"
 #include "engine/python/pycrypto/hash_modules.h"
+#include "engine/python/pycrypto/stream_cipher_modules.h"
 #include "engine/python/pycrypto/util_modules.h"
 #include "engine/utils/log_front.h"
 
@@ -18,6 +21,33 @@ void Frame(intptr_t) {}
 void Shutdown(intptr_t) {}
 
 PluginRecord g_record = {Frame, Shutdown};
+
+struct ModuleEntry {
+    const char* fullName;
+    bool (*init)(const char* fullName);
+};
+
+// In the order the modules are created; all but "winrandom" are then stored in their packages.
+const ModuleEntry kModules[18] = {
+    {"winrandom", [](const char*) { return InitWinrandomModule(); }},
+    {"Crypto.Hash._MD2", InitHashModule},
+    {"Crypto.Hash._MD4", InitHashModule},
+    {"Crypto.Hash._RIPEMD160", InitHashModule},
+    {"Crypto.Hash._SHA224", InitHashModule},
+    {"Crypto.Hash._SHA256", InitHashModule},
+    {"Crypto.Hash._SHA384", InitHashModule},
+    {"Crypto.Hash._SHA512", InitHashModule},
+    {"Crypto.Cipher._AES", InitBlockCipherModule},
+    {"Crypto.Cipher._ARC2", InitBlockCipherModule},
+    {"Crypto.Cipher._ARC4", InitStreamCipherModule},
+    {"Crypto.Cipher._Blowfish", InitBlockCipherModule},
+    {"Crypto.Cipher._CAST", InitBlockCipherModule},
+    {"Crypto.Cipher._DES", InitBlockCipherModule},
+    {"Crypto.Cipher._DES3", InitBlockCipherModule},
+    {"Crypto.Cipher._XOR", InitStreamCipherModule},
+    {"Crypto.Util.strxor", [](const char*) { return InitStrxorModule(); }},
+    {"Crypto.Util._counter", [](const char*) { return InitCounterModule(); }},
+};
 
 // "Crypto.Hash._MD2" is stored in "Crypto.Hash" as "_MD2". A package that cannot be imported is
 // reported once by name and skipped, so that the other modules are still stored.
@@ -43,13 +73,6 @@ void StoreInPackage(const char* fullName, std::set<std::string>& missing) {
     Py_DECREF(package);
 }
 
-void Created(bool created, const char* name) {
-    if (!created) {
-        common::LogError("pycrypto.dll: the module %s was not created", name);
-        PyErr_Clear();
-    }
-}
-
 }  // namespace
 
 void* InitPlugin(game::ScriptApiFunction) {
@@ -58,16 +81,18 @@ void* InitPlugin(game::ScriptApiFunction) {
         return &g_record;
     }
     created = true;
-    Created(InitWinrandomModule(), "winrandom");
-    for (const char* name : kHashModuleNames) {
-        Created(InitHashModule(name), name);
+    for (const ModuleEntry& entry : kModules) {
+        if (!entry.init(entry.fullName)) {
+            common::LogError("pycrypto.dll: the module %s was not created", entry.fullName);
+            PyErr_Clear();
+        }
     }
-    Created(InitStrxorModule(), "Crypto.Util.strxor");
     std::set<std::string> missing;
-    for (const char* name : kHashModuleNames) {
-        StoreInPackage(name, missing);
+    for (const ModuleEntry& entry : kModules) {
+        if (std::strchr(entry.fullName, '.') != nullptr) {
+            StoreInPackage(entry.fullName, missing);
+        }
     }
-    StoreInPackage("Crypto.Util.strxor", missing);
     return &g_record;
 }
 

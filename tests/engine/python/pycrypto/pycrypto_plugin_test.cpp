@@ -48,8 +48,19 @@ TEST_F(PycryptoPluginTest, ModulesAreStoredInTheirPackagesOnce) {
                   "True")
             << name;
     }
+    ASSERT_TRUE(Exec("import Crypto.Cipher"));
+    for (const char* name : {"_AES", "_ARC2", "_ARC4", "_Blowfish", "_CAST", "_DES", "_DES3", "_XOR"}) {
+        EXPECT_EQ(
+            Eval(std::string("Crypto.Cipher.__dict__['") + name + "'] is sys.modules['Crypto.Cipher." + name + "']"),
+            "True")
+            << name;
+    }
     ASSERT_TRUE(Exec("import Crypto.Util"));
-    EXPECT_EQ(Eval("Crypto.Util.__dict__['strxor'] is sys.modules['Crypto.Util.strxor']"), "True");
+    for (const char* name : {"strxor", "_counter"}) {
+        EXPECT_EQ(Eval(std::string("Crypto.Util.__dict__['") + name + "'] is sys.modules['Crypto.Util." + name + "']"),
+                  "True")
+            << name;
+    }
     EXPECT_EQ(Eval("len(sys.modules['winrandom'].new().get_bytes(33))"), "33");
     EXPECT_FALSE(harness.log.Contains("pycrypto.dll"));
 }
@@ -60,6 +71,14 @@ TEST_F(PycryptoPluginTest, AMissingPackageIsReportedOnceAndTheRestSetUp) {
     EXPECT_EQ(harness.log.Count("Crypto.Hash"), 1u);
     EXPECT_EQ(Eval("__import__('sys').modules['Crypto.Hash._SHA256'].new('abc').hexdigest()[:8]"), "'ba7816bf'");
     EXPECT_EQ(Eval("__import__('sys').exc_info()[0]"), "None");
+}
+
+TEST_F(PycryptoPluginTest, CipherVectorsAndOpenSsl) {
+    Start(ZUBO_PYCRYPTO_SCRIPTS);
+    InitPlugin(nullptr);
+    ASSERT_TRUE(Exec("import os\nos.environ['ZUBO_OPENSSL'] = '" ZUBO_OPENSSL "'"));
+    EXPECT_TRUE(RunScriptTests("cipher_vectors"));
+    EXPECT_TRUE(RunScriptTests("cipher_calls"));
 }
 
 TEST_F(PycryptoPluginTest, HashVectorsAndOpenSsl) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zubo::pycrypto {
+
+// CTR's counter block: a fixed prefix, a counter field in big- or little-endian order and a
+// fixed suffix. The field steps by one after each block it gives.
+class Counter {
+public:
+    Counter(std::string_view prefix, std::string_view initial, std::string_view suffix, bool littleEndian,
+            bool allowWraparound);
+
+    size_t Size() const { return block.size(); }
+    // Writes the current block and steps on; false, writing nothing, once the field has wrapped
+    // to zero unless wrapping is allowed.
+    bool Take(uint8_t* out);
+
+    bool Carry() const { return carry; }
+    bool AllowWraparound() const { return allowWraparound; }
+    bool LittleEndian() const { return littleEndian; }
+    const uint8_t* Field() const { return block.data() + fieldOffset; }
+    size_t FieldSize() const { return fieldSize; }
+
+private:
+    std::vector<uint8_t> block;
+    size_t fieldOffset;
+    size_t fieldSize;
+    bool littleEndian;
+    bool allowWraparound;
+    bool carry = false;
+};
+
+}  // namespace zubo::pycrypto
