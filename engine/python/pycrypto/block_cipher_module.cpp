@@ -40,26 +40,32 @@ bool KnownMode(int number) {
     return false;
 }
 
-bool NextCounterBlock(PyObject* source, uint8_t* out, size_t blockSize) {
+// Our own counters are read directly; any other callable is called once per block.
+bool NextCounterBlocks(PyObject* source, uint8_t* out, size_t blockSize, size_t count) {
     if (Counter* counter = AsCounter(source)) {
-        if (!counter->Take(out)) {
+        if (!counter->Take(out, count)) {
             RaiseCounterWrapped();
             return false;
         }
         return true;
     }
-    PyObject* block = PyObject_CallObject(source, nullptr);
-    if (block == nullptr) {
-        return false;
+    for (size_t i = 0; i < count; ++i, out += blockSize) {
+        PyObject* block = PyObject_CallObject(source, nullptr);
+        if (block == nullptr) {
+            return false;
+        }
+        const bool fits = PyString_Check(block) && static_cast<size_t>(PyString_GET_SIZE(block)) == blockSize;
+        if (fits) {
+            std::memcpy(out, PyString_AS_STRING(block), blockSize);
+        } else {
+            PyErr_Format(PyExc_TypeError, "the CTR counter must return a str of %d bytes", static_cast<int>(blockSize));
+        }
+        Py_DECREF(block);
+        if (!fits) {
+            return false;
+        }
     }
-    const bool fits = PyString_Check(block) && static_cast<size_t>(PyString_GET_SIZE(block)) == blockSize;
-    if (fits) {
-        std::memcpy(out, PyString_AS_STRING(block), blockSize);
-    } else {
-        PyErr_Format(PyExc_TypeError, "the CTR counter must return a str of %d bytes", static_cast<int>(blockSize));
-    }
-    Py_DECREF(block);
-    return fits;
+    return true;
 }
 
 // The counter is checked before the mode is made; false with the script exception set.
@@ -148,12 +154,7 @@ PyObject* NewCipher(PyObject* self, PyObject* args, PyObject* keywords) {
     ModeSettings settings{static_cast<ModeNumber>(mode), blockSize, startIv, segment, nullptr};
     if (settings.number == ModeNumber::kCtr) {
         settings.counter = [counter, blockSize](uint8_t* blocks, size_t count) {
-            for (size_t i = 0; i < count; ++i) {
-                if (!NextCounterBlock(counter, blocks + i * blockSize, blockSize)) {
-                    return false;
-                }
-            }
-            return true;
+            return NextCounterBlocks(counter, blocks, blockSize, count);
         };
     }
     const CipherKey cipherKey{reinterpret_cast<const uint8_t*>(key), static_cast<size_t>(keySize),

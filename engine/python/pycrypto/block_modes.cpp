@@ -15,8 +15,18 @@ BlockMode::BlockMode(const ModeSettings& settings, size_t inputUnit)
 
 namespace {
 
+// Word by word: CTR spends most of its time here once the blocks are encrypted in batches.
 void Xor(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t left = 0;
+        uint64_t right = 0;
+        std::memcpy(&left, a + i, 8);
+        std::memcpy(&right, b + i, 8);
+        left ^= right;
+        std::memcpy(out + i, &left, 8);
+    }
+    for (; i < size; ++i) {
         out[i] = a[i] ^ b[i];
     }
 }

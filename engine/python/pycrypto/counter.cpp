@@ -1,5 +1,6 @@
 #include "engine/python/pycrypto/counter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zubo::pycrypto {
@@ -16,20 +17,72 @@ Counter::Counter(std::string_view prefix, std::string_view initial, std::string_
     block.insert(block.end(), suffix.begin(), suffix.end());
 }
 
-bool Counter::Take(uint8_t* out) {
-    if (carry && !allowWraparound) {
-        return false;
+namespace {
+
+// The lowest bytes of the field (at most eight) live in a register while blocks are taken: copying
+// a block just after one of its bytes was stepped in memory would stall every block.
+uint64_t ReadLow(const uint8_t* bytes, size_t count, bool littleEndian) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        value |= uint64_t{bytes[littleEndian ? i : count - 1 - i]} << (8 * i);
     }
-    std::memcpy(out, block.data(), block.size());
+    return value;
+}
+
+void WriteLow(uint8_t* bytes, uint64_t value, size_t count, bool littleEndian) {
+    if (count == 8) {
+        const uint64_t ordered = littleEndian ? value : __builtin_bswap64(value);
+        std::memcpy(bytes, &ordered, 8);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        bytes[littleEndian ? i : count - 1 - i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+}  // namespace
+
+bool Counter::Take(uint8_t* out, size_t count) {
+    const size_t size = block.size();
+    const size_t lowSize = std::min<size_t>(fieldSize, 8);
+    const size_t lowOffset = littleEndian ? fieldOffset : fieldOffset + fieldSize - lowSize;
+    const uint64_t lowLast = lowSize == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * lowSize)) - 1;
+    uint64_t low = ReadLow(block.data() + lowOffset, lowSize, littleEndian);
+    bool taken = true;
+    for (size_t i = 0; i < count; ++i, out += size) {
+        if (carry && !allowWraparound) {
+            taken = false;
+            break;
+        }
+        // Cipher blocks are 16 or 8 bytes: copies of a known size stay inline.
+        if (size == 16) {
+            std::memcpy(out, block.data(), 16);
+        } else if (size == 8) {
+            std::memcpy(out, block.data(), 8);
+        } else {
+            std::memcpy(out, block.data(), size);
+        }
+        WriteLow(out + lowOffset, low, lowSize, littleEndian);
+        if (low == lowLast) {
+            low = 0;
+            StepHigh(lowSize);
+        } else {
+            ++low;
+        }
+    }
+    WriteLow(block.data() + lowOffset, low, lowSize, littleEndian);
+    return taken;
+}
+
+void Counter::StepHigh(size_t lowSize) {
     uint8_t* field = block.data() + fieldOffset;
-    for (size_t step = 0; step < fieldSize; ++step) {
+    for (size_t step = lowSize; step < fieldSize; ++step) {
         uint8_t& byte = field[littleEndian ? step : fieldSize - 1 - step];
         if (++byte != 0) {
-            return true;
+            return;
         }
     }
     carry = true;
-    return true;
 }
 
 }  // namespace zubo::pycrypto

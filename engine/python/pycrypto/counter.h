@@ -15,9 +15,9 @@ public:
             bool allowWraparound);
 
     size_t Size() const { return block.size(); }
-    // Writes the current block and steps on; false, writing nothing, once the field has wrapped
-    // to zero unless wrapping is allowed.
-    bool Take(uint8_t* out);
+    // Writes `count` blocks one after another, stepping on after each; false once the field has
+    // wrapped to zero unless wrapping is allowed (the blocks before that are written and taken).
+    bool Take(uint8_t* out, size_t count = 1);
 
     bool Carry() const { return carry; }
     bool AllowWraparound() const { return allowWraparound; }
@@ -26,6 +26,9 @@ public:
     size_t FieldSize() const { return fieldSize; }
 
 private:
+    // Carries a wrap of the field's low bytes into the bytes above them.
+    void StepHigh(size_t lowSize);
+
     std::vector<uint8_t> block;
     size_t fieldOffset;
     size_t fieldSize;

@@ -11,12 +11,11 @@
 #include "engine/python/type_object_init.h"
 
 namespace zubo::pycrypto {
+namespace {
 
 const char* const kHashModuleNames[7] = {"Crypto.Hash._MD2",    "Crypto.Hash._MD4",    "Crypto.Hash._RIPEMD160",
                                          "Crypto.Hash._SHA224", "Crypto.Hash._SHA256", "Crypto.Hash._SHA384",
                                          "Crypto.Hash._SHA512"};
-
-namespace {
 
 constexpr size_t kLargestDigest = 64;
 

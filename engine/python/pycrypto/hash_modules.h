@@ -7,7 +7,4 @@ namespace zubo::pycrypto {
 // already created is not created again. False, with a script exception set, on the first failure.
 bool InitHashModule(const char* fullName);
 
-// The full names, in the order the plug-in creates them.
-extern const char* const kHashModuleNames[7];
-
 }  // namespace zubo::pycrypto

@@ -75,6 +75,11 @@ class OpensslTest(unittest.TestCase):
                     self.assertEqual(''.join(pieces), expected, case)
                     self.assertEqual(our_cipher(module, key, iv, mode).decrypt(expected), data, case)
 
+    def test_ctr_carries_across_the_low_64_bits_like_openssl(self):
+        key, iv, data = os.urandom(16), os.urandom(7) + '\xfe' + '\xff' * 7 + '\xf0', os.urandom(50 * 16 + 5)
+        expected = openssl_enc('aes-128-ctr', key, iv, data)
+        self.assertEqual(our_cipher(_AES, key, iv, 'ctr').encrypt(data), expected)
+
     def test_arc4_equals_openssl_enc(self):
         for size in [1, 100, 70000]:
             key, data = os.urandom(16), os.urandom(size)
@@ -171,6 +176,15 @@ class CounterTest(unittest.TestCase):
         counter = _counter._newLE('pp', '', '\xfe\x00')
         self.assertEqual([counter() for _ in range(3)], ['pp\xfe\x00', 'pp\xff\x00', 'pp\x00\x01'])
         self.assertEqual(counter.next_value(), 0x101)
+
+    def test_fields_longer_than_eight_bytes(self):
+        counter = _counter._newBE('', '', '\x00' * 7 + '\x01' + '\xff' * 8)
+        self.assertEqual([counter(), counter()], ['\x00' * 7 + '\x01' + '\xff' * 8, '\x00' * 7 + '\x02' + '\x00' * 8])
+        counter = _counter._newLE('', 'S', '\xff' * 9 + '\x07')
+        self.assertEqual([counter(), counter()], ['\xff' * 9 + '\x07S', '\x00' * 9 + '\x08S'])
+        counter = _counter._newBE('', '', '\xff' * 16)
+        counter()
+        self.assertRaises(OverflowError, counter)
 
     def test_wraparound(self):
         counter = _counter._newBE('', '', '\xff\xfe')
