@@ -73,7 +73,9 @@ class OpensslTest(unittest.TestCase):
                     encryptor = our_cipher(module, key, iv, mode)
                     pieces = [encryptor.encrypt(piece) for piece in split(data, unit, rng)]
                     self.assertEqual(''.join(pieces), expected, case)
-                    self.assertEqual(our_cipher(module, key, iv, mode).decrypt(expected), data, case)
+                    decryptor = our_cipher(module, key, iv, mode)
+                    pieces = [decryptor.decrypt(piece) for piece in split(expected, unit, rng)]
+                    self.assertEqual(''.join(pieces), data, case)
 
     def test_ctr_carries_across_the_low_64_bits_like_openssl(self):
         key, iv, data = os.urandom(16), os.urandom(7) + '\xfe' + '\xff' * 7 + '\xf0', os.urandom(50 * 16 + 5)
