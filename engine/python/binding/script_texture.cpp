@@ -81,14 +81,32 @@ render::ITexture* LoadFromFile(render::IRenderer& renderer, const TextureRequest
                                   0, request.asyncPriority, task, request.fullLoadMipmap != 0);
 }
 
+// The load task the renderer handed out, with the reference that comes with it.
+using TaskHold = std::shared_ptr<common::AsyncData>;
+
+TaskHold HoldTask(common::AsyncData* task) {
+    return TaskHold(task, [](common::AsyncData* held) {
+        if (held != nullptr) {
+            held->Release();
+        }
+    });
+}
+
+// Runs the script callback once the load task is done; the task is kept until the event goes,
+// and never cancelled: other users of the texture may wait for the same load.
+struct LoadDoneCallback {
+    static constexpr bool kIsScript = true;
+    void operator()() const { callback(); }
+
+    PyCallback callback;
+    TaskHold task;
+};
+
 // The callback runs with (texture,) or (texture, async_data) once the load is done: when the
-// running task finishes, or at the next event pass. The event takes over the task's reference.
-void ArrangeLoadCallback(PyObject* self, const TextureRequest& request, common::AsyncData* task) {
+// running task finishes, or at the next event pass.
+void ArrangeLoadCallback(PyObject* self, const TextureRequest& request, const TaskHold& task) {
     IGameLink* game = GetGameLink();
     if (request.asyncPriority == 0 || request.asyncCallback == Py_None || game == nullptr) {
-        if (task != nullptr) {
-            task->Release();
-        }
         return;
     }
     PyObject* arguments =
@@ -96,7 +114,7 @@ void ArrangeLoadCallback(PyObject* self, const TextureRequest& request, common::
     PyCallback callback(request.asyncCallback, arguments, nullptr);
     Py_XDECREF(arguments);
     if (task != nullptr) {
-        game->PostEvent(new common::AsyncEvent<PyCallback>(task, callback, true));
+        game->PostEvent(new common::AsyncEvent<LoadDoneCallback>(task.get(), LoadDoneCallback{callback, task}, false));
     } else {
         game->PostEvent(new utils::ImmeEvent<PyCallback>(callback));
     }
@@ -120,18 +138,17 @@ int InitTexture(PyObject* self, PyObject* args, PyObject* keywords) {
     }
     render::IRenderer* renderer = TextureRenderer();
     render::ITexture* made = nullptr;
-    common::AsyncData* task = nullptr;
+    TaskHold task;
     if (renderer != nullptr && dynamic) {
         // The texture shares the provider: it outlives the script object if it must.
         const std::shared_ptr<dyntex::IDataProvider> provider = GetDataProvider(request.dataProvider);
         made = provider != nullptr ? renderer->CreateDynamicTexture(provider) : nullptr;
     } else if (renderer != nullptr) {
-        made = LoadFromFile(*renderer, request, &task);
+        common::AsyncData* running = nullptr;
+        made = LoadFromFile(*renderer, request, &running);
+        task = HoldTask(running);
     }
     if (made == nullptr) {
-        if (task != nullptr) {
-            task->Release();
-        }
         PyErr_SetString(PyExc_ValueError, "create texture error!");
         return -1;
     }

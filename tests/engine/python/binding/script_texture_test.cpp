@@ -110,8 +110,12 @@ TEST_F(ScriptTextureTest, TheLoadCallbackRunsWhenTheTaskIsDoneOrAtTheNextEventPa
         Exec("calls = []\n"
              "def done(*args): calls.append(tuple(str(a) for a in args))\n"
              "waiting = render.texture('slow.png', async_priority=1, async_callback=done, async_data='d')\n"
-             "at_once = render.texture('fast.png', async_priority=1, async_callback=done)\n"
-             "quiet = render.texture('quiet.png', async_callback=done)"));
+             "at_once = render.texture('fast.png', async_priority=1, async_callback=done)"));
+    // Without a priority nothing is called back, and the task handed out is let go at once.
+    RecordingLoadTask unwatched;
+    renderer.nextTask = &unwatched;
+    ASSERT_TRUE(Exec("quiet = render.texture('quiet.png', async_callback=done)"));
+    EXPECT_EQ(unwatched.releases, 1);
     harness.game.Step(16.0f);
     EXPECT_EQ(Eval("calls"), "[('fast.png',)]");
     task.progress = 0;
@@ -119,6 +123,7 @@ TEST_F(ScriptTextureTest, TheLoadCallbackRunsWhenTheTaskIsDoneOrAtTheNextEventPa
     harness.game.Step(16.0f);
     EXPECT_EQ(Eval("calls"), "[('fast.png',), ('slow.png', 'd')]");
     EXPECT_EQ(task.releases, 1);
+    EXPECT_EQ(harness.game.queue.GetEventCount(), 0u);
 }
 
 TEST_F(ScriptTextureTest, AttributesReadTheTexture) {
