@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/python/engine_script_types.h"
 #include "engine/python/shared_object_type.h"
 #include "tests/engine/python/binding/texture_script_fixture.h"
 
@@ -66,6 +67,20 @@ TEST_F(ScriptTextureGroupTest, ClipsComeByIndexOrNameAsTextures) {
         EXPECT_EQ(Eval(c.expression), "<error: exceptions." + std::string(c.error) + ">") << c.expression;
     }
     EXPECT_EQ(Eval("isinstance(kept, render.texture), render.texture_group.__name__"), "(True, 'texture_group')");
+}
+
+TEST_F(ScriptTextureGroupTest, TheCLevelCheckAndThePlugInTableAgree) {
+    ASSERT_TRUE(Exec("class Mine(render.texture_group): pass\ng = Mine('g.tg')\nt = g.get_clip(0)"));
+    PyGILState_STATE lock = PyGILState_Ensure();
+    PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
+    PyObject* group = PyDict_GetItemString(globals, "g");
+    PyObject* clip = PyDict_GetItemString(globals, "t");
+    EXPECT_TRUE(render_texture_group_Check(group));
+    EXPECT_TRUE(IsEngineScriptObject(EngineScriptType::kTextureGroup, group));
+    EXPECT_FALSE(render_texture_group_Check(clip));
+    EXPECT_FALSE(IsEngineScriptObject(EngineScriptType::kTextureGroup, clip));
+    EXPECT_FALSE(render_texture_group_Check(nullptr));
+    PyGILState_Release(lock);
 }
 
 }  // namespace
