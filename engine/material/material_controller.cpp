@@ -191,7 +191,7 @@ void MaterialController::SetTextureById(uint32_t id, ITexture* texture) {
 }
 
 void MaterialController::SetTextureFile(uint32_t key, const char* path, const char* name) {
-    ITexture* texture = group.GetRenderer().LoadTexture(path, kTextureFileFlags, 0, 0, 0, 0);
+    ITexture* texture = group.GetRenderer().LoadTexture(path, kTextureFileFlags, 0, 0, nullptr, 0);
     SetTexture(key, texture, name);
     if (texture != nullptr) {
         texture->Release();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zubo::utils {
@@ -10,6 +11,10 @@ struct MemoryUsageEntry;
 
 namespace zubo::common {
 class AsyncData;
+}
+
+namespace zubo::dyntex {
+class IDataProvider;
 }
 
 namespace zubo::render {
@@ -68,6 +73,7 @@ class IRenderTarget;
 class IShaderParam;
 class ITechnique;
 class ITexture;
+class ITextureGroup;
 class ShaderMacro;
 
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
@@ -119,8 +125,10 @@ public:
     // A parameter of a value type and element count, by name or by semantic id.
     virtual IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) = 0;
     virtual IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) = 0;
-    // With one reference for the caller, or null; materials pass the flags -3, 0, 0, 0, 0.
-    virtual ITexture* LoadTexture(const char* name, int32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) = 0;
+    // With one reference for the caller, or null. A mip count of -1 asks for the full chain; materials
+    // pass -3, 0, 0. The task, when asked for, receives the load still running or null.
+    virtual ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                                  common::AsyncData** task, int32_t flag) = 0;
     // "file::technique", with one reference for the caller, or null.
     virtual ITechnique* CreateTechniqueByFullName(const char* fullName) = 0;
     // A technique of render states only; with one reference for the caller, or null.
@@ -148,6 +156,23 @@ public:
     virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;
     virtual IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) = 0;
     virtual IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) = 0;
+    // Textures for scripts, each with one reference for the caller, or null. Formats are the image
+    // library's 64-bit pixel-format values; 0 is the default colour format.
+    virtual ITexture* LoadTextureEx(const char* name, uint64_t format, int32_t a, int32_t b, int32_t c,
+                                    int32_t mipCount, int32_t type, int32_t filter, int32_t d, int32_t asyncPriority,
+                                    common::AsyncData** task, bool fullLoadMipmap) = 0;
+    virtual ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format,
+                                         bool renderTarget, int32_t mipLevels, int32_t a, int32_t b) = 0;
+    virtual ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool flag) = 0;
+    // A texture fed by the provider, which it keeps alive for as long as it needs it.
+    virtual ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) = 0;
+    // Random noise; only the A8R8G8B8 format is made.
+    virtual ITexture* CreateNoiseTexture(int32_t seed, float frequency, uint64_t format, int32_t width,
+                                         int32_t height) = 0;
+    // Texture groups for scripts, with one reference for the caller, or null: of a loaded resource,
+    // of a file (scripts pass -1, 0, 0: load at once).
+    virtual ITextureGroup* CreateTextureGroup(common::AsyncData* resource) = 0;
+    virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t a, int32_t b, int32_t c) = 0;
 };
 
 }  // namespace zubo::render

@@ -42,7 +42,9 @@ public:
     render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
     render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
+        return nullptr;
+    }
     render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
@@ -57,6 +59,19 @@ public:
     render::IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
     render::IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
     render::IMaterialGroupData* CloneMaterialGroupData(render::IMaterialGroupData*) override { return nullptr; }
+    render::ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                    int32_t, int32_t, common::AsyncData**, bool) override {
+        return nullptr;
+    }
+    render::ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t,
+                                         int32_t) override {
+        return nullptr;
+    }
+    render::ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
+    render::ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
+    render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
+    render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
 };
 
 }  // namespace zubo::testing

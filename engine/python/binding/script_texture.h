@@ -12,6 +12,10 @@ namespace zubo::python {
 // The object of render.texture: one reference on its engine texture, null when creation failed.
 // Readies the type on the first use and enters it in the engine's script-type table.
 PyTypeObject* ScriptTextureType();
+// Adds render.texture to the module as "texture" with the texture-type, pixel-format and filter
+// constants, then makes the dyntex module; the render module's creation calls it. False when the
+// type cannot be readied. Interpreter lock held.
+bool AddTextureType(PyObject* module);
 
 // True for a render.texture or an instance of a type derived from it; false for null.
 bool render_texture_Check(PyObject* object);

@@ -22,6 +22,8 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/mat_i_callback.h"
+#include "tests/support/null_renderer.h"
+#include "tests/support/null_texture.h"
 
 // Recording stand-ins of the renderer, materials, techniques, textures and shader parameters,
 // answering exactly the calls material groups make. Every call on a material is journalled as
@@ -58,7 +60,7 @@ private:
     std::vector<std::string> lines;
 };
 
-class RecordingTexture final : public ITexture {
+class RecordingTexture final : public testing::NullTexture {
 public:
     explicit RecordingTexture(std::string name) : name(std::move(name)) {}
     void AddRef() override { ++references; }
@@ -347,7 +349,7 @@ public:
 
 // The renderer's material services; keeps every object it makes until it goes. Safe from the
 // loader thread for what a load calls.
-class RecordingRenderer final : public IRenderer, public IMaterialMgr {
+class RecordingRenderer final : public zubo::testing::NullRenderer, public IMaterialMgr {
 public:
     ~RecordingRenderer() override {
         for (IMaterialGroupData* data : dataToDelete) {
@@ -434,9 +436,11 @@ public:
     IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) override {
         return &params.emplace_back("#" + std::to_string(id), type, count);
     }
-    ITexture* LoadTexture(const char* name, int32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) override {
-        journal.Add("renderer LoadTexture " + std::string(name) + " " + std::to_string(flags) + " " +
-                    std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d));
+    ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                          common::AsyncData** task, int32_t flag) override {
+        journal.Add("renderer LoadTexture " + std::string(name) + " " + std::to_string(mipCount) + " " +
+                    std::to_string(type) + " " + std::to_string(asyncPriority) + " " +
+                    (task != nullptr ? "task" : "0") + " " + std::to_string(flag));
         return &textures.emplace_back(name);
     }
     ITechnique* CreateTechniqueByFullName(const char* fullName) override { return MadeTechnique(fullName); }
