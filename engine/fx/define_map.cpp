@@ -27,6 +27,15 @@ void DefineMap::Merge(const DefineMap& other, bool overwrite) {
     }
 }
 
+std::vector<std::pair<std::string, std::string>> DefineMap::ToMacros() const {
+    std::vector<std::pair<std::string, std::string>> macros;
+    macros.reserve(values.size());
+    for (const auto& [name, value] : values) {
+        macros.emplace_back(name, std::to_string(static_cast<int32_t>(value)));
+    }
+    return macros;
+}
+
 const uint32_t* DefineMap::Find(const std::string& name) const {
     const auto found = values.find(name);
     return found == values.end() ? nullptr : &found->second;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zubo::fx {
 
@@ -23,6 +25,8 @@ public:
     // Null when absent.
     const uint32_t* Find(const std::string& name) const;
     const std::map<std::string, uint32_t>& GetValues() const { return values; }
+    // Every pair as a compiler macro: the name and the value as a signed decimal.
+    std::vector<std::pair<std::string, std::string>> ToMacros() const;
 
 private:
     std::map<std::string, uint32_t> values;

@@ -202,8 +202,9 @@ bool EffectParseContext::LoadShaderSource(uint32_t stage, const std::string& fil
 }
 
 bool EffectParseContext::LoadFromShaderMap(const Pass& pass, ShaderSource& source, const std::string& file) {
+    auto opened = shaderMaps.find(source.fullPath);
     std::string bytes;
-    if (!opener->Open(source.fullPath, &bytes)) {
+    if (opened == shaderMaps.end() && !opener->Open(source.fullPath, &bytes)) {
         LogError("Failed to open shader file %s", source.fullPath.c_str());
         return false;
     }
@@ -211,13 +212,16 @@ bool EffectParseContext::LoadFromShaderMap(const Pass& pass, ShaderSource& sourc
         source.uniformInfo = std::make_shared<Vespra::UniformExpressionSet>();
     }
     source.fromShaderMap = true;
-    QuorlineShaderMapLoader loader;
-    if (!OpenQuorlineShaderMapArchive(loader, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-        LogError("Failed to create qrx loader with smp file %s.", file.c_str());
-        return false;
+    if (opened == shaderMaps.end()) {
+        auto loader = std::make_unique<QuorlineShaderMapLoader>();
+        if (!OpenQuorlineShaderMapArchive(*loader, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+            LogError("Failed to create qrx loader with smp file %s.", file.c_str());
+            return false;
+        }
+        opened = shaderMaps.emplace(source.fullPath, std::move(loader)).first;
     }
     const std::string shaderName = shaderMapKeyPrefix + pass.GetName();
-    if (!loader.Load(shaderName, source.text, *source.uniformInfo, *defines, source.profile)) {
+    if (!opened->second->Load(shaderName, source.text, *source.uniformInfo, *defines, source.profile)) {
         LogError("Failed to get shader '%s', from smp file %s. Forgot to export target usages from Quorline?",
                  shaderName.c_str(), file.c_str());
         return false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -20,6 +21,7 @@ class IApplied;
 class IncludeOpener;
 class Pass;
 class PipelineContext;
+class QuorlineShaderMapLoader;
 struct ShaderSource;
 
 // Where a construct of the source ends, for messages.
@@ -96,6 +98,8 @@ private:
     std::shared_ptr<DefineTemplate> defineTemplate;
     IApplied* device;
     std::shared_ptr<PipelineContext> pipelineContext;
+    // Shader maps by resolved path, read and opened once for every stage that names them.
+    std::map<std::string, std::unique_ptr<QuorlineShaderMapLoader>> shaderMaps;
 };
 
 }  // namespace zubo::fx

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/fx/annotation.h"
+#include "engine/fx/define_map.h"
 #include "engine/fx/define_template.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/effect_store.h"
@@ -74,6 +75,16 @@ void BindParameters(Vespra::UniformExpressionList& expressions, Vespra::Expressi
     }
 }
 
+// The device's compilers see the compile's macro values, the source's own definitions included, as
+// "name=decimal" macros; read now, once the definitions left waiting by the parse are resolved.
+void GiveMacroValues(const std::array<std::shared_ptr<ShaderSource>, 2>& sources) {
+    for (const auto& source : sources) {
+        if (source != nullptr && source->defineMap != nullptr && source->macros.empty()) {
+            source->macros = source->defineMap->ToMacros();
+        }
+    }
+}
+
 Effect* EffectOf(const Pass& pass) {
     BaseEffect* technique = pass.GetParent();
     return technique != nullptr ? static_cast<Effect*>(technique->GetParent()) : nullptr;
@@ -105,6 +116,7 @@ bool Pass::TestPipeline(const ParamList& params, IApplied* device) {
             }
         }
         if (pipeline == nullptr && device != nullptr) {
+            GiveMacroValues(shaderSources);
             static const PipelineContext noContext;
             pipeline = device->CreatePipelineFromSource(shaderSources[0], shaderSources[1],
                                                         pipelineContext != nullptr ? *pipelineContext : noContext);

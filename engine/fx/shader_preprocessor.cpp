@@ -172,8 +172,8 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
         wave->context.set_language(wave::language_support(
             wave->context.get_language() | wave::support_option_long_long | wave::support_option_variadics));
         if (defines != nullptr) {
-            for (const auto& [macro, value] : defines->GetValues()) {
-                wave->context.add_macro_definition(macro + "=" + std::to_string(static_cast<int32_t>(value)), true);
+            for (const auto& [macro, value] : defines->ToMacros()) {
+                wave->context.add_macro_definition(macro + "=" + value, true);
             }
         }
     } catch (const wave::cpp_exception& error) {

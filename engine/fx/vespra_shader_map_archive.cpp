@@ -92,6 +92,10 @@ zubo::RefPtr<CurveAnimation> ShaderMapArchive::LoadCurveAnim(uint32_t n, CurveAn
         return nullptr;
     }
     animation->Serialize(reader);
+    // A damaged entry reads as a missing one rather than as an animation of made-up values.
+    if (reader.IsError()) {
+        return nullptr;
+    }
     for (const zubo::RefPtr<CurveData>& curve : curves) {
         if (curve->GetName() == curveName) {
             animation->data = curve;

@@ -33,7 +33,7 @@ public:
     bool Exists(const std::string& entry) const;
     uint32_t GetCurveAnimCount() const;
     // Animation n, linked to the first curve data of its name; one that plays when loaded starts
-    // at 0. None for a missing entry.
+    // at 0. None for a missing or damaged entry.
     zubo::RefPtr<CurveAnimation> LoadCurveAnim(uint32_t n, CurveAnimationMaker make) const;
     bool HasUnrollStaticSwitch(const std::string& path) const;
     std::shared_ptr<UnrollStaticSwitchData> LoadUnrollStaticSwitch(const std::string& path) const;

@@ -22,12 +22,22 @@ bool MemoryOpener::Locate(const std::string&, const std::string& name, std::stri
 
 bool MemoryOpener::Open(const std::string& path, std::string* text) {
     ++opens;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ++opensByPath[path];
+    }
     const auto found = files.find(path);
     if (found == files.end()) {
         return false;
     }
     *text = found->second;
     return true;
+}
+
+int MemoryOpener::OpenCount(const std::string& path) const {
+    std::lock_guard<std::mutex> hold(lock);
+    const auto found = opensByPath.find(path);
+    return found != opensByPath.end() ? found->second : 0;
 }
 
 std::string MemoryCache::GetEffectPath(const std::string& sourcePath, uint64_t key) {

@@ -41,8 +41,15 @@ public:
     bool Locate(const std::string&, const std::string& name, std::string* path) override;
     bool Open(const std::string& path, std::string* text) override;
 
+    // How often the path was asked for.
+    int OpenCount(const std::string& path) const;
+
     std::map<std::string, std::string> files;
     std::atomic<int> opens{0};
+
+private:
+    mutable std::mutex lock;
+    std::map<std::string, int> opensByPath;
 };
 
 // A cache store in memory with the default store's names; counts loads and saves.

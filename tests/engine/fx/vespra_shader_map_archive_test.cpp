@@ -137,6 +137,20 @@ TEST(ShaderMapArchive, LoadsCurveAnimationsLinkedToTheirCurves) {
     EXPECT_EQ(animations.size(), 4u);
 }
 
+TEST(ShaderMapArchive, DamagedCurveAnimationsReadAsMissing) {
+    const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("damaged_anims.smp");
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->GetCurveAnimCount(), 3u);
+    // Flags cut off, then a name longer than its entry; the third is whole.
+    EXPECT_EQ(archive->LoadCurveAnim(0, &LinearCurveAnimation::Make), nullptr);
+    EXPECT_EQ(archive->LoadCurveAnim(1, &LinearCurveAnimation::Make), nullptr);
+    const zubo::RefPtr<CurveAnimation> whole = archive->LoadCurveAnim(2, &LinearCurveAnimation::Make);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(whole->data, nullptr);
+    EXPECT_EQ(whole->data->GetName(), "Tide");
+    EXPECT_EQ(whole->flags, 3u);
+}
+
 TEST(ShaderMapArchive, ReadsStaticSwitchTables) {
     const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("water.smp");
     ASSERT_NE(archive, nullptr);

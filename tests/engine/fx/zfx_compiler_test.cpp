@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_test_support.h"
@@ -14,9 +15,11 @@
 #include "engine/fx/pass.h"
 #include "engine/fx/shader_source.h"
 #include "engine/fx/states.h"
+#include "engine/fx/vespra_uniform_expression_set.h"
 #include "tests/engine/fx/capturing_log_sink.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_pipeline.h"
+#include "vespra_test_support.h"
 
 namespace zubo::fx {
 namespace {
@@ -38,6 +41,18 @@ constexpr const char* kSource =
     "        PixelShader = \"lit.ps\" ps_3_0 PSMain;\n"
     "    }\n"
     "}\n";
+
+// Keeps the stages every pipeline is made from, as the device's compiler receives them.
+class SourceKeepingDevice : public RecordingDevice {
+public:
+    std::shared_ptr<IPipeline> CreatePipelineFromSource(std::shared_ptr<ShaderSource> vertex,
+                                                        std::shared_ptr<ShaderSource> pixel,
+                                                        const AttributeList& attributes) override {
+        made.emplace_back(*vertex, *pixel);
+        return RecordingDevice::CreatePipelineFromSource(vertex, pixel, attributes);
+    }
+    std::vector<std::pair<ShaderSource, ShaderSource>> made;
+};
 
 // An effect source with its define template, and the store set up for it; every test names its own
 // source, as the store keeps what it made.
@@ -63,7 +78,7 @@ struct Compiled : ::testing::Test {
     std::string path;
     MemoryOpener opener;
     std::shared_ptr<MemoryCache> cache = std::make_shared<MemoryCache>();
-    RecordingDevice device;
+    SourceKeepingDevice device;
 };
 
 TEST_F(Compiled, LoadEffectBuildsTheSourceAndItsPipeline) {
@@ -120,6 +135,55 @@ TEST_F(Compiled, CachedShaderSourcesStandInForTheFiles) {
     const Pass& pass = FirstPass(*effect);
     EXPECT_NE(pass.shaderSources[1]->text.find("cached pixel"), std::string::npos);
     EXPECT_EQ(pass.shaderSources[1]->fullPath, cache->GetShaderPath(path, Key(), 1, 1, 1));
+}
+
+TEST_F(Compiled, StagesReachTheDeviceWithTheirMacroValues) {
+    Use("zfx_macros", 0);
+    // LATE is valued only when the waiting definitions are resolved after the parse.
+    opener.files[path] =
+        std::string("#define WAVES (LEVEL * 2)\n#define LATE (EARLY + 1)\n#define EARLY -5\n") + kSource;
+    opener.files["lit.vs"] = "vertex text";
+    opener.files["lit.ps"] = "pixel text";
+    DefineMap defines;
+    defines.Set("LEVEL", 2, true);
+    ASSERT_NE(EffectStore::Instance().LoadEffect(path, &opener, &device, nullptr, defines, ""), nullptr);
+    const std::vector<std::pair<std::string, std::string>> macros = {{"EARLY", "-5"}, {"FALSE", "0"}, {"LATE", "-4"},
+                                                                     {"LEVEL", "2"},  {"TRUE", "1"},  {"WAVES", "4"}};
+    ASSERT_EQ(device.made.size(), 1U);
+    EXPECT_EQ(device.made[0].first.macros, macros);
+    EXPECT_EQ(device.made[0].second.macros, macros);
+    EXPECT_EQ(device.made[0].first.text, "vertex text");
+}
+
+TEST_F(Compiled, ShaderMapPassesTakeTextAndExpressionsFromTheMap) {
+    Use("zfx_shader_map", 0);
+    opener.files[path] =
+        "technique Main { pass P0 {\n"
+        "    VertexShader = \"lit.smp\" vs_3_0 main;\n"
+        "    PixelShader = \"lit.smp\" ps_3_0 main;\n"
+        "} }\n";
+    const std::vector<uint8_t> map = Vespra::testing::ReadFileBytes(ZUBO_FX_FIXTURES "/shader_map/lit.smp");
+    opener.files["lit.smp"].assign(map.begin(), map.end());
+    const std::shared_ptr<Effect> effect =
+        EffectStore::Instance().LoadEffect(path, &opener, &device, nullptr, DefineMap(), "Mat_");
+    ASSERT_NE(effect, nullptr);
+    // Both stages come from one reading of the map.
+    EXPECT_EQ(opener.OpenCount("lit.smp"), 1);
+    ASSERT_EQ(device.made.size(), 1U);
+    EXPECT_EQ(device.made[0].first.text, "vertex blob");
+    EXPECT_EQ(device.made[0].second.text, "pixel blob");
+    EXPECT_TRUE(device.made[0].first.fromShaderMap);
+    EXPECT_TRUE(device.made[0].second.fromShaderMap);
+    // The pass evaluates the vertex stage's expressions: one constant in the first scalar.
+    const Pass& pass = FirstPass(*effect);
+    ASSERT_NE(pass.uniformExpressions, nullptr);
+    EXPECT_EQ(pass.uniformExpressions->scalars.size(), 1U);
+    effect->ApplyPass(1, 1, device, true, true, true);
+    ASSERT_NE(pass.scalarParamsA, nullptr);
+    float scalars[4] = {};
+    std::memcpy(scalars, pass.scalarParamsA->value.data(), sizeof(scalars));
+    EXPECT_EQ(scalars[0], 0.25F);
+    EXPECT_EQ(scalars[1], 0.0F);
 }
 
 TEST_F(Compiled, FaultySourceLoadsNothing) {
