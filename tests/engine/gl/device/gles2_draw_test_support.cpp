@@ -169,6 +169,31 @@ void DrawTest::DrawQuad(float left, float top, float right, float bottom) {
     Device().Draw(&streams);
 }
 
+void DrawTest::DrawFullQuad() {
+    RefPtr<DeviceVertexBuffer> vertices = Vertices({-1, -1, 1, -1, -1, 1, 1, 1});
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().Draw(&streams);
+}
+
+RefPtr<DeviceTexture> DrawTest::ColourTexture(unsigned width, unsigned height) {
+    RefPtr<DeviceTexture> texture(
+        Device().CreateTexture(0, width, height, 1, false, image::PixelFormat::A8R8G8B8, true));
+    texture->Init(nullptr);
+    return texture;
+}
+
+RefPtr<DeviceRenderSurface> DrawTest::SurfaceOf(DeviceTexture* texture, unsigned face) {
+    return RefPtr<DeviceRenderSurface>(Device().CreateRenderSurface(texture, 0, face));
+}
+
+RefPtr<DeviceRenderTarget> DrawTest::Target(const std::vector<RefPtr<DeviceRenderSurface>>& colours,
+                                            const RefPtr<DeviceRenderSurface>& depth) {
+    RefPtr<DeviceRenderTarget> target(
+        Device().CreateRenderTarget(colours.data(), static_cast<unsigned>(colours.size()), depth, nullptr));
+    target->Init();
+    return target;
+}
+
 void DrawTest::Clear() {
     // The quads wind either way.
     Device().ApplyRenderState(kRsCullMode, 0);

@@ -8,6 +8,9 @@
 
 #include "engine/device/device_buffers.h"
 #include "engine/device/device_records.h"
+#include "engine/device/device_render_surface.h"
+#include "engine/device/device_render_target.h"
+#include "engine/device/device_texture.h"
 #include "engine/device/device_vertex_format.h"
 #include "engine/fx/i_pipeline.h"
 #include "engine/gl/device/gles2_pipeline.h"
@@ -61,6 +64,14 @@ protected:
                              uint32_t primitives = 2);
     // One strip quad over the pixel rectangle with the applied pipeline.
     void DrawQuad(float left, float top, float right, float bottom);
+    // One strip quad over the whole of the bound target.
+    void DrawFullQuad();
+    // Render targets of textures: an A8R8G8B8 colour texture, a surface on level 0 of a texture's
+    // face, and a target of surfaces.
+    RefPtr<DeviceTexture> ColourTexture(unsigned width, unsigned height);
+    RefPtr<DeviceRenderSurface> SurfaceOf(DeviceTexture* texture, unsigned face = 0);
+    RefPtr<DeviceRenderTarget> Target(const std::vector<RefPtr<DeviceRenderSurface>>& colours,
+                                      const RefPtr<DeviceRenderSurface>& depth = nullptr);
     void Clear();
 
     fx::ParamList params;
