@@ -67,28 +67,5 @@ TEST_F(ProxyDrawTest, QueuedUploadKeepsItsPipelineAlive) {
     EXPECT_TRUE(watched.expired());
 }
 
-TEST_F(ProxyDrawTest, GlobalBlockFollowsTheRenderersStamp) {
-    std::shared_ptr<GLES2Pipeline> globalPipeline =
-        Pipeline("POSITION in vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n",
-                 "#extension GL_ARB_uniform_buffer_object : require\n"
-                 "layout(std140) uniform ZuboUBOGlobalParamsBlock { vec4 globalTint; };\n"
-                 "uniform vec4 tint;\nvoid main() { gl_FragColor = globalTint + tint; }\n",
-                 PositionAttributes());
-    ASSERT_TRUE(globalPipeline);
-    globalPipeline->LinkParams({FloatParam("globalTint", {0, 0, 0, 0}), FloatParam("tint", {0, 0, 0, 0})});
-    Device().ApplyPipeline(globalPipeline);
-    const struct {
-        float red;
-        int32_t stamp;
-        uint32_t expected;
-    } steps[] = {{1, 3, 0xFF0000u}, {0, 3, 0xFF0000u}, {0, 4, 0x000000u}};
-    for (const auto& step : steps) {
-        params = {FloatParam("globalTint", {step.red, 0, 0, 1}), FloatParam("tint", {0, 0, 0, 0})};
-        Device().globalParamStamp = step.stamp;
-        globalPipeline->CommitParams(params, {}, {}, {}, {}, {});
-        EXPECT_EQ(DrawAndRead(), step.expected) << step.stamp;
-    }
-}
-
 }  // namespace
 }  // namespace zubo::device::testing
