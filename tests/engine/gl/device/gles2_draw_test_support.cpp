@@ -31,6 +31,8 @@ std::shared_ptr<fx::ShaderSource> ShaderText(const std::string& name, const std:
 
 std::string PathName(DrawPath path) { return path == DrawPath::Direct ? "direct" : "proxy"; }
 
+void PrintTo(DrawPath path, std::ostream* out) { *out << PathName(path); }
+
 fx::AttributeList PositionAttributes() {
     fx::AttributeList list;
     list.attributes = {{kUsagePosition, "corner"}};
@@ -60,8 +62,6 @@ void DrawTest::TearDown() {
     params.clear();
     if (proxy) {
         StopProxy();
-    } else if (backend != nullptr) {
-        backend->ApplyPipeline(nullptr);
     }
     GLDeviceTest::TearDown();
 }

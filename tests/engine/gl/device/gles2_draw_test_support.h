@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -99,6 +100,7 @@ protected:
 };
 
 std::string PathName(DrawPath path);
+void PrintTo(DrawPath path, std::ostream* out);
 
 struct PathParamName {
     std::string operator()(const ::testing::TestParamInfo<DrawPath>& info) const { return PathName(info.param); }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,12 +11,10 @@
 namespace zubo::device::testing {
 namespace {
 
-// Mesa keeps program binaries only while its shader cache is on.
 class PipelineBinaryTest : public PathDrawTest {
 protected:
     void SetUp() override {
-        ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
-        ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        EnableMesaShaderCache(cache);
         PathDrawTest::SetUp();
     }
     void TearDown() override {
