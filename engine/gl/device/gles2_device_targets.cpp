@@ -124,9 +124,8 @@ void GLES2Device::DoCopyTargetToTexture(int kind, const math3d::_Rect<int>& rect
             GL.glGenerateMipmap(destination->GetTarget());
         }
     } else {
-        const char* name = GLEnumToString(status);
         common::LogError("DoCopyTargetToTexture: CheckFramebufferStatus failed: 0x%04x(%s)", status,
-                         name != nullptr ? name : "");
+                         GLEnumNameOrEmpty(status));
     }
     GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(savedDraw));
     GL.glDeleteFramebuffers(1, &temporary);

@@ -33,11 +33,6 @@ struct ParamShape {
     uint32_t columns = 0;
 };
 
-bool IsSamplerType(GLenum type) {
-    return type == GL_SAMPLER_1D || type == GL_SAMPLER_2D || type == GL_SAMPLER_3D || type == GL_SAMPLER_CUBE ||
-           type == GL_SAMPLER_2D_SHADOW || type == GL_SAMPLER_EXTERNAL_OES;
-}
-
 ParamShape ShapeOf(GLenum type) {
     switch (type) {
         case GL_INT:
@@ -67,7 +62,7 @@ ParamShape ShapeOf(GLenum type) {
         default:
             break;
     }
-    if (IsSamplerType(type)) {
+    if (GLES2Program::IsSamplerType(type)) {
         return {fx::ParamKind::Sampler, 0, 0};
     }
     common::LogError("[shader] Unknown data type 0x%04x", type);
@@ -422,7 +417,7 @@ void GLES2Pipeline::SetUniform(GLESUniformRecord& record, const uint8_t* bytes) 
             GL.glUniformMatrix4fv(record.location, count, 0, floats);
             break;
         default:
-            if (!IsSamplerType(record.type)) {
+            if (!GLES2Program::IsSamplerType(record.type)) {
                 common::LogError("[shader] Unknown data type 0x%04x", record.type);
             }
             break;

@@ -66,11 +66,6 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-const char* EnumText(GLenum value) {
-    const char* name = GLEnumToString(value);
-    return name != nullptr ? name : "";
-}
-
 // The fixed location of a usage, or -1 for the second pass.
 GLint FixedLocation(unsigned usage, GLint attributeCount) {
     switch (usage) {
@@ -161,17 +156,30 @@ uint32_t GLES2Program::ElementSize(GLenum type, bool* sampler) {
             return 36;
         case GL_FLOAT_MAT4:
             return 64;
+        default:
+            break;
+    }
+    if (IsSamplerType(type)) {
+        *sampler = true;
+    } else {
+        common::LogError("[shader] Unknwon gl type %d", static_cast<int>(type));
+    }
+    return 0;
+}
+
+bool GLES2Program::IsSamplerType(GLenum type) {
+    switch (type) {
         case GL_SAMPLER_1D:
         case GL_SAMPLER_2D:
         case GL_SAMPLER_3D:
         case GL_SAMPLER_CUBE:
         case GL_SAMPLER_2D_SHADOW:
+        case GL_SAMPLER_CUBE_SHADOW:
+        case GL_SAMPLER_2D_ARRAY_SHADOW:
         case GL_SAMPLER_EXTERNAL_OES:
-            *sampler = true;
-            return 0;
+            return true;
         default:
-            common::LogError("[shader] Unknwon gl type %d", static_cast<int>(type));
-            return 0;
+            return false;
     }
 }
 
@@ -457,7 +465,7 @@ bool GLES2Program::LoadBinary(const char* data, size_t size, const fx::Attribute
     GL.glProgramBinary(program, format, data + kBlobHeader, static_cast<GLsizei>(length));
     const GLenum error = GL.glGetError();
     if (error != GL_NO_ERROR) {
-        common::LogError("[shader] gl::ProgramBinary error : %s(0x%04x)", EnumText(error), error);
+        common::LogError("[shader] gl::ProgramBinary error : %s(0x%04x)", GLEnumNameOrEmpty(error), error);
         GL.glDeleteProgram(program);
         program = 0;
         return false;
@@ -496,7 +504,7 @@ std::shared_ptr<char> GLES2Program::ToBinary(unsigned* size) {
     GL.glGetProgramBinary(program, length, &written, &format, blob.get() + kBlobHeader);
     const GLenum error = GL.glGetError();
     if (error != GL_NO_ERROR) {
-        common::LogError("[shader] glGetProgramBinary failed: %s(0x%04x)", EnumText(error), error);
+        common::LogError("[shader] glGetProgramBinary failed: %s(0x%04x)", GLEnumNameOrEmpty(error), error);
         return nullptr;
     }
     const uint32_t stored = static_cast<uint32_t>(written);

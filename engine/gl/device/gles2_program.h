@@ -69,6 +69,8 @@ public:
     // The file an include line names, as this back end's variant: "x.h" becomes "x_gl.h".
     static std::string GLVariantName(const std::string& name);
     static uint32_t ElementSize(gl::GLenum type, bool* sampler);
+    // The sampler types a program may declare, shadow samplers of every kind among them.
+    static bool IsSamplerType(gl::GLenum type);
 
     bool Compile(int stage, const fx::ShaderSource& source);
     bool Link(const fx::AttributeList& attributes);

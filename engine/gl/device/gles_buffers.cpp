@@ -107,9 +107,8 @@ void* GLESBufferStorage::Lock(unsigned offset, unsigned length, bool discard) {
         result = GL.glMapBufferRange(target, offset, length, access);
         if (result == nullptr) {
             const GLenum error = GL.glGetError();
-            const char* name = GLEnumToString(error);
             common::LogError("glMapBufferRange failed: object = %d, offset = %d, size = %d, errorCode = %x, %s\n",
-                             names[current], offset, length, error, name != nullptr ? name : "");
+                             names[current], offset, length, error, GLEnumNameOrEmpty(error));
         }
     } else {
         result = clientCopy + offset;

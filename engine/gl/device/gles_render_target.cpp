@@ -11,15 +11,6 @@ namespace zubo::device {
 
 using namespace gl;
 
-namespace {
-
-const char* EnumName(GLenum value) {
-    const char* name = GLEnumToString(value);
-    return name != nullptr ? name : "";
-}
-
-}  // namespace
-
 GLESRenderSurface::~GLESRenderSurface() {
     if (renderbuffer != 0) {
         GL.glDeleteRenderbuffers(1, &renderbuffer);
@@ -61,7 +52,7 @@ void GLESRenderSurface::Init() {
     }
     const GLenum error = GL.glGetError();
     if (error != GL_NO_ERROR) {
-        common::LogError("RenderbufferStorage failed: 0x%04x(%s)", error, EnumName(error));
+        common::LogError("RenderbufferStorage failed: 0x%04x(%s)", error, GLEnumNameOrEmpty(error));
         GL.glDeleteRenderbuffers(1, &renderbuffer);
         renderbuffer = 0;
     }
@@ -115,7 +106,7 @@ void GLESRenderTarget::Init() {
     const GLenum status = GL.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     complete = status == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) {
-        common::LogError("Init FrameBufferObject failed: 0x%04x(%s)", status, EnumName(status));
+        common::LogError("Init FrameBufferObject failed: 0x%04x(%s)", status, GLEnumNameOrEmpty(status));
     }
 }
 
@@ -149,7 +140,7 @@ bool GLESRenderTarget::AttachDepth() {
         return true;
     }
     common::LogError("Internal format 0x%4x(%s) can't be used as depth attachment!", stored.internalFormat,
-                     EnumName(stored.internalFormat));
+                     GLEnumNameOrEmpty(stored.internalFormat));
     return false;
 }
 

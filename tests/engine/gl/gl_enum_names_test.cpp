@@ -49,7 +49,11 @@ TEST(GLEnumNames, HoldEveryNameOfTheSampleRows) {
     }
 }
 
-TEST(GLEnumNames, ValueWithoutEnumIsNull) { EXPECT_EQ(GLEnumToString(0x9000), nullptr); }
+TEST(GLEnumNames, ValueWithoutEnumIsNull) {
+    EXPECT_EQ(GLEnumToString(0x9000), nullptr);
+    EXPECT_STREQ(GLEnumNameOrEmpty(0x9000), "");
+    EXPECT_STREQ(GLEnumNameOrEmpty(0x0500), GLEnumToString(0x0500));
+}
 
 // The layer's own constants carry the values the registry gives their names.
 TEST(GLEnumNames, LayerConstantsMatchTheRegistry) {

@@ -1,6 +1,7 @@
 #include "tests/engine/gl/device/gl_device_test_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/utils/log_front.h"
 
@@ -9,6 +10,11 @@ namespace zubo::device::testing {
 std::vector<std::string>& GLCalls() {
     static std::vector<std::string> calls;
     return calls;
+}
+
+void EnableMesaShaderCache(const std::string& folder) {
+    ::setenv("MESA_SHADER_CACHE_DIR", folder.c_str(), 1);
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
 }
 
 void GLDeviceTest::SetUp() {

@@ -39,6 +39,10 @@ struct GLCallHook<Member> {
 
 #define ZUBO_HOOK_GL(entry) ::zubo::device::testing::GLCallHook<&::zubo::gl::GLEntryPoints::entry>::Install(#entry)
 
+// Mesa keeps program binaries only while its shader cache is on: turns it on in the folder, for the
+// contexts made after the call.
+void EnableMesaShaderCache(const std::string& folder);
+
 // A real 1024 x 768 window with an initialised device on it; the GL table is restored after each test.
 class GLDeviceTest : public ::testing::Test {
 protected:

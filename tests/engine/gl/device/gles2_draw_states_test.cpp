@@ -22,26 +22,20 @@ struct StateCase {
     uint32_t scissoredOut;
 };
 
-class DrawStatesTest : public DrawTest, public ::testing::WithParamInterface<StateCase> {};
+using DrawStatesTest = PathCaseDrawTest<StateCase>;
 
 TEST_P(DrawStatesTest, QuadPixels) {
-    const StateCase& c = GetParam();
+    const StateCase& c = TestCase();
     TintPipeline(1, 0, 0);
     Clear();
-    device->Clear(kClearColor, math3d::Color32(0xFF0000FFu), 1.0f, 0);
+    Device().Clear(kClearColor, math3d::Color32(0xFF0000FFu), 1.0f, 0);
     for (const auto& [state, value] : c.states) {
-        device->ApplyRenderState(state, value);
+        Device().ApplyRenderState(state, value);
     }
     if (c.scissor) {
-        device->SetScissorRect(math3d::_Rect<int>{0, 0, 30, 25});
+        Device().SetScissorRect(math3d::_Rect<int>{0, 0, 30, 25});
     }
-    RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40));
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.primitiveType = PrimitiveType::TriangleStrip;
-    streams.primitiveCount = 2;
-    device->Draw(&streams);
+    DrawQuad(10, 10, 60, 40);
     EXPECT_EQ(PixelFromTop(20, 20), c.inside);
     EXPECT_EQ(PixelFromTop(50, 35), c.scissoredOut);
 }
@@ -49,29 +43,28 @@ TEST_P(DrawStatesTest, QuadPixels) {
 constexpr uint32_t kQuad = 0xFF0000u;
 constexpr uint32_t kBack = 0x0000FFu;
 
-INSTANTIATE_TEST_SUITE_P(
-    RenderStates, DrawStatesTest,
-    ::testing::Values(
-        StateCase{"plain", {}, false, kQuad, kQuad},
-        StateCase{"cull_back_cw_front", {{kRsCullMode, 2}, {kRsFrontFace, 0}}, false, kBack, kBack},
-        StateCase{"cull_back_ccw_front", {{kRsCullMode, 2}, {kRsFrontFace, 1}}, false, kQuad, kQuad},
-        StateCase{"cull_front_ccw_front", {{kRsCullMode, 1}, {kRsFrontFace, 1}}, false, kBack, kBack},
-        StateCase{
-            "additive_blend", {{kRsBlendEnable, 1}, {kRsSrcBlend, 1}, {kRsDestBlend, 1}}, false, 0xFF00FFu, 0xFF00FFu},
-        StateCase{"separate_alpha_keeps_colour_blend",
-                  {{kRsBlendEnable, 1},
-                   {kRsSeparateAlphaBlend, 1},
-                   {kRsSrcBlend, 0},
-                   {kRsDestBlend, 1},
-                   {kRsSrcBlendAlpha, 1},
-                   {kRsDestBlendAlpha, 0}},
-                  false,
-                  kBack,
-                  kBack},
-        StateCase{"scissor_from_top_left", {{kRsScissorTest, 1}}, true, kQuad, kBack},
-        StateCase{"colour_writes_off", {{kRsColorWriteMask, 0}}, false, kBack, kBack},
-        StateCase{"wireframe_leaves_the_inside", {{kRsFillMode, 1}}, false, kBack, kBack}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+const StateCase kStateCases[] = {
+    StateCase{"plain", {}, false, kQuad, kQuad},
+    StateCase{"cull_back_cw_front", {{kRsCullMode, 2}, {kRsFrontFace, 0}}, false, kBack, kBack},
+    StateCase{"cull_back_ccw_front", {{kRsCullMode, 2}, {kRsFrontFace, 1}}, false, kQuad, kQuad},
+    StateCase{"cull_front_ccw_front", {{kRsCullMode, 1}, {kRsFrontFace, 1}}, false, kBack, kBack},
+    StateCase{
+        "additive_blend", {{kRsBlendEnable, 1}, {kRsSrcBlend, 1}, {kRsDestBlend, 1}}, false, 0xFF00FFu, 0xFF00FFu},
+    StateCase{"separate_alpha_keeps_colour_blend",
+              {{kRsBlendEnable, 1},
+               {kRsSeparateAlphaBlend, 1},
+               {kRsSrcBlend, 0},
+               {kRsDestBlend, 1},
+               {kRsSrcBlendAlpha, 1},
+               {kRsDestBlendAlpha, 0}},
+              false,
+              kBack,
+              kBack},
+    StateCase{"scissor_from_top_left", {{kRsScissorTest, 1}}, true, kQuad, kBack},
+    StateCase{"colour_writes_off", {{kRsColorWriteMask, 0}}, false, kBack, kBack},
+    StateCase{"wireframe_leaves_the_inside", {{kRsFillMode, 1}}, false, kBack, kBack}};
+
+ZUBO_INSTANTIATE_CASES_ON_DRAW_PATHS(DrawStatesTest, kStateCases);
 
 }  // namespace
 }  // namespace zubo::device::testing

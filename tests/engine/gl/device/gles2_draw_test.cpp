@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/device/proxy/device_buffer_proxy.h"
 #include "engine/device/render_states.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/fx/param.h"
 #include "engine/gl/device/gles_buffers.h"
 #include "engine/gl/gl_constants.h"
@@ -43,6 +45,7 @@ void RecordElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void
     hookedFrom.glDrawElementsInstanced(mode, count, type, indices, instances);
 }
 
+// On the thread that draws, which alone reads the table meanwhile.
 void HookDraws() {
     hookedFrom = GL;
     Submitted().clear();
@@ -55,7 +58,7 @@ void HookDraws() {
 constexpr uint32_t kRedPixel = 0xFF0000;
 constexpr uint32_t kGreenPixel = 0x00FF00;
 
-TEST_F(DrawTest, PrimitiveTypesDrawTheirElementCounts) {
+TEST_P(PathDrawTest, PrimitiveTypesDrawTheirElementCounts) {
     struct Case {
         PrimitiveType type;
         uint32_t primitives;
@@ -73,14 +76,11 @@ TEST_F(DrawTest, PrimitiveTypesDrawTheirElementCounts) {
     };
     TintPipeline(1, 0, 0);
     RefPtr<DeviceVertexBuffer> vertices = Vertices(std::vector<float>(64, 0.0f));
-    HookDraws();
+    OnContextThread(HookDraws);
     for (const Case& c : cases) {
-        StreamBoundState streams;
-        streams.vertexFormat = Format();
-        streams.streams[0].buffer = vertices.Get();
-        streams.primitiveType = c.type;
-        streams.primitiveCount = c.primitives;
-        device->Draw(&streams);
+        const StreamBoundState streams = Streams(vertices.Get(), c.type, c.primitives);
+        Device().Draw(&streams);
+        FlushRenderCommands();
         ASSERT_FALSE(Submitted().empty());
         EXPECT_EQ(Submitted().back().mode, c.mode);
         EXPECT_EQ(Submitted().back().count, c.count);
@@ -88,23 +88,19 @@ TEST_F(DrawTest, PrimitiveTypesDrawTheirElementCounts) {
 }
 
 // A strip quad through buffers of both kinds: small ones live in client memory, large ones in GL.
-TEST_F(DrawTest, QuadFromClientMemoryAndFromGLBuffers) {
+TEST_P(PathDrawTest, QuadFromClientMemoryAndFromGLBuffers) {
     for (unsigned minimum : {0u, 4096u}) {
         Clear();
         TintPipeline(1, 0, 0);
         RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40), minimum);
-        StreamBoundState streams;
-        streams.vertexFormat = Format();
-        streams.streams[0].buffer = vertices.Get();
-        streams.primitiveType = PrimitiveType::TriangleStrip;
-        streams.primitiveCount = 2;
-        device->Draw(&streams);
+        const StreamBoundState streams = Streams(vertices.Get());
+        Device().Draw(&streams);
         EXPECT_EQ(PixelFromTop(30, 20), kRedPixel) << minimum;
         EXPECT_EQ(PixelFromTop(30, 50), 0u) << minimum;
     }
 }
 
-TEST_F(DrawTest, IndexedDrawStartsAtTheByteOffset) {
+TEST_P(PathDrawTest, IndexedDrawStartsAtTheByteOffset) {
     for (unsigned minimum : {0u, 4096u}) {
         Clear();
         TintPipeline(0, 1, 0);
@@ -114,14 +110,10 @@ TEST_F(DrawTest, IndexedDrawStartsAtTheByteOffset) {
         corners.insert(corners.end(), right.begin(), right.end());
         RefPtr<DeviceVertexBuffer> vertices = Vertices(corners, minimum);
         RefPtr<DeviceIndexBuffer> indices = Indices({0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}, minimum);
-        StreamBoundState streams;
-        streams.vertexFormat = Format();
-        streams.streams[0].buffer = vertices.Get();
+        StreamBoundState streams = Streams(vertices.Get(), PrimitiveType::TriangleList, 2);
         streams.indexBuffer = indices.Get();
         streams.indexOffset = 12;
-        streams.primitiveType = PrimitiveType::TriangleList;
-        streams.primitiveCount = 2;
-        device->Draw(&streams);
+        Device().Draw(&streams);
         EXPECT_EQ(PixelFromTop(20, 20), 0u) << minimum;
         EXPECT_EQ(PixelFromTop(120, 20), kGreenPixel) << minimum;
     }
@@ -131,19 +123,22 @@ constexpr const char* kInstancedVertex =
     "POSITION in vec2 corner;\nTEXCOORD0 in vec2 shift;\n"
     "void main() { gl_Position = vec4(corner + shift, 0.0, 1.0); }\n";
 
-class InstancingTest : public DrawTest, public ::testing::WithParamInterface<bool> {};
+struct InstancingCase {
+    const char* name;
+    bool indexed;
+};
+
+using InstancingTest = PathCaseDrawTest<InstancingCase>;
 
 TEST_P(InstancingTest, EveryInstanceIsDrawn) {
-    const bool indexed = GetParam();
+    const bool indexed = TestCase().indexed;
     fx::AttributeList attributes = PositionAttributes();
     attributes.attributes.push_back({kUsageTexCoord0, "shift"});
     std::shared_ptr<GLES2Pipeline> pipeline =
         Pipeline(kInstancedVertex, "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n", attributes);
     ASSERT_TRUE(pipeline);
     params = {FloatParam("tint", {1, 0, 0, 1})};
-    pipeline->LinkParams(params);
-    pipeline->CommitParams(params, {}, {}, {}, {}, {});
-    device->ApplyPipeline(pipeline);
+    Use(pipeline);
     Clear();
     RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 30, 30));
     const float step = 2.0f * 100 / kWidth;
@@ -157,8 +152,9 @@ TEST_P(InstancingTest, EveryInstanceIsDrawn) {
     streams.primitiveType = PrimitiveType::TriangleStrip;
     streams.primitiveCount = 2;
     streams.instanceCount = 3;
-    HookDraws();
-    device->Draw(&streams);
+    OnContextThread(HookDraws);
+    Device().Draw(&streams);
+    FlushRenderCommands();
     ASSERT_EQ(Submitted().size(), 1u);
     EXPECT_EQ(Submitted()[0].instances, 3);
     for (int instance = 0; instance < 3; ++instance) {
@@ -167,27 +163,28 @@ TEST_P(InstancingTest, EveryInstanceIsDrawn) {
     EXPECT_EQ(PixelFromTop(320, 20), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(IndexedAndNot, InstancingTest, ::testing::Bool());
+const InstancingCase kInstancingCases[] = {{"indexed", true}, {"not_indexed", false}};
+ZUBO_INSTANTIATE_CASES_ON_DRAW_PATHS(InstancingTest, kInstancingCases);
 
-TEST_F(DrawTest, IdenticalDrawsBindNothingTwice) {
+TEST_P(PathDrawTest, IdenticalDrawsBindNothingTwice) {
     TintPipeline(1, 0, 0);
     RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40), 4096);
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.primitiveType = PrimitiveType::TriangleStrip;
-    streams.primitiveCount = 2;
-    device->Draw(&streams);
-    ZUBO_HOOK_GL(glVertexAttribPointer);
-    ZUBO_HOOK_GL(glEnableVertexAttribArray);
-    ZUBO_HOOK_GL(glUseProgram);
-    ZUBO_HOOK_GL(glBindBuffer);
-    GLCalls().clear();
-    device->Draw(&streams);
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().Draw(&streams);
+    OnContextThread([] {
+        ZUBO_HOOK_GL(glVertexAttribPointer);
+        ZUBO_HOOK_GL(glEnableVertexAttribArray);
+        ZUBO_HOOK_GL(glUseProgram);
+        ZUBO_HOOK_GL(glBindBuffer);
+        GLCalls().clear();
+    });
+    Device().Draw(&streams);
+    FlushRenderCommands();
     EXPECT_TRUE(GLCalls().empty()) << GLCalls().front();
 }
 
-TEST_F(DrawTest, MissingAttributeIsDisabledAndWarnedOnce) {
+// The warning is once per process, and ctest gives each test its own.
+TEST_P(PathDrawTest, MissingAttributeIsDisabledAndWarnedOnce) {
     fx::AttributeList attributes = PositionAttributes();
     attributes.attributes.push_back({kUsageNormal, "normal"});
     std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(
@@ -195,40 +192,33 @@ TEST_F(DrawTest, MissingAttributeIsDisabledAndWarnedOnce) {
         "void main() { n = normal; gl_Position = vec4(corner, 0.0, 1.0); }\n",
         "in vec2 n;\nvoid main() { gl_FragColor = vec4(1.0, n.x, 0.0, 1.0); }\n", attributes);
     ASSERT_TRUE(pipeline);
-    pipeline->LinkParams({});
-    device->ApplyPipeline(pipeline);
+    Use(pipeline);
     Clear();
     RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40));
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.primitiveType = PrimitiveType::TriangleStrip;
-    streams.primitiveCount = 2;
-    device->Draw(&streams);
-    device->Draw(&streams);
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().Draw(&streams);
+    Device().Draw(&streams);
     // GL's constant default (0, 0, 0, 1) feeds the normal.
     EXPECT_EQ(PixelFromTop(30, 20), kRedPixel);
     EXPECT_EQ(LogCount("[shader] Model (null) with material null doesn't have vertex usage USAGE_NORMAL"), 1u);
 }
 
-TEST_F(DrawTest, ForceFlushFollowsBlendedDrawsOnly) {
+TEST_P(PathDrawTest, ForceFlushFollowsBlendedDrawsOnly) {
     TintPipeline(1, 0, 0);
     RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(10, 10, 60, 40));
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.primitiveType = PrimitiveType::TriangleStrip;
-    streams.primitiveCount = 2;
-    device->SetForceFlush(true);
-    ZUBO_HOOK_GL(glFlush);
-    device->Draw(&streams);
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().SetForceFlush(true);
+    OnContextThread([] { ZUBO_HOOK_GL(glFlush); });
+    Device().Draw(&streams);
+    FlushRenderCommands();
     EXPECT_EQ(std::count(GLCalls().begin(), GLCalls().end(), std::string("glFlush")), 0);
-    device->ApplyRenderState(kRsBlendEnable, 1);
-    device->Draw(&streams);
+    Device().ApplyRenderState(kRsBlendEnable, 1);
+    Device().Draw(&streams);
+    FlushRenderCommands();
     EXPECT_EQ(std::count(GLCalls().begin(), GLCalls().end(), std::string("glFlush")), 1);
 }
 
-TEST_F(DrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
+TEST_P(PathDrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
     fx::AttributeList attributes = PositionAttributes();
     attributes.feedbackVaryings = {"captured"};
     std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(
@@ -236,8 +226,7 @@ TEST_F(DrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
         "void main() { captured = corner * 2.0; gl_Position = vec4(corner, 0.0, 1.0); }\n",
         "void main() { gl_FragColor = vec4(1.0); }\n", attributes);
     ASSERT_TRUE(pipeline);
-    pipeline->LinkParams({});
-    device->ApplyPipeline(pipeline);
+    Use(pipeline);
     RefPtr<DeviceVertexBuffer> vertices = Vertices({1, 2, 3, 4, 5, 6});
     RefPtr<DeviceVertexBuffer> output = Vertices({}, 2048);
     StreamBoundState streams;
@@ -247,32 +236,30 @@ TEST_F(DrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
     streams.outputOffset = 256;
     streams.outputSize = 24;
     streams.captureVertexCount = 3;
-    device->Draw(&streams);
+    Device().Draw(&streams);
     float captured[6] = {};
-    GL.glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLESVertexBuffer*>(output.Get())->GetStorage().GetCurrentName());
-    GL.glGetBufferSubData(GL_ARRAY_BUFFER, 256, sizeof(captured), captured);
+    DeviceVertexBuffer* stored = BackendOf(output.Get());
+    OnContextThread([&] {
+        GL.glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLESVertexBuffer*>(stored)->GetStorage().GetCurrentName());
+        GL.glGetBufferSubData(GL_ARRAY_BUFFER, 256, sizeof(captured), captured);
+    });
     const float expected[6] = {2, 4, 6, 8, 10, 12};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(captured[i], expected[i]) << i;
     }
 }
 
-TEST_F(DrawTest, OcclusionCountsTheSamplesOfADrawnQuad) {
+TEST_P(PathDrawTest, OcclusionCountsTheSamplesOfADrawnQuad) {
     TintPipeline(1, 1, 1);
     Clear();
-    RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(0, 0, 100, 50));
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.primitiveType = PrimitiveType::TriangleStrip;
-    streams.primitiveCount = 2;
-    device->BeginOcclusionQuery();
-    device->Draw(&streams);
-    device->EndOcclusionQuery();
-    EXPECT_EQ(device->GetOcclusionQueryResult(), 5000u);
+    Device().BeginOcclusionQuery();
+    DrawQuad(0, 0, 100, 50);
+    Device().EndOcclusionQuery();
+    FlushRenderCommands();
+    EXPECT_EQ(Device().GetOcclusionQueryResult(), 5000u);
 }
 
-TEST_F(DrawTest, BrokenProgramIsReplacedByTheFallback) {
+TEST_P(PathDrawTest, BrokenProgramIsReplacedByTheFallback) {
     std::shared_ptr<GLES2Pipeline> pipeline =
         Pipeline("void main() { gl_Position = undefinedThing; }\n", "void main() { gl_FragColor = vec4(1.0); }\n",
                  PositionAttributes());
@@ -280,6 +267,8 @@ TEST_F(DrawTest, BrokenProgramIsReplacedByTheFallback) {
     EXPECT_NE(pipeline->GetProgram().GetProgram(), 0u);
     EXPECT_TRUE(LogContains("[shader] Failed to compile program. [ VS test_vs.glsl, PS test_ps.glsl ]"));
 }
+
+ZUBO_INSTANTIATE_ON_DRAW_PATHS(PathDrawTest);
 
 }  // namespace
 }  // namespace zubo::device::testing

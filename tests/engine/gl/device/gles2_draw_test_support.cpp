@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/device/proxy/zubo_device_proxy.h"
 #include "engine/device/render_states.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/fx/param.h"
@@ -27,6 +29,10 @@ std::shared_ptr<fx::ShaderSource> ShaderText(const std::string& name, const std:
 
 }  // namespace
 
+std::string PathName(DrawPath path) { return path == DrawPath::Direct ? "direct" : "proxy"; }
+
+void PrintTo(DrawPath path, std::ostream* out) { *out << PathName(path); }
+
 fx::AttributeList PositionAttributes() {
     fx::AttributeList list;
     list.attributes = {{kUsagePosition, "corner"}};
@@ -41,28 +47,80 @@ std::shared_ptr<fx::Param> FloatParam(const std::string& name, std::vector<float
     return param;
 }
 
+void DrawTest::SetUp() {
+    GLDeviceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    backend = device.get();
+    if (Path() == DrawPath::Proxy) {
+        StartProxy();
+    }
+}
+
+void DrawTest::TearDown() {
+    params.clear();
+    if (proxy) {
+        StopProxy();
+    }
+    GLDeviceTest::TearDown();
+}
+
+void DrawTest::StartProxy() {
+    proxy = std::make_unique<ZuboDeviceProxy>(std::move(device));
+    StartRenderThread(true);
+    backend->InitLoaderContext();
+}
+
+void DrawTest::StopProxy() {
+    proxy->ApplyPipeline(nullptr);
+    EnqueueRenderCommand("Release", [this] { backend->SwitchThreadContext(0, 0); });
+    FlushRenderCommands();
+    StopRenderThread();
+    backend->SwitchThreadContext(1, 0);
+    proxy->Destroy();
+    proxy.reset();
+}
+
+ZuboDevice& DrawTest::Device() { return proxy ? static_cast<ZuboDevice&>(*proxy) : *backend; }
+
+void DrawTest::OnContextThread(const std::function<void()>& work) {
+    EnqueueRenderCommand("TestWork", [&work] { work(); });
+    FlushRenderCommands();
+}
+
+uint32_t DrawTest::PixelFromTop(int x, int y, int height) {
+    uint32_t pixel = 0;
+    OnContextThread([&] { pixel = GLDeviceTest::PixelFromTop(x, y, height); });
+    return pixel;
+}
+
 std::vector<float> DrawTest::Quad(float left, float top, float right, float bottom) {
     return {X(left), Y(bottom), X(right), Y(bottom), X(left), Y(top), X(right), Y(top)};
 }
 
 std::shared_ptr<GLES2Pipeline> DrawTest::Pipeline(const std::string& vertex, const std::string& pixel,
                                                   const fx::AttributeList& attributes) {
-    return std::static_pointer_cast<GLES2Pipeline>(device->CreatePipelineFromSource(
+    return std::static_pointer_cast<GLES2Pipeline>(Backend().CreatePipelineFromSource(
         ShaderText("test_vs.glsl", vertex), ShaderText("test_ps.glsl", pixel), attributes));
 }
 
-std::shared_ptr<GLES2Pipeline> DrawTest::TintPipeline(float r, float g, float b) {
-    std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(kTintVertexText, kTintPixelText, PositionAttributes());
-    params = {FloatParam("tint", {r, g, b, 1.0f})};
+void DrawTest::Use(const std::shared_ptr<GLES2Pipeline>& pipeline, const std::vector<uint32_t>& samplerParams) {
     pipeline->LinkParams(params);
-    pipeline->CommitParams(params, {}, {}, {}, {}, {});
-    device->ApplyPipeline(pipeline);
+    pipeline->CommitParams(params, samplerParams, {}, {}, {}, {});
+    Device().ApplyPipeline(pipeline);
+}
+
+std::shared_ptr<GLES2Pipeline> DrawTest::TintPipeline(float r, float g, float b, float a) {
+    std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(kTintVertexText, kTintPixelText, PositionAttributes());
+    params = {FloatParam("tint", {r, g, b, a})};
+    Use(pipeline);
     return pipeline;
 }
 
 RefPtr<DeviceVertexBuffer> DrawTest::Vertices(const std::vector<float>& values, unsigned minimumSize) {
     const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(float));
-    RefPtr<DeviceVertexBuffer> buffer(device->CreateVertexBuffer(std::max(bytes, minimumSize), 0));
+    RefPtr<DeviceVertexBuffer> buffer(Device().CreateVertexBuffer(std::max(bytes, minimumSize), 0));
     std::vector<uint8_t> data(std::max(bytes, minimumSize));
     if (bytes != 0) {
         std::memcpy(data.data(), values.data(), bytes);
@@ -73,7 +131,7 @@ RefPtr<DeviceVertexBuffer> DrawTest::Vertices(const std::vector<float>& values, 
 
 RefPtr<DeviceIndexBuffer> DrawTest::Indices(const std::vector<uint16_t>& values, unsigned minimumSize) {
     const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(uint16_t));
-    RefPtr<DeviceIndexBuffer> buffer(device->CreateIndexBuffer(std::max(bytes, minimumSize), 0));
+    RefPtr<DeviceIndexBuffer> buffer(Device().CreateIndexBuffer(std::max(bytes, minimumSize), 0));
     std::vector<uint8_t> data(std::max(bytes, minimumSize));
     std::memcpy(data.data(), values.data(), bytes);
     buffer->Init(data.data());
@@ -93,13 +151,53 @@ DeviceVertexFormat* DrawTest::Format(bool instancedOffset, bool normals) {
     if (instancedOffset) {
         layout.SetInstanced(1, true);
     }
-    return device->GetVertexFormat(layout);
+    return Device().GetVertexFormat(layout);
+}
+
+StreamBoundState DrawTest::Streams(DeviceVertexBuffer* vertices, PrimitiveType type, uint32_t primitives) {
+    StreamBoundState streams;
+    streams.vertexFormat = Format();
+    streams.streams[0].buffer = vertices;
+    streams.primitiveType = type;
+    streams.primitiveCount = primitives;
+    return streams;
+}
+
+void DrawTest::DrawQuad(float left, float top, float right, float bottom) {
+    RefPtr<DeviceVertexBuffer> vertices = Vertices(Quad(left, top, right, bottom));
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().Draw(&streams);
+}
+
+void DrawTest::DrawFullQuad() {
+    RefPtr<DeviceVertexBuffer> vertices = Vertices({-1, -1, 1, -1, -1, 1, 1, 1});
+    const StreamBoundState streams = Streams(vertices.Get());
+    Device().Draw(&streams);
+}
+
+RefPtr<DeviceTexture> DrawTest::ColourTexture(unsigned width, unsigned height) {
+    RefPtr<DeviceTexture> texture(
+        Device().CreateTexture(0, width, height, 1, false, image::PixelFormat::A8R8G8B8, true));
+    texture->Init(nullptr);
+    return texture;
+}
+
+RefPtr<DeviceRenderSurface> DrawTest::SurfaceOf(DeviceTexture* texture, unsigned face) {
+    return RefPtr<DeviceRenderSurface>(Device().CreateRenderSurface(texture, 0, face));
+}
+
+RefPtr<DeviceRenderTarget> DrawTest::Target(const std::vector<RefPtr<DeviceRenderSurface>>& colours,
+                                            const RefPtr<DeviceRenderSurface>& depth) {
+    RefPtr<DeviceRenderTarget> target(
+        Device().CreateRenderTarget(colours.data(), static_cast<unsigned>(colours.size()), depth, nullptr));
+    target->Init();
+    return target;
 }
 
 void DrawTest::Clear() {
     // The quads wind either way.
-    device->ApplyRenderState(kRsCullMode, 0);
-    device->Clear(kClearColor | kClearDepth | kClearStencil, math3d::Color32(0), 1.0f, 0);
+    Device().ApplyRenderState(kRsCullMode, 0);
+    Device().Clear(kClearColor | kClearDepth | kClearStencil, math3d::Color32(0), 1.0f, 0);
 }
 
 }  // namespace zubo::device::testing

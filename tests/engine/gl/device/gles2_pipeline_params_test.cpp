@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/param.h"
 #include "engine/utils/hashing.h"
@@ -22,37 +23,28 @@ TEST(GLES2PipelineUnits, SamplerUnitsComeFromTheNameEnd) {
     }
 }
 
-class PipelineParamsTest : public DrawTest {
+// Uploads at once, or queued for the render thread behind the proxy.
+class PipelineParamsTest : public PathDrawTest {
 protected:
-    void DrawQuad() {
-        if (!vertices) {
-            vertices = Vertices(Quad(10, 10, 60, 40));
-        }
-        StreamBoundState streams;
-        streams.vertexFormat = Format();
-        streams.streams[0].buffer = vertices.Get();
-        streams.primitiveType = PrimitiveType::TriangleStrip;
-        streams.primitiveCount = 2;
-        device->Draw(&streams);
-    }
+    void DrawQuad() { DrawTest::DrawQuad(10, 10, 60, 40); }
     std::shared_ptr<GLES2Pipeline> Applied(const std::string& pixel) {
         std::shared_ptr<GLES2Pipeline> pipeline =
             Pipeline("POSITION in vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n", pixel,
                      PositionAttributes());
-        device->ApplyPipeline(pipeline);
+        Device().ApplyPipeline(pipeline);
         return pipeline;
     }
-
-    RefPtr<DeviceVertexBuffer> vertices;
 };
 
-TEST_F(PipelineParamsTest, UniformsAreSentOnlyWhenTheyChange) {
+TEST_P(PipelineParamsTest, UniformsAreSentOnlyWhenTheyChange) {
     std::shared_ptr<GLES2Pipeline> pipeline = TintPipeline(1, 0, 0);
-    ZUBO_HOOK_GL(glUniform4fv);
+    OnContextThread([] { ZUBO_HOOK_GL(glUniform4fv); });
     pipeline->CommitParams(params, {}, {}, {}, {}, {});
+    FlushRenderCommands();
     EXPECT_TRUE(GLCalls().empty());
     reinterpret_cast<float*>(params[0]->value.data())[1] = 1.0f;
     pipeline->CommitParams(params, {}, {}, {}, {}, {});
+    FlushRenderCommands();
     EXPECT_EQ(GLCalls().size(), 1u);
     Clear();
     DrawQuad();
@@ -64,12 +56,12 @@ constexpr const char* kGlobalPixel =
     "layout(std140) uniform ZuboUBOGlobalParamsBlock { vec4 globalTint; };\n"
     "void main() { gl_FragColor = globalTint; }\n";
 
-TEST_F(PipelineParamsTest, GlobalBlockIsWrittenOncePerStamp) {
+TEST_P(PipelineParamsTest, GlobalBlockIsWrittenOncePerStamp) {
     std::shared_ptr<GLES2Pipeline> pipeline = Applied(kGlobalPixel);
     ASSERT_TRUE(pipeline);
     params = {FloatParam("globalTint", {1, 0, 0, 1})};
     pipeline->LinkParams(params);
-    device->globalParamStamp = 5;
+    Device().globalParamStamp = 5;
     const struct {
         std::vector<float> value;
         int32_t stamp;
@@ -77,7 +69,7 @@ TEST_F(PipelineParamsTest, GlobalBlockIsWrittenOncePerStamp) {
     } steps[] = {{{1, 0, 0, 1}, 5, 0xFF0000u}, {{0, 1, 0, 1}, 5, 0xFF0000u}, {{0, 1, 0, 1}, 6, 0x00FF00u}};
     for (const auto& step : steps) {
         params = {FloatParam("globalTint", step.value)};
-        device->globalParamStamp = step.stamp;
+        Device().globalParamStamp = step.stamp;
         pipeline->CommitParams(params, {}, {}, {}, {}, {});
         Clear();
         DrawQuad();
@@ -85,7 +77,7 @@ TEST_F(PipelineParamsTest, GlobalBlockIsWrittenOncePerStamp) {
     }
 }
 
-TEST_F(PipelineParamsTest, BlocksShareOneRangeAtTheDriversAlignment) {
+TEST_P(PipelineParamsTest, BlocksShareOneRangeAtTheDriversAlignment) {
     std::shared_ptr<GLES2Pipeline> pipeline = Applied(
         "#extension GL_ARB_uniform_buffer_object : require\n"
         "layout(std140) uniform LargeBlock { vec4 large[6]; float last; };\n"
@@ -97,12 +89,13 @@ TEST_F(PipelineParamsTest, BlocksShareOneRangeAtTheDriversAlignment) {
     params = {FloatParam("large", large), FloatParam("small", {0, 1, 0, 1})};
     pipeline->LinkParams(params);
     pipeline->CommitParams(params, {}, {}, {}, {}, {});
+    FlushRenderCommands();
     const auto& blocks = pipeline->GetProgram().GetBlocks();
     ASSERT_EQ(blocks.size(), 2u);
     // std140 sizes as the driver reports them (100 and 20 bytes of members).
     EXPECT_GE(blocks[0].dataSize + blocks[1].dataSize, 120u);
     GLint alignment = 0;
-    GL.glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    OnContextThread([&] { GL.glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment); });
     const uint32_t step = std::max<uint32_t>(64, static_cast<uint32_t>(alignment));
     EXPECT_EQ(blocks[0].buffer, blocks[1].buffer);
     EXPECT_EQ(blocks[0].offset % step, 0u);
@@ -112,7 +105,7 @@ TEST_F(PipelineParamsTest, BlocksShareOneRangeAtTheDriversAlignment) {
     EXPECT_EQ(PixelFromTop(30, 20), 0xFFFF00u);
 }
 
-TEST_F(PipelineParamsTest, ExpressionArrayWithoutSourceIsSentAsZeros) {
+TEST_P(PipelineParamsTest, ExpressionArrayWithoutSourceIsSentAsZeros) {
     std::shared_ptr<GLES2Pipeline> pipeline = Applied(
         "uniform vec4 VectorUniformExpressionsPS[2];\n"
         "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + VectorUniformExpressionsPS[1]; }\n");
@@ -129,7 +122,7 @@ TEST_F(PipelineParamsTest, ExpressionArrayWithoutSourceIsSentAsZeros) {
     EXPECT_EQ(PixelFromTop(30, 20), 0x00FF00u);
 }
 
-TEST_F(PipelineParamsTest, MissingTextureIsWarnedOnce) {
+TEST_P(PipelineParamsTest, MissingTextureIsWarnedOnce) {
     std::shared_ptr<GLES2Pipeline> pipeline =
         Applied("uniform sampler2D diffuse3;\nvoid main() { gl_FragColor = texture2D(diffuse3, vec2(0.5)); }\n");
     ASSERT_TRUE(pipeline);
@@ -138,17 +131,19 @@ TEST_F(PipelineParamsTest, MissingTextureIsWarnedOnce) {
     EXPECT_EQ(pipeline->GetSamplerBindings()[0].unit, 3u);
     DrawQuad();
     DrawQuad();
+    FlushRenderCommands();
+    // Once per process, and ctest gives each test its own.
     EXPECT_EQ(
         LogCount("[shader] Model (null) with material null: Texture diffuse3 index 3 is not set during rendering!"),
         1u);
 }
 
-TEST_F(PipelineParamsTest, ReflectedParamsFeedTheProgram) {
+TEST_P(PipelineParamsTest, ReflectedParamsFeedTheProgram) {
     std::shared_ptr<GLES2Pipeline> pipeline = Applied(
         "uniform vec4 tints[4];\nuniform sampler2D shadowMap7;\n"
         "void main() { gl_FragColor = tints[3] * texture2D(shadowMap7, vec2(0.5)).a; }\n");
     ASSERT_TRUE(pipeline);
-    fx::Effect effect(device.get());
+    fx::Effect effect(&Device());
     pipeline->CreateEffectParams(effect);
     const uint32_t tints = effect.FindParam(common::HashString("tints"));
     ASSERT_NE(tints, 0u);
@@ -163,6 +158,8 @@ TEST_F(PipelineParamsTest, ReflectedParamsFeedTheProgram) {
     DrawQuad();
     EXPECT_EQ(PixelFromTop(30, 20), 0xFF0000u);
 }
+
+ZUBO_INSTANTIATE_ON_DRAW_PATHS(PipelineParamsTest);
 
 }  // namespace
 }  // namespace zubo::device::testing

@@ -176,13 +176,11 @@ TEST_F(GLDeviceTest, ShortAndOverlongBlobsAreRefused) {
     }));
 }
 
-// Mesa keeps program binaries only while its shader cache is on.
 class ProgramBinaryTest : public GLDeviceTest {
 protected:
     void SetUp() override {
         cache = std::filesystem::temp_directory_path() / ("zubo-shader-cache-" + std::to_string(::getpid()));
-        ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
-        ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        EnableMesaShaderCache(cache.string());
         GLDeviceTest::SetUp();
     }
     void TearDown() override {
