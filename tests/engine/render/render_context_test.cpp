@@ -6,7 +6,7 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
-#include "engine/render/i_texture.h"
+#include "tests/support/drawing_stand_in/stand_in_texture.h"
 #include "engine/render/render_overrides.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
@@ -14,17 +14,10 @@
 namespace zubo::render {
 namespace {
 
+using stand_in::StandInTexture;
+
 using stand_in::StandInMaterial;
 using stand_in::StandInTechnique;
-
-class CountedTexture final : public ITexture {
-public:
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-    const char* GetName() override { return "t"; }
-    device::DeviceTexture* GetDeviceTexture() override { return nullptr; }
-    int references = 1;
-};
 
 TEST(RenderContext, StartsWithIdentityMatricesDefaultStatesAndQueue0x30) {
     RenderContext* item = RenderContext::New();
@@ -148,7 +141,7 @@ TEST(RenderContext, LightingBlendsSeventyPercentTowardsTheNewValues) {
 }
 
 TEST(RenderOverrides, TexturesStaySortedAndHoldReferences) {
-    CountedTexture textures[3];
+    StandInTexture textures[3];
     RenderOverrides overrides;
     overrides.SetTexture(5, &textures[0]);
     overrides.SetTexture(2, &textures[1]);
