@@ -91,6 +91,14 @@ public:
     // Takes the callback.
     virtual void RebuildTechniquesAsync(MatICallBack* callback) = 0;
 
+    // What draw items read.
+    // 32-bit sort value: technique, textures and alpha reference.
+    virtual uint32_t GetSortKey() = 0;
+    // Whether back faces are culled; a material that answers false forbids culling on its items.
+    virtual bool GetCullBack(bool* out) = 0;
+    // Whether its technique may draw into the blend buffer.
+    virtual bool IsBlendBufferSupported() = 0;
+
 protected:
     virtual ~IMaterial() = default;
 };

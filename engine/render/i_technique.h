@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zubo::render {
@@ -8,6 +9,7 @@ namespace zubo::render {
 class ParamTable;
 class ShaderMacro;
 class ITechniqueListener;
+class IPostProcessTarget;
 
 // A drawing technique: a named, shared, counted object that knows its passes, binds parameter
 // values and applies one pass after another. The slots are those every technique offers.
@@ -48,6 +50,10 @@ public:
     virtual void RemoveListener(ITechniqueListener* listener) = 0;
     // At most 255 characters are kept.
     virtual void SetName(const char* name) = 0;
+    // The queue a pass is drawn in; 0 when the pass names none (it takes the draw item's).
+    virtual uint8_t GetPassQueueId(uint32_t pass) = 0;
+    // The post-process target the technique draws into; empty when it is not bound to one.
+    virtual std::shared_ptr<IPostProcessTarget> GetRenderTarget() = 0;
 };
 
 }  // namespace zubo::render

@@ -106,6 +106,8 @@ public:
     void AddListener(ITechniqueListener*) override {}
     void RemoveListener(ITechniqueListener*) override {}
     void SetName(const char* text) override { name = text; }
+    uint8_t GetPassQueueId(uint32_t) override { return 0; }
+    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return nullptr; }
     std::string name;
     std::atomic<int32_t> references{1};
     std::vector<uint64_t> userBlock;
@@ -229,6 +231,12 @@ public:
     void SetInstanceSetting(uint32_t value) override { Note("SetInstanceSetting " + std::to_string(value)); }
     void RefreshFromSource() override { Note("RefreshFromSource"); }
     uint32_t GetType() override { return type; }
+    uint32_t GetSortKey() override { return 0; }
+    bool GetCullBack(bool* out) override {
+        *out = true;
+        return true;
+    }
+    bool IsBlendBufferSupported() override { return true; }
     // The content of a material is its "Diffuse" attribute; "Broken" makes reading fail.
     bool Read(ISerializer& serializer) override {
         readThread = std::this_thread::get_id();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+namespace zubo::render {
+
+class SceneContext;
+
+// A target of the post-process pipeline as draw-item routing sees it: the scene context that
+// collects what is drawn into it.
+class IPostProcessTarget {
+public:
+    virtual ~IPostProcessTarget() = default;
+    // Null when the target collects no draw items.
+    virtual SceneContext* GetSceneContext() = 0;
+};
+
+// Finds post-process targets by name ("[BlendBuffer]").
+class IPostProcessTargetLookup {
+public:
+    virtual ~IPostProcessTargetLookup() = default;
+    virtual std::shared_ptr<IPostProcessTarget> FindTarget(const char* name) = 0;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::render {
+
+class LightBase;
+
+// A light's shadow map, as far as the light drives it.
+class IShadowMap {
+public:
+    // At zero the manager removes and deletes the map.
+    virtual void Release() = 0;
+    // (Re)builds its textures and targets.
+    virtual void Create() = 0;
+    virtual void SetEnable(bool on) = 0;
+    virtual bool IsEnabled() = 0;
+    // Its own size level; -1 follows the light's shadow quality.
+    virtual void SetSizeLevel(int32_t level) = 0;
+
+protected:
+    virtual ~IShadowMap() = default;
+};
+
+// Makes shadow maps for lights: kind 0 for direction lights, 1 for point lights.
+class IShadowMapMgr {
+public:
+    virtual ~IShadowMapMgr() = default;
+    // One reference for the caller; null when no map can be made.
+    virtual IShadowMap* CreateShadowMap(uint32_t kind, LightBase* light) = 0;
+};
+
+// The process-wide shadow-map manager the lights use; null until one is installed.
+IShadowMapMgr* GetShadowMapMgr();
+void SetShadowMapMgr(IShadowMapMgr* manager);
+
+}  // namespace zubo::render

@@ -1,0 +1,207 @@
+#include "engine/render/render_context.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/render_overrides.h"
+#include "engine/utils/block_pool.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr uint32_t kItemsPerBlock = 1000;
+using ItemPool = BlockPool<RenderContext, kItemsPerBlock, 16>;
+
+constexpr size_t kFullLightIndex = 6;
+
+}  // namespace
+
+RenderContext* RenderContext::New() { return ItemPool::Instance().New(); }
+
+bool RenderContext::Delete(RenderContext* item) { return ItemPool::Instance().Delete(item); }
+
+size_t RenderContext::GetLiveCount() { return ItemPool::Instance().GetLiveCount(); }
+
+RenderContext::RenderContext() : worldMatrix(kIdentityMatrix), previousWorldMatrix(kIdentityMatrix) {
+    lighting[kFullLightIndex] = 1.0f;
+    ResetStates();
+}
+
+RenderContext::~RenderContext() { ReleaseReferences(); }
+
+void RenderContext::ReleaseReferences() {
+    if (material != nullptr) {
+        material->Release();
+        material = nullptr;
+    }
+    if (technique != nullptr) {
+        technique->Release();
+        technique = nullptr;
+    }
+}
+
+void RenderContext::Reset() {
+    ReleaseReferences();
+    overrides = nullptr;
+    geometry.Reset();
+}
+
+void RenderContext::SetMaterial(IMaterial* value) {
+    if (value == material) {
+        return;
+    }
+    if (value != nullptr) {
+        value->AddRef();
+    }
+    ReleaseReferences();
+    material = value;
+    materialName = value != nullptr && value->GetName() != nullptr ? value->GetName() : "";
+}
+
+void RenderContext::SetTechnique(ITechnique* value) {
+    if (value == technique) {
+        return;
+    }
+    if (value != nullptr) {
+        value->AddRef();
+    }
+    ReleaseReferences();
+    ResetStates();
+    technique = value;
+}
+
+ITechnique* RenderContext::GetTechnique() const { return material != nullptr ? material->GetTechnique() : technique; }
+
+void RenderContext::SetWorldMatrix(const float* matrix) {
+    previousWorldMatrix = worldMatrix;
+    std::memcpy(worldMatrix.data(), matrix, sizeof(Matrix));
+}
+
+void RenderContext::SetExtents(const std::array<int32_t, 3>& low, const std::array<int32_t, 3>& high, uint32_t word) {
+    extentsLow = low;
+    extentsHigh = high;
+    extentsWord = word;
+}
+
+void RenderContext::SetInstanceData(const void* data) {
+    if (data != nullptr) {
+        std::memcpy(instanceData.data(), data, kInstanceDataSize);
+    }
+}
+
+void RenderContext::CopyFrom(const RenderContext& other) {
+    if (&other == this) {
+        return;
+    }
+    geometry.Assign(other.geometry);
+    worldMatrix = other.worldMatrix;
+    previousWorldMatrix = other.previousWorldMatrix;
+    param = other.param;
+    extentsWord = other.extentsWord;
+    extentsLow = other.extentsLow;
+    extentsHigh = other.extentsHigh;
+    if (other.material != nullptr) {
+        SetMaterial(other.material);
+    } else {
+        SetTechnique(other.technique);
+    }
+    states = other.states;
+    samplerStates = other.samplerStates;
+    primaryStates = other.primaryStates;
+    sortKeys = other.sortKeys;
+    queueId = other.queueId;
+    lighting = other.lighting;
+}
+
+void RenderContext::BlendLighting(const float* values) {
+    for (size_t i = 0; i < kBlendedLightingCount; ++i) {
+        lighting[i] = 0.7f * values[i] + 0.3f * lighting[i];
+    }
+}
+
+void RenderContext::SetStates(uint32_t slot, StatesPtr block) {
+    slot &= 3;
+    states[slot] = block ? std::move(block) : RenderStateCache::Instance().GetDefault(slot);
+}
+
+void RenderContext::SetDepthStates(const DepthDesc* desc) {
+    SetStates(kDepthSlot, desc != nullptr ? RenderStateCache::Instance().GetDepthStates(*desc) : nullptr);
+}
+
+void RenderContext::SetBlendStates(const BlendDesc* desc) {
+    SetStates(kBlendSlot, desc != nullptr ? RenderStateCache::Instance().GetBlendStates(*desc) : nullptr);
+}
+
+void RenderContext::StoreRasterStates() {
+    SetStates(kRasterSlot,
+              RenderStateCache::Instance().GetRasterStates({primaryStates.scissorTest, primaryStates.cullMode,
+                                                            primaryStates.frontFace, primaryStates.fillMode}));
+}
+
+void RenderContext::SetPrimaryStates(uint32_t cullMode, bool frontCounterClockwise) {
+    bool cullBack = true;
+    if (material != nullptr) {
+        material->GetCullBack(&cullBack);
+    }
+    primaryStates.cullMode = cullBack ? cullMode : 0;
+    primaryStates.frontFace = frontCounterClockwise ? 0 : 1;
+    StoreRasterStates();
+}
+
+std::pair<uint32_t, bool> RenderContext::GetPrimaryStates() const {
+    return {primaryStates.cullMode, primaryStates.frontFace == 0};
+}
+
+void RenderContext::SetFillMode(uint32_t mode) {
+    primaryStates.fillMode = mode;
+    StoreRasterStates();
+}
+
+void RenderContext::SetSamplerStates(uint32_t sampler, StatesPtr block) {
+    auto at = std::find_if(samplerStates.begin(), samplerStates.end(),
+                           [sampler](const auto& entry) { return entry.first == sampler; });
+    if (block) {
+        if (at != samplerStates.end()) {
+            at->second = std::move(block);
+        } else {
+            samplerStates.emplace_back(sampler, std::move(block));
+        }
+    } else if (at != samplerStates.end()) {
+        // The last entry takes the removed one's place.
+        *at = std::move(samplerStates.back());
+        samplerStates.pop_back();
+    }
+}
+
+void RenderContext::SetSamplerStates(uint32_t sampler, const SamplerDesc* desc) {
+    SetSamplerStates(sampler, desc != nullptr ? RenderStateCache::Instance().GetSamplerStates(*desc) : nullptr);
+}
+
+const StatesPtr& RenderContext::GetSamplerStates(uint32_t sampler) const {
+    for (const auto& [index, block] : samplerStates) {
+        if (index == sampler) {
+            return block;
+        }
+    }
+    return RenderStateCache::Instance().GetDefaultSampler();
+}
+
+void RenderContext::ResetStates() {
+    RenderStateCache& cache = RenderStateCache::Instance();
+    for (uint32_t slot = 0; slot < states.size(); ++slot) {
+        states[slot] = cache.GetDefault(slot);
+    }
+    samplerStates.clear();
+}
+
+bool RenderContext::GetOverrideValue(uint32_t id, ITexture** out) const {
+    return overrides != nullptr && overrides->GetTexture(id, out);
+}
+
+bool RenderContext::GetOverrideMatrix(uint32_t id, float* out) const {
+    return overrides != nullptr && overrides->GetMatrix(id, out);
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/i_material.h"
+
+namespace zubo::render::stand_in {
+
+// A material of the tests: a technique, a sort value, a culling answer and a blend-buffer answer;
+// everything else is inert.
+class StandInMaterial final : public IMaterial {
+public:
+    explicit StandInMaterial(ITechnique* technique = nullptr, uint32_t sortKey = 0)
+        : technique(technique), sortKey(sortKey) {}
+
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    const char* GetName() override { return name.c_str(); }
+    ITechnique* GetTechnique() override { return technique; }
+    uint32_t GetTechniqueVariant() override { return 0; }
+    void SetTechnique(ITechnique* value, uint32_t) override { technique = value; }
+    bool SetMacro(const char*, const char*) override { return false; }
+    const char* GetMacro(const char*) override { return nullptr; }
+    bool HasMacro(const char*) override { return false; }
+    void UndoMacro(const char*) override {}
+    ITexture* GetTexture(uint32_t) override { return nullptr; }
+    void SetParam(IShaderParam*) override {}
+    void RestoreParam(IShaderParam*) override {}
+    uint8_t GetAlphaRef() override { return 0; }
+    void SetAlphaRef(uint8_t) override {}
+    uint8_t GetAlpha() override { return 255; }
+    void SetAlpha(uint8_t) override {}
+    uint8_t GetTransparentMode() override { return 1; }
+    void SetTransparentMode(uint8_t) override {}
+    void PushTransparentMode() override {}
+    void PopTransparentMode() override {}
+    bool OverrideTransparentMode(uint8_t, bool) override { return false; }
+    void RestoreTransparentMode() override {}
+    bool IsOpaque() override { return true; }
+    void RebuildTechniques() override {}
+    void RebuildTechniquesAsync() override {}
+    void SetFlagBit2(bool) override {}
+    void SetInstanceSetting(uint32_t) override {}
+    void RefreshFromSource() override {}
+    uint32_t GetType() override { return 0; }
+    bool Read(ISerializer&) override { return false; }
+    bool Write(ISerializer&) override { return false; }
+    void SetQueryParameters(const QueryParameters*) override {}
+    bool SetTechniqueByName(int32_t, const char*) override { return false; }
+    void SetTextureFile(uint32_t, const char*, const char*) override {}
+    void SetTexture(uint32_t, ITexture*, const char*) override {}
+    void SetVarBool(uint32_t, bool, const char*) override {}
+    void SetVarInt(uint32_t, int32_t, const char*) override {}
+    void SetVarFloat(uint32_t, float, const char*) override {}
+    void SetFloatArray(uint32_t, const float*, uint32_t, const char*) override {}
+    uint32_t GetVarType(uint32_t) override { return 0; }
+    bool GetVarBool(uint32_t, bool*) override { return false; }
+    bool GetVarFloat(uint32_t, float*) override { return false; }
+    bool GetVarVector4(uint32_t, float*) override { return false; }
+    bool FindAlphaRef(uint8_t*) override { return false; }
+    bool FindAlpha(uint8_t*) override { return false; }
+    bool HasMacroSet() override { return false; }
+    void RebuildTechniquesAsync(MatICallBack*) override {}
+    uint32_t GetSortKey() override { return sortKey; }
+    bool GetCullBack(bool* out) override {
+        *out = cullBack;
+        return true;
+    }
+    bool IsBlendBufferSupported() override { return blendBuffer; }
+
+    ITechnique* technique;
+    uint32_t sortKey;
+    bool cullBack = true;
+    bool blendBuffer = false;
+    std::string name = "stand_in_material";
+    int references = 1;
+};
+
+}  // namespace zubo::render::stand_in
