@@ -1,8 +1,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/device/device_records.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
@@ -16,6 +18,9 @@ namespace {
 
 constexpr int32_t kFrameLogLevel = 30;
 
+// Starts above the device's "nothing uploaded yet" stamp of 0, so the first refill is uploaded.
+std::atomic<int32_t> g_nextGlobalParamStamp{1};
+
 bool HoldsClearOperation(const RenderOperationList* operations) {
     return operations != nullptr && std::any_of(operations->begin(), operations->end(), [](IRenderOperation* op) {
                return op->GetKind() == kClearRenderTargetOp;
@@ -24,7 +29,8 @@ bool HoldsClearOperation(const RenderOperationList* operations) {
 
 }  // namespace
 
-Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets) : owner(owner), targets(targets) {}
+Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker)
+    : owner(owner), targets(targets), tracker(tracker) {}
 
 Renderer::~Renderer() {
     if (callbackRegistered) {
@@ -77,7 +83,7 @@ int32_t Renderer::SetRenderMode(const RenderMode& given) {
     owner.UpdateAdapterDescription();
     owner.SetViewport(
         Viewport{0, 0, static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height), 0.0f, 1.0f});
-    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+    if (RenderTarget* back = BackBuffer()) {
         back->SetViewport(owner.GetViewport());
         back->Apply();
     }
@@ -85,10 +91,34 @@ int32_t Renderer::SetRenderMode(const RenderMode& given) {
     return 0;
 }
 
+RenderTarget* Renderer::BackBuffer() { return targets.GetTarget(kBackBufferTargetId); }
+
 void Renderer::ClearBackBuffer(uint32_t flags) {
-    const RenderTarget* back = targets.GetTarget(kBackBufferTargetId);
+    const RenderTarget* back = BackBuffer();
     owner.Clear(back != nullptr ? back->GetClearColor().argb : 0xFF000000, flags, 1.0f);
 }
+
+int32_t Renderer::SetFrameValue(int32_t value) {
+    frameValue = value;
+    return frameValue;
+}
+
+void Renderer::SetRedirectScale(float scale, bool) {
+    common::LogMessage(kFrameLogLevel, "!!!!!!!!!!!! set redirect scale from %f to %f", redirectScale, scale);
+    redirectScale = scale;
+}
+
+int32_t Renderer::GetDeviceType() { return owner.GetDeviceType(); }
+
+void Renderer::SetRenderQuality(int32_t quality) { renderQuality = quality; }
+
+void Renderer::StampGlobalParameters() {
+    if (device::ZuboDevice* device = owner.GetDevice()) {
+        device->globalParamStamp = g_nextGlobalParamStamp.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+int32_t Renderer::DrawText() { return 0; }
 
 bool Renderer::BeginFrame() {
     owner.CheckDevice();
@@ -209,16 +239,26 @@ void Renderer::RenderSteps() {
     defaultTargetId = kBackBufferTargetId;
 }
 
-bool Renderer::RenderFrame() {
+bool Renderer::PrepareFrameDrawing() {
     owner.CheckDevice();
     if (owner.IsLost()) {
         return false;
     }
     ReleaseDeferred();
+    return true;
+}
+
+bool Renderer::RenderFrame() {
+    if (!PrepareFrameDrawing()) {
+        return false;
+    }
     targets.FlushSwapChainClears();
-    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+    if (RenderTarget* back = BackBuffer()) {
         back->Apply();
     }
+    // One wait per displayed frame: with the render thread, at most two frames run ahead of it.
+    device::WaitFrameSemaphore();
+    frameWaited = true;
     RenderSteps();
     return true;
 }
@@ -229,14 +269,20 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::Present() {
-    if (owner.IsLost()) {
-        return;
+    if (!owner.IsLost()) {
+        if (device::ZuboDevice* device = owner.GetDevice()) {
+            // Ending the frame binds the back buffer again: the owner's id must say so, or the next
+            // frame's first target with the old id would not be bound.
+            device->EndFrame();
+            owner.SetCurrentTargetId(kBackBufferTargetId);
+        }
     }
-    if (device::ZuboDevice* device = owner.GetDevice()) {
-        // Ending the frame binds the back buffer again: the owner's id must say so, or the next
-        // frame's first target with the old id would not be bound.
-        device->EndFrame();
-        owner.SetCurrentTargetId(kBackBufferTargetId);
+    if (frameWaited) {
+        frameWaited = false;
+        tracker.CloseFrame();
+        if (owner.UsesRenderThread()) {
+            owner.GetRenderDeviceLayer().CountFrame();
+        }
     }
 }
 
