@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_scene_context.h"
@@ -62,7 +64,7 @@ struct FrameFixture {
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
         targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets);
+        renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
         EXPECT_TRUE(renderer->Init(nullptr, FrameMode(640, 480)));
         EXPECT_EQ(renderer->SetRenderMode(FrameMode(640, 480)), 0);
         Device().log->Clear();
@@ -81,6 +83,8 @@ struct FrameFixture {
     }
 
     std::shared_ptr<std::vector<RecordingDevice*>> devices;
+    device::FrameScratchRing scratch{4096};
+    FrameTracker tracker{scratch};
     std::unique_ptr<D3DDevice> owner;
     std::unique_ptr<RenderTargetMgr> targets;
     std::unique_ptr<Renderer> renderer;
@@ -287,6 +291,80 @@ TEST(Renderer, ALostDeviceSkipsTheFrame) {
     EXPECT_EQ(fixture.Device().log->Count("DoEndFrame"), 0u);
     fixture.renderer->Shutdown();
     EXPECT_EQ(fixture.owner->GetDevice(), nullptr);
+}
+
+// The game object's display step, through the renderer interface and the game's names.
+TEST(Renderer, TheGameDrivesTheFrameByItsOwnNames) {
+    FrameFixture fixture;
+    IRenderer& game = *fixture.renderer;
+    RecordingScene scene(fixture.journal);
+    ASSERT_TRUE(game.CheckDevice());
+    EXPECT_EQ(game.SetFrameValue(7), 7);
+    EXPECT_EQ(game.GetFrameValue(), 7);
+    game.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    EXPECT_FALSE(game.SetStage(5));
+    EXPECT_TRUE(game.SetStage(kBackBufferTargetId));
+    EXPECT_EQ(game.PostProcess(), 0);
+    game.FlipFrameParity();
+    EXPECT_EQ(game.FinishFrame(), 1);
+    game.EndFrame();
+    game.Present();
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
+                                                              "DoSetRenderTarget", "DoEndFrame"}));
+    EXPECT_EQ(game.GetDeviceType(), IRenderer::kDeviceGL);
+    EXPECT_FALSE(game.NeedsContextRebind());
+}
+
+// Without a render thread each presented frame is handed over and consumed at once; a frame whose
+// drawing was skipped, or whose device was lost, hands nothing over.
+TEST(Renderer, EachPresentedFrameIsTrackedOnce) {
+    FrameFixture fixture;
+    bool freed = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        if (frame == 0) {
+            fixture.tracker.DeferFree([&freed] { freed = true; });
+            fixture.tracker.AddAllocatedBytes(100);
+        }
+        fixture.renderer->FlipFrameIndex();
+        ASSERT_TRUE(fixture.renderer->RenderFrame());
+        fixture.renderer->EndFrame();
+        fixture.renderer->Present();
+        EXPECT_TRUE(freed);
+    }
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->EndFrame();
+    EXPECT_EQ(fixture.tracker.GetProducedFrames(), 3u);
+    EXPECT_EQ(fixture.tracker.GetConsumedFrames(), 3u);
+    EXPECT_EQ(fixture.tracker.GetConsumedBytes(), 100u);
+
+    fixture.Device().answers.deviceState = device::DeviceState::Lost;
+    EXPECT_FALSE(fixture.renderer->CheckDevice());
+    EXPECT_EQ(fixture.renderer->FinishFrame(), 0);
+    fixture.renderer->Present();
+    EXPECT_EQ(fixture.tracker.GetProducedFrames(), 3u);
+}
+
+TEST(Renderer, EachRefillOfTheGlobalParametersGetsANewStamp) {
+    FrameFixture fixture;
+    device::ZuboDevice* device = fixture.owner->GetDevice();
+    // The device has uploaded nothing yet under stamp 0; the first refill must differ from it.
+    EXPECT_EQ(device->globalParamStamp, -1);
+    fixture.renderer->StampGlobalParameters();
+    const int32_t first = device->globalParamStamp;
+    EXPECT_GT(first, 0);
+    fixture.renderer->StampGlobalParameters();
+    EXPECT_EQ(device->globalParamStamp, first + 1);
+}
+
+TEST(Renderer, RedirectScaleAndQualityAreKept) {
+    FrameFixture fixture;
+    zubo::testing::EngineWideLog log;
+    fixture.renderer->SetRedirectScale(0.5f, true);
+    EXPECT_FLOAT_EQ(fixture.renderer->GetRedirectScale(), 0.5f);
+    EXPECT_TRUE(log.Contains("!!!!!!!!!!!! set redirect scale from 1.000000 to 0.500000"));
+    fixture.renderer->SetRenderQuality(3);
+    EXPECT_EQ(fixture.renderer->GetRenderQuality(), 3);
 }
 
 }  // namespace
