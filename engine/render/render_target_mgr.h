@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/render/i_render_manager.h"
 #include "engine/render/i_target_viewports.h"
 #include "engine/render/render_target.h"
 
@@ -16,7 +17,7 @@ class ITexture;
 
 // The registry of numbered render targets: it makes, owns and releases them. Every operation
 // takes its lock.
-class RenderTargetMgr : public ITargetViewports {
+class RenderTargetMgr : public ITargetViewports, public IRenderManager {
 public:
     explicit RenderTargetMgr(D3DDevice& owner);
     ~RenderTargetMgr();
@@ -45,6 +46,12 @@ public:
     // Makes the device objects again after a reset.
     void RestoreAll();
     void Clear();
+
+    // The renderer's calls.
+    void OnFrameStart() override { BeginFrame(); }
+    void OnDeviceLost() override { ReleaseAll(); }
+    void OnDeviceReset() override { RestoreAll(); }
+    void Shutdown() override { Clear(); }
 
     // The target applied last.
     RenderTarget* GetCurrentTarget() const { return current; }

@@ -30,7 +30,9 @@ bool HoldsClearOperation(const RenderOperationList* operations) {
 }  // namespace
 
 Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker)
-    : owner(owner), targets(targets), tracker(tracker) {}
+    : owner(owner), targets(targets), tracker(tracker) {
+    managers.Set(RenderManagerRole::RenderTargets, &targets);
+}
 
 Renderer::~Renderer() {
     if (callbackRegistered) {
@@ -51,7 +53,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
 }
 
 void Renderer::Shutdown() {
-    targets.Clear();
+    managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
     if (callbackRegistered) {
         owner.RemoveDeviceCallback(&deviceCallback);
         callbackRegistered = false;
@@ -131,7 +133,7 @@ bool Renderer::BeginFrame() {
     currentEntry = nullptr;
     defaultTargetId = kBackBufferTargetId;
     entries.clear();
-    targets.BeginFrame();
+    managers.Run(RenderManagerSet::FrameStartOrder(), &IRenderManager::OnFrameStart);
     return true;
 }
 
@@ -230,6 +232,7 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
 }
 
 void Renderer::RenderSteps() {
+    managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
     for (Entry& entry : entries) {
         RunEntry(entry, prepared);
@@ -260,12 +263,14 @@ bool Renderer::RenderFrame() {
     device::WaitFrameSemaphore();
     frameWaited = true;
     RenderSteps();
+    managers.Run(RenderManagerSet::StepsDoneOrder(), &IRenderManager::OnStepsDone);
     return true;
 }
 
 void Renderer::EndFrame() {
     owner.ClearBeginFramePending();
     currentStep = &defaultStep;
+    managers.Run(RenderManagerSet::FrameEndOrder(), &IRenderManager::OnFrameEnd);
 }
 
 void Renderer::Present() {
@@ -296,8 +301,12 @@ bool Renderer::DeferRelease(std::shared_ptr<void> object) {
 // After a flip the current list is the one filled two frames ago.
 void Renderer::ReleaseDeferred() { deferred[frameIndex].clear(); }
 
-void Renderer::DeviceCallback::OnDeviceLost() { renderer.targets.ReleaseAll(); }
+void Renderer::DeviceCallback::OnDeviceLost() {
+    renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
+}
 
-void Renderer::DeviceCallback::OnDeviceRestored() { renderer.targets.RestoreAll(); }
+void Renderer::DeviceCallback::OnDeviceRestored() {
+    renderer.managers.Run(RenderManagerSet::DeviceResetOrder(), &IRenderManager::OnDeviceReset);
+}
 
 }  // namespace zubo::render

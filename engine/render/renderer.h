@@ -8,6 +8,7 @@
 #include "engine/render/frame_tracker.h"
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/quality_tables.h"
+#include "engine/render/render_manager_set.h"
 #include "engine/render/render_step.h"
 
 namespace zubo::render {
@@ -69,6 +70,8 @@ public:
     void SetRenderQuality(int32_t quality);
     int32_t GetRenderQuality() const { return renderQuality; }
     QualityTables& GetQualityTables() { return qualityTables; }
+    // The managers the frame, loss, reset and shut-down call; the render targets are filled in.
+    RenderManagerSet& GetManagers() { return managers; }
     // Called each time the global shader parameters are refilled: the device uploads them again.
     void StampGlobalParameters();
 
@@ -134,6 +137,7 @@ private:
     float redirectScale = 1.0f;
     int32_t renderQuality = 1;
     QualityTables qualityTables;
+    RenderManagerSet managers;
 };
 
 }  // namespace zubo::render

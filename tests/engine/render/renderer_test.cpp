@@ -293,6 +293,81 @@ TEST(Renderer, ALostDeviceSkipsTheFrame) {
     EXPECT_EQ(fixture.owner->GetDevice(), nullptr);
 }
 
+// Notes each call as "<hook> <role number>".
+class RecordingManager : public IRenderManager {
+public:
+    RecordingManager(std::vector<std::string>& journal, int role) : journal(journal), role(role) {}
+    void OnFrameStart() override { Note("start"); }
+    void OnFrameEnd() override { Note("end"); }
+    void FlushFrameData() override { Note("flush"); }
+    void OnStepsDone() override { Note("done"); }
+    void OnDeviceLost() override { Note("lost"); }
+    void OnDeviceReset() override { Note("reset"); }
+    void Shutdown() override { Note("shutdown"); }
+
+private:
+    void Note(const char* hook) { journal.push_back(std::string(hook) + " " + std::to_string(role)); }
+    std::vector<std::string>& journal;
+    int role;
+};
+
+// Every role but the render targets (which the renderer fills in) gets a recording manager.
+std::vector<std::unique_ptr<RecordingManager>> RecordAllManagers(Renderer& renderer,
+                                                                 std::vector<std::string>& journal) {
+    std::vector<std::unique_ptr<RecordingManager>> made;
+    for (int role = 0; role < static_cast<int>(RenderManagerRole::Count); ++role) {
+        if (role != static_cast<int>(RenderManagerRole::RenderTargets)) {
+            made.push_back(std::make_unique<RecordingManager>(journal, role));
+            renderer.GetManagers().Set(static_cast<RenderManagerRole>(role), made.back().get());
+        }
+    }
+    return made;
+}
+
+std::vector<std::string> Calls(const char* hook, std::vector<int> roles) {
+    std::vector<std::string> out;
+    for (int role : roles) {
+        out.push_back(std::string(hook) + " " + std::to_string(role));
+    }
+    return out;
+}
+
+// Roles by number: 0 post-process pipeline, 2 text drawer, 3 texture manager, 4 effect manager,
+// 5 depth-buffer step, 6 sky box, 7 primitives, 8 vertex buffers, 9 technique extensions,
+// 10 shadow maps, 11 planar mirrors, 12 instance data, 13 instance info, 14 GPU skin cache,
+// 15 material groups, 16 materials, 17 techniques, 18 texture-size cache.
+TEST(Renderer, ManagersAreCalledInTheFramesLossResetAndShutDownOrders) {
+    FrameFixture fixture;
+    std::vector<std::string> journal;
+    const auto managers = RecordAllManagers(*fixture.renderer, journal);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    EXPECT_EQ(journal, Calls("start", {2, 0, 8, 12, 13, 14}));
+    journal.clear();
+    fixture.renderer->FlipFrameIndex();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    std::vector<std::string> expected = Calls("flush", {8, 12});
+    for (const auto& call : Calls("done", {9, 0})) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(journal, expected);
+    journal.clear();
+    fixture.renderer->EndFrame();
+    EXPECT_EQ(journal, Calls("end", {2}));
+    fixture.renderer->Present();
+
+    journal.clear();
+    ASSERT_TRUE(fixture.owner->Reset());
+    expected = Calls("lost", {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    for (const auto& call : Calls("reset", {5, 7, 3, 0, 6, 9, 11, 10})) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(journal, expected);
+
+    journal.clear();
+    fixture.renderer->Shutdown();
+    EXPECT_EQ(journal, Calls("shutdown", {6, 0, 13, 9, 15, 16, 17, 4, 5, 3, 18, 8}));
+}
+
 // The game object's display step, through the renderer interface and the game's names.
 TEST(Renderer, TheGameDrivesTheFrameByItsOwnNames) {
     FrameFixture fixture;
