@@ -16,6 +16,10 @@ class DeviceRenderSurface;
 class DeviceRenderTarget;
 }  // namespace zubo::device
 
+namespace zubo::utils {
+class IXmlDoc;
+}
+
 namespace zubo::render {
 
 class RenderTargetMgr;
@@ -94,8 +98,15 @@ public:
     // Copies the target into the texture when it is the device's current target.
     void CopyToTexture(ITexture* texture);
     void BeginFrame();
+    // Bytes of the colour surfaces and the depth surface.
+    uint64_t GetMemorySize() const;
+    // Appends one "RenderTarget" record to the report node.
+    void Dump(utils::IXmlDoc& report);
 
 protected:
+    // What a kind adds to its record.
+    virtual void DumpExtra(utils::IXmlDoc&) {}
+
     void DropDeviceObjects();
     void RecomputeClearFlags();
     void ReleaseDepthTexture();

@@ -12,6 +12,8 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_texture.h"
 #include "recording_back_ends.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -261,6 +263,26 @@ TEST(RenderTargetMgr, ResolveKeepsTheOwnerAndTheDeviceInStep) {
     // Applying the back buffer afterwards really rebinds it.
     fixture.registry->GetTarget(kBackBufferTargetId)->Apply();
     EXPECT_EQ(fixture.Device().GetRenderTarget(), nullptr);
+}
+
+// 32 x 32 A8R8G8B8 colour (4096 bytes) and D24S8 depth (4096 bytes): 8 KB.
+TEST(RenderTargetMgr, MemorySizeAndDumpRecord) {
+    TargetFixture fixture;
+    TestTexture* texture = fixture.MakeTexture(32);
+    RenderTarget* target = fixture.registry->CreateTarget("glow", texture, nullptr, image::PixelFormat::D24S8, 0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetMemorySize(), 8192u);
+
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Renderer"));
+    target->Dump(*report.Get());
+    const std::string text = report->ToText();
+    for (const char* attribute :
+         {"name=\"glow\"", "size=\"8.000000 (KB)\"", "type=\"TEXTURE\"", "format=\"A8R8G8B8\"", "width=\"32\"",
+          "height=\"32\"", "depth_format=\"D24S8\"", "rt_tex=\"test\"", "dest_tex=\"test\""}) {
+        EXPECT_NE(text.find(attribute), std::string::npos) << attribute << "\n" << text;
+    }
+    EXPECT_NE(text.find("<RenderTarget "), std::string::npos) << text;
 }
 
 }  // namespace
