@@ -95,7 +95,7 @@ void BM_RawGLClearAndSwap(benchmark::State& state) {
     contexts.CreateMainContext(gl::testing::DesktopParams(window->handle()));
     for (auto _ : state) {
         gl::GL.glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        gl::GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gl::GL.glClear(gl::GL_COLOR_BUFFER_BIT | gl::GL_DEPTH_BUFFER_BIT | gl::GL_STENCIL_BUFFER_BIT);
         contexts.SwapBuffers();
     }
     contexts.DestroyAllContexts();
