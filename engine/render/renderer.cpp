@@ -248,22 +248,34 @@ bool Renderer::PrepareFrameDrawing() {
         return false;
     }
     ReleaseDeferred();
+    targets.FlushSwapChainClears();
+    // One wait per displayed frame: with the render thread, at most two frames run ahead of it.
+    device::WaitFrameSemaphore();
+    frameWaited = true;
     return true;
 }
+
+std::vector<ISceneContext*> Renderer::MainSceneContexts() const {
+    std::vector<ISceneContext*> out;
+    for (const Entry& entry : entries) {
+        if (entry.kind == 0 && entry.sceneContext != nullptr) {
+            out.push_back(entry.sceneContext);
+        }
+    }
+    return out;
+}
+
+void Renderer::FinishFrameDrawing() { managers.Run(RenderManagerSet::StepsDoneOrder(), &IRenderManager::OnStepsDone); }
 
 bool Renderer::RenderFrame() {
     if (!PrepareFrameDrawing()) {
         return false;
     }
-    targets.FlushSwapChainClears();
     if (RenderTarget* back = BackBuffer()) {
         back->Apply();
     }
-    // One wait per displayed frame: with the render thread, at most two frames run ahead of it.
-    device::WaitFrameSemaphore();
-    frameWaited = true;
     RenderSteps();
-    managers.Run(RenderManagerSet::StepsDoneOrder(), &IRenderManager::OnStepsDone);
+    FinishFrameDrawing();
     return true;
 }
 

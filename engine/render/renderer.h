@@ -102,8 +102,12 @@ private:
 
 protected:
     void ClearBackBuffer(uint32_t flags);
-    // Checks the device and releases what the frame before last deferred; false when lost.
+    // Checks the device, releases what the frame before last deferred, clears the swap chains that
+    // asked for it and waits for the render thread's frame; false when lost.
     bool PrepareFrameDrawing();
+    // The scene contexts of the frame's main-scene entries, in registration order.
+    std::vector<ISceneContext*> MainSceneContexts() const;
+    void FinishFrameDrawing();
     // The back-buffer target, or null before Init.
     RenderTarget* BackBuffer();
     D3DDevice& GetOwner() { return owner; }

@@ -7,6 +7,7 @@
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/stereo_renderer.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"
@@ -28,11 +29,12 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     SetRenderConfigDocument(static_cast<utils::XmlDocHandle*>(registry->GetInterface("Config")));
     D3DDevice& owner = D3DDevice::Instance();
     if (renderer == nullptr) {
-        if (GetRenderOptions().enableStereo.value) {
-            common::LogWarning("Stereo rendering is not available; the plain renderer is used.");
-        }
         targets = std::make_unique<RenderTargetMgr>(owner);
-        renderer = std::make_unique<Renderer>(owner, *targets);
+        if (GetRenderOptions().enableStereo.value) {
+            renderer = std::make_unique<StereoRenderer>(owner, *targets);
+        } else {
+            renderer = std::make_unique<Renderer>(owner, *targets);
+        }
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));

@@ -9,7 +9,9 @@
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
+#include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/stereo_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -31,11 +33,14 @@ public:
     bool QueueHasItems(uint32_t queue) override { return queue == 0x80 && overlay; }
     void DrawQueue(uint32_t queue) override { journal.push_back("draw " + std::to_string(queue)); }
     const math3d::Color32* GetBackgroundColor() override { return background ? &color : nullptr; }
+    void SetCamera(ICameraBase* given) override { camera = given; }
+    ICameraBase* GetCamera() override { return camera; }
 
     bool empty = false;
     bool overlay = false;
     bool background = false;
     math3d::Color32 color{0xFF102030};
+    ICameraBase* camera = nullptr;
 
 private:
     std::vector<std::string>& journal;
@@ -59,12 +64,16 @@ RenderMode FrameMode(int width, int height) {
 }
 
 struct FrameFixture {
-    FrameFixture() {
+    explicit FrameFixture(bool stereo = false) {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
         targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
+        if (stereo) {
+            renderer = std::make_unique<StereoRenderer>(*owner, *targets, tracker);
+        } else {
+            renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
+        }
         EXPECT_TRUE(renderer->Init(nullptr, FrameMode(640, 480)));
         EXPECT_EQ(renderer->SetRenderMode(FrameMode(640, 480)), 0);
         Device().log->Clear();
@@ -366,6 +375,44 @@ TEST(Renderer, ManagersAreCalledInTheFramesLossResetAndShutDownOrders) {
     journal.clear();
     fixture.renderer->Shutdown();
     EXPECT_EQ(journal, Calls("shutdown", {6, 0, 13, 9, 15, 16, 17, 4, 5, 3, 18, 8}));
+}
+
+// Notes the x of the camera's view translation each time its queues are prepared.
+class EyeScene : public RecordingScene {
+public:
+    using RecordingScene::RecordingScene;
+    void PrepareQueues() override {
+        eyes.push_back(static_cast<CameraBase*>(GetCamera())->GetViewMatrix().GetTranslation().x);
+    }
+    std::vector<float> eyes;
+};
+
+// The steps run once per eye, each in its half of the back buffer and with its eye's camera; the
+// back buffer is cleared before the left eye only.
+TEST(StereoRenderer, EachEyeDrawsItsHalfWithItsCamera) {
+    FrameFixture fixture(true);
+    EyeScene scene(fixture.journal);
+    CameraBase centre(DepthRange::ZeroToOne);
+    centre.SetPerspective(60.0f, 2.0f, 1.0f, 100.0f);
+    centre.SetViewMatrix(Matrix::MakeTranslation(10.0f, 0.0f, 0.0f));
+    scene.SetCamera(&centre);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(0, 0, &scene, nullptr);
+    fixture.Device().log->Clear();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    EXPECT_EQ(scene.eyes, (std::vector<float>{8.5f, 11.5f}));
+    EXPECT_EQ(scene.GetCamera(), &centre);
+    // Viewport changes and clears, in order: nothing clears once the right eye has begun.
+    std::vector<std::string> calls;
+    for (const auto& call : fixture.Device().log->Calls()) {
+        const std::string text = call.name == "Clear" ? "Clear" : call.args;
+        if ((call.name == "SetViewPort" || call.name == "Clear") && (calls.empty() || calls.back() != text)) {
+            calls.push_back(text);
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"0, 0, 640, 480, 0, 1", "Clear", "0, 0, 320, 480, 0, 1", "Clear",
+                                               "320, 0, 640, 480, 0, 1", "0, 0, 640, 480, 0, 1"}));
+    EXPECT_EQ(fixture.owner->GetViewport(), (Viewport{0, 0, 640, 480, 0.0f, 1.0f}));
 }
 
 // The game object's display step, through the renderer interface and the game's names.

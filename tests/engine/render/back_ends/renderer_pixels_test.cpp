@@ -22,6 +22,13 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/stereo_renderer.h"
+#include "engine/device/device_buffers.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/vertex_layout.h"
+#include "engine/fx/param.h"
+#include "engine/fx/shader_source.h"
+#include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
@@ -60,6 +67,8 @@ public:
     bool QueueHasItems(uint32_t) override { return false; }
     void DrawQueue(uint32_t) override {}
     const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase*) override {}
+    ICameraBase* GetCamera() override { return nullptr; }
 };
 
 class NoCustomDrawing : public ICustomStep {
@@ -115,11 +124,13 @@ protected:
         owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
         ASSERT_EQ(owner->UsesRenderThread(), GetParam());
         targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
+        renderer = MakeRenderer();
         ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode(kWidth, kHeight)));
         ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
         targets->GetTarget(kBackBufferTargetId)->SetClearColor(math3d::Color32(0xFF000000u | kBackground));
     }
+
+    virtual std::unique_ptr<Renderer> MakeRenderer() { return std::make_unique<Renderer>(*owner, *targets, tracker); }
 
     void TearDown() override {
         if (renderer) {
@@ -198,6 +209,71 @@ TEST_P(RendererPixels, AnEntrysOperationsDrawIntoItsTarget) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, kBackground, {"40,30,120,90,20C040"}));
 }
+
+// Fills whatever viewport it is drawn in: red the first time, green after.
+class ViewportPainter : public ICustomStep {
+public:
+    explicit ViewportPainter(device::ZuboDevice& device) : device(device) {
+        auto vertex = std::make_shared<fx::ShaderSource>();
+        vertex->name = "painter_vs.glsl";
+        vertex->text = "POSITION in vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n";
+        auto pixel = std::make_shared<fx::ShaderSource>();
+        pixel->name = "painter_ps.glsl";
+        pixel->text = "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n";
+        pipeline = device.CreatePipelineFromSource(vertex, pixel, device::testing::PositionAttributes());
+        params = {device::testing::FloatParam("tint", {1.0f, 0.0f, 0.0f, 1.0f})};
+        pipeline->LinkParams(params);
+        const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+        vertices = RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(sizeof(corners), 0));
+        vertices->Init(corners);
+        device::VertexDeclaration declaration;
+        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 2, 0, false, false);
+        format = device.GetVertexFormat(device::VertexLayout(declaration));
+    }
+
+    void Render() override {
+        const float green = calls++ == 0 ? 0.0f : 1.0f;
+        reinterpret_cast<float*>(params[0]->value.data())[0] = 1.0f - green;
+        reinterpret_cast<float*>(params[0]->value.data())[1] = green;
+        device.ApplyRenderState(device::kRsCullMode, 0);
+        device.ApplyPipeline(pipeline);
+        pipeline->CommitParams(params, {}, {}, {}, {}, {});
+        device::StreamBoundState streams;
+        streams.vertexFormat = format;
+        streams.streams[0].buffer = vertices.Get();
+        streams.primitiveType = device::PrimitiveType::TriangleStrip;
+        streams.primitiveCount = 2;
+        device.Draw(&streams);
+    }
+
+private:
+    device::ZuboDevice& device;
+    std::shared_ptr<fx::IPipeline> pipeline;
+    fx::ParamList params;
+    RefPtr<device::DeviceVertexBuffer> vertices;
+    device::DeviceVertexFormat* format = nullptr;
+    int calls = 0;
+};
+
+class StereoPixels : public RendererPixels {
+protected:
+    std::unique_ptr<Renderer> MakeRenderer() override {
+        return std::make_unique<StereoRenderer>(*owner, *targets, tracker);
+    }
+};
+
+// The steps run once per eye: the left half holds the left eye's drawing, the right half the right's.
+TEST_P(StereoPixels, EachEyeFillsItsHalf) {
+    // As the game does before its first frame: the viewport covers the mode.
+    ASSERT_EQ(renderer->SetRenderMode(Mode(kWidth, kHeight)), 0);
+    auto painter = std::make_shared<ViewportPainter>(*owner->GetDevice());
+    const auto frame = PresentFrame([&] { renderer->AddCustomStep(painter); });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, 0xFF0000, {"160,0,320,240,00FF00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, StereoPixels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 INSTANTIATE_TEST_SUITE_P(RenderThread, RendererPixels, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
