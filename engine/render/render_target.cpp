@@ -1,7 +1,9 @@
 #include "engine/render/render_target.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "engine/device/device_render_surface.h"
 #include "engine/device/device_render_target.h"
@@ -44,7 +46,9 @@ RenderTarget::RenderTarget(RenderTargetMgr& registry, uint8_t id, RenderTargetKi
     RecomputeClearFlags();
 }
 
+// A target that goes must not stay behind in the post-process pipeline.
 RenderTarget::~RenderTarget() {
+    SetNeedPostProcess(false);
     ReleaseResources();
     ReleaseDepthTexture();
 }
@@ -233,6 +237,50 @@ bool RenderTarget::ReleaseDepth() {
 void RenderTarget::ReleaseResources() {
     dirty = true;
     DropDeviceObjects();
+    if (copyTexture != nullptr) {
+        copyTexture->Release();
+        copyTexture = nullptr;
+    }
+}
+
+void RenderTarget::SetNeedPostProcess(bool on) {
+    if (on == needPostProcess) {
+        return;
+    }
+    needPostProcess = on;
+    ITargetPipelines* pipelines = registry.GetTargetPipelines();
+    if (!on) {
+        if (pipelines != nullptr) {
+            pipelines->RemoveTargetPipeline(pipelineName);
+        }
+        pipelineName.clear();
+        return;
+    }
+    static std::atomic<uint32_t> nextPipeline{0};
+    pipelineName = "_auto_insert_pipeline_name_" + std::to_string(nextPipeline.fetch_add(1));
+    if (pipelines != nullptr) {
+        pipelines->AddTargetPipeline(pipelineName, this);
+    }
+}
+
+ITexture* RenderTarget::GetCopyTexture() {
+    device::ZuboDevice* device = registry.GetOwner().GetDevice();
+    if (device == nullptr || !deviceTarget || device->GetRenderTarget() != deviceTarget.Get()) {
+        return nullptr;
+    }
+    if (copyTexture == nullptr) {
+        ITargetTextureFactory* factory = registry.GetTextureFactory();
+        if (factory == nullptr || colorSurfaces.empty() || !colorSurfaces[0]) {
+            return nullptr;
+        }
+        copyTexture = factory->CreateEmptyTexture(deviceTarget->GetWidth(), deviceTarget->GetHeight(),
+                                                  colorSurfaces[0]->GetFormat(), 1, 1);
+        if (copyTexture == nullptr) {
+            return nullptr;
+        }
+    }
+    CopyToTexture(copyTexture);
+    return copyTexture;
 }
 
 void RenderTarget::EndRender() { Resolve(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/i_render_manager.h"
+#include "engine/render/i_target_services.h"
 #include "engine/render/i_target_viewports.h"
 #include "engine/render/render_target.h"
 
@@ -47,6 +48,12 @@ public:
     void RestoreAll();
     void Clear();
 
+    // The managers the targets use once they exist; none means no copy textures and no chains.
+    void SetTextureFactory(ITargetTextureFactory* factory) { textureFactory = factory; }
+    ITargetTextureFactory* GetTextureFactory() const { return textureFactory; }
+    void SetTargetPipelines(ITargetPipelines* pipelines) { targetPipelines = pipelines; }
+    ITargetPipelines* GetTargetPipelines() const { return targetPipelines; }
+
     // The renderer's calls.
     void OnFrameStart() override { BeginFrame(); }
     void OnDeviceLost() override { ReleaseAll(); }
@@ -68,6 +75,8 @@ private:
     mutable std::recursive_mutex lock;
     std::map<uint8_t, std::unique_ptr<RenderTarget>> targets;
     RenderTarget* current = nullptr;
+    ITargetTextureFactory* textureFactory = nullptr;
+    ITargetPipelines* targetPipelines = nullptr;
 };
 
 }  // namespace zubo::render
