@@ -14,7 +14,6 @@ struct RenderOptions {
     utils::ZuboConfigItem<bool>& useD3D9;
     utils::ZuboConfigItem<bool>& enableStereo;
     utils::ZuboConfigItem<int>& renderQuality;
-    utils::ZuboConfigItem<bool>& enableBlendBuffer;
     utils::ZuboConfigItem<float>& redirectBufferScale;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/utils/log_front.h"
@@ -44,6 +45,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     if (!owner.Create(window, false, mode) && !owner.Create(window, true, mode)) {
         return false;
     }
+    redirectScale = GetRenderOptions().redirectBufferScale.value;
     owner.AddDeviceCallback(&deviceCallback);
     callbackRegistered = true;
     owner.UpdateAdapterDescription();
