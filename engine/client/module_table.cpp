@@ -3,13 +3,14 @@
 #include "engine/client/stand_in_module.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
+#include "engine/render/module/render_module.h"
 
 namespace zubo::client {
 namespace {
 
 // Entries marked "stand-in" hold a module that does nothing until its subsystem replaces it.
 constexpr ModuleTableEntry kModuleTable[] = {
-    {"render.dll", &GetStandInModule<1>, nullptr},  // stand-in
+    {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
     {"audio.dll", &GetStandInModule<3>, nullptr},                     // stand-in
     {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},       // stand-in

@@ -109,6 +109,27 @@ bool D3DDevice::CanSetMode(const RenderMode&) const {
     return true;
 }
 
+bool D3DDevice::SetDeviceMode(const device::DeviceMode& given) {
+    RenderMode asked;
+    asked.width = asked.backBufferWidth = given.backBufferWidth;
+    asked.height = asked.backBufferHeight = given.backBufferHeight;
+    asked.colorDepth = given.colorDepth;
+    asked.windowed = given.windowed;
+    asked.multisample = given.multisample;
+    asked.verticalSync = given.verticalSync;
+    return CanSetMode(asked);
+}
+
+const device::DeviceMode& D3DDevice::GetDeviceMode() {
+    reportedMode.backBufferWidth = mode.backBufferWidth != 0 ? mode.backBufferWidth : mode.width;
+    reportedMode.backBufferHeight = mode.backBufferHeight != 0 ? mode.backBufferHeight : mode.height;
+    reportedMode.colorDepth = mode.colorDepth;
+    reportedMode.windowed = mode.windowed;
+    reportedMode.multisample = mode.multisample;
+    reportedMode.verticalSync = mode.verticalSync;
+    return reportedMode;
+}
+
 bool D3DDevice::ChangeMode(const RenderMode& newMode) {
     if (newMode == mode && !lost) {
         return true;

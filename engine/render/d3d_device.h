@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/device/device_params.h"
+#include "engine/device/i_d3d_device.h"
 #include "engine/render/i_renderer.h"
+#include "engine/render/render_device_layer.h"
 #include "engine/render/render_viewport.h"
 
 namespace zubo::device {
@@ -50,11 +52,21 @@ struct DeviceAdapterInfo {
 };
 
 // The renderer's single owner of the rendering device: picks the back end, creates it on the
-// window, resets it after loss and tells the listeners.
-class D3DDevice {
+// window, resets it after loss and tells the listeners. The game reaches it as "ID3DDevice_1.2".
+class D3DDevice : public device::ID3DDevice {
 public:
     D3DDevice(const DeviceOwnerSettings& settings, std::unique_ptr<IDeviceBackEnds> backEnds);
-    ~D3DDevice();
+    ~D3DDevice() override;
+
+    // The owner of the process, made on first use from the render options and the engine's back
+    // ends; defined beside the back ends so that users of the render interfaces link none of them.
+    static D3DDevice& Instance();
+
+    // The game's names: SetDeviceMode is CanSetMode.
+    bool SetDeviceMode(const device::DeviceMode& mode) override;
+    const device::DeviceMode& GetDeviceMode() override;
+    device::IDeviceLayer* GetDeviceLayer() override { return &deviceLayer; }
+    RenderDeviceLayer& GetRenderDeviceLayer() { return deviceLayer; }
     D3DDevice(const D3DDevice&) = delete;
     D3DDevice& operator=(const D3DDevice&) = delete;
 
@@ -72,8 +84,8 @@ public:
     device::ZuboDevice* GetDevice() const { return device.get(); }
     bool IsLost() const { return lost; }
     bool Clear(uint32_t color, uint32_t flags, float depth);
-    void AddDeviceCallback(IDeviceCallback* callback);
-    void RemoveDeviceCallback(IDeviceCallback* callback);
+    void AddDeviceCallback(IDeviceCallback* callback) override;
+    void RemoveDeviceCallback(IDeviceCallback* callback) override;
     int32_t GetDeviceType() const { return deviceType; }
     const device::DeviceCaps& GetCaps() const;
 
@@ -91,6 +103,7 @@ public:
     void UpdateAdapterDescription();
     bool UsesRenderThread() const { return renderThread; }
     const device::DeviceParams& GetSwapChainParams() const { return swapChainParams; }
+    IDeviceBackEnds& GetBackEnds() { return *backEnds; }
 
 private:
     void MakeDevice();
@@ -113,6 +126,8 @@ private:
     mutable std::recursive_mutex callbackLock;
     std::vector<IDeviceCallback*> callbacks;
     uint8_t currentTargetId = 0;
+    device::DeviceMode reportedMode;
+    RenderDeviceLayer deviceLayer{*this};
 };
 
 }  // namespace zubo::render

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/i_render_operation.h"
+
 namespace zubo::utils {
 struct MemoryUsageEntry;
 }
@@ -65,13 +67,16 @@ protected:
 // A resource to create on the device before the load that needs it runs.
 class IDeviceResource;
 
+class ICustomStep;
 class IMaterial;
 class IMaterialGroup;
 class IMaterialGroupData;
 class IMaterialMgr;
 class IRenderTarget;
 class IShaderParam;
+class ISceneContext;
 class ITechnique;
+class RenderContext;
 class ITexture;
 class ITextureGroup;
 class ShaderMacro;
@@ -173,6 +178,20 @@ public:
     // of a file (scripts pass -1, 0, 0: load at once).
     virtual ITextureGroup* CreateTextureGroup(common::AsyncData* resource) = 0;
     virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t a, int32_t b, int32_t c) = 0;
+
+    // The frame's render steps. An entry of the kind draws its scene context into the target of
+    // the id (0: the default target) after applying the operations; it becomes the current one.
+    virtual void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,
+                               RenderOperationList* operations) = 0;
+    // A script's step drawn into the back buffer.
+    virtual void AddCustomStep(std::shared_ptr<ICustomStep> custom) = 0;
+    // Into the current entry's scene context; logs "Current RenderStep is NULL!" without one.
+    virtual void AddRenderContext(RenderContext* item) = 0;
+    virtual void RenderSteps() = 0;
+    virtual int32_t GetFrameValue() = 0;
+    // Keeps the object until the frame after next has run its steps; true.
+    virtual bool DeferRelease(std::shared_ptr<void> object) = 0;
+    virtual void ReleaseDeferred() = 0;
 };
 
 }  // namespace zubo::render

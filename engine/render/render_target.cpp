@@ -1,6 +1,9 @@
 #include "engine/render/render_target.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
 
 #include "engine/device/device_render_surface.h"
 #include "engine/device/device_render_target.h"
@@ -11,6 +14,8 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/zbimage/pixel_format_sizes.h"
 
 namespace zubo::render {
 namespace {
@@ -41,7 +46,9 @@ RenderTarget::RenderTarget(RenderTargetMgr& registry, uint8_t id, RenderTargetKi
     RecomputeClearFlags();
 }
 
+// A target that goes must not stay behind in the post-process pipeline.
 RenderTarget::~RenderTarget() {
+    SetNeedPostProcess(false);
     ReleaseResources();
     ReleaseDepthTexture();
 }
@@ -230,6 +237,50 @@ bool RenderTarget::ReleaseDepth() {
 void RenderTarget::ReleaseResources() {
     dirty = true;
     DropDeviceObjects();
+    if (copyTexture != nullptr) {
+        copyTexture->Release();
+        copyTexture = nullptr;
+    }
+}
+
+void RenderTarget::SetNeedPostProcess(bool on) {
+    if (on == needPostProcess) {
+        return;
+    }
+    needPostProcess = on;
+    ITargetPipelines* pipelines = registry.GetTargetPipelines();
+    if (!on) {
+        if (pipelines != nullptr) {
+            pipelines->RemoveTargetPipeline(pipelineName);
+        }
+        pipelineName.clear();
+        return;
+    }
+    static std::atomic<uint32_t> nextPipeline{0};
+    pipelineName = "_auto_insert_pipeline_name_" + std::to_string(nextPipeline.fetch_add(1));
+    if (pipelines != nullptr) {
+        pipelines->AddTargetPipeline(pipelineName, this);
+    }
+}
+
+ITexture* RenderTarget::GetCopyTexture() {
+    device::ZuboDevice* device = registry.GetOwner().GetDevice();
+    if (device == nullptr || !deviceTarget || device->GetRenderTarget() != deviceTarget.Get()) {
+        return nullptr;
+    }
+    if (copyTexture == nullptr) {
+        ITargetTextureFactory* factory = registry.GetTextureFactory();
+        if (factory == nullptr || colorSurfaces.empty() || !colorSurfaces[0]) {
+            return nullptr;
+        }
+        copyTexture = factory->CreateEmptyTexture(deviceTarget->GetWidth(), deviceTarget->GetHeight(),
+                                                  colorSurfaces[0]->GetFormat(), 1, 1);
+        if (copyTexture == nullptr) {
+            return nullptr;
+        }
+    }
+    CopyToTexture(copyTexture);
+    return copyTexture;
 }
 
 void RenderTarget::EndRender() { Resolve(); }
@@ -256,6 +307,56 @@ void RenderTarget::CopyToTexture(ITexture* texture) {
 void RenderTarget::BeginFrame() {
     clearState = kNotCleared;
     appliedThisFrame = false;
+}
+
+uint64_t RenderTarget::GetMemorySize() const {
+    uint64_t bytes = 0;
+    for (const SurfaceRef& surface : colorSurfaces) {
+        if (surface) {
+            bytes += image::GetImageDataSize(surface->GetFormat(), surface->GetWidth(), surface->GetHeight(), 0);
+        }
+    }
+    if (depthSurface) {
+        bytes +=
+            image::GetImageDataSize(depthSurface->GetFormat(), depthSurface->GetWidth(), depthSurface->GetHeight(), 0);
+    }
+    return bytes;
+}
+
+// The depth surface's format goes under its own name: a second "format" would replace the colour one.
+void RenderTarget::Dump(utils::IXmlDoc& report) {
+    utils::IXmlDoc* record = report.AddChild("RenderTarget");
+    if (record == nullptr) {
+        return;
+    }
+    const float kilobytes = static_cast<float>(GetMemorySize()) * (1.0f / 1024.0f);
+    char size[64];
+    std::snprintf(size, sizeof(size), "%f (KB)", kilobytes);
+    const int32_t number = id;
+    const int32_t state = clearState;
+    const int32_t viewWidth = static_cast<int32_t>(viewport.width);
+    const int32_t viewHeight = static_cast<int32_t>(viewport.height);
+    const uint32_t depthHandle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(depthSurface.Get()));
+    record->SetAttrString("", "name", name.c_str());
+    record->SetAttrString("", "size", size);
+    record->SetAttrInt("", "id", &number);
+    record->SetAttrString("", "type",
+                          shadowMap ? "shadowmap_target" : RenderTargetKindName(static_cast<uint32_t>(kind)));
+    record->SetAttrString("", "format",
+                          colorSurfaces.empty() || !colorSurfaces[0]
+                              ? ""
+                              : image::GetPixelFormatName(colorSurfaces[0]->GetFormat()).c_str());
+    record->SetAttrInt("", "clear_state", &state);
+    record->SetAttrInt("", "width", &viewWidth);
+    record->SetAttrInt("", "height", &viewHeight);
+    record->SetAttrUInt("", "depth_surface", &depthHandle);
+    if (depthSurface) {
+        record->SetAttrString("", "depth_format", image::GetPixelFormatName(depthSurface->GetFormat()).c_str());
+    } else {
+        record->SetAttrString("", "depth_format", "0");
+    }
+    DumpExtra(*record);
+    record->Release();
 }
 
 }  // namespace zubo::render

@@ -16,6 +16,10 @@ class DeviceRenderSurface;
 class DeviceRenderTarget;
 }  // namespace zubo::device
 
+namespace zubo::utils {
+class IXmlDoc;
+}
+
 namespace zubo::render {
 
 class RenderTargetMgr;
@@ -94,8 +98,22 @@ public:
     // Copies the target into the texture when it is the device's current target.
     void CopyToTexture(ITexture* texture);
     void BeginFrame();
+    // The target's own post-process chain, registered under a name of its own while on.
+    void SetNeedPostProcess(bool on);
+    bool NeedPostProcess() const { return needPostProcess; }
+    const std::string& GetPipelineName() const { return pipelineName; }
+    // A copy of the target while it is the device's current one; null otherwise or when no texture
+    // can be made.
+    ITexture* GetCopyTexture();
+    // Bytes of the colour surfaces and the depth surface.
+    uint64_t GetMemorySize() const;
+    // Appends one "RenderTarget" record to the report node.
+    void Dump(utils::IXmlDoc& report);
 
 protected:
+    // What a kind adds to its record.
+    virtual void DumpExtra(utils::IXmlDoc&) {}
+
     void DropDeviceObjects();
     void RecomputeClearFlags();
     void ReleaseDepthTexture();
@@ -123,6 +141,9 @@ protected:
     image::PixelFormat depthFormat;
     uint32_t width = 0;
     uint32_t height = 0;
+    ITexture* copyTexture = nullptr;
+    bool needPostProcess = false;
+    std::string pipelineName;
 };
 
 }  // namespace zubo::render

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/render/i_render_manager.h"
+#include "engine/render/i_target_services.h"
 #include "engine/render/i_target_viewports.h"
 #include "engine/render/render_target.h"
 
@@ -16,7 +18,7 @@ class ITexture;
 
 // The registry of numbered render targets: it makes, owns and releases them. Every operation
 // takes its lock.
-class RenderTargetMgr : public ITargetViewports {
+class RenderTargetMgr : public ITargetViewports, public IRenderManager {
 public:
     explicit RenderTargetMgr(D3DDevice& owner);
     ~RenderTargetMgr();
@@ -46,6 +48,18 @@ public:
     void RestoreAll();
     void Clear();
 
+    // The managers the targets use once they exist; none means no copy textures and no chains.
+    void SetTextureFactory(ITargetTextureFactory* factory) { textureFactory = factory; }
+    ITargetTextureFactory* GetTextureFactory() const { return textureFactory; }
+    void SetTargetPipelines(ITargetPipelines* pipelines) { targetPipelines = pipelines; }
+    ITargetPipelines* GetTargetPipelines() const { return targetPipelines; }
+
+    // The renderer's calls.
+    void OnFrameStart() override { BeginFrame(); }
+    void OnDeviceLost() override { ReleaseAll(); }
+    void OnDeviceReset() override { RestoreAll(); }
+    void Shutdown() override { Clear(); }
+
     // The target applied last.
     RenderTarget* GetCurrentTarget() const { return current; }
     void SetCurrentTarget(RenderTarget* target) { current = target; }
@@ -61,6 +75,8 @@ private:
     mutable std::recursive_mutex lock;
     std::map<uint8_t, std::unique_ptr<RenderTarget>> targets;
     RenderTarget* current = nullptr;
+    ITargetTextureFactory* textureFactory = nullptr;
+    ITargetPipelines* targetPipelines = nullptr;
 };
 
 }  // namespace zubo::render

@@ -7,6 +7,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/utils/i_xml_doc.h"
 
 namespace zubo::render {
 
@@ -68,6 +69,11 @@ void RenderTargetTexture::UpdateSize() {
     const device::DeviceTexture* texture = renderTexture->GetDeviceTexture();
     width = texture != nullptr ? texture->GetWidth() : 0;
     height = texture != nullptr ? texture->GetHeight() : 0;
+}
+
+void RenderTargetTexture::DumpExtra(utils::IXmlDoc& record) {
+    record.SetAttrString("", "rt_tex", renderTexture != nullptr ? renderTexture->GetName() : "");
+    record.SetAttrString("", "dest_tex", destination != nullptr ? destination->GetName() : "");
 }
 
 }  // namespace zubo::render

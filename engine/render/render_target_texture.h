@@ -17,6 +17,9 @@ public:
     void EndRender() override;
     void UpdateSize() override;
 
+protected:
+    void DumpExtra(utils::IXmlDoc& record) override;
+
 private:
     ITexture* renderTexture;
     ITexture* destination;

@@ -1,12 +1,15 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/device/device_records.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/utils/log_front.h"
@@ -16,6 +19,9 @@ namespace {
 
 constexpr int32_t kFrameLogLevel = 30;
 
+// Starts above the device's "nothing uploaded yet" stamp of 0, so the first refill is uploaded.
+std::atomic<int32_t> g_nextGlobalParamStamp{1};
+
 bool HoldsClearOperation(const RenderOperationList* operations) {
     return operations != nullptr && std::any_of(operations->begin(), operations->end(), [](IRenderOperation* op) {
                return op->GetKind() == kClearRenderTargetOp;
@@ -24,7 +30,10 @@ bool HoldsClearOperation(const RenderOperationList* operations) {
 
 }  // namespace
 
-Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets) : owner(owner), targets(targets) {}
+Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker)
+    : owner(owner), targets(targets), tracker(tracker) {
+    managers.Set(RenderManagerRole::RenderTargets, &targets);
+}
 
 Renderer::~Renderer() {
     if (callbackRegistered) {
@@ -36,6 +45,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     if (!owner.Create(window, false, mode) && !owner.Create(window, true, mode)) {
         return false;
     }
+    redirectScale = GetRenderOptions().redirectBufferScale.value;
     owner.AddDeviceCallback(&deviceCallback);
     callbackRegistered = true;
     owner.UpdateAdapterDescription();
@@ -45,7 +55,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
 }
 
 void Renderer::Shutdown() {
-    targets.Clear();
+    managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
     if (callbackRegistered) {
         owner.RemoveDeviceCallback(&deviceCallback);
         callbackRegistered = false;
@@ -77,7 +87,7 @@ int32_t Renderer::SetRenderMode(const RenderMode& given) {
     owner.UpdateAdapterDescription();
     owner.SetViewport(
         Viewport{0, 0, static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height), 0.0f, 1.0f});
-    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+    if (RenderTarget* back = BackBuffer()) {
         back->SetViewport(owner.GetViewport());
         back->Apply();
     }
@@ -85,10 +95,34 @@ int32_t Renderer::SetRenderMode(const RenderMode& given) {
     return 0;
 }
 
+RenderTarget* Renderer::BackBuffer() { return targets.GetTarget(kBackBufferTargetId); }
+
 void Renderer::ClearBackBuffer(uint32_t flags) {
-    const RenderTarget* back = targets.GetTarget(kBackBufferTargetId);
+    const RenderTarget* back = BackBuffer();
     owner.Clear(back != nullptr ? back->GetClearColor().argb : 0xFF000000, flags, 1.0f);
 }
+
+int32_t Renderer::SetFrameValue(int32_t value) {
+    frameValue = value;
+    return frameValue;
+}
+
+void Renderer::SetRedirectScale(float scale, bool) {
+    common::LogMessage(kFrameLogLevel, "!!!!!!!!!!!! set redirect scale from %f to %f", redirectScale, scale);
+    redirectScale = scale;
+}
+
+int32_t Renderer::GetDeviceType() { return owner.GetDeviceType(); }
+
+void Renderer::SetRenderQuality(int32_t quality) { renderQuality = quality; }
+
+void Renderer::StampGlobalParameters() {
+    if (device::ZuboDevice* device = owner.GetDevice()) {
+        device->globalParamStamp = g_nextGlobalParamStamp.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+int32_t Renderer::DrawText() { return 0; }
 
 bool Renderer::BeginFrame() {
     owner.CheckDevice();
@@ -101,7 +135,7 @@ bool Renderer::BeginFrame() {
     currentEntry = nullptr;
     defaultTargetId = kBackBufferTargetId;
     entries.clear();
-    targets.BeginFrame();
+    managers.Run(RenderManagerSet::FrameStartOrder(), &IRenderManager::OnFrameStart);
     return true;
 }
 
@@ -202,6 +236,7 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
 }
 
 void Renderer::RenderSteps() {
+    managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
     for (Entry& entry : entries) {
         RunEntry(entry, prepared);
@@ -211,34 +246,64 @@ void Renderer::RenderSteps() {
     defaultTargetId = kBackBufferTargetId;
 }
 
-bool Renderer::RenderFrame() {
+bool Renderer::PrepareFrameDrawing() {
     owner.CheckDevice();
     if (owner.IsLost()) {
         return false;
     }
     ReleaseDeferred();
     targets.FlushSwapChainClears();
-    if (RenderTarget* back = targets.GetTarget(kBackBufferTargetId)) {
+    // One wait per displayed frame: with the render thread, at most two frames run ahead of it.
+    device::WaitFrameSemaphore();
+    frameWaited = true;
+    return true;
+}
+
+std::vector<ISceneContext*> Renderer::MainSceneContexts() const {
+    std::vector<ISceneContext*> out;
+    for (const Entry& entry : entries) {
+        if (entry.kind == 0 && entry.sceneContext != nullptr) {
+            out.push_back(entry.sceneContext);
+        }
+    }
+    return out;
+}
+
+void Renderer::FinishFrameDrawing() { managers.Run(RenderManagerSet::StepsDoneOrder(), &IRenderManager::OnStepsDone); }
+
+bool Renderer::RenderFrame() {
+    if (!PrepareFrameDrawing()) {
+        return false;
+    }
+    if (RenderTarget* back = BackBuffer()) {
         back->Apply();
     }
     RenderSteps();
+    FinishFrameDrawing();
     return true;
 }
 
 void Renderer::EndFrame() {
     owner.ClearBeginFramePending();
     currentStep = &defaultStep;
+    managers.Run(RenderManagerSet::FrameEndOrder(), &IRenderManager::OnFrameEnd);
 }
 
 void Renderer::Present() {
-    if (owner.IsLost()) {
-        return;
+    if (!owner.IsLost()) {
+        if (device::ZuboDevice* device = owner.GetDevice()) {
+            // Ending the frame binds the back buffer again: the owner's id must say so, or the next
+            // frame's first target with the old id would not be bound.
+            device->EndFrame();
+            owner.SetCurrentTargetId(kBackBufferTargetId);
+        }
     }
-    if (device::ZuboDevice* device = owner.GetDevice()) {
-        // Ending the frame binds the back buffer again: the owner's id must say so, or the next
-        // frame's first target with the old id would not be bound.
-        device->EndFrame();
-        owner.SetCurrentTargetId(kBackBufferTargetId);
+    if (frameWaited) {
+        frameWaited = false;
+        tracker.CloseFrame();
+        if (owner.UsesRenderThread()) {
+            owner.GetRenderDeviceLayer().CountFrame();
+        }
     }
 }
 
@@ -252,8 +317,12 @@ bool Renderer::DeferRelease(std::shared_ptr<void> object) {
 // After a flip the current list is the one filled two frames ago.
 void Renderer::ReleaseDeferred() { deferred[frameIndex].clear(); }
 
-void Renderer::DeviceCallback::OnDeviceLost() { renderer.targets.ReleaseAll(); }
+void Renderer::DeviceCallback::OnDeviceLost() {
+    renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
+}
 
-void Renderer::DeviceCallback::OnDeviceRestored() { renderer.targets.RestoreAll(); }
+void Renderer::DeviceCallback::OnDeviceRestored() {
+    renderer.managers.Run(RenderManagerSet::DeviceResetOrder(), &IRenderManager::OnDeviceReset);
+}
 
 }  // namespace zubo::render

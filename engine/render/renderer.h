@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/i_renderer.h"
+#include "engine/render/frame_tracker.h"
+#include "engine/render/pending_renderer_services.h"
+#include "engine/render/quality_tables.h"
+#include "engine/render/render_manager_set.h"
 #include "engine/render/render_step.h"
 #include "engine/render/ui_render_step.h"
 
@@ -18,33 +21,60 @@ class RenderTarget;
 class RenderTargetMgr;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
-// and reset handling and the deferred release of objects the frame may still draw with.
-class Renderer {
+// and reset handling and the deferred release of objects the frame may still draw with. The game
+// reaches it as "IRenderer_1.49" under its own names of the frame operations.
+class Renderer : public PendingRendererServices {
 public:
-    Renderer(D3DDevice& owner, RenderTargetMgr& targets);
-    ~Renderer();
+    Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker = FrameTracker::Get());
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool Init(void* window, const RenderMode& mode);
+    bool Init(void* window, const RenderMode& mode) override;
     // 0 on success, -1 when the mode cannot be set (the old one stays).
-    int32_t SetRenderMode(const RenderMode& mode);
+    int32_t SetRenderMode(const RenderMode& mode) override;
     void Shutdown();
 
-    bool BeginFrame();
-    void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext, RenderOperationList* operations);
-    void AddCustomStep(std::shared_ptr<ICustomStep> custom);
-    void AddRenderContext(RenderContext* item);
+    // The game's names of the frame: CheckDevice is BeginFrame, SetStage SetRenderTarget,
+    // PostProcess DrawText, FlipFrameParity FlipFrameIndex, FinishFrame RenderFrame.
+    bool CheckDevice() override { return BeginFrame(); }
+    bool SetStage(uint32_t stage) override { return SetRenderTarget(static_cast<uint8_t>(stage)); }
+    int32_t PostProcess() override { return DrawText(); }
+    void FlipFrameParity() override { FlipFrameIndex(); }
+    int32_t FinishFrame() override { return RenderFrame() ? 1 : 0; }
+    // The context lives with the device (or its render thread); the main thread never rebinds it.
+    bool NeedsContextRebind() override { return false; }
+    int32_t SetFrameValue(int32_t value) override;
+    int32_t GetFrameValue() override { return frameValue; }
+    void SetRedirectScale(float scale, bool rebuild) override;
+    float GetRedirectScale() const { return redirectScale; }
+    int32_t GetDeviceType() override;
+
+    virtual bool BeginFrame();
+    void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,
+                       RenderOperationList* operations) override;
+    void AddCustomStep(std::shared_ptr<ICustomStep> custom) override;
+    void AddRenderContext(RenderContext* item) override;
     // The default target of later entries; false when no target has the id.
     bool SetRenderTarget(uint8_t id);
-    void RenderSteps();
-    bool RenderFrame();
-    void EndFrame();
-    void Present();
+    // Flushes the frame's queued text; 0.
+    int32_t DrawText();
+    void RenderSteps() override;
+    virtual bool RenderFrame();
+    void EndFrame() override;
+    void Present() override;
     void FlipFrameIndex();
     // Keeps the object until two frames later, after that frame's steps have run.
-    bool DeferRelease(std::shared_ptr<void> object);
-    void ReleaseDeferred();
+    bool DeferRelease(std::shared_ptr<void> object) override;
+    void ReleaseDeferred() override;
+
+    void SetRenderQuality(int32_t quality);
+    int32_t GetRenderQuality() const { return renderQuality; }
+    QualityTables& GetQualityTables() { return qualityTables; }
+    // The managers the frame, loss, reset and shut-down call; the render targets are filled in.
+    RenderManagerSet& GetManagers() { return managers; }
+    // Called each time the global shader parameters are refilled: the device uploads them again.
+    void StampGlobalParameters();
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
@@ -70,8 +100,21 @@ private:
 
     RenderStep* BuiltInStep(uint32_t kind);
     void RunEntry(Entry& entry, bool& prepared);
-    void ClearBackBuffer(uint32_t flags);
 
+protected:
+    void ClearBackBuffer(uint32_t flags);
+    // Checks the device, releases what the frame before last deferred, clears the swap chains that
+    // asked for it and waits for the render thread's frame; false when lost.
+    bool PrepareFrameDrawing();
+    // The scene contexts of the frame's main-scene entries, in registration order.
+    std::vector<ISceneContext*> MainSceneContexts() const;
+    void FinishFrameDrawing();
+    // The back-buffer target, or null before Init.
+    RenderTarget* BackBuffer();
+    D3DDevice& GetOwner() { return owner; }
+    RenderTargetMgr& GetTargets() { return targets; }
+
+private:
     // Objects deferred in a frame are released when the frame index comes round to their list
     // again, two flips later.
     static constexpr size_t kDeferredLists = 3;
@@ -92,6 +135,15 @@ private:
     std::array<std::vector<std::shared_ptr<void>>, kDeferredLists> deferred;
     size_t frameIndex = 0;
     bool callbackRegistered = false;
+    FrameTracker& tracker;
+    // Set once RenderFrame waited for the render thread: Present then hands the frame over, so that
+    // every wait gets its delimiter even when the device is lost in between.
+    bool frameWaited = false;
+    int32_t frameValue = 0;
+    float redirectScale = 1.0f;
+    int32_t renderQuality = 1;
+    QualityTables qualityTables;
+    RenderManagerSet managers;
 };
 
 }  // namespace zubo::render

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/i_renderer.h"
@@ -52,6 +53,13 @@ public:
     }
     void SetRedirectScale(float, bool) override {}
     int32_t GetDeviceType() override { return kDeviceGL; }
+    void AddRenderStep(uint32_t, uint8_t, render::ISceneContext*, render::RenderOperationList*) override {}
+    void AddCustomStep(std::shared_ptr<render::ICustomStep>) override {}
+    void AddRenderContext(render::RenderContext*) override {}
+    void RenderSteps() override {}
+    int32_t GetFrameValue() override { return 0; }
+    bool DeferRelease(std::shared_ptr<void>) override { return true; }
+    void ReleaseDeferred() override {}
     render::IMaterial* LoadMaterial(const char*) override { return nullptr; }
     render::IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
     render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override { return nullptr; }

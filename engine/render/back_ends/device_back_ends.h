@@ -10,6 +10,8 @@ public:
     std::unique_ptr<device::ZuboDevice> MakeD3D9() override;
     std::unique_ptr<device::ZuboDevice> MakeOpenGL() override;
     std::unique_ptr<device::ZuboDevice> WrapForRenderThread(std::unique_ptr<device::ZuboDevice> device) override;
+    uint32_t GetCurrentContext() override;
+    void MakeCurrent(uint32_t context) override;
 };
 
 }  // namespace zubo::render

@@ -409,6 +409,13 @@ public:
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void SetRedirectScale(float, bool) override {}
     int32_t GetDeviceType() override { return kDeviceGL; }
+    void AddRenderStep(uint32_t, uint8_t, ISceneContext*, RenderOperationList*) override {}
+    void AddCustomStep(std::shared_ptr<ICustomStep>) override {}
+    void AddRenderContext(RenderContext*) override {}
+    void RenderSteps() override {}
+    int32_t GetFrameValue() override { return 0; }
+    bool DeferRelease(std::shared_ptr<void>) override { return true; }
+    void ReleaseDeferred() override {}
 
     void DestroyMaterialGroup(IMaterialGroup* group) override {
         ++destroyedGroups;

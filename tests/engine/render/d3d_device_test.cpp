@@ -192,5 +192,52 @@ TEST(D3DDevice, CheckCapsComparesTheMinimums) {
     EXPECT_FALSE(owner.owner->CheckCaps(requirement));
 }
 
+// The game's view: SetDeviceMode only asks, GetDeviceMode reports the mode in force.
+TEST(D3DDevice, TheGameAsksForModesThroughItsInterface) {
+    Owner owner;
+    device::ID3DDevice& game = *owner.owner;
+    device::DeviceMode asked;
+    asked.backBufferWidth = 1024;
+    asked.backBufferHeight = 768;
+    asked.colorDepth = 32;
+    {
+        zubo::testing::EngineWideLog log;
+        EXPECT_FALSE(game.SetDeviceMode(asked));
+        EXPECT_TRUE(log.Contains("Cannot set d3d-device mode! Device is lost!"));
+    }
+    ASSERT_TRUE(owner.owner->Create(nullptr, false, Mode(640, 480)));
+    owner.Device().log->Clear();
+    EXPECT_TRUE(game.SetDeviceMode(asked));
+    const device::DeviceMode& reported = game.GetDeviceMode();
+    EXPECT_EQ(reported.backBufferWidth, 640);
+    EXPECT_EQ(reported.backBufferHeight, 480);
+    EXPECT_EQ(reported.colorDepth, 32);
+    EXPECT_EQ(owner.Device().log->Count("ResetDevice"), 0u);
+
+    std::vector<std::string> journal;
+    RecordingCallback callback(journal, "game");
+    game.AddDeviceCallback(&callback);
+    EXPECT_TRUE(owner.owner->Reset());
+    game.RemoveDeviceCallback(&callback);
+    EXPECT_TRUE(owner.owner->Reset());
+    EXPECT_EQ(journal, (std::vector<std::string>{"game lost", "game reset"}));
+}
+
+TEST(D3DDevice, TheDeviceLayerServesOcclusionPauseAndContexts) {
+    Owner owner;
+    ASSERT_TRUE(owner.owner->Create(nullptr, false, Mode(640, 480)));
+    device::IDeviceLayer& layer = *owner.owner->GetDeviceLayer();
+    owner.Device().answers.occlusionResult = 42;
+    EXPECT_EQ(layer.GetOcclusionCount(), 0u);
+    EXPECT_TRUE(layer.EnableOcclusionStats(true));
+    EXPECT_EQ(owner.Device().log->Count("SetQueryFlag"), 1u);
+    EXPECT_EQ(layer.GetOcclusionCount(), 42u);
+    // Without the render thread there is nothing to wait for.
+    layer.PauseRenderThread();
+    layer.MakeCurrent(3);
+    EXPECT_EQ(layer.GetCurrentContext(), 3u);
+    EXPECT_EQ(owner.backEnds.made->back(), "context 3");
+}
+
 }  // namespace
 }  // namespace zubo::render

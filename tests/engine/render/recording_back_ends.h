@@ -28,6 +28,12 @@ public:
         made->push_back("proxy");
         return device;
     }
+    uint32_t GetCurrentContext() override { return currentContext; }
+    void MakeCurrent(uint32_t context) override {
+        made->push_back("context " + std::to_string(context));
+        currentContext = context;
+    }
+    uint32_t currentContext = 0;
 
 private:
     std::unique_ptr<device::ZuboDevice> Make(const char* kind, int type) {

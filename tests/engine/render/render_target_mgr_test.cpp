@@ -13,6 +13,8 @@
 #include "engine/render/i_texture.h"
 #include "recording_back_ends.h"
 #include "tests/support/null_texture.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -262,6 +264,91 @@ TEST(RenderTargetMgr, ResolveKeepsTheOwnerAndTheDeviceInStep) {
     // Applying the back buffer afterwards really rebinds it.
     fixture.registry->GetTarget(kBackBufferTargetId)->Apply();
     EXPECT_EQ(fixture.Device().GetRenderTarget(), nullptr);
+}
+
+// 32 x 32 A8R8G8B8 colour (4096 bytes) and D24S8 depth (4096 bytes): 8 KB.
+TEST(RenderTargetMgr, MemorySizeAndDumpRecord) {
+    TargetFixture fixture;
+    TestTexture* texture = fixture.MakeTexture(32);
+    RenderTarget* target = fixture.registry->CreateTarget("glow", texture, nullptr, image::PixelFormat::D24S8, 0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetMemorySize(), 8192u);
+
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Renderer"));
+    target->Dump(*report.Get());
+    const std::string text = report->ToText();
+    for (const char* attribute :
+         {"name=\"glow\"", "size=\"8.000000 (KB)\"", "type=\"TEXTURE\"", "format=\"A8R8G8B8\"", "width=\"32\"",
+          "height=\"32\"", "depth_format=\"D24S8\"", "rt_tex=\"test\"", "dest_tex=\"test\""}) {
+        EXPECT_NE(text.find(attribute), std::string::npos) << attribute << "\n" << text;
+    }
+    EXPECT_NE(text.find("<RenderTarget "), std::string::npos) << text;
+}
+
+class RecordingPipelines : public ITargetPipelines {
+public:
+    void AddTargetPipeline(const std::string& name, RenderTarget*) override { journal.push_back("add " + name); }
+    void RemoveTargetPipeline(const std::string& name) override { journal.push_back("remove " + name); }
+    std::vector<std::string> journal;
+};
+
+// Names carry a process-wide running number; a target that goes takes its chain with it.
+TEST(RenderTargetMgr, TargetsRegisterTheirOwnPostProcessChains) {
+    TargetFixture fixture;
+    RecordingPipelines pipelines;
+    fixture.registry->SetTargetPipelines(&pipelines);
+    RenderTarget* first = fixture.registry->CreateTarget("a", fixture.MakeTexture(16), nullptr, {}, 0);
+    RenderTarget* second = fixture.registry->CreateTarget("b", fixture.MakeTexture(16), nullptr, {}, 0);
+    first->SetNeedPostProcess(true);
+    first->SetNeedPostProcess(true);
+    second->SetNeedPostProcess(true);
+    ASSERT_EQ(pipelines.journal.size(), 2u);
+    const std::string firstName = first->GetPipelineName();
+    ASSERT_EQ(firstName.rfind("_auto_insert_pipeline_name_", 0), 0u);
+    const int number = std::stoi(firstName.substr(27));
+    EXPECT_EQ(second->GetPipelineName(), "_auto_insert_pipeline_name_" + std::to_string(number + 1));
+    first->SetNeedPostProcess(false);
+    EXPECT_FALSE(first->NeedPostProcess());
+    EXPECT_TRUE(first->GetPipelineName().empty());
+    const std::string secondName = second->GetPipelineName();
+    fixture.registry->ReleaseTarget(second->GetId());
+    EXPECT_EQ(pipelines.journal, (std::vector<std::string>{"add " + firstName, "add " + secondName,
+                                                           "remove " + firstName, "remove " + secondName}));
+}
+
+class RecordingTextureFactory : public ITargetTextureFactory {
+public:
+    explicit RecordingTextureFactory(TargetFixture& fixture) : fixture(fixture) {}
+    ITexture* CreateEmptyTexture(uint32_t width, uint32_t height, image::PixelFormat format, uint32_t levels,
+                                 uint32_t flag) override {
+        made.push_back(std::to_string(width) + "x" + std::to_string(height) + " " + image::GetPixelFormatName(format) +
+                       " " + std::to_string(levels) + " " + std::to_string(flag));
+        return fixture.MakeTexture(width);
+    }
+    TargetFixture& fixture;
+    std::vector<std::string> made;
+};
+
+TEST(RenderTargetMgr, ACopyTextureIsMadeOnceAndOnlyForTheCurrentTarget) {
+    TargetFixture fixture;
+    RenderTarget* target = fixture.registry->CreateTarget("copied", fixture.MakeTexture(32), nullptr, {}, 0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetCopyTexture(), nullptr);
+    ASSERT_TRUE(target->Apply());
+    // Without a texture manager there is nothing to copy into.
+    EXPECT_EQ(target->GetCopyTexture(), nullptr);
+    RecordingTextureFactory factory(fixture);
+    fixture.registry->SetTextureFactory(&factory);
+    fixture.Device().log->Clear();
+    ITexture* copy = target->GetCopyTexture();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(target->GetCopyTexture(), copy);
+    EXPECT_EQ(factory.made, (std::vector<std::string>{"32x32 A8R8G8B8 1 1"}));
+    EXPECT_EQ(fixture.Device().log->Count("DoCopyTargetToTexture"), 2u);
+    fixture.registry->GetTarget(kBackBufferTargetId)->Apply();
+    EXPECT_EQ(target->GetCopyTexture(), nullptr);
+    fixture.registry->SetTextureFactory(nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
+#include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/stereo_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -29,11 +33,14 @@ public:
     bool QueueHasItems(uint32_t queue) override { return queue == 0x80 && overlay; }
     void DrawQueue(uint32_t queue) override { journal.push_back("draw " + std::to_string(queue)); }
     const math3d::Color32* GetBackgroundColor() override { return background ? &color : nullptr; }
+    void SetCamera(ICameraBase* given) override { camera = given; }
+    ICameraBase* GetCamera() override { return camera; }
 
     bool empty = false;
     bool overlay = false;
     bool background = false;
     math3d::Color32 color{0xFF102030};
+    ICameraBase* camera = nullptr;
 
 private:
     std::vector<std::string>& journal;
@@ -57,12 +64,16 @@ RenderMode FrameMode(int width, int height) {
 }
 
 struct FrameFixture {
-    FrameFixture() {
+    explicit FrameFixture(bool stereo = false) {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
         targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets);
+        if (stereo) {
+            renderer = std::make_unique<StereoRenderer>(*owner, *targets, tracker);
+        } else {
+            renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
+        }
         EXPECT_TRUE(renderer->Init(nullptr, FrameMode(640, 480)));
         EXPECT_EQ(renderer->SetRenderMode(FrameMode(640, 480)), 0);
         Device().log->Clear();
@@ -81,6 +92,8 @@ struct FrameFixture {
     }
 
     std::shared_ptr<std::vector<RecordingDevice*>> devices;
+    device::FrameScratchRing scratch{4096};
+    FrameTracker tracker{scratch};
     std::unique_ptr<D3DDevice> owner;
     std::unique_ptr<RenderTargetMgr> targets;
     std::unique_ptr<Renderer> renderer;
@@ -287,6 +300,193 @@ TEST(Renderer, ALostDeviceSkipsTheFrame) {
     EXPECT_EQ(fixture.Device().log->Count("DoEndFrame"), 0u);
     fixture.renderer->Shutdown();
     EXPECT_EQ(fixture.owner->GetDevice(), nullptr);
+}
+
+// Notes each call as "<hook> <role number>".
+class RecordingManager : public IRenderManager {
+public:
+    RecordingManager(std::vector<std::string>& journal, int role) : journal(journal), role(role) {}
+    void OnFrameStart() override { Note("start"); }
+    void OnFrameEnd() override { Note("end"); }
+    void FlushFrameData() override { Note("flush"); }
+    void OnStepsDone() override { Note("done"); }
+    void OnDeviceLost() override { Note("lost"); }
+    void OnDeviceReset() override { Note("reset"); }
+    void Shutdown() override { Note("shutdown"); }
+
+private:
+    void Note(const char* hook) { journal.push_back(std::string(hook) + " " + std::to_string(role)); }
+    std::vector<std::string>& journal;
+    int role;
+};
+
+// Every role but the render targets (which the renderer fills in) gets a recording manager.
+std::vector<std::unique_ptr<RecordingManager>> RecordAllManagers(Renderer& renderer,
+                                                                 std::vector<std::string>& journal) {
+    std::vector<std::unique_ptr<RecordingManager>> made;
+    for (int role = 0; role < static_cast<int>(RenderManagerRole::Count); ++role) {
+        if (role != static_cast<int>(RenderManagerRole::RenderTargets)) {
+            made.push_back(std::make_unique<RecordingManager>(journal, role));
+            renderer.GetManagers().Set(static_cast<RenderManagerRole>(role), made.back().get());
+        }
+    }
+    return made;
+}
+
+std::vector<std::string> Calls(const char* hook, std::vector<int> roles) {
+    std::vector<std::string> out;
+    for (int role : roles) {
+        out.push_back(std::string(hook) + " " + std::to_string(role));
+    }
+    return out;
+}
+
+// Roles by number: 0 post-process pipeline, 2 text drawer, 3 texture manager, 4 effect manager,
+// 5 depth-buffer step, 6 sky box, 7 primitives, 8 vertex buffers, 9 technique extensions,
+// 10 shadow maps, 11 planar mirrors, 12 instance data, 13 instance info, 14 GPU skin cache,
+// 15 material groups, 16 materials, 17 techniques, 18 texture-size cache.
+TEST(Renderer, ManagersAreCalledInTheFramesLossResetAndShutDownOrders) {
+    FrameFixture fixture;
+    std::vector<std::string> journal;
+    const auto managers = RecordAllManagers(*fixture.renderer, journal);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    EXPECT_EQ(journal, Calls("start", {2, 0, 8, 12, 13, 14}));
+    journal.clear();
+    fixture.renderer->FlipFrameIndex();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    std::vector<std::string> expected = Calls("flush", {8, 12});
+    for (const auto& call : Calls("done", {9, 0})) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(journal, expected);
+    journal.clear();
+    fixture.renderer->EndFrame();
+    EXPECT_EQ(journal, Calls("end", {2}));
+    fixture.renderer->Present();
+
+    journal.clear();
+    ASSERT_TRUE(fixture.owner->Reset());
+    expected = Calls("lost", {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    for (const auto& call : Calls("reset", {5, 7, 3, 0, 6, 9, 11, 10})) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(journal, expected);
+
+    journal.clear();
+    fixture.renderer->Shutdown();
+    EXPECT_EQ(journal, Calls("shutdown", {6, 0, 13, 9, 15, 16, 17, 4, 5, 3, 18, 8}));
+}
+
+// Notes the x of the camera's view translation each time its queues are prepared.
+class EyeScene : public RecordingScene {
+public:
+    using RecordingScene::RecordingScene;
+    void PrepareQueues() override {
+        eyes.push_back(static_cast<CameraBase*>(GetCamera())->GetViewMatrix().GetTranslation().x);
+    }
+    std::vector<float> eyes;
+};
+
+// The steps run once per eye, each in its half of the back buffer and with its eye's camera; the
+// back buffer is cleared before the left eye only.
+TEST(StereoRenderer, EachEyeDrawsItsHalfWithItsCamera) {
+    FrameFixture fixture(true);
+    EyeScene scene(fixture.journal);
+    CameraBase centre(DepthRange::ZeroToOne);
+    centre.SetPerspective(60.0f, 2.0f, 1.0f, 100.0f);
+    centre.SetViewMatrix(Matrix::MakeTranslation(10.0f, 0.0f, 0.0f));
+    scene.SetCamera(&centre);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(0, 0, &scene, nullptr);
+    fixture.Device().log->Clear();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    EXPECT_EQ(scene.eyes, (std::vector<float>{8.5f, 11.5f}));
+    EXPECT_EQ(scene.GetCamera(), &centre);
+    // Viewport changes and clears, in order: nothing clears once the right eye has begun.
+    std::vector<std::string> calls;
+    for (const auto& call : fixture.Device().log->Calls()) {
+        const std::string text = call.name == "Clear" ? "Clear" : call.args;
+        if ((call.name == "SetViewPort" || call.name == "Clear") && (calls.empty() || calls.back() != text)) {
+            calls.push_back(text);
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"0, 0, 640, 480, 0, 1", "Clear", "0, 0, 320, 480, 0, 1", "Clear",
+                                               "320, 0, 640, 480, 0, 1", "0, 0, 640, 480, 0, 1"}));
+    EXPECT_EQ(fixture.owner->GetViewport(), (Viewport{0, 0, 640, 480, 0.0f, 1.0f}));
+}
+
+// The game object's display step, through the renderer interface and the game's names.
+TEST(Renderer, TheGameDrivesTheFrameByItsOwnNames) {
+    FrameFixture fixture;
+    IRenderer& game = *fixture.renderer;
+    RecordingScene scene(fixture.journal);
+    ASSERT_TRUE(game.CheckDevice());
+    EXPECT_EQ(game.SetFrameValue(7), 7);
+    EXPECT_EQ(game.GetFrameValue(), 7);
+    game.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    EXPECT_FALSE(game.SetStage(5));
+    EXPECT_TRUE(game.SetStage(kBackBufferTargetId));
+    EXPECT_EQ(game.PostProcess(), 0);
+    game.FlipFrameParity();
+    EXPECT_EQ(game.FinishFrame(), 1);
+    game.EndFrame();
+    game.Present();
+    EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
+                                                              "DoSetRenderTarget", "DoEndFrame"}));
+    EXPECT_EQ(game.GetDeviceType(), IRenderer::kDeviceGL);
+    EXPECT_FALSE(game.NeedsContextRebind());
+}
+
+// Without a render thread each presented frame is handed over and consumed at once; a frame whose
+// drawing was skipped, or whose device was lost, hands nothing over.
+TEST(Renderer, EachPresentedFrameIsTrackedOnce) {
+    FrameFixture fixture;
+    bool freed = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        if (frame == 0) {
+            fixture.tracker.DeferFree([&freed] { freed = true; });
+            fixture.tracker.AddAllocatedBytes(100);
+        }
+        fixture.renderer->FlipFrameIndex();
+        ASSERT_TRUE(fixture.renderer->RenderFrame());
+        fixture.renderer->EndFrame();
+        fixture.renderer->Present();
+        EXPECT_TRUE(freed);
+    }
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->EndFrame();
+    EXPECT_EQ(fixture.tracker.GetProducedFrames(), 3u);
+    EXPECT_EQ(fixture.tracker.GetConsumedFrames(), 3u);
+    EXPECT_EQ(fixture.tracker.GetConsumedBytes(), 100u);
+
+    fixture.Device().answers.deviceState = device::DeviceState::Lost;
+    EXPECT_FALSE(fixture.renderer->CheckDevice());
+    EXPECT_EQ(fixture.renderer->FinishFrame(), 0);
+    fixture.renderer->Present();
+    EXPECT_EQ(fixture.tracker.GetProducedFrames(), 3u);
+}
+
+TEST(Renderer, EachRefillOfTheGlobalParametersGetsANewStamp) {
+    FrameFixture fixture;
+    device::ZuboDevice* device = fixture.owner->GetDevice();
+    // The device has uploaded nothing yet under stamp 0; the first refill must differ from it.
+    EXPECT_EQ(device->globalParamStamp, -1);
+    fixture.renderer->StampGlobalParameters();
+    const int32_t first = device->globalParamStamp;
+    EXPECT_GT(first, 0);
+    fixture.renderer->StampGlobalParameters();
+    EXPECT_EQ(device->globalParamStamp, first + 1);
+}
+
+TEST(Renderer, RedirectScaleAndQualityAreKept) {
+    FrameFixture fixture;
+    zubo::testing::EngineWideLog log;
+    fixture.renderer->SetRedirectScale(0.5f, true);
+    EXPECT_FLOAT_EQ(fixture.renderer->GetRedirectScale(), 0.5f);
+    EXPECT_TRUE(log.Contains("!!!!!!!!!!!! set redirect scale from 1.000000 to 0.500000"));
+    fixture.renderer->SetRenderQuality(3);
+    EXPECT_EQ(fixture.renderer->GetRenderQuality(), 3);
 }
 
 }  // namespace

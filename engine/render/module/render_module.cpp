@@ -1,0 +1,89 @@
+#include "engine/render/module/render_module.h"
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_file.h"
+#include "engine/game/i_res_file_system.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/render_options.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/render/stereo_renderer.h"
+#include "engine/utils/i_interface_mgr.h"
+#include "engine/utils/i_log.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/xml_doc_handle.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr int32_t kRenderChannel = 19;
+constexpr const char* kQualityDocument = "render_quality_setting/render_quality_setting.xml";
+
+}  // namespace
+
+RenderModule::RenderModule() = default;
+
+RenderModule::~RenderModule() = default;
+
+bool RenderModule::Init(IInterfaceMgr* registry) {
+    SetRenderConfigDocument(static_cast<utils::XmlDocHandle*>(registry->GetInterface("Config")));
+    D3DDevice& owner = D3DDevice::Instance();
+    if (renderer == nullptr) {
+        targets = std::make_unique<RenderTargetMgr>(owner);
+        if (GetRenderOptions().enableStereo.value) {
+            renderer = std::make_unique<StereoRenderer>(owner, *targets);
+        } else {
+            renderer = std::make_unique<Renderer>(owner, *targets);
+        }
+    }
+    registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
+    registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
+    FetchEngineInterfaces(registry);
+    if (auto* log = GetEngineInterface<common::ILog>(EngineInterface::kLog)) {
+        log->SetChannelName(kRenderChannel, "RENDER");
+    }
+    renderer->SetRenderQuality(GetRenderOptions().renderQuality.value);
+    if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
+        LoadQualityDocument(*files, *renderer);
+    }
+    return true;
+}
+
+bool RenderModule::Start(IInterfaceMgr*) { return true; }
+
+void RenderModule::Prerelease() {
+    if (renderer != nullptr) {
+        renderer->Shutdown();
+    }
+}
+
+void RenderModule::Release() {
+    renderer.reset();
+    targets.reset();
+    SetRenderConfigDocument(nullptr);
+}
+
+void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer) {
+    if (!files.Exists(kQualityDocument)) {
+        return;
+    }
+    game::IFile* file = files.Open(kQualityDocument, false);
+    if (file == nullptr) {
+        return;
+    }
+    utils::XmlDocHandle document;
+    const bool parsed = document.LoadBuffer(file->GetBuffer(), file->GetSize());
+    file->Release();
+    if (!parsed || document.Get() == nullptr) {
+        common::LogError("Failed to read %s!", kQualityDocument);
+        return;
+    }
+    renderer.GetQualityTables().Load(*document.Get());
+}
+
+IModule* GetRenderModule() {
+    static RenderModule module;
+    return &module;
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/game/i_module.h"
+
+namespace zubo::game {
+class IResFileSystem;
+}
+
+namespace zubo::render {
+
+class Renderer;
+class RenderTargetMgr;
+
+// The engine module "render.dll": makes the renderer on the device owner, publishes both, and
+// reads the render quality document.
+class RenderModule final : public IModule {
+public:
+    RenderModule();
+    ~RenderModule() override;
+
+    bool Init(IInterfaceMgr* registry) override;
+    bool Start(IInterfaceMgr* registry) override;
+    void Prerelease() override;
+    void Release() override;
+
+    Renderer* GetRenderer() const { return renderer.get(); }
+
+private:
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// The quality document, read into the renderer's tables when the file system has it.
+void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer);
+
+// The module's entry for the module table.
+IModule* GetRenderModule();
+
+}  // namespace zubo::render

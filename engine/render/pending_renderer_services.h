@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/render/i_renderer.h"
+
+namespace zubo::render {
+
+// The renderer services whose managers (text, screenshots, textures, materials, techniques, memory
+// reports) come with their own subsystems: until then each answers as the renderer does without
+// that manager, making nothing and counting nothing.
+class PendingRendererServices : public IRenderer {
+public:
+    void StartAfterInit() override {}
+    void StartBeforeInit() override {}
+    void SetCaptureSeries(bool) override {}
+    ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
+    IRenderResource* CreateDefaultResource() override { return nullptr; }
+    void AddDeviceResources(IDeviceResource* const*, size_t) override {}
+    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void DestroyMaterialGroup(IMaterialGroup*) override {}
+    void DestroyMaterialGroupData(IMaterialGroupData*) override {}
+    IMaterialMgr* GetMaterialMgr() override { return nullptr; }
+    IMaterial* CreateMaterialInstance(IMaterial*) override { return nullptr; }
+    IMaterial* CopyMaterial(IMaterial*) override { return nullptr; }
+    void BeginTechniqueRebuild() override {}
+    void EndTechniqueRebuild() override {}
+    IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
+    IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }
+    IMaterial* LoadMaterial(const char*) override { return nullptr; }
+    IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterial* CreateMaterialFromTechnique(ITechnique*) override { return nullptr; }
+    IMaterial* CloneMaterial(IMaterial*) override { return nullptr; }
+    IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData*) override { return nullptr; }
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,28 @@
+#include "engine/render/render_options.h"
+
+namespace zubo::render {
+namespace {
+
+using utils::ZuboConfigItem;
+
+constexpr const char* kNoDoc = utils::kUndocumentedOption;
+
+ZuboConfigItem<bool> g_enableRenderThread("render", "EnableRenderThread", false, kNoDoc);
+ZuboConfigItem<bool> g_useD3D9("render", "UseD3D9", false, kNoDoc);
+ZuboConfigItem<bool> g_enableStereo("render", "EnableStereo", false, kNoDoc);
+ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);
+ZuboConfigItem<float> g_redirectBufferScale("render", "RedirectBufferScale", 1.0f, kNoDoc);
+
+const RenderOptions kOptions{g_enableRenderThread, g_useD3D9, g_enableStereo, g_renderQuality, g_redirectBufferScale};
+
+utils::XmlDocHandle* g_config = nullptr;
+
+}  // namespace
+
+const RenderOptions& GetRenderOptions() { return kOptions; }
+
+void SetRenderConfigDocument(utils::XmlDocHandle* config) { g_config = config; }
+
+utils::XmlDocHandle* GetRenderConfigDocument() { return g_config; }
+
+}  // namespace zubo::render

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/utils/zubo_config_item.h"
+
+namespace zubo::utils {
+class XmlDocHandle;
+}
+
+namespace zubo::render {
+
+// The options of the section `render` that the device owner and the renderer read.
+struct RenderOptions {
+    utils::ZuboConfigItem<bool>& enableRenderThread;
+    utils::ZuboConfigItem<bool>& useD3D9;
+    utils::ZuboConfigItem<bool>& enableStereo;
+    utils::ZuboConfigItem<int>& renderQuality;
+    utils::ZuboConfigItem<float>& redirectBufferScale;
+};
+
+const RenderOptions& GetRenderOptions();
+
+// The configuration document ("Config") the owner writes its render-thread decision back into;
+// null while none is published.
+void SetRenderConfigDocument(utils::XmlDocHandle* config);
+utils::XmlDocHandle* GetRenderConfigDocument();
+
+}  // namespace zubo::render

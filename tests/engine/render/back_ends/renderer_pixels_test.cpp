@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/device/i_swap_chain.h"
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/device/render_states.h"
+#include "engine/device/render_thread/render_thread.h"
+#include "engine/device/zubo_device.h"
+#include "engine/math3d/color.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_operation_pool.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/render/stereo_renderer.h"
+#include "engine/device/device_buffers.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/vertex_layout.h"
+#include "engine/fx/param.h"
+#include "engine/fx/shader_source.h"
+#include "tests/engine/gl/device/gles2_draw_test_support.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
+#include "tests/engine/gl/gl_test_support.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr uint32_t kBackground = 0x336699;
+constexpr uint32_t kPatch = 0x20C040;
+
+// Keeps every presented frame it is handed.
+class KeptFrames : public device::ICaptureCallback {
+public:
+    void OnCapture(std::shared_ptr<image::Surface> surface) override {
+        std::lock_guard<std::mutex> guard(lock);
+        frames.push_back(std::move(surface));
+    }
+    std::vector<std::shared_ptr<image::Surface>> Frames() {
+        std::lock_guard<std::mutex> guard(lock);
+        return frames;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::shared_ptr<image::Surface>> frames;
+};
+
+// A scene with queues that hold nothing visible: the step runs, its operations draw.
+class QuietScene : public ISceneContext {
+public:
+    bool IsEmpty() override { return false; }
+    void AddRenderContext(RenderContext*) override {}
+    void PrepareQueues() override {}
+    bool QueueHasItems(uint32_t) override { return false; }
+    void DrawQueue(uint32_t) override {}
+    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase*) override {}
+    ICameraBase* GetCamera() override { return nullptr; }
+};
+
+class NoCustomDrawing : public ICustomStep {
+public:
+    void Render() override {}
+};
+
+RenderMode Mode(int width, int height) {
+    RenderMode mode;
+    mode.width = width;
+    mode.height = height;
+    mode.colorDepth = 32;
+    return mode;
+}
+
+// The capture's pixels as RGB bytes, top row first (it holds B, G, R, A).
+std::vector<uint8_t> Rgb(const image::Surface& surface) {
+    const uint8_t* bytes = surface.GetData()->GetData();
+    const size_t pixels = static_cast<size_t>(surface.GetWidth()) * surface.GetHeight();
+    std::vector<uint8_t> out(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        out[i * 3] = bytes[i * 4 + 2];
+        out[i * 3 + 1] = bytes[i * 4 + 1];
+        out[i * 3 + 2] = bytes[i * 4];
+    }
+    return out;
+}
+
+// numpy's image of a background with rectangles "left,top,right,bottom,RRGGBB" painted over it.
+std::vector<uint8_t> NumpyFrame(int width, int height, uint32_t background, const std::vector<std::string>& rects) {
+    const std::string out = ::testing::TempDir() + "renderer_frame_reference.rgb";
+    char color[16];
+    std::snprintf(color, sizeof(color), "%06X", background);
+    std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +
+                          std::to_string(width) + " " + std::to_string(height) + " " + color;
+    for (const std::string& rect : rects) {
+        command += " " + rect;
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(out, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The renderer on the real OpenGL device of a window under the X display, render thread off or on.
+class RendererPixels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "renderer-pixels");
+        DeviceOwnerSettings settings;
+        settings.enableRenderThread = GetParam();
+        settings.coreCount = 8;
+        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
+        ASSERT_EQ(owner->UsesRenderThread(), GetParam());
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        renderer = MakeRenderer();
+        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode(kWidth, kHeight)));
+        ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
+        targets->GetTarget(kBackBufferTargetId)->SetClearColor(math3d::Color32(0xFF000000u | kBackground));
+    }
+
+    virtual std::unique_ptr<Renderer> MakeRenderer() { return std::make_unique<Renderer>(*owner, *targets, tracker); }
+
+    void TearDown() override {
+        if (renderer) {
+            renderer->Shutdown();
+        }
+        renderer.reset();
+        targets.reset();
+        owner.reset();
+        window.reset();
+    }
+
+    // Runs one displayed frame as the game does; fill registers the frame's entries.
+    std::shared_ptr<image::Surface> PresentFrame(const std::function<void()>& fill) {
+        device::FlushRenderCommands();
+        auto frames = std::make_shared<KeptFrames>();
+        owner->GetDevice()->SetCaptureCallback(frames);
+        EXPECT_TRUE(renderer->CheckDevice());
+        fill();
+        renderer->SetStage(kBackBufferTargetId);
+        renderer->PostProcess();
+        renderer->FlipFrameParity();
+        EXPECT_EQ(renderer->FinishFrame(), 1);
+        renderer->EndFrame();
+        renderer->Present();
+        device::FlushRenderCommands();
+        const auto kept = frames->Frames();
+        EXPECT_EQ(kept.size(), 1u);
+        return kept.empty() ? nullptr : kept.front();
+    }
+
+    std::unique_ptr<gl::testing::TestWindow> window;
+    device::FrameScratchRing scratch{1 << 16};
+    FrameTracker tracker{scratch};
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_P(RendererPixels, TheBackBufferAfterSetRenderModeIsClearedInItsColour) {
+    ASSERT_EQ(renderer->SetRenderMode(Mode(kWidth, kHeight)), 0);
+    auto custom = std::make_shared<NoCustomDrawing>();
+    const auto frame = PresentFrame([&] { renderer->AddCustomStep(custom); });
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetWidth(), static_cast<uint32_t>(kWidth));
+    ASSERT_EQ(frame->GetHeight(), static_cast<uint32_t>(kHeight));
+    EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, kBackground, {}));
+}
+
+// Clear everything, then a scissored clear of a patch, then the scissor back to the whole target.
+TEST_P(RendererPixels, AnEntrysOperationsDrawIntoItsTarget) {
+    RenderOperationPool& pool = RenderOperationPool::Instance();
+    QuietScene scene;
+    RenderOperationList* operations = nullptr;
+    const auto frame = PresentFrame([&] {
+        owner->GetDevice()->ApplyRenderState(device::kRsScissorTest, 1);
+        operations = pool.AcquireList();
+        auto* whole = static_cast<ClearRenderTargetOp*>(pool.AcquireOp(kClearRenderTargetOp));
+        whole->flags = device::kClearColor | device::kClearDepth;
+        whole->color = 0xFF000000u | kBackground;
+        whole->depth = 1.0f;
+        auto* scissor = static_cast<ScissorOp*>(pool.AcquireOp(kScissorOp));
+        scissor->left = 40;
+        scissor->top = 30;
+        scissor->right = 120;
+        scissor->bottom = 90;
+        auto* patch = static_cast<ClearRenderTargetOp*>(pool.AcquireOp(kClearRenderTargetOp));
+        patch->flags = device::kClearColor;
+        patch->color = 0xFF000000u | kPatch;
+        auto* wholeTarget = static_cast<ScissorOp*>(pool.AcquireOp(kScissorOp));
+        *operations = {whole, scissor, patch, wholeTarget};
+        renderer->AddRenderStep(kPlainStepKind, 0, &scene, operations);
+    });
+    // The step handed the operations back and left the list empty.
+    EXPECT_TRUE(operations->empty());
+    pool.ReleaseList(operations);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, kBackground, {"40,30,120,90,20C040"}));
+}
+
+// Fills whatever viewport it is drawn in: red the first time, green after.
+class ViewportPainter : public ICustomStep {
+public:
+    explicit ViewportPainter(device::ZuboDevice& device) : device(device) {
+        auto vertex = std::make_shared<fx::ShaderSource>();
+        vertex->name = "painter_vs.glsl";
+        vertex->text = "POSITION in vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n";
+        auto pixel = std::make_shared<fx::ShaderSource>();
+        pixel->name = "painter_ps.glsl";
+        pixel->text = "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n";
+        pipeline = device.CreatePipelineFromSource(vertex, pixel, device::testing::PositionAttributes());
+        params = {device::testing::FloatParam("tint", {1.0f, 0.0f, 0.0f, 1.0f})};
+        pipeline->LinkParams(params);
+        const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+        vertices = RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(sizeof(corners), 0));
+        vertices->Init(corners);
+        device::VertexDeclaration declaration;
+        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 2, 0, false, false);
+        format = device.GetVertexFormat(device::VertexLayout(declaration));
+    }
+
+    void Render() override {
+        const float green = calls++ == 0 ? 0.0f : 1.0f;
+        reinterpret_cast<float*>(params[0]->value.data())[0] = 1.0f - green;
+        reinterpret_cast<float*>(params[0]->value.data())[1] = green;
+        device.ApplyRenderState(device::kRsCullMode, 0);
+        device.ApplyPipeline(pipeline);
+        pipeline->CommitParams(params, {}, {}, {}, {}, {});
+        device::StreamBoundState streams;
+        streams.vertexFormat = format;
+        streams.streams[0].buffer = vertices.Get();
+        streams.primitiveType = device::PrimitiveType::TriangleStrip;
+        streams.primitiveCount = 2;
+        device.Draw(&streams);
+    }
+
+private:
+    device::ZuboDevice& device;
+    std::shared_ptr<fx::IPipeline> pipeline;
+    fx::ParamList params;
+    RefPtr<device::DeviceVertexBuffer> vertices;
+    device::DeviceVertexFormat* format = nullptr;
+    int calls = 0;
+};
+
+class StereoPixels : public RendererPixels {
+protected:
+    std::unique_ptr<Renderer> MakeRenderer() override {
+        return std::make_unique<StereoRenderer>(*owner, *targets, tracker);
+    }
+};
+
+// The steps run once per eye: the left half holds the left eye's drawing, the right half the right's.
+TEST_P(StereoPixels, EachEyeFillsItsHalf) {
+    // As the game does before its first frame: the viewport covers the mode.
+    ASSERT_EQ(renderer->SetRenderMode(Mode(kWidth, kHeight)), 0);
+    auto painter = std::make_shared<ViewportPainter>(*owner->GetDevice());
+    const auto frame = PresentFrame([&] { renderer->AddCustomStep(painter); });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, 0xFF0000, {"160,0,320,240,00FF00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, StereoPixels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, RendererPixels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+}  // namespace
+}  // namespace zubo::render

@@ -1,0 +1,84 @@
+#include "engine/render/module/render_module.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/device/i_d3d_device.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/file_system.h"
+#include "engine/game/game_file_systems.h"
+#include "engine/game/interface_mgr.h"
+#include "engine/game/res_file_system.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
+
+namespace zubo::render {
+namespace {
+
+TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo><render EnableRenderThread='True'/></zubo>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+
+    IModule* module = GetRenderModule();
+    ASSERT_TRUE(module->Init(&registry));
+    ASSERT_TRUE(module->Start(&registry));
+    auto* renderer = static_cast<IRenderer*>(registry.GetInterface("IRenderer_1.49"));
+    auto* owner = static_cast<device::ID3DDevice*>(registry.GetInterface("ID3DDevice_1.2"));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer, static_cast<IRenderer*>(static_cast<RenderModule*>(module)->GetRenderer()));
+    EXPECT_EQ(owner, static_cast<device::ID3DDevice*>(&D3DDevice::Instance()));
+    EXPECT_EQ(GetEngineInterface(EngineInterface::kRenderer), renderer);
+    // The loaded options leave the render thread off, and the configuration is told so.
+    bool renderThread = true;
+    EXPECT_TRUE(config->GetAttrBool("render", "EnableRenderThread", &renderThread, true));
+    EXPECT_FALSE(renderThread);
+    EXPECT_EQ(renderer->GetDeviceType(), IRenderer::kDeviceGL);
+
+    module->Prerelease();
+    module->Release();
+    ClearEngineInterfaces();
+}
+
+// The quality document is read through the resource file system, from a real folder.
+TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {
+    char pattern[] = "/tmp/zubo_render_quality_XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::filesystem::create_directories(folder + "/res/render_quality_setting");
+    std::ofstream(folder + "/res/render_quality_setting/render_quality_setting.xml")
+        << "<quality><low><SHADOW value='2'/></low><RenderStageHint><ALPHA render_stage_hint='3'/></RenderStageHint>"
+           "</quality>";
+    std::string work = folder;
+    std::replace(work.begin(), work.end(), '/', '\\');
+    const std::string config =
+        "<zubo><filesystems><filesystem name='res'><loader name='discrete' opener='os' "
+        "root='%WORK_DIR%\\res' depth='0'/></filesystem></filesystems></zubo>";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(config.data(), config.size()));
+    game::GameFileSystems::Build(document, {work, work}, "");
+    game::ResFileSystem files(game::FileSystem::Res());
+
+    DeviceOwnerSettings settings;
+    D3DDevice owner(settings, std::make_unique<DeviceBackEnds>());
+    RenderTargetMgr targets(owner);
+    Renderer renderer(owner, targets);
+    LoadQualityDocument(files, renderer);
+    EXPECT_EQ(renderer.GetQualityTables().GetQualityTable(0), (QualityTables::Table{{"SHADOW", 2}}));
+    EXPECT_EQ(renderer.GetQualityTables().GetRenderStageHints(), (QualityTables::Table{{"ALPHA", 3}}));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zubo::render
