@@ -28,7 +28,21 @@ public:
     IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) override { return nullptr; }
+    ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
+        return nullptr;
+    }
+    ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                            int32_t, common::AsyncData**, bool) override {
+        return nullptr;
+    }
+    ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
+    ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
+    ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }

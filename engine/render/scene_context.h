@@ -58,8 +58,8 @@ public:
     void Clear();
     bool IsEmpty() override { return empty; }
 
-    void SetCamera(ICameraBase* value) { camera = value; }
-    ICameraBase* GetCamera() const { return camera; }
+    void SetCamera(ICameraBase* value) override { camera = value; }
+    ICameraBase* GetCamera() override { return camera; }
     void SetView(IRenderView* value) { view = value; }
     IRenderView* GetView() const { return view; }
     LightUsage& GetLights() { return *lights; }

@@ -5,11 +5,10 @@
 
 #include "engine/device/device_records.h"
 #include "engine/device/zubo_device.h"
-#include "engine/gl/device/gles2_device.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/render/d3d_device.h"
-#include "engine/render/i_device_back_ends.h"
+#include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_step.h"
 #include "engine/render/scene_context.h"
@@ -31,16 +30,6 @@ using stand_in::StandInTechnique;
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 
-// The OpenGL device on the test window; Direct3D 9 is not offered.
-class OpenGLBackEnds final : public IDeviceBackEnds {
-public:
-    std::unique_ptr<device::ZuboDevice> MakeD3D9() override { return nullptr; }
-    std::unique_ptr<device::ZuboDevice> MakeOpenGL() override { return std::make_unique<device::GLES2Device>(); }
-    std::unique_ptr<device::ZuboDevice> WrapForRenderThread(std::unique_ptr<device::ZuboDevice> device) override {
-        return device;
-    }
-};
-
 // One draw item of the picture: its step, queue, sort values, rectangle, depth and colour.
 struct Item {
     int step;
@@ -58,7 +47,7 @@ protected:
         ZUBO_REQUIRE_GL();
         common::SetEngineLog(&log);
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight);
-        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<OpenGLBackEnds>());
+        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<DeviceBackEnds>());
         RenderMode mode;
         mode.width = mode.backBufferWidth = kWidth;
         mode.height = mode.backBufferHeight = kHeight;
