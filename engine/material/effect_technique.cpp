@@ -218,8 +218,9 @@ void EffectTechnique::SetupSamplers() {
             continue;
         }
         const uint32_t semantic = table.GetAt(found->second)->semantic;
-        samplerBindings.push_back({found->second, static_cast<uint8_t>(slot),
-                                   static_cast<uint8_t>(semantic >= kFirstEngineSemantic && semantic < kSemanticCount)});
+        samplerBindings.push_back(
+            {found->second, static_cast<uint8_t>(slot),
+             static_cast<uint8_t>(semantic >= kFirstEngineSemantic && semantic < kSemanticCount)});
     }
     const fx::States* states = pass->GetRenderStates();
     uint32_t value = 0;

@@ -30,24 +30,23 @@ constexpr int32_t kDebugViewNoDebugTechniques = 6;
 constexpr double kSlowCreationMs = 10.0;
 constexpr const char* kTechniqueMapPath = "common\\shader\\technique_map.xml";
 
-constexpr const char* kSimpleMacroNames[] = {
-    "SEPARATE_ALPHA_TEX", "POSI_SCREEN", "REVERT_V",          "MUL_TEXTURE",  "MUL_TEXTURE_A8",
-    "MUL_CONSTANT",       "MUL_DIFFUSE", "MUL_STATURATE",     "BLEND_TEXTURE", "MUL_ALPHA_CONSTANT",
-    "MUL_ALPHA_DIFFUSE",  "TEXTURE_BLEND_RATE"};
+constexpr const char* kSimpleMacroNames[] = {"SEPARATE_ALPHA_TEX", "POSI_SCREEN",       "REVERT_V",
+                                             "MUL_TEXTURE",        "MUL_TEXTURE_A8",    "MUL_CONSTANT",
+                                             "MUL_DIFFUSE",        "MUL_STATURATE",     "BLEND_TEXTURE",
+                                             "MUL_ALPHA_CONSTANT", "MUL_ALPHA_DIFFUSE", "TEXTURE_BLEND_RATE"};
 
 // The macros each blend mode switches on.
-const std::vector<const char*> kBlendModeMacros[] = {
-    {"MUL_CONSTANT"},
-    {"MUL_DIFFUSE"},
-    {"MUL_TEXTURE"},
-    {"MUL_CONSTANT", "MUL_TEXTURE"},
-    {"MUL_DIFFUSE", "MUL_TEXTURE"},
-    {"MUL_DIFFUSE", "MUL_TEXTURE_A8"},
-    {"MUL_DIFFUSE", "MUL_TEXTURE", "MUL_STATURATE"},
-    {"MUL_ALPHA_CONSTANT", "MUL_DIFFUSE"},
-    {"MUL_ALPHA_DIFFUSE", "MUL_CONSTANT"},
-    {"MUL_DIFFUSE", "BLEND_TEXTURE"},
-    {"TEXTURE_BLEND_RATE"}};
+const std::vector<const char*> kBlendModeMacros[] = {{"MUL_CONSTANT"},
+                                                     {"MUL_DIFFUSE"},
+                                                     {"MUL_TEXTURE"},
+                                                     {"MUL_CONSTANT", "MUL_TEXTURE"},
+                                                     {"MUL_DIFFUSE", "MUL_TEXTURE"},
+                                                     {"MUL_DIFFUSE", "MUL_TEXTURE_A8"},
+                                                     {"MUL_DIFFUSE", "MUL_TEXTURE", "MUL_STATURATE"},
+                                                     {"MUL_ALPHA_CONSTANT", "MUL_DIFFUSE"},
+                                                     {"MUL_ALPHA_DIFFUSE", "MUL_CONSTANT"},
+                                                     {"MUL_DIFFUSE", "BLEND_TEXTURE"},
+                                                     {"TEXTURE_BLEND_RATE"}};
 
 std::string Cut(std::string text) {
     constexpr size_t kMaxName = 255;

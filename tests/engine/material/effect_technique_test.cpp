@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/device/device_params.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/technique.h"
 #include "engine/material/effect_technique.h"
@@ -25,6 +27,8 @@ using material_test::TechniqueFixtures;
 // Effect techniques over the .zfx fixtures, compiled for the recording device.
 class EffectTechniqueTest : public ::testing::Test {
 protected:
+    // Effect nodes take the device's default sampler block.
+    void SetUp() override { ASSERT_TRUE(device.Initialize(device::DeviceParams{})); }
     void TearDown() override { AlphaTestPreDepthEnabled = false; }
 
     std::unique_ptr<EffectTechnique> Load(const char* file, const char* name, int32_t expected = 0) {
@@ -206,7 +210,7 @@ TEST_F(EffectTechniqueTest, SamplersPastSixteenAreLoggedAndDropped) {
 TEST_F(EffectTechniqueTest, ApplyPassReachesTheDeviceInOrder) {
     const auto technique = Load("fx/lit.zfx", "Main");
     device.log->Clear();
-    ASSERT_TRUE(technique->ApplyPass(0, 1, 1, 1));
+    ASSERT_TRUE(technique->ApplyPass(1, 1, 1, 1));
     std::vector<std::string> names = device.log->Names();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "ApplyPipeline");
@@ -216,9 +220,10 @@ TEST_F(EffectTechniqueTest, ApplyPassReachesTheDeviceInOrder) {
     ASSERT_NE(firstSampler, names.end());
     EXPECT_LT(firstState, firstSampler);
     EXPECT_EQ(std::find(firstSampler, names.end(), "ApplyRenderState"), names.end());
+    EXPECT_EQ(names.back(), "CommitParams");
     // Pipeline alone.
     device.log->Clear();
-    ASSERT_TRUE(technique->ApplyPass(1, 1, 0, 0));
+    ASSERT_TRUE(technique->ApplyPass(0, 1, 0, 0));
     EXPECT_EQ(device.log->Count("ApplyRenderState") + device.log->Count("ApplySamplerState"), 0U);
     EXPECT_EQ(device.log->Count("ApplyPipeline"), 1U);
     EXPECT_FALSE(technique->ApplyPass(2, 1, 1, 1));
@@ -244,8 +249,8 @@ TEST(SasAttributes, ParseCases) {
         bool ok;
         size_t records;
     };
-    const Case cases[] = {{"", true, 0},         {"a=1;", true, 1},     {"a=1;b=2", true, 1},
-                          {"a=1;b;c=3;", false, 1}, {";", false, 0},      {"k==v;", true, 1}};
+    const Case cases[] = {{"", true, 0},   {"a=1;", true, 1}, {"a=1;b=2", true, 1}, {"a=1;b;c=3;", false, 1},
+                          {";", false, 0}, {"k==v;", true, 1}};
     for (const Case& test : cases) {
         std::vector<Technique::SasAttribute> records;
         EXPECT_EQ(EffectTechnique::ParseSasAttributes(test.text, records), test.ok) << test.text;

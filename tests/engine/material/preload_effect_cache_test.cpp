@@ -14,6 +14,7 @@
 #include "engine/fx/effect_store.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/device/device_params.h"
 #include "engine/material/parse_hex64.h"
 #include "engine/material/preload_effect_cache_data.h"
 #include "engine/material/technique_mgr.h"
@@ -51,6 +52,7 @@ TEST(ParseHex64, DigitsOfEitherCaseAndOthersAsZero) {
 class PreloadEffectCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.path);
         SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
@@ -100,7 +102,7 @@ protected:
 
 const char* const kFogCodes[] = {"0000000000000001", "0000000000000002", "0000000000000005"};
 const char* const kRimCodes[] = {"0000000000000000", "0000000000000001"};
-const PreloadListEntry kList[] = {{"fx/fog.zfx", kFogCodes, 3}, {"fx/rim.zfx", kRimCodes, 2}};
+const PreloadListEntry kList[] = {{"fx\\fog.zfx", kFogCodes, 3}, {"fx\\rim.zfx", kRimCodes, 2}};
 
 TEST_F(PreloadEffectCacheTest, RefusedWithoutACache) {
     EXPECT_EQ(Progress(), (std::pair<uint32_t, uint32_t>{0, 0}));
@@ -129,7 +131,8 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
     ASSERT_TRUE(manager.PreloadEffectCache(kList, 2));
     {
         std::unique_lock guard(lock);
-        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return holding; }));
+        const bool held = changed.wait_for(guard, std::chrono::seconds(30), [&] { return holding; });
+        ASSERT_TRUE(held);
     }
     EXPECT_EQ(Progress(), (std::pair<uint32_t, uint32_t>{3, 5}));
     EXPECT_FALSE(manager.PreloadEffectCache(kList, 1));
@@ -140,7 +143,7 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
     changed.notify_all();
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(Progress(), (std::pair<uint32_t, uint32_t>{0, 0}));
-    // The variants sit in the cache under the keys of their switch values: fog, rim, snow.
+    // The variants sit in the cache folder under the keys of their switch values: fog, rim, snow.
     for (const char* digits : {"100", "010", "101"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(EffectFile("fx/fog.zfx", digits))) << digits;
     }
@@ -154,7 +157,7 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
     macros.SetMacro("USE_FOG", "TRUE");
     macros.SetMacro("USE_RIM", "FALSE");
     macros.SetMacro("USE_SNOW", "TRUE");
-    ITechnique* technique = manager.CreateEffect("fx/fog.zfx", "Main", &macros, false, "");
+    ITechnique* technique = manager.CreateEffect("fx\\fog.zfx", "Main", &macros, false, "");
     ASSERT_NE(technique, nullptr);
     EXPECT_FALSE(technique->IsPlaceholder());
     EXPECT_EQ(host.effects.opener->OpensOf("fog.zfx"), sourceReads);
@@ -168,7 +171,7 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
 TEST_F(PreloadEffectCacheTest, EffectsWithoutTemplateCountAsDone) {
     manager.SetEffectCacheBehavior(15);
     const char* const codes[] = {"1", "2"};
-    const PreloadListEntry list[] = {{"fx/lit.zfx", codes, 2}};
+    const PreloadListEntry list[] = {{"fx\\lit.zfx", codes, 2}};
     ASSERT_TRUE(manager.PreloadEffectCache(list, 1));
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(Progress(), (std::pair<uint32_t, uint32_t>{0, 0}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/device_params.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/shader_macro.h"
@@ -23,6 +24,7 @@ using material_test::TechniqueFixtures;
 class TechniqueMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
         manager.SetHost(&host);
         manager.SetAllowCreation(true);
         manager.SetTechniqueCache(true);
@@ -158,12 +160,16 @@ TEST_F(TechniqueMgrTest, SimpleTechniqueMacrosFollowTheModes) {
             on.push_back(name);
         }
     }
-    EXPECT_EQ(on, (std::vector<std::string>{"SEPARATE_ALPHA_TEX", "POSI_SCREEN", "REVERT_V", "MUL_TEXTURE",
-                                            "MUL_CONSTANT"}));
+    EXPECT_EQ(
+        on, (std::vector<std::string>{"SEPARATE_ALPHA_TEX", "POSI_SCREEN", "REVERT_V", "MUL_TEXTURE", "MUL_CONSTANT"}));
     EXPECT_EQ(simple->GetMacros()->GetPairs().size(), 12U);
-    EXPECT_EQ(manager.CreateSimpleTechnique(2, 14), simple);
-    EXPECT_NE(manager.CreateSimpleTechnique(0, 1), simple);
-    simple->Release();
+    ITechnique* again = manager.CreateSimpleTechnique(2, 14);
+    ITechnique* other = manager.CreateSimpleTechnique(0, 1);
+    EXPECT_EQ(again, simple);
+    EXPECT_NE(other, simple);
+    for (ITechnique* technique : {simple, again, other}) {
+        technique->Release();
+    }
 }
 
 TEST_F(TechniqueMgrTest, FullNamesSplitAtTheFirstDoubleColon) {
@@ -278,7 +284,8 @@ TEST_F(TechniqueMapTest, RedirectsSplitAtTheLastColon) {
     ITechnique* redirected = Create("fx/old.zfx", "Main");
     ASSERT_NE(redirected, nullptr);
     EXPECT_FALSE(redirected->IsPlaceholder());
-    EXPECT_STREQ(redirected->GetName(), "fx/lit.zfx::Main");
+    // The resource file system's normal form names it.
+    EXPECT_STREQ(redirected->GetName(), "fx\\lit.zfx::Main");
     ITechnique* direct = Create("fx/lit.zfx", "Main");
     EXPECT_EQ(direct, redirected);
     // The file part keeps its drive colon: the request goes to "D:/fx/lit.zfx", which is not there.

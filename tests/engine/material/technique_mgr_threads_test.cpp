@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/device/device_params.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/i_technique.h"
 #include "tests/engine/material/technique_test_support.h"
@@ -21,6 +22,7 @@ constexpr std::array<const char*, 3> kFiles = {"fx/lit.zfx", "fx/prepass.zfx", "
 class TechniqueMgrThreads : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
         manager.SetHost(&host);
         manager.SetTechniqueCache(GetParam());
         manager.Init();

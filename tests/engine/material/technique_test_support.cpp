@@ -21,7 +21,7 @@ namespace {
 // The few engine semantics the fixtures use.
 uint32_t SemanticId(const std::string& name) {
     static const std::map<std::string, uint32_t> ids = {
-        {"DiffuseMap", 1}, {"AlphaRef", 18}, {"World", 38}, {"WorldViewProjection", 44},
+        {"DiffuseMap", 1}, {"AlphaRef", 18},     {"World", 38},       {"WorldViewProjection", 44},
         {"ShadowMap", 65}, {"ShadowAlpha", 108}, {"SunPosition", 124}};
     const auto found = ids.find(name);
     return found != ids.end() ? found->second : 0;
