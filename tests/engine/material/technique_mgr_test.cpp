@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <murmurhash.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/device/device_params.h"
@@ -236,6 +238,34 @@ TEST_F(TechniqueMgrTest, DebugTechniquesByKind) {
     EXPECT_EQ(manager.GetDebugTechnique(3), nullptr);
     host.debugViewMode = 6;
     EXPECT_EQ(manager.GetDebugTechnique(1), nullptr);
+}
+
+// Two full names of one 32-bit hash (found by birthday search with libmurmurhash's MurmurHash3) stay
+// two techniques.
+TEST_F(TechniqueMgrTest, NamesWhoseHashesCollideStayApart) {
+    std::unordered_map<uint32_t, std::string> seen;
+    std::string first;
+    std::string second;
+    for (int i = 0; second.empty(); ++i) {
+        const std::string file = "fx/c" + std::to_string(i) + ".zfx";
+        const std::string full = file + "::Main";
+        uint32_t hash = 0;
+        lmmh_x86_32(full.data(), static_cast<unsigned>(full.size()), 0x9747b28c, &hash);
+        if (const auto [found, inserted] = seen.emplace(hash, file); !inserted) {
+            first = found->second;
+            second = file;
+        }
+    }
+    ITechnique* a = Create(first.c_str(), "Main");
+    ITechnique* b = Create(second.c_str(), "Main");
+    ASSERT_NE(a, b);
+    EXPECT_EQ(std::string(a->GetName()), first + "::Main");
+    EXPECT_EQ(std::string(b->GetName()), second + "::Main");
+    EXPECT_EQ(static_cast<Technique*>(a)->GetNameHash(), static_cast<Technique*>(b)->GetNameHash());
+    EXPECT_EQ(Create(first.c_str(), "Main"), a);
+    for (ITechnique* technique : {a, a, b}) {
+        technique->Release();
+    }
 }
 
 // Shutdown unfiles a technique a material still holds; its last release deletes it (ASan).
