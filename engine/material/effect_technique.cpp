@@ -346,14 +346,13 @@ uint8_t EffectTechnique::GetPassFlag(uint32_t pass) const {
     return technique != 0 && compiled->IsPreZPass(technique, pass + 1) ? kPreZFlag : 0;
 }
 
-uint32_t EffectTechnique::GetMemSize() {
+uint32_t EffectTechnique::GetMemSize() const {
     constexpr uint32_t kRecordBytes = 240;
     constexpr uint32_t kMacroSetBytes = 80;
     const auto attributeBytes = static_cast<uint32_t>(sasAttributes.size() * sizeof(SasAttribute));
-    memSize = static_cast<uint32_t>(sizeof(*this)) + renderEffect->GetMemSize() + compiled->GetMemSize() +
-              kRecordBytes * static_cast<uint32_t>(supportedMacroRecords.size()) + attributeBytes / 128 * 128 +
-              (macros != nullptr ? kMacroSetBytes : 0);
-    return memSize;
+    return static_cast<uint32_t>(sizeof(*this)) + renderEffect->GetMemSize() + compiled->GetMemSize() +
+           kRecordBytes * static_cast<uint32_t>(supportedMacroRecords.size()) + attributeBytes / 128 * 128 +
+           (macros != nullptr ? kMacroSetBytes : 0);
 }
 
 void EffectTechnique::OnKeptUnreferenced() {

@@ -64,7 +64,7 @@ public:
 
     // 16 for a pre-Z pass (0-based) of the selected technique, else 0.
     uint8_t GetPassFlag(uint32_t pass) const;
-    uint32_t GetMemSize();
+    uint32_t GetMemSize() const;
 
     // Pairs "key=value;"; false at a pair without "=", keeping the records read before it.
     static bool ParseSasAttributes(const char* text, std::vector<SasAttribute>& out);
@@ -112,7 +112,6 @@ private:
     std::vector<SamplerBinding> samplerBindings;
     std::vector<uint32_t> usedSemantics;
     uint32_t frameStamp = 0;
-    uint32_t memSize = 0;
 };
 
 }  // namespace zubo::render

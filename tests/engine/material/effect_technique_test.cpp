@@ -14,6 +14,7 @@
 #include "engine/render/param_table.h"
 #include "engine/render/render_effect.h"
 #include "engine/utils/hashing.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
@@ -157,6 +158,15 @@ TEST_F(EffectTechniqueTest, SasAttributesNeedTheirSemicolonAndEquals) {
         EXPECT_EQ(technique->GetSasAttribute("tier"), nullptr);
         EXPECT_EQ(log.Contains(std::string("effect sasattr format error: ") + test.file + "::Main"), test.logged);
     }
+}
+
+TEST_F(EffectTechniqueTest, RenderTargetAnnotationNamesTheRenderersTarget) {
+    material_test::RecordingRenderer renderer;
+    renderer.renderTargets["glow"] = std::make_unique<material_test::RecordingRenderTarget>("glow");
+    host.renderer = &renderer;
+    EXPECT_EQ(Load("fx/sas_open.zfx", "Main")->GetRenderTarget(), renderer.renderTargets["glow"].get());
+    EXPECT_EQ(Load("fx/lit.zfx", "Main")->GetRenderTarget(), nullptr);
+    host.renderer = nullptr;
 }
 
 TEST_F(EffectTechniqueTest, PrePassTechniqueDrawsEveryRequest) {

@@ -10,6 +10,8 @@
 #include "engine/material/effect_technique.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/shader_macro.h"
+#include "engine/render/i_texture.h"
+#include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/material/test_files.h"
@@ -229,6 +231,20 @@ TEST_F(TechniqueMgrTest, PreloadTechniquesKeepsAReference) {
     ITechnique* technique = Create("fx/prepass.zfx", "_TPRE_PASS");
     EXPECT_EQ(Count(technique), 2);
     technique->Release();
+}
+
+TEST_F(TechniqueMgrTest, MipmapDebugTextureIsLoadedOnce) {
+    EXPECT_EQ(manager.GetMipmapDebugTexture(), nullptr);
+    material_test::RecordingRenderer renderer;
+    host.renderer = &renderer;
+    ITexture* texture = manager.GetMipmapDebugTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "common/textures/mipmap_debug.dds");
+    EXPECT_EQ(manager.GetMipmapDebugTexture(), texture);
+    EXPECT_EQ(renderer.textures.size(), 1U);
+    manager.Shutdown();
+    host.renderer = nullptr;
+    manager.Init();
 }
 
 TEST_F(TechniqueMgrTest, DebugTechniquesByKind) {
