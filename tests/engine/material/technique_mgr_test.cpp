@@ -10,6 +10,7 @@
 #include "engine/material/effect_technique.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/shader_macro.h"
+#include "engine/utils/thread_kind.h"
 #include "engine/render/i_texture.h"
 #include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/res_folder.h"
@@ -222,6 +223,20 @@ TEST_F(TechniqueMgrTest, StatisticsKeepTheHighestLevel) {
     for (ITechnique* technique : held) {
         technique->Release();
     }
+}
+
+// Threads of kind 104 and, for file names, the loader's mode leave no record.
+TEST_F(TechniqueMgrTest, StatisticsSkipSomeRequesters) {
+    manager.SetMacroStatisticState(true);
+    common::SetThreadKind(104);
+    ITechnique* first = Create("fx/lit.zfx", "Main");
+    common::SetThreadKind(0);
+    host.loaderMode = true;
+    ITechnique* second = Create("fx/lit.zfx", "Main");
+    host.loaderMode = false;
+    EXPECT_TRUE(manager.GetMacroStatistics().empty());
+    first->Release();
+    second->Release();
 }
 
 TEST_F(TechniqueMgrTest, PreloadTechniquesKeepsAReference) {
