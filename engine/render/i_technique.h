@@ -10,6 +10,7 @@ class ParamTable;
 class ShaderMacro;
 class ITechniqueListener;
 class IPostProcessTarget;
+struct SupportedMacroRecord;
 
 // A drawing technique: a named, shared, counted object that knows its passes, binds parameter
 // values and applies one pass after another. The slots are those every technique offers.
@@ -42,10 +43,12 @@ public:
     virtual void ReservedB(uint32_t x) = 0;
     virtual bool GetAnnotationInt(const char* name, int32_t* out) = 0;
     virtual bool GetAnnotationBool(const char* name, bool* out) = 0;
-    virtual bool GetParamAnnotation(uint32_t param, const char* name, const char** out) = 0;
+    // The first value word of the annotation entry of the parameter with that name hash.
+    virtual bool GetParamAnnotation(uint32_t paramNameHash, const char* name, uint32_t* out) = 0;
     virtual bool ReservedC(uint32_t x) = 0;
-    virtual bool GetSupportedMacro(uint32_t index, const char** out) = 0;
-    virtual bool FindSupportedMacro(const char* name, const char** out) = 0;
+    // Copies of the effect's supported-macro records.
+    virtual bool GetSupportedMacro(uint32_t index, SupportedMacroRecord* out) = 0;
+    virtual bool FindSupportedMacro(const char* name, SupportedMacroRecord* out) = 0;
     virtual void AddListener(ITechniqueListener* listener) = 0;
     virtual void RemoveListener(ITechniqueListener* listener) = 0;
     // At most 255 characters are kept.
