@@ -84,10 +84,10 @@ public:
     void ReservedB(uint32_t) override {}
     bool GetAnnotationInt(const char*, int32_t*) override { return false; }
     bool GetAnnotationBool(const char*, bool*) override { return false; }
-    bool GetParamAnnotation(uint32_t, const char*, const char**) override { return false; }
+    bool GetParamAnnotation(uint32_t, const char*, uint32_t*) override { return false; }
     bool ReservedC(uint32_t) override { return false; }
-    bool GetSupportedMacro(uint32_t, const char**) override { return false; }
-    bool FindSupportedMacro(const char*, const char**) override { return false; }
+    bool GetSupportedMacro(uint32_t, SupportedMacroRecord*) override { return false; }
+    bool FindSupportedMacro(const char*, SupportedMacroRecord*) override { return false; }
     void AddListener(ITechniqueListener*) override {}
     void RemoveListener(ITechniqueListener*) override {}
     void SetName(const char*) override {}

@@ -14,7 +14,7 @@
 #include "engine/fx/technique.h"
 #include "engine/material/i_technique_host.h"
 #include "engine/render/alpha_test_pre_depth.h"
-#include "engine/render/i_renderer.h"
+#include "engine/render/i_post_process_target.h"
 #include "engine/render/i_technique_listener.h"
 #include "engine/render/param_table.h"
 #include "engine/render/render_effect.h"
@@ -133,8 +133,9 @@ void EffectTechnique::InitParams() {
             AppendDescription(text);
         }
         const std::string target = EntryText(*annotation, "RenderTarget", &present);
-        if (present && host.GetRenderer() != nullptr) {
-            renderTarget = host.GetRenderer()->FindRenderTarget(target.c_str());
+        IPostProcessTargetLookup* targets = host.GetPostProcessTargets();
+        if (present && targets != nullptr) {
+            renderTarget = targets->FindTarget(target.c_str());
         }
     }
     IndexSemantics();

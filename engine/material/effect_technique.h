@@ -60,7 +60,7 @@ public:
     bool FindSupportedMacro(const char* name, SupportedMacroRecord* out) override;
     void AddListener(ITechniqueListener* listener) override;
     void RemoveListener(ITechniqueListener* listener) override;
-    IRenderTarget* GetRenderTarget() override { return renderTarget; }
+    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return renderTarget; }
 
     // 16 for a pre-Z pass (0-based) of the selected technique, else 0.
     uint8_t GetPassFlag(uint32_t pass) const;
@@ -106,7 +106,7 @@ private:
     bool usesSunPosition = false;
     bool alphaBlend = false;
     bool depthWrite = false;
-    IRenderTarget* renderTarget = nullptr;
+    std::shared_ptr<IPostProcessTarget> renderTarget;
     std::array<ParamItem*, kSemanticCount> semanticTable{};
     std::vector<SupportedMacroRecord> supportedMacroRecords;
     std::vector<SamplerBinding> samplerBindings;

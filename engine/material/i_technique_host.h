@@ -9,6 +9,7 @@ class ZuboDevice;
 namespace zubo::render {
 
 class IEffectMgr;
+class IPostProcessTargetLookup;
 class IRenderer;
 
 // What techniques and their manager use of the renderer, its device and the loader.
@@ -16,8 +17,10 @@ class ITechniqueHost {
 public:
     virtual IEffectMgr& GetEffectMgr() = 0;
     virtual device::ZuboDevice& GetDevice() = 0;
-    // Null while no renderer runs; then no texture or render target is looked up.
+    // Null while no renderer runs; then no texture is looked up.
     virtual IRenderer* GetRenderer() = 0;
+    // Null while no post-process pipeline runs; then no technique is bound to a target.
+    virtual IPostProcessTargetLookup* GetPostProcessTargets() = 0;
     // Added to every technique's macro key.
     virtual int32_t GetShadingLevel() = 0;
     // The renderer's value of "SP_QUALITY_LEVEL".

@@ -10,7 +10,6 @@
 
 namespace zubo::render {
 
-class IRenderTarget;
 class TechniqueMgr;
 
 // What every technique carries: its identity (full name, name hash, macro key, serial, sort key),
@@ -50,8 +49,10 @@ public:
     void AddListener(ITechniqueListener*) override {}
     void RemoveListener(ITechniqueListener*) override {}
     void SetName(const char* text) override;
-    // Null: the base names no render target.
-    virtual IRenderTarget* GetRenderTarget() { return nullptr; }
+    // The passes of this engine's effects name no queue of their own.
+    uint8_t GetPassQueueId(uint32_t) override { return 0; }
+    // Empty: the base is bound to no post-process target.
+    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return nullptr; }
 
     uint32_t GetSerial() const { return serial; }
     uint8_t GetSortKey() const { return sortKey; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/fx/technique.h"
 #include "engine/material/effect_technique.h"
 #include "engine/render/alpha_test_pre_depth.h"
+#include "engine/render/i_post_process_target.h"
 #include "engine/render/i_technique_listener.h"
 #include "engine/render/param_table.h"
 #include "engine/render/render_effect.h"
@@ -160,13 +162,25 @@ TEST_F(EffectTechniqueTest, SasAttributesNeedTheirSemicolonAndEquals) {
     }
 }
 
-TEST_F(EffectTechniqueTest, RenderTargetAnnotationNamesTheRenderersTarget) {
-    material_test::RecordingRenderer renderer;
-    renderer.renderTargets["glow"] = std::make_unique<material_test::RecordingRenderTarget>("glow");
-    host.renderer = &renderer;
-    EXPECT_EQ(Load("fx/sas_open.zfx", "Main")->GetRenderTarget(), renderer.renderTargets["glow"].get());
+// The post-process targets a test binds techniques to, by name.
+struct NamedTargets final : IPostProcessTargetLookup {
+    struct Target final : IPostProcessTarget {
+        SceneContext* GetSceneContext() override { return nullptr; }
+    };
+    std::shared_ptr<IPostProcessTarget> FindTarget(const char* name) override {
+        const auto found = targets.find(name);
+        return found != targets.end() ? found->second : nullptr;
+    }
+    std::map<std::string, std::shared_ptr<IPostProcessTarget>> targets;
+};
+
+TEST_F(EffectTechniqueTest, RenderTargetAnnotationBindsThePostProcessTarget) {
+    NamedTargets lookup;
+    lookup.targets["glow"] = std::make_shared<NamedTargets::Target>();
+    host.postProcessTargets = &lookup;
+    EXPECT_EQ(Load("fx/sas_open.zfx", "Main")->GetRenderTarget(), lookup.targets["glow"]);
     EXPECT_EQ(Load("fx/lit.zfx", "Main")->GetRenderTarget(), nullptr);
-    host.renderer = nullptr;
+    host.postProcessTargets = nullptr;
 }
 
 TEST_F(EffectTechniqueTest, PrePassTechniqueDrawsEveryRequest) {

@@ -79,6 +79,7 @@ public:
     IEffectMgr& GetEffectMgr() override { return effects; }
     device::ZuboDevice& GetDevice() override { return device; }
     IRenderer* GetRenderer() override { return renderer; }
+    IPostProcessTargetLookup* GetPostProcessTargets() override { return postProcessTargets; }
     int32_t GetShadingLevel() override { return shadingLevel; }
     int32_t GetShaderQualityLevel() override { return 2; }
     int32_t GetDebugViewMode() override { return debugViewMode; }
@@ -87,6 +88,7 @@ public:
 
     StandInEffectMgr effects;
     IRenderer* renderer = nullptr;
+    IPostProcessTargetLookup* postProcessTargets = nullptr;
     int32_t shadingLevel = 0;
     int32_t debugViewMode = 0;
     std::atomic<bool> loaderMode{false};
