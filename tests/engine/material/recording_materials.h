@@ -22,6 +22,7 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/mat_i_callback.h"
+#include "tests/support/null_texture.h"
 
 // Recording stand-ins of the renderer, materials, techniques, textures and shader parameters,
 // answering exactly the calls material groups make. Every call on a material is journalled as
@@ -58,7 +59,7 @@ private:
     std::vector<std::string> lines;
 };
 
-class RecordingTexture final : public ITexture {
+class RecordingTexture final : public testing::NullTexture {
 public:
     explicit RecordingTexture(std::string name) : name(std::move(name)) {}
     void AddRef() override { ++references; }

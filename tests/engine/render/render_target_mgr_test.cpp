@@ -12,6 +12,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_texture.h"
 #include "recording_back_ends.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -19,7 +20,7 @@ namespace {
 
 using testing::RecordingDevice;
 
-class TestTexture final : public ITexture {
+class TestTexture final : public testing::NullTexture {
 public:
     explicit TestTexture(device::DeviceTexture* texture) : deviceTexture(texture) {}
     void AddRef() override { ++references; }
