@@ -194,6 +194,7 @@ bool TextureBase::LoadImage(const char* path, uint32_t wantedWidth, uint32_t wan
         }
         main = std::move(converted);
     }
+    bottomUp = decoded->IsBottomUp();
     const std::shared_ptr<image::Mipmap> level0 = main->GetLevel(0);
     width = wantedWidth != 0 ? wantedWidth : level0->GetWidth();
     height = wantedHeight != 0 ? wantedHeight : level0->GetHeight();
@@ -402,12 +403,13 @@ bool TextureBase::HitTest(float u, float v) {
     return MaskHit(alphaMask, width, height, u, v);
 }
 
+// Only the OpenGL device reads textures back, in the driver's layout: the engine's for A8R8G8B8 alone.
 bool TextureBase::ReadBack(void* target) {
     device::DeviceTexture* texture = DeviceSlot().Get();
     device::ZuboDevice* device = manager.GetDevice();
     if (texture == nullptr || target == nullptr || device == nullptr ||
         device->GetDeviceType() != device::kDeviceTypeOpenGLES ||
-        texture->GetKind() != device::TextureKind::Texture2D || image::IsCompressedPixelFormat(texture->GetFormat())) {
+        texture->GetKind() != device::TextureKind::Texture2D || texture->GetFormat() != image::PixelFormat::A8R8G8B8) {
         return false;
     }
     texture->GetPixelsData(target);
@@ -427,7 +429,11 @@ bool TextureBase::FillFromCurrentTexels(image::Surface& surface, uint32_t level,
     }
     std::vector<uint8_t> whole(static_cast<size_t>(width) * height * bytesPerTexel);
     uint32_t wholePitch = width * bytesPerTexel;
-    if (!ReadBack(whole.data())) {
+    // The device holds a bottom-up picture's rows as the decoder gave them; the lock shows the picture top down.
+    bool flipped = false;
+    if (ReadBack(whole.data())) {
+        flipped = bottomUp;
+    } else {
         std::shared_ptr<image::Surface> source = ReadSourceLevel0();
         if (source == nullptr || source->GetWidth() != width || source->GetHeight() != height) {
             return false;
@@ -443,9 +449,10 @@ bool TextureBase::FillFromCurrentTexels(image::Surface& surface, uint32_t level,
         whole.assign(data.GetData(), data.GetData() + data.GetSize());
     }
     for (uint32_t row = 0; row < out.GetHeight(); ++row) {
+        const uint32_t wholeRow = flipped ? height - 1 - (top + row) : top + row;
         std::memcpy(
             out.GetData() + static_cast<size_t>(row) * out.GetPitch(),
-            whole.data() + static_cast<size_t>(top + row) * wholePitch + static_cast<size_t>(left) * bytesPerTexel,
+            whole.data() + static_cast<size_t>(wholeRow) * wholePitch + static_cast<size_t>(left) * bytesPerTexel,
             static_cast<size_t>(out.GetWidth()) * bytesPerTexel);
     }
     return true;
@@ -486,7 +493,12 @@ void TextureBase::Unlock(uint32_t level, uint32_t face) {
     }
     device::DeviceTexture* texture = DeviceSlot().Get();
     if (!lockForRead && texture != nullptr) {
-        texture->Update(level, lockX, lockY, face, lockSurface->GetData(), nullptr, false);
+        uint32_t y = lockY;
+        if (bottomUp && lockSurface->FlipVertical()) {
+            const uint32_t levelHeight = std::max(1u, height >> std::min(level, 31u));
+            y = levelHeight - std::min(levelHeight, lockY + lockSurface->GetHeight());
+        }
+        texture->Update(level, lockX, y, face, lockSurface->GetData(), nullptr, false);
     }
     lockSurface.reset();
 }

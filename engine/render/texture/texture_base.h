@@ -229,6 +229,8 @@ protected:
     uint64_t fileStamp = ~uint64_t{0};
     std::shared_ptr<image::Surface> lockSurface;
     bool lockForRead = false;
+    // The decoder gave the picture's bottom row first; the device holds it that way.
+    bool bottomUp = false;
     uint32_t lockX = 0;
     uint32_t lockY = 0;
     // The full-chain flag of the last load, kept for reloads.
