@@ -19,6 +19,13 @@
 #include "engine/utils/tiny_xml_doc.h"
 #include "texture_test_support.h"
 
+#if __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define ZUBO_LEAKS_EXPECTED() __lsan::ScopedDisabler leaksExpected
+#else
+#define ZUBO_LEAKS_EXPECTED() (void)0
+#endif
+
 namespace zubo::render::texture_test {
 namespace {
 
@@ -344,6 +351,41 @@ TEST_F(TextureMgrTest, StatisticsDocuments) {
     // The texture still held at shutdown is reported and freed.
     manager.reset();
     EXPECT_TRUE(log.Contains("Texture file: colour.png, id: , ref count is 1!"));
+}
+
+TEST(TextureMgrShutdown, ReleaseAllTouchesNoDeviceObjectOnceTheDeviceIsGone) {
+    // The device objects a destroyed device leaves behind are given up, never freed.
+    ZUBO_LEAKS_EXPECTED();
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    {
+        ResRoot root;
+        auto device = std::make_unique<testing::RecordingDevice>();
+        const std::shared_ptr<testing::CallLog> calls = device->log;
+        TextureMgr manager(TextureServices{device.get(), &root.files, nullptr, false});
+        ITexture* held = manager.CreateTexture("colour.png", -1, 0, 0, nullptr);
+        ITexture* lost = manager.CreateTexture("missing.png", -1, 0, 0, nullptr);
+        manager.GetDefaultTexture(0xFFFFFFFF, 1)->Release();
+        manager.UpdateTextures();
+        EXPECT_TRUE(held->IsValid());
+        const size_t destroyed = calls->Count("Texture::Destroy");
+        device.reset();
+        manager.ReleaseAll();
+        EXPECT_EQ(calls->Count("Texture::Destroy"), destroyed);
+        EXPECT_TRUE(log.Contains("Texture file: colour.png, id: , ref count is 1!"));
+        EXPECT_TRUE(log.Contains("Texture file: missing.png, id: , ref count is 1!"));
+        (void)lost;
+    }
+    common::SetEngineLog(nullptr);
+}
+
+TEST_F(TextureMgrTest, ReleaseAllFreesDeviceObjectsWhileTheDeviceLives) {
+    manager->CreateTexture("colour.png", -1, 0, 0, nullptr);
+    manager->UpdateTextures();
+    const size_t destroyed = device->log->Count("Texture::Destroy");
+    manager->ReleaseAll();
+    // The file's texture and the three built-in ones.
+    EXPECT_EQ(device->log->Count("Texture::Destroy"), destroyed + 4);
 }
 
 TEST_F(TextureMgrTest, BrokenFilesGiveLostTextures) {
