@@ -16,6 +16,7 @@
 #include "engine/zbimage/surface_data.h"
 #include "tests/support/recording_device/recording_resources.h"
 #include "engine/utils/hashing.h"
+#include "engine/zbdyntex/i_data_provider.h"
 #include "engine/utils/tiny_xml_doc.h"
 #include "texture_test_support.h"
 
@@ -38,6 +39,16 @@ std::string RgbaToBgra(std::string bytes) {
 }
 
 using TextureMgrTest = TextureTest;
+
+class FixedProvider final : public dyntex::IDataProvider {
+public:
+    dyntex::DataProviderTransform GetTransform() override { return {}; }
+    uint32_t GetWidth() override { return 48; }
+    uint32_t GetHeight() override { return 16; }
+    image::PixelFormat GetPixelFormat() override { return image::PixelFormat::A8R8G8B8; }
+    int GetProviderType() override { return 0; }
+    bool IsDirty() override { return false; }
+};
 
 TEST_F(TextureMgrTest, OneNameSharesOneTextureAndAFormatMakesAnotherEntry) {
     TextureBase* first = Load("colour.png");
@@ -205,6 +216,16 @@ TEST_F(TextureMgrTest, GeneratedTextures) {
     EXPECT_STREQ(volume->GetName(), "<fog_empty_tex_000002>");
     EXPECT_EQ(volume->GetTextureType(), kTextureTypeVolume);
     EXPECT_EQ(volume->GetDeviceTexture()->GetDepth(), 4u);
+
+    ITexture* dynamic = manager->CreateDynamicTexture(std::make_shared<FixedProvider>());
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_STREQ(dynamic->GetName(), "<dynamic_tex_000000>");
+    uint32_t width = 0;
+    uint32_t height = 0;
+    dynamic->GetSize(&width, &height);
+    EXPECT_EQ(width, 48u);
+    EXPECT_EQ(device->log->Count("CreateDynamicTexture"), 1u);
+    dynamic->Release();
 
     // A generated name is made again empty, never read from a file.
     const size_t creations = device->log->Count("CreateTexture");
