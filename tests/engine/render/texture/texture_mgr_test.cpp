@@ -17,6 +17,7 @@
 #include "tests/support/recording_device/recording_resources.h"
 #include "engine/utils/hashing.h"
 #include "engine/zbdyntex/i_data_provider.h"
+#include "engine/zbdyntex/i_dynamic_texture.h"
 #include "engine/utils/tiny_xml_doc.h"
 #include "texture_test_support.h"
 
@@ -49,6 +50,65 @@ public:
     int GetProviderType() override { return 0; }
     bool IsDirty() override { return false; }
 };
+
+// Counts the frames' updates and the releases of its device object.
+class CountingDynamicTexture final : public dyntex::IDynamicTexture {
+public:
+    void Update() override { ++updates; }
+    void ReleaseDeviceTexture() override { ++releases; }
+    void SetDataProvider(const std::shared_ptr<dyntex::IDataProvider>&) override {}
+    int updates = 0;
+    int releases = 0;
+};
+
+class DynamicDeviceTexture final : public device::DeviceTexture {
+public:
+    DynamicDeviceTexture(uint32_t width, uint32_t height, std::shared_ptr<CountingDynamicTexture> dynamic)
+        : DeviceTexture(device::TextureKind::Dynamic, width, height, 1, 1, image::PixelFormat::A8R8G8B8, false),
+          dynamic(std::move(dynamic)) {}
+    void Init(std::shared_ptr<image::Pyramid>) override {}
+    void Update(unsigned, unsigned, unsigned, unsigned, std::shared_ptr<image::SurfaceData>,
+                std::shared_ptr<image::VolumeData>, bool) override {}
+    void GetPixelsData(void*) override {}
+    std::shared_ptr<dyntex::IDynamicTexture> GetDynamicTexture() override { return dynamic; }
+    std::shared_ptr<CountingDynamicTexture> dynamic;
+};
+
+class DynamicDevice final : public testing::RecordingDevice {
+public:
+    device::DeviceTexture* CreateDynamicTexture(std::shared_ptr<dyntex::IDataProvider> provider) override {
+        RecordingDevice::CreateDynamicTexture(provider);
+        return new DynamicDeviceTexture(provider->GetWidth(), provider->GetHeight(), dynamic);
+    }
+    std::shared_ptr<CountingDynamicTexture> dynamic = std::make_shared<CountingDynamicTexture>();
+};
+
+TEST(TextureMgrDynamic, DynamicTexturesUpdateEachFrameWhileTheyLive) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    {
+        ResRoot root;
+        DynamicDevice device;
+        TextureMgr manager(TextureServices{&device, &root.files, nullptr, false});
+        ITexture* dynamic = manager.CreateDynamicTexture(std::make_shared<FixedProvider>());
+        ASSERT_NE(dynamic, nullptr);
+        EXPECT_STREQ(dynamic->GetName(), "<dynamic_tex_000000>");
+        uint32_t width = 0;
+        uint32_t height = 0;
+        dynamic->GetSize(&width, &height);
+        EXPECT_EQ(width, 48u);
+        EXPECT_EQ(height, 16u);
+        manager.UpdateTextures();
+        manager.UpdateTextures();
+        EXPECT_EQ(device.dynamic->updates, 2);
+        manager.ReleaseDeviceTextures();
+        EXPECT_EQ(device.dynamic->releases, 1);
+        dynamic->Release();
+        device.dynamic.reset();
+        manager.UpdateTextures();
+    }
+    common::SetEngineLog(nullptr);
+}
 
 TEST_F(TextureMgrTest, OneNameSharesOneTextureAndAFormatMakesAnotherEntry) {
     TextureBase* first = Load("colour.png");
@@ -216,16 +276,6 @@ TEST_F(TextureMgrTest, GeneratedTextures) {
     EXPECT_STREQ(volume->GetName(), "<fog_empty_tex_000002>");
     EXPECT_EQ(volume->GetTextureType(), kTextureTypeVolume);
     EXPECT_EQ(volume->GetDeviceTexture()->GetDepth(), 4u);
-
-    ITexture* dynamic = manager->CreateDynamicTexture(std::make_shared<FixedProvider>());
-    ASSERT_NE(dynamic, nullptr);
-    EXPECT_STREQ(dynamic->GetName(), "<dynamic_tex_000000>");
-    uint32_t width = 0;
-    uint32_t height = 0;
-    dynamic->GetSize(&width, &height);
-    EXPECT_EQ(width, 48u);
-    EXPECT_EQ(device->log->Count("CreateDynamicTexture"), 1u);
-    dynamic->Release();
 
     // A generated name is made again empty, never read from a file.
     const size_t creations = device->log->Count("CreateTexture");
