@@ -21,7 +21,7 @@
 #include "engine/utils/tiny_xml_doc.h"
 #include "texture_test_support.h"
 
-#if __has_include(<sanitizer/lsan_interface.h>)
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define ZUBO_LEAKS_EXPECTED() __lsan::ScopedDisabler leaksExpected
 #else
