@@ -81,6 +81,8 @@ public:
     const std::string& GetTextureSuffix() const { return suffix; }
     void SetTextureAppendix(const char* text) { appendix = text != nullptr ? text : ""; }
     void SetNoMipmapFolder(const char* text);
+    // render/UseASTCTexture with the device's support, as the renderer's start-up decides it.
+    void SetUseAstc(bool on) { services.useAstc = on; }
     void ReloadTexture(const char* path);
     void UpdateTextures();
     void RecreateInvalidTextures();

@@ -216,6 +216,38 @@ TEST_F(TextureMgrTest, KindsSizesAndWarnings) {
     npot->Release();
 }
 
+TEST_F(TextureMgrTest, ResolvedNamesFollowTheFilesPresent) {
+    root.Copy("colour.png", "a.png");
+    std::string resolved;
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a.png");
+    root.Copy("opaque.dds", "a.dds");
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a.dds");
+    root.Copy("colour.png", "a_low.png");
+    manager->SetTextureAppendix("_low");
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a_low.png");
+    root.Copy("colour.png", "a_low.astc");
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a_low.png");
+    manager->SetUseAstc(true);
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a_low.astc");
+    manager->SetTextureAppendix(nullptr);
+    manager->SetTextureSuffix(nullptr);
+    manager->SetUseAstc(false);
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, "a.png");
+    // The suffix changes the file read, never the name or the key.
+    manager->SetTextureSuffix(".dds");
+    TextureBase* texture = Load("a.png");
+    EXPECT_STREQ(texture->GetName(), "a.png");
+    EXPECT_EQ(texture->GetFilePath(), "a.dds");
+    EXPECT_EQ(texture->GetFormat(), image::PixelFormat::DXT1);
+    texture->Release();
+}
+
 TEST_F(TextureMgrTest, SkipLevelsAndLightmaps) {
     root.Copy("two_levels.dds", "nomip\\two.dds");
     root.Copy("two_levels.dds", "nomip\\lightmap_two.dds");
