@@ -34,6 +34,8 @@ public:
         }
     }
 
+    // Gives the reference up without releasing it, for objects whose owner is already gone.
+    T* Detach() { return std::exchange(object, nullptr); }
     T* Get() const { return object; }
     T* operator->() const { return object; }
     T& operator*() const { return *object; }

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gl/device/gles_texture.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/render/texture/texture_base.h"
+#include "engine/render/texture/texture_mgr.h"
+#include "engine/zbimage/surface_conversion.h"
+#include "engine/zbimage/surface_data.h"
+#include "engine/zbimage/surface_data_bitmap.h"
+#include "tests/engine/gl/device/gl_device_test_support.h"
+#include "texture_test_support.h"
+
+namespace zubo::render::texture_test {
+namespace {
+
+// ImageMagick's rgba bytes in the A8R8G8B8 order of memory (blue, green, red, alpha).
+std::string Bgra(const std::string& rgbaFile) {
+    std::string bytes = ReadBytes(FixturePath(rgbaFile));
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        std::swap(bytes[i], bytes[i + 2]);
+    }
+    return bytes;
+}
+
+// Every byte within step of its expected value.
+::testing::AssertionResult WithinSteps(const std::string& actual, const std::string& expected, int step) {
+    if (actual.size() != expected.size()) {
+        return ::testing::AssertionFailure() << actual.size() << " bytes, expected " << expected.size();
+    }
+    for (size_t i = 0; i < actual.size(); ++i) {
+        const int difference = std::abs(static_cast<uint8_t>(actual[i]) - static_cast<uint8_t>(expected[i]));
+        if (difference > step) {
+            return ::testing::AssertionFailure()
+                   << "byte " << i << " (texel " << i / 4 << ") is " << int(static_cast<uint8_t>(actual[i]))
+                   << ", expected " << int(static_cast<uint8_t>(expected[i]));
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Textures loaded through the manager onto the OpenGL device on llvmpipe, read back from the device.
+class TextureGLTest : public device::testing::GLDeviceTest {
+protected:
+    void SetUp() override {
+        GLDeviceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        root = std::make_unique<ResRoot>();
+        manager = std::make_unique<TextureMgr>(TextureServices{device.get(), &root->files, nullptr, false});
+    }
+    void TearDown() override {
+        manager.reset();
+        root.reset();
+        GLDeviceTest::TearDown();
+    }
+
+    TextureBase* Load(const char* path) {
+        auto* texture = static_cast<TextureBase*>(manager->CreateTexture(path, -1, 0, 0, nullptr));
+        manager->UpdateTextures();
+        return texture;
+    }
+
+    // Level 0 (or one cube face) as the driver decodes it, in A8R8G8B8 memory order.
+    static std::string DriverTexels(TextureBase& texture, uint32_t face) {
+        auto* gles = dynamic_cast<device::GLESTexture*>(texture.GetDeviceTexture());
+        if (gles == nullptr) {
+            return {};
+        }
+        std::vector<uint8_t> rgba(size_t{gles->GetWidth()} * gles->GetHeight() * 4);
+        const gl::GLenum target = gles->GetTarget() == gl::GL_TEXTURE_CUBE_MAP
+                                      ? gl::GL_TEXTURE_CUBE_MAP_POSITIVE_X + face
+                                      : gl::GL_TEXTURE_2D;
+        gl::GL.glBindTexture(gles->GetTarget(), gles->GetName());
+        gl::GL.glPixelStorei(gl::GL_PACK_ALIGNMENT, 1);
+        gl::GL.glGetTexImage(target, 0, gl::GL_RGBA, gl::GL_UNSIGNED_BYTE, rgba.data());
+        gl::GL.glPixelStorei(gl::GL_PACK_ALIGNMENT, 4);
+        gl::GL.glBindTexture(gles->GetTarget(), 0);
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            std::swap(rgba[i], rgba[i + 2]);
+        }
+        return std::string(rgba.begin(), rgba.end());
+    }
+
+    std::unique_ptr<ResRoot> root;
+    std::unique_ptr<TextureMgr> manager;
+};
+
+TEST_F(TextureGLTest, UncompressedFilesReadBackAsImageMagickDecodesThem) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {{"colour.png", "colour_png.rgba"},
+                 {"colour.tga", "colour_tga.rgba"},
+                 {"colour.bmp", "colour_bmp.rgba"},
+                 {"npot.png", "npot_png.rgba"},
+                 {"chain.dds", "chain_dds.rgba"}};
+    for (const auto& [file, expected] : cases) {
+        TextureBase* texture = Load(file);
+        ASSERT_TRUE(texture->IsValid()) << file;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        texture->GetSize(&width, &height);
+        std::vector<uint8_t> raw(size_t{width} * height * TextureBase::BitsPerTexel(texture->GetFormat()) / 8);
+        // The driver answers in the texture's own layout for 32-bit texels; other layouts are read from the file.
+        EXPECT_EQ(texture->ReadBack(raw.data()), texture->GetFormat() == image::PixelFormat::A8R8G8B8) << file;
+        // The lock shows the device's texels top down, whatever row order the decoder used.
+        void* data = nullptr;
+        uint32_t pitch = 0;
+        ASSERT_TRUE(texture->Lock(&data, &pitch, true, 0, 0, nullptr, 0)) << file;
+        std::shared_ptr<image::SurfaceDataBitmap> locked =
+            image::SurfaceDataBitmap::Create(width, height, texture->GetFormat(), 0);
+        for (uint32_t row = 0; row < height; ++row) {
+            std::memcpy(locked->GetData() + row * locked->GetPitch(), static_cast<uint8_t*>(data) + row * pitch,
+                        std::min(pitch, locked->GetPitch()));
+        }
+        texture->Unlock(0, 0);
+        std::shared_ptr<image::SurfaceData> argb = locked;
+        if (texture->GetFormat() != image::PixelFormat::A8R8G8B8) {
+            argb = image::ConvertSurfaceData(*locked, image::PixelFormat::A8R8G8B8);
+        }
+        ASSERT_NE(argb, nullptr) << file;
+        std::string texels;
+        for (uint32_t row = 0; row < height; ++row) {
+            texels.append(reinterpret_cast<const char*>(argb->GetData()) + row * argb->GetPitch(), width * 4);
+        }
+        EXPECT_TRUE(WithinSteps(texels, Bgra(expected), 0)) << file;
+        texture->Release();
+    }
+}
+
+TEST_F(TextureGLTest, BlockCompressedAndCubeTexturesMatchWithinAStep) {
+    TextureBase* opaque = Load("opaque.dds");
+    EXPECT_TRUE(WithinSteps(DriverTexels(*opaque, 0), Bgra("opaque_dds.rgba"), 1));
+    TextureBase* alpha = Load("alpha1.dds");
+    EXPECT_EQ(alpha->GetFormat(), device->IsTextureFormatSupported(image::PixelFormat::DXT1_A1)
+                                      ? image::PixelFormat::DXT1_A1
+                                      : device->GetDefaultColorFormat(true));
+    const std::string alphaTexels = DriverTexels(*alpha, 0);
+    EXPECT_TRUE(WithinSteps(alphaTexels, Bgra("alpha1_dds.rgba"), 1));
+    ASSERT_EQ(alphaTexels.size(), 16u * 16 * 4);
+    EXPECT_EQ(static_cast<uint8_t>(alphaTexels[3]), 0);
+    EXPECT_EQ(static_cast<uint8_t>(alphaTexels[7]), 255);
+    TextureBase* cube = Load("sky.cube");
+    ASSERT_EQ(cube->GetTextureType(), kTextureTypeCube);
+    for (uint32_t face = 0; face < 6; ++face) {
+        EXPECT_TRUE(WithinSteps(DriverTexels(*cube, face), Bgra("cube_face" + std::to_string(face) + ".rgba"), 0))
+            << face;
+    }
+    for (TextureBase* texture : {opaque, alpha, cube}) {
+        texture->Release();
+    }
+}
+
+TEST_F(TextureGLTest, SubstitutesAndDefaultsHoldTheirTexels) {
+    TextureBase* lost = Load("missing.png");
+    std::string checker = DriverTexels(*lost, 0);
+    ASSERT_EQ(checker.size(), 64u * 64 * 4);
+    for (uint32_t y = 0; y < 64; y += 3) {
+        for (uint32_t x = 0; x < 64; x += 5) {
+            uint32_t texel = 0;
+            std::memcpy(&texel, checker.data() + (y * 64 + x) * 4, 4);
+            EXPECT_EQ(texel, ((x / 4 + y / 4) % 2 != 0) ? 0xFF00FF00u : 0xFFFF0000u) << x << "," << y;
+        }
+    }
+    ITexture* empty = manager->CreateTexture("", -1, 0, 0, nullptr);
+    const std::string white = DriverTexels(*static_cast<TextureBase*>(empty), 0);
+    EXPECT_EQ(white, std::string(64 * 64 * 4, '\xff'));
+    // Red, green, blue, alpha from the low byte.
+    auto* red = static_cast<TextureBase*>(manager->GetDefaultTexture(0x800000FFu, 1));
+    uint32_t texel = 0;
+    const std::string redTexels = DriverTexels(*red, 0);
+    ASSERT_EQ(redTexels.size(), 16u);
+    std::memcpy(&texel, redTexels.data(), 4);
+    EXPECT_EQ(texel, 0x80FF0000u);
+    auto* colour =
+        static_cast<TextureBase*>(manager->CreateColorTexture(4, 4, 0xFF2040C0, image::PixelFormat::A8R8G8B8, false));
+    std::memcpy(&texel, DriverTexels(*colour, 0).data() + 20, 4);
+    EXPECT_EQ(texel, 0xFF2040C0u);
+    for (ITexture* texture :
+         {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red), static_cast<ITexture*>(colour)}) {
+        texture->Release();
+    }
+}
+
+}  // namespace
+}  // namespace zubo::render::texture_test
