@@ -198,8 +198,8 @@ void VertexPoolDynamic::BeginFrame() {
 }
 
 void VertexPoolDynamic::EndFrame() {
-    CreateResources();
-    RestoreResources();
+    const bool created = CreateResources();
+    const bool complete = RestoreResources() && created;
     for (size_t i = 0; i < vertexChunks.size(); ++i) {
         const int32_t chunk = static_cast<int32_t>(i);
         const uint32_t written = chunk < currentVertexChunk    ? vertexChunkBytes
@@ -220,8 +220,11 @@ void VertexPoolDynamic::EndFrame() {
             indexMapped[i] = nullptr;
         }
     }
-    resourcesReady = 2;
-    restored = 2;
+    // A pool that still lacks a buffer stays not ready, so the next pass tries again.
+    if (complete) {
+        resourcesReady = 2;
+        restored = 2;
+    }
     unchanged = 1;
 }
 
