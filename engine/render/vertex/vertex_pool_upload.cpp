@@ -51,42 +51,46 @@ void VertexPool::UploadVertexSegment(VertexSegment& segment) {
 void VertexPool::UploadStream(VertexSegment& segment, uint32_t stream) {
     const uint32_t stride = format->GetStreamStride(stream);
     const uint32_t bit = 1u << stream;
+    const uint64_t usedBytes = static_cast<uint64_t>(segment.GetUsed()) * stride;
+    // Only blocks inside the used bytes are written; the range mapped is the one they cover.
     uint64_t low = UINT64_MAX;
     uint64_t high = 0;
+    std::vector<int32_t> writes;
     for (int32_t id = segment.GetFirstBlock(); id != kNoBlock; id = blocks[id].next[kVertexSegmentKind]) {
         const VertexBlock& block = blocks[id];
-        if (block.state == kBlockArranged && (block.dirtyStreams & bit) != 0) {
-            const uint64_t start = static_cast<uint64_t>(block.firstVertex + block.baseVertex) * stride;
-            low = std::min(low, start);
-            high = std::max(high, start + static_cast<uint64_t>(block.vertexCount) * stride);
-        }
-    }
-    if (low >= high) {
-        return;
-    }
-    StreamBufferSet::Record& record = segment.streams.records[stream];
-    const uint64_t mappedBytes = static_cast<uint64_t>(segment.GetUsed()) * stride;
-    const bool keptMapped = record.mapped != nullptr;
-    uint8_t* mapped = keptMapped
-                          ? record.mapped
-                          : static_cast<uint8_t*>(record.buffer->Lock(0, static_cast<uint32_t>(mappedBytes), false));
-    if (mapped == nullptr) {
-        return;
-    }
-    for (int32_t id = segment.GetFirstBlock(); id != kNoBlock; id = blocks[id].next[kVertexSegmentKind]) {
-        VertexBlock& block = blocks[id];
         if (block.state != kBlockArranged || (block.dirtyStreams & bit) == 0) {
             continue;
         }
         const uint64_t start = static_cast<uint64_t>(block.firstVertex + block.baseVertex) * stride;
-        if (start + static_cast<uint64_t>(block.vertexCount) * stride > mappedBytes) {
+        const uint64_t end = start + static_cast<uint64_t>(block.vertexCount) * stride;
+        if (end > usedBytes) {
             common::LogError("vertex date length out of range!!!");
             continue;
         }
+        low = std::min(low, start);
+        high = std::max(high, end);
+        writes.push_back(id);
+    }
+    if (writes.empty() || low >= high) {
+        return;
+    }
+    StreamBufferSet::Record& record = segment.streams.records[stream];
+    const bool keptMapped = record.mapped != nullptr;
+    uint8_t* base = record.mapped;
+    if (!keptMapped) {
+        auto* mapped = static_cast<uint8_t*>(
+            record.buffer->Lock(static_cast<uint32_t>(low), static_cast<uint32_t>(high - low), false));
+        if (mapped == nullptr) {
+            return;
+        }
+        base = mapped - low;
+    }
+    for (int32_t id : writes) {
+        VertexBlock& block = blocks[id];
         if (block.provider) {
             block.provider->BeginAccess();
         }
-        WriteBlockStream(block, stream, mapped + start);
+        WriteBlockStream(block, stream, base + static_cast<uint64_t>(block.firstVertex + block.baseVertex) * stride);
         block.dirtyStreams &= ~bit;
         if (block.provider) {
             block.provider->EndAccess();
@@ -96,7 +100,7 @@ void VertexPool::UploadStream(VertexSegment& segment, uint32_t stream) {
         record.mapped = nullptr;
         record.buffer->Unlock(0, record.size);
     } else {
-        record.buffer->Unlock(static_cast<uint32_t>(low), static_cast<uint32_t>(std::min(high, mappedBytes) - low));
+        record.buffer->Unlock(0, static_cast<uint32_t>(high - low));
     }
 }
 
@@ -232,34 +236,34 @@ void VertexPool::UploadIndexSegment(IndexSegment& segment) {
     }
     uint32_t low = UINT32_MAX;
     uint32_t high = 0;
+    std::vector<int32_t> writes;
     for (int32_t id = segment.GetFirstBlock(); id != kNoBlock; id = blocks[id].next[kIndexSegmentKind]) {
         const VertexBlock& block = blocks[id];
-        if (block.state == kBlockArranged && block.indicesDirty != 0) {
-            low = std::min(low, block.firstIndex);
-            high = std::max(high, block.firstIndex + IndexCountOf(primitiveType, block.primitiveCount));
-        }
-    }
-    if (low >= high) {
-        return;
-    }
-    auto* mapped = static_cast<uint16_t*>(segment.buffer->Lock(0, mappedIndices * 2, false));
-    if (mapped == nullptr) {
-        return;
-    }
-    for (int32_t id = segment.GetFirstBlock(); id != kNoBlock; id = blocks[id].next[kIndexSegmentKind]) {
-        VertexBlock& block = blocks[id];
         if (block.state != kBlockArranged || block.indicesDirty == 0) {
             continue;
         }
-        const uint32_t count = IndexCountOf(primitiveType, block.primitiveCount);
-        if (block.firstIndex + count > mappedIndices) {
+        const uint32_t end = block.firstIndex + IndexCountOf(primitiveType, block.primitiveCount);
+        if (end > mappedIndices) {
             common::LogError("index date length out of range!!!");
             continue;
         }
-        WriteBlockIndices(block, mapped + block.firstIndex, count, true);
+        low = std::min(low, block.firstIndex);
+        high = std::max(high, end);
+        writes.push_back(id);
+    }
+    if (writes.empty() || low >= high) {
+        return;
+    }
+    auto* mapped = static_cast<uint16_t*>(segment.buffer->Lock(low * 2, (high - low) * 2, false));
+    if (mapped == nullptr) {
+        return;
+    }
+    for (int32_t id : writes) {
+        VertexBlock& block = blocks[id];
+        WriteBlockIndices(block, mapped + (block.firstIndex - low), high - block.firstIndex, true);
         block.indicesDirty = 0;
     }
-    segment.buffer->Unlock(low * 2, (std::min(high, mappedIndices) - low) * 2);
+    segment.buffer->Unlock(0, (high - low) * 2);
 }
 
 }  // namespace zubo::render
