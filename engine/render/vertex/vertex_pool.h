@@ -14,8 +14,9 @@
 #include "engine/render/vertex/vertex_segment.h"
 
 namespace zubo::device {
+class DeviceVertexFormat;
 struct StreamBoundState;
-}
+}  // namespace zubo::device
 
 namespace zubo::render {
 

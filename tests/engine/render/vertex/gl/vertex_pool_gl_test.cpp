@@ -175,9 +175,9 @@ protected:
             auto& indices = indexStorage.emplace_back();
             for (size_t t = first; t < std::min(first + 4, triangles.size()); ++t) {
                 for (int i = 0; i < 3; ++i) {
-                    vertices.insert(vertices.end(), {triangles[t].ndc[2 * i], triangles[t].ndc[2 * i + 1],
-                                                     triangles[t].color[0], triangles[t].color[1],
-                                                     triangles[t].color[2], 255.0f});
+                    vertices.insert(vertices.end(),
+                                    {triangles[t].ndc[2 * i], triangles[t].ndc[2 * i + 1], triangles[t].color[0],
+                                     triangles[t].color[1], triangles[t].color[2], 255.0f});
                     indices.push_back(static_cast<uint16_t>(indices.size()));
                 }
             }
