@@ -22,7 +22,7 @@ void StreamBufferSet::DescribeChunk(uint32_t chunkBytes, uint8_t flags) {
     totalSize = chunkBytes;
 }
 
-bool StreamBufferSet::CreateMissing(bool dynamic, uint64_t* createdBytes) {
+bool StreamBufferSet::CreateMissing(bool dynamic) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     bool complete = true;
     for (Record& record : records) {
@@ -37,9 +37,17 @@ bool StreamBufferSet::CreateMissing(bool dynamic, uint64_t* createdBytes) {
         }
         created->Init(nullptr);
         record.buffer = std::move(created);
-        *createdBytes += record.size;
     }
     return complete;
+}
+
+bool StreamBufferSet::HasBuffers() const {
+    for (const Record& record : records) {
+        if (record.buffer) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void StreamBufferSet::DropBuffers() {

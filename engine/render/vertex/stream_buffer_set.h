@@ -24,8 +24,10 @@ struct StreamBufferSet {
     void Describe(const VertexFormat& format, uint32_t vertices);
     void DescribeChunk(uint32_t chunkBytes, uint8_t flags);
     // Creates the buffers that are missing (streams of flag 0x8 and empty streams get none); false
-    // when one cannot be made. New buffers' bytes go to createdBytes.
-    bool CreateMissing(bool dynamic, uint64_t* createdBytes);
+    // when one cannot be made.
+    bool CreateMissing(bool dynamic);
+    // Whether any stream has its buffer.
+    bool HasBuffers() const;
     void DropBuffers();
 
     std::vector<Record> records;

@@ -30,8 +30,6 @@ public:
     bool IsReady() const { return resourcesReady != 0; }
     bool IsRestored() const { return restored != 0; }
     bool IsUnchanged() const { return unchanged != 0; }
-    // Bytes of device memory held.
-    uint64_t GetDeviceBytes() const { return deviceBytes; }
 
 protected:
     std::string name;
@@ -40,8 +38,6 @@ protected:
     uint32_t resourcesReady = 0;
     uint32_t restored = 0;
     uint8_t unchanged = 0;
-    uint64_t deviceBytes = 0;
-    uint64_t indexBytes = 0;
 };
 
 }  // namespace zubo::render

@@ -1,6 +1,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 
 #include "engine/device/zubo_device.h"
+#include "engine/render/vertex/i_statistics_sink.h"
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/render/vertex/vertex_pool_dynamic.h"
@@ -150,6 +151,57 @@ uint64_t VertexBufferMgr::GetDynamicPoolBytes() {
                  static_cast<uint64_t>(pool->GetIndexChunkCount()) * 2 * pool->GetIndexChunkTotal();
     }
     return bytes;
+}
+
+uint64_t VertexBufferMgr::GetHeldBytes() {
+    common::ScopedLock guard(&lock);
+    uint64_t bytes = 0;
+    for (const VertexBuffer* buffer : buffers) {
+        bytes += buffer->GetStreamBytes();
+    }
+    for (const VertexPool* pool : pools) {
+        bytes += pool->GetHeldBytes();
+    }
+    for (const VertexPoolDynamic* pool : dynamicPools) {
+        bytes += pool->GetHeldBytes();
+    }
+    return bytes;
+}
+
+void VertexBufferMgr::DumpStatistics(IStatisticsSink& sink) {
+    common::ScopedLock guard(&lock);
+    constexpr double kKiB = 1024.0;
+    sink.BeginEntry("VertexInfomation");
+    sink.Value("TotalSize(MB)", static_cast<double>(GetHeldBytes()) / 1048576.0);
+    for (const VertexPoolDynamic* pool : dynamicPools) {
+        sink.BeginEntry("DynamicVertexPool");
+        sink.Value("id", pool->GetName());
+        sink.Value("size(kB)", static_cast<double>(pool->GetVertexChunkBytes()) *
+                                   static_cast<double>(pool->GetVertexChunkTotal()) / kKiB);
+        sink.EndEntry();
+    }
+    for (VertexPool* pool : pools) {
+        sink.BeginEntry("VertexPool");
+        sink.Value("id", pool->GetName());
+        sink.Value("stream_count", pool->GetFormat()->GetStreamCount());
+        sink.Value("elm_count", pool->GetFormat()->GetElementCount());
+        for (int32_t id : pool->GetVertexSegments().GetActive()) {
+            const auto& records = pool->GetVertexSegments().Get(id)->streams.records;
+            for (size_t stream = 0; stream < records.size(); ++stream) {
+                sink.BeginEntry("Stream " + std::to_string(stream));
+                sink.Value("size(kB)", records[stream].size / kKiB);
+                sink.EndEntry();
+            }
+        }
+        sink.EndEntry();
+    }
+    for (const VertexBuffer* buffer : buffers) {
+        sink.BeginEntry("VertexBuffer");
+        sink.Value("id", buffer->GetName());
+        sink.Value("size(kB)", static_cast<double>(buffer->GetStreamBytes()) / kKiB);
+        sink.EndEntry();
+    }
+    sink.EndEntry();
 }
 
 }  // namespace zubo::render

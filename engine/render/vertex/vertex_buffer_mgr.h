@@ -12,6 +12,7 @@
 
 namespace zubo::render {
 
+class IStatisticsSink;
 class VertexBuffer;
 class VertexPool;
 class VertexPoolDynamic;
@@ -48,6 +49,10 @@ public:
     // Destroys everything while a device exists.
     void ReleaseAll();
     uint64_t GetDynamicPoolBytes();
+    // Device bytes the buffers, pools and dynamic pools hold now.
+    uint64_t GetHeldBytes();
+    // "VertexInfomation" with the total held, then an entry per dynamic pool, pool and plain buffer.
+    void DumpStatistics(IStatisticsSink& sink);
 
     size_t GetFormatCount();
 

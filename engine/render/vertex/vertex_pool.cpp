@@ -303,9 +303,7 @@ bool VertexPool::CreateResources() {
             if (segment.ready) {
                 continue;
             }
-            uint64_t created = 0;
-            segment.ready = segment.CreateStorage(&created);
-            (kind == kVertexSegmentKind ? deviceBytes : indexBytes) += created;
+            segment.ready = segment.CreateStorage();
             if (!segment.ready) {
                 common::LogError("%s", message);
                 complete = false;
@@ -330,13 +328,11 @@ bool VertexPool::RestoreResources() {
                 continue;
             }
             const bool missing = !segment.HasStorage();
-            uint64_t created = 0;
-            if (!segment.CreateStorage(&created)) {
+            if (!segment.CreateStorage()) {
                 common::LogError("Failed to create vertex buffer!");
                 complete = false;
             }
-            (kind == kVertexSegmentKind ? deviceBytes : indexBytes) += created;
-            if (missing && created != 0) {
+            if (missing && segment.HasStorage()) {
                 MarkSegmentBlocksDirty(segment.GetFirstBlock(), kind);
                 unchanged = 0;
             }
@@ -357,8 +353,6 @@ void VertexPool::ReleaseResources() {
     }
     resourcesReady = 0;
     restored = 0;
-    deviceBytes = 0;
-    indexBytes = 0;
 }
 
 void VertexPool::ReleaseDeviceBuffers() {
@@ -369,8 +363,20 @@ void VertexPool::ReleaseDeviceBuffers() {
         indexSegments.Get(id)->buffer.Reset();
     }
     restored = 0;
-    deviceBytes = 0;
-    indexBytes = 0;
+}
+
+uint64_t VertexPool::GetHeldBytes() const {
+    uint64_t bytes = 0;
+    for (int32_t id : vertexSegments.GetActive()) {
+        for (const StreamBufferSet::Record& record : vertexSegments.Get(id)->streams.records) {
+            bytes += record.buffer ? record.buffer->GetSize() : 0;
+        }
+    }
+    for (int32_t id : indexSegments.GetActive()) {
+        const IndexSegment& segment = *indexSegments.Get(id);
+        bytes += segment.buffer ? segment.buffer->GetSize() : 0;
+    }
+    return bytes;
 }
 
 void VertexPool::Update() {

@@ -104,6 +104,8 @@ public:
     const SegmentList<IndexSegment>& GetIndexSegments() const { return indexSegments; }
     const DrawStatistics& GetStatistics() const { return statistics; }
     bool IsPacked() const { return packed; }
+    // Bytes of the device buffers of every segment.
+    uint64_t GetHeldBytes() const;
 
     // The walk of the skin cache and the plain draw: runs of blocks in the same segments, each the
     // index-segment successor of the one before.

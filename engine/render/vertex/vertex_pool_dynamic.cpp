@@ -119,7 +119,7 @@ bool VertexPoolDynamic::CreateResources() {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     bool complete = true;
     for (StreamBufferSet& chunk : vertexChunks) {
-        complete = chunk.CreateMissing(true, &deviceBytes) && complete;
+        complete = chunk.CreateMissing(true) && complete;
     }
     for (auto& chunk : indexChunks) {
         if (!chunk) {
@@ -131,7 +131,6 @@ bool VertexPoolDynamic::CreateResources() {
             }
             created->Init(nullptr);
             chunk = std::move(created);
-            indexBytes += indexChunkCount * 2;
         }
     }
     if (!complete) {
@@ -147,7 +146,7 @@ bool VertexPoolDynamic::RestoreResources() {
     }
     bool complete = true;
     for (StreamBufferSet& chunk : vertexChunks) {
-        complete = chunk.CreateMissing(true, &deviceBytes) && complete;
+        complete = chunk.CreateMissing(true) && complete;
     }
     if (!complete) {
         common::LogError("Failed to create vertex buffer!");
@@ -168,8 +167,6 @@ void VertexPoolDynamic::ReleaseResources() {
     std::fill(indexMapped.begin(), indexMapped.end(), nullptr);
     resourcesReady = 0;
     restored = 0;
-    deviceBytes = 0;
-    indexBytes = 0;
 }
 
 void VertexPoolDynamic::ReleaseDeviceBuffers() {
@@ -178,7 +175,17 @@ void VertexPoolDynamic::ReleaseDeviceBuffers() {
     }
     std::fill(vertexMapped.begin(), vertexMapped.end(), nullptr);
     restored = 0;
-    deviceBytes = 0;
+}
+
+uint64_t VertexPoolDynamic::GetHeldBytes() const {
+    uint64_t bytes = 0;
+    for (const StreamBufferSet& chunk : vertexChunks) {
+        bytes += chunk.records[0].buffer ? chunk.records[0].size : 0;
+    }
+    for (const auto& chunk : indexChunks) {
+        bytes += chunk ? chunk->GetSize() : 0;
+    }
+    return bytes;
 }
 
 void VertexPoolDynamic::BeginFrame() {

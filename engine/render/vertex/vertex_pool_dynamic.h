@@ -71,6 +71,8 @@ public:
     size_t GetVertexChunkTotal() const { return vertexChunks.size(); }
     size_t GetIndexChunkTotal() const { return indexChunks.size(); }
     const std::vector<Allocation>& GetAllocations() const { return allocations; }
+    // Bytes of the chunk buffers that exist.
+    uint64_t GetHeldBytes() const;
 
 private:
     bool OpenVertexChunk();

@@ -192,11 +192,11 @@ VertexSegment::VertexSegment(SegmentHost& owner, int32_t id, uint32_t capacity) 
     streams.Describe(owner.GetSegmentFormat(), capacity);
 }
 
-bool VertexSegment::CreateStorage(uint64_t* createdBytes) {
+bool VertexSegment::CreateStorage() {
     if (!HasStorage()) {
         streams.Describe(owner.GetSegmentFormat(), capacity);
     }
-    return streams.CreateMissing(false, createdBytes);
+    return streams.CreateMissing(false);
 }
 
 void VertexSegment::DropStorage() {
@@ -204,16 +204,7 @@ void VertexSegment::DropStorage() {
     ready = false;
 }
 
-bool VertexSegment::HasStorage() const {
-    for (const StreamBufferSet::Record& record : streams.records) {
-        if (record.buffer) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IndexSegment::CreateStorage(uint64_t* createdBytes) {
+bool IndexSegment::CreateStorage() {
     if (buffer) {
         return true;
     }
@@ -225,7 +216,6 @@ bool IndexSegment::CreateStorage(uint64_t* createdBytes) {
     }
     created->Init(nullptr);
     buffer = std::move(created);
-    *createdBytes += GetBufferBytes();
     return true;
 }
 

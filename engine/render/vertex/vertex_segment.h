@@ -18,8 +18,8 @@ class SegmentHost;
 class BaseSegmentDevice {
 public:
     virtual ~BaseSegmentDevice() = default;
-    // Creates what is missing; false when a buffer cannot be made. New bytes go to createdBytes.
-    virtual bool CreateStorage(uint64_t* createdBytes) = 0;
+    // Creates what is missing; false when a buffer cannot be made.
+    virtual bool CreateStorage() = 0;
     virtual void DropStorage() = 0;
     virtual bool HasStorage() const = 0;
 
@@ -77,9 +77,9 @@ private:
 class VertexSegment final : public BaseSegment<kVertexSegmentKind> {
 public:
     VertexSegment(SegmentHost& owner, int32_t id, uint32_t capacity);
-    bool CreateStorage(uint64_t* createdBytes) override;
+    bool CreateStorage() override;
     void DropStorage() override;
-    bool HasStorage() const override;
+    bool HasStorage() const override { return streams.HasBuffers(); }
 
     StreamBufferSet streams;
 };
@@ -87,7 +87,7 @@ public:
 class IndexSegment final : public BaseSegment<kIndexSegmentKind> {
 public:
     using BaseSegment::BaseSegment;
-    bool CreateStorage(uint64_t* createdBytes) override;
+    bool CreateStorage() override;
     void DropStorage() override;
     bool HasStorage() const override { return static_cast<bool>(buffer); }
     uint32_t GetBufferBytes() const { return capacity * 3 * 2; }

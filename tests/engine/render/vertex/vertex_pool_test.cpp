@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "engine/render/vertex/i_statistics_sink.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "tests/engine/render/vertex/vertex_test_support.h"
 
@@ -336,6 +337,53 @@ TEST_F(VertexPoolTest, InstancedDrawTakesThePerInstanceStream) {
     EXPECT_TRUE(Logged("Unknown instancing type....!!"));
     pool->SetInstanceSource(nullptr);
     InstanceInfoMgr::Instance().EndFrame();
+}
+
+}  // namespace
+}  // namespace zubo::render::testing
+
+namespace zubo::render::testing {
+namespace {
+
+// Keeps what a dump writes as "entry/key=value" lines.
+class TextSink : public IStatisticsSink {
+public:
+    void BeginEntry(const std::string& name) override { path.push_back(name); }
+    void Value(const std::string& key, const std::string& value) override { lines.push_back(Key(key) + value); }
+    void Value(const std::string& key, double value) override { lines.push_back(Key(key) + std::to_string(value)); }
+    void EndEntry() override { path.pop_back(); }
+
+    std::vector<std::string> lines;
+
+private:
+    std::string Key(const std::string& key) const {
+        std::string text;
+        for (const std::string& name : path) {
+            text += name + "/";
+        }
+        return text + key + "=";
+    }
+    std::vector<std::string> path;
+};
+
+TEST_F(VertexPoolTest, StatisticsReportTheMemoryHeld) {
+    VertexPool* pool = MakePool(ArrangerPolicy::Classified, 1024);
+    AddBlock(*pool, 6, 2);
+    pool->Update();
+    manager.CreateVertexPoolDynamic(65536, 0, "particles");
+    // 1024 vertices of 12 bytes and 1024 triangles of three 16-bit indices.
+    EXPECT_EQ(manager.GetHeldBytes(), 1024u * 12 + 1024u * 6);
+    TextSink sink;
+    manager.DumpStatistics(sink);
+    const std::vector<std::string> expected = {
+        "VertexInfomation/TotalSize(MB)=" + std::to_string((1024.0 * 12 + 1024.0 * 6) / 1048576.0),
+        "VertexInfomation/DynamicVertexPool/id=particles",
+        "VertexInfomation/DynamicVertexPool/size(kB)=0.000000",
+        "VertexInfomation/VertexPool/id=pool",
+        "VertexInfomation/VertexPool/stream_count=1.000000",
+        "VertexInfomation/VertexPool/elm_count=1.000000",
+        "VertexInfomation/VertexPool/Stream 0/size(kB)=12.000000"};
+    EXPECT_EQ(sink.lines, expected);
 }
 
 }  // namespace
