@@ -1,5 +1,7 @@
 #include "engine/render/vertex/vertex_segment.h"
 
+#include <algorithm>
+
 #include "engine/device/zubo_device.h"
 #include "engine/render/vertex/primitive_type.h"
 #include "engine/render/vertex/segment_host.h"
