@@ -13,6 +13,11 @@ namespace zubo::render {
 // How a pool chooses the segments of its blocks.
 enum class ArrangerPolicy { Simple, Classified, Cluster };
 
+// The policy of render/DynamicDPBatching and render/UseClassifiedVertexPool: batching wins.
+inline ArrangerPolicy ChooseArrangerPolicy(bool dynamicBatching, bool classified) {
+    return dynamicBatching ? ArrangerPolicy::Cluster : classified ? ArrangerPolicy::Classified : ArrangerPolicy::Simple;
+}
+
 // Places and frees a pool's blocks in the segments of one kind.
 template <class Segment>
 class BlockArranger {

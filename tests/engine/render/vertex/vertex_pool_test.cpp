@@ -366,6 +366,12 @@ private:
     std::vector<std::string> path;
 };
 
+TEST(ArrangerPolicyTest, OptionsChooseThePolicy) {
+    EXPECT_EQ(ChooseArrangerPolicy(true, true), ArrangerPolicy::Cluster);
+    EXPECT_EQ(ChooseArrangerPolicy(false, true), ArrangerPolicy::Classified);
+    EXPECT_EQ(ChooseArrangerPolicy(false, false), ArrangerPolicy::Simple);
+}
+
 TEST_F(VertexPoolTest, StatisticsReportTheMemoryHeld) {
     VertexPool* pool = MakePool(ArrangerPolicy::Classified, 1024);
     AddBlock(*pool, 6, 2);
