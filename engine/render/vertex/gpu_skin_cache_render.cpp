@@ -86,6 +86,7 @@ void GPUSkinCacheRender::DrawPool(VertexPool& pool, const std::vector<int32_t>& 
             bound.streams[0] = {stride * base, cache->buffer.Get()};
         }
         device->Draw(&bound);
+        pool.CountDraw(batch.primitiveCount);
     }
 }
 

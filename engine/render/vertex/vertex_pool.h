@@ -118,6 +118,8 @@ public:
     // Fills the bound state of a batch with the pool's streams at stride times the base; false when
     // its segments have no device storage.
     bool FillBatch(const Batch& batch, device::StreamBoundState& bound);
+    // One device draw of the pool, counted while its statistics are on.
+    void CountDraw(uint32_t primitives);
 
 private:
     VertexBlock& Block(int32_t id) override { return blocks[id]; }

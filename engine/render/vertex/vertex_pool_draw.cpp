@@ -92,6 +92,10 @@ bool VertexPool::FillBatch(const Batch& batch, device::StreamBoundState& bound) 
 
 void VertexPool::Submit(device::StreamBoundState& bound, uint32_t primitives) {
     device::ZuboDevice::GetInstance()->Draw(&bound);
+    CountDraw(primitives);
+}
+
+void VertexPool::CountDraw(uint32_t primitives) {
     if (drawStatistics) {
         statistics.drawCalls += 1;
         statistics.primitives += primitives;

@@ -60,6 +60,7 @@ TEST_F(GPUSkinCacheTest, OnlyPassZeroOfPoolGeometryIsDrawn) {
 
 TEST_F(GPUSkinCacheTest, SkinningModeCapturesFromTheFirstVertex) {
     VertexPool* pool = MakePool();
+    pool->EnableDrawStatistics();
     AddBlock(*pool, 6);
     const int32_t second = AddBlock(*pool, 9);
     pool->Update();
@@ -71,6 +72,8 @@ TEST_F(GPUSkinCacheTest, SkinningModeCapturesFromTheFirstVertex) {
     EXPECT_EQ(bound.outputOffset, 6u * 36);
     EXPECT_EQ(bound.outputSize, 9u * 36);
     EXPECT_EQ(bound.captureVertexCount, 9u);
+    EXPECT_EQ(pool->GetStatistics().drawCalls, 1u);
+    EXPECT_EQ(pool->GetStatistics().primitives, 3u);
 }
 
 TEST_F(GPUSkinCacheTest, RecordsArePurgedSixFramesAfterLastUse) {
