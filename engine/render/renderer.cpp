@@ -112,6 +112,8 @@ RenderStep* Renderer::BuiltInStep(uint32_t kind) {
             return &sceneStep;
         case kPlainStepKind:
             return &plainStep;
+        case kUIStepKind:
+            return &uiStep;
         default:
             return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/render/i_renderer.h"
 #include "engine/render/render_step.h"
+#include "engine/render/ui_render_step.h"
 
 namespace zubo::render {
 
@@ -85,6 +86,7 @@ private:
     RenderStep* currentStep = &defaultStep;
     RenderStep sceneStep;
     RenderStep plainStep;
+    UIRenderStep uiStep;
     std::vector<std::unique_ptr<CustomStep>> customSteps;
     size_t usedCustomSteps = 0;
     std::array<std::vector<std::shared_ptr<void>>, kDeferredLists> deferred;

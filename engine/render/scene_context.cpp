@@ -107,13 +107,13 @@ void SceneContext::Insert(RenderContext& item, uint64_t key, uint32_t param) {
     if (technique == nullptr || !technique->GetPassCount(&passCount)) {
         passCount = 0;
     }
-    // (queue, pass) pairs, grouped by queue in ascending order, passes in their own order.
     boost::container::small_vector<std::pair<uint8_t, uint32_t>, 8> passes;
     for (uint32_t pass = 0; pass < passCount; ++pass) {
         const uint8_t named = technique->GetPassQueueId(pass);
         passes.emplace_back(named != 0 ? named : item.GetQueueId(), pass);
     }
-    std::stable_sort(passes.begin(), passes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Pass indices are distinct and ascending, so ordering the pairs groups by queue and keeps pass order.
+    std::sort(passes.begin(), passes.end());
     const uint32_t low = static_cast<uint32_t>(key);
     const uint32_t high = static_cast<uint32_t>(key >> 32);
     for (size_t i = 0; i < passes.size();) {
@@ -225,9 +225,19 @@ void SceneContext::MakeCurrent() { currentContext.store(this); }
 SceneContext* SceneContext::GetCurrent() { return currentContext.load(); }
 
 void SceneContext::PrepareQueues() {
+    // Entries are large, so their keys are sorted with their positions and the entries moved once.
     for (auto it = queues.lower_bound(kSortedBandFirst); it != queues.end() && it->first <= kSortedBandLast; ++it) {
-        std::sort(it->second.begin(), it->second.end(),
-                  [](const RenderContextCommand& a, const RenderContextCommand& b) { return a.Key() < b.Key(); });
+        RenderQueue& queue = it->second;
+        sortKeys.clear();
+        for (uint32_t i = 0; i < queue.size(); ++i) {
+            sortKeys.emplace_back(queue[i].Key(), i);
+        }
+        std::sort(sortKeys.begin(), sortKeys.end());
+        sortedQueue.clear();
+        for (const auto& [key, index] : sortKeys) {
+            sortedQueue.push_back(std::move(queue[index]));
+        }
+        queue.swap(sortedQueue);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/i_scene_context.h"
@@ -102,6 +103,9 @@ private:
     std::vector<ExtContext*> extContextPool;
     size_t extContextUsed = 0;
     IPostProcessTargetLookup* postProcessTargets;
+    // Kept from frame to frame for sorting.
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys;
+    RenderQueue sortedQueue;
 };
 
 }  // namespace zubo::render

@@ -174,3 +174,35 @@ TEST(RenderOverrides, TexturesStaySortedAndHoldReferences) {
 
 }  // namespace
 }  // namespace zubo::render
+
+namespace zubo::render {
+namespace {
+
+TEST(RenderGeometry, SourcesKeepWholePointers) {
+    RenderGeometry geometry;
+    int object = 0;
+    const auto pointer = reinterpret_cast<uintptr_t>(&object);
+    ASSERT_GT(pointer, uintptr_t{0xFFFFFFFF}) << "the stack of a 64-bit process lies above 4 GiB";
+    geometry.SetBufferSource(pointer);
+    EXPECT_EQ(geometry.GetSource(), pointer);
+    EXPECT_EQ(geometry.GetSourceKind(), 2u);
+    const DrawRange ranges[] = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+    geometry.SetDrawRanges(ranges, 2);
+    geometry.SetWord(9);
+    geometry.ClearDirty();
+    RenderGeometry copy;
+    copy.Assign(geometry);
+    EXPECT_EQ(*copy.GetSourceAddress(), pointer);
+    EXPECT_EQ(copy.GetRanges().size(), 2u);
+    EXPECT_EQ(copy.GetWords(), (std::vector<uint32_t>{9}));
+    EXPECT_TRUE(copy.IsDirty());
+    geometry.SetDrawRange(ranges[1]);
+    EXPECT_EQ(geometry.GetRanges().front()[0], 7u);
+    geometry.Reset();
+    EXPECT_EQ(geometry.GetSource(), 0u);
+    EXPECT_TRUE(geometry.GetRanges().empty());
+    EXPECT_TRUE(geometry.IsDirty());
+}
+
+}  // namespace
+}  // namespace zubo::render
