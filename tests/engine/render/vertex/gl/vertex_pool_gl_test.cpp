@@ -10,9 +10,14 @@
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/instance_info.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/render/render_context.h"
+#include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_pool.h"
+#include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/render/numpy_reference.h"
+#include "tests/support/drawing_stand_in/solid_rect_method.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
 
 namespace zubo::render::testing {
 namespace {
@@ -298,6 +303,69 @@ TEST_F(PoolPixelsTest, InstancedTypesOffsetEachInstance) {
         InstanceInfoMgr::Instance().EndFrame();
         pool->Release();
     }
+}
+
+// The drawing stand-in draws an item's buffer, pool or dynamic pool through their own Draw.
+TEST_F(PoolPixelsTest, DrawingStandInDrawsEachSourceKind) {
+    Clear();
+    stand_in::SolidRectMethod method(*device);
+    stand_in::StandInTechnique technique;
+    technique.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    const auto layout = Layout({{kUsagePosition, 2, 0}});
+    std::mt19937 random(7);
+    std::vector<Triangle> triangles = RandomTriangles(random, 9);
+    for (Triangle& triangle : triangles) {
+        triangle.color = {0, 255, 0};
+    }
+    std::vector<float> corners;
+    for (const Triangle& triangle : triangles) {
+        corners.insert(corners.end(), triangle.ndc.begin(), triangle.ndc.end());
+    }
+
+    // Kind 0: a plain buffer over a device buffer of the first three triangles.
+    VertexBuffer* buffer = manager.CreateVertexBuffer({layout, nullptr, 0}, "plain");
+    RefPtr<device::DeviceVertexBuffer> deviceBuffer = device->CreateVertexBuffer(2048, 0);
+    std::vector<float> padded(corners.begin(), corners.begin() + 18);
+    padded.resize(512);
+    deviceBuffer->Init(padded.data());
+    buffer->SetStream(0, deviceBuffer.Get(), 0);
+    buffer->SetPrimitiveType(3);
+    // Kind 1: a pool block of the next three.
+    VertexPool* pool = manager.CreateVertexPool({layout, nullptr, 0}, 3, 64, 64, "pool");
+    const int32_t block = pool->AllocBlock(9, 3);
+    pool->SetStreamData(block, 0, corners.data() + 18);
+    pool->Commit(block, 3);
+    pool->Update();
+    pool->PrepareDraw();
+    // Kind 2: a dynamic allocation of the last three.
+    VertexPoolDynamic* dynamic = manager.CreateVertexPoolDynamic(4096, 0, "dynamic");
+    manager.BeginFrame();
+    const int32_t allocation = dynamic->Allocate(9, 3, manager.CreateVertexFormat({layout, nullptr, 0}), 3);
+    void* out = nullptr;
+    dynamic->GetVertexPointer(allocation, 0, &out);
+    ASSERT_NE(out, nullptr);
+    std::memcpy(out, corners.data() + 36, 18 * sizeof(float));
+    manager.Flush();
+
+    for (uint32_t kind = 0; kind < 3; ++kind) {
+        RenderContext* item = RenderContext::New();
+        item->SetTechnique(&technique);
+        // Random triangles wind either way.
+        item->SetPrimaryStates(0, false);
+        if (kind == 0) {
+            item->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(buffer));
+            item->GetGeometry().SetDrawRange({0, 3, 0, 9, 0, 0});
+        } else if (kind == 1) {
+            item->GetGeometry().SetCountSource(reinterpret_cast<uintptr_t>(pool));
+            item->GetGeometry().SetWord(static_cast<uint32_t>(block));
+        } else {
+            item->GetGeometry().SetBufferSource(reinterpret_cast<uintptr_t>(dynamic));
+            item->GetGeometry().SetWord(static_cast<uint32_t>(allocation));
+        }
+        method.Draw(*item);
+        RenderContext::Delete(item);
+    }
+    ExpectPixels(triangles);
 }
 
 }  // namespace
