@@ -13,6 +13,9 @@
 #include "engine/fx/shader_source.h"
 #include "engine/fx/states.h"
 #include "engine/render/render_context.h"
+#include "engine/render/vertex/vertex_buffer.h"
+#include "engine/render/vertex/vertex_pool.h"
+#include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
 
 namespace zubo::render::stand_in {
@@ -89,12 +92,36 @@ void SolidRectMethod::Draw(RenderContext& item) {
     SetFloats(*params[2], {c[0], c[1], c[2], c[3]});
     pipeline->CommitParams(params, {}, {}, {}, {}, {});
     device.ApplyPipeline(pipeline);
+    const RenderGeometry& geometry = item.GetGeometry();
+    if (geometry.GetSource() != 0) {
+        DrawSource(geometry);
+        return;
+    }
     device::StreamBoundState streams;
     streams.vertexFormat = format;
     streams.streams[0].buffer = corners.Get();
     streams.primitiveType = device::PrimitiveType::TriangleStrip;
     streams.primitiveCount = 2;
     device.Draw(&streams);
+}
+
+void SolidRectMethod::DrawSource(const RenderGeometry& geometry) {
+    const std::vector<int32_t> ids(geometry.GetWords().begin(), geometry.GetWords().end());
+    switch (geometry.GetSourceKind()) {
+        case 0:
+            for (const DrawRange& range : geometry.GetRanges()) {
+                reinterpret_cast<VertexBuffer*>(geometry.GetSource())->Draw(range);
+            }
+            break;
+        case 1:
+            reinterpret_cast<VertexPool*>(geometry.GetSource())->Draw(ids);
+            break;
+        case 2:
+            reinterpret_cast<VertexPoolDynamic*>(geometry.GetSource())->Draw(ids);
+            break;
+        default:
+            break;
+    }
 }
 
 RenderContext::Matrix SolidRectMethod::RectMatrix(int left, int top, int right, int bottom, int width, int height,

@@ -23,7 +23,10 @@ namespace zubo::render::stand_in {
 // Stands in for the effect render method until the render methods land: draws each item on the
 // real device with the item's four state blocks, through a small GLSL program of ours that fills
 // a rectangle with the colour of the item's stand-in technique. The item's world matrix places the
-// unit square: x = u m00 + m30, y = v m11 + m31 in clip space, depth m32 (0 near, 1 far).
+// unit square: x = u m00 + m30, y = v m11 + m31 in clip space, depth m32 (0 near, 1 far). An item
+// whose geometry has a source is drawn through that source's own Draw instead, its two-float
+// positions placed by the same matrix: a VertexBuffer (kind 0) range by range, a VertexPool (kind
+// 1) or a VertexPoolDynamic (kind 2) over the geometry's words.
 // Installs itself as render method 0 while it lives.
 class SolidRectMethod final : public RenderMethodEffect {
 public:
@@ -42,6 +45,8 @@ public:
                                             float depth);
 
 private:
+    void DrawSource(const RenderGeometry& geometry);
+
     device::ZuboDevice& device;
     std::shared_ptr<fx::IPipeline> pipeline;
     fx::ParamList params;

@@ -143,11 +143,17 @@ void RecordingDevice::UnlockUniformBuffer(device::DeviceUniformBuffer* buffer) {
 
 device::DeviceVertexBuffer* RecordingDevice::CreateVertexBuffer(unsigned size, unsigned usage) {
     Record("CreateVertexBuffer", FormatArgs(size, usage));
+    if (!answers.createBuffers) {
+        return nullptr;
+    }
     return new RecordingVertexBuffer(log, "VertexBuffer", size, usage);
 }
 
 device::DeviceIndexBuffer* RecordingDevice::CreateIndexBuffer(unsigned size, unsigned usage) {
     Record("CreateIndexBuffer", FormatArgs(size, usage));
+    if (!answers.createBuffers) {
+        return nullptr;
+    }
     return new RecordingIndexBuffer(log, "IndexBuffer", size, usage);
 }
 

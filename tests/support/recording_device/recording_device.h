@@ -23,6 +23,8 @@ struct RecordingAnswers {
     bool makeCurrent = true;
     // CreateVertexFormat returns null when false.
     bool createVertexFormat = true;
+    // CreateVertexBuffer and CreateIndexBuffer return null when false.
+    bool createBuffers = true;
     bool textureFormatSupported = true;
     bool volumeTextureSupported = true;
     unsigned occlusionResult = 0;
