@@ -12,6 +12,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/scene_context.h"
 #include "engine/utils/block_pool.h"
+#include "tests/support/null_technique.h"
 
 namespace {
 
@@ -57,45 +58,9 @@ void BM_BoostObjectPoolConstructDestroy(benchmark::State& state) {
 BENCHMARK(BM_BoostObjectPoolConstructDestroy);
 
 // One pass drawn in the item's own queue.
-class OnePass final : public ITechnique {
+class OnePass final : public ::zubo::testing::NullTechnique {
 public:
-    void AddRef() override {}
-    void Release() override {}
     uint32_t GetKind() override { return 2; }
-    const char* GetName() override { return ""; }
-    const char* GetLabel() override { return ""; }
-    const char* GetDescription() override { return ""; }
-    const char* GetSupportedMacros() override { return ""; }
-    const char* GetSasAttribute(const char*) override { return nullptr; }
-    ShaderMacro* GetMacros() override { return nullptr; }
-    std::vector<uint64_t>& GetUserBlock() override { return block; }
-    ParamTable* GetParamTable() override { return nullptr; }
-    bool GetPassCount(uint32_t* count) override {
-        *count = 1;
-        return true;
-    }
-    bool ApplyPass(uint32_t, uint32_t, uint32_t, uint32_t) override { return true; }
-    void NotifyDevice() override {}
-    bool IsAlphaBlend() override { return false; }
-    bool IsDepthWrite() override { return true; }
-    bool IsPlaceholder() override { return false; }
-    uint16_t GetSamplerIndex(uint32_t) override { return 65535; }
-    void ReservedA(uint32_t) override {}
-    void ReservedB(uint32_t) override {}
-    bool GetAnnotationInt(const char*, int32_t*) override { return false; }
-    bool GetAnnotationBool(const char*, bool*) override { return false; }
-    bool GetParamAnnotation(uint32_t, const char*, uint32_t*) override { return false; }
-    bool ReservedC(uint32_t) override { return false; }
-    bool GetSupportedMacro(uint32_t, SupportedMacroRecord*) override { return false; }
-    bool FindSupportedMacro(const char*, SupportedMacroRecord*) override { return false; }
-    void AddListener(ITechniqueListener*) override {}
-    void RemoveListener(ITechniqueListener*) override {}
-    void SetName(const char*) override {}
-    uint8_t GetPassQueueId(uint32_t) override { return 0; }
-    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return nullptr; }
-
-private:
-    std::vector<uint64_t> block;
 };
 
 // Items of the 0x30 band with random geometry sort words.

@@ -23,6 +23,7 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/mat_i_callback.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/null_technique.h"
 #include "tests/support/null_texture.h"
 
 // Recording stand-ins of the renderer, materials, techniques, textures and shader parameters,
@@ -71,46 +72,15 @@ public:
     std::atomic<int32_t> references{1};
 };
 
-class RecordingTechnique final : public ITechnique {
+class RecordingTechnique final : public ::zubo::testing::NullTechnique {
 public:
     explicit RecordingTechnique(std::string name) : name(std::move(name)) {}
     void AddRef() override { ++references; }
     void Release() override { --references; }
-    uint32_t GetKind() override { return 1; }
     const char* GetName() override { return name.c_str(); }
-    const char* GetLabel() override { return ""; }
-    const char* GetDescription() override { return ""; }
-    const char* GetSupportedMacros() override { return ""; }
-    const char* GetSasAttribute(const char*) override { return nullptr; }
-    ShaderMacro* GetMacros() override { return nullptr; }
-    std::vector<uint64_t>& GetUserBlock() override { return userBlock; }
-    ParamTable* GetParamTable() override { return nullptr; }
-    bool GetPassCount(uint32_t* count) override {
-        *count = 1;
-        return true;
-    }
-    bool ApplyPass(uint32_t, uint32_t, uint32_t, uint32_t) override { return true; }
-    void NotifyDevice() override {}
-    bool IsAlphaBlend() override { return false; }
-    bool IsDepthWrite() override { return true; }
-    bool IsPlaceholder() override { return false; }
-    uint16_t GetSamplerIndex(uint32_t) override { return 65535; }
-    void ReservedA(uint32_t) override {}
-    void ReservedB(uint32_t) override {}
-    bool GetAnnotationInt(const char*, int32_t*) override { return false; }
-    bool GetAnnotationBool(const char*, bool*) override { return false; }
-    bool GetParamAnnotation(uint32_t, const char*, uint32_t*) override { return false; }
-    bool ReservedC(uint32_t) override { return false; }
-    bool GetSupportedMacro(uint32_t, SupportedMacroRecord*) override { return false; }
-    bool FindSupportedMacro(const char*, SupportedMacroRecord*) override { return false; }
-    void AddListener(ITechniqueListener*) override {}
-    void RemoveListener(ITechniqueListener*) override {}
     void SetName(const char* text) override { name = text; }
-    uint8_t GetPassQueueId(uint32_t) override { return 0; }
-    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return nullptr; }
     std::string name;
     std::atomic<int32_t> references{1};
-    std::vector<uint64_t> userBlock;
 };
 
 class RecordingShaderParam final : public IShaderParam {

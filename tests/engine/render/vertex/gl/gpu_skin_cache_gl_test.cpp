@@ -15,6 +15,7 @@
 #include "engine/render/vertex/skin_cache_record.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_pool.h"
+#include "tests/support/null_technique.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/render/numpy_reference.h"
 
@@ -46,7 +47,7 @@ constexpr const char* kSkinningText =
     "}\n";
 
 // The cache technique of the tests: our GLSL skinning program with its bone uniform.
-class SkinningTechnique final : public ITechnique, public ISkinningTechnique {
+class SkinningTechnique final : public zubo::testing::NullTechnique, public ISkinningTechnique {
 public:
     SkinningTechnique(device::ZuboDevice& device, std::shared_ptr<device::GLES2Pipeline> pipeline)
         : device(device), pipeline(std::move(pipeline)) {
@@ -62,45 +63,13 @@ public:
         device.ApplyPipeline(pipeline);
         return true;
     }
-    void AddRef() override {}
-    void Release() override {}
-    uint32_t GetKind() override { return 1; }
     const char* GetName() override { return "gpu_skin_cache::TShader"; }
-    const char* GetLabel() override { return ""; }
-    const char* GetDescription() override { return ""; }
-    const char* GetSupportedMacros() override { return ""; }
-    const char* GetSasAttribute(const char*) override { return nullptr; }
-    ShaderMacro* GetMacros() override { return nullptr; }
-    std::vector<uint64_t>& GetUserBlock() override { return userBlock; }
-    ParamTable* GetParamTable() override { return nullptr; }
-    bool GetPassCount(uint32_t* count) override {
-        *count = 1;
-        return true;
-    }
-    void NotifyDevice() override {}
-    bool IsAlphaBlend() override { return false; }
     bool IsDepthWrite() override { return false; }
-    bool IsPlaceholder() override { return false; }
-    uint16_t GetSamplerIndex(uint32_t) override { return 65535; }
-    void ReservedA(uint32_t) override {}
-    void ReservedB(uint32_t) override {}
-    bool GetAnnotationInt(const char*, int32_t*) override { return false; }
-    bool GetAnnotationBool(const char*, bool*) override { return false; }
-    bool GetParamAnnotation(uint32_t, const char*, const char**) override { return false; }
-    bool ReservedC(uint32_t) override { return false; }
-    bool GetSupportedMacro(uint32_t, const char**) override { return false; }
-    bool FindSupportedMacro(const char*, const char**) override { return false; }
-    void AddListener(ITechniqueListener*) override {}
-    void RemoveListener(ITechniqueListener*) override {}
-    void SetName(const char*) override {}
-    uint8_t GetPassQueueId(uint32_t) override { return 0; }
-    std::shared_ptr<IPostProcessTarget> GetRenderTarget() override { return nullptr; }
 
 private:
     device::ZuboDevice& device;
     std::shared_ptr<device::GLES2Pipeline> pipeline;
     fx::ParamList params;
-    std::vector<uint64_t> userBlock;
 };
 
 class GPUSkinCacheGLTest : public device::testing::DrawTest {
