@@ -16,17 +16,28 @@ function(zubo_interface_library name)
 endfunction()
 
 # One test executable per library, labelled with the library's name so that
-# `ctest -L <name>` runs just that library's tests.
+# `ctest -L <name>` runs just that library's tests. Each test runs in a process of its own, unless
+# SHARDS is given: then ctest runs that many processes, each a share of the tests, which suits
+# suites whose every process pays for loading a GL driver.
 function(zubo_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}_tests
-    TEST_PREFIX "${name}."
-    PROPERTIES LABELS ${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}.shard${index} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${name}
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX "${name}."
+      PROPERTIES LABELS ${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # Links engine libraries whole into <target>, so that units reached by nothing but their

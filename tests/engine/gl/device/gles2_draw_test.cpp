@@ -200,7 +200,11 @@ TEST_P(PathDrawTest, MissingAttributeIsDisabledAndWarnedOnce) {
     Device().Draw(&streams);
     // GL's constant default (0, 0, 0, 1) feeds the normal.
     EXPECT_EQ(PixelFromTop(30, 20), kRedPixel);
-    EXPECT_EQ(LogCount("[shader] Model (null) with material null doesn't have vertex usage USAGE_NORMAL"), 1u);
+    // Once per process: a test that shares its process with the other path's sees none.
+    static bool warnedInThisProcess = false;
+    EXPECT_EQ(LogCount("[shader] Model (null) with material null doesn't have vertex usage USAGE_NORMAL"),
+              warnedInThisProcess ? 0u : 1u);
+    warnedInThisProcess = true;
 }
 
 TEST_P(PathDrawTest, ForceFlushFollowsBlendedDrawsOnly) {

@@ -132,10 +132,12 @@ TEST_P(PipelineParamsTest, MissingTextureIsWarnedOnce) {
     DrawQuad();
     DrawQuad();
     FlushRenderCommands();
-    // Once per process, and ctest gives each test its own.
+    // Once per process: a test that shares its process with the other path's sees none.
+    static bool warnedInThisProcess = false;
     EXPECT_EQ(
         LogCount("[shader] Model (null) with material null: Texture diffuse3 index 3 is not set during rendering!"),
-        1u);
+        warnedInThisProcess ? 0u : 1u);
+    warnedInThisProcess = true;
 }
 
 TEST_P(PipelineParamsTest, ReflectedParamsFeedTheProgram) {
