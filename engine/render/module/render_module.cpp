@@ -8,6 +8,8 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/texture/texture_render_manager.h"
+#include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/log_front.h"
@@ -21,7 +23,12 @@ constexpr const char* kQualityDocument = "render_quality_setting/render_quality_
 
 }  // namespace
 
-RenderModule::RenderModule() = default;
+RenderModule::RenderModule()
+    : vertexBuffers(std::make_unique<VertexBufferRenderManager>()),
+      instanceData(std::make_unique<InstanceDataRenderManager>()),
+      instanceInfos(std::make_unique<InstanceInfoRenderManager>()),
+      skinCache(std::make_unique<GpuSkinCacheRenderManager>()),
+      textures(std::make_unique<TextureRenderManager>()) {}
 
 RenderModule::~RenderModule() = default;
 
@@ -35,6 +42,7 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         } else {
             renderer = std::make_unique<Renderer>(owner, *targets);
         }
+        RegisterManagers();
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
@@ -47,6 +55,15 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         LoadQualityDocument(*files, *renderer);
     }
     return true;
+}
+
+void RenderModule::RegisterManagers() {
+    RenderManagerSet& managers = renderer->GetManagers();
+    managers.Set(RenderManagerRole::VertexBufferManager, vertexBuffers.get());
+    managers.Set(RenderManagerRole::InstanceDataManager, instanceData.get());
+    managers.Set(RenderManagerRole::InstanceInfoManager, instanceInfos.get());
+    managers.Set(RenderManagerRole::GpuSkinCache, skinCache.get());
+    managers.Set(RenderManagerRole::TextureManager, textures.get());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }

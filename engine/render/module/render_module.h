@@ -10,8 +10,13 @@ class IResFileSystem;
 
 namespace zubo::render {
 
+class GpuSkinCacheRenderManager;
+class InstanceDataRenderManager;
+class InstanceInfoRenderManager;
 class Renderer;
 class RenderTargetMgr;
+class TextureRenderManager;
+class VertexBufferRenderManager;
 
 // The engine module "render.dll": makes the renderer on the device owner, publishes both, and
 // reads the render quality document.
@@ -28,8 +33,16 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
+    // Hands the vertex data and texture managers to the renderer by their roles.
+    void RegisterManagers();
+
     std::unique_ptr<RenderTargetMgr> targets;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<VertexBufferRenderManager> vertexBuffers;
+    std::unique_ptr<InstanceDataRenderManager> instanceData;
+    std::unique_ptr<InstanceInfoRenderManager> instanceInfos;
+    std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
+    std::unique_ptr<TextureRenderManager> textures;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -98,4 +98,9 @@ void InstanceInfoMgr::EndFrame() {
     handedOut = 0;
 }
 
+void InstanceInfoMgr::Clear() {
+    infos.clear();
+    handedOut = 0;
+}
+
 }  // namespace zubo::render

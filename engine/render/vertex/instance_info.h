@@ -65,6 +65,8 @@ public:
     InstanceInfo* Create(bool pooled);
     // Drops the infos beyond this frame's hand-outs when fewer than half were handed out.
     void EndFrame();
+    // Destroys every pooled info.
+    void Clear();
     size_t GetPooledCount() const { return infos.size(); }
 
 private:

@@ -19,6 +19,8 @@
 #include "engine/render/i_renderer.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture/texture_render_manager.h"
+#include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 
@@ -47,6 +49,30 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     EXPECT_FALSE(renderThread);
     EXPECT_EQ(renderer->GetDeviceType(), IRenderer::kDeviceGL);
 
+    module->Prerelease();
+    module->Release();
+    ClearEngineInterfaces();
+}
+
+template <typename Manager>
+bool Holds(Renderer& renderer, RenderManagerRole role) {
+    return dynamic_cast<Manager*>(renderer.GetManagers().Get(role)) != nullptr;
+}
+
+TEST(RenderModule, HandsTheVertexDataAndTextureManagersToTheRenderer) {
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo/>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    auto* module = static_cast<RenderModule*>(GetRenderModule());
+    ASSERT_TRUE(module->Init(&registry));
+    Renderer& renderer = *module->GetRenderer();
+    EXPECT_TRUE(Holds<VertexBufferRenderManager>(renderer, RenderManagerRole::VertexBufferManager));
+    EXPECT_TRUE(Holds<InstanceDataRenderManager>(renderer, RenderManagerRole::InstanceDataManager));
+    EXPECT_TRUE(Holds<InstanceInfoRenderManager>(renderer, RenderManagerRole::InstanceInfoManager));
+    EXPECT_TRUE(Holds<GpuSkinCacheRenderManager>(renderer, RenderManagerRole::GpuSkinCache));
+    EXPECT_TRUE(Holds<TextureRenderManager>(renderer, RenderManagerRole::TextureManager));
     module->Prerelease();
     module->Release();
     ClearEngineInterfaces();

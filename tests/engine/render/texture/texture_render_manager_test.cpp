@@ -1,0 +1,34 @@
+#include "engine/render/texture/texture_render_manager.h"
+
+#include "engine/render/render_manager_set.h"
+#include "tests/engine/render/texture/texture_test_support.h"
+
+namespace zubo::render::texture_test {
+namespace {
+
+using TextureRenderManagerTest = TextureTest;
+
+// A device loss drops the file textures' device objects, the reset makes them again, and shut-down frees
+// the textures with the built-in ones.
+TEST_F(TextureRenderManagerTest, LossResetAndShutDownReachTheManager) {
+    TextureRenderManager textures([this]() -> TextureMgr& { return *manager; });
+    RenderManagerSet managers;
+    managers.Set(RenderManagerRole::TextureManager, &textures);
+    TextureBase* texture = Load("colour.png");
+    manager->UpdateTextures();
+    ASSERT_TRUE(texture->IsValid());
+
+    managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
+    EXPECT_FALSE(texture->IsValid());
+    managers.Run(RenderManagerSet::DeviceResetOrder(), &IRenderManager::OnDeviceReset);
+    manager->UpdateTextures();
+    EXPECT_TRUE(texture->IsValid());
+
+    const size_t destroyed = device->log->Count("Texture::Destroy");
+    managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
+    EXPECT_EQ(device->log->Count("Texture::Destroy"), destroyed + 4);
+    EXPECT_EQ(manager->GetCacheSize(), 0u);
+}
+
+}  // namespace
+}  // namespace zubo::render::texture_test
