@@ -1,8 +1,11 @@
 #include "engine/render/shader_macro.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
+#include "engine/fx/define_map.h"
+#include "engine/render/macro_const_table.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 
@@ -44,6 +47,32 @@ void AppendDefine(std::string& block, const std::string& key, const std::string&
     block += ' ';
     block += value;
     block += " \r\n";
+}
+
+// The constant of the value text, else the text as an unsigned decimal number.
+bool MacroNumber(const MacroConstTable& constants, const std::string& text, uint32_t* out) {
+    const uint32_t constant = constants.GetMacroConst(text.c_str());
+    if (constant != MacroConstTable::kAbsent) {
+        *out = constant;
+        return true;
+    }
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const uint64_t number = std::stoull(text);
+    *out = static_cast<uint32_t>(number);
+    return number <= UINT32_MAX;
+}
+
+void PutNumbers(const Pairs& pairs, const MacroConstTable& constants, fx::DefineMap& out) {
+    for (const auto& [key, value] : pairs) {
+        uint32_t number = 0;
+        if (MacroNumber(constants, value, &number)) {
+            out.Set(key, number, true);
+        } else {
+            common::LogError("[shader] Macro %s const value cannot be derived!", value.c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -191,6 +220,11 @@ void ShaderMacro::GetMacroPairs(Pairs& out) const {
         out.emplace_back(pair.first, *EffectiveValue(pair));
     }
     out.emplace_back("MATERIAL_USAGE_SPECIAL", std::to_string(usage));
+}
+
+void ShaderMacro::ToMacroMap(fx::DefineMap& out, const MacroConstTable& constants) const {
+    PutNumbers(declared, constants, out);
+    PutNumbers(attached, constants, out);
 }
 
 void ShaderMacro::SetUsage(int32_t value) {

@@ -5,7 +5,13 @@
 #include <utility>
 #include <vector>
 
+namespace zubo::fx {
+class DefineMap;
+}
+
 namespace zubo::render {
+
+class MacroConstTable;
 
 // Vertex-factory name of a material usage number; "StaticMesh" for every number without a name of its own.
 const char* MaterialUsageName(int32_t usage);
@@ -49,6 +55,9 @@ public:
     void GetMacroPairs(Pairs& out) const;
     void SetUsage(int32_t value);
     int32_t GetUsage() const { return usage; }
+    // The numeric form for the compiler: declared values, then attached ones over them; extra macros stay out.
+    // A value that is neither a constant nor a decimal number is left out with an error.
+    void ToMacroMap(fx::DefineMap& out, const MacroConstTable& constants) const;
     // The define lines followed by the usage name, as of the last GetHash.
     const std::string& GetText() const { return text; }
 
