@@ -104,7 +104,7 @@ int32_t EffectTechnique::Load(const char* file, const char* requested, ShaderMac
     SetName(fullName);
     InitParams();
     if (requestedMacros != nullptr) {
-        macros->TakeOver(*requestedMacros);
+        *macros = *requestedMacros;
     }
     return 0;
 }

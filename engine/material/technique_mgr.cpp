@@ -124,7 +124,7 @@ ITechnique* TechniqueMgr::CreateEffect(const char* file, const char* technique, 
     }
     const std::string fullName = Cut(normalised + "::" + resolvedTechnique);
     const uint32_t nameHash = common::HashStdString(fullName);
-    uint32_t macroKey = macros != nullptr ? macros->GetKey() : 0;
+    uint32_t macroKey = macros != nullptr ? macros->GetHash() : 0;
     if (macroStatisticState.load() && !preload) {
         RecordMacroStatistic(fullName, nameHash, macroKey, macros);
     }
@@ -308,7 +308,7 @@ std::vector<MacroStatisticInfo> TechniqueMgr::GetMacroStatistics() const {
         MacroStatisticInfo info;
         info.fullName = record.fullName;
         if (record.macros != nullptr) {
-            info.macros = record.macros->GetPairs();
+            record.macros->GetMacroPairs(info.macros);
         }
         info.level = "LEVEL" + std::to_string(record.level);
         info.count = record.count;

@@ -1,16 +1,10 @@
 #include "engine/render/quality_tables.h"
 
-#include <memory>
-
+#include "engine/render/owned_xml_node.h"
 #include "engine/utils/i_xml_doc.h"
 
 namespace zubo::render {
 namespace {
-
-struct NodeRelease {
-    void operator()(utils::IXmlDoc* node) const { node->Release(); }
-};
-using OwnedNode = std::unique_ptr<utils::IXmlDoc, NodeRelease>;
 
 // Every child with a non-empty name gives an entry: its name and the attribute as an unsigned number.
 void ReadTable(utils::IXmlDoc& parent, const char* attribute, QualityTables::Table& table) {
@@ -20,7 +14,7 @@ void ReadTable(utils::IXmlDoc& parent, const char* attribute, QualityTables::Tab
         if (!parent.GetChildName("", index, &name, "") || name.empty()) {
             continue;
         }
-        OwnedNode child(parent.GetChild("", index));
+        OwnedXmlNode child(parent.GetChild("", index));
         uint32_t value = 0;
         if (child != nullptr) {
             child->GetAttrUInt("", attribute, &value, 0);
@@ -30,7 +24,7 @@ void ReadTable(utils::IXmlDoc& parent, const char* attribute, QualityTables::Tab
 }
 
 void ReadNamedTable(utils::IXmlDoc& root, const char* element, const char* attribute, QualityTables::Table& table) {
-    OwnedNode node(root.GetNode(element));
+    OwnedXmlNode node(root.GetNode(element));
     if (node != nullptr) {
         ReadTable(*node, attribute, table);
     }
@@ -41,7 +35,7 @@ void ReadNamedTable(utils::IXmlDoc& root, const char* element, const char* attri
 void QualityTables::Load(utils::IXmlDoc& root) {
     const int count = root.GetChildCount("");
     for (int level = 0; level < kQualityLevels && level < count; ++level) {
-        OwnedNode child(root.GetChild("", level));
+        OwnedXmlNode child(root.GetChild("", level));
         if (child != nullptr) {
             ReadTable(*child, "value", levels[level]);
         }

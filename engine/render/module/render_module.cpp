@@ -4,6 +4,7 @@
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/macro_const_table.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
@@ -53,6 +54,7 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     renderer->SetRenderQuality(GetRenderOptions().renderQuality.value);
     if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
         LoadQualityDocument(*files, *renderer);
+        LoadMacroConstDocument(*files);
     }
     return true;
 }
@@ -96,6 +98,21 @@ void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer) {
         return;
     }
     renderer.GetQualityTables().Load(*document.Get());
+}
+
+void LoadMacroConstDocument(game::IResFileSystem& files) {
+    MacroConstTable& table = MacroConstTable::Instance();
+    if (!table.IsEmpty()) {
+        return;
+    }
+    game::IFile* file =
+        files.Exists(MacroConstTable::kFileName) ? files.Open(MacroConstTable::kFileName, false) : nullptr;
+    if (file == nullptr) {
+        common::LogError("[shader] ------- missing common\\shader\\macro_const.xml ----------");
+        return;
+    }
+    table.LoadFromBuffer(file->GetBuffer(), file->GetSize());
+    file->Release();
 }
 
 IModule* GetRenderModule() {

@@ -48,6 +48,9 @@ private:
 // The quality document, read into the renderer's tables when the file system has it.
 void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer);
 
+// The shader macro constants, read into their process-wide table while it is empty.
+void LoadMacroConstDocument(game::IResFileSystem& files);
+
 // The module's entry for the module table.
 IModule* GetRenderModule();
 

@@ -154,9 +154,9 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
     const int sourceReads = host.effects.opener->OpensOf("fog.zfx");
     const int pipelines = static_cast<int>(device.log->Count("CreatePipelineFromSource"));
     ShaderMacro macros;
-    macros.SetMacro("USE_FOG", "TRUE");
-    macros.SetMacro("USE_RIM", "FALSE");
-    macros.SetMacro("USE_SNOW", "TRUE");
+    macros.DeclareMacro("USE_FOG", "TRUE");
+    macros.DeclareMacro("USE_RIM", "FALSE");
+    macros.DeclareMacro("USE_SNOW", "TRUE");
     ITechnique* technique = manager.CreateEffect("fx\\fog.zfx", "Main", &macros, false, "");
     ASSERT_NE(technique, nullptr);
     EXPECT_FALSE(technique->IsPlaceholder());

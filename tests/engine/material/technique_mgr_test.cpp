@@ -70,7 +70,7 @@ TEST_F(TechniqueMgrTest, SameRequestSharesOneTechnique) {
 
 TEST_F(TechniqueMgrTest, AnotherMacroKeyOrLevelMakesAnotherTechnique) {
     ShaderMacro fog;
-    fog.SetMacro("USE_FOG", "TRUE");
+    fog.DeclareMacro("USE_FOG", "TRUE");
     ITechnique* plain = Create("fx/lit.zfx", "Main");
     ITechnique* fogged = Create("fx/lit.zfx", "Main", &fog);
     host.shadingLevel = 5;
@@ -159,15 +159,17 @@ TEST_F(TechniqueMgrTest, SimpleTechniqueMacrosFollowTheModes) {
     ITechnique* simple = manager.CreateSimpleTechnique(2, 14);
     ASSERT_NE(simple, nullptr);
     EXPECT_FALSE(simple->IsPlaceholder());
+    ShaderMacro::Pairs pairs;
+    simple->GetMacros()->GetMacroPairs(pairs);
     std::vector<std::string> on;
-    for (const auto& [name, value] : simple->GetMacros()->GetPairs()) {
+    for (const auto& [name, value] : pairs) {
         if (value == "TRUE") {
             on.push_back(name);
         }
     }
     EXPECT_EQ(
         on, (std::vector<std::string>{"SEPARATE_ALPHA_TEX", "POSI_SCREEN", "REVERT_V", "MUL_TEXTURE", "MUL_CONSTANT"}));
-    EXPECT_EQ(simple->GetMacros()->GetPairs().size(), 12U);
+    EXPECT_EQ(pairs.size(), 13U) << "twelve macros and the usage";
     ITechnique* again = manager.CreateSimpleTechnique(2, 14);
     ITechnique* other = manager.CreateSimpleTechnique(0, 1);
     EXPECT_EQ(again, simple);
@@ -181,7 +183,7 @@ TEST_F(TechniqueMgrTest, FullNamesSplitAtTheFirstDoubleColon) {
     EXPECT_EQ(manager.CreateEffectByFullName(nullptr, "fx/lit.zfx:Main", ""), nullptr);
     EXPECT_EQ(manager.CreateEffectByFullName(nullptr, (std::string(256, 'f') + "::Main").c_str(), ""), nullptr);
     ShaderMacro macros;
-    macros.SetMacro("SP_QUALITY_LEVEL", "0");
+    macros.DeclareMacro("SP_QUALITY_LEVEL", "0");
     ITechnique* technique = manager.CreateEffectByFullName(&macros, "fx/lit.zfx::Main", "");
     ASSERT_NE(technique, nullptr);
     EXPECT_FALSE(technique->IsPlaceholder());
@@ -208,7 +210,7 @@ TEST_F(TechniqueMgrTest, StatisticsKeepTheHighestLevel) {
     EXPECT_EQ(manager.GetMacroStatistics()[0].level, "LEVEL1");
     // Preload requests are not counted; a macro set is kept as a copy.
     ShaderMacro fog;
-    fog.SetMacro("USE_FOG", "TRUE");
+    fog.DeclareMacro("USE_FOG", "TRUE");
     held.push_back(Create("fx/lit.zfx", "Main", &fog));
     manager.CreateEffect("fx/prepass.zfx", "Main", nullptr, true, "");
     const auto statistics = manager.GetMacroStatistics();
@@ -217,7 +219,7 @@ TEST_F(TechniqueMgrTest, StatisticsKeepTheHighestLevel) {
     for (const auto& record : statistics) {
         withMacros += record.macros.size();
     }
-    EXPECT_EQ(withMacros, 1U);
+    EXPECT_EQ(withMacros, 2U) << "USE_FOG and the usage";
     manager.ClearMacroStatistics();
     EXPECT_TRUE(manager.GetMacroStatistics().empty());
     for (ITechnique* technique : held) {

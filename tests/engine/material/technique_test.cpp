@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/shader_macro.h"
 #include "engine/material/effect_technique.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/recording_device/recording_device.h"
@@ -37,7 +38,9 @@ TEST_F(TechniqueBaseTest, FreshTechniqueIsEmpty) {
     EXPECT_TRUE(technique.GetUserBlock().empty());
     EXPECT_EQ(technique.GetReferenceCount(), 0);
     EXPECT_EQ(technique.GetKind(), 1U);
-    EXPECT_TRUE(technique.GetMacros()->GetPairs().empty());
+    ShaderMacro::Pairs pairs;
+    technique.GetMacros()->GetMacroPairs(pairs);
+    EXPECT_EQ(pairs, (ShaderMacro::Pairs{{"MATERIAL_USAGE_SPECIAL", "1"}}));
 }
 
 }  // namespace

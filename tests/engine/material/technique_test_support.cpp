@@ -87,7 +87,9 @@ Effect* StandInEffectMgr::CreateObj(const char* file, ShaderMacro* macros, const
     const std::string path = *file == '\0' ? "default.zfx" : file;
     fx::DefineMap defines;
     if (macros != nullptr) {
-        for (const auto& [name, value] : macros->GetPairs()) {
+        ShaderMacro::Pairs pairs;
+        macros->GetMacroPairs(pairs);
+        for (const auto& [name, value] : pairs) {
             defines.Set(name, MacroValue(value), true);
         }
     }

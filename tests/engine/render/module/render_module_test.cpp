@@ -17,12 +17,14 @@
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_renderer.h"
+#include "engine/render/macro_const_table.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::render {
 namespace {
@@ -103,6 +105,17 @@ TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {
     LoadQualityDocument(files, renderer);
     EXPECT_EQ(renderer.GetQualityTables().GetQualityTable(0), (QualityTables::Table{{"SHADOW", 2}}));
     EXPECT_EQ(renderer.GetQualityTables().GetRenderStageHints(), (QualityTables::Table{{"ALPHA", 3}}));
+
+    // The macro constants come from the same resources; a missing file is reported and read again later.
+    zubo::testing::EngineWideLog log;
+    LoadMacroConstDocument(files);
+    EXPECT_EQ(log.Count("[shader] ------- missing common\\shader\\macro_const.xml ----------"), 1U);
+    EXPECT_EQ(MacroConstTable::Instance().GetPlatformValue(), MacroConstTable::kAbsent);
+    std::filesystem::create_directories(folder + "/res/common/shader");
+    std::ofstream(folder + "/res/common/shader/macro_const.xml")
+        << "<c><Macros><m Name='PLATFORM_WIN32' Value='4'/></Macros></c>";
+    LoadMacroConstDocument(files);
+    EXPECT_EQ(MacroConstTable::Instance().GetPlatformValue(), 4U);
     std::filesystem::remove_all(folder);
 }
 
