@@ -28,7 +28,8 @@ MacroConstTable& Load(MacroConstTable& table, const char* name) {
 }
 
 TEST(MacroConstTable, ConstantFileNumbersFirstEntryWins) {
-    ASSERT_EQ(std::system((std::string(ZUBO_XMLLINT) + " --noout '" + MacroFixture("macro_const.xml") + "'").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(ZUBO_XMLLINT) + " --noout '" + MacroFixture("macro_const.xml") + "'").c_str()),
+              0);
     MacroConstTable table;
     Load(table, "macro_const.xml");
     EXPECT_EQ(table.GetMacroConst("TRUE"), 1U);
