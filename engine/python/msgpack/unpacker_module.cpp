@@ -141,6 +141,7 @@ struct Unpacker {
     char* unicodeErrors;
     Py_ssize_t readSize;
     Py_ssize_t maxBufferSize;
+    bool busy;  // a value is being read: hooks may not feed, read or re-initialise meanwhile
 };
 
 void ClearUnpacker(Unpacker* self) {
@@ -158,6 +159,15 @@ void ClearUnpacker(Unpacker* self) {
     self->unicodeErrors = nullptr;
 }
 
+// A hook run while a value is read must not move or free the buffer being read.
+bool Idle(const Unpacker* self) {
+    if (self->busy) {
+        PyErr_SetString(PyExc_RuntimeError, "Unpacker is busy reading a value");
+        return false;
+    }
+    return true;
+}
+
 PyObject* Keep(PyObject* object) {
     Py_XINCREF(object);
     return object;
@@ -165,6 +175,9 @@ PyObject* Keep(PyObject* object) {
 
 int UnpackerInit(PyObject* object, PyObject* args, PyObject* keywords) {
     auto* self = reinterpret_cast<Unpacker*>(object);
+    if (!Idle(self)) {
+        return -1;
+    }
     static const char* names[] = {"file_like",         "read_size", "use_list", "object_hook",
                                   "object_pairs_hook", "list_hook", "encoding", "unicode_errors",
                                   "max_buffer_size",   "ext_hook",  nullptr};
@@ -222,6 +235,9 @@ void UnpackerDealloc(PyObject* object) {
 }
 
 bool Ready(Unpacker* self) {
+    if (!Idle(self)) {
+        return false;
+    }
     if (self->unpacker == nullptr) {
         PyErr_SetString(PyExc_RuntimeError, "Unpacker is not initialised");
         return false;
@@ -291,10 +307,7 @@ bool ReadMore(Unpacker* self) {
 }
 
 // The next whole value, or null: with an exception set on a failure, without one at the end of the data.
-PyObject* NextValue(Unpacker* self) {
-    if (!Ready(self)) {
-        return nullptr;
-    }
+PyObject* ReadValue(Unpacker* self) {
     for (;;) {
         PyObject* value = nullptr;
         const std::string& buffer = *self->buffer;
@@ -310,6 +323,16 @@ PyObject* NextValue(Unpacker* self) {
                 break;
         }
     }
+}
+
+PyObject* NextValue(Unpacker* self) {
+    if (!Ready(self)) {
+        return nullptr;
+    }
+    self->busy = true;
+    PyObject* value = ReadValue(self);
+    self->busy = false;
+    return value;
 }
 
 PyObject* Iterate(PyObject* object) {

@@ -95,6 +95,18 @@ class HookTest(unittest.TestCase):
         with self.assertRaises(TypeError):
             msgpack.unpackb(data, list_hook=3)
 
+    def test_hooks_cannot_touch_the_unpacker_mid_value(self):
+        data = msgpack.packb([{'a': 1}, [2]])
+        calls = [lambda u: u.feed(b'\x00' * 4096), lambda u: u.unpack(), lambda u: u.__init__()]
+        for call in calls:
+            unpacker = msgpack.Unpacker(object_hook=lambda d, c=call: c(unpacker))
+            unpacker.feed(data)
+            with self.assertRaises(RuntimeError):
+                unpacker.unpack()
+        unpacker = msgpack.Unpacker()
+        unpacker.feed(data)
+        self.assertEqual(unpacker.unpack(), [{'a': 1}, [2]])
+
     def test_default_hook_and_packer_calls(self):
         class Point(object):
             def __init__(self, x):
