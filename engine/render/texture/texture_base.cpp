@@ -427,33 +427,36 @@ bool TextureBase::FillFromCurrentTexels(image::Surface& surface, uint32_t level,
     if (bytesPerTexel == 0 || left < 0 || top < 0 || left + out.GetWidth() > width || top + out.GetHeight() > height) {
         return false;
     }
-    std::vector<uint8_t> whole(static_cast<size_t>(width) * height * bytesPerTexel);
+    // Device texels are read into a buffer of our own; the source file's decode is read where it lies.
+    std::vector<uint8_t> readBack;
+    std::shared_ptr<image::Mipmap> converted;
+    const uint8_t* whole = nullptr;
     uint32_t wholePitch = width * bytesPerTexel;
     // The device holds a bottom-up picture's rows as the decoder gave them; the lock shows the picture top down.
     bool flipped = false;
-    if (ReadBack(whole.data())) {
+    readBack.resize(static_cast<size_t>(width) * height * bytesPerTexel);
+    if (ReadBack(readBack.data())) {
         flipped = bottomUp;
+        whole = readBack.data();
     } else {
+        readBack = {};
         std::shared_ptr<image::Surface> source = ReadSourceLevel0();
         if (source == nullptr || source->GetWidth() != width || source->GetHeight() != height) {
             return false;
         }
-        std::shared_ptr<image::Mipmap> converted =
-            format == image::PixelFormat::A8R8G8B8 ? source : source->Convert(format);
+        converted = format == image::PixelFormat::A8R8G8B8 ? source : source->Convert(format);
         std::shared_ptr<image::Surface> plane = converted != nullptr ? converted->GetSurface(0) : nullptr;
         if (plane == nullptr) {
             return false;
         }
-        const image::SurfaceData& data = *plane->GetData();
-        wholePitch = data.GetPitch();
-        whole.assign(data.GetData(), data.GetData() + data.GetSize());
+        wholePitch = plane->GetData()->GetPitch();
+        whole = plane->GetData()->GetData();
     }
     for (uint32_t row = 0; row < out.GetHeight(); ++row) {
         const uint32_t wholeRow = flipped ? height - 1 - (top + row) : top + row;
-        std::memcpy(
-            out.GetData() + static_cast<size_t>(row) * out.GetPitch(),
-            whole.data() + static_cast<size_t>(wholeRow) * wholePitch + static_cast<size_t>(left) * bytesPerTexel,
-            static_cast<size_t>(out.GetWidth()) * bytesPerTexel);
+        std::memcpy(out.GetData() + static_cast<size_t>(row) * out.GetPitch(),
+                    whole + static_cast<size_t>(wholeRow) * wholePitch + static_cast<size_t>(left) * bytesPerTexel,
+                    static_cast<size_t>(out.GetWidth()) * bytesPerTexel);
     }
     return true;
 }

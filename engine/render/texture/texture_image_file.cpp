@@ -39,7 +39,8 @@ bool TextureImageFile::Read(game::IResFileSystem* files, const std::string& path
     }
     stamp = static_cast<uint64_t>(files->GetLastWriteTime(path.c_str()));
     size = file->GetSize();
-    bytes = std::shared_ptr<uint8_t>(new uint8_t[size + 1], std::default_delete<uint8_t[]>());
+    // Sized in size_t: a file reporting the largest size must not wrap the buffer to nothing.
+    bytes = std::shared_ptr<uint8_t>(new uint8_t[size_t{size} + 1], std::default_delete<uint8_t[]>());
     size = file->Read(bytes.get(), size);
     file->Release();
     return true;
