@@ -84,7 +84,10 @@ void SetBools(GLint location, const uint8_t* bytes, uint32_t count) {
     }
 }
 
-uint32_t RoundUp(uint32_t value, uint32_t step) { return (value + step - 1) / step * step; }
+template <typename Size>
+Size RoundUp(Size value, Size step) {
+    return (value + step - 1) / step * step;
+}
 
 // The driver's uniform-buffer offset alignment, 64 at least; read once per process.
 uint32_t BlockAlignment() {
@@ -234,7 +237,7 @@ GLESUniformSnapshot GLES2Pipeline::TakeSnapshot(const fx::ParamList& params, con
                                                 const std::array<fx::UniformBlock, 4>& expressions) {
     // One zeroed piece of memory carved into the areas, so an expression array without a source reads
     // zeros. Queued uploads read frame scratch memory; an upload at once reuses the pipeline's own.
-    const auto step = [](size_t bytes) { return (bytes + 15) / 16 * 16; };
+    const auto step = [](size_t bytes) { return RoundUp<size_t>(bytes, 16); };
     size_t total = step(program.GetLooseSize()) + step(program.GetGlobalBlockSize());
     for (const GLESUniformBlockRecord& block : program.GetBlocks()) {
         total += block.binding < GLESUniformSnapshot::kBlockSlots ? step(block.dataSize) : 0;
