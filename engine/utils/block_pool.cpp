@@ -64,8 +64,6 @@ BlockPoolCore::Block* BlockPoolCore::NewBlock() {
     block->prev = last;
     (last != nullptr ? last->next : first) = block;
     last = block;
-    ++blockCount;
-    totalBytes += stride * slotsPerBlock;
     blocks.insert(block);
     return block;
 }
@@ -74,8 +72,6 @@ void BlockPoolCore::FreeBlock(Block* block) {
     (block->prev != nullptr ? block->prev->next : first) = block->next;
     (block->next != nullptr ? block->next->prev : last) = block->prev;
     blocks.erase(block);
-    --blockCount;
-    totalBytes -= stride * slotsPerBlock;
     ::operator delete (block->base, std::align_val_t{alignment});
     delete block;
 }
@@ -129,7 +125,7 @@ void BlockPoolCore::Return(void* object) {
     trailer->inUse = 0;
     Block* block = trailer->block;
     block->freeIndices[block->freeCount++] = trailer->index;
-    if (block->freeCount == slotsPerBlock && blockCount > 1) {
+    if (block->freeCount == slotsPerBlock && blocks.size() > 1) {
         FreeBlock(block);
     }
 }
@@ -144,12 +140,12 @@ bool BlockPoolCore::Release(void* object) {
 
 uint32_t BlockPoolCore::GetBlockCount() const {
     common::ScopedLock guard(&lock);
-    return blockCount;
+    return static_cast<uint32_t>(blocks.size());
 }
 
 size_t BlockPoolCore::GetTotalBytes() const {
     common::ScopedLock guard(&lock);
-    return totalBytes;
+    return blocks.size() * stride * slotsPerBlock;
 }
 
 }  // namespace zubo

@@ -61,8 +61,6 @@ private:
     const uint32_t slotsPerBlock;
     Block* first = nullptr;
     Block* last = nullptr;
-    uint32_t blockCount = 0;
-    size_t totalBytes = 0;
     std::unordered_set<const Block*> blocks;
     mutable common::CriticalSection lock;
 };
