@@ -35,7 +35,6 @@ struct VertexBlock {
     std::array<int32_t, 2> segment{kNoSegment, kNoSegment};
     uint32_t firstVertex = 0;
     uint32_t primitiveCount = 0;
-    uint32_t subtractedCount = 0;
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
     uint32_t baseVertex = 0;
@@ -47,8 +46,6 @@ struct VertexBlock {
     uint8_t indicesDirty = 1;
     uint32_t indexBase = 0;
     uint32_t state = kBlockFree;
-    uint32_t commitFlags = 0;
-    std::array<int32_t, 2> reserved{-1, -1};
     std::array<int32_t, 2> previous{kNoBlock, kNoBlock};
     std::array<int32_t, 2> next{kNoBlock, kNoBlock};
     uint32_t classLow = kUnsetClass;
@@ -58,6 +55,14 @@ struct VertexBlock {
     std::array<uint32_t, 2> offset{};
 
     uint32_t SizeIn(uint32_t kind) const { return kind == kVertexSegmentKind ? vertexCount : primitiveCount; }
+    // Its data in a segment of this kind is written again at the next upload.
+    void MarkDirtyIn(uint32_t kind) {
+        if (kind == kVertexSegmentKind) {
+            dirtyStreams = kAllStreamsDirty;
+        } else {
+            indicesDirty = 1;
+        }
+    }
 };
 
 }  // namespace zubo::render

@@ -140,12 +140,11 @@ void VertexPool::SetDataProvider(int32_t block, std::unique_ptr<IBlockDataProvid
     }
 }
 
-void VertexPool::Commit(int32_t block, uint32_t flags) {
+void VertexPool::Commit(int32_t block, uint32_t) {
     VertexBlock* record = Find(block);
     if (record == nullptr) {
         return;
     }
-    record->commitFlags = flags;
     unchanged = 0;
     // A block keeps a placement it already has; only what is missing is arranged.
     if (record->segment[kVertexSegmentKind] == kNoSegment && !vertexArranger->Arrange(block)) {
@@ -284,13 +283,8 @@ void VertexPool::SetStreamRecordFlag(uint8_t value, int32_t block, uint32_t elem
 
 void VertexPool::MarkSegmentBlocksDirty(int32_t firstBlock, uint32_t kind) {
     for (int32_t block = firstBlock; block != kNoBlock; block = blocks[block].next[kind]) {
-        if (blocks[block].state == kBlockFree) {
-            continue;
-        }
-        if (kind == kVertexSegmentKind) {
-            blocks[block].dirtyStreams = kAllStreamsDirty;
-        } else {
-            blocks[block].indicesDirty = 1;
+        if (blocks[block].state != kBlockFree) {
+            blocks[block].MarkDirtyIn(kind);
         }
     }
 }

@@ -35,15 +35,11 @@ public:
         uint32_t indexChunk = 0;
         uint32_t baseVertex = 0;
         uint32_t primitiveCount = 0;
-        uint32_t subtractedCount = 0;
         uint32_t vertexCount = 0;
         uint32_t firstIndex = 0;
-        uint32_t indexedBaseVertex = 0;
         VertexFormat* format = nullptr;
         uint32_t primitiveType = 0;
         uint32_t byteOffset = 0;
-        uint32_t one = 1;
-        int32_t minusOne = -1;
     };
 
     VertexPoolDynamic(uint32_t vertexChunkBytes, uint32_t indexChunkCount, std::string name);

@@ -8,18 +8,6 @@
 
 namespace zubo::render {
 
-namespace {
-
-void MarkDirty(VertexBlock& block, uint32_t kind) {
-    if (kind == kVertexSegmentKind) {
-        block.dirtyStreams = kAllStreamsDirty;
-    } else {
-        block.indicesDirty = 1;
-    }
-}
-
-}  // namespace
-
 template <uint32_t Kind>
 bool BaseSegment<Kind>::IsHole(int32_t block) {
     return block != kNoBlock && owner.Block(block).state == kBlockFree;
@@ -89,7 +77,7 @@ bool BaseSegment<Kind>::Allocate(int32_t block) {
     InsertAfter(last, block);
     SetOffset(block, used);
     used += size;
-    MarkDirty(record, Kind);
+    record.MarkDirtyIn(Kind);
     record.segment[Kind] = id;
     record.state = kBlockArranged;
     return true;
@@ -169,7 +157,7 @@ void BaseSegment<Kind>::Compact() {
         Unlink(following);
         InsertAfter(owner.Block(current).previous[Kind], following);
         SetOffset(following, holeOffset);
-        MarkDirty(owner.Block(following), Kind);
+        owner.Block(following).MarkDirtyIn(Kind);
         owner.Block(current).offset[Kind] = holeOffset + owner.Block(following).SizeIn(Kind);
         MergeNext(current);
         if (current == last) {
