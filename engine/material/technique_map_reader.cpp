@@ -1,8 +1,12 @@
 #include "engine/material/technique_map_reader.h"
 
+#include <cstring>
+
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
+#include "engine/material/serializer_values.h"
 #include "engine/material/xml_serializer.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 
@@ -18,11 +22,16 @@ std::map<std::string, std::string> ReadTechniqueMap(game::IResFileSystem& files,
             if (!document.EnterChild(i)) {
                 continue;
             }
-            char from[256] = {};
-            char to[256] = {};
+            char from[serializer_values::kAttributeTextSize] = {};
+            char to[serializer_values::kAttributeTextSize] = {};
             document.GetString("From", from, sizeof from);
             document.GetString("To", to, sizeof to);
-            redirects[from] = to;
+            // A text that fills its buffer may have been cut: a cut name could be another request's.
+            if (std::strlen(from) + 1 < sizeof from && std::strlen(to) + 1 < sizeof to) {
+                redirects[from] = to;
+            } else {
+                common::LogWarning("[shader] technique map entry %u is too long, skipped", i);
+            }
             document.LeaveChild();
         }
         document.Close();

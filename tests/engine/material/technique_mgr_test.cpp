@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <murmurhash.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "engine/device/device_params.h"
 #include "engine/material/effect_technique.h"
+#include "engine/material/technique_map_reader.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/thread_kind.h"
@@ -364,6 +366,21 @@ TEST_F(TechniqueMapTest, RedirectsSplitAtTheLastColon) {
     for (ITechnique* technique : {redirected, direct, drive, unchanged, off}) {
         technique->Release();
     }
+}
+
+TEST_F(TechniqueMapTest, EntriesTooLongToReadWholeAreSkipped) {
+    const auto entry = [](const std::string& from, const std::string& to) {
+        return "<Redirect From=\"" + from + "\" To=\"" + to + "\" />";
+    };
+    const std::string longName(300, 'b');
+    const std::string tooLong(2000, 'a');
+    res.Write("map.xml",
+              "<TechniqueMap>" + entry(tooLong + ":Main", "fx/lit.zfx:Main") +
+                  entry("fx/old.zfx:Main", "fx/lit.zfx:" + tooLong) + entry(longName + ":Main", "fx/lit.zfx:Main") +
+                  "</TechniqueMap>",
+              0);
+    const std::map<std::string, std::string> expected{{longName + ":Main", "fx/lit.zfx:Main"}};
+    EXPECT_EQ(ReadTechniqueMap(res.resFiles, "map.xml"), expected);
 }
 
 }  // namespace
