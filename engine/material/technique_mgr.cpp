@@ -71,7 +71,7 @@ void TechniqueMgr::Init() {
     if (initialised || host == nullptr) {
         return;
     }
-    simpleTechniqueMacros = std::make_unique<ShaderMacro>();
+    simpleTechniqueMacros.reset(ShaderMacro::Create());
     for (const char* name : kSimpleMacroNames) {
         simpleTechniqueMacros->AddMacro(name, "FALSE");
     }
@@ -233,7 +233,7 @@ ITechnique* TechniqueMgr::CreateSimpleTechnique(int32_t screenMode, int32_t blen
     if (simpleTechniqueMacros == nullptr) {
         return nullptr;
     }
-    const std::unique_ptr<ShaderMacro> macros(simpleTechniqueMacros->Clone());
+    const ShaderMacroPtr macros(simpleTechniqueMacros->Clone());
     if (screenMode == 1 || screenMode == 2) {
         macros->SetMacro("POSI_SCREEN", "TRUE");
     }
