@@ -40,7 +40,8 @@ public:
     static ShaderMacro* Create();
     // A set from the pool with the declared and attached macros only: usage 1, no extra macros.
     ShaderMacro* Clone() const;
-    // Hands a pooled set back; a set that is not live in the pool (released twice) is refused with an error.
+    // Hands a set made by Create or Clone back; one that is no longer live (released twice) is refused with an
+    // error.
     void Release();
 
     // Changes the value of a declared macro; false for an undeclared key.
