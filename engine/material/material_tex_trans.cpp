@@ -14,8 +14,9 @@ constexpr float kFullTurn = 6.28f;
 bool MirrorBitSet(uint8_t bits) { return (bits & 3) != 0; }
 
 // While the offset lies beyond the end offset, the end offset is taken off towards zero: what is
-// left keeps the sign and lies within the end offset, 0 not included. An end offset of 0 does not
-// wrap; the remainder is computed at once, so a far offset costs no more than a near one.
+// left keeps the sign and lies within the end offset, 0 not included. An end offset of 0 sets no
+// limit (else the wrap never ends); the remainder is computed at once, so a far offset costs no
+// more than a near one.
 float WrapOffset(float offset, float end) {
     const float limit = std::fabs(end);
     if (limit == 0.0f || !(std::fabs(offset) > limit)) {
@@ -28,7 +29,7 @@ float WrapOffset(float offset, float end) {
     return std::copysign(left, offset);
 }
 
-float ClampOffset(float offset, float end) { return std::fabs(offset) > std::fabs(end) ? end : offset; }
+float ClampOffset(float offset, float end) { return end != 0.0f && std::fabs(offset) > std::fabs(end) ? end : offset; }
 
 }  // namespace
 
@@ -102,7 +103,8 @@ void MaterialTexTrans::SetUVOffsetCurve(const char* path) {
 }
 
 void MaterialTexTrans::LoadCurve() {
-    settings.offsetCurve = settings.curvePath.empty() ? nullptr : LoadUVOffsetCurve(settings.curvePath, settings.curveName);
+    settings.offsetCurve =
+        settings.curvePath.empty() ? nullptr : LoadUVOffsetCurve(settings.curvePath, settings.curveName);
 }
 
 void MaterialTexTrans::SetOffset(float u, float v) {

@@ -176,9 +176,9 @@ TEST(MaterialTexTransTest, EndOffsetsWrapCurveOffsetsAndClampOthers) {
         {true, 1.0f, 0.6f},    // within the end offset
         {false, 0.25f, 0.25f},
         {false, -0.25f, -0.25f},
-        // No wrap for an end offset of 0: the computation ends, then the clamp holds the offset at 0.
-        {true, 0.0f, 0.0f},
-        {false, 0.0f, 0.0f},
+        // An end offset of 0 sets no limit: the offset stays as computed.
+        {true, 0.0f, 0.6f},
+        {false, 0.0f, 0.6f},
     };
     for (const Case& c : cases) {
         MaterialTexTrans stage(&world.frameTime);
