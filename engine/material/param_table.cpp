@@ -52,7 +52,9 @@ ParamTable::~ParamTable() {
     DeleteOwnedItems();
 }
 
-void ParamTable::Release() { TablePool::Instance().Delete(this); }
+void ParamTable::Destroy(ParamTable* table) { TablePool::Instance().Delete(table); }
+
+void ParamTable::Release() { Destroy(this); }
 
 ParamTable* ParamTable::Clone() {
     ParamTable* copy = Create();

@@ -25,6 +25,9 @@ public:
 
     // A new, editable table from the pool; null when the pool cannot grow.
     static ParamTable* Create();
+    // Destroys a pooled table and gives its slot back; a table that is not a live one of the pool (one
+    // released before) is refused with "Fatal Error! invalid memory!" and left alone.
+    static void Destroy(ParamTable* table);
     // Copies of curve animations are made by this maker (the render side's kind) sharing the source's
     // curve data; without a maker a copy shares the source's animations themselves.
     static void SetCurveAnimationMaker(Vespra::CurveAnimationMaker make);
