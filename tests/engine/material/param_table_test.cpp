@@ -7,6 +7,7 @@
 
 #include "engine/material/param_table.h"
 #include "engine/material/param_texture_source.h"
+#include "engine/fx/vespra_curve_data.h"
 #include "engine/material/param_types.h"
 #include "engine/render/texture/virtual_texture.h"
 #include "engine/render/texture/virtual_texture_mgr.h"
@@ -36,6 +37,39 @@ TablePtr MasterTable() {
     table->AddParam("Bones", 143, kParamFloat4Array, 8);
     table->AddParam("Late", 144, kParamFloat, 1);
     return table;
+}
+
+// A curve animation that holds its time and flags only; copies are told apart by their objects.
+class HeldAnimation : public Vespra::CurveAnimation {
+public:
+    static RefPtr<Vespra::CurveAnimation> Make() { return RefPtr<Vespra::CurveAnimation>(new HeldAnimation); }
+    void Evaluate(float, float out[4]) override { out[0] = out[1] = out[2] = out[3] = 0.0f; }
+    float GetDuration() const override { return 1.0f; }
+};
+
+TEST(ParamTable, CopiesGetTheirOwnCurveAnimationsOverTheSameCurveData) {
+    TablePtr master = NewTable();
+    RefPtr<Vespra::CurveAnimation> animation = HeldAnimation::Make();
+    animation->data = RefPtr<Vespra::CurveData>(new Vespra::CurveData);
+    animation->time = 0.5f;
+    animation->flags = Vespra::CurveAnimation::kLooping;
+    master->AddCurveAnimation(animation);
+    master->AddCurveAnimation(nullptr);
+    EXPECT_EQ(master->GetCurveAnimationCount(), 1u);
+    ParamTable::SetCurveAnimationMaker(&HeldAnimation::Make);
+    TablePtr copy(master->Clone());
+    ParamTable::SetCurveAnimationMaker(nullptr);
+    Vespra::CurveAnimation* copied = nullptr;
+    ASSERT_TRUE(copy->GetCurveAnimation(0, copied));
+    EXPECT_NE(copied, animation.Get());
+    EXPECT_EQ(copied->data, animation->data);
+    EXPECT_EQ(copied->time, 0.5f);
+    EXPECT_EQ(copied->flags, Vespra::CurveAnimation::kLooping);
+    EXPECT_FALSE(copy->GetCurveAnimation(1, copied));
+    // Without a maker the copy shares the animation itself.
+    TablePtr shared(master->Clone());
+    ASSERT_TRUE(shared->GetCurveAnimation(0, copied));
+    EXPECT_EQ(copied, animation.Get());
 }
 
 TEST(ParamTable, AddParamTakesEachNameOnceAndOnlyOnAMaster) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/material/param_storage_pool.h"
+#include "engine/material/param_table.h"
 #include "engine/material/param_types.h"
 #include "engine/material/param_value.h"
 
@@ -237,6 +238,8 @@ TEST(ParamValue, TextFormsFollowTheEngineFloatText) {
     boolean.SetBool(true);
     boolean.ToString(text);
     EXPECT_EQ(text, "true");
+    const float pair[2] = {0.5f, -0.00001f};
+    EXPECT_EQ(FormatFloatPair(pair), "0.500000,0.000000");
 }
 
 }  // namespace
