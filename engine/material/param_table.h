@@ -15,8 +15,9 @@
 namespace zubo::render {
 
 // The parameter table of an effect (its master table, which owns its items and may grow) or of a
-// material (a copy sharing the master's items). Tables come from a block pool through Create and go
-// back through Release; one thread uses a table at a time.
+// material (a copy sharing the master's items, so it must not outlive the master). Tables come from a
+// block pool through Create and go back through Release; one thread uses a table at a time. Bound
+// values are not owned: they stay bound until unbound or until the table goes.
 class ParamTable final : public IParamTable {
 public:
     // Semantics 38 to 143 are the renderer's per-draw values, which copies of a master leave out.
