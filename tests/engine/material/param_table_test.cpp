@@ -341,6 +341,11 @@ TEST(ParamTable, TextureValuesHoldReferencesOfTheVirtualTextureManager) {
         // No reference equals a reference of identity 0 only.
         EXPECT_FALSE(master->FindValue(H("Tex0"))->Equals(*master->FindValue(H("LightMap"))));
     }
+    // Computed results never overwrite a held reference.
+    const float results[2] = {1.0f, 2.0f};
+    EXPECT_TRUE(master->SetFloatsRaw(H("Tex0"), results, 2));
+    EXPECT_TRUE(master->GetTextureId(H("Tex0"), got));
+    EXPECT_EQ(got, id);
     master->SetTextureLodBias(2, 0);
     master->AddTextureUseWeight(1.0f);
     master->SetTexture(H("Tex0"), nullptr);
