@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/material/material_curve_animation.h"
 #include "engine/material/param_types.h"
 #include "engine/math3d/math_text.h"
 #include "engine/render/texture/virtual_texture.h"
@@ -19,7 +20,7 @@ using TablePool = BlockPool<ParamTable, kTablesPerBlock>;
 constexpr uint32_t kFirstLightMapSemantic = 5;
 constexpr uint32_t kLastLightMapSemantic = 12;
 
-std::atomic<Vespra::CurveAnimationMaker> curveAnimationMaker{nullptr};
+std::atomic<Vespra::CurveAnimationMaker> curveAnimationMaker{&MaterialCurveAnimation::Make};
 
 RefPtr<Vespra::CurveAnimation> CopyAnimation(const RefPtr<Vespra::CurveAnimation>& source) {
     const Vespra::CurveAnimationMaker make = curveAnimationMaker.load(std::memory_order_acquire);

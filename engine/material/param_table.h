@@ -29,8 +29,8 @@ public:
     // Destroys a pooled table and gives its slot back; a table that is not a live one of the pool (one
     // released before) is refused with "Fatal Error! invalid memory!" and left alone.
     static void Destroy(ParamTable* table);
-    // Copies of curve animations are made by this maker (the render side's kind) sharing the source's
-    // curve data; without a maker a copy shares the source's animations themselves.
+    // Copies of curve animations are made by this maker (the material animation kind unless set)
+    // sharing the source's curve data; without a maker a copy shares the source's animations themselves.
     static void SetCurveAnimationMaker(Vespra::CurveAnimationMaker make);
 
     ParamTable();

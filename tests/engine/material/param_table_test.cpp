@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/material/material_curve_animation.h"
 #include "engine/material/param_table.h"
 #include "engine/material/param_texture_source.h"
 #include "engine/fx/vespra_curve_data.h"
@@ -70,6 +71,12 @@ TEST(ParamTable, CopiesGetTheirOwnCurveAnimationsOverTheSameCurveData) {
     TablePtr shared(master->Clone());
     ASSERT_TRUE(shared->GetCurveAnimation(0, copied));
     EXPECT_EQ(copied, animation.Get());
+    // The engine's own kind is the maker unless one is set.
+    ParamTable::SetCurveAnimationMaker(&MaterialCurveAnimation::Make);
+    TablePtr own(master->Clone());
+    ASSERT_TRUE(own->GetCurveAnimation(0, copied));
+    EXPECT_NE(copied, animation.Get());
+    EXPECT_NE(dynamic_cast<MaterialCurveAnimation*>(copied), nullptr);
 }
 
 TEST(ParamTable, AddParamTakesEachNameOnceAndOnlyOnAMaster) {
