@@ -19,7 +19,7 @@ namespace zubo::render {
 
 class Effect;
 class ITechniqueHost;
-struct ParamItem;
+class ParamItem;
 
 // The technique that draws with a compiled effect: it picks one technique of the effect (or a
 // variant of it), indexes the parameters by engine semantic, binds texture parameters to sampler

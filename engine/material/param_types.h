@@ -27,9 +27,10 @@ inline constexpr uint32_t kMaxParamValueBytes = 1u << 20;
 // The count a parameter of the type holds: the fixed component count of float2, float3, float4 and
 // matrices, the declared count otherwise.
 uint32_t ParamCountFor(uint32_t type, uint32_t declaredCount);
-// Bytes of storage for the type and count (pointer-sized for a texture reference); 0 for an unknown
-// type or a size above kMaxParamValueBytes.
-uint32_t ParamStorageBytes(uint32_t type, uint32_t count);
+// Bytes of storage for the type and count (pointer-sized for a texture reference); 0 for an unknown type.
+uint64_t ParamStorageBytes(uint32_t type, uint32_t count);
+// A known type whose storage stays within kMaxParamValueBytes.
+bool IsStorableParam(uint32_t type, uint32_t count);
 // Types stored as floats.
 bool IsFloatParam(uint32_t type);
 

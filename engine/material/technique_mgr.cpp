@@ -17,7 +17,7 @@
 #include "engine/render/i_effect_mgr.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/render_effect.h"
+#include "engine/material/render_effect.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/thread_kind.h"
