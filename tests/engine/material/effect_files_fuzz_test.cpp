@@ -81,7 +81,8 @@ TEST_F(EffectFilesFuzzTest, DamagedListAndIdentityFilesReadOrAreRefused) {
         "<Depends><d Name='inc.h' Id='4294967295'/></Depends><Caches><c Name='1_2.fxo'/></Caches></List>";
     EffectCacheIdentity& identity = EffectCacheIdentity::Instance();
     identity.Clear();
-    ASSERT_TRUE(identity.ReadList("list.xml") || true);
+    res.folder.Write("list.xml", list);
+    ASSERT_TRUE(identity.ReadList("list.xml"));
     identity.CheckDepends();
     const std::string written = res.folder.File("identity.xml");
     ASSERT_TRUE(identity.WriteIdentity(written.c_str(), {{1, 2}}));

@@ -15,9 +15,12 @@
 #include "engine/fx/technique.h"
 #include "engine/material/effect_param_table_builder.h"
 #include "engine/material/param_table.h"
+#include "engine/material/param_texture_source.h"
 #include "engine/material/param_types.h"
 #include "engine/material/render_effect.h"
 #include "engine/render/semantic_name_table.h"
+#include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/virtual_texture_mgr.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/thread_kind.h"
@@ -241,6 +244,10 @@ TEST_F(EffectMgrTest, TheBuiltInEffectNeedsNoFile) {
 }
 
 TEST_F(EffectMgrTest, ParameterTypesShapesAndDefaults) {
+    // Texture files load through a texture manager of this test's device, gone with the test.
+    TextureMgr textureMgr(TextureServices{&host.device, &res.resFiles, nullptr});
+    VirtualTextureMgr virtualTextures(textureMgr);
+    SetParamTextureSource(&virtualTextures);
     res.folder.Write("fx/types.zfx", R"(int I = 7;
 int2 I2;
 bool B = true;
@@ -254,6 +261,7 @@ float A[5];
 float3 A3[2];
 texture T < int AtlasEnable = 0; int LODEnable = 0; int TextureType = 2; >;
 texture Plain : DiffuseMap;
+texture Named < string TextureFile = "fx\\named.dds"; >;
 string S = "text";
 float ShadowAlpha = 1.0;
 float U < string SasUiControl = "Slider"; string SasUiLabel = "Amount"; float SasUiMax = 2.0; int SasUiStride = 3; >;
@@ -262,13 +270,11 @@ float U < string SasUiControl = "Slider"; string SasUiLabel = "Amount"; float Sa
     ASSERT_NE(effect, nullptr);
     ParamTable& table = effect->GetParamTable();
     const std::pair<const char*, std::pair<uint32_t, uint32_t>> expected[] = {
-        {"I", {kParamInt, 1}},        {"B", {kParamInt, 1}},
-        {"F", {kParamFloat, 1}},      {"F2", {kParamFloat2, 2}},
-        {"F3", {kParamFloat3, 3}},    {"F4", {kParamFloat4, 4}},
-        {"M", {kParamMatrix, 16}},    {"V", {kParamFloat4Array, 12}},
-        {"A", {kParamFloatArray, 5}}, {"A3", {kParamFloatArray, 6}},
-        {"T", {kParamTexture, 1}},    {"Plain", {kParamTexture, 1}},
-        {"S", {kParamOpaque, 1}},     {"ShadowAlpha", {kParamFloat, 1}},
+        {"I", {kParamInt, 1}},         {"B", {kParamInt, 1}},          {"F", {kParamFloat, 1}},
+        {"F2", {kParamFloat2, 2}},     {"F3", {kParamFloat3, 3}},      {"F4", {kParamFloat4, 4}},
+        {"M", {kParamMatrix, 16}},     {"V", {kParamFloat4Array, 12}}, {"A", {kParamFloatArray, 5}},
+        {"A3", {kParamFloatArray, 6}}, {"T", {kParamTexture, 1}},      {"Plain", {kParamTexture, 1}},
+        {"Named", {kParamTexture, 1}}, {"S", {kParamOpaque, 1}},       {"ShadowAlpha", {kParamFloat, 1}},
         {"U", {kParamFloat, 1}},
     };
     ASSERT_EQ(table.GetCount(), std::size(expected));
@@ -296,6 +302,10 @@ float U < string SasUiControl = "Slider"; string SasUiLabel = "Amount"; float Sa
     const TextureLoadFlags& plain = table.GetItemByHash(NameHash("Plain"))->GetTextureFlags();
     EXPECT_TRUE(plain.atlas && plain.thumbnail && plain.levelOfDetail);
     EXPECT_EQ(table.GetItemByHash(NameHash("Plain"))->GetSemantic(), 1U);
+    uint32_t textureId = 0;
+    EXPECT_TRUE(table.GetTextureId(NameHash("Named"), textureId));
+    EXPECT_NE(textureId, 0U);
+    SetParamTextureSource(nullptr);
     EXPECT_EQ(table.GetItemByHash(NameHash("ShadowAlpha"))->GetSemantic(), 108U);
     const ParamEditorHints* hints = table.GetItemByHash(NameHash("U"))->GetEditorHints();
     ASSERT_NE(hints, nullptr);
