@@ -84,7 +84,7 @@ int32_t EffectTechnique::Load(const char* file, const char* requested, ShaderMac
     if (renderEffect == nullptr) {
         return -1;
     }
-    compiled = renderEffect->GetEffect();
+    compiled = renderEffect->GetFxEffect();
     CopyCut(techniqueName, requested, std::strlen(requested));
     const uint32_t mainIndex = compiled->FindChild(techniqueName);
     for (const VariantEntry& entry : kVariantTable) {

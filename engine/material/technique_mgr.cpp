@@ -267,7 +267,7 @@ bool TechniqueMgr::PreloadTechniques(const char* file, const char* technique) {
     if (effect == nullptr) {
         return false;
     }
-    const fx::Effect& compiled = *effect->GetEffect();
+    const fx::Effect& compiled = *effect->GetFxEffect();
     for (uint32_t index = 1; index <= compiled.GetChildCount(); ++index) {
         if (ITechnique* made = CreateEffect(file, compiled.GetChild(index)->GetName().c_str(), nullptr, false, "")) {
             preloaded.insert(made);

@@ -216,8 +216,8 @@ TEST_F(EffectTechniqueTest, VariantOnlyTechniqueIsLeftWithNoPasses) {
 
 TEST_F(EffectTechniqueTest, SamplersPastSixteenAreLoggedAndDropped) {
     auto* effect = host.effects.CreateObj("fx/lit.zfx", nullptr, "");
-    fx::BaseEffect& firstPass = *effect->GetEffect()->GetTechnique(1)->GetChild(1);
-    const uint32_t diffuse = effect->GetEffect()->FindParam(common::HashString("Diffuse"));
+    fx::BaseEffect& firstPass = *effect->GetFxEffect()->GetTechnique(1)->GetChild(1);
+    const uint32_t diffuse = effect->GetFxEffect()->FindParam(common::HashString("Diffuse"));
     firstPass.SetSamplerBinding(15, diffuse);
     firstPass.SetSamplerBinding(16, diffuse);
     host.effects.next = effect;

@@ -75,9 +75,13 @@ Effect* StandInEffectMgr::Wrap(std::shared_ptr<fx::Effect> compiled) {
             item->SetEffectIndex(static_cast<uint16_t>(index));
         }
     }
-    const uint32_t size = compiled->GetMemSize();
-    return new Effect(std::move(compiled), table, size);
+    auto* effect = new Effect(*this, compiled->GetSourcePath(), 0, 0);
+    effect->SetLoaded(std::move(compiled), table);
+    effect->SetRefCount(1);
+    return effect;
 }
+
+void StandInEffectMgr::ReleaseObj(Effect* effect) { delete effect; }
 
 Effect* StandInEffectMgr::CreateObj(const char* file, ShaderMacro* macros, const char* /*extra*/) {
     ++loads;
