@@ -23,7 +23,9 @@ using FunctionFamily = const PyMethodDef* (*)();
 using TypeAdder = bool (*)(PyObject* module);
 
 constexpr FunctionFamily kFunctionFamilies[] = {
-    FrameCallbackFunctions,
+    FrameCallbackFunctions, RenderTargetFunctions,     ScreenCaptureFunctions,
+    PostProcessFunctions,   ExtTechniqueFunctions,     SceneSwitchFunctions,
+    EffectCacheFunctions,   TechniquePreloadFunctions, MacroStatisticFunctions,
 };
 
 // The script types in the order the module adds them.

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
 #include "tests/engine/python/support/host_harness.h"
 
 namespace zubo::python::testing {
+
+// A script expression, the repr of its result and the renderer calls it makes.
+struct JournalCase {
+    const char* call;
+    std::string result;
+    std::vector<std::string> journal;
+};
 
 // The host started with the recording renderer and game published and the render module imported
 // into __main__.
@@ -16,6 +26,8 @@ protected:
     void TearDown() override;
     // One frame of the harness's event step.
     void Step() { harness.game.Step(16.0f); }
+    void CheckCalls(const std::vector<JournalCase>& cases);
+    size_t Events() const { return harness.game.queue.GetEventCount(); }
 
     HostHarness harness;
     RecordingRenderer renderer;
