@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -249,6 +250,7 @@ public:
             pairs += "(" + name + ", " + value + ")";
         }
         Record("PreLoadTech", fullName, pairs.c_str());
+        preLoadThread = std::this_thread::get_id();
     }
     void GetMacroStatistics(std::vector<render::MacroStatisticRecord>& records) override {
         records.insert(records.end(), macroStatistics.begin(), macroStatistics.end());
@@ -280,6 +282,7 @@ public:
     render::material_test::RecordingMaterial postProcessMaterial{materialJournal, "bloom"};
     RecordingExtTechnique extTechnique{materialJournal};
     std::shared_ptr<std::vector<uint8_t>> capturedInto;
+    std::thread::id preLoadThread;
 
 private:
     static const char* Held(const void* callable) { return callable != nullptr ? "callable" : "null"; }
