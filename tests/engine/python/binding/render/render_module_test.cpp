@@ -230,5 +230,19 @@ TEST_F(RenderModuleTest, SettersTakeExactlyOneArgument) {
     EXPECT_TRUE(renderer.journal.empty());
 }
 
+TEST(RenderModuleWithoutRenderer, FunctionsRaiseAndConstantsStay) {
+    HostHarness harness;
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(Exec("import render"));
+    for (const char* call : {"render.set_logic(None)", "render.get_viewport_size()", "render.set_redirect_scale(0.5)",
+                             "render.preload_effect_cache({'a.fx': []})"}) {
+        EXPECT_EQ(Eval(call), "<error: exceptions.RuntimeError: IRenderer_1.49 is not available>") << call;
+    }
+    EXPECT_EQ(Eval("render.set_logic()"), "<error: exceptions.TypeError: function takes exactly 1 argument (0 given)>")
+        << "the arguments are parsed first";
+    EXPECT_EQ(Eval("render.CLEAR_ALL, render.ETC1"), "(7, 3329L)");
+    harness.Shutdown();
+}
+
 }  // namespace
 }  // namespace zubo::python::testing
