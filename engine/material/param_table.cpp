@@ -345,9 +345,7 @@ bool ParamTable::GetCurveAnimation(uint32_t index, Vespra::CurveAnimation*& out)
 }
 
 void ParamTable::AddCurveAnimation(RefPtr<Vespra::CurveAnimation> animation) {
-    if (animation) {
-        curveAnimations.push_back(std::move(animation));
-    }
+    curveAnimations.push_back(std::move(animation));
 }
 
 bool ParamTable::SetVectorArrayBySemantic(uint32_t semantic, const float* vectors, uint32_t n) {

@@ -115,7 +115,8 @@ public:
     const ParamValue* FindValue(uint32_t hash) const;
     const ParamItem* GetItem(uint16_t index) const;
     const std::vector<RuntimeParamValue*>& GetBoundValues() const { return boundValues; }
-    // Takes a reference on the animation (handed over by the effect that loaded it).
+    // Takes a reference on the animation (handed over by the effect that loaded it); an empty one keeps
+    // its slot, so later animations keep the index curve expressions read them by.
     void AddCurveAnimation(RefPtr<Vespra::CurveAnimation> animation);
     uint32_t GetCurveAnimationCount() const { return static_cast<uint32_t>(curveAnimations.size()); }
 

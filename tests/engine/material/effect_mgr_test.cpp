@@ -362,9 +362,11 @@ TEST_F(EffectMgrTest, CurveAnimationsComeFromTheDevicesShaderMap) {
     res.folder.Write("fx/bad_gl.smp", "not a shader map");
     Effect* water = Create("fx/water.zfx");
     ASSERT_NE(water, nullptr);
-    // Entries 0 to 2 hold animations; the fourth counted one has no entry and the table keeps none for it.
-    EXPECT_EQ(water->GetParamTable().GetCurveAnimationCount(), 3U);
+    // Entries 0 to 2 hold animations; the fourth counted one has no entry and keeps an empty slot.
+    EXPECT_EQ(water->GetParamTable().GetCurveAnimationCount(), 4U);
     Vespra::CurveAnimation* first = nullptr;
+    ASSERT_TRUE(water->GetParamTable().GetCurveAnimation(3, first));
+    EXPECT_EQ(first, nullptr);
     ASSERT_TRUE(water->GetParamTable().GetCurveAnimation(0, first));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetDuration(), 1.0f);

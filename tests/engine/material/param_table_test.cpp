@@ -55,8 +55,9 @@ TEST(ParamTable, CopiesGetTheirOwnCurveAnimationsOverTheSameCurveData) {
     animation->time = 0.5f;
     animation->flags = Vespra::CurveAnimation::kLooping;
     master->AddCurveAnimation(animation);
+    // An empty slot keeps its place, so curve expressions find later animations by their index.
     master->AddCurveAnimation(nullptr);
-    EXPECT_EQ(master->GetCurveAnimationCount(), 1u);
+    EXPECT_EQ(master->GetCurveAnimationCount(), 2u);
     ParamTable::SetCurveAnimationMaker(&HeldAnimation::Make);
     TablePtr copy(master->Clone());
     ParamTable::SetCurveAnimationMaker(nullptr);
@@ -66,7 +67,9 @@ TEST(ParamTable, CopiesGetTheirOwnCurveAnimationsOverTheSameCurveData) {
     EXPECT_EQ(copied->data, animation->data);
     EXPECT_EQ(copied->time, 0.5f);
     EXPECT_EQ(copied->flags, Vespra::CurveAnimation::kLooping);
-    EXPECT_FALSE(copy->GetCurveAnimation(1, copied));
+    ASSERT_TRUE(copy->GetCurveAnimation(1, copied));
+    EXPECT_EQ(copied, nullptr);
+    EXPECT_FALSE(copy->GetCurveAnimation(2, copied));
     // Without a maker the copy shares the animation itself.
     TablePtr shared(master->Clone());
     ASSERT_TRUE(shared->GetCurveAnimation(0, copied));
