@@ -80,6 +80,36 @@ public:
     render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
     render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
     render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
+    void SetTextureSkipLevel(const char*, uint32_t) override {}
+    void SetTextureManageMode(uint32_t) override {}
+    void SetTextureBaseQuality(uint32_t) override {}
+    void ApplyTextureQuality() override {}
+    void SetTextureSuffix(const char*) override {}
+    void SetTextureAppendix(const char*) override {}
+    void SetTextureBudget(uint32_t) override {}
+    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
+    void SetTextureBudgetTimeToLive(uint32_t) override {}
+    void ReloadTexture(const char*) override {}
+    void ReloadAllTextures() override {}
+    bool IsTextureFormatSupported(uint64_t) override { return false; }
+    bool IsAstcSupported() override { return false; }
+    bool IsAstcUsed() override { return false; }
+    void SetUseAstc(bool) override {}
+    render::IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
+    render::IFont* CreateFontFromFile(const char*, const char*, float, bool, int32_t, const char*) override {
+        return nullptr;
+    }
+    render::IFont* FindFont(const char*) override { return nullptr; }
+    void ReleaseFont(render::IFont*) override {}
+    void ReleaseText(render::ITextObject*) override {}
+    render::ITextureShader* CreateTextureShader() override { return nullptr; }
+    void ReleaseTextureShader(render::ITextureShader*) override {}
+    render::IWeather* GetWeather() override { return nullptr; }
+    void SetPerfUserMark(const char*) override {}
+    double GetFrameTime() override { return 0.0; }
+    void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
+    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
+    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
 };
 
 }  // namespace zubo::testing

@@ -183,6 +183,7 @@ public:
     void Draw(float) override { journal->push_back("world draw"); }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     world::IScene* GetCurrentScene() override { return nullptr; }
+    world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
     bool initResult = true;
     float frameInterval = 0;
 
@@ -303,6 +304,7 @@ public:
     device::IDeviceLayer* GetDeviceLayer() override { return &layer; }
     void AddDeviceCallback(render::IDeviceCallback*) override {}
     void RemoveDeviceCallback(render::IDeviceCallback*) override { ++callbacksRemoved; }
+    device::ZuboDevice* GetDevice() const override { return nullptr; }
     bool lost = false;
     device::DeviceMode current;
     RecordingDeviceLayer layer;

@@ -174,15 +174,16 @@ public:
 class RecordingLoadTask final : public common::AsyncData {
 public:
     int32_t GetProgress() override { return progress; }
-    void Start() override {}
+    void Start() override { ++starts; }
     int32_t Load() override { return 0; }
     void Release() override { ++releases; }
 
     int32_t progress = 1;
+    int32_t starts = 0;
     int32_t releases = 0;
 };
 
-class TextureRecordingRenderer final : public zubo::testing::NullRenderer {
+class TextureRecordingRenderer : public zubo::testing::NullRenderer {
 public:
     RecordingScriptTexture& NewTexture(const std::string& textureName) {
         return textures.emplace_back(journal, textureName);

@@ -1,0 +1,119 @@
+#include <Python.h>
+
+#include "engine/device/adapter_list.h"
+#include "engine/device/device_records.h"
+#include "engine/device/i_d3d_device.h"
+#include "engine/device/zubo_device.h"
+#include "engine/game/i_game.h"
+#include "engine/python/binding/render_resource_functions.h"
+#include "engine/python/script_interfaces.h"
+#include "engine/render/i_renderer.h"
+
+namespace zubo::python {
+namespace {
+
+// Whatever the display does, the scripts are told this refresh rate and depth.
+constexpr int kReportedRefreshRate = 30;
+constexpr int kReportedPixelDepth = 32;
+
+render::IRenderer* DeviceRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
+
+// The device; null with RuntimeError when there is none yet.
+device::ZuboDevice* RequireDevice() {
+    auto* owner = RequireScriptInterface<device::ID3DDevice>(ScriptInterface::kD3DDevice);
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    device::ZuboDevice* device = owner->GetDevice();
+    if (device == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the render device is not created");
+    }
+    return device;
+}
+
+PyObject* SetRendererMode(PyObject*, PyObject* args) {
+    render::RenderMode mode;
+    unsigned char windowed = 0;
+    if (!PyArg_ParseTuple(args, "iiib|i", &mode.width, &mode.height, &mode.colorDepth, &windowed, &mode.multisample)) {
+        return nullptr;
+    }
+    mode.windowed = windowed != 0;
+    render::IRenderer* renderer = DeviceRenderer();
+    return renderer != nullptr ? PyInt_FromLong(renderer->SetRenderMode(mode)) : nullptr;
+}
+
+PyObject* GetDeviceAdapterInfo(PyObject*, PyObject* args) {
+    unsigned int index = 0;
+    if (!PyArg_ParseTuple(args, "|I", &index)) {
+        return nullptr;
+    }
+    auto* game = RequireScriptInterface<game::IGame>(ScriptInterface::kGame);
+    device::ZuboDevice* device = game != nullptr ? RequireDevice() : nullptr;
+    if (device == nullptr) {
+        return nullptr;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    game->GetWindowClientSize(&width, &height);
+    const device::AdapterList& adapters = device->GetAdapters();
+    return Py_BuildValue("(iiiiss)", width, height, kReportedRefreshRate, kReportedPixelDepth,
+                         adapters.GetAdapter(index).description.c_str(), adapters.apiName.c_str());
+}
+
+PyObject* GetDeviceDriverInfo(PyObject*, PyObject* args) {
+    unsigned int index = 0;
+    if (!PyArg_ParseTuple(args, "|I", &index)) {
+        return nullptr;
+    }
+    device::ZuboDevice* device = RequireDevice();
+    if (device == nullptr) {
+        return nullptr;
+    }
+    const device::AdapterInfo& adapter = device->GetAdapters().GetAdapter(index);
+    return Py_BuildValue("(ss)", adapter.driverVersionText.c_str(), adapter.vendorName.c_str());
+}
+
+PyObject* GetDeviceRenderSystemName(PyObject*, PyObject*) {
+    device::ZuboDevice* device = RequireDevice();
+    return device != nullptr ? PyString_FromString(device->GetAdapters().apiName.c_str()) : nullptr;
+}
+
+PyObject* IsRenderDeviceReady(PyObject*, PyObject*) {
+    device::ZuboDevice* device = RequireDevice();
+    return device != nullptr ? PyBool_FromLong(device->GetDeviceState() == device::DeviceState::Ok) : nullptr;
+}
+
+PyObject* SetRendererPerfMark(PyObject*, PyObject* args) {
+    const char* mark = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &mark)) {
+        return nullptr;
+    }
+    render::IRenderer* renderer = DeviceRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    renderer->SetPerfUserMark(mark);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetRendererFrameTime(PyObject*, PyObject*) {
+    render::IRenderer* renderer = DeviceRenderer();
+    return renderer != nullptr ? PyFloat_FromDouble(renderer->GetFrameTime()) : nullptr;
+}
+
+PyMethodDef g_deviceFunctions[] = {
+    {"set_render_mode", SetRendererMode, METH_VARARGS, nullptr},
+    {"get_adapter_info", GetDeviceAdapterInfo, METH_VARARGS, nullptr},
+    {"get_driver_info", GetDeviceDriverInfo, METH_VARARGS, nullptr},
+    {"get_render_system_name", GetDeviceRenderSystemName, METH_NOARGS, nullptr},
+    {"is_device_ready", IsRenderDeviceReady, METH_NOARGS, nullptr},
+    {"set_d3d_mark", SetRendererPerfMark, METH_VARARGS, nullptr},
+    {"get_frametime", GetRendererFrameTime, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+const PyMethodDef* RenderDeviceFunctions() { return g_deviceFunctions; }
+
+}  // namespace zubo::python
