@@ -11,7 +11,10 @@
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture_shader.h"
 #include "engine/render/i_weather.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/python/binding/recording_textures.h"
+#include "tests/support/recording_text.h"
 
 // Recording stand-ins of the renderer's fonts, texts, texture shaders and weather, as the render
 // module's types reach them. Calls are journalled like the texture stand-ins' calls.
@@ -76,35 +79,7 @@ public:
     bool released = false;
 };
 
-class RecordingText final : public render::ITextObject {
-public:
-    void SetText(const char* value) override { text = value; }
-    void SetColor(uint32_t value) override { color = value; }
-    void SetPosition(float atX, float atY) override {
-        x = atX;
-        y = atY;
-    }
-    void SetVisible(bool value) override { visible = value; }
-    void Release() override { released = true; }
-    void SetText(const char* value, int32_t withEncoding) override {
-        text = value;
-        encoding = withEncoding;
-    }
-    const char* GetText() override { return text.c_str(); }
-    int32_t GetEncoding() override { return encoding; }
-    bool IsVisible() override { return visible; }
-    void SetFont(render::IFont* value) override { font = value; }
-    render::IFont* GetFont() override { return font; }
-
-    std::string text;
-    uint32_t color = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    bool visible = false;
-    int32_t encoding = 0;
-    render::IFont* font = nullptr;
-    bool released = false;
-};
+using zubo::testing::RecordingText;
 
 class RecordingTextureShader final : public render::ITextureShader {
 public:
@@ -296,6 +271,8 @@ public:
 // The texture stand-ins' renderer, with the fonts, texts, texture shaders and weather besides.
 class RenderRecordingRenderer final : public TextureRecordingRenderer {
 public:
+    RenderRecordingRenderer() { keptStatus.NewDocument("status"); }
+
     render::ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t visible,
                                     int32_t encoding) override {
         RecordingText& made = texts.emplace_back();
@@ -335,11 +312,69 @@ public:
     }
     render::IWeather* GetWeather() override { return &weather; }
 
+    void SetTextureSkipLevel(const char* rule, uint32_t level) override {
+        Note("SetTextureSkipLevel " + std::string(rule) + " " + std::to_string(level));
+    }
+    void SetTextureManageMode(uint32_t mode) override { Note("SetTextureManageMode " + std::to_string(mode)); }
+    void SetTextureBaseQuality(uint32_t quality) override { Note("SetTextureBaseQuality " + std::to_string(quality)); }
+    void ApplyTextureQuality() override { Note("ApplyTextureQuality"); }
+    void SetTextureSuffix(const char* suffix) override { Note("SetTextureSuffix " + std::string(suffix)); }
+    void SetTextureAppendix(const char* appendix) override { Note("SetTextureAppendix " + std::string(appendix)); }
+    void SetTextureBudget(uint32_t budget) override { Note("SetTextureBudget " + std::to_string(budget)); }
+    void SetTextureBudgetLoadsPerFrame(uint32_t loads) override {
+        Note("SetTextureBudgetLoadsPerFrame " + std::to_string(loads));
+    }
+    void SetTextureBudgetTimeToLive(uint32_t frames) override {
+        Note("SetTextureBudgetTimeToLive " + std::to_string(frames));
+    }
+    void ReloadTexture(const char* path) override { Note("ReloadTexture " + std::string(path)); }
+    void ReloadAllTextures() override { Note("ReloadAllTextures"); }
+    bool IsTextureFormatSupported(uint64_t format) override {
+        Note("IsTextureFormatSupported " + std::to_string(format));
+        return format == supportedFormat;
+    }
+    bool IsAstcSupported() override { return astcSupported; }
+    bool IsAstcUsed() override { return astcUsed; }
+    void SetUseAstc(bool use) override { Note("SetUseAstc " + std::to_string(use)); }
+    int32_t SetRenderMode(const render::RenderMode& mode) override {
+        Note("SetRenderMode " + std::to_string(mode.width) + " " + std::to_string(mode.height) + " " +
+             std::to_string(mode.colorDepth) + " " + std::to_string(mode.windowed) + " " +
+             std::to_string(mode.multisample) + " " + std::to_string(mode.backBufferWidth) + " " +
+             std::to_string(mode.backBufferHeight) + " " + std::to_string(mode.verticalSync));
+        return renderModeResult;
+    }
+    void SetPerfUserMark(const char* mark) override { Note("SetPerfUserMark " + std::string(mark)); }
+    double GetFrameTime() override { return frameTime; }
+    // Each report is a document the caller owns, or one the renderer keeps (the debug status).
+    void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override {
+        Note("GetDebugStatus " + std::to_string(type));
+        report.Attach(keptStatus.Get(), false);
+    }
+    void GetDebugMemoryInfo(utils::XmlDocHandle& report) override {
+        Note("GetDebugMemoryInfo");
+        report.NewDocument("memory");
+        report->SetAttrInt(nullptr, "textures", &textureBytes);
+    }
+    void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override {
+        Note("GetResFileMemInfo " + std::string(resource));
+        document->SetAttrString(nullptr, "file", resource);
+    }
+
+    void Note(const std::string& call) { journal.push_back("renderer " + call); }
+
     std::deque<RecordingText> texts;
     std::deque<RecordingFont> fonts;
     std::map<std::string, RecordingFont*> fontsByName;
     std::deque<RecordingTextureShader> shaders;
     RecordingWeather weather;
+    uint64_t supportedFormat = 0;
+    bool astcSupported = false;
+    bool astcUsed = false;
+    int32_t renderModeResult = 0;
+    double frameTime = 0.0;
+    int32_t textureBytes = 4096;
+    // The debug status the renderer keeps for itself.
+    utils::XmlDocHandle keptStatus;
 
 private:
     // A name in use gives the font made before.
