@@ -46,10 +46,10 @@ public:
     virtual bool SetDeviceMode(const DeviceMode& mode) = 0;
     virtual const DeviceMode& GetDeviceMode() = 0;
     virtual IDeviceLayer* GetDeviceLayer() = 0;
+    // The one device, null before it is made.
+    virtual ZuboDevice* GetDevice() const = 0;
     virtual void AddDeviceCallback(render::IDeviceCallback* callback) = 0;
     virtual void RemoveDeviceCallback(render::IDeviceCallback* callback) = 0;
-    // The one device; null before it is made.
-    virtual ZuboDevice* GetDevice() const = 0;
 };
 
 }  // namespace zubo::device

@@ -287,9 +287,9 @@ public:
     }
     const device::DeviceMode& GetDeviceMode() override { return current; }
     device::IDeviceLayer* GetDeviceLayer() override { return &layer; }
+    device::ZuboDevice* GetDevice() const override { return nullptr; }
     void AddDeviceCallback(render::IDeviceCallback*) override {}
     void RemoveDeviceCallback(render::IDeviceCallback*) override { ++callbacksRemoved; }
-    device::ZuboDevice* GetDevice() const override { return nullptr; }
     bool lost = false;
     device::DeviceMode current;
     RecordingDeviceLayer layer;

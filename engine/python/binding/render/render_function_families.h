@@ -1,0 +1,11 @@
+#pragma once
+
+struct PyMethodDef;
+
+namespace zubo::python::render_module {
+
+// Each family's functions, ended by an entry with a null name; the module joins them into its one
+// function table in the order render_module.cpp lists them.
+const PyMethodDef* FrameCallbackFunctions();
+
+}  // namespace zubo::python::render_module

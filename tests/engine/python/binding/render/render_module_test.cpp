@@ -1,0 +1,149 @@
+// The render module's creation: its types, constants, texture format descriptors and function
+// table, and the five frame-callback setters over the recording renderer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/python/binding/render/render_module_fixture.h"
+#include "tests/engine/python/support/script_eval.h"
+
+namespace zubo::python::testing {
+namespace {
+
+using RenderModuleTest = RenderModuleFixture;
+
+// Sorted, as dir() lists them.
+const char* const kFunctionNames[] = {
+    "set_end_of_frame", "set_logic", "set_post_logic", "set_post_world_render", "set_render",
+};
+
+TEST_F(RenderModuleTest, ModuleCarriesItsDocAndTypes) {
+    EXPECT_EQ(Eval("render.__doc__"), "'Module render.'");
+    for (const char* type :
+         {"texture", "material", "material_group", "material_group_data", "texture_group", "technique"}) {
+        EXPECT_EQ(Eval("isinstance(render." + std::string(type) + ", type)"), "True") << type;
+        EXPECT_EQ(Eval("render." + std::string(type) + ".__name__"), "'" + std::string(type) + "'") << type;
+    }
+    EXPECT_EQ(Eval("render.PIXEL_FMT_A8R8G8B8"), "2") << "the texture type brings its constants";
+}
+
+TEST_F(RenderModuleTest, FunctionTableHoldsExactlyTheFamiliesBuilt) {
+    std::string expected = "[";
+    for (const char* name : kFunctionNames) {
+        expected += std::string(expected.size() > 1 ? ", " : "") + "'" + name + "'";
+    }
+    expected += "]";
+    EXPECT_EQ(Eval("sorted(n for n in dir(render) if type(getattr(render, n)).__name__ == "
+                   "'builtin_function_or_method')"),
+              expected);
+}
+
+TEST_F(RenderModuleTest, IntegerConstantsHaveTheRenderersNumbers) {
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"CLEAR_TARGET", "1"},
+        {"CLEAR_ALL", "7"},
+        {"IFF_TGA", "4"},
+        {"IFF_PNG", "3"},
+        {"IFF_DDS", "7"},
+        {"TRANSPARENT_MODE_ALPHA_RW_Z", "4"},
+        {"TRANSPARENT_MODE_ALPHA_TEST", "3"},
+        {"PGC_ENGINE_LOGIC", "9"},
+        {"PGC_SHADOWMAP", "8"},
+        {"CT_ASYNC_TASK", "5"},
+        {"SI_TOTAL_VERTEX_BUFFER_SIZE", "12"},
+        {"EXT_TECH_PRE_PASS", "16"},
+        {"EXT_TECH_PRE_DEPTH", "19"},
+        {"LOW_CLOUD_TYPE", "3"},
+        {"SUN_SHAFT_TYPE", "7"},
+        {"CURRENT_RT_ID", "0"},
+        {"BACKBUFFER_ID", "255"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval(std::string("render.") + c.name), c.value) << c.name;
+    }
+    EXPECT_EQ(Eval("hasattr(render, 'WEATHER_TYPE_2')"), "False");
+}
+
+TEST_F(RenderModuleTest, TextureFormatDescriptorsAreLongs) {
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"ETC1", "3329L"},
+        {"s_ETC2_RGB8", "3587L"},
+        {"ETC2_RGB8A1", "4097L"},
+        {"s_PVRTC_2bpp_RGB", "1795L"},
+        {"PVRTC_4bpp_RGBA", "2561L"},
+        {"PVRTC2_4bpp", "3073L"},
+        {"ASTC_RGBA_4x4", "6657L"},
+        {"ASTC_RGBA_12x12", "9985L"},
+        {"s_ASTC_RGBA_4x4", "6659L"},
+        {"s_ASTC_RGBA_12x12", "9987L"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval(std::string("render.") + c.name), c.value) << c.name;
+    }
+    // Every long of the module is a descriptor; ETC1 and PVRTC2 have no sRGB form.
+    EXPECT_EQ(Eval("len([n for n in dir(render) if type(getattr(render, n)) is long])"), "45");
+    EXPECT_EQ(Eval("[n for n in ('s_ETC1', 's_PVRTC2_2bpp', 's_PVRTC2_4bpp') if hasattr(render, n)]"), "[]");
+    EXPECT_EQ(Eval("sorted(set(getattr(render, n) % 256 for n in dir(render) if type(getattr(render, n)) is long))"),
+              "[1L, 3L]");
+}
+
+TEST_F(RenderModuleTest, SettingTheSameCallableTwiceKeepsOneReference) {
+    ASSERT_TRUE(Exec("import sys\ndef tick(): pass\nbase = sys.getrefcount(tick)\nrender.set_logic(tick)\n"));
+    EXPECT_EQ(Eval("sys.getrefcount(tick) - base"), "1");
+    EXPECT_EQ(Eval("render.set_logic(tick)"), "None");
+    EXPECT_EQ(Eval("sys.getrefcount(tick) - base"), "1");
+    EXPECT_EQ(renderer.journal, std::vector<std::string>{"renderer SetLogicCallback callable"})
+        << "the second call changes nothing";
+}
+
+TEST_F(RenderModuleTest, NoneReleasesTheCallableAndEmptiesTheSlot) {
+    ASSERT_TRUE(
+        Exec("import sys\ndef draw(): pass\nbase = sys.getrefcount(draw)\nrender.set_render(draw)\n"
+             "render.set_render(None)\n"));
+    EXPECT_EQ(Eval("sys.getrefcount(draw) - base"), "0");
+    EXPECT_EQ(renderer.GetRenderCallback(), nullptr);
+    EXPECT_EQ(Eval("render.set_render(None)"), "None") << "an empty slot stays empty";
+    EXPECT_EQ(renderer.journal,
+              (std::vector<std::string>{"renderer SetRenderCallback callable", "renderer SetRenderCallback null",
+                                        "renderer SetRenderCallback null"}));
+}
+
+TEST_F(RenderModuleTest, ANewCallableReplacesTheOldOne) {
+    ASSERT_TRUE(
+        Exec("import sys\nclass C(object):\n    def a(self): pass\nc = C()\nfirst = c.a\nsecond = lambda: 0\n"
+             "b1, b2 = sys.getrefcount(first), sys.getrefcount(second)\n"
+             "render.set_post_world_render(first)\nrender.set_post_world_render(second)\n"));
+    EXPECT_EQ(Eval("(sys.getrefcount(first) - b1, sys.getrefcount(second) - b2)"), "(0, 1)");
+}
+
+TEST_F(RenderModuleTest, ANonCallableIsRefusedAndTheOldCallableStays) {
+    const char* const setters[] = {"set_logic", "set_post_logic", "set_end_of_frame", "set_render",
+                                   "set_post_world_render"};
+    ASSERT_TRUE(Exec("import sys\ndef keep(): pass\nbase = sys.getrefcount(keep)\n"));
+    for (const char* setter : setters) {
+        const std::string call = std::string("render.") + setter;
+        ASSERT_TRUE(Exec(call + "(keep)"));
+        EXPECT_EQ(Eval(call + "(5)"),
+                  std::string("<error: exceptions.TypeError: render.") + setter + " a callable object is required>");
+        EXPECT_EQ(Eval("sys.getrefcount(keep) - base"), "1") << setter;
+        ASSERT_TRUE(Exec(call + "(None)"));
+    }
+    EXPECT_EQ(renderer.GetLogicCallback(), nullptr);
+}
+
+TEST_F(RenderModuleTest, SettersTakeExactlyOneArgument) {
+    EXPECT_EQ(Eval("render.set_logic()"), "<error: exceptions.TypeError: function takes exactly 1 argument (0 given)>");
+    EXPECT_EQ(Eval("render.set_end_of_frame(1, 2)"),
+              "<error: exceptions.TypeError: function takes exactly 1 argument (2 given)>");
+    EXPECT_TRUE(renderer.journal.empty());
+}
+
+}  // namespace
+}  // namespace zubo::python::testing
