@@ -7,5 +7,9 @@ namespace zubo::python::render_module {
 // Each family's functions, ended by an entry with a null name; the module joins them into its one
 // function table in the order render_module.cpp lists them.
 const PyMethodDef* FrameCallbackFunctions();
+const PyMethodDef* TextureFunctions();
+const PyMethodDef* FontFunctions();
+const PyMethodDef* DeviceFunctions();
+const PyMethodDef* DebugFunctions();
 
 }  // namespace zubo::python::render_module

@@ -12,6 +12,10 @@ void RenderModuleFixture::SetUp() {
     renderer.journal.clear();
 }
 
+std::string RenderModuleFixture::Run(const std::string& statement) {
+    return Eval("eval(compile(\"\"\"" + statement + "\"\"\", '<test>', 'exec'))");
+}
+
 // The renderer lets go of the callables the scripts left with it while the interpreter still runs.
 void RenderModuleFixture::TearDown() {
     Exec(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
 #include "tests/engine/python/support/host_harness.h"
@@ -16,6 +18,8 @@ protected:
     void TearDown() override;
     // One frame of the harness's event step.
     void Step() { harness.game.Step(16.0f); }
+    // Runs a statement: "None", or the error it raised as Eval shows one.
+    static std::string Run(const std::string& statement);
 
     HostHarness harness;
     RecordingRenderer renderer;

@@ -15,13 +15,54 @@ using RenderModuleTest = RenderModuleFixture;
 
 // Sorted, as dir() lists them.
 const char* const kFunctionNames[] = {
-    "set_end_of_frame", "set_logic", "set_post_logic", "set_post_world_render", "set_render",
+    "activate_chart",
+    "activate_perf_graph",
+    "create_font",
+    "create_font_by_filename",
+    "dump_textures",
+    "get_adapter_info",
+    "get_driver_info",
+    "get_frametime",
+    "get_perf_graph_data",
+    "get_render_system_name",
+    "get_res_file_mem_info",
+    "get_series_data",
+    "is_device_ready",
+    "is_use_astc",
+    "output_debug_memory_info",
+    "output_debug_status",
+    "release_font",
+    "reload_texture",
+    "set_d3d_mark",
+    "set_end_of_frame",
+    "set_logic",
+    "set_perf_graph_area",
+    "set_perf_graph_curves",
+    "set_perf_graph_scale",
+    "set_post_logic",
+    "set_post_world_render",
+    "set_render",
+    "set_render_mode",
+    "set_sampler_filter",
+    "set_sampler_mipmap_lod_bias",
+    "set_texture_appendix",
+    "set_texture_base_quality",
+    "set_texture_budget",
+    "set_texture_budget_load_per_frame",
+    "set_texture_budget_time_to_live_frame",
+    "set_texture_manage_mode",
+    "set_texture_skip_level",
+    "set_texture_suffix",
+    "set_use_astc",
+    "support_astc",
+    "support_texture_format",
 };
 
 TEST_F(RenderModuleTest, ModuleCarriesItsDocAndTypes) {
     EXPECT_EQ(Eval("render.__doc__"), "'Module render.'");
-    for (const char* type :
-         {"texture", "material", "material_group", "material_group_data", "texture_group", "technique"}) {
+    // In the order the module adds them.
+    for (const char* type : {"texture", "material", "material_group", "material_group_data", "texture_shader",
+                             "texture_group", "technique", "text", "font", "weather"}) {
         EXPECT_EQ(Eval("isinstance(render." + std::string(type) + ", type)"), "True") << type;
         EXPECT_EQ(Eval("render." + std::string(type) + ".__name__"), "'" + std::string(type) + "'") << type;
     }

@@ -7,8 +7,9 @@
 
 #include "engine/device/i_d3d_device.h"
 #include "engine/world/scene/i_world.h"
-#include "tests/engine/python/binding/game3d/recording_game.h"
-#include "tests/engine/python/binding/render_types_fixture.h"
+#include "tests/engine/python/binding/render/render_module_fixture.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/python/binding/render/recording_render_objects.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::python::testing {
@@ -46,9 +47,11 @@ public:
     device::ZuboDevice* device = nullptr;
 };
 
-class RenderFunctionsTest : public ::testing::Test {
+// The module over a world with sampler settings and a recording device with two adapters, the
+// second the default one.
+class RenderFunctionsTest : public RenderModuleFixture {
 protected:
-    RenderFunctionsTest() {
+    void SetUp() override {
         owner.device = &device;
         device::AdapterList& adapters = device.GetAdapters();
         adapters.apiName = "OpenGLES3";
@@ -61,32 +64,14 @@ protected:
         }
         game.renderMode.width = 1280;
         game.renderMode.height = 720;
-        harness.Publish("IRenderer_1.49", static_cast<render::IRenderer*>(&renderer));
         harness.Publish("IWorld_1.51", static_cast<world::IWorld*>(&world));
         harness.Publish("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
-        harness.Publish("IGame_1.31", static_cast<game::IGame*>(&game));
-        EXPECT_TRUE(harness.Start());
-        PyGILState_STATE lock = PyGILState_Ensure();
-        PyObject* module = Py_InitModule3("render", nullptr, "scratch");
-        for (const PyMethodDef* family :
-             {RenderTextureFunctions(), RenderFontFunctions(), RenderDeviceFunctions(), RenderDebugFunctions()}) {
-            for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry) {
-                PyObject* function = PyCFunction_NewEx(const_cast<PyMethodDef*>(entry), nullptr, nullptr);
-                PyModule_AddObject(module, entry->ml_name, function);
-            }
-        }
-        EXPECT_TRUE(AddFontType(module));
-        PyGILState_Release(lock);
-        EXPECT_TRUE(Exec("import render"));
+        RenderModuleFixture::SetUp();
     }
-    ~RenderFunctionsTest() override { harness.Shutdown(); }
 
-    RenderRecordingRenderer renderer;
     SamplerWorld world;
     zubo::testing::RecordingDevice device;
     DeviceOwner owner;
-    HostHarness harness;
-    RecordingGame game{harness.game.queue};
 };
 
 TEST_F(RenderFunctionsTest, TextureSettingsReachTheRenderer) {
@@ -169,10 +154,10 @@ TEST_F(RenderFunctionsTest, AdapterAndDriverFactsOfTheDevice) {
 }
 
 TEST_F(RenderFunctionsTest, DebugReportsAreTheDocumentsText) {
-    EXPECT_EQ(Eval("render.output_debug_status()"), "'<status />\\n'");
-    EXPECT_EQ(Eval("render.output_debug_status(2)"), "'<status />\\n'");
-    EXPECT_EQ(Eval("render.output_debug_memory_info()"), "'<memory textures=\"4096\" />\\n'");
-    EXPECT_EQ(Eval("render.get_res_file_mem_info('model/a.gim')"), "'<root file=\"model/a.gim\" />\\n'");
+    EXPECT_EQ(Eval("render.output_debug_status()"), "'<status />\\r\\n'");
+    EXPECT_EQ(Eval("render.output_debug_status(2)"), "'<status />\\r\\n'");
+    EXPECT_EQ(Eval("render.output_debug_memory_info()"), "'<memory textures=\"4096\" />\\r\\n'");
+    EXPECT_EQ(Eval("render.get_res_file_mem_info('model/a.gim')"), "'<root file=\"model/a.gim\" />\\r\\n'");
     EXPECT_EQ(Eval("render.get_res_file_mem_info(3)"), "<error: exceptions.TypeError: Invalid parameter!>");
     EXPECT_EQ(Eval("render.get_res_file_mem_info()"), "<error: exceptions.TypeError: Invalid parameter!>");
     EXPECT_EQ(renderer.journal, (TextureJournal{

@@ -5,18 +5,20 @@
 #include "engine/device/i_d3d_device.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/i_game.h"
-#include "engine/python/binding/render_resource_functions.h"
+#include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/render/render_services.h"
+#include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/render/i_renderer.h"
 
-namespace zubo::python {
+namespace zubo::python::render_module {
 namespace {
 
 // Whatever the display does, the scripts are told this refresh rate and depth.
 constexpr int kReportedRefreshRate = 30;
 constexpr int kReportedPixelDepth = 32;
 
-render::IRenderer* DeviceRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
+render::IRenderer* RequireRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
 
 // The device; null with RuntimeError when there is none yet.
 device::ZuboDevice* RequireDevice() {
@@ -38,7 +40,7 @@ PyObject* SetRendererMode(PyObject*, PyObject* args) {
         return nullptr;
     }
     mode.windowed = windowed != 0;
-    render::IRenderer* renderer = DeviceRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     return renderer != nullptr ? PyInt_FromLong(renderer->SetRenderMode(mode)) : nullptr;
 }
 
@@ -73,31 +75,27 @@ PyObject* GetDeviceDriverInfo(PyObject*, PyObject* args) {
     return Py_BuildValue("(ss)", adapter.driverVersionText.c_str(), adapter.vendorName.c_str());
 }
 
-PyObject* GetDeviceRenderSystemName(PyObject*, PyObject*) {
+PyObject* GetDeviceRenderSystemName(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
     device::ZuboDevice* device = RequireDevice();
     return device != nullptr ? PyString_FromString(device->GetAdapters().apiName.c_str()) : nullptr;
 }
 
-PyObject* IsRenderDeviceReady(PyObject*, PyObject*) {
+PyObject* IsRenderDeviceReady(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
     device::ZuboDevice* device = RequireDevice();
     return device != nullptr ? PyBool_FromLong(device->GetDeviceState() == device::DeviceState::Ok) : nullptr;
 }
 
-PyObject* SetRendererPerfMark(PyObject*, PyObject* args) {
-    const char* mark = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &mark)) {
+PyObject* GetRendererFrameTime(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
         return nullptr;
     }
-    render::IRenderer* renderer = DeviceRenderer();
-    if (renderer == nullptr) {
-        return nullptr;
-    }
-    renderer->SetPerfUserMark(mark);
-    Py_RETURN_NONE;
-}
-
-PyObject* GetRendererFrameTime(PyObject*, PyObject*) {
-    render::IRenderer* renderer = DeviceRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     return renderer != nullptr ? PyFloat_FromDouble(renderer->GetFrameTime()) : nullptr;
 }
 
@@ -105,15 +103,15 @@ PyMethodDef g_deviceFunctions[] = {
     {"set_render_mode", SetRendererMode, METH_VARARGS, nullptr},
     {"get_adapter_info", GetDeviceAdapterInfo, METH_VARARGS, nullptr},
     {"get_driver_info", GetDeviceDriverInfo, METH_VARARGS, nullptr},
-    {"get_render_system_name", GetDeviceRenderSystemName, METH_NOARGS, nullptr},
-    {"is_device_ready", IsRenderDeviceReady, METH_NOARGS, nullptr},
-    {"set_d3d_mark", SetRendererPerfMark, METH_VARARGS, nullptr},
-    {"get_frametime", GetRendererFrameTime, METH_NOARGS, nullptr},
+    {"get_render_system_name", GetDeviceRenderSystemName, METH_VARARGS, nullptr},
+    {"is_device_ready", IsRenderDeviceReady, METH_VARARGS, nullptr},
+    {"set_d3d_mark", PassString<&render::IRenderer::SetPerfUserMark>, METH_VARARGS, nullptr},
+    {"get_frametime", GetRendererFrameTime, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace
 
-const PyMethodDef* RenderDeviceFunctions() { return g_deviceFunctions; }
+const PyMethodDef* DeviceFunctions() { return g_deviceFunctions; }
 
-}  // namespace zubo::python
+}  // namespace zubo::python::render_module

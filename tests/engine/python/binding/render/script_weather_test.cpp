@@ -8,15 +8,28 @@
 #include <string>
 #include <vector>
 
+#include <Python.h>
+
+#include "engine/python/binding/script_weather.h"
 #include "engine/python/binding/weather_color.h"
-#include "tests/engine/python/binding/render_types_fixture.h"
+#include "tests/engine/python/binding/render/render_module_fixture.h"
+#include "tests/engine/python/support/script_eval.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 
 namespace zubo::python::testing {
 namespace {
 
-class ScriptWeatherTest : public RenderTypesFixture {
+// The renderer's weather as the scripts' "w".
+class ScriptWeatherTest : public RenderModuleFixture {
 protected:
+    void SetUp() override {
+        RenderModuleFixture::SetUp();
+        PyGILState_STATE lock = PyGILState_Ensure();
+        PyObject* weather = NewScriptWeather(&renderer.weather);
+        PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "w", weather);
+        Py_XDECREF(weather);
+        PyGILState_Release(lock);
+    }
     TextureJournal& Journal() { return renderer.weather.journal; }
 };
 
@@ -33,16 +46,16 @@ TEST_F(ScriptWeatherTest, MethodsForwardTheirArguments) {
         Exec("import math3d\n"
              "w.set_sky_tex('sky/day.dds')\n"
              "w.set_sky_tex()\n"
-             "w.enable_effect(7, True)\n"
-             "w.enable_effect(7)\n"
-             "w.enable_effect(6, 1)\n"
+             "w.enable_effect(render.SUN_SHAFT_TYPE, True)\n"
+             "w.enable_effect(render.SUN_SHAFT_TYPE)\n"
+             "w.enable_effect(render.MOON_TYPE, 1)\n"
              "w.load_atmo_file('atmo')\n"
              "w.set_update_interval(0.25, 5)\n"
              "w.set_bakelight_dir(math3d.vector(0.5, -1, 2))\n"
              "w.set_bakelight_dir((0.5, -1, 2))\n"
-             "w.set_uv_offset(1, 0.5, 0.25)\n"
-             "w.set_uv_scale(3, 2, 3)\n"
-             "w.set_uv_speed(4, -0.125, 1)"));
+             "w.set_uv_offset(render.HIGH_CLOUD_TYPE, 0.5, 0.25)\n"
+             "w.set_uv_scale(render.LOW_CLOUD_TYPE, 2, 3)\n"
+             "w.set_uv_speed(render.BLACK_CLOUD_TYPE, -0.125, 1)"));
     EXPECT_EQ(Journal(), (TextureJournal{
                              "weather SetSkyTexture sky/day.dds",
                              "weather SetSkyTexture null",
@@ -58,7 +71,7 @@ TEST_F(ScriptWeatherTest, MethodsForwardTheirArguments) {
               "((0.5, 0.25), (2.0, 3.0), (-0.125, 1.0), (0.0, 0.0))");
     EXPECT_EQ(Eval("w.get_enable_effect(7), w.get_enable_effect(6)"), "(False, True)");
     EXPECT_EQ(Eval("w.set_uv_offset(1, 'u', 0)"), "<error: exceptions.TypeError: a float is required>");
-    EXPECT_EQ(Eval("w.get_material(5)"), "None");
+    EXPECT_EQ(Eval("w.get_material(render.SUN_TYPE)"), "None");
 }
 
 TEST_F(ScriptWeatherTest, TheMaterialOfAnEffectKeepsTheReferenceItWasHandedOut) {
@@ -66,7 +79,7 @@ TEST_F(ScriptWeatherTest, TheMaterialOfAnEffectKeepsTheReferenceItWasHandedOut) 
     renderer.weather.material = &material;
     // The weather hands the material out with one reference for the caller.
     material.references = 2;
-    ASSERT_TRUE(Exec("m = w.get_material(5)"));
+    ASSERT_TRUE(Exec("m = w.get_material(render.SUN_TYPE)"));
     EXPECT_EQ(Eval("type(m).__name__"), "'material'");
     EXPECT_EQ(material.references, 2);
     ASSERT_TRUE(Exec("del m"));

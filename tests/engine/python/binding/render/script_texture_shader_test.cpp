@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/python/binding/render_types_fixture.h"
+#include "tests/engine/python/binding/render/render_module_fixture.h"
+#include "tests/engine/python/support/script_eval.h"
 
 namespace zubo::python::testing {
 namespace {
 
-class ScriptTextureShaderTest : public RenderTypesFixture {
+class ScriptTextureShaderTest : public RenderModuleFixture {
 protected:
-    ScriptTextureShaderTest() {
-        EXPECT_TRUE(
+    void SetUp() override {
+        RenderModuleFixture::SetUp();
+        ASSERT_TRUE(
             Exec("s = render.texture_shader()\n"
                  "target = render.texture('target.png')\n"
                  "source = render.texture('source.png')"));

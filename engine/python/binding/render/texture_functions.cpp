@@ -2,53 +2,16 @@
 
 #include <cstring>
 
-#include "engine/python/binding/render_resource_functions.h"
+#include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/render/render_services.h"
+#include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/script_interfaces.h"
 #include "engine/render/i_renderer.h"
 #include "engine/world/scene/i_world.h"
 #include "platform/win32/win32_system.h"
 
-namespace zubo::python {
+namespace zubo::python::render_module {
 namespace {
-
-render::IRenderer* TextureSettingsRenderer() {
-    return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer);
-}
-
-// The setters that hand one unsigned number to the renderer.
-template <void (render::IRenderer::*Set)(uint32_t)>
-PyObject* SetRendererUnsigned(PyObject*, PyObject* args) {
-    unsigned int value = 0;
-    if (!PyArg_ParseTuple(args, "I", &value)) {
-        return nullptr;
-    }
-    render::IRenderer* renderer = TextureSettingsRenderer();
-    if (renderer == nullptr) {
-        return nullptr;
-    }
-    (renderer->*Set)(value);
-    Py_RETURN_NONE;
-}
-
-template <void (render::IRenderer::*Set)(const char*)>
-PyObject* SetRendererText(PyObject*, PyObject* args) {
-    const char* value = nullptr;
-    if (!PyArg_ParseTuple(args, "s", &value)) {
-        return nullptr;
-    }
-    render::IRenderer* renderer = TextureSettingsRenderer();
-    if (renderer == nullptr) {
-        return nullptr;
-    }
-    (renderer->*Set)(value);
-    Py_RETURN_NONE;
-}
-
-template <bool (render::IRenderer::*Ask)()>
-PyObject* AskTextureRenderer(PyObject*, PyObject*) {
-    render::IRenderer* renderer = TextureSettingsRenderer();
-    return renderer != nullptr ? PyBool_FromLong((renderer->*Ask)()) : nullptr;
-}
 
 PyObject* SetRendererTextureSkipLevel(PyObject*, PyObject* args) {
     const char* rule = nullptr;
@@ -56,7 +19,7 @@ PyObject* SetRendererTextureSkipLevel(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "sI", &rule, &level)) {
         return nullptr;
     }
-    render::IRenderer* renderer = TextureSettingsRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -69,7 +32,7 @@ PyObject* SetRendererTextureBaseQuality(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "I", &quality)) {
         return nullptr;
     }
-    render::IRenderer* renderer = TextureSettingsRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -83,7 +46,7 @@ PyObject* ReloadTextures(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "|s", &path)) {
         return nullptr;
     }
-    render::IRenderer* renderer = TextureSettingsRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -100,21 +63,8 @@ PyObject* SupportTextureFormat(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "K", &format)) {
         return nullptr;
     }
-    render::IRenderer* renderer = TextureSettingsRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     return renderer != nullptr ? PyBool_FromLong(renderer->IsTextureFormatSupported(format)) : nullptr;
-}
-
-PyObject* SetRendererUseAstc(PyObject*, PyObject* args) {
-    unsigned char use = 0;
-    if (!PyArg_ParseTuple(args, "b", &use)) {
-        return nullptr;
-    }
-    render::IRenderer* renderer = TextureSettingsRenderer();
-    if (renderer == nullptr) {
-        return nullptr;
-    }
-    renderer->SetUseAstc(use != 0);
-    Py_RETURN_NONE;
 }
 
 world::ITextureSamplerSettings* WorldSamplerSettings() {
@@ -168,7 +118,10 @@ bool TextureTrackingAsked() {
 }
 
 // The devices keep no texture tracking: with the switch there is nothing to dump.
-PyObject* DumpTrackedTextures(PyObject*, PyObject*) {
+PyObject* DumpTrackedTextures(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
     if (!TextureTrackingAsked()) {
         PyErr_SetString(PyExc_RuntimeError,
                         "you have to add \"-tt\" argument before running the engine if you want to use texture "
@@ -180,28 +133,28 @@ PyObject* DumpTrackedTextures(PyObject*, PyObject*) {
 
 PyMethodDef g_textureFunctions[] = {
     {"set_texture_skip_level", SetRendererTextureSkipLevel, METH_VARARGS, nullptr},
-    {"set_texture_manage_mode", SetRendererUnsigned<&render::IRenderer::SetTextureManageMode>, METH_VARARGS, nullptr},
+    {"set_texture_manage_mode", PassUnsigned<&render::IRenderer::SetTextureManageMode>, METH_VARARGS, nullptr},
     {"set_texture_base_quality", SetRendererTextureBaseQuality, METH_VARARGS, nullptr},
-    {"set_texture_suffix", SetRendererText<&render::IRenderer::SetTextureSuffix>, METH_VARARGS, nullptr},
-    {"set_texture_appendix", SetRendererText<&render::IRenderer::SetTextureAppendix>, METH_VARARGS, nullptr},
-    {"set_texture_budget", SetRendererUnsigned<&render::IRenderer::SetTextureBudget>, METH_VARARGS, nullptr},
-    {"set_texture_budget_load_per_frame", SetRendererUnsigned<&render::IRenderer::SetTextureBudgetLoadsPerFrame>,
-     METH_VARARGS, nullptr},
-    {"set_texture_budget_time_to_live_frame", SetRendererUnsigned<&render::IRenderer::SetTextureBudgetTimeToLive>,
+    {"set_texture_suffix", PassString<&render::IRenderer::SetTextureSuffix>, METH_VARARGS, nullptr},
+    {"set_texture_appendix", PassString<&render::IRenderer::SetTextureAppendix>, METH_VARARGS, nullptr},
+    {"set_texture_budget", PassUnsigned<&render::IRenderer::SetTextureBudget>, METH_VARARGS, nullptr},
+    {"set_texture_budget_load_per_frame", PassUnsigned<&render::IRenderer::SetTextureBudgetLoadsPerFrame>, METH_VARARGS,
+     nullptr},
+    {"set_texture_budget_time_to_live_frame", PassUnsigned<&render::IRenderer::SetTextureBudgetTimeToLive>,
      METH_VARARGS, nullptr},
     {"reload_texture", ReloadTextures, METH_VARARGS, nullptr},
     {"support_texture_format", SupportTextureFormat, METH_VARARGS, nullptr},
-    {"support_astc", AskTextureRenderer<&render::IRenderer::IsAstcSupported>, METH_NOARGS, nullptr},
-    {"is_use_astc", AskTextureRenderer<&render::IRenderer::IsAstcUsed>, METH_NOARGS, nullptr},
-    {"set_use_astc", SetRendererUseAstc, METH_VARARGS, nullptr},
+    {"support_astc", AnswerBool<&render::IRenderer::IsAstcSupported>, METH_VARARGS, nullptr},
+    {"is_use_astc", AnswerBool<&render::IRenderer::IsAstcUsed>, METH_VARARGS, nullptr},
+    {"set_use_astc", PassFlag<&render::IRenderer::SetUseAstc>, METH_VARARGS, nullptr},
     {"set_sampler_filter", SetWorldSamplerFilter, METH_VARARGS, nullptr},
     {"set_sampler_mipmap_lod_bias", SetWorldMipmapLodBias, METH_VARARGS, nullptr},
-    {"dump_textures", DumpTrackedTextures, METH_NOARGS, nullptr},
+    {"dump_textures", DumpTrackedTextures, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace
 
-const PyMethodDef* RenderTextureFunctions() { return g_textureFunctions; }
+const PyMethodDef* TextureFunctions() { return g_textureFunctions; }
 
-}  // namespace zubo::python
+}  // namespace zubo::python::render_module

@@ -1,18 +1,16 @@
 #include <Python.h>
 
-#include "engine/python/binding/render_resource_functions.h"
+#include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/script_font.h"
-#include "engine/python/script_interfaces.h"
 #include "engine/render/i_renderer.h"
 
-namespace zubo::python {
+namespace zubo::python::render_module {
 namespace {
 
 // The fonts' character encoding as the renderer is told it.
 constexpr int32_t kFontEncoding = 2;
 constexpr int kDefaultWeight = 256;
-
-render::IRenderer* FontRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
 
 PyObject* CreateScriptFont(PyObject*, PyObject* args) {
     const char* fontName = nullptr;
@@ -23,7 +21,7 @@ PyObject* CreateScriptFont(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "ssf|bi", &fontName, &faceName, &size, &antiAliased, &weight)) {
         return nullptr;
     }
-    render::IRenderer* renderer = FontRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -39,7 +37,7 @@ PyObject* CreateScriptFontByFileName(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "ssf|bs", &fontName, &fileName, &size, &antiAliased, &faceName)) {
         return nullptr;
     }
-    render::IRenderer* renderer = FontRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -48,7 +46,7 @@ PyObject* CreateScriptFontByFileName(PyObject*, PyObject* args) {
 }
 
 PyObject* ReleaseFontOfScript(PyObject*, PyObject* font) {
-    render::IRenderer* renderer = FontRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -68,6 +66,6 @@ PyMethodDef g_fontFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* RenderFontFunctions() { return g_fontFunctions; }
+const PyMethodDef* FontFunctions() { return g_fontFunctions; }
 
-}  // namespace zubo::python
+}  // namespace zubo::python::render_module

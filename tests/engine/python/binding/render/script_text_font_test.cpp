@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/python/binding/render_types_fixture.h"
+#include "tests/engine/python/binding/render/render_module_fixture.h"
+#include "tests/engine/python/support/script_eval.h"
 
 namespace zubo::python::testing {
 namespace {
 
-using ScriptTextTest = RenderTypesFixture;
-using ScriptFontTest = RenderTypesFixture;
+using ScriptTextTest = RenderModuleFixture;
+using ScriptFontTest = RenderModuleFixture;
 
 TEST_F(ScriptTextTest, CreationTakesTheArgumentsWithTheirDefaults) {
     ASSERT_TRUE(

@@ -1,15 +1,13 @@
 #include <Python.h>
 
-#include "engine/python/binding/render_resource_functions.h"
-#include "engine/python/script_interfaces.h"
+#include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/render/render_services.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 
-namespace zubo::python {
+namespace zubo::python::render_module {
 namespace {
-
-render::IRenderer* DebugRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
 
 // The report's text as a str; the handle releases a document it owns.
 PyObject* DebugReportText(const utils::XmlDocHandle& report) {
@@ -22,7 +20,7 @@ PyObject* OutputRendererDebugStatus(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "|I", &type)) {
         return nullptr;
     }
-    render::IRenderer* renderer = DebugRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -31,8 +29,11 @@ PyObject* OutputRendererDebugStatus(PyObject*, PyObject* args) {
     return DebugReportText(report);
 }
 
-PyObject* OutputRendererDebugMemoryInfo(PyObject*, PyObject*) {
-    render::IRenderer* renderer = DebugRenderer();
+PyObject* OutputRendererDebugMemoryInfo(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -47,7 +48,7 @@ PyObject* GetRendererResFileMemInfo(PyObject*, PyObject* args) {
         PyErr_SetString(PyExc_TypeError, "Invalid parameter!");
         return nullptr;
     }
-    render::IRenderer* renderer = DebugRenderer();
+    render::IRenderer* renderer = RequireRenderer();
     if (renderer == nullptr) {
         return nullptr;
     }
@@ -66,7 +67,7 @@ constexpr int kAnyPerfGraphArguments = METH_VARARGS | METH_KEYWORDS;
 
 PyMethodDef g_debugFunctions[] = {
     {"output_debug_status", OutputRendererDebugStatus, METH_VARARGS, nullptr},
-    {"output_debug_memory_info", OutputRendererDebugMemoryInfo, METH_NOARGS, nullptr},
+    {"output_debug_memory_info", OutputRendererDebugMemoryInfo, METH_VARARGS, nullptr},
     {"get_res_file_mem_info", GetRendererResFileMemInfo, METH_VARARGS, nullptr},
     {"activate_perf_graph", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
     {"set_perf_graph_area", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
@@ -80,6 +81,6 @@ PyMethodDef g_debugFunctions[] = {
 
 }  // namespace
 
-const PyMethodDef* RenderDebugFunctions() { return g_debugFunctions; }
+const PyMethodDef* DebugFunctions() { return g_debugFunctions; }
 
-}  // namespace zubo::python
+}  // namespace zubo::python::render_module
