@@ -27,7 +27,11 @@ using FunctionFamily = const PyMethodDef* (*)();
 using TypeAdder = bool (*)(PyObject* module);
 
 constexpr FunctionFamily kFunctionFamilies[] = {
-    FrameCallbackFunctions, TextureFunctions, FontFunctions, DeviceFunctions, DebugFunctions,
+    FrameCallbackFunctions, RenderTargetFunctions,     ScreenCaptureFunctions,
+    PostProcessFunctions,   ExtTechniqueFunctions,     SceneSwitchFunctions,
+    EffectCacheFunctions,   TechniquePreloadFunctions, MacroStatisticFunctions,
+    TextureFunctions,       FontFunctions,             DeviceFunctions,
+    DebugFunctions,
 };
 
 // The script types in the order the module adds them.
