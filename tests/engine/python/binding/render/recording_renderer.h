@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -360,6 +361,7 @@ public:
             pairs += "(" + name + ", " + value + ")";
         }
         Record("PreLoadTech", fullName, pairs.c_str());
+        preLoadThread = std::this_thread::get_id();
     }
     void GetMacroStatistics(std::vector<render::MacroStatisticRecord>& records) override {
         records.insert(records.end(), macroStatistics.begin(), macroStatistics.end());
@@ -391,6 +393,7 @@ public:
     render::material_test::RecordingMaterial postProcessMaterial{materialJournal, "bloom"};
     RecordingExtTechnique extTechnique{materialJournal};
     std::shared_ptr<std::vector<uint8_t>> capturedInto;
+    std::thread::id preLoadThread;
 
 private:
     // A name in use gives the font made before.
