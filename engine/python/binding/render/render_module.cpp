@@ -27,10 +27,9 @@ using FunctionFamily = const PyMethodDef* (*)();
 using TypeAdder = bool (*)(PyObject* module);
 
 constexpr FunctionFamily kFunctionFamilies[] = {
-    FrameCallbackFunctions, RenderTargetFunctions,     ScreenCaptureFunctions,
-    PostProcessFunctions,   ExtTechniqueFunctions,     SceneSwitchFunctions,
-    EffectCacheFunctions,   TechniquePreloadFunctions, MacroStatisticFunctions,
-    TextureFunctions,       FontFunctions,             DeviceFunctions,
+    FrameCallbackFunctions,  RenderTargetFunctions, ScreenCaptureFunctions, PostProcessFunctions,
+    ExtTechniqueFunctions,   SceneSwitchFunctions,  EffectCacheFunctions,   TechniquePreloadFunctions,
+    MacroStatisticFunctions, TextureFunctions,      FontFunctions,          DeviceFunctions,
     DebugFunctions,
 };
 

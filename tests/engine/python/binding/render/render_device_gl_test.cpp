@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/device/i_d3d_device.h"
+#include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/gl/device/gl_device_test_support.h"
 #include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
@@ -14,20 +14,6 @@
 
 namespace zubo::python::testing {
 namespace {
-
-// The device service over the test's device.
-class GLDeviceOwner final : public device::ID3DDevice {
-public:
-    bool SetDeviceMode(const device::DeviceMode&) override { return true; }
-    const device::DeviceMode& GetDeviceMode() override { return mode; }
-    device::IDeviceLayer* GetDeviceLayer() override { return nullptr; }
-    device::ZuboDevice* GetDevice() const override { return device; }
-    void AddDeviceCallback(render::IDeviceCallback*) override {}
-    void RemoveDeviceCallback(render::IDeviceCallback*) override {}
-
-    device::DeviceMode mode;
-    device::ZuboDevice* device = nullptr;
-};
 
 // The text after "<label>: " on its line of glxinfo's report, "" when there is no such line.
 std::string GlxField(const std::string& report, const std::string& label) {
@@ -68,7 +54,7 @@ protected:
     HostHarness harness;
     RecordingRenderer renderer;
     RecordingGame game{harness.game.queue};
-    GLDeviceOwner owner;
+    DeviceOwner owner;
     bool started = false;
 };
 

@@ -2,6 +2,7 @@
 // table, and the five frame-callback setters over the recording renderer.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace {
 using RenderModuleTest = RenderModuleFixture;
 
 // Sorted, as dir() lists them: the frame-callback setters and the functions of the render-target,
-// capture, post-process, extra-technique, scene-switch, effect-cache, preload and statistics families.
+// capture, post-process, extra-technique, scene-switch, effect-cache, preload, statistics, texture,
+// font, device and debug families.
 const char* const kFunctionNames[] = {
     "activate_chart",
     "activate_perf_graph",
@@ -57,6 +59,7 @@ const char* const kFunctionNames[] = {
     "get_series_data",
     "get_thread_context",
     "get_viewport_size",
+    "get_weather",
     "insert_postprocess_target",
     "invalidate_fbo",
     "is_device_ready",
@@ -150,7 +153,8 @@ TEST_F(RenderModuleTest, ModuleCarriesItsDocAndTypes) {
     EXPECT_EQ(Eval("render.PIXEL_FMT_A8R8G8B8"), "2") << "the texture type brings its constants";
 }
 
-TEST_F(RenderModuleTest, FunctionTableHoldsExactlyTheFamiliesBuilt) {
+TEST_F(RenderModuleTest, FunctionTableHoldsTheModulesFunctions) {
+    EXPECT_EQ(std::size(kFunctionNames), 122u);
     std::string expected = "[";
     for (const char* name : kFunctionNames) {
         expected += std::string(expected.size() > 1 ? ", " : "") + "'" + name + "'";

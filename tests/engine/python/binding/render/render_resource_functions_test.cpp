@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/i_d3d_device.h"
 #include "engine/world/scene/i_world.h"
+#include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python/binding/render/recording_render_objects.h"
@@ -31,20 +31,6 @@ public:
     void SetMipmapLodBias(float bias) override { calls.push_back("SetMipmapLodBias " + Number(bias)); }
 
     std::vector<std::string> calls;
-};
-
-// The device service over a device the test holds.
-class DeviceOwner final : public device::ID3DDevice {
-public:
-    bool SetDeviceMode(const device::DeviceMode&) override { return true; }
-    const device::DeviceMode& GetDeviceMode() override { return mode; }
-    device::IDeviceLayer* GetDeviceLayer() override { return nullptr; }
-    void AddDeviceCallback(render::IDeviceCallback*) override {}
-    void RemoveDeviceCallback(render::IDeviceCallback*) override {}
-    device::ZuboDevice* GetDevice() const override { return device; }
-
-    device::DeviceMode mode;
-    device::ZuboDevice* device = nullptr;
 };
 
 // The module over a world with sampler settings and a recording device with two adapters, the

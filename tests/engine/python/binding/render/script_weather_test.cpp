@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <Python.h>
-
-#include "engine/python/binding/script_weather.h"
 #include "engine/python/binding/weather_color.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
@@ -24,16 +21,15 @@ class ScriptWeatherTest : public RenderModuleFixture {
 protected:
     void SetUp() override {
         RenderModuleFixture::SetUp();
-        PyGILState_STATE lock = PyGILState_Ensure();
-        PyObject* weather = NewScriptWeather(&renderer.weather);
-        PyDict_SetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "w", weather);
-        Py_XDECREF(weather);
-        PyGILState_Release(lock);
+        ASSERT_TRUE(Exec("w = render.get_weather()"));
     }
     TextureJournal& Journal() { return renderer.weather.journal; }
 };
 
 TEST_F(ScriptWeatherTest, OnlyGetWeatherMakesOne) {
+    EXPECT_EQ(Eval("type(w) is render.weather, type(render.get_weather()) is render.weather"), "(True, True)");
+    EXPECT_EQ(Eval("render.get_weather(1)"),
+              "<error: exceptions.TypeError: function takes exactly 0 arguments (1 given)>");
     EXPECT_EQ(Eval("render.weather()"),
               "<error: exceptions.TypeError: Weather should be instantiated by render.get_weather()!>");
     EXPECT_EQ(Eval("render.weather.__new__(render.weather)"),
