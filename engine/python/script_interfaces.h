@@ -39,6 +39,10 @@ void* GetScriptInterface(ScriptInterface which);
 // As GetScriptInterface, but null after raising RuntimeError "<interface name> is not available"
 // when nobody published it. Interpreter lock held.
 void* RequireScriptInterface(ScriptInterface which);
+template <typename T>
+T* RequireScriptInterface(ScriptInterface which) {
+    return static_cast<T*>(RequireScriptInterface(which));
+}
 IInterfaceMgr* GetScriptRegistry();
 
 }  // namespace zubo::python

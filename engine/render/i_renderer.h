@@ -10,8 +10,10 @@
 #include "engine/render/i_render_operation.h"
 
 namespace zubo::utils {
+class IXmlDoc;
+class XmlDocHandle;
 struct MemoryUsageEntry;
-}
+}  // namespace zubo::utils
 
 namespace zubo::common {
 class AsyncData;
@@ -48,7 +50,10 @@ public:
     virtual void OnDeviceRestored() = 0;
 };
 
-// A text the renderer draws on top of the frame; the game changes it every frame.
+class IFont;
+
+// A text the renderer draws on top of the frame, in its font (none: the renderer's default); the
+// game changes it every frame.
 class ITextObject {
 public:
     virtual void SetText(const char* text) = 0;
@@ -56,6 +61,13 @@ public:
     virtual void SetPosition(float x, float y) = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void Release() = 0;
+    // The text's character encoding goes with the text.
+    virtual void SetText(const char* text, int32_t encoding) = 0;
+    virtual const char* GetText() = 0;
+    virtual int32_t GetEncoding() = 0;
+    virtual bool IsVisible() = 0;
+    virtual void SetFont(IFont* font) = 0;
+    virtual IFont* GetFont() = 0;
 
 protected:
     ~ITextObject() = default;
@@ -85,6 +97,8 @@ class ITechnique;
 class RenderContext;
 class ITexture;
 class ITextureGroup;
+class ITextureShader;
+class IWeather;
 class ShaderMacro;
 class IExtTechnique;
 struct EffectCacheEntry;
@@ -116,8 +130,9 @@ public:
     virtual void EndFrame() = 0;
     virtual void Present() = 0;
     virtual void SetCaptureSeries(bool last) = 0;
-    // White is 0xFFFFFFFF; the game passes 1 and 2 for the two trailing arguments.
-    virtual ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t a, int32_t b) = 0;
+    // White is 0xFFFFFFFF; the game's texts are visible with encoding 2.
+    virtual ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t visible,
+                                    int32_t encoding) = 0;
     virtual IRenderResource* CreateDefaultResource() = 0;
     // Appends to the list of resources to create on the device.
     virtual void AddDeviceResources(IDeviceResource* const* resources, size_t count) = 0;
@@ -192,6 +207,49 @@ public:
     // of a file (scripts pass -1, 0, 0: load at once).
     virtual ITextureGroup* CreateTextureGroup(common::AsyncData* resource) = 0;
     virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t a, int32_t b, int32_t c) = 0;
+
+    // Texture loading for scripts. Skip levels (0 to 3 mip levels dropped) apply to DDS files the
+    // rule matches; suffix and appendix name the files mobile devices read.
+    virtual void SetTextureSkipLevel(const char* rule, uint32_t level) = 0;
+    virtual void SetTextureManageMode(uint32_t mode) = 0;
+    virtual void SetTextureBaseQuality(uint32_t quality) = 0;
+    virtual void ApplyTextureQuality() = 0;
+    virtual void SetTextureSuffix(const char* suffix) = 0;
+    virtual void SetTextureAppendix(const char* appendix) = 0;
+    // The texture budget manager's three values: the budget, the loads started in one frame, and
+    // the frames a dropped texture waits before it is unloaded.
+    virtual void SetTextureBudget(uint32_t budget) = 0;
+    virtual void SetTextureBudgetLoadsPerFrame(uint32_t loads) = 0;
+    virtual void SetTextureBudgetTimeToLive(uint32_t frames) = 0;
+    virtual void ReloadTexture(const char* path) = 0;
+    virtual void ReloadAllTextures() = 0;
+    // Asks the device.
+    virtual bool IsTextureFormatSupported(uint64_t format) = 0;
+    virtual bool IsAstcSupported() = 0;
+    virtual bool IsAstcUsed() = 0;
+    virtual void SetUseAstc(bool use) = 0;
+
+    // Fonts and texts for scripts. A font name already in use gives the existing font.
+    virtual IFont* CreateFont(const char* fontName, const char* faceName, float size, bool antiAliased,
+                              int32_t encoding, int32_t weight) = 0;
+    virtual IFont* CreateFontFromFile(const char* fontName, const char* fileName, float size, bool antiAliased,
+                                      int32_t encoding, const char* faceName) = 0;
+    // Null when no font has the name.
+    virtual IFont* FindFont(const char* name) = 0;
+    virtual void ReleaseFont(IFont* font) = 0;
+    virtual void ReleaseText(ITextObject* text) = 0;
+    virtual ITextureShader* CreateTextureShader() = 0;
+    virtual void ReleaseTextureShader(ITextureShader* shader) = 0;
+    virtual IWeather* GetWeather() = 0;
+
+    // A marker for graphics debuggers.
+    virtual void SetPerfUserMark(const char* mark) = 0;
+    virtual double GetFrameTime() = 0;
+    // XML reports: the shared objects (type 1) or the render contexts the previous frame drew
+    // (type 2), the memory figures, and one resource file's memory into the document given.
+    virtual void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) = 0;
+    virtual void GetDebugMemoryInfo(utils::XmlDocHandle& report) = 0;
+    virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
 
     // The frame's render steps. An entry of the kind draws its scene context into the target of
     // the id (0: the default target) after applying the operations; it becomes the current one.

@@ -61,6 +61,33 @@ public:
     ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
     ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
     ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
+    void SetTextureSkipLevel(const char*, uint32_t) override {}
+    void SetTextureManageMode(uint32_t) override {}
+    void SetTextureBaseQuality(uint32_t) override {}
+    void ApplyTextureQuality() override {}
+    void SetTextureSuffix(const char*) override {}
+    void SetTextureAppendix(const char*) override {}
+    void SetTextureBudget(uint32_t) override {}
+    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
+    void SetTextureBudgetTimeToLive(uint32_t) override {}
+    void ReloadTexture(const char*) override {}
+    void ReloadAllTextures() override {}
+    bool IsAstcSupported() override { return false; }
+    bool IsAstcUsed() override { return false; }
+    void SetUseAstc(bool) override {}
+    IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
+    IFont* CreateFontFromFile(const char*, const char*, float, bool, int32_t, const char*) override { return nullptr; }
+    IFont* FindFont(const char*) override { return nullptr; }
+    void ReleaseFont(IFont*) override {}
+    void ReleaseText(ITextObject*) override {}
+    ITextureShader* CreateTextureShader() override { return nullptr; }
+    void ReleaseTextureShader(ITextureShader*) override {}
+    IWeather* GetWeather() override { return nullptr; }
+    void SetPerfUserMark(const char*) override {}
+    double GetFrameTime() override { return 0.0; }
+    void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
+    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
+    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }

@@ -13,6 +13,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/utils/log_front.h"
+#include "engine/zbimage/pixel_format.h"
 
 namespace zubo::render {
 namespace {
@@ -113,6 +114,11 @@ void Renderer::SetRedirectScale(float scale, bool) {
 }
 
 int32_t Renderer::GetDeviceType() { return owner.GetDeviceType(); }
+
+bool Renderer::IsTextureFormatSupported(uint64_t format) {
+    device::ZuboDevice* device = owner.GetDevice();
+    return device != nullptr && device->IsTextureFormatSupported(image::PixelFormat(format));
+}
 
 void Renderer::SetRenderQuality(int32_t quality) { renderQuality = quality; }
 

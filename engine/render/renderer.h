@@ -49,6 +49,7 @@ public:
     void SetRedirectScale(float scale, bool rebuild) override;
     float GetRedirectScale() override { return redirectScale; }
     int32_t GetDeviceType() override;
+    bool IsTextureFormatSupported(uint64_t format) override;
 
     virtual bool BeginFrame();
     void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,

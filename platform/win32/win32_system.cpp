@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/win32/sdl_video.h"
 #include "platform/win32/win32_constants.h"
@@ -23,6 +26,22 @@ HINSTANCE GetModuleHandleA(const char* name) {
     // The program is one module: any other name is not loaded.
     static char programModule;
     return name == nullptr ? reinterpret_cast<HINSTANCE>(&programModule) : nullptr;
+}
+
+const char* GetCommandLineA() {
+    static const std::string line = [] {
+        // The kernel separates the arguments by zero bytes.
+        std::ifstream file("/proc/self/cmdline", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        while (!text.empty() && text.back() == '\0') {
+            text.pop_back();
+        }
+        for (char& c : text) {
+            c = c == '\0' ? ' ' : c;
+        }
+        return text;
+    }();
+    return line.c_str();
 }
 
 int32_t GetSystemMetrics(int32_t index) {

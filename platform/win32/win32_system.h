@@ -7,6 +7,9 @@ namespace winapi {
 // The one module of the program.
 HINSTANCE GetModuleHandleA(const char* name);
 
+// The program's arguments as one line, separated by single spaces, read once from the process.
+const char* GetCommandLineA();
+
 // Screen size from the primary display (0 without a display); the frame metrics are fixed.
 int32_t GetSystemMetrics(int32_t index);
 // SPI_GETWORKAREA only: the primary display's usable bounds into a RECT.

@@ -25,6 +25,7 @@ public:
     void SetRedirectScale(float, bool) override {}
     float GetRedirectScale() override { return 1.0f; }
     int32_t GetDeviceType() override { return kDeviceGL; }
+    bool IsTextureFormatSupported(uint64_t) override { return false; }
     void AddRenderStep(uint32_t, uint8_t, render::ISceneContext*, render::RenderOperationList*) override {}
     void AddCustomStep(std::shared_ptr<render::ICustomStep>) override {}
     void AddRenderContext(render::RenderContext*) override {}

@@ -18,6 +18,17 @@ protected:
     ~IScene() = default;
 };
 
+// The world's texture sampler settings: the filter and anisotropy of models and terrain, the
+// mip-map level-of-detail bias of models.
+class ITextureSamplerSettings {
+public:
+    virtual void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) = 0;
+    virtual void SetMipmapLodBias(float bias) = 0;
+
+protected:
+    ~ITextureSamplerSettings() = default;
+};
+
 // The world module ("IWorld_1.51") as the game object and the frame loop drive it.
 class IWorld {
 public:
@@ -33,6 +44,7 @@ public:
     virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
     // The scene being played; null when none is.
     virtual IScene* GetCurrentScene() = 0;
+    virtual ITextureSamplerSettings* GetTextureSamplerSettings() = 0;
 };
 
 }  // namespace zubo::world

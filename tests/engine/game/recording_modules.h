@@ -15,6 +15,7 @@
 #include "engine/mirelui/i_mirel_ui.h"
 #include "engine/render/i_renderer.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/recording_text.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/video/i_video.h"
@@ -67,23 +68,7 @@ private:
     Journal* journal;
 };
 
-class RecordingText final : public render::ITextObject {
-public:
-    void SetText(const char* value) override { text = value; }
-    void SetColor(uint32_t value) override { color = value; }
-    void SetPosition(float newX, float newY) override {
-        x = newX;
-        y = newY;
-    }
-    void SetVisible(bool value) override { visible = value; }
-    void Release() override { released = true; }
-    std::string text;
-    uint32_t color = 0;
-    float x = 0;
-    float y = 0;
-    bool visible = false;
-    bool released = false;
-};
+using RecordingText = zubo::testing::RecordingText;
 
 class RecordingResource final : public render::IRenderResource {
 public:
@@ -183,6 +168,7 @@ public:
     void Draw(float) override { journal->push_back("world draw"); }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     world::IScene* GetCurrentScene() override { return nullptr; }
+    world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
     bool initResult = true;
     float frameInterval = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/python/binding/render/render_services.h"
 #include "engine/python/binding/render/renderer_call_functions.h"
 #include "engine/python/binding/script_material.h"
+#include "engine/python/binding/script_weather.h"
 #include "engine/render/i_ext_technique.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/hashing.h"
@@ -99,6 +100,15 @@ PyObject* UnsupportedSwitch(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+// A new render.weather over the renderer's weather; None while the renderer has none.
+PyObject* GetRendererWeather(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
+    IRenderer* renderer = RequireRenderer();
+    return renderer != nullptr ? NewScriptWeather(renderer->GetWeather()) : nullptr;
+}
+
 PyMethodDef kExtTechniqueFunctions[] = {
     {"set_ext_technique_param", SetExtTechniqueParam, METH_VARARGS, nullptr},
     {"reset_ext_technique_with_shader_tech", ResetExtTechniqueWithShaderTech, METH_VARARGS, nullptr},
@@ -114,6 +124,7 @@ PyMethodDef kSceneSwitchFunctions[] = {
     {"enable_alpha_test_pre_depth", PassFlag<&IRenderer::EnableAlphaTestPreDepth>, METH_VARARGS, nullptr},
     {"show_video_texture", PassFlag<&IRenderer::ShowVideoTexture>, METH_VARARGS, nullptr},
     {"enable_weather", PassFlag<&IRenderer::EnableWeather>, METH_VARARGS, nullptr},
+    {"get_weather", GetRendererWeather, METH_VARARGS, nullptr},
     {"enable_INTZ", UnsupportedSwitch, METH_VARARGS, nullptr},
     {"enable_reflect_water", UnsupportedSwitch, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -15,5 +15,9 @@ const PyMethodDef* SceneSwitchFunctions();
 const PyMethodDef* EffectCacheFunctions();
 const PyMethodDef* TechniquePreloadFunctions();
 const PyMethodDef* MacroStatisticFunctions();
+const PyMethodDef* TextureFunctions();
+const PyMethodDef* FontFunctions();
+const PyMethodDef* DeviceFunctions();
+const PyMethodDef* DebugFunctions();
 
 }  // namespace zubo::python::render_module

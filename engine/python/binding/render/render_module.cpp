@@ -6,12 +6,16 @@
 
 #include "engine/python/binding/render/render_constants.h"
 #include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/script_font.h"
 #include "engine/python/binding/script_material.h"
 #include "engine/python/binding/script_material_group.h"
 #include "engine/python/binding/script_material_group_data.h"
 #include "engine/python/binding/script_technique.h"
+#include "engine/python/binding/script_text.h"
 #include "engine/python/binding/script_texture.h"
 #include "engine/python/binding/script_texture_group.h"
+#include "engine/python/binding/script_texture_shader.h"
+#include "engine/python/binding/script_weather.h"
 #include "engine/python/script_module_table.h"
 
 namespace zubo::python::render_module {
@@ -23,15 +27,17 @@ using FunctionFamily = const PyMethodDef* (*)();
 using TypeAdder = bool (*)(PyObject* module);
 
 constexpr FunctionFamily kFunctionFamilies[] = {
-    FrameCallbackFunctions, RenderTargetFunctions,     ScreenCaptureFunctions,
-    PostProcessFunctions,   ExtTechniqueFunctions,     SceneSwitchFunctions,
-    EffectCacheFunctions,   TechniquePreloadFunctions, MacroStatisticFunctions,
+    FrameCallbackFunctions,  RenderTargetFunctions, ScreenCaptureFunctions, PostProcessFunctions,
+    ExtTechniqueFunctions,   SceneSwitchFunctions,  EffectCacheFunctions,   TechniquePreloadFunctions,
+    MacroStatisticFunctions, TextureFunctions,      FontFunctions,          DeviceFunctions,
+    DebugFunctions,
 };
 
 // The script types in the order the module adds them.
 constexpr TypeAdder kTypeAdders[] = {
-    AddTextureType,           AddMaterialType,     AddMaterialGroupType,
-    AddMaterialGroupDataType, AddTextureGroupType, AddTechniqueType,
+    AddTextureType,       AddMaterialType,     AddMaterialGroupType, AddMaterialGroupDataType,
+    AddTextureShaderType, AddTextureGroupType, AddTechniqueType,     AddTextType,
+    AddFontType,          AddWeatherType,
 };
 
 PyMethodDef* FunctionTable() {

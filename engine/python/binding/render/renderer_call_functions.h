@@ -49,6 +49,21 @@ PyObject* PassInt(PyObject*, PyObject* args) {
     return AnswerOf(Result);
 }
 
+// Format "I".
+template <void (render::IRenderer::*Operation)(uint32_t)>
+PyObject* PassUnsigned(PyObject*, PyObject* args) {
+    unsigned int value = 0;
+    if (!PyArg_ParseTuple(args, "I", &value)) {
+        return nullptr;
+    }
+    render::IRenderer* renderer = RequireRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    (renderer->*Operation)(value);
+    Py_RETURN_NONE;
+}
+
 // Format "s".
 template <void (render::IRenderer::*Operation)(const char*)>
 PyObject* PassString(PyObject*, PyObject* args) {

@@ -174,11 +174,12 @@ public:
 class RecordingLoadTask final : public common::AsyncData {
 public:
     int32_t GetProgress() override { return progress; }
-    void Start() override {}
+    void Start() override { ++starts; }
     int32_t Load() override { return 0; }
     void Release() override { ++releases; }
 
     int32_t progress = 1;
+    int32_t starts = 0;
     int32_t releases = 0;
 };
 

@@ -39,6 +39,7 @@ public:
     void Draw(float) override {}
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     world::IScene* GetCurrentScene() override { return hasScene ? &scene : nullptr; }
+    world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
 
     RecordingScene scene;
     bool hasScene = true;

@@ -1,26 +1,13 @@
 // invalidate_fbo reaches the device through the render-side device owner.
 #include <gtest/gtest.h>
 
-#include "engine/device/i_d3d_device.h"
+#include "tests/engine/python/binding/render/device_owner.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::python::testing {
 namespace {
-
-class DeviceOwner final : public device::ID3DDevice {
-public:
-    bool SetDeviceMode(const device::DeviceMode&) override { return true; }
-    const device::DeviceMode& GetDeviceMode() override { return mode; }
-    device::IDeviceLayer* GetDeviceLayer() override { return nullptr; }
-    device::ZuboDevice* GetDevice() const override { return device; }
-    void AddDeviceCallback(render::IDeviceCallback*) override {}
-    void RemoveDeviceCallback(render::IDeviceCallback*) override {}
-
-    device::DeviceMode mode;
-    device::ZuboDevice* device = nullptr;
-};
 
 class InvalidateFboTest : public RenderModuleFixture {
 protected:

@@ -17,6 +17,10 @@ void RenderModuleFixture::SetUp() {
     renderer.journal.clear();
 }
 
+std::string RenderModuleFixture::Run(const std::string& statement) {
+    return Eval("eval(compile(\"\"\"" + statement + "\"\"\", '<test>', 'exec'))");
+}
+
 void RenderModuleFixture::CheckCalls(const std::vector<JournalCase>& cases) {
     for (const JournalCase& c : cases) {
         renderer.journal.clear();

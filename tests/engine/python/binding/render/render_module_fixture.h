@@ -26,6 +26,8 @@ protected:
     void TearDown() override;
     // One frame of the harness's event step.
     void Step() { harness.game.Step(16.0f); }
+    // Runs a statement: "None", or the error it raised as Eval shows one.
+    static std::string Run(const std::string& statement);
     void CheckCalls(const std::vector<JournalCase>& cases);
     size_t Events() const { return harness.game.queue.GetEventCount(); }
 

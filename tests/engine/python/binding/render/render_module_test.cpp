@@ -2,6 +2,7 @@
 // table, and the five frame-callback setters over the recording renderer.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace {
 using RenderModuleTest = RenderModuleFixture;
 
 // Sorted, as dir() lists them: the frame-callback setters and the functions of the render-target,
-// capture, post-process, extra-technique, scene-switch, effect-cache, preload and statistics families.
+// capture, post-process, extra-technique, scene-switch, effect-cache, preload, statistics, texture,
+// font, device and debug families.
 const char* const kFunctionNames[] = {
+    "activate_chart",
+    "activate_perf_graph",
     "add_blur_area",
     "cache_shader_separate",
     "clear_blur_area",
@@ -24,8 +28,11 @@ const char* const kFunctionNames[] = {
     "clear_screen",
     "create_back_buffer_viewport",
     "create_effect_cache",
+    "create_font",
+    "create_font_by_filename",
     "create_render_target",
     "create_render_target_surface",
+    "dump_textures",
     "enable_INTZ",
     "enable_alpha_test_pre_depth",
     "enable_reflect_water",
@@ -33,30 +40,44 @@ const char* const kFunctionNames[] = {
     "enable_technique_map",
     "enable_weather",
     "get_active_post_process",
+    "get_adapter_info",
     "get_create_effect_cache_progress",
+    "get_driver_info",
+    "get_frametime",
     "get_macro_statistic_engine_version_no",
     "get_macro_statistic_info",
+    "get_perf_graph_data",
     "get_post_process_cmd_count",
     "get_post_process_draw_state",
     "get_post_process_material",
     "get_preload_effect_cache_progress",
     "get_redirect_scale",
+    "get_render_system_name",
     "get_render_target_data",
     "get_render_target_pixel",
+    "get_res_file_mem_info",
+    "get_series_data",
     "get_thread_context",
     "get_viewport_size",
+    "get_weather",
     "insert_postprocess_target",
     "invalidate_fbo",
+    "is_device_ready",
     "is_support_high_render_quality",
     "is_support_post_process",
+    "is_use_astc",
+    "output_debug_memory_info",
+    "output_debug_status",
     "pre_load_effect",
     "pre_load_tech",
     "preload_effect_cache",
     "rebuild_redirect_rt",
+    "release_font",
     "release_render_target",
     "reload_all_materials",
     "reload_post_process",
     "reload_post_process_with_path",
+    "reload_texture",
     "remove_postprocess_target",
     "reset_ext_technique_with_shader_tech",
     "save_cached_shaders",
@@ -69,6 +90,7 @@ const char* const kFunctionNames[] = {
     "set_binary_cache_bahavior",
     "set_capture",
     "set_capture_screen_opaque_map",
+    "set_d3d_mark",
     "set_draw_post_pp_stage_with_scene_depth",
     "set_effect_praser",
     "set_enable_smooth_outline_depth_test",
@@ -83,6 +105,9 @@ const char* const kFunctionNames[] = {
     "set_macro_statistic_state",
     "set_msaa_sample_nums",
     "set_per_frame_force_set_thread_context",
+    "set_perf_graph_area",
+    "set_perf_graph_curves",
+    "set_perf_graph_scale",
     "set_plane_shadow_blend",
     "set_point_light_ref",
     "set_post_logic",
@@ -94,26 +119,42 @@ const char* const kFunctionNames[] = {
     "set_redirect_rt_float_format",
     "set_redirect_scale",
     "set_render",
+    "set_render_mode",
     "set_render_target",
     "set_render_target_need_post_process",
     "set_rt_mem_auto_clear",
+    "set_sampler_filter",
+    "set_sampler_mipmap_lod_bias",
     "set_separate_cache_file",
     "set_shadow_map_render_skip",
+    "set_texture_appendix",
+    "set_texture_base_quality",
+    "set_texture_budget",
+    "set_texture_budget_load_per_frame",
+    "set_texture_budget_time_to_live_frame",
+    "set_texture_manage_mode",
+    "set_texture_skip_level",
+    "set_texture_suffix",
     "set_thread_context",
+    "set_use_astc",
     "show_video_texture",
+    "support_astc",
+    "support_texture_format",
 };
 
 TEST_F(RenderModuleTest, ModuleCarriesItsDocAndTypes) {
     EXPECT_EQ(Eval("render.__doc__"), "'Module render.'");
-    for (const char* type :
-         {"texture", "material", "material_group", "material_group_data", "texture_group", "technique"}) {
+    // In the order the module adds them.
+    for (const char* type : {"texture", "material", "material_group", "material_group_data", "texture_shader",
+                             "texture_group", "technique", "text", "font", "weather"}) {
         EXPECT_EQ(Eval("isinstance(render." + std::string(type) + ", type)"), "True") << type;
         EXPECT_EQ(Eval("render." + std::string(type) + ".__name__"), "'" + std::string(type) + "'") << type;
     }
     EXPECT_EQ(Eval("render.PIXEL_FMT_A8R8G8B8"), "2") << "the texture type brings its constants";
 }
 
-TEST_F(RenderModuleTest, FunctionTableHoldsExactlyTheFamiliesBuilt) {
+TEST_F(RenderModuleTest, FunctionTableHoldsTheModulesFunctions) {
+    EXPECT_EQ(std::size(kFunctionNames), 122u);
     std::string expected = "[";
     for (const char* name : kFunctionNames) {
         expected += std::string(expected.size() > 1 ? ", " : "") + "'" + name + "'";

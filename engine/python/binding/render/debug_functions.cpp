@@ -1,0 +1,86 @@
+#include <Python.h>
+
+#include "engine/python/binding/render/render_function_families.h"
+#include "engine/python/binding/render/render_services.h"
+#include "engine/render/i_renderer.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
+
+namespace zubo::python::render_module {
+namespace {
+
+// The report's text as a str; the handle releases a document it owns.
+PyObject* DebugReportText(const utils::XmlDocHandle& report) {
+    const char* text = report.Get() != nullptr ? report->ToText() : nullptr;
+    return PyString_FromString(text != nullptr ? text : "");
+}
+
+PyObject* OutputRendererDebugStatus(PyObject*, PyObject* args) {
+    unsigned int type = 1;
+    if (!PyArg_ParseTuple(args, "|I", &type)) {
+        return nullptr;
+    }
+    render::IRenderer* renderer = RequireRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    utils::XmlDocHandle report;
+    renderer->GetDebugStatus(report, type);
+    return DebugReportText(report);
+}
+
+PyObject* OutputRendererDebugMemoryInfo(PyObject*, PyObject* args) {
+    if (!PyArg_ParseTuple(args, "")) {
+        return nullptr;
+    }
+    render::IRenderer* renderer = RequireRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    utils::XmlDocHandle report;
+    renderer->GetDebugMemoryInfo(report);
+    return DebugReportText(report);
+}
+
+PyObject* GetRendererResFileMemInfo(PyObject*, PyObject* args) {
+    const char* resource = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &resource)) {
+        PyErr_SetString(PyExc_TypeError, "Invalid parameter!");
+        return nullptr;
+    }
+    render::IRenderer* renderer = RequireRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    utils::XmlDocHandle report;
+    report.NewDocument("root");
+    renderer->GetResFileMemInfo(resource, report.Get());
+    return DebugReportText(report);
+}
+
+// The performance graphs and charts are gone: their functions take anything and do nothing.
+PyObject* IgnorePerfGraphArguments(PyObject*, PyObject*, PyObject*) { Py_RETURN_NONE; }
+
+PyObject* NoPerfGraphData(PyObject*, PyObject*, PyObject*) { return PyFloat_FromDouble(0.0); }
+
+constexpr int kAnyPerfGraphArguments = METH_VARARGS | METH_KEYWORDS;
+
+PyMethodDef g_debugFunctions[] = {
+    {"output_debug_status", OutputRendererDebugStatus, METH_VARARGS, nullptr},
+    {"output_debug_memory_info", OutputRendererDebugMemoryInfo, METH_VARARGS, nullptr},
+    {"get_res_file_mem_info", GetRendererResFileMemInfo, METH_VARARGS, nullptr},
+    {"activate_perf_graph", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_area", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_curves", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
+    {"set_perf_graph_scale", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
+    {"activate_chart", reinterpret_cast<PyCFunction>(IgnorePerfGraphArguments), kAnyPerfGraphArguments, nullptr},
+    {"get_perf_graph_data", reinterpret_cast<PyCFunction>(NoPerfGraphData), kAnyPerfGraphArguments, nullptr},
+    {"get_series_data", reinterpret_cast<PyCFunction>(NoPerfGraphData), kAnyPerfGraphArguments, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+const PyMethodDef* DebugFunctions() { return g_debugFunctions; }
+
+}  // namespace zubo::python::render_module
