@@ -1,6 +1,5 @@
 #include "engine/material/material_param_set.h"
 
-#include "engine/fx/vespra_curve_animation.h"
 
 namespace zubo::render {
 

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/fx/vespra_curve_animation.h"
 #include "engine/render/param_table.h"
 #include "engine/utils/ref_ptr.h"
 
-namespace Vespra {
-class CurveAnimation;
-}
 
 namespace zubo::render {
 
