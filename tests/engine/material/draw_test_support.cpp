@@ -55,7 +55,8 @@ std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const 
 }
 
 device::DeviceTexture* ParamTexture(const EffectTechnique& technique, const char* name) {
-    const fx::Param* param = technique.GetEffect()->GetParam(technique.GetEffect()->FindParam(common::HashString(name)));
+    const fx::Param* param =
+        technique.GetEffect()->GetParam(technique.GetEffect()->FindParam(common::HashString(name)));
     return param != nullptr ? param->texture.Get() : nullptr;
 }
 

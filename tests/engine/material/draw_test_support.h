@@ -31,7 +31,8 @@ std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const 
 // The first count values of the technique's parameter of that name (empty without one).
 template <typename T>
 std::vector<T> ParamValues(const EffectTechnique& technique, const char* name, size_t count) {
-    const fx::Param* param = technique.GetEffect()->GetParam(technique.GetEffect()->FindParam(common::HashString(name)));
+    const fx::Param* param =
+        technique.GetEffect()->GetParam(technique.GetEffect()->FindParam(common::HashString(name)));
     std::vector<T> values;
     if (param != nullptr && param->value.size() >= count * sizeof(T)) {
         values.resize(count);

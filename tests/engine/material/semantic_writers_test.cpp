@@ -184,8 +184,9 @@ TEST_F(SemanticWritersTest, SkinBonesBeyondTheParameterAreCut) {
     const std::vector<float> written = Floats("SkinBones", 256 * 4);
     ASSERT_EQ(written.size(), 1024U);
     EXPECT_EQ(written[255 * 4], 255.0f);
-    EXPECT_EQ(technique->GetEffect()->GetParam(technique->GetEffect()->FindParam(common::HashString("SkinBones")))->size,
-              4096U);
+    EXPECT_EQ(
+        technique->GetEffect()->GetParam(technique->GetEffect()->FindParam(common::HashString("SkinBones")))->size,
+        4096U);
 }
 
 TEST_F(SemanticWritersTest, SixPointLightsWithALimitOfFourWriteFourRecords) {
@@ -258,8 +259,8 @@ TEST_F(SemanticWritersTest, ZeroSizesKeepThePreviousValuesInsteadOfInfinity) {
     const std::vector<float> trans = Floats("ViewportTrans", 16);
     const std::vector<float> screen = Floats("ScreenSize", 4);
 
-    const device::Viewport degenerate[] = {{0, 0, 0, 600, 0.0f, 1.0f}, {0, 0, 800, 0, 0.0f, 1.0f},
-                                           {0, 0, 800, 600, 0.5f, 0.5f}};
+    const device::Viewport degenerate[] = {
+        {0, 0, 0, 600, 0.0f, 1.0f}, {0, 0, 800, 0, 0.0f, 1.0f}, {0, 0, 800, 600, 0.5f, 0.5f}};
     for (const device::Viewport& viewport : degenerate) {
         device.SetViewPort(viewport);
         drawHost.view.screenWidth = 0.0f;
