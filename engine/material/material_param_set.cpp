@@ -1,6 +1,5 @@
 #include "engine/material/material_param_set.h"
 
-
 namespace zubo::render {
 
 const ParamItem* MaterialParamSet::Find(uint8_t lookupKind, uint32_t key) const {

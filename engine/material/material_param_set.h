@@ -7,7 +7,6 @@
 #include "engine/render/param_table.h"
 #include "engine/utils/ref_ptr.h"
 
-
 namespace zubo::render {
 
 class ITechnique;
