@@ -11,6 +11,7 @@
 #include "engine/render/draw_inputs.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/param_table.h"
+#include "engine/render/render_effect.h"
 #include "engine/utils/hashing.h"
 
 namespace zubo::render {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/device_texture.h"
 #include "engine/fx/effect.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
@@ -15,10 +16,6 @@
 #include "engine/utils/hashing.h"
 #include "engine/utils/ref_ptr.h"
 #include "tests/support/null_texture.h"
-
-namespace zubo::device {
-class DeviceTexture;
-}
 
 namespace zubo::render::material_test {
 
