@@ -43,10 +43,7 @@ void EffectRenderMethod::WriteMaterial(const RenderContext& item) {
 void EffectRenderMethod::WriteColorAndScene(const RenderContext& item, ISceneContext* scene, bool shadowAlpha) {
     IDrawHost& host = *IDrawHost::Get();
     const uint32_t color = host.GetDevice().ToDeviceColor(item.GetDrawInputs().color);
-    const float factor[4] = {static_cast<float>(color >> 16 & 0xFF) / 255.0f,
-                             static_cast<float>(color >> 8 & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
-                             static_cast<float>(color >> 24 & 0xFF) / 255.0f};
-    current->SetVectorSemantic(semantic::kTFactor, factor);
+    current->SetVectorSemantic(semantic::kTFactor, semantic::ArgbToFloats(color).data());
     if (scene == nullptr) {
         return;
     }

@@ -38,11 +38,6 @@ Vector4Value Squared(const Vector4Value& color, float scale, float fourth) {
     return {color[0] * color[0] * scale, color[1] * color[1] * scale, color[2] * color[2] * scale, fourth};
 }
 
-Vector4Value ColorFloats(uint32_t argb) {
-    return {static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
-            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24 & 0xFF) / 255.0f};
-}
-
 }  // namespace
 
 void EffectTechnique::SetViewSemantics() {
@@ -159,7 +154,7 @@ void EffectTechnique::WriteFrameValues(ISceneContext* context) {
                 WriteSemantic(id, c->viewerPosition.data(), sizeof c->viewerPosition);
                 break;
             case semantic::kLightmapTintColor: {
-                const Vector4Value tint = ColorFloats(c->lightmapTintColor);
+                const Vector4Value tint = semantic::ArgbToFloats(c->lightmapTintColor);
                 WriteSemantic(id, tint.data(), sizeof tint);
                 break;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace zubo::render::semantic {
@@ -104,6 +105,12 @@ enum : uint32_t {
 // Byte sizes of the value shapes.
 inline constexpr uint32_t kVectorBytes = 16;
 inline constexpr uint32_t kMatrixBytes = 64;
+
+// 0xAARRGGBB as (r, g, b, a) in 0..1.
+inline std::array<float, 4> ArgbToFloats(uint32_t argb) {
+    return {static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
+            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24 & 0xFF) / 255.0f};
+}
 
 // Instance buffer kinds and their record sizes.
 struct InstanceKind {

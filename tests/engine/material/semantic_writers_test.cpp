@@ -16,6 +16,7 @@
 #include "engine/material/instance_buffer.h"
 #include "engine/material/material_param_set.h"
 #include "engine/render/camera_base.h"
+#include "engine/render/light_base.h"
 #include "engine/render/per_frame_semantic_mgr.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/material/draw_test_support.h"
@@ -396,6 +397,31 @@ TEST_F(SemanticWritersTest, PerFrameOverridesAreFoundAgainWhenTheNameHashChanges
     EXPECT_EQ(Floats("Override", 4), (std::vector<float>{5.0f, 6.0f, 7.0f, 8.0f}));
     EXPECT_EQ(Floats("Tint", 4)[0], 1.0f);
     registry.Remove(id);
+}
+
+TEST_F(SemanticWritersTest, TheFirstLightAndTheShadowCastingLightFillTheLightSemantics) {
+    LightPoint light;
+    light.SetPosition({1.0f, 2.0f, 3.0f});
+    const std::vector<ILightBase*> lights = {&light};
+    technique->SetLightSemantics(lights);
+    EXPECT_EQ(Floats("LightPosition", 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(ParamTexture(*technique, "Shadow"), drawHost.white.GetDeviceTexture()) << "no shadow-casting light";
+
+    DeviceBackedTexture map(device);
+    drawHost.hasShadowLight = true;
+    drawHost.shadowLight.shadowMap = &map;
+    drawHost.shadowLight.mapWidth = 512.0f;
+    drawHost.shadowLight.mapHeight = 256.0f;
+    drawHost.shadowLight.cameraValues = {3.0f, 4.0f};
+    technique->SetLightSemantics(lights);
+    EXPECT_EQ(ParamTexture(*technique, "Shadow"), drawHost.white.GetDeviceTexture()) << "a map not yet usable";
+    EXPECT_EQ(Floats("ShadowInfoEx", 4), (std::vector<float>{1.0f / 512.0f, 1.0f / 256.0f, 3.0f, 4.0f}));
+
+    drawHost.shadowLight.usable = true;
+    drawHost.shadowLight.mapWidth = 0.0f;
+    technique->SetLightSemantics(lights);
+    EXPECT_EQ(ParamTexture(*technique, "Shadow"), map.GetDeviceTexture());
+    EXPECT_EQ(Floats("ShadowInfoEx", 4)[0], 1.0f / 512.0f) << "a map without a size keeps the previous value";
 }
 
 }  // namespace
