@@ -8,6 +8,8 @@ class IDeviceCallback;
 
 namespace zubo::device {
 
+class ZuboDevice;
+
 struct DeviceMode {
     int32_t backBufferWidth = 0;
     int32_t backBufferHeight = 0;
@@ -44,6 +46,8 @@ public:
     virtual bool SetDeviceMode(const DeviceMode& mode) = 0;
     virtual const DeviceMode& GetDeviceMode() = 0;
     virtual IDeviceLayer* GetDeviceLayer() = 0;
+    // The one device, null before it is made.
+    virtual ZuboDevice* GetDevice() const = 0;
     virtual void AddDeviceCallback(render::IDeviceCallback* callback) = 0;
     virtual void RemoveDeviceCallback(render::IDeviceCallback* callback) = 0;
 };

@@ -5,12 +5,12 @@
 namespace zubo::render {
 namespace {
 
-std::atomic<IDrawHost*> installed{nullptr};
+std::atomic<IDrawHost*> installedDrawHost{nullptr};
 
 }  // namespace
 
-IDrawHost* IDrawHost::Get() { return installed.load(std::memory_order_acquire); }
+IDrawHost* IDrawHost::Get() { return installedDrawHost.load(std::memory_order_acquire); }
 
-void IDrawHost::Install(IDrawHost* host) { installed.store(host, std::memory_order_release); }
+void IDrawHost::Install(IDrawHost* host) { installedDrawHost.store(host, std::memory_order_release); }
 
 }  // namespace zubo::render

@@ -13,11 +13,12 @@
 #include "engine/fx/states.h"
 #include "engine/fx/technique.h"
 #include "engine/material/i_technique_host.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
+#include "engine/material/render_effect.h"
 #include "engine/render/alpha_test_pre_depth.h"
 #include "engine/render/i_post_process_target.h"
 #include "engine/render/i_technique_listener.h"
-#include "engine/render/param_table.h"
-#include "engine/render/render_effect.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -83,7 +84,7 @@ int32_t EffectTechnique::Load(const char* file, const char* requested, ShaderMac
     if (renderEffect == nullptr) {
         return -1;
     }
-    compiled = renderEffect->GetEffect();
+    compiled = renderEffect->GetFxEffect();
     CopyCut(techniqueName, requested, std::strlen(requested));
     const uint32_t mainIndex = compiled->FindChild(techniqueName);
     for (const VariantEntry& entry : kVariantTable) {
@@ -175,11 +176,11 @@ void EffectTechnique::ReadGlobalAnnotations() {
 void EffectTechnique::IndexSemantics() {
     ParamTable& table = renderEffect->GetParamTable();
     for (uint32_t position = 0; position < table.GetCount(); ++position) {
-        ParamItem* item = table.GetAt(position);
-        uint32_t semantic = item->semantic;
+        ParamItem* item = table.GetItem(static_cast<uint16_t>(position));
+        uint32_t semantic = item->GetSemantic();
         usesTransform = usesTransform || (semantic >= kFirstEngineSemantic && semantic < kFirstNonTransformSemantic);
         usesSunPosition = usesSunPosition || semantic == kSemanticSunPosition;
-        if (item->name == "ShadowAlpha") {
+        if (std::strcmp(item->GetName(), "ShadowAlpha") == 0) {
             semantic = kSemanticShadowAlpha;
         }
         if (semantic >= 1 && semantic < kSemanticCount) {
@@ -187,8 +188,8 @@ void EffectTechnique::IndexSemantics() {
         }
     }
     if (semanticTable[kSemanticDiffuseMap] == nullptr) {
-        if (ParamItem* tex0 = table.FindByHash(common::HashString("Tex0"))) {
-            tex0->semantic = kSemanticDiffuseMap;
+        if (ParamItem* tex0 = table.GetItemByHash(common::HashString("Tex0"))) {
+            tex0->SetSemantic(kSemanticDiffuseMap);
             semanticTable[kSemanticDiffuseMap] = tex0;
         }
     }
@@ -198,9 +199,9 @@ void EffectTechnique::SetupSamplers() {
     ParamTable& table = renderEffect->GetParamTable();
     std::map<uint32_t, uint16_t> positionByIndex;
     for (uint32_t position = 0; position < table.GetCount(); ++position) {
-        const ParamItem* item = table.GetAt(position);
-        if (item->valueType == kParamValueTexture && item->effectIndex != 0) {
-            positionByIndex[item->effectIndex] = static_cast<uint16_t>(position);
+        const ParamItem* item = table.GetItem(static_cast<uint16_t>(position));
+        if (item->GetType() == kParamTexture && item->GetEffectIndex() != 0) {
+            positionByIndex[item->GetEffectIndex()] = static_cast<uint16_t>(position);
         }
     }
     const fx::BaseEffect* pass = SelectedTechnique()->GetChild(1);
@@ -218,7 +219,7 @@ void EffectTechnique::SetupSamplers() {
         if (bindings[slot] == 0 || found == positionByIndex.end()) {
             continue;
         }
-        const uint32_t semantic = table.GetAt(found->second)->semantic;
+        const uint32_t semantic = table.GetItem(found->second)->GetSemantic();
         samplerBindings.push_back(
             {found->second, static_cast<uint8_t>(slot),
              static_cast<uint8_t>(semantic >= kFirstEngineSemantic && semantic < kSemanticCount)});
@@ -303,8 +304,8 @@ bool EffectTechnique::GetAnnotationBool(const char* name, bool* out) {
 
 bool EffectTechnique::GetParamAnnotation(uint32_t paramNameHash, const char* name, uint32_t* out) {
     ParamTable* table = GetParamTable();
-    const ParamItem* item = table != nullptr ? table->FindByHash(paramNameHash) : nullptr;
-    const fx::Param* param = item != nullptr ? compiled->GetParam(item->effectIndex) : nullptr;
+    const ParamItem* item = table != nullptr ? table->GetItemByHash(paramNameHash) : nullptr;
+    const fx::Param* param = item != nullptr ? compiled->GetParam(item->GetEffectIndex()) : nullptr;
     if (param == nullptr || param->annotation == nullptr) {
         return false;
     }

@@ -33,7 +33,7 @@ struct MaterialBindingList;
 class PerFrameSemanticEntry;
 struct InstanceBuffer;
 struct MaterialParam;
-struct ParamItem;
+class ParamItem;
 struct VolumeProbeSet;
 
 // The technique that draws with a compiled effect: it picks one technique of the effect (or a

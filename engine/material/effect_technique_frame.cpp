@@ -8,10 +8,10 @@
 #include "engine/fx/effect.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
+#include "engine/material/param_table.h"
+#include "engine/material/render_effect.h"
 #include "engine/material/semantic_ids.h"
-#include "engine/render/param_table.h"
 #include "engine/render/per_frame_semantic_mgr.h"
-#include "engine/render/render_effect.h"
 
 namespace zubo::render {
 namespace {
@@ -265,8 +265,8 @@ void EffectTechnique::ApplyPerFrameSemantic(const PerFrameSemanticEntry& entry) 
         return;
     }
     ParamItem*& slot = overrideTable[index];
-    if (slot == nullptr || slot->nameHash != entry.GetKind()) {
-        slot = renderEffect->GetParamTable().FindByHash(entry.GetKind());
+    if (slot == nullptr || slot->GetNameHash() != entry.GetKind()) {
+        slot = renderEffect->GetParamTable().GetItemByHash(entry.GetKind());
         if (slot == nullptr) {
             return;
         }

@@ -9,29 +9,31 @@
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
 #include "engine/material/material_param_set.h"
+#include "engine/material/param_types.h"
+#include "engine/material/render_effect.h"
 #include "engine/material/semantic_ids.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/render_effect.h"
 #include "engine/utils/hashing.h"
 
 namespace zubo::render {
 namespace {
 
-constexpr uint8_t kBlockTypes[] = {6, 7, 8, 11, 12, 13};
+constexpr uint32_t kBlockTypes[] = {kParamFloat3,     kParamFloat4,      kParamMatrix,
+                                    kParamFloatArray, kParamFloat4Array, kParamFloat2};
 
-bool IsBlockType(uint8_t type) {
+bool IsBlockType(uint32_t type) {
     return std::find(std::begin(kBlockTypes), std::end(kBlockTypes), type) != std::end(kBlockTypes);
 }
 
 bool IsEngineSemantic(uint32_t id) { return id >= semantic::kWorld && id < EffectTechnique::kSemanticCount; }
 
 // Bytes a value of the type copies; 0 for types copied otherwise.
-uint32_t FixedBytes(uint8_t type) {
-    if (type == kParamValueByte) {
+uint32_t FixedBytes(uint32_t type) {
+    if (type == kParamBool) {
         return 1;
     }
-    return type == kParamValueWord || type == kParamValueDword ? 4 : 0;
+    return type == kParamInt || type == kParamFloat ? 4 : 0;
 }
 
 void AssignTexture(fx::Param& param, device::DeviceTexture* texture) {
@@ -43,10 +45,10 @@ void AssignTexture(fx::Param& param, device::DeviceTexture* texture) {
 uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, const MaterialParam& value,
                                                 uint32_t index) {
     fx::Param* param = compiled != nullptr ? compiled->GetParam(index) : nullptr;
-    if (IsEngineSemantic(definition.semantic) || param == nullptr) {
+    if (IsEngineSemantic(definition.GetSemantic()) || param == nullptr) {
         return 0;
     }
-    const uint8_t type = definition.valueType;
+    const uint32_t type = definition.GetType();
     if (const uint32_t bytes = FixedBytes(type); bytes != 0 || IsBlockType(type)) {
         uint32_t size = 0;
         void* buffer = compiled->GetParamValue(index, &size);
@@ -56,13 +58,13 @@ uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, con
         std::memcpy(buffer, value.data, std::min(bytes != 0 ? bytes : size, std::min(value.size, size)));
         return index;
     }
-    if (type != kParamValueTexture) {
+    if (type != kParamTexture) {
         return 0;
     }
     static const uint32_t kSeparateAlphaHash = common::HashString("sepAlphaTex");
     if (value.texture == nullptr) {
         // A separate alpha texture set by its diffuse map stays.
-        if (!(definition.nameHash == kSeparateAlphaHash && param->texture)) {
+        if (!(definition.GetNameHash() == kSeparateAlphaHash && param->texture)) {
             param->texture = fx::ParamTexture();
         }
         return index;
@@ -71,9 +73,9 @@ uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, con
         host->AdoptSamplerSetting(value.texture);
     }
     AssignTexture(*param, value.texture->GetDeviceTexture());
-    const ParamItem* separateAlpha = definition.semantic == semantic::kDiffuseMap ? SeparateAlphaItem() : nullptr;
+    const ParamItem* separateAlpha = definition.GetSemantic() == semantic::kDiffuseMap ? SeparateAlphaItem() : nullptr;
     if (separateAlpha != nullptr && value.texture->HasSeparateAlpha()) {
-        if (fx::Param* alpha = compiled->GetParam(separateAlpha->effectIndex)) {
+        if (fx::Param* alpha = compiled->GetParam(separateAlpha->GetEffectIndex())) {
             AssignTexture(*alpha, value.texture->GetAlphaDeviceTexture());
         }
     }
@@ -106,13 +108,13 @@ void EffectTechnique::ApplyMaterialParams(MaterialParamSet* set, MaterialParamSe
             definition = fallback->Find(reference.lookupKind, reference.key);
         }
         if (definition != nullptr) {
-            const uint32_t index = compiled->FindParam(definition->nameHash);
+            const uint32_t index = compiled->FindParam(definition->GetNameHash());
             materialIndexMap.insert(static_cast<uint16_t>(SetMaterialParamValue(*definition, reference.value, index)));
         }
     }
     // Values given by reference win over the set's own values.
     for (const MaterialParamSet::Own& own : set->params) {
-        const uint32_t index = compiled->FindParam(own.definition.nameHash);
+        const uint32_t index = compiled->FindParam(own.definition.GetNameHash());
         if (materialIndexMap.count(static_cast<uint16_t>(index)) == 0) {
             SetMaterialParamValue(own.definition, own.value, index);
         }
@@ -121,29 +123,29 @@ void EffectTechnique::ApplyMaterialParams(MaterialParamSet* set, MaterialParamSe
 }
 
 void EffectTechnique::BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source) {
-    const uint32_t index = compiled->FindParam(item.nameHash);
-    if (index == 0 || IsEngineSemantic(item.semantic)) {
+    const uint32_t index = compiled->FindParam(item.GetNameHash());
+    if (index == 0 || IsEngineSemantic(item.GetSemantic())) {
         return;
     }
-    if (item.valueType == kParamValueTexture) {
+    if (item.GetType() == kParamTexture) {
         const ParamItem* separateAlpha = SeparateAlphaItem();
-        if (separateAlpha != nullptr && separateAlpha->nameHash == item.nameHash) {
+        if (separateAlpha != nullptr && separateAlpha->GetNameHash() == item.GetNameHash()) {
             return;
         }
         list.records.push_back({&item, &source, index, 0, 0});
-        if (item.semantic == semantic::kDiffuseMap && separateAlpha != nullptr) {
-            list.records.push_back({&item, &source, compiled->FindParam(separateAlpha->nameHash), 0, 1});
+        if (item.GetSemantic() == semantic::kDiffuseMap && separateAlpha != nullptr) {
+            list.records.push_back({&item, &source, compiled->FindParam(separateAlpha->GetNameHash()), 0, 1});
         }
         return;
     }
-    if (FixedBytes(item.valueType) == 0 && !IsBlockType(item.valueType)) {
+    if (FixedBytes(item.GetType()) == 0 && !IsBlockType(item.GetType())) {
         return;
     }
     uint32_t size = 0;
     compiled->GetParamValue(index, &size);
     const MaterialBinding binding{&item, &source, index, size, 0};
     for (MaterialBinding& record : list.records) {
-        if (record.item->nameHash == item.nameHash && record.subSlot == 0) {
+        if (record.item->GetNameHash() == item.GetNameHash() && record.subSlot == 0) {
             record = binding;
             return;
         }
@@ -157,9 +159,9 @@ void EffectTechnique::RunBinding(const MaterialBinding& record) {
     if (param == nullptr) {
         return;
     }
-    if (record.item->valueType != kParamValueTexture) {
+    if (record.item->GetType() != kParamTexture) {
         if (source.data != nullptr && !param->value.empty()) {
-            const uint32_t bytes = FixedBytes(record.item->valueType);
+            const uint32_t bytes = FixedBytes(record.item->GetType());
             std::memcpy(
                 param->value.data(), source.data,
                 std::min({bytes != 0 ? bytes : record.size, source.size, static_cast<uint32_t>(param->value.size())}));

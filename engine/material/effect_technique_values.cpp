@@ -7,11 +7,11 @@
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
 #include "engine/material/instance_buffer.h"
+#include "engine/material/param_table.h"
+#include "engine/material/render_effect.h"
 #include "engine/material/semantic_ids.h"
 #include "engine/render/draw_inputs.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/param_table.h"
-#include "engine/render/render_effect.h"
 #include "engine/utils/hashing.h"
 
 namespace zubo::render {
@@ -19,7 +19,7 @@ void* EffectTechnique::ItemBuffer(const ParamItem* item, uint32_t* size) const {
     if (item == nullptr || compiled == nullptr) {
         return nullptr;
     }
-    void* buffer = compiled->GetParamValue(item->effectIndex, size);
+    void* buffer = compiled->GetParamValue(item->GetEffectIndex(), size);
     return buffer != nullptr && *size != 0 ? buffer : nullptr;
 }
 
@@ -34,7 +34,7 @@ bool EffectTechnique::WriteItem(const ParamItem* item, const void* data, uint32_
 }
 
 void EffectTechnique::SetItemTexture(const ParamItem* item, ITexture* texture) {
-    fx::Param* param = item != nullptr && compiled != nullptr ? compiled->GetParam(item->effectIndex) : nullptr;
+    fx::Param* param = item != nullptr && compiled != nullptr ? compiled->GetParam(item->GetEffectIndex()) : nullptr;
     if (param == nullptr) {
         return;
     }
@@ -48,12 +48,12 @@ void EffectTechnique::SetItemTexture(const ParamItem* item, ITexture* texture) {
 
 ParamItem* EffectTechnique::SeparateAlphaItem() const {
     static const uint32_t kSeparateAlphaHash = common::HashString("sepAlphaTex");
-    return renderEffect != nullptr ? renderEffect->GetParamTable().FindByHash(kSeparateAlphaHash) : nullptr;
+    return renderEffect != nullptr ? renderEffect->GetParamTable().GetItemByHash(kSeparateAlphaHash) : nullptr;
 }
 
 void EffectTechnique::SetTexTransform(const float* matrix) {
     const ParamItem* item = GetSemanticItem(semantic::kTexTransform0);
-    if (item != nullptr && item->effectIndex != 0) {
+    if (item != nullptr && item->GetEffectIndex() != 0) {
         WriteItem(item, matrix, semantic::kMatrixBytes);
     }
 }
@@ -150,8 +150,8 @@ void EffectTechnique::SetVolumeProbes(const VolumeProbeSet* volume) {
 }
 
 void EffectTechnique::SetTextureByIndex(uint32_t index, ITexture* texture) {
-    if (renderEffect != nullptr) {
-        SetItemTexture(renderEffect->GetParamTable().GetAt(index), texture);
+    if (renderEffect != nullptr && index < renderEffect->GetParamTable().GetCount()) {
+        SetItemTexture(renderEffect->GetParamTable().GetItem(static_cast<uint16_t>(index)), texture);
     }
 }
 
@@ -166,7 +166,7 @@ void EffectTechnique::SetVectorSemantic(uint32_t id, const float* data) {
         return;
     }
     const ParamItem* item = GetSemanticItem(id);
-    const fx::Param* param = item != nullptr ? compiled->GetParam(item->effectIndex) : nullptr;
+    const fx::Param* param = item != nullptr ? compiled->GetParam(item->GetEffectIndex()) : nullptr;
     if (param != nullptr) {
         WriteItem(item, data, semantic::kVectorBytes, 4 * param->dimension);
     }
@@ -179,7 +179,7 @@ void EffectTechnique::SetTextureSemantic(uint32_t id, ITexture* texture, bool fo
     SetSemanticTexture(id, texture);
     const ParamItem* separateAlpha = id == semantic::kDiffuseMap ? SeparateAlphaItem() : nullptr;
     if (separateAlpha != nullptr && texture != nullptr && texture->HasSeparateAlpha()) {
-        if (fx::Param* param = compiled->GetParam(separateAlpha->effectIndex)) {
+        if (fx::Param* param = compiled->GetParam(separateAlpha->GetEffectIndex())) {
             param->texture = fx::ParamTexture(RefPtr<device::DeviceTexture>(texture->GetAlphaDeviceTexture()));
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/material/material_group.h"
+#include "engine/material/param_types.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_render_target.h"
 #include "engine/render/i_renderer.h"
@@ -12,19 +13,6 @@
 
 namespace zubo::render {
 namespace {
-
-// Value type codes of the shader parameters.
-enum ParamType : uint32_t {
-    kParamBool = 1,
-    kParamInt = 2,
-    kParamFloat = 5,
-    kParamVector3 = 6,
-    kParamVector4 = 7,
-    kParamMatrix = 8,
-    kParamTexture = 9,
-    kParamFloatArray = 11,
-    kParamVectorArray = 12,
-};
 
 // Textures a controller loads from files take the renderer's default load flags.
 constexpr int32_t kTextureFileFlags = -3;
@@ -236,15 +224,15 @@ bool MaterialController::SetFloat(uint32_t key, float value, const char* name) {
 }
 
 void MaterialController::SetVector3(uint32_t key, const float* value, const char* name) {
-    SetNamed(key, name, kParamVector3, 3, [&](IShaderParam& param) { param.SetVector3(value); });
+    SetNamed(key, name, kParamFloat3, 3, [&](IShaderParam& param) { param.SetVector3(value); });
 }
 
 void MaterialController::SetVector4ById(uint32_t id, const float* value) {
-    SetById(id, kParamVector4, 4, [&](IShaderParam& param) { param.SetVector4(value); });
+    SetById(id, kParamFloat4, 4, [&](IShaderParam& param) { param.SetVector4(value); });
 }
 
 void MaterialController::SetVector4(uint32_t key, const float* value, const char* name) {
-    SetNamed(key, name, kParamVector4, 4, [&](IShaderParam& param) { param.SetVector4(value); });
+    SetNamed(key, name, kParamFloat4, 4, [&](IShaderParam& param) { param.SetVector4(value); });
 }
 
 void MaterialController::SetFloatArray(uint32_t key, const float* data, uint32_t count, const char* name) {
@@ -260,7 +248,7 @@ void MaterialController::SetMatrix(uint32_t key, const float* value, const char*
 }
 
 void MaterialController::SetVectorArray(uint32_t key, const float* data, uint32_t count, const char* name) {
-    SetNamed(key, name, kParamVectorArray, count, [&](IShaderParam& param) { param.SetVectorArray(data, count); });
+    SetNamed(key, name, kParamFloat4Array, count, [&](IShaderParam& param) { param.SetVectorArray(data, count); });
 }
 
 IShaderParam* MaterialController::GetParam(uint32_t key) {
@@ -287,7 +275,7 @@ void MaterialController::CopyTo(IMaterialController* other) {
             case kParamFloat:
                 other->SetFloat(named.key, named.param->GetFloat(), named.name.c_str());
                 break;
-            case kParamVector4:
+            case kParamFloat4:
                 other->SetVector4(named.key, named.param->GetVector4(), named.name.c_str());
                 break;
             case kParamTexture:

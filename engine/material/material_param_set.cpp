@@ -7,7 +7,7 @@ const ParamItem* MaterialParamSet::Find(uint8_t lookupKind, uint32_t key) const 
         return key < params.size() ? &params[key].definition : nullptr;
     }
     for (const Own& own : params) {
-        if (own.definition.nameHash == key) {
+        if (own.definition.GetNameHash() == key) {
             return &own.definition;
         }
     }
@@ -16,7 +16,7 @@ const ParamItem* MaterialParamSet::Find(uint8_t lookupKind, uint32_t key) const 
 
 MaterialParamSet::Own* MaterialParamSet::FindOwn(uint32_t nameHash) {
     for (Own& own : params) {
-        if (own.definition.nameHash == nameHash) {
+        if (own.definition.GetNameHash() == nameHash) {
             return &own;
         }
     }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/fx/vespra_curve_animation.h"
-#include "engine/render/param_table.h"
+#include "engine/material/param_item.h"
 #include "engine/utils/ref_ptr.h"
 
 namespace zubo::render {
 
 class ITechnique;
 class ITexture;
-
-// Value type codes beyond those of the parameter table.
-inline constexpr uint8_t kParamValueDword = 5;
 
 // A material value: the bytes of a number or block, or a texture.
 struct MaterialParam {
@@ -34,6 +32,8 @@ struct MaterialParamReference {
 class MaterialParamSet {
 public:
     struct Own {
+        Own(ParamItem definition, const MaterialParam& value) : definition(std::move(definition)), value(value) {}
+
         ParamItem definition;
         MaterialParam value;
     };

@@ -18,7 +18,7 @@ void CopyCut(char* out, size_t size, const char* text) {
 }  // namespace
 
 Technique::Technique(uint32_t kind)
-    : macros(new ShaderMacro),
+    : macros(ShaderMacro::Create()),
       serial(nextSerial.fetch_add(1, std::memory_order_relaxed)),
       kind(kind),
       // The address's low 32 bits: enough to spread techniques over the 256 keys.

@@ -17,7 +17,7 @@
 #include "engine/render/i_effect_mgr.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/render_effect.h"
+#include "engine/material/render_effect.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/thread_kind.h"
@@ -71,7 +71,7 @@ void TechniqueMgr::Init() {
     if (initialised || host == nullptr) {
         return;
     }
-    simpleTechniqueMacros = std::make_unique<ShaderMacro>();
+    simpleTechniqueMacros.reset(ShaderMacro::Create());
     for (const char* name : kSimpleMacroNames) {
         simpleTechniqueMacros->AddMacro(name, "FALSE");
     }
@@ -233,7 +233,7 @@ ITechnique* TechniqueMgr::CreateSimpleTechnique(int32_t screenMode, int32_t blen
     if (simpleTechniqueMacros == nullptr) {
         return nullptr;
     }
-    const std::unique_ptr<ShaderMacro> macros(simpleTechniqueMacros->Clone());
+    const ShaderMacroPtr macros(simpleTechniqueMacros->Clone());
     if (screenMode == 1 || screenMode == 2) {
         macros->SetMacro("POSI_SCREEN", "TRUE");
     }
@@ -267,7 +267,7 @@ bool TechniqueMgr::PreloadTechniques(const char* file, const char* technique) {
     if (effect == nullptr) {
         return false;
     }
-    const fx::Effect& compiled = *effect->GetEffect();
+    const fx::Effect& compiled = *effect->GetFxEffect();
     for (uint32_t index = 1; index <= compiled.GetChildCount(); ++index) {
         if (ITechnique* made = CreateEffect(file, compiled.GetChild(index)->GetName().c_str(), nullptr, false, "")) {
             preloaded.insert(made);

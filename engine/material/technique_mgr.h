@@ -84,7 +84,7 @@ private:
     using Key = std::tuple<uint32_t, uint32_t, std::string>;
     struct MacroStatisticRecord {
         std::string fullName;
-        std::unique_ptr<ShaderMacro> macros;
+        ShaderMacroPtr macros;
         uint32_t count = 0;
         int32_t level = 0;
     };
@@ -112,7 +112,7 @@ private:
     ITexture* mipmapDebugTexture = nullptr;
     std::atomic<bool> techniqueMapOn{false};
     std::map<std::string, std::string> techniqueMap;
-    std::unique_ptr<ShaderMacro> simpleTechniqueMacros;
+    ShaderMacroPtr simpleTechniqueMacros;
     std::mutex creationLock;
     // Guards the technique map, the redirects and every technique's count at 0.
     mutable std::mutex lookupLock;

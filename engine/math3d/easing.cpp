@@ -8,22 +8,22 @@
 namespace zubo::curve {
 namespace {
 
-using EaseFunction = double (*)(double t, double b, double c, double d);
+using EaseFunction = double (*)(double t, double b, double c, double d, const EasingConstants& k);
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kBackOvershoot = 1.70158;
 
-double Linear(double t, double b, double c, double d) { return c * t / d + b; }
+double Linear(double t, double b, double c, double d, const EasingConstants&) { return c * t / d + b; }
 
-double InQuad(double t, double b, double c, double d) {
+double InQuad(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return c * t * t + b;
 }
-double OutQuad(double t, double b, double c, double d) {
+double OutQuad(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return -c * t * (t - 2) + b;
 }
-double InOutQuad(double t, double b, double c, double d) {
+double InOutQuad(double t, double b, double c, double d, const EasingConstants&) {
     t /= d / 2;
     if (t < 1) {
         return c / 2 * t * t + b;
@@ -32,15 +32,15 @@ double InOutQuad(double t, double b, double c, double d) {
     return -c / 2 * (t * (t - 2) - 1) + b;
 }
 
-double InCubic(double t, double b, double c, double d) {
+double InCubic(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return c * t * t * t + b;
 }
-double OutCubic(double t, double b, double c, double d) {
+double OutCubic(double t, double b, double c, double d, const EasingConstants&) {
     t = t / d - 1;
     return c * (t * t * t + 1) + b;
 }
-double InOutCubic(double t, double b, double c, double d) {
+double InOutCubic(double t, double b, double c, double d, const EasingConstants&) {
     t /= d / 2;
     if (t < 1) {
         return c / 2 * t * t * t + b;
@@ -49,15 +49,15 @@ double InOutCubic(double t, double b, double c, double d) {
     return c / 2 * (t * t * t + 2) + b;
 }
 
-double InQuart(double t, double b, double c, double d) {
+double InQuart(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return c * t * t * t * t + b;
 }
-double OutQuart(double t, double b, double c, double d) {
+double OutQuart(double t, double b, double c, double d, const EasingConstants&) {
     t = t / d - 1;
     return -c * (t * t * t * t - 1) + b;
 }
-double InOutQuart(double t, double b, double c, double d) {
+double InOutQuart(double t, double b, double c, double d, const EasingConstants&) {
     t /= d / 2;
     if (t < 1) {
         return c / 2 * t * t * t * t + b;
@@ -66,15 +66,15 @@ double InOutQuart(double t, double b, double c, double d) {
     return -c / 2 * (t * t * t * t - 2) + b;
 }
 
-double InQuint(double t, double b, double c, double d) {
+double InQuint(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return c * t * t * t * t * t + b;
 }
-double OutQuint(double t, double b, double c, double d) {
+double OutQuint(double t, double b, double c, double d, const EasingConstants&) {
     t = t / d - 1;
     return c * (t * t * t * t * t + 1) + b;
 }
-double InOutQuint(double t, double b, double c, double d) {
+double InOutQuint(double t, double b, double c, double d, const EasingConstants&) {
     t /= d / 2;
     if (t < 1) {
         return c / 2 * t * t * t * t * t + b;
@@ -83,15 +83,23 @@ double InOutQuint(double t, double b, double c, double d) {
     return c / 2 * (t * t * t * t * t + 2) + b;
 }
 
-double InSine(double t, double b, double c, double d) { return -c * std::cos(t / d * (kPi / 2)) + c + b; }
-double OutSine(double t, double b, double c, double d) { return c * std::sin(t / d * (kPi / 2)) + b; }
-double InOutSine(double t, double b, double c, double d) { return -c / 2 * (std::cos(kPi * t / d) - 1) + b; }
+double InSine(double t, double b, double c, double d, const EasingConstants&) {
+    return -c * std::cos(t / d * (kPi / 2)) + c + b;
+}
+double OutSine(double t, double b, double c, double d, const EasingConstants&) {
+    return c * std::sin(t / d * (kPi / 2)) + b;
+}
+double InOutSine(double t, double b, double c, double d, const EasingConstants&) {
+    return -c / 2 * (std::cos(kPi * t / d) - 1) + b;
+}
 
-double InExpo(double t, double b, double c, double d) { return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b; }
-double OutExpo(double t, double b, double c, double d) {
+double InExpo(double t, double b, double c, double d, const EasingConstants& k) {
+    return t == 0 ? b : c * std::pow(2.0, 10 * (t / d - 1)) + b - c * k.expoInOffset;
+}
+double OutExpo(double t, double b, double c, double d, const EasingConstants&) {
     return t == d ? b + c : c * (-std::pow(2.0, -10 * t / d) + 1) + b;
 }
-double InOutExpo(double t, double b, double c, double d) {
+double InOutExpo(double t, double b, double c, double d, const EasingConstants&) {
     if (t == 0) {
         return b;
     }
@@ -106,15 +114,15 @@ double InOutExpo(double t, double b, double c, double d) {
     return c / 2 * (-std::pow(2.0, -10 * t) + 2) + b;
 }
 
-double InCirc(double t, double b, double c, double d) {
+double InCirc(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     return -c * (std::sqrt(1 - t * t) - 1) + b;
 }
-double OutCirc(double t, double b, double c, double d) {
+double OutCirc(double t, double b, double c, double d, const EasingConstants&) {
     t = t / d - 1;
     return c * std::sqrt(1 - t * t) + b;
 }
-double InOutCirc(double t, double b, double c, double d) {
+double InOutCirc(double t, double b, double c, double d, const EasingConstants&) {
     t /= d / 2;
     if (t < 1) {
         return -c / 2 * (std::sqrt(1 - t * t) - 1) + b;
@@ -123,8 +131,23 @@ double InOutCirc(double t, double b, double c, double d) {
     return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
 }
 
-// The amplitude is the change itself and the period 0.3 of the duration (0.45 for in-out).
-double InElastic(double t, double b, double c, double d) {
+// The wave: an amplitude no smaller than the change keeps its own size and starts at the phase
+// that reaches the change; otherwise the change is the amplitude and the phase a quarter period.
+struct ElasticWave {
+    double amplitude;
+    double phase;
+    double period;
+};
+
+ElasticWave MakeElasticWave(double c, double d, double pennerPeriod, const EasingConstants& k) {
+    const double period = d * (k.elasticPeriod > 0 ? k.elasticPeriod : pennerPeriod);
+    if (k.elasticAmplitude == 0 || k.elasticAmplitude < std::fabs(c)) {
+        return {c, period / 4, period};
+    }
+    return {k.elasticAmplitude, period / (2 * kPi) * std::asin(c / k.elasticAmplitude), period};
+}
+
+double InElastic(double t, double b, double c, double d, const EasingConstants& k) {
     if (t == 0) {
         return b;
     }
@@ -132,12 +155,11 @@ double InElastic(double t, double b, double c, double d) {
     if (t == 1) {
         return b + c;
     }
-    const double p = d * 0.3;
-    const double s = p / 4;
+    const ElasticWave w = MakeElasticWave(c, d, 0.3, k);
     t -= 1;
-    return -(c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
+    return -(w.amplitude * std::pow(2.0, 10 * t) * std::sin((t * d - w.phase) * (2 * kPi) / w.period)) + b;
 }
-double OutElastic(double t, double b, double c, double d) {
+double OutElastic(double t, double b, double c, double d, const EasingConstants& k) {
     if (t == 0) {
         return b;
     }
@@ -145,11 +167,10 @@ double OutElastic(double t, double b, double c, double d) {
     if (t == 1) {
         return b + c;
     }
-    const double p = d * 0.3;
-    const double s = p / 4;
-    return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) + c + b;
+    const ElasticWave w = MakeElasticWave(c, d, 0.3, k);
+    return w.amplitude * std::pow(2.0, -10 * t) * std::sin((t * d - w.phase) * (2 * kPi) / w.period) + c + b;
 }
-double InOutElastic(double t, double b, double c, double d) {
+double InOutElastic(double t, double b, double c, double d, const EasingConstants& k) {
     if (t == 0) {
         return b;
     }
@@ -157,27 +178,26 @@ double InOutElastic(double t, double b, double c, double d) {
     if (t == 2) {
         return b + c;
     }
-    const double p = d * (0.3 * 1.5);
-    const double s = p / 4;
+    const ElasticWave w = MakeElasticWave(c, d, 0.3 * 1.5, k);
     if (t < 1) {
         t -= 1;
-        return -0.5 * (c * std::pow(2.0, 10 * t) * std::sin((t * d - s) * (2 * kPi) / p)) + b;
+        return -0.5 * (w.amplitude * std::pow(2.0, 10 * t) * std::sin((t * d - w.phase) * (2 * kPi) / w.period)) + b;
     }
     t -= 1;
-    return c * std::pow(2.0, -10 * t) * std::sin((t * d - s) * (2 * kPi) / p) * 0.5 + c + b;
+    return w.amplitude * std::pow(2.0, -10 * t) * std::sin((t * d - w.phase) * (2 * kPi) / w.period) * 0.5 + c + b;
 }
 
-double InBack(double t, double b, double c, double d) {
+double InBack(double t, double b, double c, double d, const EasingConstants&) {
     const double s = kBackOvershoot;
     t /= d;
     return c * t * t * ((s + 1) * t - s) + b;
 }
-double OutBack(double t, double b, double c, double d) {
+double OutBack(double t, double b, double c, double d, const EasingConstants&) {
     const double s = kBackOvershoot;
     t = t / d - 1;
     return c * (t * t * ((s + 1) * t + s) + 1) + b;
 }
-double InOutBack(double t, double b, double c, double d) {
+double InOutBack(double t, double b, double c, double d, const EasingConstants&) {
     const double s = kBackOvershoot * 1.525;
     t /= d / 2;
     if (t < 1) {
@@ -187,7 +207,7 @@ double InOutBack(double t, double b, double c, double d) {
     return c / 2 * (t * t * ((s + 1) * t + s) + 2) + b;
 }
 
-double OutBounce(double t, double b, double c, double d) {
+double OutBounce(double t, double b, double c, double d, const EasingConstants&) {
     t /= d;
     if (t < 1 / 2.75) {
         return c * (7.5625 * t * t) + b;
@@ -203,21 +223,23 @@ double OutBounce(double t, double b, double c, double d) {
     t -= 2.625 / 2.75;
     return c * (7.5625 * t * t + 0.984375) + b;
 }
-double InBounce(double t, double b, double c, double d) { return c - OutBounce(d - t, 0, c, d) + b; }
-double InOutBounce(double t, double b, double c, double d) {
+double InBounce(double t, double b, double c, double d, const EasingConstants& k) {
+    return c - OutBounce(d - t, 0, c, d, k) + b;
+}
+double InOutBounce(double t, double b, double c, double d, const EasingConstants& k) {
     if (t < d / 2) {
-        return InBounce(t * 2, 0, c, d) * 0.5 + b;
+        return InBounce(t * 2, 0, c, d, k) * 0.5 + b;
     }
-    return OutBounce(t * 2 - d, 0, c, d) * 0.5 + c * 0.5 + b;
+    return OutBounce(t * 2 - d, 0, c, d, k) * 0.5 + c * 0.5 + b;
 }
 
 // The out half first, then the in half, each over half the change.
 template <EaseFunction Out, EaseFunction In>
-double OutIn(double t, double b, double c, double d) {
+double OutIn(double t, double b, double c, double d, const EasingConstants& k) {
     if (t < d / 2) {
-        return Out(t * 2, b, c / 2, d);
+        return Out(t * 2, b, c / 2, d, k);
     }
-    return In(t * 2 - d, b + c / 2, c / 2, d);
+    return In(t * 2 - d, b + c / 2, c / 2, d, k);
 }
 
 struct Easing {
@@ -287,7 +309,9 @@ uint32_t EasingModeFromName(const char* name) {
     return found == kModes.end() ? kNoEasingMode : found->second;
 }
 
-double Ease(int32_t mode, double t, double b, double c, double d) {
+double Ease(int32_t mode, double t, double b, double c, double d) { return Ease(mode, t, b, c, d, EasingConstants{}); }
+
+double Ease(int32_t mode, double t, double b, double c, double d, const EasingConstants& constants) {
     if (mode < 0 || static_cast<uint32_t>(mode) >= kEasingModeCount) {
         return 0.0;
     }
@@ -295,7 +319,7 @@ double Ease(int32_t mode, double t, double b, double c, double d) {
     if (d == 0) {
         return b + c;
     }
-    return kEasings[mode].function(t, b, c, d);
+    return kEasings[mode].function(t, b, c, d, constants);
 }
 
 C_Vector4 EvaluateEasing(int32_t mode, float t, const C_Vector4& start, const C_Vector4& end, float d) {

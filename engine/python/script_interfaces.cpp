@@ -1,5 +1,7 @@
 #include "engine/python/script_interfaces.h"
 
+#include <Python.h>
+
 #include <array>
 #include <cstddef>
 
@@ -30,6 +32,14 @@ void FetchScriptInterfaces(IInterfaceMgr* registry) {
 }
 
 void* GetScriptInterface(ScriptInterface which) { return g_interfaces[static_cast<size_t>(which)]; }
+
+void* RequireScriptInterface(ScriptInterface which) {
+    void* found = GetScriptInterface(which);
+    if (found == nullptr) {
+        PyErr_Format(PyExc_RuntimeError, "%s is not available", ScriptInterfaceName(which));
+    }
+    return found;
+}
 
 IInterfaceMgr* GetScriptRegistry() { return g_registry; }
 

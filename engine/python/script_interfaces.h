@@ -36,6 +36,9 @@ const char* ScriptInterfaceName(ScriptInterface which);
 void FetchScriptInterfaces(IInterfaceMgr* registry);
 
 void* GetScriptInterface(ScriptInterface which);
+// As GetScriptInterface, but null after raising RuntimeError "<interface name> is not available"
+// when nobody published it. Interpreter lock held.
+void* RequireScriptInterface(ScriptInterface which);
 IInterfaceMgr* GetScriptRegistry();
 
 }  // namespace zubo::python

@@ -81,7 +81,7 @@ public:
     const std::string& GetAdapterDescription() const { return adapterDescription; }
     bool CheckCaps(const device::CapsRequirement& requirement) const;
     static uint32_t FormatFromBits(int32_t bits, bool alpha);
-    device::ZuboDevice* GetDevice() const { return device.get(); }
+    device::ZuboDevice* GetDevice() const override { return device.get(); }
     bool IsLost() const { return lost; }
     bool Clear(uint32_t color, uint32_t flags, float depth);
     void AddDeviceCallback(IDeviceCallback* callback) override;

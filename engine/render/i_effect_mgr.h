@@ -30,6 +30,8 @@ public:
     // A render effect with one reference for the caller, or null (the manager logs why); an empty
     // file gives the default effect.
     virtual Effect* CreateObj(const char* file, ShaderMacro* macros, const char* extra) = 0;
+    // Called by an effect whose last reference went.
+    virtual void ReleaseObj(Effect* effect) = 0;
     // Held while a technique reads an effect's parameters and annotations.
     virtual std::mutex& GetLock() = 0;
     virtual void FillSupportedMacros(const std::string& text, const ShaderMacro* macros,

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/i_render_operation.h"
@@ -17,6 +19,10 @@ class AsyncData;
 
 namespace zubo::dyntex {
 class IDataProvider;
+}
+
+namespace zubo::image {
+class Surface;
 }
 
 namespace zubo::render {
@@ -80,6 +86,14 @@ class RenderContext;
 class ITexture;
 class ITextureGroup;
 class ShaderMacro;
+class IExtTechnique;
+struct EffectCacheEntry;
+struct MacroStatisticRecord;
+struct ShaderMacroSet;
+
+// A script callable handed over by the render module, which keeps one reference to it for as long
+// as the renderer holds it; the renderer never touches its count.
+using ScriptCallable = void;
 
 // The renderer ("IRenderer_1.49") as the game object and the frame loop drive it.
 class IRenderer {
@@ -192,6 +206,133 @@ public:
     // Keeps the object until the frame after next has run its steps; true.
     virtual bool DeferRelease(std::shared_ptr<void> object) = 0;
     virtual void ReleaseDeferred() = 0;
+    // The render script module's frame callbacks: each slot starts empty and keeps what it is
+    // given until it is given something else.
+    virtual ScriptCallable* GetLogicCallback() = 0;
+    virtual void SetLogicCallback(ScriptCallable* callable) = 0;
+    virtual ScriptCallable* GetPostLogicCallback() = 0;
+    virtual void SetPostLogicCallback(ScriptCallable* callable) = 0;
+    virtual ScriptCallable* GetEndOfFrameCallback() = 0;
+    virtual void SetEndOfFrameCallback(ScriptCallable* callable) = 0;
+    virtual ScriptCallable* GetRenderCallback() = 0;
+    virtual void SetRenderCallback(ScriptCallable* callable) = 0;
+    virtual ScriptCallable* GetPostWorldRenderCallback() = 0;
+    virtual void SetPostWorldRenderCallback(ScriptCallable* callable) = 0;
+
+    // Numbered render targets: ids 1 to 254, 0 when the target cannot be made. Formats are 64-bit
+    // pixel-format values.
+    virtual uint8_t RegisterRenderTarget(ITexture* destination, ITexture* target, uint64_t depthFormat,
+                                         uint32_t cubeFace) = 0;
+    virtual uint8_t RegisterRenderTargetSurface(ITexture* destination, uint32_t width, uint32_t height,
+                                                uint64_t colorFormat, uint64_t depthFormat, uint32_t multisample,
+                                                uint32_t cubeFace) = 0;
+    // Null for an id no target has.
+    virtual IRenderTarget* GetRenderTarget(uint8_t id) = 0;
+    virtual void UnregisterRenderTarget(uint8_t id) = 0;
+    // False for an id no target has.
+    virtual bool SetCurrentRenderTarget(uint8_t id) = 0;
+    // A new surface of the target's size and pixels in the format; empty for an unknown id.
+    virtual void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t id, uint64_t format) = 0;
+    virtual uint32_t ReadRenderTargetPixel(uint8_t id, int32_t x, int32_t y) = 0;
+    virtual bool GetViewportSize(int32_t* width, int32_t* height) = 0;
+    virtual void SetBackgroundColor(uint32_t color) = 0;
+    virtual void SetRtMemAutoClear(bool enable) = 0;
+
+    // Screen captures start a capture task and hand it back through task. The task's progress is
+    // above 0 while it runs, 0 on success, below 0 on failure; a task whose `word` is set to 1 is
+    // released by the renderer when it ends, since nobody waits for it.
+    virtual bool SaveScreenToFile(const char* file, int32_t format, bool threading, common::AsyncData** task) = 0;
+    // The region (uvX, uvY, uvWidth, uvHeight) in fractions of the screen from its bottom left,
+    // scaled to width by height.
+    virtual bool SaveScreenToFileEx(const char* file, int32_t width, int32_t height, float uvX, float uvY,
+                                    float uvWidth, float uvHeight, int32_t format, bool threading,
+                                    common::AsyncData** task) = 0;
+    // Writes width x height 32-bit pixels into the buffer, which the task keeps until it ends.
+    virtual bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height,
+                                   int32_t flags, common::AsyncData** task) = 0;
+    // Copies the current screen into the texture.
+    virtual bool SaveScreenToTexture(ITexture* texture) = 0;
+
+    // The post-process pipeline, its stages named as its description names them.
+    virtual void SetPostProcessActive(const char* name, bool active) = 0;
+    virtual void SetPostProcessTestClear(bool enable) = 0;
+    virtual bool IsPostProcessSupported(const char* name) = 0;
+    virtual int32_t GetPostProcessDrawState(const char* name) = 0;
+    virtual void SetPostProcessDrawState(const char* name, int32_t state) = 0;
+    virtual bool IsHighRenderQualitySupported() = 0;
+    // The material of a stage's command, or null; the caller takes no reference.
+    virtual IMaterial* GetPostProcessMaterial(const char* name, int32_t command) = 0;
+    virtual int32_t GetPostProcessCmdCount(const char* name) = 0;
+    virtual void SetEffectSubstitute(const char* name, const char* substitute) = 0;
+    // Appends the active stages' names in pipeline order.
+    virtual void GetActivePostProcesses(std::vector<std::string>& names) = 0;
+    virtual void ClearInactivePostProcesses() = 0;
+    virtual bool InsertPostProcessTarget(const char* name, int32_t targetId) = 0;
+    virtual bool RemovePostProcessTarget(const char* name) = 0;
+    virtual void SetDrawPostPPStageWithSceneDepth(bool enable) = 0;
+    // Null clears the stage's input.
+    virtual void SetPostProcessInputTexture(const char* name, ITexture* texture) = 0;
+    virtual void AddBlurArea(int32_t left, int32_t right, int32_t top, int32_t bottom) = 0;
+    virtual void ClearBlurAreas() = 0;
+    virtual void ReloadPostProcess() = 0;
+    virtual void ReloadPostProcessFromFile(const char* path) = 0;
+    virtual void SetCaptureScreenOpaqueMap(bool enable) = 0;
+    virtual void SetActiveScreenOpaqueMap(bool enable) = 0;
+
+    // The reduced-resolution target the scene is drawn into before post-processing.
+    virtual void SetForceRedirect(bool enable) = 0;
+    virtual float GetRedirectScale() = 0;
+    virtual void SetRedirectFloatFormat(uint64_t format) = 0;
+    virtual void RebuildRedirectTarget() = 0;
+    virtual void SetMsaaSampleCount(int32_t count) = 0;
+
+    // The extra technique of the type (glow, outline, water, ...), made when create is set; null
+    // when there is none.
+    virtual IExtTechnique* GetExtTechnique(uint32_t type, bool create) = 0;
+    virtual void SetPlaneShadowBlend(bool enable) = 0;
+    virtual void SetSmoothOutlineDepthTest(bool enable) = 0;
+    virtual void SetPointLightRef(float red, float green, float blue, float alpha) = 0;
+
+    // Scene switches.
+    virtual void SetShadowMapRenderSkip(bool skip) = 0;
+    virtual void SetFlushTransparentDrawCall(bool enable) = 0;
+    virtual void EnableAlphaTestPreDepth(bool enable) = 0;
+    virtual void ShowVideoTexture(bool show) = 0;
+    virtual void EnableWeather(bool enable) = 0;
+
+    // Effect and shader caches. False when a preload runs already.
+    virtual bool PreloadEffectCache(const EffectCacheEntry* entries, uint32_t count) = 0;
+    // (0, 0) when no preload runs.
+    virtual void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) = 0;
+    virtual void CreateEffectCacheFromFile(const char* file, const char* first, const char* second, int32_t value) = 0;
+    virtual void CreateEffectCache(const ShaderMacroSet& macros, const char* first, const char* second,
+                                   int32_t value) = 0;
+    // From 0 to 1.
+    virtual float GetCreateEffectCacheProgress() = 0;
+    virtual void SetSeparateCacheFile(const char* file) = 0;
+    virtual void CacheShaderSeparate(int32_t index) = 0;
+    virtual void SaveCachedShaders(const char* folder) = 0;
+    virtual void SetBinaryCacheBehavior(int32_t behavior) = 0;
+    virtual void EnableTechniqueCache(bool enable) = 0;
+    virtual void EnableTechniqueMap(bool enable) = 0;
+    virtual void ReloadAllMaterials() = 0;
+
+    // Technique preloading: a null technique name preloads the whole effect.
+    virtual bool PreLoadEffect(const char* file, const char* technique) = 0;
+    virtual void PreLoadTech(const char* fullName, std::vector<std::pair<std::string, std::string>> macros) = 0;
+
+    // Statistics of the macro combinations techniques were requested with, in the renderer's order.
+    virtual void GetMacroStatistics(std::vector<MacroStatisticRecord>& records) = 0;
+    virtual void ClearMacroStatistics() = 0;
+    virtual void SetMacroStatisticState(bool collect) = 0;
+    virtual void SetMacroStatisticLevel(int32_t level) = 0;
+    virtual void SetHdrPipelineMacrosEnable(bool enable) = 0;
+    virtual void SetInternalRebuildTechAsync(bool enable) = 0;
+
+    // The graphics library's context of the calling thread.
+    virtual void SetPerFrameForceThreadContext(bool force) = 0;
+    virtual void SetThreadContext(int32_t context) = 0;
+    virtual int32_t GetThreadContext() = 0;
 };
 
 }  // namespace zubo::render

@@ -22,9 +22,16 @@ MacroTable& MacroTable::Instance() {
 bool MacroTable::LoadFromFile(const char* path) {
     entries.clear();
     utils::XmlDocHandle document;
-    if (path == nullptr || !document.LoadFile(path)) {
-        return false;
-    }
+    return path != nullptr && document.LoadFile(path) && Fill(document);
+}
+
+bool MacroTable::LoadFromBuffer(const void* data, size_t length) {
+    entries.clear();
+    utils::XmlDocHandle document;
+    return data != nullptr && document.LoadBuffer(data, length) && Fill(document);
+}
+
+bool MacroTable::Fill(const utils::XmlDocHandle& document) {
     OwnedXmlNode macros(document->GetNode("Macros"));
     const int count = macros != nullptr ? macros->GetChildCount("") : 0;
     for (int index = 0; index < count; ++index) {

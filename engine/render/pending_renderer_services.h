@@ -1,14 +1,32 @@
 #pragma once
 
+#include <array>
+
+#include "engine/render/alpha_test_pre_depth.h"
 #include "engine/render/i_renderer.h"
+#include "engine/render/script_render_records.h"
 
 namespace zubo::render {
 
 // The renderer services whose managers (text, screenshots, textures, materials, techniques, memory
-// reports) come with their own subsystems: until then each answers as the renderer does without
+// reports, numbered targets for scripts, the post-process pipeline, extra techniques, effect
+// caches) come with their own subsystems: until then each answers as the renderer does without
 // that manager, making nothing and counting nothing.
 class PendingRendererServices : public IRenderer {
 public:
+    // The frame callbacks are only kept: the render module is their one reader.
+    ScriptCallable* GetLogicCallback() override { return frameCallbacks[kLogic]; }
+    void SetLogicCallback(ScriptCallable* callable) override { frameCallbacks[kLogic] = callable; }
+    ScriptCallable* GetPostLogicCallback() override { return frameCallbacks[kPostLogic]; }
+    void SetPostLogicCallback(ScriptCallable* callable) override { frameCallbacks[kPostLogic] = callable; }
+    ScriptCallable* GetEndOfFrameCallback() override { return frameCallbacks[kEndOfFrame]; }
+    void SetEndOfFrameCallback(ScriptCallable* callable) override { frameCallbacks[kEndOfFrame] = callable; }
+    ScriptCallable* GetRenderCallback() override { return frameCallbacks[kRender]; }
+    void SetRenderCallback(ScriptCallable* callable) override { frameCallbacks[kRender] = callable; }
+    ScriptCallable* GetPostWorldRenderCallback() override { return frameCallbacks[kPostWorldRender]; }
+    void SetPostWorldRenderCallback(ScriptCallable* callable) override { frameCallbacks[kPostWorldRender] = callable; }
+    void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
+
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
     void SetCaptureSeries(bool) override {}
@@ -53,6 +71,101 @@ public:
     IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
     IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData*) override { return nullptr; }
+    uint8_t RegisterRenderTarget(ITexture*, ITexture*, uint64_t, uint32_t) override { return 0; }
+    uint8_t RegisterRenderTargetSurface(ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
+                                        uint32_t) override {
+        return 0;
+    }
+    IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
+    void UnregisterRenderTarget(uint8_t) override {}
+    bool SetCurrentRenderTarget(uint8_t) override { return false; }
+    void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t, uint64_t) override { out.reset(); }
+    uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
+    bool GetViewportSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+        return false;
+    }
+    void SetBackgroundColor(uint32_t) override {}
+    void SetRtMemAutoClear(bool) override {}
+    bool SaveScreenToFile(const char*, int32_t, bool, common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    bool SaveScreenToFileEx(const char*, int32_t, int32_t, float, float, float, float, int32_t, bool,
+                            common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>>, int32_t, int32_t, int32_t,
+                           common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    bool SaveScreenToTexture(ITexture*) override { return false; }
+    void SetPostProcessActive(const char*, bool) override {}
+    void SetPostProcessTestClear(bool) override {}
+    bool IsPostProcessSupported(const char*) override { return false; }
+    int32_t GetPostProcessDrawState(const char*) override { return 0; }
+    void SetPostProcessDrawState(const char*, int32_t) override {}
+    bool IsHighRenderQualitySupported() override { return false; }
+    IMaterial* GetPostProcessMaterial(const char*, int32_t) override { return nullptr; }
+    int32_t GetPostProcessCmdCount(const char*) override { return 0; }
+    void SetEffectSubstitute(const char*, const char*) override {}
+    void GetActivePostProcesses(std::vector<std::string>&) override {}
+    void ClearInactivePostProcesses() override {}
+    bool InsertPostProcessTarget(const char*, int32_t) override { return false; }
+    bool RemovePostProcessTarget(const char*) override { return false; }
+    void SetDrawPostPPStageWithSceneDepth(bool) override {}
+    void SetPostProcessInputTexture(const char*, ITexture*) override {}
+    void AddBlurArea(int32_t, int32_t, int32_t, int32_t) override {}
+    void ClearBlurAreas() override {}
+    void ReloadPostProcess() override {}
+    void ReloadPostProcessFromFile(const char*) override {}
+    void SetCaptureScreenOpaqueMap(bool) override {}
+    void SetActiveScreenOpaqueMap(bool) override {}
+    void SetForceRedirect(bool) override {}
+    void SetRedirectFloatFormat(uint64_t) override {}
+    void RebuildRedirectTarget() override {}
+    void SetMsaaSampleCount(int32_t) override {}
+    IExtTechnique* GetExtTechnique(uint32_t, bool) override { return nullptr; }
+    void SetPlaneShadowBlend(bool) override {}
+    void SetSmoothOutlineDepthTest(bool) override {}
+    void SetPointLightRef(float, float, float, float) override {}
+    void SetShadowMapRenderSkip(bool) override {}
+    void SetFlushTransparentDrawCall(bool) override {}
+    void ShowVideoTexture(bool) override {}
+    void EnableWeather(bool) override {}
+    bool PreloadEffectCache(const EffectCacheEntry*, uint32_t) override { return false; }
+    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override {
+        *done = 0;
+        *total = 0;
+    }
+    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
+    void CreateEffectCache(const ShaderMacroSet&, const char*, const char*, int32_t) override {}
+    float GetCreateEffectCacheProgress() override { return 0.0f; }
+    void SetSeparateCacheFile(const char*) override {}
+    void CacheShaderSeparate(int32_t) override {}
+    void SaveCachedShaders(const char*) override {}
+    void SetBinaryCacheBehavior(int32_t) override {}
+    void EnableTechniqueCache(bool) override {}
+    void EnableTechniqueMap(bool) override {}
+    void ReloadAllMaterials() override {}
+    bool PreLoadEffect(const char*, const char*) override { return false; }
+    void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
+    void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
+    void ClearMacroStatistics() override {}
+    void SetMacroStatisticState(bool) override {}
+    void SetMacroStatisticLevel(int32_t) override {}
+    void SetHdrPipelineMacrosEnable(bool) override {}
+    void SetInternalRebuildTechAsync(bool) override {}
+    void SetPerFrameForceThreadContext(bool) override {}
+    void SetThreadContext(int32_t) override {}
+    int32_t GetThreadContext() override { return 0; }
+
+private:
+    enum FrameCallback { kLogic, kPostLogic, kEndOfFrame, kRender, kPostWorldRender, kFrameCallbackCount };
+    std::array<ScriptCallable*, kFrameCallbackCount> frameCallbacks{};
 };
 
 }  // namespace zubo::render

@@ -33,6 +33,16 @@ bool HasStencil(const image::PixelFormat& format) {
                        [](const image::PixelChannel& channel) { return channel.kind == image::kChannelS; });
 }
 
+// Scripts give viewports in floats: below 0 (or not a number) counts as 0, and sizes beyond any
+// device target are cut.
+uint32_t PixelOf(float value) {
+    constexpr float kLargest = 1048576.0f;
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(std::min(value, kLargest));
+}
+
 }  // namespace
 
 const char* RenderTargetKindName(uint32_t kind) {
@@ -241,6 +251,10 @@ void RenderTarget::ReleaseResources() {
         copyTexture->Release();
         copyTexture = nullptr;
     }
+}
+
+void RenderTarget::SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
+    viewport = Viewport{PixelOf(x), PixelOf(y), PixelOf(width), PixelOf(height), minDepth, maxDepth};
 }
 
 void RenderTarget::SetNeedPostProcess(bool on) {

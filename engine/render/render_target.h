@@ -55,9 +55,14 @@ public:
     RenderTargetKind GetKind() const { return kind; }
     const std::string& GetName() const { return name; }
     void SetClearColor(math3d::Color32 color) { clearColor = color; }
+    void SetClearColor(uint32_t argb) override { clearColor = math3d::Color32(argb); }
     math3d::Color32 GetClearColor() const { return clearColor; }
     const Viewport& GetViewport() const { return viewport; }
     void SetViewport(const Viewport& value) { viewport = value; }
+    // Pixel positions and sizes below 0 count as 0.
+    void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) override;
+    void SetBackBufferViewport(bool on) override { backBufferViewport = on; }
+    bool IsBackBufferViewport() const { return backBufferViewport; }
     void RequestClear() { clearState = kClearRequested; }
     uint8_t GetClearState() const { return clearState; }
     uint8_t GetClearFlags() const { return clearFlags; }
@@ -99,7 +104,7 @@ public:
     void CopyToTexture(ITexture* texture);
     void BeginFrame();
     // The target's own post-process chain, registered under a name of its own while on.
-    void SetNeedPostProcess(bool on);
+    void SetNeedPostProcess(bool on) override;
     bool NeedPostProcess() const { return needPostProcess; }
     const std::string& GetPipelineName() const { return pipelineName; }
     // A copy of the target while it is the device's current one; null otherwise or when no texture
@@ -131,6 +136,7 @@ protected:
     bool dirty = true;
     bool shadowMap = false;
     bool textureRecordFlag = false;
+    bool backBufferViewport = false;
     math3d::_Rect<int> scissor;
     math3d::Color32 clearColor;
     std::string name;

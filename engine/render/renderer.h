@@ -47,7 +47,7 @@ public:
     int32_t SetFrameValue(int32_t value) override;
     int32_t GetFrameValue() override { return frameValue; }
     void SetRedirectScale(float scale, bool rebuild) override;
-    float GetRedirectScale() const { return redirectScale; }
+    float GetRedirectScale() override { return redirectScale; }
     int32_t GetDeviceType() override;
 
     virtual bool BeginFrame();

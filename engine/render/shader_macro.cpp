@@ -3,45 +3,65 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "engine/fx/define_map.h"
 #include "engine/render/macro_const_table.h"
+#include "engine/render/macro_string_pool.h"
+#include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
 namespace {
 
-using Pairs = ShaderMacro::Pairs;
+using Items = std::vector<MacroItem>;
+using MacroSetPool = BlockPool<ShaderMacro, ShaderMacro::kSetsPerBlock>;
 
-Pairs::iterator Find(Pairs& pairs, const char* key) {
-    return std::find_if(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == key; });
+// Never destroyed: techniques held by other process-wide objects release their sets at exit.
+MacroSetPool& SetPool() {
+    static auto* pool = new MacroSetPool;
+    return *pool;
 }
 
-Pairs::const_iterator Find(const Pairs& pairs, const char* key) {
-    return std::find_if(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == key; });
+MacroString KeyOf(const char* key) { return MacroStringPool::Keys().Find(key); }
+
+Items::iterator Find(Items& items, const MacroString& key) {
+    return key.index < 0
+               ? items.end()
+               : std::find_if(items.begin(), items.end(), [&key](const auto& item) { return item.key == key; });
 }
 
-// Replaces the value of a present key or appends the pair.
-void Put(Pairs& pairs, const char* key, const char* value) {
-    const auto found = Find(pairs, key);
-    if (found != pairs.end()) {
-        found->second = value;
+Items::const_iterator Find(const Items& items, const MacroString& key) {
+    return key.index < 0
+               ? items.end()
+               : std::find_if(items.begin(), items.end(), [&key](const auto& item) { return item.key == key; });
+}
+
+// Replaces the value of a present key or appends the item.
+void Put(Items& items, const MacroItem& item) {
+    const auto found = Find(items, item.key);
+    if (found != items.end()) {
+        found->value = item.value;
     } else {
-        pairs.emplace_back(key, value);
+        items.push_back(item);
     }
 }
 
-bool Remove(Pairs& pairs, const char* key) {
-    const auto found = Find(pairs, key);
-    if (found == pairs.end()) {
+MacroItem Interned(const char* key, const char* value) {
+    return {MacroStringPool::Keys().Intern(key), MacroStringPool::Values().Intern(value)};
+}
+
+bool Remove(Items& items, const char* key) {
+    const auto found = Find(items, KeyOf(key));
+    if (found == items.end()) {
         return false;
     }
-    pairs.erase(found);
+    items.erase(found);
     return true;
 }
 
-void AppendDefine(std::string& block, const std::string& key, const std::string& value) {
+void AppendDefine(std::string& block, const char* key, const char* value) {
     block += "\t\t#define ";
     block += key;
     block += ' ';
@@ -50,27 +70,28 @@ void AppendDefine(std::string& block, const std::string& key, const std::string&
 }
 
 // The constant of the value text, else the text as an unsigned decimal number.
-bool MacroNumber(const MacroConstTable& constants, const std::string& text, uint32_t* out) {
-    const uint32_t constant = constants.GetMacroConst(text.c_str());
+bool MacroNumber(const MacroConstTable& constants, const char* text, uint32_t* out) {
+    const uint32_t constant = constants.GetMacroConst(text);
     if (constant != MacroConstTable::kAbsent) {
         *out = constant;
         return true;
     }
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) {
+    const std::string_view digits(text);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
         return false;
     }
-    const uint64_t number = std::stoull(text);
+    const uint64_t number = std::stoull(std::string(digits));
     *out = static_cast<uint32_t>(number);
     return number <= UINT32_MAX;
 }
 
-void PutNumbers(const Pairs& pairs, const MacroConstTable& constants, fx::DefineMap& out) {
-    for (const auto& [key, value] : pairs) {
+void PutNumbers(const Items& items, const MacroConstTable& constants, fx::DefineMap& out) {
+    for (const MacroItem& item : items) {
         uint32_t number = 0;
-        if (MacroNumber(constants, value, &number)) {
-            out.Set(key, number, true);
+        if (MacroNumber(constants, item.value.text, &number)) {
+            out.Set(item.key.text, number, true);
         } else {
-            common::LogError("[shader] Macro %s const value cannot be derived!", value.c_str());
+            common::LogError("[shader] Macro %s const value cannot be derived!", item.value.text);
         }
     }
 }
@@ -96,79 +117,81 @@ const char* MaterialUsageName(int32_t usage) {
     return kNames[usage - kFirst];
 }
 
+ShaderMacro* ShaderMacro::Create() { return SetPool().New(); }
+
 ShaderMacro* ShaderMacro::Clone() const {
-    auto* copy = new ShaderMacro;
-    copy->declared = declared;
-    copy->attached = attached;
-    copy->dirty = true;
+    ShaderMacro* copy = Create();
+    if (copy != nullptr) {
+        copy->declared = declared;
+        copy->attached = attached;
+        copy->dirty = true;
+    }
     return copy;
 }
 
+void ShaderMacro::Release() { SetPool().Delete(this); }
+
 bool ShaderMacro::SetMacro(const char* key, const char* value) {
-    if (key == nullptr || value == nullptr) {
+    if (value == nullptr) {
         return false;
     }
-    const auto found = Find(declared, key);
+    const auto found = Find(declared, KeyOf(key));
     if (found == declared.end()) {
         return false;
     }
-    if (found->second != value) {
-        found->second = value;
+    const MacroString interned = MacroStringPool::Values().Intern(value);
+    if (!(found->value == interned)) {
+        found->value = interned;
         dirty = true;
     }
     return true;
 }
 
 const char* ShaderMacro::GetMacro(const char* key) const {
-    if (key == nullptr) {
-        return nullptr;
+    const MacroString interned = KeyOf(key);
+    if (const auto found = Find(attached, interned); found != attached.end()) {
+        return found->value.text;
     }
-    if (const char* value = GetAttachedMacro(key)) {
-        return value;
-    }
-    const auto found = Find(declared, key);
-    return found != declared.end() ? found->second.c_str() : nullptr;
+    const auto found = Find(declared, interned);
+    return found != declared.end() ? found->value.text : nullptr;
 }
 
 bool ShaderMacro::AttachMacro(const char* key, const char* value) {
-    if (key == nullptr || value == nullptr || Find(declared, key) == declared.end()) {
+    if (value == nullptr || Find(declared, KeyOf(key)) == declared.end()) {
         common::LogWarning("[shader] Attach macro that not declared in shader, key: %s value: %s",
                            key != nullptr ? key : "", value != nullptr ? value : "");
         return false;
     }
-    Put(attached, key, value);
+    Put(attached, Interned(key, value));
     dirty = true;
     return true;
 }
 
 void ShaderMacro::DetachMacro(const char* key) {
-    if (key != nullptr && Remove(attached, key)) {
+    if (Remove(attached, key)) {
         dirty = true;
     }
 }
 
 const char* ShaderMacro::GetAttachedMacro(const char* key) const {
-    if (key == nullptr) {
-        return nullptr;
-    }
-    const auto found = Find(attached, key);
-    return found != attached.end() ? found->second.c_str() : nullptr;
+    const auto found = Find(attached, KeyOf(key));
+    return found != attached.end() ? found->value.text : nullptr;
 }
 
 bool ShaderMacro::DeclareMacro(const char* key, const char* value) {
     if (key == nullptr || value == nullptr) {
         return false;
     }
-    Put(declared, key, value);
+    Put(declared, Interned(key, value));
     dirty = true;
     return true;
 }
 
 bool ShaderMacro::AddMacro(const char* key, const char* value) {
-    if (key == nullptr || value == nullptr || Find(declared, key) != declared.end()) {
+    if (key == nullptr || value == nullptr || Find(declared, KeyOf(key)) != declared.end()) {
         return false;
     }
-    declared.emplace_back(key, value);
+    declared.push_back(Interned(key, value));
     dirty = true;
     return true;
 }
@@ -177,29 +200,29 @@ bool ShaderMacro::SetExtraMacro(const char* key, const char* value) {
     if (key == nullptr || value == nullptr) {
         return false;
     }
-    Put(extra, key, value);
+    Put(extra, Interned(key, value));
     dirty = true;
     return true;
 }
 
 void ShaderMacro::RemoveExtraMacro(const char* key) {
-    if (key != nullptr && Remove(extra, key)) {
+    if (Remove(extra, key)) {
         dirty = true;
     }
 }
 
 void ShaderMacro::CopyFrom(const ShaderMacro& other) {
-    for (auto& [key, value] : declared) {
-        const auto found = Find(other.declared, key.c_str());
+    for (MacroItem& item : declared) {
+        const auto found = Find(other.declared, item.key);
         if (found != other.declared.end()) {
-            value = found->second;
+            item.value = found->value;
         }
     }
-    for (const auto& [key, value] : other.attached) {
-        Put(attached, key.c_str(), value.c_str());
+    for (const MacroItem& item : other.attached) {
+        Put(attached, item);
     }
-    for (const auto& [key, value] : other.extra) {
-        Put(extra, key.c_str(), value.c_str());
+    for (const MacroItem& item : other.extra) {
+        Put(extra, item);
     }
     // Marked changed so that a hash taken before the copy is never handed out after it.
     dirty = true;
@@ -216,8 +239,8 @@ uint32_t ShaderMacro::GetDefineHash() const { return dirty ? common::HashStdStri
 
 void ShaderMacro::GetMacroPairs(Pairs& out) const {
     out.clear();
-    for (const auto& pair : declared) {
-        out.emplace_back(pair.first, *EffectiveValue(pair));
+    for (const MacroItem& item : declared) {
+        out.emplace_back(item.key.text, EffectiveValue(item));
     }
     out.emplace_back("MATERIAL_USAGE_SPECIAL", std::to_string(usage));
 }
@@ -232,18 +255,18 @@ void ShaderMacro::SetUsage(int32_t value) {
     dirty = true;
 }
 
-const std::string* ShaderMacro::EffectiveValue(const std::pair<std::string, std::string>& declaredPair) const {
-    const auto found = Find(attached, declaredPair.first.c_str());
-    return found != attached.end() ? &found->second : &declaredPair.second;
+const char* ShaderMacro::EffectiveValue(const MacroItem& declaredItem) const {
+    const auto found = Find(attached, declaredItem.key);
+    return found != attached.end() ? found->value.text : declaredItem.value.text;
 }
 
 std::string ShaderMacro::BuildDefineBlock() const {
     std::string block;
-    for (const auto& pair : declared) {
-        AppendDefine(block, pair.first, *EffectiveValue(pair));
+    for (const MacroItem& item : declared) {
+        AppendDefine(block, item.key.text, EffectiveValue(item));
     }
-    for (const auto& [key, value] : extra) {
-        AppendDefine(block, key, value);
+    for (const MacroItem& item : extra) {
+        AppendDefine(block, item.key.text, item.value.text);
     }
     return block;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/render/macro_string.h"
 
 namespace zubo::fx {
 class DefineMap;
@@ -16,19 +19,30 @@ class MacroConstTable;
 // Vertex-factory name of a material usage number; "StaticMesh" for every number without a name of its own.
 const char* MaterialUsageName(int32_t usage);
 
+// One macro of a set: interned key and value; items are the same macro when their keys are.
+struct MacroItem {
+    MacroString key;
+    MacroString value;
+};
+
 // The preprocessor macros one effect variant is compiled with: the macros the effect declares, the values a
 // material attaches to them, extra macros, and the material usage. Text and hashes are rebuilt lazily.
 class ShaderMacro {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
+    static constexpr uint32_t kSetsPerBlock = 4096;
 
     ShaderMacro() = default;
     ShaderMacro(const ShaderMacro&) = default;
     ShaderMacro& operator=(const ShaderMacro&) = default;
 
-    // A copy owned by the caller with the declared and attached macros only: usage 1, no extra macros.
+    // A new set from the pool of macro sets, ended by Release; null when the pool cannot grow.
+    static ShaderMacro* Create();
+    // A set from the pool with the declared and attached macros only: usage 1, no extra macros.
     ShaderMacro* Clone() const;
-    void Release() { delete this; }
+    // Hands a set made by Create or Clone back; one that is no longer live (released twice) is refused with an
+    // error.
+    void Release();
 
     // Changes the value of a declared macro; false for an undeclared key.
     bool SetMacro(const char* key, const char* value);
@@ -62,18 +76,27 @@ public:
     const std::string& GetText() const { return text; }
 
 private:
-    const std::string* EffectiveValue(const std::pair<std::string, std::string>& declaredPair) const;
+    using Items = std::vector<MacroItem>;
+
+    const char* EffectiveValue(const MacroItem& declaredItem) const;
     std::string BuildDefineBlock() const;
     void Rebuild();
 
-    Pairs declared;
-    Pairs attached;
-    Pairs extra;
+    Items declared;
+    Items attached;
+    Items extra;
     bool dirty = false;
     uint32_t keyHash = 0;
     std::string text;
     uint32_t defineHash = 0;
     int32_t usage = 1;
 };
+
+struct ShaderMacroReleaser {
+    void operator()(ShaderMacro* macros) const { macros->Release(); }
+};
+
+// Sole owner of a pooled set.
+using ShaderMacroPtr = std::unique_ptr<ShaderMacro, ShaderMacroReleaser>;
 
 }  // namespace zubo::render

@@ -1,5 +1,5 @@
 # Window and system notices of the engine.
-import render
+import frame_counter
 
 
 def on_window_resize(width, height):
@@ -20,4 +20,4 @@ def on_key_msg(kind, key):
 
 
 def on_exit():
-    print 'sample: exit after %d frames' % render.frames
+    print 'sample: exit after %d frames' % frame_counter.frames

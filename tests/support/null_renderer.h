@@ -1,22 +1,18 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "engine/render/i_renderer.h"
+#include "engine/render/pending_renderer_services.h"
 
 namespace zubo::testing {
 
 // A renderer that draws nothing and makes nothing: test doubles derive from it and answer only
 // the calls their test looks at.
-class NullRenderer : public render::IRenderer {
+class NullRenderer : public render::PendingRendererServices {
 public:
     bool Init(void*, const render::RenderMode&) override { return true; }
     int32_t SetRenderMode(const render::RenderMode&) override { return 0; }
-    void StartAfterInit() override {}
-    void StartBeforeInit() override {}
     bool NeedsContextRebind() override { return false; }
     bool CheckDevice() override { return true; }
     int32_t SetFrameValue(int32_t value) override { return value; }
@@ -26,32 +22,8 @@ public:
     int32_t FinishFrame() override { return 1; }
     void EndFrame() override {}
     void Present() override {}
-    void SetCaptureSeries(bool) override {}
-    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
-    render::IRenderResource* CreateDefaultResource() override { return nullptr; }
-    void AddDeviceResources(render::IDeviceResource* const*, size_t) override {}
-    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
-    void DestroyMaterialGroup(render::IMaterialGroup*) override {}
-    void DestroyMaterialGroupData(render::IMaterialGroupData*) override {}
-    render::IMaterialMgr* GetMaterialMgr() override { return nullptr; }
-    render::IMaterial* CreateMaterialInstance(render::IMaterial*) override { return nullptr; }
-    render::IMaterial* CopyMaterial(render::IMaterial*) override { return nullptr; }
-    void BeginTechniqueRebuild() override {}
-    void EndTechniqueRebuild() override {}
-    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
-    render::IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
-    render::IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
-        return nullptr;
-    }
-    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
-    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
-        return nullptr;
-    }
     void SetRedirectScale(float, bool) override {}
+    float GetRedirectScale() override { return 1.0f; }
     int32_t GetDeviceType() override { return kDeviceGL; }
     void AddRenderStep(uint32_t, uint8_t, render::ISceneContext*, render::RenderOperationList*) override {}
     void AddCustomStep(std::shared_ptr<render::ICustomStep>) override {}
@@ -60,26 +32,6 @@ public:
     int32_t GetFrameValue() override { return 0; }
     bool DeferRelease(std::shared_ptr<void>) override { return true; }
     void ReleaseDeferred() override {}
-    render::IMaterial* LoadMaterial(const char*) override { return nullptr; }
-    render::IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
-    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override { return nullptr; }
-    render::IMaterial* CloneMaterial(render::IMaterial*) override { return nullptr; }
-    render::IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
-    render::IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
-    render::IMaterialGroupData* CloneMaterialGroupData(render::IMaterialGroupData*) override { return nullptr; }
-    render::ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                    int32_t, int32_t, common::AsyncData**, bool) override {
-        return nullptr;
-    }
-    render::ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t,
-                                         int32_t) override {
-        return nullptr;
-    }
-    render::ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
-    render::ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
-    render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
-    render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
-    render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
 };
 
 }  // namespace zubo::testing

@@ -228,27 +228,7 @@ PyObject* SetVar(PyObject* self, PyObject* args) {
         return nullptr;
     }
     render::IMaterial* material = MaterialOf(self);
-    if (material == nullptr) {
-        Py_RETURN_NONE;
-    }
-    if (PyBool_Check(value)) {
-        material->SetVarBool(id, value == Py_True, name);
-    } else if (PyInt_Check(value)) {
-        material->SetVarInt(id, static_cast<int32_t>(PyInt_AS_LONG(value)), name);
-    } else if (PyLong_Check(value)) {
-        material->SetVarInt(id, static_cast<int32_t>(static_cast<uint32_t>(PyLong_AsUnsignedLongMask(value))), name);
-    } else if (PyFloat_Check(value)) {
-        material->SetVarFloat(id, static_cast<float>(PyFloat_AS_DOUBLE(value)), name);
-    } else if (IsFloatTuple(value)) {
-        std::vector<float> values;
-        if (!ReadFloatTuple(value, &values)) {
-            return nullptr;
-        }
-        material->SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()), name);
-    } else if (render_texture_Check(value)) {
-        material->SetTexture(id, GetScriptTexture(value), name);
-    } else {
-        PyErr_SetString(PyExc_TypeError, "Materail var type unsupported!");
+    if (material != nullptr && !SetMaterialVar(material, id, name, value)) {
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -446,6 +426,30 @@ void SetScriptMaterial(PyObject* object, render::IMaterial* material) {
     if (old != nullptr) {
         old->Release();
     }
+}
+
+bool SetMaterialVar(render::IMaterial* material, uint32_t id, const char* name, PyObject* value) {
+    if (PyBool_Check(value)) {
+        material->SetVarBool(id, value == Py_True, name);
+    } else if (PyInt_Check(value)) {
+        material->SetVarInt(id, static_cast<int32_t>(PyInt_AS_LONG(value)), name);
+    } else if (PyLong_Check(value)) {
+        material->SetVarInt(id, static_cast<int32_t>(static_cast<uint32_t>(PyLong_AsUnsignedLongMask(value))), name);
+    } else if (PyFloat_Check(value)) {
+        material->SetVarFloat(id, static_cast<float>(PyFloat_AS_DOUBLE(value)), name);
+    } else if (IsFloatTuple(value)) {
+        std::vector<float> values;
+        if (!ReadFloatTuple(value, &values)) {
+            return false;
+        }
+        material->SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()), name);
+    } else if (render_texture_Check(value)) {
+        material->SetTexture(id, GetScriptTexture(value), name);
+    } else {
+        PyErr_SetString(PyExc_TypeError, "Materail var type unsupported!");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zubo::python

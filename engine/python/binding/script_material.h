@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
@@ -26,5 +28,11 @@ PyObject* NewScriptMaterial(render::IMaterial* material);
 render::IMaterial* GetScriptMaterial(PyObject* object);
 // Gives the object the material with the caller's reference, releasing the one it held.
 void SetScriptMaterial(PyObject* object, render::IMaterial* material);
+
+// Sets the material's variable from a script value, by the value's type, first match: bool, int,
+// long (as unsigned 32 bits), float, a non-empty tuple starting with a float (float array),
+// render.texture. Any other value: TypeError "Materail var type unsupported!" and false; a float
+// array item that is no number leaves the conversion's error and false.
+bool SetMaterialVar(render::IMaterial* material, uint32_t id, const char* name, PyObject* value);
 
 }  // namespace zubo::python

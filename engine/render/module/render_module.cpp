@@ -1,10 +1,13 @@
 #include "engine/render/module/render_module.h"
 
+#include <string>
+
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
+#include "engine/render/macro_table.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
@@ -13,6 +16,7 @@
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 
@@ -21,6 +25,18 @@ namespace {
 
 constexpr int32_t kRenderChannel = 19;
 constexpr const char* kQualityDocument = "render_quality_setting/render_quality_setting.xml";
+
+// Hands the bytes of a resource to `use`; false when the file system has no such file.
+template <typename Use>
+bool ReadResource(game::IResFileSystem& files, const char* name, Use use) {
+    game::IFile* file = files.Exists(name) ? files.Open(name, false) : nullptr;
+    if (file == nullptr) {
+        return false;
+    }
+    use(file->GetBuffer(), file->GetSize());
+    file->Release();
+    return true;
+}
 
 }  // namespace
 
@@ -55,6 +71,7 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
         LoadQualityDocument(*files, *renderer);
         LoadMacroConstDocument(*files);
+        LoadMacroValueDocument(*files, GetRenderConfigDocument());
     }
     return true;
 }
@@ -83,16 +100,12 @@ void RenderModule::Release() {
 }
 
 void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer) {
-    if (!files.Exists(kQualityDocument)) {
-        return;
-    }
-    game::IFile* file = files.Open(kQualityDocument, false);
-    if (file == nullptr) {
-        return;
-    }
     utils::XmlDocHandle document;
-    const bool parsed = document.LoadBuffer(file->GetBuffer(), file->GetSize());
-    file->Release();
+    bool parsed = false;
+    if (!ReadResource(files, kQualityDocument,
+                      [&](const void* data, size_t length) { parsed = document.LoadBuffer(data, length); })) {
+        return;
+    }
     if (!parsed || document.Get() == nullptr) {
         common::LogError("Failed to read %s!", kQualityDocument);
         return;
@@ -105,14 +118,28 @@ void LoadMacroConstDocument(game::IResFileSystem& files) {
     if (!table.IsEmpty()) {
         return;
     }
-    game::IFile* file =
-        files.Exists(MacroConstTable::kFileName) ? files.Open(MacroConstTable::kFileName, false) : nullptr;
-    if (file == nullptr) {
+    if (!ReadResource(files, MacroConstTable::kFileName,
+                      [&table](const void* data, size_t length) { table.LoadFromBuffer(data, length); })) {
         common::LogError("[shader] ------- missing common\\shader\\macro_const.xml ----------");
+    }
+}
+
+void LoadMacroValueDocument(game::IResFileSystem& files, const utils::XmlDocHandle* config) {
+    std::string name;
+    if (config == nullptr || config->Get() == nullptr) {
         return;
     }
-    table.LoadFromBuffer(file->GetBuffer(), file->GetSize());
-    file->Release();
+    config->Get()->GetAttrString("render", "MacroDefIni", &name, "");
+    if (name.empty()) {
+        return;
+    }
+    bool loaded = false;
+    ReadResource(files, name.c_str(), [&loaded](const void* data, size_t length) {
+        loaded = MacroTable::Instance().LoadFromBuffer(data, length);
+    });
+    if (!loaded) {
+        common::LogError("[shader] Failed to read macro definitions %s!", name.c_str());
+    }
 }
 
 IModule* GetRenderModule() {

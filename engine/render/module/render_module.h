@@ -8,6 +8,10 @@ namespace zubo::game {
 class IResFileSystem;
 }
 
+namespace zubo::utils {
+class XmlDocHandle;
+}
+
 namespace zubo::render {
 
 class GpuSkinCacheRenderManager;
@@ -19,7 +23,7 @@ class TextureRenderManager;
 class VertexBufferRenderManager;
 
 // The engine module "render.dll": makes the renderer on the device owner, publishes both, and
-// reads the render quality document.
+// reads the render quality document and the shader macro tables.
 class RenderModule final : public IModule {
 public:
     RenderModule();
@@ -50,6 +54,10 @@ void LoadQualityDocument(game::IResFileSystem& files, Renderer& renderer);
 
 // The shader macro constants, read into their process-wide table while it is empty.
 void LoadMacroConstDocument(game::IResFileSystem& files);
+
+// The macro value table, from the resource that the configuration's `render`/`MacroDefIni` names; nothing is read
+// without a configuration or with an empty name.
+void LoadMacroValueDocument(game::IResFileSystem& files, const utils::XmlDocHandle* config);
 
 // The module's entry for the module table.
 IModule* GetRenderModule();

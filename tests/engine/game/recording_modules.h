@@ -301,6 +301,7 @@ public:
     }
     const device::DeviceMode& GetDeviceMode() override { return current; }
     device::IDeviceLayer* GetDeviceLayer() override { return &layer; }
+    device::ZuboDevice* GetDevice() const override { return nullptr; }
     void AddDeviceCallback(render::IDeviceCallback*) override {}
     void RemoveDeviceCallback(render::IDeviceCallback*) override { ++callbacksRemoved; }
     bool lost = false;

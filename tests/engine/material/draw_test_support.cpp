@@ -4,49 +4,27 @@
 
 #include "engine/device/device_texture.h"
 #include "engine/device/zubo_device.h"
+#include "engine/material/effect_param_table_builder.h"
 #include "engine/material/material_param_set.h"
-#include "engine/render/param_table.h"
-#include "engine/render/render_effect.h"
-#include "engine/render/semantic_name_table.h"
+#include "engine/material/param_table.h"
+#include "engine/material/render_effect.h"
 #include "engine/zbimage/pixel_format.h"
 #include "tests/engine/material/technique_test_support.h"
 
 namespace zubo::render::material_test {
-namespace {
-
-uint8_t ValueType(const fx::Param& param) {
-    switch (param.kind) {
-        case fx::ParamKind::Sampler:
-            return kParamValueTexture;
-        case fx::ParamKind::Bool:
-            return kParamValueByte;
-        default:
-            // Single numbers are words, vectors, matrices and arrays blocks.
-            return param.size == 4 ? kParamValueWord : 6;
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name) {
     Effect* loaded = host.effects.CreateObj(file, nullptr, "");
     if (loaded == nullptr) {
         return nullptr;
     }
-    std::shared_ptr<fx::Effect> compiled = loaded->GetEffect();
+    std::shared_ptr<fx::Effect> compiled = loaded->GetFxEffect();
     loaded->Release();
-    ParamTable table;
-    for (uint32_t index = 1; index <= compiled->GetParamCount(); ++index) {
-        const fx::Param& param = *compiled->GetParam(index);
-        ParamItem item;
-        item.name = param.name;
-        item.effectIndex = static_cast<uint16_t>(index);
-        item.semantic = FindSemantic(param.semantic.c_str());
-        item.valueType = ValueType(param);
-        table.Add(std::move(item));
-    }
-    const uint32_t size = compiled->GetMemSize();
-    host.effects.next = new Effect(std::move(compiled), std::move(table), size);
+    ParamTable* table = EffectParamTableBuilder().Build(*compiled);
+    auto* effect = new Effect(host.effects, compiled->GetSourcePath(), 0, 0);
+    effect->SetLoaded(std::move(compiled), table);
+    effect->SetRefCount(1);
+    host.effects.next = effect;
     auto technique = std::make_unique<EffectTechnique>(host);
     if (technique->Load(file, name, nullptr, "") != 0) {
         return nullptr;
@@ -79,15 +57,10 @@ bool StandInDrawHost::PackLights(const std::vector<ILightBase*>& lights, uint32_
     return true;
 }
 
-MaterialParamSet::Own OwnParam(const char* name, uint8_t valueType, const void* data, uint32_t size, uint32_t semantic,
+MaterialParamSet::Own OwnParam(const char* name, uint32_t type, const void* data, uint32_t size, uint32_t semantic,
                                ITexture* texture) {
-    MaterialParamSet::Own own;
-    own.definition.name = name;
-    own.definition.nameHash = common::HashString(name);
-    own.definition.valueType = valueType;
-    own.definition.semantic = semantic;
-    own.value = {data, size, texture};
-    return own;
+    const uint32_t count = std::max<uint32_t>(1, size / sizeof(float));
+    return {ParamItem(name, semantic, type, count), {data, size, texture}};
 }
 
 ITexture* StandInDrawHost::GetDefaultTexture(uint32_t, uint32_t) { return &defaultTexture; }

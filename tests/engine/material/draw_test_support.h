@@ -21,8 +21,8 @@ namespace zubo::render::material_test {
 
 class StandInHost;
 
-// An effect technique of a .zfx fixture whose parameter table carries the renderer's semantic ids
-// of every parameter (by its semantic text) and the value types of its shapes.
+// An effect technique of a .zfx fixture whose parameter table is the master table the effect manager
+// builds: every parameter with its engine semantic id and value type.
 std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name);
 
 // The first count values of the technique's parameter of that name (empty without one).
@@ -129,8 +129,8 @@ public:
 };
 
 // An own parameter of a set: the definition named and typed, its value the bytes given.
-MaterialParamSet::Own OwnParam(const char* name, uint8_t valueType, const void* data, uint32_t size,
-                               uint32_t semantic = 0, ITexture* texture = nullptr);
+MaterialParamSet::Own OwnParam(const char* name, uint32_t type, const void* data, uint32_t size, uint32_t semantic = 0,
+                               ITexture* texture = nullptr);
 
 // The renderer side of the render methods; tests set the answers and read what was handed over.
 class StandInDrawHost final : public IDrawHost {

@@ -13,8 +13,8 @@
 #include "engine/render/alpha_test_pre_depth.h"
 #include "engine/render/i_post_process_target.h"
 #include "engine/render/i_technique_listener.h"
-#include "engine/render/param_table.h"
-#include "engine/render/render_effect.h"
+#include "engine/material/param_table.h"
+#include "engine/material/render_effect.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/technique_test_support.h"
@@ -77,14 +77,14 @@ TEST_F(EffectTechniqueTest, MissingEffectOrTechniqueFails) {
 TEST_F(EffectTechniqueTest, SemanticsSamplersAndFlagsOfTheFirstPass) {
     const auto technique = Load("fx/lit.zfx", "Main");
     ParamTable& table = *technique->GetParamTable();
-    const ParamItem* diffuse = table.FindByHash(common::HashString("Diffuse"));
-    const ParamItem* shadow = table.FindByHash(common::HashString("Shadow"));
+    const ParamItem* diffuse = table.GetItemByHash(common::HashString("Diffuse"));
+    const ParamItem* shadow = table.GetItemByHash(common::HashString("Shadow"));
     ASSERT_NE(diffuse, nullptr);
     EXPECT_EQ(technique->GetSemanticItem(1), diffuse);
     EXPECT_EQ(technique->GetSemanticItem(65), shadow);
     // A parameter named "ShadowAlpha" without semantic carries the shadow-alpha id.
     ASSERT_NE(technique->GetSemanticItem(108), nullptr);
-    EXPECT_EQ(technique->GetSemanticItem(108)->name, "ShadowAlpha");
+    EXPECT_STREQ(technique->GetSemanticItem(108)->GetName(), "ShadowAlpha");
     EXPECT_EQ(technique->GetUsedSemantics(), (std::vector<uint32_t>{1, 38, 65, 108, 124}));
     EXPECT_TRUE(technique->UsesTransformSemantics());
     EXPECT_TRUE(technique->UsesSunPosition());
@@ -93,11 +93,11 @@ TEST_F(EffectTechniqueTest, SemanticsSamplersAndFlagsOfTheFirstPass) {
     ASSERT_EQ(bindings.size(), 2U);
     EXPECT_EQ(bindings[0].slot, 3);
     EXPECT_EQ(bindings[0].engineBound, 0);
-    EXPECT_EQ(bindings[0].position, table.PositionOf(diffuse));
+    EXPECT_EQ(bindings[0].position, table.FindIndex(common::HashString("Diffuse")));
     EXPECT_EQ(bindings[1].slot, 5);
     EXPECT_EQ(bindings[1].engineBound, 1);
-    EXPECT_EQ(technique->GetSamplerIndex(table.PositionOf(shadow)), 5);
-    EXPECT_EQ(technique->GetSamplerIndex(table.PositionOf(table.FindByHash(common::HashString("World")))), 65535);
+    EXPECT_EQ(technique->GetSamplerIndex(table.FindIndex(common::HashString("Shadow"))), 5);
+    EXPECT_EQ(technique->GetSamplerIndex(table.FindIndex(common::HashString("World"))), 65535);
     EXPECT_TRUE(technique->IsAlphaBlend());
     EXPECT_TRUE(technique->IsDepthWrite());
     EXPECT_EQ(technique->GetPassFlag(0), 16);
@@ -109,8 +109,8 @@ TEST_F(EffectTechniqueTest, Tex0StandsInForAMissingDiffuseMap) {
     const auto technique = Load("fx/alphatest.zfx", "Main");
     const ParamItem* tex0 = technique->GetSemanticItem(1);
     ASSERT_NE(tex0, nullptr);
-    EXPECT_EQ(tex0->name, "Tex0");
-    EXPECT_EQ(tex0->semantic, 1U);
+    EXPECT_STREQ(tex0->GetName(), "Tex0");
+    EXPECT_EQ(tex0->GetSemantic(), 1U);
     EXPECT_FALSE(technique->IsAlphaBlend());
     EXPECT_FALSE(technique->IsDepthWrite());
 }
@@ -216,8 +216,8 @@ TEST_F(EffectTechniqueTest, VariantOnlyTechniqueIsLeftWithNoPasses) {
 
 TEST_F(EffectTechniqueTest, SamplersPastSixteenAreLoggedAndDropped) {
     auto* effect = host.effects.CreateObj("fx/lit.zfx", nullptr, "");
-    fx::BaseEffect& firstPass = *effect->GetEffect()->GetTechnique(1)->GetChild(1);
-    const uint32_t diffuse = effect->GetEffect()->FindParam(common::HashString("Diffuse"));
+    fx::BaseEffect& firstPass = *effect->GetFxEffect()->GetTechnique(1)->GetChild(1);
+    const uint32_t diffuse = effect->GetFxEffect()->FindParam(common::HashString("Diffuse"));
     firstPass.SetSamplerBinding(15, diffuse);
     firstPass.SetSamplerBinding(16, diffuse);
     host.effects.next = effect;

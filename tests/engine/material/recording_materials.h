@@ -115,8 +115,20 @@ public:
     explicit RecordingRenderTarget(std::string name) : texture(std::move(name)) {}
     ITexture* GetTexture() override { return &texture; }
     void SetTextureRecordFlag(bool value) override { flag = value; }
+    void SetClearColor(uint32_t argb) override { Note("SetClearColor " + std::to_string(argb)); }
+    void SetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) override {
+        Note("SetViewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+             std::to_string(height) + " " + std::to_string(minDepth) + " " + std::to_string(maxDepth));
+    }
+    void SetBackBufferViewport(bool on) override { Note("SetBackBufferViewport " + std::to_string(on)); }
+    void SetNeedPostProcess(bool on) override { Note("SetNeedPostProcess " + std::to_string(on)); }
+
+    void Note(const std::string& call) { calls.push_back(call); }
+
     RecordingTexture texture;
     bool flag = false;
+    // The calls of the render script module, "<call> <arguments>".
+    std::vector<std::string> calls;
 };
 
 // A material; as an instance it journals every call made on it.

@@ -13,6 +13,7 @@
 #include "engine/material/draw_item_states.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
+#include "engine/material/param_types.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/render_context.h"
@@ -206,7 +207,7 @@ TEST_F(RenderMethodTest, DrawWritesTheItemThenAppliesEachPassAndDraws) {
     item.GetDrawInputs().color = 0x80FF4000;
     item.SetParam(0x55);
     const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    material.own.params.push_back(OwnParam("Tint", 6, tint, sizeof tint));
+    material.own.params.push_back(OwnParam("Tint", kParamFloat4, tint, sizeof tint));
     method.Draw(item);
 
     std::vector<std::string> passes;
@@ -343,7 +344,7 @@ TEST_F(RenderMethodTest, TheDebugMethodDrawsWithTheDebugTechnique) {
     DeviceBackedTexture diffuse(device);
     otherMaterial.texture1 = &diffuse;
     const float tint[4] = {2.0f, 2.0f, 2.0f, 2.0f};
-    otherMaterial.own.params.push_back(OwnParam("Tint", 6, tint, sizeof tint));
+    otherMaterial.own.params.push_back(OwnParam("Tint", kParamFloat4, tint, sizeof tint));
     RenderContext& item = Item(otherMaterial);
     item.GetDrawInputs().debugKind = 1;
 

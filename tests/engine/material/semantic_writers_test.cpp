@@ -13,6 +13,7 @@
 #include "engine/device/device_records.h"
 #include "engine/fx/effect.h"
 #include "engine/material/effect_technique.h"
+#include "engine/material/param_types.h"
 #include "engine/material/instance_buffer.h"
 #include "engine/material/material_param_set.h"
 #include "engine/render/camera_base.h"
@@ -310,9 +311,9 @@ TEST_F(SemanticWritersTest, MaterialValuesByReferenceWinOverOwnValues) {
     const float gloss = 0.25f;
     const Matrix world = Matrix::MakeTranslation(5.0f, 5.0f, 5.0f);
     MaterialParamSet set;
-    set.params.push_back(OwnParam("Tint", 6, own, sizeof own));
-    set.params.push_back(OwnParam("Gloss", kParamValueWord, &gloss, sizeof gloss));
-    set.params.push_back(OwnParam("World", 6, world.Data(), sizeof world, 38));
+    set.params.push_back(OwnParam("Tint", kParamFloat4, own, sizeof own));
+    set.params.push_back(OwnParam("Gloss", kParamFloat, &gloss, sizeof gloss));
+    set.params.push_back(OwnParam("World", kParamMatrix, world.Data(), sizeof world, 38));
     set.references.push_back({0, common::HashString("Tint"), {referenced, sizeof referenced, nullptr}});
     technique->ApplyMaterialParams(&set, nullptr, false);
     EXPECT_EQ(Floats("Tint", 4), (std::vector<float>{9.0f, 8.0f, 7.0f, 6.0f}));
@@ -323,7 +324,7 @@ TEST_F(SemanticWritersTest, MaterialValuesByReferenceWinOverOwnValues) {
 TEST_F(SemanticWritersTest, AReferenceFindsItsDefinitionInTheFallbackSet) {
     const float value[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     MaterialParamSet fallback;
-    fallback.params.push_back(OwnParam("Override", 6, value, sizeof value));
+    fallback.params.push_back(OwnParam("Override", kParamFloat4, value, sizeof value));
     MaterialParamSet set;
     set.references.push_back({1, 0, {value, sizeof value, nullptr}});
     technique->ApplyMaterialParams(&set, &fallback, false);
@@ -333,8 +334,8 @@ TEST_F(SemanticWritersTest, AReferenceFindsItsDefinitionInTheFallbackSet) {
 TEST_F(SemanticWritersTest, ADiffuseMapWithSeparateAlphaFillsSepAlphaTex) {
     DeviceBackedTexture diffuse(device, true);
     MaterialParamSet set;
-    set.params.push_back(OwnParam("Diffuse", kParamValueTexture, nullptr, 0, 1, &diffuse));
-    set.params.push_back(OwnParam("sepAlphaTex", kParamValueTexture, nullptr, 0, 0, nullptr));
+    set.params.push_back(OwnParam("Diffuse", kParamTexture, nullptr, 0, 1, &diffuse));
+    set.params.push_back(OwnParam("sepAlphaTex", kParamTexture, nullptr, 0, 0, nullptr));
     technique->ApplyMaterialParams(&set, nullptr, false);
     EXPECT_EQ(ParamTexture(*technique, "Diffuse"), diffuse.GetDeviceTexture());
     EXPECT_EQ(ParamTexture(*technique, "sepAlphaTex"), diffuse.GetAlphaDeviceTexture())
@@ -346,13 +347,13 @@ TEST_F(SemanticWritersTest, UniformExpressionResultsReachTheEffect) {
     drawHost.effectsCarryExpressions = true;
     drawHost.scalarResults = {0.5f, 1.5f, 2.5f, 3.5f};
     MaterialParamSet set;
-    set.params.push_back(OwnParam("ScalarUniformExpressions", 6, nullptr, 0));
+    set.params.push_back(OwnParam("ScalarUniformExpressions", kParamFloat4, nullptr, 0));
     technique->ApplyMaterialParams(&set, nullptr, true);
     EXPECT_EQ(Floats("ScalarUniformExpressions", 4), drawHost.scalarResults);
 
     // Through the binding list the results written after the records ran arrive with the next draw.
     ParamMaterial material;
-    material.own.params.push_back(OwnParam("ScalarUniformExpressions", 6, nullptr, 0));
+    material.own.params.push_back(OwnParam("ScalarUniformExpressions", kParamFloat4, nullptr, 0));
     drawHost.scalarResults = {4.0f, 3.0f, 2.0f, 1.0f};
     technique->ApplyMaterial(&material);
     technique->ApplyMaterial(&material);
@@ -365,9 +366,9 @@ TEST_F(SemanticWritersTest, BindingListsAreBuiltOnceAndOwnValuesFollowTheirSourc
     ParamMaterial material;
     material.hasDefaults = true;
     const float defaultGloss = 0.75f;
-    material.defaults.params.push_back(OwnParam("Gloss", kParamValueWord, &defaultGloss, sizeof defaultGloss));
-    material.own.params.push_back(OwnParam("Tint", 6, tint, sizeof tint));
-    material.own.params.push_back(OwnParam("Diffuse", kParamValueTexture, nullptr, 0, 1, &diffuse));
+    material.defaults.params.push_back(OwnParam("Gloss", kParamFloat, &defaultGloss, sizeof defaultGloss));
+    material.own.params.push_back(OwnParam("Tint", kParamFloat4, tint, sizeof tint));
+    material.own.params.push_back(OwnParam("Diffuse", kParamTexture, nullptr, 0, 1, &diffuse));
     technique->ApplyMaterial(&material);
     ASSERT_TRUE(material.bindings.valid);
     EXPECT_EQ(material.bindings.records.size(), 4U) << "gloss, tint, the diffuse map and its separate alpha";

@@ -70,9 +70,13 @@ public:
     int inits = 0;
 };
 
-struct Target final : IRenderTarget {
+struct StageTarget final : IRenderTarget {
     ITexture* GetTexture() override { return nullptr; }
     void SetTextureRecordFlag(bool) override {}
+    void SetClearColor(uint32_t) override {}
+    void SetViewport(float, float, float, float, float, float) override {}
+    void SetBackBufferViewport(bool) override {}
+    void SetNeedPostProcess(bool) override {}
 };
 
 TEST(ShadowStageTest, SetsUpTwoBlurPassesAndAQuadForThem) {
@@ -80,8 +84,8 @@ TEST(ShadowStageTest, SetsUpTwoBlurPassesAndAQuadForThem) {
     TechniqueRenderer renderer;
     CountedTexture shadowMap;
     CountedTexture temporary;
-    Target finalTarget;
-    Target tempTarget;
+    StageTarget finalTarget;
+    StageTarget tempTarget;
     ASSERT_TRUE(ShadowStage(stage).Setup(renderer, &finalTarget, &tempTarget, &shadowMap, &temporary));
 
     ASSERT_EQ(stage.records.size(), 2U);
@@ -110,7 +114,7 @@ TEST(ShadowStageTest, AMissingTechniqueFailsBeforeTheQuad) {
     TechniqueRenderer renderer;
     renderer.refuse = "common\\pipeline\\smooth_shadow.fx::VerBlur";
     CountedTexture texture;
-    Target target;
+    StageTarget target;
     EXPECT_FALSE(ShadowStage(stage).Setup(renderer, &target, &target, &texture, &texture));
     EXPECT_EQ(stage.records.size(), 1U);
     EXPECT_EQ(stage.inits, 0);

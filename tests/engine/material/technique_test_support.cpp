@@ -11,8 +11,9 @@
 #include "engine/fx/effect_compiler.h"
 #include "engine/fx/effect_store.h"
 #include "engine/fx/pipeline_context.h"
-#include "engine/render/param_table.h"
-#include "engine/render/render_effect.h"
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
+#include "engine/material/render_effect.h"
 #include "engine/render/shader_macro.h"
 
 namespace zubo::render::material_test {
@@ -65,19 +66,22 @@ StandInEffectMgr::StandInEffectMgr(device::ZuboDevice& device, std::string root)
       context(std::make_shared<fx::PipelineContext>()) {}
 
 Effect* StandInEffectMgr::Wrap(std::shared_ptr<fx::Effect> compiled) {
-    ParamTable table;
+    ParamTable* table = ParamTable::Create();
     for (uint32_t index = 1; index <= compiled->GetParamCount(); ++index) {
         const fx::Param& param = *compiled->GetParam(index);
-        ParamItem item;
-        item.name = param.name;
-        item.effectIndex = static_cast<uint16_t>(index);
-        item.semantic = SemanticId(param.semantic);
-        item.valueType = param.kind == fx::ParamKind::Sampler ? kParamValueTexture : kParamValueWord;
-        table.Add(std::move(item));
+        const uint32_t type = param.kind == fx::ParamKind::Sampler ? kParamTexture : kParamInt;
+        const uint16_t added = table->AddParam(param.name.c_str(), SemanticId(param.semantic), type, 1);
+        if (ParamItem* item = table->GetItem(added)) {
+            item->SetEffectIndex(static_cast<uint16_t>(index));
+        }
     }
-    const uint32_t size = compiled->GetMemSize();
-    return new Effect(std::move(compiled), std::move(table), size);
+    auto* effect = new Effect(*this, compiled->GetSourcePath(), 0, 0);
+    effect->SetLoaded(std::move(compiled), table);
+    effect->SetRefCount(1);
+    return effect;
 }
+
+void StandInEffectMgr::ReleaseObj(Effect* effect) { delete effect; }
 
 Effect* StandInEffectMgr::CreateObj(const char* file, ShaderMacro* macros, const char* /*extra*/) {
     ++loads;

@@ -57,8 +57,9 @@ public:
     std::shared_ptr<fx::PipelineContext> GetPipelineContext() override { return context; }
     std::shared_ptr<fx::EffectCacheSL> GetEffectCache() override;
 
-    // A render effect over an effect made elsewhere.
-    static Effect* Wrap(std::shared_ptr<fx::Effect> compiled);
+    // A render effect over an effect made elsewhere, with one reference; deleted at its last release.
+    Effect* Wrap(std::shared_ptr<fx::Effect> compiled);
+    void ReleaseObj(Effect* effect) override;
     // CreateObj calls since construction.
     int Loads() const { return loads.load(); }
     // Handed out by the next CreateObj instead of a loaded one.

@@ -58,6 +58,16 @@ inline CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
+// The value of an XPath expression over the file, as xmllint (libxml2-utils) evaluates it.
+inline std::string XmllintXPath(const std::string& file, const std::string& expression) {
+    std::string value =
+        RunCommand(std::string(ZUBO_XMLLINT) + " --xpath '" + expression + "' '" + file + "' 2>&1").output;
+    if (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
 // Runs a Python 3 program given as text; arguments follow it.
 inline CommandResult RunPython(const std::string& program, const std::string& arguments = "") {
     TempFolder folder;

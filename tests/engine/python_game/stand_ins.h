@@ -66,6 +66,7 @@ public:
     }
     const device::DeviceMode& GetDeviceMode() override { return mode; }
     device::IDeviceLayer* GetDeviceLayer() override { return nullptr; }
+    device::ZuboDevice* GetDevice() const override { return nullptr; }
     void AddDeviceCallback(render::IDeviceCallback* callback) override { callbacks.insert(callback); }
     void RemoveDeviceCallback(render::IDeviceCallback* callback) override { callbacks.erase(callback); }
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/define_map.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/shader_macro.h"
 #include "engine/utils/bxml_format.h"
 #include "tests/support/recording_log.h"
 
@@ -59,10 +61,21 @@ TEST(MacroFilesFuzz, MutatedConstantAndValueFilesNeverCrash) {
             constants.GetPlatformValue();
             std::ofstream(pattern, std::ios::binary | std::ios::trunc) << input;
             MacroTable values;
-            if (values.LoadFromFile(pattern)) {
+            const bool fromFile = values.LoadFromFile(pattern);
+            EXPECT_EQ(MacroTable().LoadFromBuffer(input.data(), input.size()), fromFile);
+            if (fromFile) {
                 std::vector<std::string> list;
                 values.GetValues("SHADOW_QUALITY", list);
                 EXPECT_LE(list.size(), 4U) << "no more values than the entry has children";
+                // Whatever texts the file gave go through a macro set to the compiler's numbers.
+                ShaderMacro macros;
+                for (const std::string& value : list) {
+                    macros.DeclareMacro(value.c_str(), value.c_str());
+                    macros.AttachMacro(value.c_str(), input.substr(0, 64).c_str());
+                }
+                macros.GetHash();
+                fx::DefineMap map;
+                macros.ToMacroMap(map, constants);
             }
             ++runs;
         }

@@ -238,6 +238,8 @@ class RecordingExtension final : public IExtTechnique {
 public:
     uint32_t GetType() override { return 3; }
     void OnExtContext(ExtContext& context) override { told.push_back(&context); }
+    IMaterial* GetMaterial() override { return nullptr; }
+    void ResetShaderTech(const char*, const char*) override {}
     std::vector<ExtContext*> told;
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <murmurhash.h>
 
-#include <memory>
+#include <set>
 #include <string>
 
 #include "tests/support/recording_log.h"
@@ -16,10 +16,6 @@ uint32_t ReferenceHash(const std::string& text) {
     lmmh_x86_32(text.data(), static_cast<unsigned>(text.size()), 0x9747b28c, out);
     return out[0];
 }
-
-struct Releaser {
-    void operator()(ShaderMacro* macros) const { macros->Release(); }
-};
 
 TEST(ShaderMacro, DefineTextAndHashesMatchTheReferenceMurmur) {
     ShaderMacro macros;
@@ -96,7 +92,7 @@ TEST(ShaderMacro, CloneKeepsDeclaredAndAttachedOnly) {
     macros.AttachMacro("A", "2");
     macros.SetExtraMacro("E", "3");
     macros.SetUsage(12);
-    const std::unique_ptr<ShaderMacro, Releaser> copy(macros.Clone());
+    const ShaderMacroPtr copy(macros.Clone());
     EXPECT_EQ(copy->GetUsage(), 1);
     EXPECT_EQ(copy->GetHash(), ReferenceHash("\t\t#define A 2 \r\nStaticMesh"));
 }
@@ -117,6 +113,31 @@ TEST(ShaderMacro, CopyFromTakesDeclaredValuesAndMarksTheSetChanged) {
     const uint32_t after = own.GetHash();
     EXPECT_NE(after, before) << "no stale hash after a copy";
     EXPECT_EQ(after, ReferenceHash("\t\t#define A 1 \r\n\t\t#define B 4 \r\n\t\t#define E 5 \r\nStaticMesh"));
+}
+
+TEST(ShaderMacro, PooledSetsRefuseASecondRelease) {
+    zubo::testing::EngineWideLog log;
+    ShaderMacro* macros = ShaderMacro::Create();
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(macros->GetUsage(), 1);
+    EXPECT_EQ(macros->GetHash(), 0U);
+    macros->DeclareMacro("A", "1");
+    macros->Release();
+    EXPECT_EQ(log.Count("Fatal Error! invalid memory!"), 0U);
+    macros->Release();
+    EXPECT_EQ(log.Count("Fatal Error! invalid memory!"), 1U);
+
+    // The pool still hands out each slot once.
+    std::set<ShaderMacro*> live;
+    for (int index = 0; index < 8; ++index) {
+        ShaderMacro* next = ShaderMacro::Create();
+        EXPECT_TRUE(live.insert(next).second);
+        EXPECT_EQ(next->GetMacro("A"), nullptr) << "a fresh set";
+    }
+    for (ShaderMacro* next : live) {
+        next->Release();
+    }
+    EXPECT_EQ(log.Count("Fatal Error! invalid memory!"), 1U);
 }
 
 }  // namespace

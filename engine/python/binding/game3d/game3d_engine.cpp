@@ -19,13 +19,7 @@ char g_documentsSuffix[kDocumentsSuffixSize] = "\\Documents";
 
 }  // namespace
 
-void* RequireInterface(ScriptInterface which) {
-    void* found = GetScriptInterface(which);
-    if (found == nullptr) {
-        PyErr_Format(PyExc_RuntimeError, "%s is not available", ScriptInterfaceName(which));
-    }
-    return found;
-}
+void* RequireInterface(ScriptInterface which) { return RequireScriptInterface(which); }
 
 game::IGame* RequireGame() { return Require<game::IGame>(ScriptInterface::kGame); }
 

@@ -182,7 +182,7 @@ public:
     int32_t releases = 0;
 };
 
-class TextureRecordingRenderer final : public zubo::testing::NullRenderer {
+class TextureRecordingRenderer : public zubo::testing::NullRenderer {
 public:
     RecordingScriptTexture& NewTexture(const std::string& textureName) {
         return textures.emplace_back(journal, textureName);

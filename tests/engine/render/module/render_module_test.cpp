@@ -4,9 +4,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/device/i_d3d_device.h"
 #include "engine/game/engine_interfaces.h"
@@ -18,6 +22,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/macro_const_table.h"
+#include "engine/render/macro_table.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_render_manager.h"
@@ -80,43 +85,103 @@ TEST(RenderModule, HandsTheVertexDataAndTextureManagersToTheRenderer) {
     ClearEngineInterfaces();
 }
 
+// A real resource folder reached through the resource file system; removed at the end.
+class ResourceFolder {
+public:
+    ResourceFolder() {
+        char pattern[] = "/tmp/zubo_render_resources_XXXXXX";
+        folder = mkdtemp(pattern);
+        std::filesystem::create_directories(folder + "/res");
+        std::string work = folder;
+        std::replace(work.begin(), work.end(), '/', '\\');
+        const std::string config =
+            "<zubo><filesystems><filesystem name='res'><loader name='discrete' opener='os' "
+            "root='%WORK_DIR%\\res' depth='0'/></filesystem></filesystems></zubo>";
+        utils::XmlDocHandle document;
+        EXPECT_TRUE(document.LoadBuffer(config.data(), config.size()));
+        game::GameFileSystems::Build(document, {work, work}, "");
+        files = std::make_unique<game::ResFileSystem>(game::FileSystem::Res());
+    }
+    ~ResourceFolder() { std::filesystem::remove_all(folder); }
+
+    void Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = folder + "/res/" + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    game::IResFileSystem& Files() const { return *files; }
+
+private:
+    std::string folder;
+    std::unique_ptr<game::ResFileSystem> files;
+};
+
 // The quality document is read through the resource file system, from a real folder.
 TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {
-    char pattern[] = "/tmp/zubo_render_quality_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    std::filesystem::create_directories(folder + "/res/render_quality_setting");
-    std::ofstream(folder + "/res/render_quality_setting/render_quality_setting.xml")
-        << "<quality><low><SHADOW value='2'/></low><RenderStageHint><ALPHA render_stage_hint='3'/></RenderStageHint>"
-           "</quality>";
-    std::string work = folder;
-    std::replace(work.begin(), work.end(), '/', '\\');
-    const std::string config =
-        "<zubo><filesystems><filesystem name='res'><loader name='discrete' opener='os' "
-        "root='%WORK_DIR%\\res' depth='0'/></filesystem></filesystems></zubo>";
-    utils::XmlDocHandle document;
-    ASSERT_TRUE(document.LoadBuffer(config.data(), config.size()));
-    game::GameFileSystems::Build(document, {work, work}, "");
-    game::ResFileSystem files(game::FileSystem::Res());
-
+    ResourceFolder resources;
+    resources.Write("render_quality_setting/render_quality_setting.xml",
+                    "<quality><low><SHADOW value='2'/></low><RenderStageHint><ALPHA render_stage_hint='3'/>"
+                    "</RenderStageHint></quality>");
     DeviceOwnerSettings settings;
     D3DDevice owner(settings, std::make_unique<DeviceBackEnds>());
     RenderTargetMgr targets(owner);
     Renderer renderer(owner, targets);
-    LoadQualityDocument(files, renderer);
+    LoadQualityDocument(resources.Files(), renderer);
     EXPECT_EQ(renderer.GetQualityTables().GetQualityTable(0), (QualityTables::Table{{"SHADOW", 2}}));
     EXPECT_EQ(renderer.GetQualityTables().GetRenderStageHints(), (QualityTables::Table{{"ALPHA", 3}}));
 
     // The macro constants come from the same resources; a missing file is reported and read again later.
     zubo::testing::EngineWideLog log;
-    LoadMacroConstDocument(files);
+    LoadMacroConstDocument(resources.Files());
     EXPECT_EQ(log.Count("[shader] ------- missing common\\shader\\macro_const.xml ----------"), 1U);
     EXPECT_EQ(MacroConstTable::Instance().GetPlatformValue(), MacroConstTable::kAbsent);
-    std::filesystem::create_directories(folder + "/res/common/shader");
-    std::ofstream(folder + "/res/common/shader/macro_const.xml")
-        << "<c><Macros><m Name='PLATFORM_WIN32' Value='4'/></Macros></c>";
-    LoadMacroConstDocument(files);
+    resources.Write("common/shader/macro_const.xml", "<c><Macros><m Name='PLATFORM_WIN32' Value='4'/></Macros></c>");
+    LoadMacroConstDocument(resources.Files());
     EXPECT_EQ(MacroConstTable::Instance().GetPlatformValue(), 4U);
-    std::filesystem::remove_all(folder);
+}
+
+std::string FixtureText(const char* name) {
+    std::ifstream in(std::string(ZUBO_RENDER_FIXTURES) + "/macros/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The macro value table comes from the resource that the configuration names, when it names one.
+TEST(RenderModule, ReadsTheMacroValueFileTheConfigurationNames) {
+    ResourceFolder resources;
+    zubo::testing::EngineWideLog log;
+    MacroTable& table = MacroTable::Instance();
+    ASSERT_TRUE(table.LoadFromMap({{"KEPT", {"1"}}}));
+    std::vector<std::string> values;
+    for (const char* text : {"<zubo/>", "<zubo><render MacroDefIni=''/></zubo>"}) {
+        utils::XmlDocHandle config;
+        ASSERT_TRUE(config.LoadBuffer(text, std::strlen(text)));
+        LoadMacroValueDocument(resources.Files(), &config);
+        EXPECT_EQ(table.GetValues("KEPT", values), 1) << "nothing read: " << text;
+    }
+    LoadMacroValueDocument(resources.Files(), nullptr);
+    EXPECT_EQ(table.GetValues("KEPT", values), 1) << "nothing read without a configuration";
+    EXPECT_EQ(log.Count("macro definitions"), 0U);
+
+    constexpr char kNamed[] = "<zubo><render MacroDefIni='common\\shader\\macro_def.xml'/></zubo>";
+    utils::XmlDocHandle config;
+    ASSERT_TRUE(config.LoadBuffer(kNamed, sizeof(kNamed) - 1));
+    LoadMacroValueDocument(resources.Files(), &config);
+    EXPECT_EQ(log.Count("[shader] Failed to read macro definitions common\\shader\\macro_def.xml!"), 1U);
+    EXPECT_EQ(table.GetValues("KEPT", values), 1) << "a missing file changes nothing";
+
+    resources.Write("common/shader/macro_def.xml", "");
+    LoadMacroValueDocument(resources.Files(), &config);
+    EXPECT_EQ(log.Count("[shader] Failed to read macro definitions"), 2U);
+    EXPECT_EQ(table.GetValues("KEPT", values), -1) << "an unreadable file leaves the table empty";
+
+    resources.Write("common/shader/macro_def.xml", FixtureText("macro_values.xml"));
+    LoadMacroValueDocument(resources.Files(), &config);
+    EXPECT_EQ(log.Count("[shader] Failed to read macro definitions"), 2U);
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_EQ(table.GetValues("SHADOW_QUALITY", values), 3);
+    EXPECT_EQ(values, (std::vector<std::string>{"HIGH", "LOW", "MEDIUM"}));
+    ASSERT_TRUE(table.LoadFromMap({}));
 }
 
 }  // namespace

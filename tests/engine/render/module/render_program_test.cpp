@@ -45,7 +45,7 @@ std::filesystem::path PrepareSample() {
     const std::string render = "UseD3D9='False'";
     config.replace(config.find(render), render.size(), render + " EnableRenderThread='True'");
     WriteFile(folder / "zubo.xml", config);
-    WriteFile(folder / "script" / "render.py",
+    WriteFile(folder / "script" / "frame_counter.py",
               "import game3d\n"
               "frames = 0\n"
               "def logic():\n"

@@ -70,7 +70,9 @@ public:
     int32_t GetModelDrawCalls() override { return 0; }
     int32_t GetModelPrimitives() override { return 0; }
     int32_t GetFxDrawCalls() override { return 0; }
-    void SetCapture(int32_t, int32_t, int32_t) override {}
+    void SetCapture(int32_t start, int32_t interval, int32_t count) override {
+        Note("capture " + std::to_string(start) + " " + std::to_string(interval) + " " + std::to_string(count));
+    }
     int32_t GetFrameLoopCounter() override { return 0; }
     int32_t GetFrameCount() override { return frameCount; }
     int32_t GetRenderFrameCount() override { return renderFrameCount; }

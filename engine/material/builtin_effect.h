@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zubo::render {
+
+// The source of the effect that names beginning with "<" stand for: one technique "TNoShader" that
+// draws "Tex0" through the common shaders.
+const char* BuiltinEffectText();
+
+}  // namespace zubo::render

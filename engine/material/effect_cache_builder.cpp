@@ -1,0 +1,139 @@
+#include "engine/material/effect_cache_builder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/fx/annotation.h"
+#include "engine/fx/effect.h"
+#include "engine/fx/param.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_res_file_system.h"
+#include "engine/material/effect_cache_identity.h"
+#include "engine/material/effect_mgr.h"
+#include "engine/material/render_effect.h"
+#include "engine/material/supported_macros.h"
+#include "engine/render/macro_table.h"
+#include "engine/render/shader_macro.h"
+#include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/paths.h"
+
+namespace zubo::render {
+namespace {
+
+std::string SupportedMacrosText(const fx::Effect& compiled) {
+    const fx::Param* global = compiled.GetParam(compiled.FindParam(common::HashString("GlobalParameter")));
+    if (global == nullptr || global->annotation == nullptr) {
+        return {};
+    }
+    const fx::Param* entry = global->annotation->Get(global->annotation->Find("SasSuportedMacros"));
+    return entry != nullptr && entry->kind == fx::ParamKind::String ? entry->text : std::string();
+}
+
+struct Combination {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> values;
+};
+
+// Depth first, macro by macro in declared order, value by value; a macro without values gives none.
+void WalkCombinations(const Combination& combination, size_t macro, ShaderMacro& macros,
+                      const std::function<void()>& atLeaf) {
+    if (macro == combination.names.size()) {
+        atLeaf();
+        return;
+    }
+    for (const std::string& value : combination.values[macro]) {
+        macros.SetMacro(combination.names[macro].c_str(), value.c_str());
+        WalkCombinations(combination, macro + 1, macros, atLeaf);
+    }
+}
+
+}  // namespace
+
+bool EffectCacheBuilder::BuildCache(const char* folder, const char* listFile, int32_t mode) {
+    EffectCacheIdentity& identity = EffectCacheIdentity::Instance();
+    const std::string identityPath = std::string(folder) + "//" + "cache_identity";
+    if (mode == 0 || mode == 1) {
+        if (!identity.ReadList(listFile)) {
+            return false;
+        }
+        identity.CheckDepends();
+    }
+    Results results;
+    int32_t number = 1;
+    for (const std::string& file : identity.GetEffectFiles()) {
+        if (mode == 0 || mode == number) {
+            CreateAllEffect(file.c_str(), results);
+        }
+        ++number;
+    }
+    std::string resolved = folder;
+    if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
+        files->MakeAbsolute(resolved, folder);
+    }
+    common::CreateDirectories(resolved);
+    if (!identity.WriteIdentity(identityPath.c_str(), results)) {
+        return false;
+    }
+    effects.SetIdentityWritten(true);
+    return true;
+}
+
+void EffectCacheBuilder::CreateAllEffect(const char* effectFile, Results& results) {
+    const auto start = std::chrono::steady_clock::now();
+    Effect* base = effects.CreateObj(effectFile, nullptr, std::shared_ptr<fx::PipelineContext>());
+    if (base == nullptr) {
+        common::LogError("CreateAllEffect error %s", effectFile);
+        return;
+    }
+    results.push_back(base->GetCacheIds());
+    ShaderMacro macros;
+    AddSupportedMacros(SupportedMacrosText(*base->GetFxEffect()), macros);
+    ShaderMacro::Pairs declared;
+    macros.GetMacroPairs(declared);
+    declared.pop_back();  // the usage pair
+    Combination combination;
+    uint64_t estimate = 1;
+    for (const auto& [name, value] : declared) {
+        std::vector<std::string> values;
+        if (MacroTable::Instance().GetValues(name.c_str(), values) < 0) {
+            common::LogWarning("CreateAllEffect %s, macro :%s，has no validate value", effectFile, name.c_str());
+        }
+        estimate = std::min<uint64_t>(estimate * values.size(), std::numeric_limits<int32_t>::max());
+        combination.names.push_back(name);
+        combination.values.push_back(std::move(values));
+    }
+    common::LogMessage(0, "---------------------create all effect info----------------------");
+    common::LogMessage(0, "Creating all effect %s, estimated num: %d", effectFile, static_cast<int32_t>(estimate));
+    int32_t created = 0;
+    WalkCombinations(combination, 0, macros, [&] {
+        if (Effect* variant = effects.CreateObj(effectFile, &macros, std::shared_ptr<fx::PipelineContext>())) {
+            results.push_back(variant->GetCacheIds());
+            variant->Release();
+            ++created;
+        }
+    });
+    common::LogMessage(0, "createalleffect(%s), total num :%d", effectFile, created);
+    base->Release();
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    common::LogMessage(0, "total time cast: %.2f ms", elapsed.count());
+}
+
+bool EffectCacheBuilder::SaveCacheList(const char* path) {
+    if (!effects.GetKeepEffects() || !effects.IsIdentityWritten()) {
+        return false;
+    }
+    EffectCacheIdentity& identity = EffectCacheIdentity::Instance();
+    std::set<uint32_t> fileHashes;
+    for (const std::string& file : identity.GetEffectFiles()) {
+        fileHashes.insert(common::HashStdString(effects.ResolveName(file.c_str())));
+    }
+    return identity.WriteCacheList(path, fileHashes, effects.GetHeldEffects());
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,12 @@
+#include "engine/python/binding/render/render_services.h"
+
+#include "engine/python/script_interfaces.h"
+#include "engine/render/i_renderer.h"
+
+namespace zubo::python::render_module {
+
+render::IRenderer* RequireRenderer() {
+    return static_cast<render::IRenderer*>(RequireScriptInterface(ScriptInterface::kRenderer));
+}
+
+}  // namespace zubo::python::render_module

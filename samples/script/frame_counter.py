@@ -1,0 +1,11 @@
+# The sample's logic frame function: it counts the frames and says so now and then, so the log
+# shows frames reaching the script. init hands it to the engine's render module.
+
+frames = 0
+
+
+def logic():
+    global frames
+    frames += 1
+    if frames == 1 or frames % 300 == 0:
+        print 'sample: frame %d' % frames
