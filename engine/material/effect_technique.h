@@ -5,9 +5,12 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/material/technique.h"
+#include "engine/math3d/matrix4.h"
 #include "engine/render/i_effect_mgr.h"
 
 namespace zubo::fx {
@@ -18,8 +21,20 @@ class BaseEffect;
 namespace zubo::render {
 
 class Effect;
+class ICameraBase;
+class ILightBase;
+class IMaterial;
+class ISceneContext;
 class ITechniqueHost;
+class ITexture;
+class MaterialParamSet;
+struct MaterialBinding;
+struct MaterialBindingList;
+class PerFrameSemanticEntry;
+struct InstanceBuffer;
+struct MaterialParam;
 class ParamItem;
+struct VolumeProbeSet;
 
 // The technique that draws with a compiled effect: it picks one technique of the effect (or a
 // variant of it), indexes the parameters by engine semantic, binds texture parameters to sampler
@@ -79,6 +94,52 @@ public:
     const std::shared_ptr<fx::Effect>& GetEffect() const { return compiled; }
     uint32_t GetFrameStamp() const { return frameStamp; }
 
+    // What a draw hands the transform semantics: the world matrices and the sub-mesh bounds words.
+    struct TransformRecord {
+        const float* world = nullptr;
+        const float* previousWorld = nullptr;
+        std::array<uint32_t, 4> submeshBounds{};
+    };
+    using TextureList = std::vector<std::pair<uint32_t, ITexture*>>;
+    using LightList = std::vector<ILightBase*>;
+
+    // Semantic writers. Each writes only the semantics the effect declares, clamped to the
+    // parameter's buffer; a renderer value is written only while a draw host is installed.
+    void SetTexTransform(const float* matrix);
+    void SetSkinBones(const float* vectors, uint32_t count);
+    void SetSHAttribute(const float* vectors, uint32_t count);
+    void SetDynamicGi(const std::array<std::array<float, 3>, 6>& colors);
+    void SetTodProbeGI(const uint8_t* data, uint32_t size);
+    void SetShadowAlpha(ISceneContext* context);
+    void SetBrightness(ISceneContext* context);
+    void SetVolumetricFog(ITexture* backDepth, uint32_t color, uint32_t density);
+    void SetInstanceData(const InstanceBuffer& buffer, uint32_t first, uint32_t count);
+    void SetShadowLightAttr(const LightList& lights, uint32_t count);
+    void SetLightArrays(const LightList& lights, uint32_t count);
+    void SetLightSemantics(const LightList& lights);
+    // Null view or view-projection leaves out the products that need it.
+    void SetTransformSemantics(const TransformRecord& record, const Matrix* view, const Matrix* viewProjection);
+    void SetCameraSemanticList(ICameraBase* camera, bool current, float w, const uint32_t* ids, uint32_t count);
+    void SetCameraSemantics(ICameraBase* camera, bool current, float w);
+    void SetCameraMatrixSemantics(ICameraBase* camera, bool current);
+    void SetCameraPosition(ICameraBase* camera, bool current, float w);
+    void SetSunPosition(const Matrix& view, const Matrix& viewProjection);
+    void SetViewSemantics();
+    // The values are rewritten once per device frame and scene context.
+    void SetFrameSemantics(ISceneContext* context);
+    void SetVolumeProbes(const VolumeProbeSet* volume);
+    void SetTextureByIndex(uint32_t index, ITexture* texture);
+    void SetFloatSemantic(uint32_t id, float value, bool force);
+    void SetVectorSemantic(uint32_t id, const float* data);
+    void SetTextureSemantic(uint32_t id, ITexture* texture, bool force);
+    void ApplyPerFrameSemantic(const PerFrameSemanticEntry& entry);
+    void ApplyPerFrameSemantics();
+    void ApplyMaterialParams(MaterialParamSet* set, MaterialParamSet* fallback, bool evaluate);
+    void ApplyMaterial(IMaterial* material);
+    void BindUnsampledTextures(const TextureList& textures);
+    // The compiled index written, or 0.
+    uint32_t SetMaterialParamValue(const ParamItem& definition, const MaterialParam& value, uint32_t index);
+
 protected:
     void OnKeptUnreferenced() override;
 
@@ -94,6 +155,25 @@ private:
     void IndexSemantics();
     void SetupSamplers();
     fx::BaseEffect* SelectedTechnique() const;
+    // The parameter's value buffer and byte size; null without one.
+    void* ItemBuffer(const ParamItem* item, uint32_t* size) const;
+    // Copies at most min(bytes, cap, buffer size); false when nothing was written.
+    bool WriteItem(const ParamItem* item, const void* data, uint32_t bytes, uint32_t cap = ~0U);
+    bool WriteSemantic(uint32_t semantic, const void* data, uint32_t bytes, uint32_t cap = ~0U) {
+        return WriteItem(GetSemanticItem(semantic), data, bytes, cap);
+    }
+    // The texture's device texture, or the renderer's null texture for none.
+    void SetItemTexture(const ParamItem* item, ITexture* texture);
+    void SetSemanticTexture(uint32_t semantic, ITexture* texture) {
+        SetItemTexture(GetSemanticItem(semantic), texture);
+    }
+    void WriteFrameValues(ISceneContext* context);
+    // The "sepAlphaTex" parameter, or null.
+    ParamItem* SeparateAlphaItem() const;
+    // Evaluates the set's uniform expressions when asked, then hands its curves to the effect.
+    void FinishMaterialSet(MaterialParamSet& set, bool evaluate);
+    void BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source);
+    void RunBinding(const MaterialBinding& record);
 
     ITechniqueHost& host;
     Effect* renderEffect = nullptr;
@@ -112,6 +192,11 @@ private:
     std::vector<SamplerBinding> samplerBindings;
     std::vector<uint32_t> usedSemantics;
     uint32_t frameStamp = 0;
+    ISceneContext* frameContext = nullptr;
+    std::array<ParamItem*, kSemanticCount> overrideTable{};
+    std::unordered_set<uint16_t> materialIndexMap;
+    // Read from the renderer on first use.
+    uint32_t maxPointLights = ~0U;
 };
 
 }  // namespace zubo::render

@@ -46,6 +46,7 @@ void RenderContext::Reset() {
     ReleaseReferences();
     overrides = nullptr;
     geometry.Reset();
+    drawInputs = DrawInputs{};
 }
 
 void RenderContext::SetMaterial(IMaterial* value) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/draw_inputs.h"
 #include "engine/render/render_geometry.h"
 #include "engine/render/render_state_cache.h"
 
@@ -46,7 +47,7 @@ public:
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
 
-    // Drops material, technique and overrides; resets the geometry.
+    // Drops material, technique and overrides; resets the geometry and the draw inputs.
     virtual void Reset();
 
     void SetMaterial(IMaterial* value);
@@ -57,6 +58,8 @@ public:
 
     RenderGeometry& GetGeometry() { return geometry; }
     const RenderGeometry& GetGeometry() const { return geometry; }
+    DrawInputs& GetDrawInputs() { return drawInputs; }
+    const DrawInputs& GetDrawInputs() const { return drawInputs; }
 
     // The current matrix becomes the previous one.
     void SetWorldMatrix(const float* matrix);
@@ -114,6 +117,7 @@ private:
     void StoreRasterStates();
 
     RenderGeometry geometry;
+    DrawInputs drawInputs;
     Matrix worldMatrix;
     Matrix previousWorldMatrix;
     uint32_t param = 0;

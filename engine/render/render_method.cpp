@@ -1,6 +1,5 @@
 #include "engine/render/render_method.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/render/render_context.h"
@@ -26,13 +25,10 @@ void RenderMethod::Install(uint32_t index, RenderMethod* method) {
 RenderMethodEffect* RenderMethodEffect::GetEffect() { return dynamic_cast<RenderMethodEffect*>(Get(kEffect)); }
 
 void RenderMethodEffect::DrawQueues(const QueueMap& queues, uint32_t first, uint32_t end) {
-    for (auto it = queues.lower_bound(static_cast<uint8_t>(std::min<uint32_t>(first, 0xFF)));
-         it != queues.end() && it->first >= first && it->first < end; ++it) {
-        for (const RenderContextCommand& entry : it->second) {
-            entry.context->SetParam(entry.param);
-            DrawItem(*entry.context, {entry.passes.data(), entry.passes.size()});
-        }
-    }
+    ForEachEntry(queues, first, end, [this](uint8_t, const RenderContextCommand& entry) {
+        entry.context->SetParam(entry.param);
+        DrawItem(*entry.context, {entry.passes.data(), entry.passes.size()});
+    });
 }
 
 }  // namespace zubo::render

@@ -10,10 +10,11 @@ namespace zubo::render {
 class RenderContext;
 
 // A way of drawing draw items. Index 0 is the effect render method through which every render step
-// draws; the materials library installs it.
+// draws, index 1 the debug-shader method; the materials library installs them.
 class RenderMethod {
 public:
     static constexpr uint32_t kEffect = 0;
+    static constexpr uint32_t kDebugShader = 1;
     static constexpr uint32_t kCount = 4;
 
     virtual ~RenderMethod() = default;
@@ -38,7 +39,24 @@ public:
 
     // Every queue whose key k satisfies first <= k < end, in ascending key order, every entry in
     // order: the entry's parameter goes to its item, then the item is drawn with the entry's passes.
-    void DrawQueues(const QueueMap& queues, uint32_t first, uint32_t end);
+    // Implementations may carry state from entry to entry to skip repeated work.
+    virtual void DrawQueues(const QueueMap& queues, uint32_t first, uint32_t end);
+
+    // Calls visit for every entry of the queues first <= k < end, in the order DrawQueues draws them.
+    template <typename Visit>
+    static void ForEachEntry(const QueueMap& queues, uint32_t first, uint32_t end, Visit&& visit);
 };
+
+template <typename Visit>
+void RenderMethodEffect::ForEachEntry(const QueueMap& queues, uint32_t first, uint32_t end, Visit&& visit) {
+    if (first >= end || first > 0xFF) {
+        return;
+    }
+    for (auto it = queues.lower_bound(static_cast<uint8_t>(first)); it != queues.end() && it->first < end; ++it) {
+        for (const RenderContextCommand& entry : it->second) {
+            visit(it->first, entry);
+        }
+    }
+}
 
 }  // namespace zubo::render
