@@ -18,8 +18,6 @@ namespace {
 constexpr int kReportedRefreshRate = 30;
 constexpr int kReportedPixelDepth = 32;
 
-render::IRenderer* RequireRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
-
 // The device; null with RuntimeError when there is none yet.
 device::ZuboDevice* RequireDevice() {
     auto* owner = RequireScriptInterface<device::ID3DDevice>(ScriptInterface::kD3DDevice);

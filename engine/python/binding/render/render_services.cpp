@@ -5,8 +5,6 @@
 
 namespace zubo::python::render_module {
 
-render::IRenderer* RequireRenderer() {
-    return static_cast<render::IRenderer*>(RequireScriptInterface(ScriptInterface::kRenderer));
-}
+render::IRenderer* RequireRenderer() { return RequireScriptInterface<render::IRenderer>(ScriptInterface::kRenderer); }
 
 }  // namespace zubo::python::render_module

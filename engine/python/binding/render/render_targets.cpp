@@ -261,7 +261,7 @@ PyObject* InvalidateFbo(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "")) {
         return nullptr;
     }
-    auto* owner = static_cast<device::ID3DDevice*>(RequireScriptInterface(ScriptInterface::kD3DDevice));
+    auto* owner = RequireScriptInterface<device::ID3DDevice>(ScriptInterface::kD3DDevice);
     if (owner == nullptr) {
         return nullptr;
     }
@@ -278,7 +278,7 @@ PyObject* SetCapture(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "iii", &start, &interval, &count)) {
         return nullptr;
     }
-    auto* game = static_cast<game::IGame*>(RequireScriptInterface(ScriptInterface::kGame));
+    auto* game = RequireScriptInterface<game::IGame>(ScriptInterface::kGame);
     if (game == nullptr) {
         return nullptr;
     }
