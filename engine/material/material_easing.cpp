@@ -11,14 +11,11 @@ constexpr curve::EasingConstants kMaterialEasing{
     .elasticAmplitude = 0.001,
 };
 
-bool InTable(int32_t type) { return type >= 0 && type < kMaterialEasingTypeCount; }
+bool InTable(int32_t type) { return type >= 0 && static_cast<uint32_t>(type) < curve::kEasingModeCount; }
 
 }  // namespace
 
 double MaterialEase(int32_t type, double t, double begin, double change, double duration) {
-    if (!InTable(type)) {
-        return 0.0;
-    }
     return curve::Ease(type, t, begin, change, duration, kMaterialEasing);
 }
 

@@ -5,7 +5,6 @@
 namespace zubo::render {
 
 // Easing types 0 to 40 name the easing table; any other type makes a key's segment a cubic Bézier.
-inline constexpr int32_t kMaterialEasingTypeCount = 41;
 
 // Easing function `type` at elapsed time t from begin by change over duration, with the constants
 // material curves use (exponential "in" offset 0.001, elastic period 3 × duration and amplitude

@@ -151,35 +151,28 @@ void MaterialTexTrans::SetUTime(float ms) { ApplyTime(ms, settings.uSpeed, uCloc
 
 void MaterialTexTrans::SetVTime(float ms) { ApplyTime(ms, settings.vSpeed, vClock, settings.vRate); }
 
-void MaterialTexTrans::SetULoop(bool loop) {
-    uClock.SetLoop(loop);
+void MaterialTexTrans::ApplyLoop(bool loop, utils::TimeLine& clock, float& endOffset) {
+    clock.SetLoop(loop);
     if (loop) {
-        settings.uEndOffset = std::numeric_limits<float>::max();
+        endOffset = std::numeric_limits<float>::max();
     }
 }
 
-void MaterialTexTrans::SetVLoop(bool loop) {
-    vClock.SetLoop(loop);
-    if (loop) {
-        settings.vEndOffset = std::numeric_limits<float>::max();
-    }
-}
-
-bool MaterialTexTrans::SeekU(float ms) {
-    if (uClock.Looping() || !(ms >= 0.0f && ms <= uClock.Length()) || settings.uSpeed == 0.0f) {
+bool MaterialTexTrans::SeekClock(float ms, float speed, utils::TimeLine& clock) {
+    if (clock.Looping() || !(ms >= 0.0f && ms <= clock.Length()) || speed == 0.0f) {
         return false;
     }
-    uClock.SetTime(ms);
+    clock.SetTime(ms);
     return true;
 }
 
-bool MaterialTexTrans::SeekV(float ms) {
-    if (vClock.Looping() || !(ms >= 0.0f && ms <= vClock.Length()) || settings.vSpeed == 0.0f) {
-        return false;
-    }
-    vClock.SetTime(ms);
-    return true;
-}
+void MaterialTexTrans::SetULoop(bool loop) { ApplyLoop(loop, uClock, settings.uEndOffset); }
+
+void MaterialTexTrans::SetVLoop(bool loop) { ApplyLoop(loop, vClock, settings.vEndOffset); }
+
+bool MaterialTexTrans::SeekU(float ms) { return SeekClock(ms, settings.uSpeed, uClock); }
+
+bool MaterialTexTrans::SeekV(float ms) { return SeekClock(ms, settings.vSpeed, vClock); }
 
 void MaterialTexTrans::Restart() {
     for (auto [clock, autoPlay] : {std::pair{&uClock, settings.uAutoPlay}, std::pair{&vClock, settings.vAutoPlay}}) {

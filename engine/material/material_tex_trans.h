@@ -129,6 +129,11 @@ private:
     // The clock's speed and the rate of one length per clock length, in the speed's direction.
     static void ApplySpeed(float speed, utils::TimeLine& clock, float& rate);
     static void ApplyTime(float ms, float speed, utils::TimeLine& clock, float& rate);
+    // A looping clock has no end offset.
+    static void ApplyLoop(bool loop, utils::TimeLine& clock, float& endOffset);
+    // Sets the time of a clock that does not loop and has a speed, to ms within its length; false
+    // otherwise.
+    static bool SeekClock(float ms, float speed, utils::TimeLine& clock);
     static void CopyClock(utils::TimeLine& clock, const utils::TimeLine& from, bool takeTime);
     // The derived flags and address modes.
     void Recompute();

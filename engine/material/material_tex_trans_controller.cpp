@@ -88,60 +88,42 @@ bool MaterialTexTransController::SetScale(uint32_t stage, float u, float v) {
     return ChangeStage(stage, [u, v](MaterialTexTrans& s) { s.SetScale(u, v); });
 }
 
-bool MaterialTexTransController::GetOffset(uint32_t stage, float& u, float& v) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        s->GetOffset(u, v);
+template <typename Look>
+bool MaterialTexTransController::ReadStage(uint32_t index, Look look) const {
+    const MaterialTexTrans* stage = Stage(index);
+    if (stage == nullptr) {
+        return false;
     }
-    return s != nullptr;
+    look(*stage);
+    return true;
+}
+
+bool MaterialTexTransController::GetOffset(uint32_t stage, float& u, float& v) const {
+    return ReadStage(stage, [&u, &v](const MaterialTexTrans& s) { s.GetOffset(u, v); });
 }
 
 bool MaterialTexTransController::GetUSpeed(uint32_t stage, float& speed) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        speed = s->GetUSpeed();
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&speed](const MaterialTexTrans& s) { speed = s.GetUSpeed(); });
 }
 
 bool MaterialTexTransController::GetVSpeed(uint32_t stage, float& speed) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        speed = s->GetVSpeed();
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&speed](const MaterialTexTrans& s) { speed = s.GetVSpeed(); });
 }
 
 bool MaterialTexTransController::GetRotateSpeed(uint32_t stage, float& speed) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        speed = s->GetRotateSpeed();
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&speed](const MaterialTexTrans& s) { speed = s.GetRotateSpeed(); });
 }
 
 bool MaterialTexTransController::GetRotation(uint32_t stage, float& angle, float center[2]) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        s->GetRotation(angle, center);
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&angle, center](const MaterialTexTrans& s) { s.GetRotation(angle, center); });
 }
 
 bool MaterialTexTransController::GetMirrorRepeat(uint32_t stage, uint8_t& bits) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        bits = s->GetMirrorRepeat();
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&bits](const MaterialTexTrans& s) { bits = s.GetMirrorRepeat(); });
 }
 
 bool MaterialTexTransController::GetScale(uint32_t stage, float& u, float& v) const {
-    const MaterialTexTrans* s = Stage(stage);
-    if (s != nullptr) {
-        s->GetScale(u, v);
-    }
-    return s != nullptr;
+    return ReadStage(stage, [&u, &v](const MaterialTexTrans& s) { s.GetScale(u, v); });
 }
 
 void MaterialTexTransController::RebuildActiveList() {

@@ -64,6 +64,9 @@ private:
     // Runs the change on an existing stage and marks the controller changed.
     template <typename Change>
     bool ChangeStage(uint32_t index, Change change);
+    // Hands an existing stage to the look; false without one.
+    template <typename Look>
+    bool ReadStage(uint32_t index, Look look) const;
     void RebuildActiveList();
 
     IAnimatedListHook* hook;
