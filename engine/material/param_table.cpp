@@ -36,6 +36,16 @@ RefPtr<Vespra::CurveAnimation> CopyAnimation(const RefPtr<Vespra::CurveAnimation
     return copy;
 }
 
+// The texture reference a value holds; false (out untouched) when there is none.
+bool HeldTexture(const ParamValue* source, IVirtualTexture*& out) {
+    IVirtualTexture* reference = source != nullptr ? source->GetTextureReference() : nullptr;
+    if (reference == nullptr) {
+        return false;
+    }
+    out = reference;
+    return true;
+}
+
 }  // namespace
 
 ParamTable* ParamTable::Create() { return TablePool::Instance().New(); }
@@ -139,7 +149,9 @@ ParamValue* ParamTable::FindValue(uint32_t hash) { return GetValue(FindIndex(has
 
 const ParamValue* ParamTable::FindValue(uint32_t hash) const { return GetValue(FindIndex(hash)); }
 
-RuntimeParamValue* ParamTable::FindBoundValue(uint32_t hash) {
+RuntimeParamValue* ParamTable::FindBoundValue(uint32_t hash) { return BoundValueOf(hash); }
+
+RuntimeParamValue* ParamTable::BoundValueOf(uint32_t hash) const {
     for (RuntimeParamValue* value : boundValues) {
         if (value->GetNameHash() == hash) {
             return value;
@@ -317,24 +329,10 @@ bool ParamTable::GetTextureId(uint32_t hash, uint32_t& out) {
 }
 
 bool ParamTable::GetTextureBySemantic(uint32_t semantic, IVirtualTexture*& out) {
-    const ParamValue* source = ValueBySemantic(semantic);
-    IVirtualTexture* reference = source != nullptr ? source->GetTextureReference() : nullptr;
-    if (reference == nullptr) {
-        return false;
-    }
-    out = reference;
-    return true;
+    return HeldTexture(ValueBySemantic(semantic), out);
 }
 
-bool ParamTable::GetTexture(uint32_t hash, IVirtualTexture*& out) {
-    const ParamValue* source = FindValue(hash);
-    IVirtualTexture* reference = source != nullptr ? source->GetTextureReference() : nullptr;
-    if (reference == nullptr) {
-        return false;
-    }
-    out = reference;
-    return true;
-}
+bool ParamTable::GetTexture(uint32_t hash, IVirtualTexture*& out) { return HeldTexture(FindValue(hash), out); }
 
 bool ParamTable::GetCurveAnimation(uint32_t index, Vespra::CurveAnimation*& out) {
     if (index >= curveAnimations.size()) {

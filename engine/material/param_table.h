@@ -127,6 +127,7 @@ private:
     };
 
     ParamValue* ValueBySemantic(uint32_t semantic);
+    RuntimeParamValue* BoundValueOf(uint32_t hash) const;
     // The bound value of that name, else the table's.
     ParamValue* BoundOrOwnValue(uint32_t hash);
     void IndexEntry(uint16_t index);

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "engine/material/param_table.h"
 #include "engine/material/param_texture_source.h"
@@ -98,19 +98,24 @@ void ParamTable::ReadValue(ISerializer& serializer, Entry& entry) {
             GetParamTextureSource().CreateVirtualTexture(path, flags.atlas, flags.thumbnail, flags.levelOfDetail));
         return;
     }
-    std::vector<uint8_t> bytes(entry.value.GetData(), entry.value.GetData() + entry.value.GetSize());
+    const uint32_t size = entry.value.GetSize();
     if (IsTypedInDocument(type)) {
-        serializer.GetValue(static_cast<int32_t>(type), kValueName, bytes.data());
-    } else if (bytes.size() >= 4) {
+        // The serializer writes the type's whole fixed size, so the buffer must hold a matrix even when
+        // the value's storage could not be had.
+        float typed[16] = {};
+        std::memcpy(typed, entry.value.GetData(), std::min<size_t>(size, sizeof(typed)));
+        serializer.GetValue(static_cast<int32_t>(type), kValueName, typed);
+        entry.value.SetBytes(typed, std::min<uint32_t>(size, sizeof(typed)));
+    } else if (size >= 4) {
+        // Only the leading word is read: an array keeps the rest without being copied per child.
         uint32_t word = 0;
-        std::memcpy(&word, bytes.data(), sizeof(word));
+        std::memcpy(&word, entry.value.GetData(), sizeof(word));
         serializer.GetBasicValue(ScalarKind(type), kValueName, &word);
         if (word == kDiffuseColorOpRetired && std::strcmp(item.GetName(), "DiffuseColorOp") == 0) {
             word = kDiffuseColorOpReplacement;
         }
-        std::memcpy(bytes.data(), &word, sizeof(word));
+        entry.value.SetBytes(&word, sizeof(word));
     }
-    entry.value.SetBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void ParamTable::FillEmptyTextures() {

@@ -30,10 +30,8 @@ bool LeftOutOfValuesHash(const ParamItem& item) {
 
 const ParamValue* ParamTable::HashSourceValue(const ParamTable& source, uint16_t index) const {
     const uint32_t hash = source.entries[index].item->GetNameHash();
-    for (const RuntimeParamValue* bound : boundValues) {
-        if (bound->GetNameHash() == hash) {
-            return bound;
-        }
+    if (const RuntimeParamValue* bound = BoundValueOf(hash)) {
+        return bound;
     }
     const ParamValue* own = FindValue(hash);
     return own != nullptr ? own : &source.entries[index].value;

@@ -195,7 +195,7 @@ void ParamValue::SetFloatsRaw(const float* values, uint32_t n) {
 }
 
 bool ParamValue::SetBytes(const void* bytes, uint32_t size) {
-    if (type == kParamTexture || size != storage.Size()) {
+    if (type == kParamTexture || size > storage.Size()) {
         return false;
     }
     std::memcpy(storage.Data(), bytes, size);

@@ -58,7 +58,7 @@ public:
     IVirtualTexture* GetTextureReference() const;
     // Without type check or dirty flag; at most the value's count.
     void SetFloatsRaw(const float* values, uint32_t n);
-    // Copies the raw bytes of a non-texture value of the same size; the dirty flag is set.
+    // Copies raw bytes over the start of a non-texture value at least that large; the dirty flag is set.
     bool SetBytes(const void* bytes, uint32_t size);
     // Float set through the table: the flag is set only when the bytes change.
     bool SetFloatIfChanged(float value);

@@ -1,6 +1,7 @@
 #include "engine/render/shader_macro.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -26,16 +27,10 @@ MacroSetPool& SetPool() {
 
 MacroString KeyOf(const char* key) { return MacroStringPool::Keys().Find(key); }
 
-Items::iterator Find(Items& items, const MacroString& key) {
-    return key.index < 0
-               ? items.end()
-               : std::find_if(items.begin(), items.end(), [&key](const auto& item) { return item.key == key; });
-}
-
-Items::const_iterator Find(const Items& items, const MacroString& key) {
-    return key.index < 0
-               ? items.end()
-               : std::find_if(items.begin(), items.end(), [&key](const auto& item) { return item.key == key; });
+// Items hold interned keys only, so an empty key (one the pool lacks) matches none.
+template <typename List>
+auto Find(List& items, const MacroString& key) {
+    return std::find_if(items.begin(), items.end(), [&key](const MacroItem& item) { return item.key == key; });
 }
 
 // Replaces the value of a present key or appends the item.
@@ -80,7 +75,8 @@ bool MacroNumber(const MacroConstTable& constants, const char* text, uint32_t* o
     if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
         return false;
     }
-    const uint64_t number = std::stoull(std::string(digits));
+    uint64_t number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
     *out = static_cast<uint32_t>(number);
     return number <= UINT32_MAX;
 }
