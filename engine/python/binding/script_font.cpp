@@ -109,20 +109,23 @@ struct FontBoolProperty {
     }
 };
 
+template <void (render::IFont::*Set)(int32_t), const char* kMessage>
+int WriteFontInt(PyObject* self, PyObject* value, void*) {
+    render::IFont* font = RequireFont(self);
+    if (font == nullptr || !IsIntValue(value, kMessage)) {
+        return -1;
+    }
+    (font->*Set)(static_cast<int32_t>(PyInt_AS_LONG(value)));
+    return 0;
+}
+
 template <int32_t (render::IFont::*Get)(), void (render::IFont::*Set)(int32_t), const char* kMessage>
 struct FontIntProperty {
     static PyObject* Read(PyObject* self, void*) {
         render::IFont* font = RequireFont(self);
         return font != nullptr ? PyInt_FromLong((font->*Get)()) : nullptr;
     }
-    static int Write(PyObject* self, PyObject* value, void*) {
-        render::IFont* font = RequireFont(self);
-        if (font == nullptr || !IsIntValue(value, kMessage)) {
-            return -1;
-        }
-        (font->*Set)(static_cast<int32_t>(PyInt_AS_LONG(value)));
-        return 0;
-    }
+    static constexpr setter Write = WriteFontInt<Set, kMessage>;
 };
 
 template <uint32_t (render::IFont::*Get)(), void (render::IFont::*Set)(uint32_t)>
@@ -145,15 +148,6 @@ struct FontColorProperty {
 constexpr char kFontAnInt[] = "an int is required!";
 constexpr char kFontAInt[] = "a int is required!";
 
-int SetFontFeatherMode(PyObject* self, PyObject* value, void*) {
-    render::IFont* font = RequireFont(self);
-    if (font == nullptr || !IsIntValue(value, kFontAInt)) {
-        return -1;
-    }
-    font->SetFeatherMode(static_cast<int32_t>(PyInt_AS_LONG(value)));
-    return 0;
-}
-
 using AntiAlias = FontBoolProperty<&render::IFont::GetAntiAlias, &render::IFont::SetAntiAlias>;
 using Weight = FontIntProperty<&render::IFont::GetWeight, &render::IFont::SetWeight, kFontAnInt>;
 using Italic = FontBoolProperty<&render::IFont::GetItalic, &render::IFont::SetItalic>;
@@ -171,7 +165,8 @@ PyGetSetDef g_fontProperties[] = {
     {const_cast<char*>("shadow"), Shadow::Read, Shadow::Write, nullptr, nullptr},
     {const_cast<char*>("shadow_color"), ShadowColor::Read, ShadowColor::Write, nullptr, nullptr},
     {const_cast<char*>("feather"), Feather::Read, Feather::Write, nullptr, nullptr},
-    {const_cast<char*>("feather_mode"), nullptr, SetFontFeatherMode, nullptr, nullptr},
+    {const_cast<char*>("feather_mode"), nullptr, WriteFontInt<&render::IFont::SetFeatherMode, kFontAInt>, nullptr,
+     nullptr},
     {const_cast<char*>("stroke"), Stroke::Read, Stroke::Write, nullptr, nullptr},
     {const_cast<char*>("stroke_color"), StrokeColor::Read, StrokeColor::Write, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},

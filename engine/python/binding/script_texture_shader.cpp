@@ -2,6 +2,8 @@
 
 #include <Python.h>
 
+#include <limits>
+
 #include "engine/game/async_data.h"
 #include "engine/game/async_event.h"
 #include "engine/math3d/matrix4.h"
@@ -85,7 +87,7 @@ render::ITextureShader* RequireTextureShader(PyObject* self) {
 }
 
 // Items 0 to 3 of a tuple as ints. A shorter tuple or another object is refused, a conversion
-// error passed on.
+// error passed on, and an edge beyond 32 bits refused rather than wrapped into another rectangle.
 bool ReadShaderRect(PyObject* value, Rect& rect) {
     if (!PyTuple_Check(value) || PyTuple_GET_SIZE(value) < 4) {
         PyErr_SetString(PyExc_TypeError, "a rect tuple of 4 ints is required!");
@@ -95,6 +97,10 @@ bool ReadShaderRect(PyObject* value, Rect& rect) {
     for (Py_ssize_t i = 0; i < 4; ++i) {
         const long edge = PyInt_AsLong(PyTuple_GET_ITEM(value, i));
         if (edge == -1 && PyErr_Occurred()) {
+            return false;
+        }
+        if (edge < std::numeric_limits<int32_t>::min() || edge > std::numeric_limits<int32_t>::max()) {
+            PyErr_SetString(PyExc_OverflowError, "a rect edge does not fit 32 bits!");
             return false;
         }
         *edges[i] = static_cast<int32_t>(edge);

@@ -88,20 +88,6 @@ bool ReadWeatherTupleItems(PyObject* value, Item (&out)[N]) {
     return true;
 }
 
-// The float attributes differ only in the weather operations they reach.
-template <float (IWeather::*Get)(), void (IWeather::*Set)(float)>
-struct WeatherFloatAttribute {
-    static PyObject* Read(PyObject* self, void*) { return PyFloat_FromDouble((WeatherOf(self).*Get)()); }
-    static int Write(PyObject* self, PyObject* value, void*) {
-        float number = 0.0f;
-        if (!ReadWeatherFloat(value, number)) {
-            return -1;
-        }
-        (WeatherOf(self).*Set)(number);
-        return 0;
-    }
-};
-
 template <void (IWeather::*Set)(float)>
 int WriteWeatherFloat(PyObject* self, PyObject* value, void*) {
     float number = 0.0f;
@@ -112,20 +98,40 @@ int WriteWeatherFloat(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+// The float attributes differ only in the weather operations they reach.
+template <float (IWeather::*Get)(), void (IWeather::*Set)(float)>
+struct WeatherFloatAttribute {
+    static PyObject* Read(PyObject* self, void*) { return PyFloat_FromDouble((WeatherOf(self).*Get)()); }
+    static constexpr setter Write = WriteWeatherFloat<Set>;
+};
+
+// A colour as scripts read it, 0xAARRGGBB.
+PyObject* NewWeatherColorValue(const float (&color)[4]) {
+    return PyInt_FromLong(static_cast<long>(PackWeatherColor(color)));
+}
+
+// A script's 0xAARRGGBB as the weather's floats; false with the conversion's error.
+bool ReadWeatherColor(PyObject* value, float (&color)[4]) {
+    uint32_t argb = 0;
+    if (!ReadWeatherUnsigned(value, argb)) {
+        return false;
+    }
+    UnpackWeatherColor(argb, color);
+    return true;
+}
+
 template <void (IWeather::*Get)(float (&)[4]), void (IWeather::*Set)(const float (&)[4])>
 struct WeatherColorAttribute {
     static PyObject* Read(PyObject* self, void*) {
         float color[4] = {};
         (WeatherOf(self).*Get)(color);
-        return PyInt_FromLong(static_cast<long>(PackWeatherColor(color)));
+        return NewWeatherColorValue(color);
     }
     static int Write(PyObject* self, PyObject* value, void*) {
-        uint32_t argb = 0;
-        if (!ReadWeatherUnsigned(value, argb)) {
+        float color[4];
+        if (!ReadWeatherColor(value, color)) {
             return -1;
         }
-        float color[4];
-        UnpackWeatherColor(argb, color);
         (WeatherOf(self).*Set)(color);
         return 0;
     }
@@ -136,15 +142,13 @@ struct CloudColorAttribute {
     static PyObject* Read(PyObject* self, void*) {
         float color[4] = {};
         WeatherOf(self).GetCloudColor(kSlot, color);
-        return PyInt_FromLong(static_cast<long>(PackWeatherColor(color)));
+        return NewWeatherColorValue(color);
     }
     static int Write(PyObject* self, PyObject* value, void*) {
-        uint32_t argb = 0;
-        if (!ReadWeatherUnsigned(value, argb)) {
+        float color[4];
+        if (!ReadWeatherColor(value, color)) {
             return -1;
         }
-        float color[4];
-        UnpackWeatherColor(argb, color);
         WeatherOf(self).SetCloudColor(kSlot, color);
         return 0;
     }

@@ -65,6 +65,8 @@ TEST_F(ScriptTextureShaderTest, StagesAndTargets) {
              Case{"s.add_stage(1, ())", "TypeError: a rect tuple of 4 ints is required!"},
              Case{"s.add_stage(1, [0, 0, 1, 1])", "TypeError: a rect tuple of 4 ints is required!"},
              Case{"s.add_stage(1, (0, 'a', 1, 1))", "TypeError: an integer is required"},
+             Case{"s.add_stage(1, (0, 0, 4294967306, 16))", "OverflowError: a rect edge does not fit 32 bits!"},
+             Case{"s.add_stage(1, (-4294967296, 0, 1, 1))", "OverflowError: a rect edge does not fit 32 bits!"},
              Case{"s.add_stage('1', (0, 0, 1, 1))", "TypeError: an integer is required"},
          }) {
         EXPECT_EQ(Run(c.statement), "<error: exceptions." + std::string(c.error) + ">") << c.statement;
