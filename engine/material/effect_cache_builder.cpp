@@ -8,9 +8,6 @@
 #include <set>
 #include <string>
 
-#include "engine/fx/annotation.h"
-#include "engine/fx/effect.h"
-#include "engine/fx/param.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/material/effect_cache_identity.h"
@@ -25,15 +22,6 @@
 
 namespace zubo::render {
 namespace {
-
-std::string SupportedMacrosText(const fx::Effect& compiled) {
-    const fx::Param* global = compiled.GetParam(compiled.FindParam(common::HashString("GlobalParameter")));
-    if (global == nullptr || global->annotation == nullptr) {
-        return {};
-    }
-    const fx::Param* entry = global->annotation->Get(global->annotation->Find("SasSuportedMacros"));
-    return entry != nullptr && entry->kind == fx::ParamKind::String ? entry->text : std::string();
-}
 
 struct Combination {
     std::vector<std::string> names;
@@ -93,7 +81,8 @@ void EffectCacheBuilder::CreateAllEffect(const char* effectFile, Results& result
     }
     results.push_back(base->GetCacheIds());
     ShaderMacro macros;
-    AddSupportedMacros(SupportedMacrosText(*base->GetFxEffect()), macros);
+    const char* supported = base->GetGlobalAnnotation("SasSuportedMacros");
+    AddSupportedMacros(supported != nullptr ? supported : "", macros);
     ShaderMacro::Pairs declared;
     macros.GetMacroPairs(declared);
     declared.pop_back();  // the usage pair

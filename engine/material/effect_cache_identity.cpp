@@ -109,8 +109,13 @@ bool EffectCacheIdentity::ReadList(const char* listFile) {
 bool EffectCacheIdentity::CheckDepends() {
     std::lock_guard guard(lock);
     currentIds.clear();
+    // A list may name a file many times; each is read and hashed once.
+    std::set<std::string> visited;
     for (const auto* files : {&effectFiles, &dependFiles}) {
         for (const std::string& name : *files) {
+            if (!visited.insert(name).second) {
+                continue;
+            }
             std::vector<uint8_t> bytes;
             if (!ReadResFile(name, bytes)) {
                 common::LogMessage(0, "Effect cache depend file %s is not found!", name.c_str());

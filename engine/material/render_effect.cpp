@@ -35,7 +35,9 @@ void Effect::Release() {
     }
 }
 
-const char* Effect::GetDescription() const {
+const char* Effect::GetDescription() const { return GetGlobalAnnotation("SasEffectDescription"); }
+
+const char* Effect::GetGlobalAnnotation(const char* annotationName) const {
     if (compiled == nullptr) {
         return nullptr;
     }
@@ -43,7 +45,7 @@ const char* Effect::GetDescription() const {
     if (global == nullptr || global->annotation == nullptr) {
         return nullptr;
     }
-    const fx::Param* entry = global->annotation->Get(global->annotation->Find("SasEffectDescription"));
+    const fx::Param* entry = global->annotation->Get(global->annotation->Find(annotationName));
     return entry != nullptr && entry->kind == fx::ParamKind::String ? entry->text.c_str() : nullptr;
 }
 

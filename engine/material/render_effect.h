@@ -58,6 +58,8 @@ public:
     std::shared_ptr<fx::Effect> GetFxEffect() const override { return compiled; }
     uint32_t GetMemSize() const override;
 
+    // A string annotation of "GlobalParameter"; null when absent or of another kind.
+    const char* GetGlobalAnnotation(const char* annotationName) const;
     // The fallback technique of the named technique; null without one.
     const char* GetFallback(const char* techniqueName) const;
     // Evaluates the uniform expressions into the table's "ScalarUniformExpressions" and
