@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/material/material_tex_trans_controller.h"
 #include "engine/render/shader_macro.h"
@@ -32,6 +33,9 @@ public:
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
+    // Reads the document of the resource name: 0 on success, -1 for a missing file (logged), a document
+    // that does not parse, or a failed read.
+    int32_t Load();
     // Resets, then reads the "Material" element; false, with no technique or parameters kept, for a
     // technique type it does not know or a technique that cannot be made.
     bool Read(ISerializer& serializer);
@@ -41,6 +45,9 @@ public:
     // Releases the technique and the parameter table; the render states go back to their defaults.
     void Reset();
 
+    // The normalised path of a material loaded from a file; empty for one made in memory.
+    const std::string& GetResName() const { return resName; }
+    void SetResName(std::string path) { resName = std::move(path); }
     const char* GetName() const { return name; }
     // At most 63 characters are kept.
     void SetName(const char* text);
@@ -78,6 +85,7 @@ private:
     IRenderer& renderer;
     IAnimatedListHook* animatedListHook;
     const ForcedMacros* forcedMacros = nullptr;
+    std::string resName;
     char name[64] = {};
     ITechnique* technique = nullptr;
     // As the document named it: the technique is remade under this name.

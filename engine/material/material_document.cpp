@@ -4,9 +4,12 @@
 
 #include "engine/material/material.h"
 #include "engine/material/param_table.h"
+#include "engine/material/res_file_bytes.h"
 #include "engine/material/supported_macros.h"
+#include "engine/material/xml_serializer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_technique.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 
@@ -62,6 +65,21 @@ bool ReadStateByte(ISerializer& serializer, const char* attribute, uint8_t& out)
 }
 
 }  // namespace
+
+int32_t Material::Load() {
+    std::vector<uint8_t> bytes;
+    if (!ReadResFile(resName, bytes)) {
+        common::LogError("Material file %s is not found!", resName.c_str());
+        return -1;
+    }
+    XmlSerializer serializer;
+    if (!serializer.Open(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        return -1;
+    }
+    const bool read = Read(serializer);
+    serializer.Close();
+    return read ? 0 : -1;
+}
 
 bool Material::Read(ISerializer& serializer) {
     const bool wasAnimated = texTrans.IsEnabled();

@@ -14,9 +14,11 @@
 #include "engine/material/xml_serializer.h"
 #include "engine/render/shader_macro.h"
 #include "tests/engine/material/param_test_support.h"
+#include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/test_files.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
+#include "tests/support/recording_log.h"
 
 namespace zubo::render {
 namespace {
@@ -327,6 +329,27 @@ TEST_F(MaterialDocumentTest, ReadingAgainReleasesTheFormerTechnique) {
         EXPECT_EQ(renderer.HeldTechniques(), 1);
     }
     EXPECT_EQ(renderer.HeldTechniques(), 0);
+}
+
+TEST_F(MaterialDocumentTest, LoadReadsTheResourceFile) {
+    testing::EngineWideLog log;
+    material_test::ResFolder res;
+    res.Write("stone.mtl", Document(" Version=\"0,0,1,1\"", ""), 0);
+    res.Write("broken.mtl", "<Material><Technique", 0);
+    struct Case {
+        const char* path;
+        int32_t result;
+        const char* name;
+    };
+    for (const Case& c : {Case{"stone.mtl", 0, "Stone"}, Case{"broken.mtl", -1, ""}, Case{"missing.mtl", -1, ""}}) {
+        SCOPED_TRACE(c.path);
+        Material material(renderer);
+        material.SetResName(c.path);
+        EXPECT_EQ(material.Load(), c.result);
+        EXPECT_STREQ(material.GetName(), c.name);
+    }
+    EXPECT_TRUE(log.Contains("Material file missing.mtl is not found!"));
+    EXPECT_FALSE(log.Contains("broken.mtl is not found"));
 }
 
 }  // namespace
