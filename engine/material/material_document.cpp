@@ -1,0 +1,268 @@
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "engine/material/material.h"
+#include "engine/material/param_table.h"
+#include "engine/material/res_file_bytes.h"
+#include "engine/material/supported_macros.h"
+#include "engine/material/xml_serializer.h"
+#include "engine/render/i_serializer.h"
+#include "engine/render/i_technique.h"
+#include "engine/utils/log_front.h"
+
+namespace zubo::render {
+
+namespace {
+
+constexpr uint32_t kVersionWithName = 0x101;
+constexpr uint32_t kVersionWithRenderStates = 0x102;
+constexpr uint32_t kMaterialTextSize = 256;
+
+struct MaterialText {
+    char chars[kMaterialTextSize] = {};
+};
+
+MaterialText ReadMaterialText(ISerializer& serializer, const char* attribute) {
+    MaterialText text;
+    serializer.GetString(attribute, text.chars, sizeof(text.chars));
+    return text;
+}
+
+bool IsKnownTechniqueType(const char* type) { return strcasecmp(type, "Effect") == 0 || strcasecmp(type, "Zubo") == 0; }
+
+// The model techniques of old documents are drawn without a shader.
+std::string StoredTechniqueName(const char* name) {
+    if (std::strcmp(name, "<ModelNormalTech>") == 0 || std::strcmp(name, "<ModelAlphaTech>") == 0) {
+        return "<ModelNormalTech>::TNoShader";
+    }
+    return name;
+}
+
+// An attribute that is present and reads as a boolean.
+bool ReadStateBool(ISerializer& serializer, const char* attribute, bool& out) {
+    if (!serializer.HasAttribute(attribute)) {
+        return false;
+    }
+    uint32_t word = 2;
+    serializer.GetBasicValue(kValueBool, attribute, &word);
+    if (word > 1) {
+        return false;
+    }
+    out = word == 1;
+    return true;
+}
+
+// A 0 to 255 value of an unsigned attribute; false when absent.
+bool ReadStateByte(ISerializer& serializer, const char* attribute, uint8_t& out) {
+    if (!serializer.HasAttribute(attribute)) {
+        return false;
+    }
+    uint32_t word = out;
+    serializer.GetBasicValue(kValueUInt, attribute, &word);
+    out = static_cast<uint8_t>(word);
+    return true;
+}
+
+}  // namespace
+
+int32_t Material::Load() {
+    std::vector<uint8_t> bytes;
+    if (!ReadResFile(resName, bytes)) {
+        common::LogError("Material file %s is not found!", resName.c_str());
+        return -1;
+    }
+    XmlSerializer serializer;
+    if (!serializer.Open(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        return -1;
+    }
+    const bool read = Read(serializer);
+    serializer.Close();
+    return read ? 0 : -1;
+}
+
+bool Material::Read(ISerializer& serializer) {
+    const bool wasAnimated = texTrans.IsEnabled();
+    Reset();
+    serializer.EnterOrAddChild("Material");
+    const bool done = ReadMaterialElement(serializer);
+    serializer.LeaveChild();
+    if (!done) {
+        return false;
+    }
+    if (texTrans.IsEnabled() != wasAnimated && animatedListHook != nullptr) {
+        animatedListHook->MarkAnimatedListStale();
+    }
+    texTrans.MarkChanged();
+    return true;
+}
+
+bool Material::ReadMaterialElement(ISerializer& serializer) {
+    uint32_t version = 0;
+    serializer.GetBasicValue(kValueColor, "Version", &version);
+    serializer.EnterOrAddChild("Technique");
+    const MaterialText type = ReadMaterialText(serializer, "Type");
+    if (!IsKnownTechniqueType(type.chars)) {
+        serializer.LeaveChild();
+        return false;
+    }
+    const std::string techniqueName = StoredTechniqueName(ReadMaterialText(serializer, "TechName").chars);
+    if (!CreateTechnique(techniqueName)) {
+        serializer.LeaveChild();
+        return false;
+    }
+    ShaderMacro* own = technique->GetMacros();
+    macros.reset(own != nullptr ? own->Clone() : ShaderMacro::Create());
+    serializer.LeaveChild();
+    if (macros == nullptr) {
+        return false;
+    }
+
+    uint8_t mode = kModeNone;
+    bool alphaTest = false;
+    if (version > kVersionWithRenderStates) {
+        ReadRenderStates(serializer, mode, alphaTest);
+    }
+    if (mode == kModeAlphaTest) {
+        macros->SetMacro("ALPHA_TEST_ENABLE", "TRUE");
+    }
+    if (serializer.HasChild("ShaderMacro") && !ReadMacros(serializer, techniqueName)) {
+        return false;
+    }
+    ParamTable* defaults = technique->GetParamTable();
+    table = defaults != nullptr ? defaults->Clone() : nullptr;
+    if (version >= kVersionWithName) {
+        MaterialText text;
+        serializer.GetString("Name", text.chars, sizeof(name));
+        SetName(text.chars);
+    } else {
+        SetName("");
+    }
+    if (table != nullptr) {
+        table->Read(serializer);
+    }
+    serializer.EnterOrAddChild("LightingMaterial");
+    serializer.LeaveChild();
+    if (mode == kModeNone) {
+        mode = alphaTest ? kModeAlphaTest : kModeOpaque;
+    }
+    SetTransparentMode(mode);
+    if (mode == kModeOpaque || mode == kModeAlphaTest) {
+        SetAlphaVal(255);
+    }
+    texTrans.Read(serializer);
+    return true;
+}
+
+void Material::ReadRenderStates(ISerializer& serializer, uint8_t& mode, bool& alphaTest) {
+    serializer.EnterOrAddChild("RenderStates");
+    ReadStateBool(serializer, "AlphaTestEnable", alphaTest);
+    uint8_t value = 0;
+    if (ReadStateByte(serializer, "AlphaRef", value)) {
+        SetAlphaRef(value);
+    }
+    value = 255;
+    if (ReadStateByte(serializer, "AlphaVal", value)) {
+        SetAlphaVal(value);
+    }
+    bool cull = true;
+    ReadStateBool(serializer, "CullBack", cull);
+    SetCullBack(cull);
+    if (serializer.HasChild("TransparentMode")) {
+        serializer.EnterOrAddChild("TransparentMode");
+        uint32_t word = mode;
+        serializer.GetBasicValue(kValueUInt, "TransparentMode", &word);
+        mode = static_cast<uint8_t>(word);
+        serializer.LeaveChild();
+    }
+    serializer.LeaveChild();
+}
+
+bool Material::ReadMacros(ISerializer& serializer, const std::string& techniqueName) {
+    serializer.EnterOrAddChild("ShaderMacro");
+    // Techniques of the Quorlin material tool declare the macros their documents name.
+    const bool declares = techniqueName.find(".qrx") != std::string::npos;
+    const uint32_t count = serializer.GetChildCount();
+    for (uint32_t child = 0; child < count; ++child) {
+        if (serializer.EnterChild(child)) {
+            const MaterialText key = ReadMaterialText(serializer, "Key");
+            const MaterialText value = ReadMaterialText(serializer, "Val");
+            if (declares) {
+                macros->DeclareMacro(key.chars, value.chars);
+            } else {
+                macros->SetMacro(key.chars, value.chars);
+            }
+        }
+        serializer.LeaveChild();
+    }
+    if (forcedMacros != nullptr) {
+        for (const auto& [key, value] : *forcedMacros) {
+            macros->SetMacro(key.c_str(), value.c_str());
+        }
+    }
+    serializer.LeaveChild();
+    ReleaseTechnique();
+    return CreateTechnique(techniqueName);
+}
+
+bool Material::Write(ISerializer& serializer) {
+    serializer.EnterOrAddChild("Material");
+    serializer.SetBasicValue(kValueColor, "Version", kVersion);
+    serializer.SetValue(kValueText, "Name", name);
+    serializer.EnterOrAddChild("AnimParam");
+    const float speed = 1.0f;
+    serializer.SetValue(kValueFloat, "Speed", &speed);
+    serializer.LeaveChild();
+    WriteMacros(serializer);
+    serializer.EnterOrAddChild("Technique");
+    if (technique != nullptr && technique->GetKind() == 1) {
+        serializer.SetValue(kValueText, "Type", "Effect");
+        serializer.SetValue(kValueText, "TechName", technique->GetName());
+    }
+    serializer.LeaveChild();
+    if (table != nullptr) {
+        table->Write(serializer, technique != nullptr ? technique->GetParamTable() : nullptr);
+    }
+    serializer.EnterOrAddChild("LightingMaterial");
+    serializer.LeaveChild();
+    WriteRenderStates(serializer);
+    serializer.LeaveChild();
+    return true;
+}
+
+void Material::WriteMacros(ISerializer& serializer) const {
+    serializer.EnterOrAddChild("ShaderMacro");
+    std::vector<SupportedMacroEntry> entries;
+    if (macros != nullptr && technique != nullptr && ParseSupportedMacros(technique->GetSupportedMacros(), entries)) {
+        ShaderMacro::Pairs pairs;
+        macros->GetMacroPairs(pairs);
+        uint32_t written = 0;
+        for (const auto& [key, value] : pairs) {
+            for (const SupportedMacroEntry& entry : entries) {
+                if (entry.name != key || entry.flag == "UnSupported" || entry.value == value) {
+                    continue;
+                }
+                const std::string child = "Macro" + std::to_string(written++);
+                serializer.EnterOrAddChild(child.c_str());
+                serializer.SetValue(kValueText, "Key", key.c_str());
+                serializer.SetValue(kValueText, "Val", value.c_str());
+                serializer.LeaveChild();
+                break;
+            }
+        }
+    }
+    serializer.LeaveChild();
+}
+
+void Material::WriteRenderStates(ISerializer& serializer) const {
+    serializer.EnterOrAddChild("RenderStates");
+    serializer.SetBasicValue(kValueUInt, "AlphaRef", alphaRef);
+    serializer.SetBasicValue(kValueUInt, "AlphaVal", alphaVal);
+    serializer.SetBasicValue(kValueBool, "CullBack", cullBack ? 1 : 0);
+    serializer.EnterOrAddChild("TransparentMode");
+    serializer.SetBasicValue(kValueUInt, "TransparentMode", transparentMode);
+    serializer.LeaveChild();
+    serializer.LeaveChild();
+}
+
+}  // namespace zubo::render
