@@ -65,16 +65,16 @@ private:
 };
 
 // Makes every technique asked for, except those of the refused names, with the effect's table.
-class TechniqueRenderer final : public testing::NullRenderer {
+class DocumentTechniqueRenderer final : public testing::NullRenderer {
 public:
-    TechniqueRenderer() : defaults(ParamTable::Create()) {
+    DocumentTechniqueRenderer() : defaults(ParamTable::Create()) {
         ParamEditorHints hints;
         std::strcpy(hints.control, "Slider");
         const uint16_t gloss = defaults->AddParam("Gloss", 0, kParamFloat, 1);
         defaults->GetItem(gloss)->SetEditorHints(hints);
         defaults->SetFloat(H("Gloss"), 0.5f);
     }
-    ~TechniqueRenderer() override { defaults->Release(); }
+    ~DocumentTechniqueRenderer() override { defaults->Release(); }
 
     ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool,
                                 const char*) override {
@@ -125,7 +125,7 @@ std::string WrittenText(Material& material) {
 
 class MaterialDocumentTest : public ::testing::Test {
 protected:
-    TechniqueRenderer renderer;
+    DocumentTechniqueRenderer renderer;
     CountingHook hook;
 };
 
