@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/material/i_draw_host.h"
 #include "engine/material/technique.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_effect_mgr.h"
@@ -173,6 +174,8 @@ private:
     // Evaluates the set's uniform expressions when asked, then hands its curves to the effect.
     void FinishMaterialSet(MaterialParamSet& set, bool evaluate);
     void BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source);
+    // Packs into packedLights, emptied first; false when the host cannot pack the set.
+    bool PackLights(IDrawHost& drawHost, const LightList& lights, uint32_t count);
     void RunBinding(const MaterialBinding& record);
 
     ITechniqueHost& host;
@@ -197,6 +200,8 @@ private:
     std::unordered_set<uint16_t> materialIndexMap;
     // Read from the renderer on first use.
     uint32_t maxPointLights = ~0U;
+    // Kept between draws so that packing a light set does not allocate once warm.
+    PackedLights packedLights;
 };
 
 }  // namespace zubo::render

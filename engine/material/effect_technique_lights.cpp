@@ -13,12 +13,17 @@ constexpr uint32_t kRecordBytes = PackedLights::kRecordBytes;
 
 }  // namespace
 
+bool EffectTechnique::PackLights(IDrawHost& drawHost, const LightList& lights, uint32_t count) {
+    packedLights.shadowLight = {};
+    packedLights.directional = {};
+    packedLights.points.clear();
+    return drawHost.PackLights(lights, count, &packedLights);
+}
+
 void EffectTechnique::SetShadowLightAttr(const LightList& lights, uint32_t count) {
     IDrawHost* host = IDrawHost::Get();
-    PackedLights packed;
-    if (GetSemanticItem(semantic::kShadowLightAttr) != nullptr && host != nullptr &&
-        host->PackLights(lights, count, &packed)) {
-        WriteSemantic(semantic::kShadowLightAttr, packed.shadowLight.data(), kRecordBytes);
+    if (GetSemanticItem(semantic::kShadowLightAttr) != nullptr && host != nullptr && PackLights(*host, lights, count)) {
+        WriteSemantic(semantic::kShadowLightAttr, packedLights.shadowLight.data(), kRecordBytes);
     }
 }
 
@@ -33,16 +38,15 @@ void EffectTechnique::SetLightArrays(const LightList& lights, uint32_t count) {
     if (maxPointLights == ~0U) {
         maxPointLights = host->GetMaxPointLights();
     }
-    PackedLights packed;
-    if (!host->PackLights(lights, count, &packed)) {
+    if (!PackLights(*host, lights, count)) {
         return;
     }
-    WriteSemantic(semantic::kShadowLightAttr, packed.shadowLight.data(), kRecordBytes);
-    WriteSemantic(semantic::kDirLightAttr, packed.directional.data(), kRecordBytes);
-    const auto lightNum = static_cast<int32_t>(std::min<size_t>(packed.points.size(), maxPointLights));
+    WriteSemantic(semantic::kShadowLightAttr, packedLights.shadowLight.data(), kRecordBytes);
+    WriteSemantic(semantic::kDirLightAttr, packedLights.directional.data(), kRecordBytes);
+    const auto lightNum = static_cast<int32_t>(std::min<size_t>(packedLights.points.size(), maxPointLights));
     WriteSemantic(semantic::kLightNum, &lightNum, sizeof lightNum);
     if (lightNum > 0) {
-        WriteSemantic(semantic::kPointLightAttrs, packed.points.data(), lightNum * kRecordBytes);
+        WriteSemantic(semantic::kPointLightAttrs, packedLights.points.data(), lightNum * kRecordBytes);
     }
 }
 

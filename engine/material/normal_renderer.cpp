@@ -9,6 +9,14 @@
 #include "engine/render/vertex/vertex_pool_dynamic.h"
 
 namespace zubo::render {
+namespace {
+
+// The pools read their block lists as signed words; vertex-buffer draws need no copy.
+std::vector<int32_t> PoolWords(const RenderGeometry& geometry) {
+    return {geometry.GetWords().begin(), geometry.GetWords().end()};
+}
+
+}  // namespace
 
 NormalRenderer& NormalRenderer::Instance() {
     static NormalRenderer renderer;
@@ -20,7 +28,6 @@ bool NormalRenderer::Draw(const RenderGeometry& geometry, uint32_t /*drawArgumen
     if (source == 0) {
         return true;
     }
-    const std::vector<int32_t> words(geometry.GetWords().begin(), geometry.GetWords().end());
     switch (geometry.GetSourceKind()) {
         case 0:
             for (const DrawRange& range : geometry.GetRanges()) {
@@ -31,10 +38,10 @@ bool NormalRenderer::Draw(const RenderGeometry& geometry, uint32_t /*drawArgumen
             }
             break;
         case 1:
-            reinterpret_cast<VertexPool*>(source)->Draw(words);
+            reinterpret_cast<VertexPool*>(source)->Draw(PoolWords(geometry));
             break;
         case 2:
-            reinterpret_cast<VertexPoolDynamic*>(source)->Draw(words);
+            reinterpret_cast<VertexPoolDynamic*>(source)->Draw(PoolWords(geometry));
             break;
         default:
             break;

@@ -76,7 +76,6 @@ void TechniqueRenderMethod::WriteCameraAndTransforms(ICameraBase* camera, uint8_
     }
     const CameraMatrices matrices = GetCameraMatrices(*camera, viewSpace != 0, host->GetLinearDepth());
     if (current->UsesTransformSemantics()) {
-        current->SetCameraSemantics(camera, viewSpace != 0, cameraW);
         current->SetTransformSemantics({world, previousWorld, submeshBounds}, &matrices.view, &matrices.viewProjection);
     }
     if (sun && current->UsesSunPosition()) {
