@@ -169,6 +169,8 @@ private:
         SetItemTexture(GetSemanticItem(semantic), texture);
     }
     void WriteFrameValues(ISceneContext* context);
+    // The name hash of the "sepAlphaTex" parameter.
+    static uint32_t SeparateAlphaHash();
     // The "sepAlphaTex" parameter, or null.
     ParamItem* SeparateAlphaItem() const;
     // Evaluates the set's uniform expressions when asked, then hands its curves to the effect.

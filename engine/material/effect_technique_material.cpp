@@ -14,7 +14,6 @@
 #include "engine/material/semantic_ids.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
-#include "engine/utils/hashing.h"
 
 namespace zubo::render {
 namespace {
@@ -61,10 +60,9 @@ uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, con
     if (type != kParamTexture) {
         return 0;
     }
-    static const uint32_t kSeparateAlphaHash = common::HashString("sepAlphaTex");
     if (value.texture == nullptr) {
         // A separate alpha texture set by its diffuse map stays.
-        if (!(definition.GetNameHash() == kSeparateAlphaHash && param->texture)) {
+        if (!(definition.GetNameHash() == SeparateAlphaHash() && param->texture)) {
             param->texture = fx::ParamTexture();
         }
         return index;

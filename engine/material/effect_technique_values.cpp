@@ -46,9 +46,13 @@ void EffectTechnique::SetItemTexture(const ParamItem* item, ITexture* texture) {
     param->texture = fx::ParamTexture(RefPtr<device::DeviceTexture>(deviceTexture));
 }
 
+uint32_t EffectTechnique::SeparateAlphaHash() {
+    static const uint32_t hash = common::HashString("sepAlphaTex");
+    return hash;
+}
+
 ParamItem* EffectTechnique::SeparateAlphaItem() const {
-    static const uint32_t kSeparateAlphaHash = common::HashString("sepAlphaTex");
-    return renderEffect != nullptr ? renderEffect->GetParamTable().GetItemByHash(kSeparateAlphaHash) : nullptr;
+    return renderEffect != nullptr ? renderEffect->GetParamTable().GetItemByHash(SeparateAlphaHash()) : nullptr;
 }
 
 void EffectTechnique::SetTexTransform(const float* matrix) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
@@ -46,7 +48,14 @@ void RenderContext::Reset() {
     ReleaseReferences();
     overrides = nullptr;
     geometry.Reset();
+    // Contexts are reset and refilled every frame: the lists keep their storage.
+    std::vector<uint32_t> instances = std::move(drawInputs.pendingInstances);
+    std::vector<std::pair<uint32_t, ITexture*>> textures = std::move(drawInputs.textures);
     drawInputs = DrawInputs{};
+    instances.clear();
+    textures.clear();
+    drawInputs.pendingInstances = std::move(instances);
+    drawInputs.textures = std::move(textures);
 }
 
 void RenderContext::SetMaterial(IMaterial* value) {
