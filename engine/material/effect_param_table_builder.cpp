@@ -68,7 +68,7 @@ bool Flag(const fx::Param& param, const char* name) {
 uint32_t EffectParamType(uint32_t kind, uint32_t dimension, uint32_t count) {
     switch (static_cast<fx::ParamKind>(kind)) {
         case fx::ParamKind::Int:
-            return dimension == 1 && count == 1 ? kParamInt : 0;
+            return dimension == 1 && count == 1 ? uint32_t{kParamInt} : 0u;
         case fx::ParamKind::Float:
             if (count == 1 && dimension >= 1 && dimension <= 4) {
                 constexpr uint32_t kByColumns[] = {kParamFloat, kParamFloat2, kParamFloat3, kParamFloat4};

@@ -6,6 +6,11 @@
 namespace zubo::render {
 
 template <class Segment>
+Segment* BlockArranger<Segment>::SegmentOf(int32_t block) {
+    return segments.Get(host.Block(block).segment[kKind]);
+}
+
+template <class Segment>
 Segment* BlockArranger<Segment>::PlaceInNewSegment(int32_t block) {
     Segment& segment = segments.Create(host, host.GetSegmentStep(kKind));
     if (segment.Allocate(block)) {

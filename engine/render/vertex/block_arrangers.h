@@ -33,7 +33,7 @@ public:
 
 protected:
     static constexpr uint32_t kKind = Segment::kKind;
-    Segment* SegmentOf(int32_t block) { return segments.Get(host.Block(block).segment[kKind]); }
+    Segment* SegmentOf(int32_t block);
     // A new segment that takes the block, or null (the segment is released again).
     Segment* PlaceInNewSegment(int32_t block);
     // Frees the block from its segment; the emptied segment's id, or kNoSegment.
