@@ -13,6 +13,12 @@
 #include "engine/utils/xml_text_values.h"
 
 namespace zubo::utils {
+
+struct TinyXmlTree {
+    TiXmlDocument document;
+    uint64_t edits = 0;
+};
+
 namespace {
 
 std::unique_ptr<TiXmlPrinter> MakePrinter() {
@@ -38,18 +44,6 @@ bool IsXmlName(const char* name) {
         }
     }
     return true;
-}
-
-TiXmlElement* ChildElementAt(TiXmlElement* element, int index) {
-    if (element == nullptr || index < 0) {
-        return nullptr;
-    }
-    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-        if (index-- == 0) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 const char* ElementText(const TiXmlElement* element) { return element != nullptr ? element->GetText() : nullptr; }
@@ -103,7 +97,7 @@ bool FileExists(const std::string& systemPath) {
 
 TinyXmlDoc::TinyXmlDoc() : IXmlDoc(false), printer(MakePrinter()) {}
 
-TinyXmlDoc::TinyXmlDoc(std::shared_ptr<TiXmlDocument> tree, TiXmlElement* node)
+TinyXmlDoc::TinyXmlDoc(std::shared_ptr<TinyXmlTree> tree, TiXmlElement* node)
     : IXmlDoc(false), tree(std::move(tree)), node(node), printer(MakePrinter()) {}
 
 TinyXmlDoc::~TinyXmlDoc() = default;
@@ -113,7 +107,64 @@ void TinyXmlDoc::Release() { delete this; }
 void TinyXmlDoc::Clear() {
     if (node != nullptr) {
         node->Clear();
+        MarkEdited();
     }
+}
+
+bool TinyXmlDoc::CursorValidFor(const TiXmlElement* parent) const {
+    return tree != nullptr && cursor.parent == parent && cursor.treeEdits == tree->edits;
+}
+
+TiXmlElement* TinyXmlDoc::ChildAt(TiXmlElement* parent, int index) const {
+    if (parent == nullptr || index < 0) {
+        return nullptr;
+    }
+    if (!CursorValidFor(parent)) {
+        cursor = ChildCursor{parent, tree->edits};
+    }
+    int at = 0;
+    TiXmlElement* child = parent->FirstChildElement();
+    if (cursor.child != nullptr && cursor.index <= index) {
+        at = cursor.index;
+        child = cursor.child;
+    }
+    for (; child != nullptr && at < index; ++at) {
+        child = child->NextSiblingElement();
+    }
+    if (child != nullptr) {
+        cursor.index = at;
+        cursor.child = child;
+    }
+    return child;
+}
+
+int TinyXmlDoc::CountChildren(const TiXmlElement* parent) const {
+    if (parent == nullptr) {
+        return 0;
+    }
+    if (!CursorValidFor(parent)) {
+        cursor = ChildCursor{parent, tree->edits};
+    }
+    if (cursor.count < 0) {
+        int count = 0;
+        for (const TiXmlElement* c = parent->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+            ++count;
+        }
+        cursor.count = count;
+    }
+    return cursor.count;
+}
+
+void TinyXmlDoc::MarkEdited() {
+    if (tree != nullptr) {
+        ++tree->edits;
+    }
+}
+
+void TinyXmlDoc::StandOn(std::shared_ptr<TinyXmlTree> newTree) {
+    tree = std::move(newTree);
+    node = tree != nullptr ? tree->document.RootElement() : nullptr;
+    cursor = {};
 }
 
 TiXmlElement* TinyXmlDoc::Resolve(const char* path) const {
@@ -146,9 +197,7 @@ TiXmlElement* TinyXmlDoc::Resolve(const char* path) const {
     return element;
 }
 
-TiXmlElement* TinyXmlDoc::ResolveChild(const char* path, int index) const {
-    return ChildElementAt(Resolve(path), index);
-}
+TiXmlElement* TinyXmlDoc::ResolveChild(const char* path, int index) const { return ChildAt(Resolve(path), index); }
 
 IXmlDoc* TinyXmlDoc::GetChild(const char* path, int index) {
     TiXmlElement* parent = Resolve(path);
@@ -156,7 +205,7 @@ IXmlDoc* TinyXmlDoc::GetChild(const char* path, int index) {
         return nullptr;
     }
     // An index out of range gives a view on nothing rather than null.
-    return new TinyXmlDoc(tree, ChildElementAt(parent, index));
+    return new TinyXmlDoc(tree, ChildAt(parent, index));
 }
 
 IXmlDoc* TinyXmlDoc::GetNode(const char* path) {
@@ -164,19 +213,18 @@ IXmlDoc* TinyXmlDoc::GetNode(const char* path) {
     return element != nullptr ? new TinyXmlDoc(tree, element) : nullptr;
 }
 
-bool TinyXmlDoc::Adopt(std::unique_ptr<TiXmlDocument> parsed) {
-    if (!parsed->Error() && parsed->RootElement() == nullptr) {
-        parsed->SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+bool TinyXmlDoc::Adopt(std::shared_ptr<TinyXmlTree> parsed) {
+    TiXmlDocument& document = parsed->document;
+    if (!document.Error() && document.RootElement() == nullptr) {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
     }
-    if (parsed->Error()) {
-        common::LogError("TinyXml parse error : %s row %d col %d", parsed->ErrorDesc(), parsed->ErrorRow(),
-                         parsed->ErrorCol());
-        tree.reset();
-        node = nullptr;
+    if (document.Error()) {
+        common::LogError("TinyXml parse error : %s row %d col %d", document.ErrorDesc(), document.ErrorRow(),
+                         document.ErrorCol());
+        StandOn(nullptr);
         return false;
     }
-    tree = std::move(parsed);
-    node = tree->RootElement();
+    StandOn(std::move(parsed));
     return true;
 }
 
@@ -188,8 +236,8 @@ bool TinyXmlDoc::LoadFile(const char* fileName) {
     if (!FileExists(systemPath)) {
         return false;
     }
-    auto parsed = std::make_unique<TiXmlDocument>();
-    parsed->LoadFile(systemPath.c_str(), TIXML_DEFAULT_ENCODING);
+    auto parsed = std::make_shared<TinyXmlTree>();
+    parsed->document.LoadFile(systemPath.c_str(), TIXML_DEFAULT_ENCODING);
     return Adopt(std::move(parsed));
 }
 
@@ -206,8 +254,8 @@ bool TinyXmlDoc::ParseText(const char* text) {
     if (text == nullptr) {
         return false;
     }
-    auto parsed = std::make_unique<TiXmlDocument>();
-    parsed->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    auto parsed = std::make_shared<TinyXmlTree>();
+    parsed->document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     return Adopt(std::move(parsed));
 }
 
@@ -215,18 +263,18 @@ bool TinyXmlDoc::NewDocument(const char* rootName) {
     if (rootName != nullptr && rootName[0] != '\0' && !IsXmlName(rootName)) {
         return false;
     }
-    tree = std::make_shared<TiXmlDocument>();
+    auto fresh = std::make_shared<TinyXmlTree>();
     if (rootName != nullptr && rootName[0] != '\0') {
-        tree->LinkEndChild(new TiXmlElement(rootName));
+        fresh->document.LinkEndChild(new TiXmlElement(rootName));
     }
-    node = tree->RootElement();
+    StandOn(std::move(fresh));
     return true;
 }
 
 void TinyXmlDoc::PrintTree() {
     printer = MakePrinter();
     if (tree != nullptr) {
-        tree->Accept(printer.get());
+        tree->document.Accept(printer.get());
     }
 }
 
@@ -328,15 +376,7 @@ int TinyXmlDoc::GetAttrCount() {
     return count;
 }
 
-int TinyXmlDoc::GetChildCount(const char* path) {
-    const TiXmlElement* element = Resolve(path);
-    int count = 0;
-    for (const TiXmlElement* c = element != nullptr ? element->FirstChildElement() : nullptr; c != nullptr;
-         c = c->NextSiblingElement()) {
-        ++count;
-    }
-    return count;
-}
+int TinyXmlDoc::GetChildCount(const char* path) { return CountChildren(Resolve(path)); }
 
 bool TinyXmlDoc::GetChildName(const char* path, int index, char* out, size_t size, const char* defaultValue) {
     const TiXmlElement* child = ResolveChild(path, index);
@@ -470,6 +510,7 @@ IXmlDoc* TinyXmlDoc::AddChild(const char* name) {
     }
     auto* child = new TiXmlElement(name);
     node->LinkEndChild(child);
+    MarkEdited();
     return new TinyXmlDoc(tree, child);
 }
 
@@ -487,7 +528,9 @@ bool TinyXmlDoc::RemoveNode(const char* path) {
     if (target == nullptr || target == node) {
         return false;
     }
-    return target->Parent()->RemoveChild(target);
+    const bool removed = target->Parent()->RemoveChild(target);
+    MarkEdited();
+    return removed;
 }
 
 bool TinyXmlDoc::AppendCopies(IXmlDoc* other, bool onlyIntoEmpty) {
@@ -508,6 +551,7 @@ bool TinyXmlDoc::AppendCopies(IXmlDoc* other, bool onlyIntoEmpty) {
     for (TiXmlNode* copy : copies) {
         node->LinkEndChild(copy);
     }
+    MarkEdited();
     return true;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/utils/i_xml_doc.h"
 
-class TiXmlDocument;
 class TiXmlElement;
 class TiXmlPrinter;
 
 namespace zubo::utils {
+
+struct TinyXmlTree;
 
 // A view on one element of an XML text document held by TinyXML. Every view made from a
 // document shares its tree, so a view stays usable after the one that loaded it is released.
@@ -88,19 +90,35 @@ public:
     bool AttributesDiffer(IXmlDoc* other) override;
 
 private:
-    TinyXmlDoc(std::shared_ptr<TiXmlDocument> tree, TiXmlElement* node);
+    // Callers walk children by index; remembering the last child reached keeps such a walk linear.
+    // Any edit of the shared tree, through any view, makes the remembered place stale.
+    struct ChildCursor {
+        const TiXmlElement* parent = nullptr;
+        uint64_t treeEdits = 0;
+        int index = -1;
+        TiXmlElement* child = nullptr;
+        int count = -1;
+    };
+
+    TinyXmlDoc(std::shared_ptr<TinyXmlTree> tree, TiXmlElement* node);
     ~TinyXmlDoc() override;
 
     TiXmlElement* Resolve(const char* path) const;
     TiXmlElement* ResolveChild(const char* path, int index) const;
+    TiXmlElement* ChildAt(TiXmlElement* parent, int index) const;
+    int CountChildren(const TiXmlElement* parent) const;
+    bool CursorValidFor(const TiXmlElement* parent) const;
+    void MarkEdited();
+    void StandOn(std::shared_ptr<TinyXmlTree> newTree);
     // Takes the parsed tree on success; logs the parser's complaint and stands on nothing otherwise.
-    bool Adopt(std::unique_ptr<TiXmlDocument> parsed);
+    bool Adopt(std::shared_ptr<TinyXmlTree> parsed);
     void PrintTree();
     bool AppendCopies(IXmlDoc* other, bool onlyIntoEmpty);
 
-    std::shared_ptr<TiXmlDocument> tree;
+    std::shared_ptr<TinyXmlTree> tree;
     TiXmlElement* node = nullptr;
     std::unique_ptr<TiXmlPrinter> printer;
+    mutable ChildCursor cursor;
 };
 
 }  // namespace zubo::utils

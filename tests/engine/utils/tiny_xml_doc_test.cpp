@@ -322,6 +322,46 @@ TEST_F(TinyXmlDocTest, ViewsOnChildren) {
     second->Release();
 }
 
+// Walks by index resume from the last child reached; edits made through any other view of the
+// tree must not leave a view resuming from a removed element.
+TEST_F(TinyXmlDocTest, IndexedWalksFollowEditsThroughOtherViews) {
+    IXmlDoc* doc = Load("<r><a/><b/><c/><d/></r>");
+    auto nameAt = [doc](int index) {
+        std::string name;
+        doc->GetChildName(nullptr, index, &name, "none");
+        return name;
+    };
+    EXPECT_EQ(nameAt(2), "c");
+    EXPECT_EQ(nameAt(1), "b");
+    EXPECT_EQ(nameAt(0), "a");
+    EXPECT_EQ(nameAt(3), "d");
+    EXPECT_EQ(nameAt(4), "none");
+    EXPECT_EQ(doc->GetChildCount(nullptr), 4);
+
+    IXmlDoc* other = doc->GetNode(nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(nameAt(2), "c");
+    EXPECT_TRUE(other->RemoveNode("c"));
+    EXPECT_EQ(nameAt(2), "d");
+    EXPECT_EQ(doc->GetChildCount(nullptr), 3);
+
+    IXmlDoc* added = other->AddChild("e");
+    ASSERT_NE(added, nullptr);
+    added->Release();
+    EXPECT_EQ(doc->GetChildCount(nullptr), 4);
+    EXPECT_EQ(nameAt(3), "e");
+
+    other->Clear();
+    EXPECT_EQ(doc->GetChildCount(nullptr), 0);
+    EXPECT_EQ(nameAt(0), "none");
+    other->Release();
+
+    // A new tree under the same view starts its walks afresh.
+    EXPECT_TRUE(doc->ParseText("<s><x/><y/></s>"));
+    EXPECT_EQ(nameAt(1), "y");
+    EXPECT_EQ(doc->GetChildCount(nullptr), 2);
+}
+
 TEST_F(TinyXmlDocTest, ClearDeletesEveryChildNode) {
     IXmlDoc* doc = Load("<r a='1'>text<b/><!--c--></r>");
     doc->Clear();
