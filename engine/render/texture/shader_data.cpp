@@ -107,17 +107,11 @@ int32_t ShaderData::Load() {
         common::LogError("TextureShader: Target texture [%s] has no texels", target->GetName());
     } else {
         // A fresh picture: what the target held before is not kept.
-        std::vector<uint32_t> texels(static_cast<size_t>(width) * height, 0u);
+        picture.assign(static_cast<size_t>(width) * height, 0u);
         for (size_t i = 0; i < stages.size(); ++i) {
-            RunStage(static_cast<int32_t>(i), stages[i], texels.data(), width, height);
+            RunStage(static_cast<int32_t>(i), stages[i], picture.data(), width, height);
         }
-        auto picture = std::make_shared<image::Surface>(width, height, image::PixelFormat::A8R8G8B8, 0);
-        image::SurfaceData& pixels = *picture->GetData();
-        for (uint32_t row = 0; row < height; ++row) {
-            std::memcpy(pixels.GetData() + static_cast<size_t>(row) * pixels.GetPitch(),
-                        texels.data() + static_cast<size_t>(row) * width, size_t{width} * 4);
-        }
-        written = WriteTarget(pixels);
+        written = WriteTarget(width, height);
         if (written) {
             target->GenerateMipmap();
         }
@@ -202,18 +196,25 @@ void ShaderData::RunStage(int32_t index, const ShaderStage& stage, uint32_t* tex
     }
 }
 
-bool ShaderData::WriteTarget(const image::SurfaceData& texels) {
+bool ShaderData::WriteTarget(uint32_t width, uint32_t height) {
     const image::PixelFormat format = target->GetFormat();
+    const uint8_t* rows = reinterpret_cast<const uint8_t*>(picture.data());
+    size_t rowPitch = size_t{width} * 4;
     std::shared_ptr<image::SurfaceData> converted;
-    const image::SurfaceData* written = &texels;
     if (format != image::PixelFormat::A8R8G8B8) {
-        converted = image::ConvertSurfaceData(texels, format);
+        auto argb = std::make_shared<image::Surface>(width, height, image::PixelFormat::A8R8G8B8, 0);
+        image::SurfaceData& pixels = *argb->GetData();
+        for (uint32_t row = 0; row < height; ++row) {
+            std::memcpy(pixels.GetData() + size_t{row} * pixels.GetPitch(), rows + row * rowPitch, rowPitch);
+        }
+        converted = image::ConvertSurfaceData(pixels, format);
         if (converted == nullptr || converted->GetPitch() == 0) {
             common::LogError("TextureShader: Target texture [%s] format (%d) cannot take the result", target->GetName(),
                              static_cast<int>(image::FindPixelFormatValue(format)));
             return false;
         }
-        written = converted.get();
+        rows = converted->GetData();
+        rowPitch = converted->GetPitch();
     }
     void* data = nullptr;
     uint32_t pitch = 0;
@@ -221,10 +222,9 @@ bool ShaderData::WriteTarget(const image::SurfaceData& texels) {
         common::LogError("TextureShader: Target texture [%s] cannot be locked", target->GetName());
         return false;
     }
-    const size_t rowBytes = std::min(pitch, written->GetPitch());
-    for (uint32_t row = 0; row < written->GetHeight(); ++row) {
-        std::memcpy(static_cast<uint8_t*>(data) + static_cast<size_t>(row) * pitch,
-                    written->GetData() + static_cast<size_t>(row) * written->GetPitch(), rowBytes);
+    const size_t rowBytes = std::min<size_t>(pitch, rowPitch);
+    for (uint32_t row = 0; row < height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(data) + size_t{row} * pitch, rows + row * rowPitch, rowBytes);
     }
     target->Unlock(0, 0);
     return true;

@@ -20,10 +20,6 @@ namespace zubo::game {
 class IAsyncLoader;
 }
 
-namespace zubo::image {
-class SurfaceData;
-}
-
 namespace zubo::render {
 
 class ITexture;
@@ -78,11 +74,13 @@ private:
 
     // Each stage writes into the texels of the target's size, 0xAARRGGBB rows of width texels.
     void RunStage(int32_t index, const ShaderStage& stage, uint32_t* texels, uint32_t width, uint32_t height);
-    // The texels into the target, converted to its format; false when they cannot reach it.
-    bool WriteTarget(const image::SurfaceData& texels);
+    // The picture into the target, converted to its format; false when it cannot reach it.
+    bool WriteTarget(uint32_t width, uint32_t height);
 
     std::vector<ShaderStage> stages;
     RefPtr<ITexture> target;
+    // The picture the stages paint, 0xAARRGGBB rows; kept between runs for its storage.
+    std::vector<uint32_t> picture;
     std::atomic<int32_t> busy{1};
     std::atomic<int32_t> references{1};
     game::IAsyncLoader* loader;
