@@ -14,6 +14,7 @@
 #include "engine/game/async_loader.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/math3d/matrix4.h"
+#include "engine/render/texture/shader_data.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_shader.h"
 #include "engine/render/texture/texture_shader_texels.h"
@@ -108,10 +109,13 @@ protected:
     // Queues the request, waits until the worker has run it, and answers its state.
     static int32_t RunRequest(common::AsyncData* task) {
         gl::GL.glFinish();
+        auto* data = static_cast<ShaderData*>(task);
+        EXPECT_TRUE(data->IsBusy());
         task->Start();
         for (int i = 0; i < 2000 && task->GetProgress() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        EXPECT_FALSE(data->IsBusy());
         const int32_t state = task->GetState();
         task->Release();
         gl::GL.glFinish();
