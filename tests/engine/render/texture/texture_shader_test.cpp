@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <future>
 #include <memory>
 #include <random>
@@ -257,6 +258,12 @@ const UniformCase kUniformCases[] = {
      0xFF0A141Eu,
      {7, {}, {}, {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}},
      0xFF000000u},
+    // A colour that is not a number adds nothing.
+    {"not-a-number colour",
+     0xFF102030u,
+     0,
+     {4, {std::numeric_limits<float>::quiet_NaN(), 0, 2, 1}, {}, {}},
+     0xFF1020FFu},
     {"multiplied colour", 0xFF000000u, 0xFF80FF40u, {5, {0.5f, 2, 1, 1}, {}, {}}, 0xFF40FF40u},
 };
 
