@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/game/i_async_loader.h"
 #include "engine/render/i_texture.h"
@@ -22,12 +23,6 @@ using ShaderDataPool = BlockPool<ShaderData, 100>;
 
 constexpr const char* kRequestName = "Shading texture for avatar";
 
-// 0 <= x0 <= x1 <= width and the same down the rows.
-bool LiesInside(const Rect& rect, uint32_t width, uint32_t height) {
-    return 0 <= rect.left && rect.left <= rect.right && int64_t{rect.right} <= int64_t{width} && 0 <= rect.top &&
-           rect.top <= rect.bottom && int64_t{rect.bottom} <= int64_t{height};
-}
-
 TexelConstants ConstantsOf(const ShaderStage& stage) {
     TexelConstants constants;
     const ShaderParam& extra = stage.params[ShaderOperation(stage.code) == kShaderOpColor ? 0 : 1];
@@ -39,12 +34,12 @@ TexelConstants ConstantsOf(const ShaderStage& stage) {
     return constants;
 }
 
-// Holds a source's read lock for the length of a stage.
+// A source's texels read whole; stages that read the same source one after another share the one read-back.
 class SourceLock {
 public:
-    SourceLock(ITexture* texture, const Rect& rect) : texture(texture) {
+    explicit SourceLock(ITexture* texture) : texture(texture) {
         void* data = nullptr;
-        locked = texture->Lock(&data, &pitch, true, 0, 0, &rect, 0);
+        locked = texture->Lock(&data, &pitch, true, 0, 0, nullptr, 0);
         bytes = static_cast<const uint8_t*>(data);
     }
     ~SourceLock() {
@@ -56,7 +51,10 @@ public:
     SourceLock& operator=(const SourceLock&) = delete;
 
     bool IsLocked() const { return locked; }
-    const uint8_t* Row(int32_t row) const { return bytes + static_cast<size_t>(row) * pitch; }
+    ITexture* GetTexture() const { return texture; }
+    const uint8_t* At(int32_t x, int32_t y) const {
+        return bytes + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * sizeof(uint32_t);
+    }
 
 private:
     ITexture* texture;
@@ -65,7 +63,91 @@ private:
     bool locked = false;
 };
 
+// Paints one stage into the texels of the target's size, 0xAARRGGBB rows of width texels; held keeps the last source
+// read.
+void RunStage(int32_t index, const ShaderStage& stage, std::optional<SourceLock>& held, uint32_t* texels,
+              uint32_t width, uint32_t height) {
+    if (stage.code == kShaderCustom) {
+        return;
+    }
+    if (!IsKnownShaderCode(stage.code)) {
+        common::LogError("TextureShader: stage %d code 0x%x unknown", index, stage.code);
+        return;
+    }
+    const uint32_t operation = ShaderOperation(stage.code);
+    Rect rect = stage.rect;
+    ITexture* source = nullptr;
+    Rect sourceRect;
+    if (ShaderOperationReadsTexture(operation)) {
+        source = stage.params[0].texture.Get();
+        sourceRect = stage.params[0].source;
+        if (source == nullptr) {
+            common::LogError("TextureShader: stage %d has no source texture", index);
+            return;
+        }
+        if (source->GetFormat() != image::PixelFormat::A8R8G8B8) {
+            common::LogError("TextureShader: Texture [%s] format error (%d)", source->GetName(),
+                             static_cast<int>(image::FindPixelFormatValue(source->GetFormat())));
+            return;
+        }
+        uint32_t sourceWidth = 0;
+        uint32_t sourceHeight = 0;
+        source->GetSize(&sourceWidth, &sourceHeight);
+        if (!RectLiesInside(sourceRect, sourceWidth, sourceHeight)) {
+            common::LogError("TextureShader: stage %d source rect (%d, %d, %d, %d) outside texture [%s] (%d*%d)", index,
+                             sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, source->GetName(),
+                             static_cast<int>(sourceWidth), static_cast<int>(sourceHeight));
+            return;
+        }
+        if (rect.left == rect.right && rect.top == rect.bottom) {
+            // Clamped into the 32 bits of an edge; a rectangle that reached further lies outside the target anyway.
+            rect.right = static_cast<int32_t>(
+                std::min<int64_t>(int64_t{rect.left} + sourceRect.Width(), std::numeric_limits<int32_t>::max()));
+            rect.bottom = static_cast<int32_t>(
+                std::min<int64_t>(int64_t{rect.top} + sourceRect.Height(), std::numeric_limits<int32_t>::max()));
+        } else if (int64_t{rect.right} - rect.left != sourceRect.Width() ||
+                   int64_t{rect.bottom} - rect.top != sourceRect.Height()) {
+            common::LogError("TextureShader: Texture [%s] size (%d*%d) not match (%d*%d)", source->GetName(),
+                             sourceRect.Width(), sourceRect.Height(), static_cast<int>(int64_t{rect.right} - rect.left),
+                             static_cast<int>(int64_t{rect.bottom} - rect.top));
+            return;
+        }
+    }
+    if (!RectLiesInside(rect, width, height)) {
+        common::LogError("TextureShader: stage %d rect (%d, %d, %d, %d) outside target (%d*%d)", index, rect.left,
+                         rect.top, rect.right, rect.bottom, static_cast<int>(width), static_cast<int>(height));
+        return;
+    }
+    if (rect.Width() == 0 || rect.Height() == 0) {
+        return;
+    }
+    if (source != nullptr && (!held.has_value() || held->GetTexture() != source)) {
+        held.reset();
+        if (!held.emplace(source).IsLocked()) {
+            held.reset();
+            return;
+        }
+    }
+    const TexelConstants constants = ConstantsOf(stage);
+    const size_t count = static_cast<size_t>(rect.Width());
+    std::vector<uint32_t> sourceRow(source != nullptr ? count : 0);
+    std::vector<uint32_t> values(count);
+    for (int32_t row = 0; row < rect.Height(); ++row) {
+        if (source != nullptr) {
+            std::memcpy(sourceRow.data(), held->At(sourceRect.left, sourceRect.top + row), count * sizeof(uint32_t));
+        }
+        ComputeTexelValues(operation, sourceRow.data(), constants, values.data(), count);
+        uint32_t* targetRow = texels + static_cast<size_t>(rect.top + row) * width + rect.left;
+        BlendTexelValues(ShaderBlend(stage.code), ShaderAlphaRule(stage.code), values.data(), targetRow, count);
+    }
+}
+
 }  // namespace
+
+bool RectLiesInside(const Rect& rect, uint32_t width, uint32_t height) {
+    return 0 <= rect.left && rect.left <= rect.right && int64_t{rect.right} <= int64_t{width} && 0 <= rect.top &&
+           rect.top <= rect.bottom && int64_t{rect.bottom} <= int64_t{height};
+}
 
 ShaderData* ShaderData::New(game::IAsyncLoader* loader) { return ShaderDataPool::Instance().New(loader); }
 
@@ -108,8 +190,12 @@ int32_t ShaderData::Load() {
     } else {
         // A fresh picture: what the target held before is not kept.
         picture.assign(static_cast<size_t>(width) * height, 0u);
-        for (size_t i = 0; i < stages.size(); ++i) {
-            RunStage(static_cast<int32_t>(i), stages[i], picture.data(), width, height);
+        {
+            // Let go before the target is written: it may be a source too.
+            std::optional<SourceLock> held;
+            for (size_t i = 0; i < stages.size(); ++i) {
+                RunStage(static_cast<int32_t>(i), stages[i], held, picture.data(), width, height);
+            }
         }
         written = WriteTarget(width, height);
         if (written) {
@@ -118,82 +204,6 @@ int32_t ShaderData::Load() {
     }
     busy.store(0, std::memory_order_release);
     return written ? 0 : -1;
-}
-
-void ShaderData::RunStage(int32_t index, const ShaderStage& stage, uint32_t* texels, uint32_t width, uint32_t height) {
-    if (stage.code == kShaderCustom) {
-        return;
-    }
-    if (!IsKnownShaderCode(stage.code)) {
-        common::LogError("TextureShader: stage %d code 0x%x unknown", index, stage.code);
-        return;
-    }
-    const uint32_t operation = ShaderOperation(stage.code);
-    Rect rect = stage.rect;
-    ITexture* source = nullptr;
-    Rect sourceRect;
-    if (ShaderOperationReadsTexture(operation)) {
-        source = stage.params[0].texture.Get();
-        sourceRect = stage.params[0].source;
-        if (source == nullptr) {
-            common::LogError("TextureShader: stage %d has no source texture", index);
-            return;
-        }
-        if (source->GetFormat() != image::PixelFormat::A8R8G8B8) {
-            common::LogError("TextureShader: Texture [%s] format error (%d)", source->GetName(),
-                             static_cast<int>(image::FindPixelFormatValue(source->GetFormat())));
-            return;
-        }
-        uint32_t sourceWidth = 0;
-        uint32_t sourceHeight = 0;
-        source->GetSize(&sourceWidth, &sourceHeight);
-        if (!LiesInside(sourceRect, sourceWidth, sourceHeight)) {
-            common::LogError("TextureShader: stage %d source rect (%d, %d, %d, %d) outside texture [%s] (%d*%d)", index,
-                             sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, source->GetName(),
-                             static_cast<int>(sourceWidth), static_cast<int>(sourceHeight));
-            return;
-        }
-        if (rect.left == rect.right && rect.top == rect.bottom) {
-            // Clamped into the 32 bits of an edge; a rectangle that reached further lies outside the target anyway.
-            rect.right = static_cast<int32_t>(
-                std::min<int64_t>(int64_t{rect.left} + sourceRect.Width(), std::numeric_limits<int32_t>::max()));
-            rect.bottom = static_cast<int32_t>(
-                std::min<int64_t>(int64_t{rect.top} + sourceRect.Height(), std::numeric_limits<int32_t>::max()));
-        } else if (int64_t{rect.right} - rect.left != sourceRect.Width() ||
-                   int64_t{rect.bottom} - rect.top != sourceRect.Height()) {
-            common::LogError("TextureShader: Texture [%s] size (%d*%d) not match (%d*%d)", source->GetName(),
-                             sourceRect.Width(), sourceRect.Height(), static_cast<int>(int64_t{rect.right} - rect.left),
-                             static_cast<int>(int64_t{rect.bottom} - rect.top));
-            return;
-        }
-    }
-    if (!LiesInside(rect, width, height)) {
-        common::LogError("TextureShader: stage %d rect (%d, %d, %d, %d) outside target (%d*%d)", index, rect.left,
-                         rect.top, rect.right, rect.bottom, static_cast<int>(width), static_cast<int>(height));
-        return;
-    }
-    if (rect.Width() == 0 || rect.Height() == 0) {
-        return;
-    }
-    std::unique_ptr<SourceLock> lock;
-    if (source != nullptr) {
-        lock = std::make_unique<SourceLock>(source, sourceRect);
-        if (!lock->IsLocked()) {
-            return;
-        }
-    }
-    const TexelConstants constants = ConstantsOf(stage);
-    const size_t count = static_cast<size_t>(rect.Width());
-    std::vector<uint32_t> sourceRow(source != nullptr ? count : 0);
-    std::vector<uint32_t> values(count);
-    for (int32_t row = 0; row < rect.Height(); ++row) {
-        if (lock != nullptr) {
-            std::memcpy(sourceRow.data(), lock->Row(row), count * sizeof(uint32_t));
-        }
-        ComputeTexelValues(operation, sourceRow.data(), constants, values.data(), count);
-        uint32_t* targetRow = texels + static_cast<size_t>(rect.top + row) * width + rect.left;
-        BlendTexelValues(ShaderBlend(stage.code), ShaderAlphaRule(stage.code), values.data(), targetRow, count);
-    }
 }
 
 bool ShaderData::WriteTarget(uint32_t width, uint32_t height) {

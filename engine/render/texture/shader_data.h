@@ -39,6 +39,9 @@ struct ShaderParam {
     int32_t hsl[3] = {};
 };
 
+// 0 <= x0 <= x1 <= width and the same down the rows.
+bool RectLiesInside(const math3d::_Rect<int32_t>& rect, uint32_t width, uint32_t height);
+
 struct ShaderStage {
     uint32_t code = 0;
     // Target texels, x1 and y1 exclusive.
@@ -72,8 +75,6 @@ private:
     explicit ShaderData(game::IAsyncLoader* loader);
     ~ShaderData() override = default;
 
-    // Each stage writes into the texels of the target's size, 0xAARRGGBB rows of width texels.
-    void RunStage(int32_t index, const ShaderStage& stage, uint32_t* texels, uint32_t width, uint32_t height);
     // The picture into the target, converted to its format; false when it cannot reach it.
     bool WriteTarget(uint32_t width, uint32_t height);
 

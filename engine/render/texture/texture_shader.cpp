@@ -96,8 +96,7 @@ bool TextureShader::AddStage(uint32_t operation, const Rect& rect) {
         uint32_t width = 0;
         uint32_t height = 0;
         target->GetSize(&width, &height);
-        if (rect.left < 0 || rect.left > rect.right || int64_t{rect.right} > int64_t{width} || rect.top < 0 ||
-            rect.top > rect.bottom || int64_t{rect.bottom} > int64_t{height}) {
+        if (!RectLiesInside(rect, width, height)) {
             return false;
         }
     }
