@@ -162,6 +162,8 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
         mode = alphaTest ? kModeAlphaTest : kModeOpaque;
     }
     instance.SetTransparentMode(mode);
+    // Read again with its mode unchanged, the material still owes the technique its read macros.
+    instance.RebuildTech(false);
     if (mode == kModeOpaque || mode == kModeAlphaTest) {
         instance.SetAlphaVal(255);
     }

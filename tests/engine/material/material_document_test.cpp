@@ -231,6 +231,10 @@ TEST_F(MaterialDocumentTest, AlphaTestModeSetsItsMacro) {
         EXPECT_EQ(material.GetTransparentMode(), Material::kModeAlphaTest);
         EXPECT_STREQ(material.GetMacros()->GetMacro("ALPHA_TEST_ENABLE"), "TRUE");
         EXPECT_NE(renderer.made.back()->madeWith.find("ALPHA_TEST_ENABLE=TRUE"), std::string::npos);
+        // Read again, the mode stays 3 and does not change: the macro still reaches the technique.
+        ASSERT_TRUE(ReadText(material, Document(" Version=\"0,0,1,3\"", states)));
+        const auto* current = static_cast<DocumentTechnique*>(material.GetTechnique());
+        EXPECT_NE(current->madeWith.find("ALPHA_TEST_ENABLE=TRUE"), std::string::npos);
     }
 }
 

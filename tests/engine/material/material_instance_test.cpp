@@ -23,6 +23,7 @@
 #include "tests/engine/material/param_test_support.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/test_files.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
 
@@ -47,6 +48,11 @@ std::string InstanceDocument(const std::string& params, int mode = 1) {
            "TransparentMode=\"" +
            std::to_string(mode) + "\"/></RenderStates></Material>";
 }
+
+class SeparateAlphaTexture final : public ::zubo::testing::NullTexture {
+public:
+    bool HasSeparateAlpha() override { return true; }
+};
 
 class MaterialInstanceTest : public ::testing::Test {
 protected:
@@ -89,6 +95,9 @@ protected:
     VirtualTextureMgr virtuals{textures};
     InstanceRenderer renderer;
     RecordingMaterialHost host{renderer};
+    // Textures outlive the materials that hold them, which go in TearDown.
+    SeparateAlphaTexture separateTexture;
+    ::zubo::testing::NullTexture plainTexture;
     std::vector<IMaterial*> held;
 };
 
@@ -400,6 +409,34 @@ TEST_F(MaterialInstanceTest, FeatureBitsFollowTheTechnique) {
     material.RebuildTechniques();
     EXPECT_TRUE(material.GetDefaultInstance().HasDynamicGi());
     EXPECT_FALSE(material.GetDefaultInstance().HasCubeLight());
+}
+
+TEST_F(MaterialInstanceTest, MainTextureWithSeparateAlphaRemakesTheTechnique) {
+    Material& material = NewMaterial();
+    ASSERT_TRUE(material.GetDefaultInstance().SetTextureAt(1, &separateTexture));
+    EXPECT_STREQ(material.GetMacro("SEPARATE_ALPHA_TEX"), "TRUE");
+    EXPECT_EQ(material.GetTechnique(), renderer.Find(kTechnique, {{"SEPARATE_ALPHA_TEX", "TRUE"}}));
+    ASSERT_TRUE(material.GetDefaultInstance().SetTextureAt(1, &plainTexture));
+    EXPECT_STREQ(material.GetMacro("SEPARATE_ALPHA_TEX"), "FALSE");
+    EXPECT_EQ(material.GetTechnique(), renderer.Find(kTechnique, {}));
+}
+
+TEST_F(MaterialInstanceTest, ANewTechniqueKeepsTheValuesOfTheOldTable) {
+    Material& material = NewMaterial();
+    MaterialInstance& own = material.GetDefaultInstance();
+    ASSERT_TRUE(own.SetFloat(H("Gloss"), 0.8f, "Gloss"));
+    ASSERT_TRUE(material.SetMacro("FOG", "FALSE"));
+    EXPECT_FALSE(material.SetTechniqueByName(0, "shaders/other.fx::TOther"));
+    EXPECT_FALSE(own.SetTechniqueByType(1, "no separator"));
+    ASSERT_TRUE(material.SetTechniqueByName(1, "shaders/other.fx::TOther"));
+    EXPECT_STREQ(material.GetTechnique()->GetName(), "shaders/other.fx::TOther");
+    // The own macro values lie over the new technique's.
+    EXPECT_STREQ(material.GetMacro("FOG"), "FALSE");
+    float value = 0.0f;
+    ASSERT_TRUE(own.GetFloat(H("Gloss"), value));
+    EXPECT_FLOAT_EQ(value, 0.8f);
+    // The technique already current is not applied again.
+    EXPECT_FALSE(material.SetTechniqueByName(1, "shaders/other.fx::TOther"));
 }
 
 }  // namespace
