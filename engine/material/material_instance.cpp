@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <shared_mutex>
+#include <string>
 
 #include "engine/material/i_material_host.h"
 #include "engine/material/i_material_mode_observer.h"
