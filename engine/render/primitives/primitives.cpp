@@ -79,6 +79,10 @@ void Primitives::SetStreamCount(uint32_t count) {
     streamCount = count;
     streamLayouts.resize(count, 0);
     streamStrides.resize(count, 0);
+    UpdateLayoutUnion();
+}
+
+void Primitives::UpdateLayoutUnion() {
     layoutUnion = 0;
     for (uint32_t flags : streamLayouts) {
         layoutUnion |= flags;
@@ -93,10 +97,7 @@ void Primitives::SetStreamLayout(uint32_t stream, uint32_t flags) {
     }
     streamLayouts[stream] = flags;
     streamStrides[stream] = FieldsOfLayout(flags).stride;
-    layoutUnion = 0;
-    for (uint32_t each : streamLayouts) {
-        layoutUnion |= each;
-    }
+    UpdateLayoutUnion();
 }
 
 uint32_t Primitives::GetStreamStride(uint32_t stream) { return stream < streamCount ? streamStrides[stream] : 0; }
@@ -106,8 +107,8 @@ void Primitives::Create(int32_t p, int32_t v, int32_t, bool wantIndexed) {
         return;
     }
     buffersReady = false;
-    indexed = wantIndexed || IsQuadList();
-    if (!indexed) {
+    if (!wantIndexed && !IsQuadList()) {
+        indexed = false;
         if (p != -1) {
             capacity = std::max(p, 0);
             vertexCount = std::max(VerticesForPrimitives(primitiveType, capacity), 0);
@@ -124,6 +125,7 @@ void Primitives::Create(int32_t p, int32_t v, int32_t, bool wantIndexed) {
             p = p == -1 ? v / 4 : p;
             v = v == -1 ? 4 * p : v;
         }
+        indexed = true;
         capacity = std::max(p, 0);
         vertexCount = std::max(v, 0);
         SetVertexCount(v);

@@ -128,6 +128,7 @@ public:
 
 private:
     bool IsQuadList() const;
+    void UpdateLayoutUnion();
     void UpdateQueue();
     // Device buffers for every stream and the indices, made where missing from the CPU copies.
     bool MakeDeviceBuffers();

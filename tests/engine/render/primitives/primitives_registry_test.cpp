@@ -15,7 +15,6 @@
 namespace zubo::render::testing {
 namespace {
 
-
 using PrimitivesRegistryTest = PrimitivesFixture;
 
 TEST_F(PrimitivesRegistryTest, AMeshMissingADeviceBufferIsNotDrawnUntilRestored) {

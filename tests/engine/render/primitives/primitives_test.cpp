@@ -13,7 +13,6 @@
 namespace zubo::render::testing {
 namespace {
 
-
 class PrimitivesTest : public PrimitivesFixture {
 protected:
     // Draws the mesh's stored range and hands the item's range to its vertex buffer, as the drawing
