@@ -101,6 +101,7 @@ class ITextureShader;
 class IWeather;
 class ShaderMacro;
 class IExtTechnique;
+class IPrimitives;
 struct EffectCacheEntry;
 struct MacroStatisticRecord;
 struct ShaderMacroSet;
@@ -391,6 +392,11 @@ public:
     virtual void SetPerFrameForceThreadContext(bool force) = 0;
     virtual void SetThreadContext(int32_t context) = 0;
     virtual int32_t GetThreadContext() = 0;
+
+    // Retained meshes built vertex by vertex (primitive type, stream-0 layout flags, construction
+    // flag); null while no primitives manager is present. Destroy takes only meshes made here.
+    virtual IPrimitives* CreatePrimitives(uint32_t primitiveType, uint32_t layout, uint8_t flag) = 0;
+    virtual void DestroyPrimitives(IPrimitives* primitives) = 0;
 };
 
 }  // namespace zubo::render

@@ -109,6 +109,7 @@ void RenderContext::CopyFrom(const RenderContext& other) {
     worldMatrix = other.worldMatrix;
     previousWorldMatrix = other.previousWorldMatrix;
     param = other.param;
+    contextWord = other.contextWord;
     extentsWord = other.extentsWord;
     extentsLow = other.extentsLow;
     extentsHigh = other.extentsHigh;

@@ -71,6 +71,9 @@ public:
     void SetExtents(const std::array<int32_t, 3>& low, const std::array<int32_t, 3>& high, uint32_t word);
     void SetParam(uint32_t value) { param = value; }
     uint32_t GetParam() const { return param; }
+    // A word the item's owner hands on with each draw; kept and copied, not read here.
+    void SetContextWord(uint32_t value) { contextWord = value; }
+    uint32_t GetContextWord() const { return contextWord; }
     // Null is ignored.
     void SetInstanceData(const void* data);
     const std::array<uint8_t, kInstanceDataSize>& GetInstanceData() const { return instanceData; }
@@ -121,6 +124,7 @@ private:
     Matrix worldMatrix;
     Matrix previousWorldMatrix;
     uint32_t param = 0;
+    uint32_t contextWord = 0;
     uint32_t extentsWord = 0;
     std::array<int32_t, 3> extentsLow{};
     std::array<int32_t, 3> extentsHigh{};

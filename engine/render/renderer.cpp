@@ -8,6 +8,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_primitives_manager.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
@@ -322,6 +323,16 @@ bool Renderer::DeferRelease(std::shared_ptr<void> object) {
 
 // After a flip the current list is the one filled two frames ago.
 void Renderer::ReleaseDeferred() { deferred[frameIndex].clear(); }
+
+IPrimitives* Renderer::CreatePrimitives(uint32_t primitiveType, uint32_t layout, uint8_t flag) {
+    return primitivesManager != nullptr ? primitivesManager->Create(*this, primitiveType, layout, flag) : nullptr;
+}
+
+void Renderer::DestroyPrimitives(IPrimitives* primitives) {
+    if (primitivesManager != nullptr) {
+        primitivesManager->Destroy(primitives);
+    }
+}
 
 void Renderer::DeviceCallback::OnDeviceLost() {
     renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);

@@ -15,6 +15,7 @@
 namespace zubo::render {
 
 class D3DDevice;
+class IPrimitivesManager;
 class ISceneContext;
 class RenderContext;
 class RenderTarget;
@@ -79,6 +80,12 @@ public:
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
+
+    // Primitives: made and destroyed by the manager the render module hands over.
+    IPrimitives* CreatePrimitives(uint32_t primitiveType, uint32_t layout, uint8_t flag) override;
+    void DestroyPrimitives(IPrimitives* primitives) override;
+    void SetPrimitivesManager(IPrimitivesManager* manager) { primitivesManager = manager; }
+    IPrimitivesManager* GetPrimitivesManager() const { return primitivesManager; }
 
 private:
     struct Entry {
@@ -145,6 +152,7 @@ private:
     int32_t renderQuality = 1;
     QualityTables qualityTables;
     RenderManagerSet managers;
+    IPrimitivesManager* primitivesManager = nullptr;
 };
 
 }  // namespace zubo::render

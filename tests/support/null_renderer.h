@@ -33,6 +33,8 @@ public:
     int32_t GetFrameValue() override { return 0; }
     bool DeferRelease(std::shared_ptr<void>) override { return true; }
     void ReleaseDeferred() override {}
+    render::IPrimitives* CreatePrimitives(uint32_t, uint32_t, uint8_t) override { return nullptr; }
+    void DestroyPrimitives(render::IPrimitives*) override {}
 };
 
 }  // namespace zubo::testing

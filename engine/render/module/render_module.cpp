@@ -8,6 +8,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
@@ -45,7 +46,8 @@ RenderModule::RenderModule()
       instanceData(std::make_unique<InstanceDataRenderManager>()),
       instanceInfos(std::make_unique<InstanceInfoRenderManager>()),
       skinCache(std::make_unique<GpuSkinCacheRenderManager>()),
-      textures(std::make_unique<TextureRenderManager>()) {}
+      textures(std::make_unique<TextureRenderManager>()),
+      primitives(std::make_unique<PrimitivesRenderManager>()) {}
 
 RenderModule::~RenderModule() = default;
 
@@ -83,6 +85,8 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::InstanceInfoManager, instanceInfos.get());
     managers.Set(RenderManagerRole::GpuSkinCache, skinCache.get());
     managers.Set(RenderManagerRole::TextureManager, textures.get());
+    managers.Set(RenderManagerRole::PrimitivesManager, primitives.get());
+    renderer->SetPrimitivesManager(&PrimitivesRegistry::Instance());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }

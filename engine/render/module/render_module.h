@@ -17,6 +17,7 @@ namespace zubo::render {
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PrimitivesRenderManager;
 class Renderer;
 class RenderTargetMgr;
 class TextureRenderManager;
@@ -37,7 +38,7 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data and texture managers to the renderer by their roles.
+    // Hands the vertex data, texture and primitives managers to the renderer by their roles.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<InstanceInfoRenderManager> instanceInfos;
     std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
     std::unique_ptr<TextureRenderManager> textures;
+    std::unique_ptr<PrimitivesRenderManager> primitives;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -7,8 +7,8 @@
 
 namespace zubo::render::stand_in {
 
-// A material of the tests: a technique, a sort value, a culling answer and a blend-buffer answer;
-// everything else is inert.
+// A material of the tests: a technique, a sort value, a culling answer, a blend-buffer answer and a
+// transparency mode; everything else is inert.
 class StandInMaterial final : public IMaterial {
 public:
     explicit StandInMaterial(ITechnique* technique = nullptr, uint32_t sortKey = 0)
@@ -31,7 +31,7 @@ public:
     void SetAlphaRef(uint8_t) override {}
     uint8_t GetAlpha() override { return 255; }
     void SetAlpha(uint8_t) override {}
-    uint8_t GetTransparentMode() override { return 1; }
+    uint8_t GetTransparentMode() override { return transparentMode; }
     void SetTransparentMode(uint8_t) override {}
     void PushTransparentMode() override {}
     void PopTransparentMode() override {}
@@ -73,6 +73,7 @@ public:
     uint32_t sortKey;
     bool cullBack = true;
     bool blendBuffer = false;
+    uint8_t transparentMode = 1;
     std::string name = "stand_in_material";
     int references = 1;
 };
