@@ -44,9 +44,16 @@ struct PipelineCmdSer {
     uint32_t index = 0;
 };
 
+// One entry of a Gaussian blur's kernel list: four expressions.
+struct PipelineKernelEntry {
+    std::string x, y, z, w;
+};
+
 // One stage of a pipeline description.
 struct PipelineStageSer {
     std::vector<PipelineCmdSer> commands;
+    // From a `Kernels` child; only the Gaussian blur reads it.
+    std::vector<PipelineKernelEntry> kernels;
     std::string id;
     std::string className = "Base";
     std::string boundTargetName;

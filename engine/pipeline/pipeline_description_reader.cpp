@@ -68,6 +68,17 @@ PipelineCommandKind CommandKind(const std::string& text) {
     return PipelineCommandKind::DrawQuad;
 }
 
+void ReadKernels(PipelineStageSer& stage, ISerializer& serializer) {
+    const uint32_t count = serializer.GetChildCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (serializer.EnterChild(i)) {
+            stage.kernels.push_back(
+                {Text(serializer, "x"), Text(serializer, "y"), Text(serializer, "z"), Text(serializer, "w")});
+            serializer.LeaveChild();
+        }
+    }
+}
+
 }  // namespace
 
 void ReadTarget(PipelineTargetSer& target, ISerializer& serializer, const PipelineFormatCaps& caps) {
@@ -122,6 +133,11 @@ void ReadStage(PipelineStageSer& stage, ISerializer& serializer) {
     char childName[kTextSize];
     for (uint32_t i = 0; i < count; ++i) {
         serializer.GetChildName(i, childName, sizeof(childName));
+        if (std::strcmp(childName, "Kernels") == 0 && serializer.EnterChild(i)) {
+            ReadKernels(stage, serializer);
+            serializer.LeaveChild();
+            continue;
+        }
         if (std::strcmp(childName, "Command") != 0 || !serializer.EnterChild(i)) {
             continue;
         }

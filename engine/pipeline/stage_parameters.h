@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pipeline/pipeline_description.h"
+
 namespace zubo::render::stage_params {
 
 // The per-frame shader values of the stage classes, for a redirect size of width x height pixels.
@@ -30,9 +32,7 @@ std::array<float, 24> DofFilterTaps(float width, float height);
 // 13 (offset / width, 0, weight, 0) entries, offsets -6 to 6, sigma 2.
 std::vector<float> DefaultBlurKernel(float width);
 
-struct KernelEntryText {
-    std::string x, y, z, w;
-};
+using KernelEntryText = PipelineKernelEntry;
 // Each text evaluated with VIEWPORT_WIDTH and VIEWPORT_HEIGHT bound; nothing when one fails.
 std::optional<std::vector<float>> EvaluateKernel(const std::vector<KernelEntryText>& entries, float width,
                                                  float height);
