@@ -64,6 +64,7 @@ public:
 
     const std::string& GetName() const { return name; }
     std::vector<Pass>& GetPasses() { return passes; }
+    size_t GetPassCount() const { return passes.size(); }
     bool IsEnabled() const { return enabled; }
     bool IsSupported() const { return supported; }
     bool UsesClipSpace() const { return clipSpace; }

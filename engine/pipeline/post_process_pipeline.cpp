@@ -81,10 +81,11 @@ void PostProcessPipeline::DestroyStages() {
 }
 
 void PostProcessPipeline::Reload(const std::string& name) {
+    ReleaseTargets();
     DestroyStages();
-    targetMap.ReleaseAll();
-    targetsCreated = false;
-    fileName = name;
+    if (!name.empty()) {
+        fileName = name;
+    }
     // A reload reads the file again rather than the description kept from before.
     descriptions.erase(fileName);
     Init();
@@ -147,7 +148,7 @@ void PostProcessPipeline::Setup() {
         lastInput = lastEnabled == nullptr ? kRedirect : kPipeTargets[a];
         stage->Render(lastInput, kPipeTargets[b]);
         lastEnabled = stage.get();
-        passTotal += static_cast<uint32_t>(stage->GetPasses().size());
+        passTotal += static_cast<uint32_t>(stage->GetPassCount());
         std::swap(a, b);
     }
     if (lastEnabled != nullptr) {
@@ -228,7 +229,9 @@ void PostProcessPipeline::ApplyRedirectFormat() {
     }
 }
 
-void PostProcessPipeline::SetRedirectFloatFormat(image::PixelFormat format) { settings.redirectFormat = format; }
+void PostProcessPipeline::SetRedirectFloatFormat(uint64_t format) {
+    settings.redirectFormat = image::PixelFormat(format);
+}
 
 void PostProcessPipeline::SetSampleCount(uint32_t count) {
     settings.sampleCount = count;
@@ -284,6 +287,60 @@ void PostProcessPipeline::AddBlurArea(float left, float top, float right, float 
     if (auto* area = dynamic_cast<AreaBlur*>(FindStage("area_blur")); area != nullptr) {
         area->AddArea(left, top, right, bottom);
     }
+}
+
+void PostProcessPipeline::ClearBlurAreas() {
+    if (auto* area = dynamic_cast<AreaBlur*>(FindStage("area_blur")); area != nullptr) {
+        area->ClearAreas();
+    }
+}
+
+bool PostProcessPipeline::IsStageSupported(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr && stage->IsSupported();
+}
+
+int32_t PostProcessPipeline::GetStageState(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr ? stage->GetState() : 0;
+}
+
+IMaterial* PostProcessPipeline::GetStageMaterial(const std::string& id, int32_t pass) {
+    PipelineStage* stage = FindStage(id);
+    if (stage == nullptr || pass < 0 || size_t(pass) >= stage->GetPasses().size()) {
+        return nullptr;
+    }
+    return stage->GetPasses()[pass].record.material;
+}
+
+int32_t PostProcessPipeline::GetStagePassCount(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr ? static_cast<int32_t>(stage->GetPassCount()) : 0;
+}
+
+bool PostProcessPipeline::AddTargetPipeline(const std::string& name, uint8_t targetId) {
+    RenderTarget* target = services.Targets().GetTarget(targetId);
+    if (target == nullptr) {
+        return false;
+    }
+    targetMap.AddTargetPipeline(name, target);
+    return true;
+}
+
+RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t clearColor) {
+    frameScene = scene;
+    PrepareFrame(scene);
+    if ((!redirectOn && !forcedRedirect) || !targetsCreated) {
+        return nullptr;
+    }
+    BeginRedirect(clearColor);
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    return redirect != nullptr ? services.Targets().GetCurrentTarget() : nullptr;
+}
+
+void PostProcessPipeline::Shutdown() {
+    ReleaseTargets();
+    DestroyStages();
 }
 
 void PostProcessPipeline::PrepareFrame(ISceneContext* current) {

@@ -8,9 +8,11 @@
 
 #include "engine/pipeline/pipeline_description.h"
 #include "engine/pipeline/pipeline_targets.h"
+#include "engine/render/i_post_process_pipeline.h"
 
 namespace zubo::render {
 
+class IMaterial;
 class IPipelineServices;
 class ISceneContext;
 class ITexture;
@@ -19,7 +21,7 @@ class RenderTarget;
 
 // The chain that carries the scene drawn into "Redirect" through the enabled stages, by the ping-pong
 // targets "PipeTarget0" and "PipeTarget1", into the back buffer.
-class PostProcessPipeline {
+class PostProcessPipeline : public IPostProcessPipeline {
 public:
     static constexpr const char* kDefaultFile = "common\\pipeline\\pipeline.xml";
 
@@ -32,31 +34,42 @@ public:
     bool Init();
     void CreateTargets();
     void Setup();
-    void EnableStage(const std::string& id, bool on);
-    void SetStageState(const std::string& id, int32_t value);
-    void ApplyRedirectFormat();
-    void SetClearColor(uint32_t color);
+    void EnableStage(const std::string& id, bool on) override;
+    void SetStageState(const std::string& id, int32_t value) override;
+    void ApplyRedirectFormat() override;
+    void SetClearColor(uint32_t color) override;
     // Not counted.
-    void SetInputTexture(const std::string& name, ITexture* texture);
+    void SetInputTexture(const std::string& name, ITexture* texture) override;
     void RenderContainers(ISceneContext* current);
     void PrepareFrame(ISceneContext* current);
     void BeginRedirect(uint32_t clearColor);
     void RenderPostProcess(const std::string& output, ISceneContext* current = nullptr);
     void ReleaseTargets();
-    void AddTargetPipeline(const std::string& name, RenderTarget* target) { targetMap.AddTargetPipeline(name, target); }
-    void RemoveTargetPipeline(const std::string& name) { targetMap.RemoveTargetPipeline(name); }
+
+    // The renderer's frame.
+    RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) override;
+    void OnStepsDone() override { RenderPostProcess("[BackBuffer]", frameScene); }
+    void OnDeviceLost() override { ReleaseTargets(); }
+    void Shutdown() override;
 
     // The script switches.
-    // Destroys the stages, reads the named file again and builds anew.
-    void Reload(const std::string& fileName);
-    void SetForcedRedirect(bool on) { forcedRedirect = on; }
-    void SetSampleCount(uint32_t count);
-    void SetRedirectFloatFormat(image::PixelFormat format);
-    void SetRestoreSceneDepth(bool on);
-    void SetRefreshClearColor(bool on) { settings.refreshClearColor = on; }
+    // Destroys the stages, reads the named file again (an empty name: the current one) and builds anew.
+    void Reload(const std::string& fileName) override;
+    void SetForcedRedirect(bool on) override { forcedRedirect = on; }
+    void SetSampleCount(uint32_t count) override;
+    void SetRedirectFloatFormat(uint64_t format) override;
+    void SetRestoreSceneDepth(bool on) override;
+    void SetRefreshClearColor(bool on) override { settings.refreshClearColor = on; }
     void SetBlendBuffer(bool on) { settings.blendBuffer = on; }
-    void AddBlurArea(float left, float top, float right, float bottom);
-    std::vector<std::string> GetActiveStages() const;
+    void AddBlurArea(float left, float top, float right, float bottom) override;
+    void ClearBlurAreas() override;
+    std::vector<std::string> GetActiveStages() const override;
+    bool IsStageSupported(const std::string& id) override;
+    int32_t GetStageState(const std::string& id) override;
+    IMaterial* GetStageMaterial(const std::string& id, int32_t pass) override;
+    int32_t GetStagePassCount(const std::string& id) override;
+    bool AddTargetPipeline(const std::string& name, uint8_t targetId) override;
+    void RemoveTargetPipeline(const std::string& name) override { targetMap.RemoveTargetPipeline(name); }
     PipelineStage* FindStage(const std::string& id) const;
 
     PipelineTargetMap& Targets() { return targetMap; }
@@ -97,6 +110,8 @@ private:
     bool setUp = false;
     bool passParity = false;
     PipelineStage* lastEnabled = nullptr;
+    // The main scene of the frame being drawn.
+    ISceneContext* frameScene = nullptr;
 };
 
 }  // namespace zubo::render

@@ -127,7 +127,7 @@ TEST(PipelineChainTest, RedirectFormatAndSampleCountRebuildTheRedirect) {
     rig.Frame();
     EXPECT_EQ(rig.formats["Redirect"], image::PixelFormat::A8R8G8B8) << "ARGB16 without float targets";
 
-    pipeline.SetRedirectFloatFormat(image::PixelFormat::A16fB16fG16fR16f);
+    pipeline.SetRedirectFloatFormat(image::PixelFormat::A16fB16fG16fR16f.value);
     pipeline.ApplyRedirectFormat();
     EXPECT_EQ(rig.formats["Redirect"], image::PixelFormat::A16fB16fG16fR16f);
     EXPECT_TRUE(log.Contains(image::GetPixelFormatName(image::PixelFormat::A16fB16fG16fR16f) + " format"));

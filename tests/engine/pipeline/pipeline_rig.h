@@ -12,6 +12,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/res_folder.h"
@@ -52,20 +53,29 @@ struct DrawnQuads {
 // that journal their parameters, and a list of what was drawn where.
 class PipelineRig : public IPipelineServices {
 public:
-    PipelineRig() {
+    // With a renderer, the renderer makes the device and the back buffer.
+    explicit PipelineRig(bool withRenderer = false) {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
+        registry = std::make_unique<RenderTargetMgr>(*owner);
         RenderMode mode;
         mode.width = 640;
         mode.height = 480;
-        EXPECT_TRUE(owner->Create(nullptr, false, mode));
-        owner->SetViewport(Viewport{0, 0, 640, 480, 0.0f, 1.0f});
-        registry = std::make_unique<RenderTargetMgr>(*owner);
-        EXPECT_TRUE(registry->CreateBackBuffer());
+        mode.colorDepth = 32;
+        if (withRenderer) {
+            renderer = std::make_unique<Renderer>(*owner, *registry);
+            EXPECT_TRUE(renderer->Init(nullptr, mode));
+            EXPECT_EQ(renderer->SetRenderMode(mode), 0);
+        } else {
+            EXPECT_TRUE(owner->Create(nullptr, false, mode));
+            owner->SetViewport(Viewport{0, 0, 640, 480, 0.0f, 1.0f});
+            EXPECT_TRUE(registry->CreateBackBuffer());
+        }
         facts.formats.defaultTarget = image::PixelFormat::A8R8G8B8;
     }
     ~PipelineRig() {
+        renderer.reset();
         pipeline.reset();
         registry.reset();
     }
@@ -173,6 +183,7 @@ public:
     float redirectScale = 1.0f;
     double time = 10.0;
     std::unique_ptr<PostProcessPipeline> pipeline;
+    std::unique_ptr<Renderer> renderer;
 
 private:
     IMaterial* MakeMaterial(const std::string& name) {
