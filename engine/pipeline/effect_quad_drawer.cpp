@@ -1,9 +1,6 @@
 #include "engine/pipeline/effect_quad_drawer.h"
 
-#include <cstring>
-
 #include "engine/device/device_buffers.h"
-#include "engine/device/device_records.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
@@ -23,6 +20,11 @@ void Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
     bytes.insert(bytes.end(), begin, begin + size);
 }
 
+uint32_t Stride(uint32_t layout) {
+    return static_cast<uint32_t>(sizeof(float) * (layout == kClipSpaceQuadLayout ? 3 : 4) + sizeof(uint32_t) +
+                                 sizeof(float) * 2);
+}
+
 }  // namespace
 
 device::DeviceVertexFormat* EffectQuadDrawer::Format(uint32_t layout) {
@@ -34,51 +36,62 @@ device::DeviceVertexFormat* EffectQuadDrawer::Format(uint32_t layout) {
     return device.GetVertexFormat(device::VertexLayout(declaration));
 }
 
-bool EffectQuadDrawer::Upload(const QuadDraw& draw) {
+EffectQuadDrawer::Uploaded* EffectQuadDrawer::Upload(const QuadDraw& draw) {
+    Uploaded& uploaded = uploads[draw.vertices];
+    if (uploaded.buffer && uploaded.generation == draw.generation && uploaded.layout == draw.layout) {
+        return &uploaded;
+    }
     const bool clipSpace = draw.layout == kClipSpaceQuadLayout;
     bytes.clear();
-    for (uint32_t quad = draw.firstQuad; quad < draw.firstQuad + draw.quadCount; ++quad) {
+    for (size_t quad = 0; quad + 4 <= draw.vertices->size(); quad += 4) {
         for (uint32_t corner : kTriangleCorners) {
-            const size_t at = size_t(quad) * 4 + corner;
-            if (at >= draw.vertices->size()) {
-                return false;
-            }
-            const QuadVertex& vertex = (*draw.vertices)[at];
+            const QuadVertex& vertex = (*draw.vertices)[quad + corner];
             Append(bytes, &vertex.x, sizeof(float) * (clipSpace ? 3 : 4));
             Append(bytes, &vertex.color, sizeof(vertex.color));
             Append(bytes, &vertex.u, sizeof(float) * 2);
         }
     }
-    vertexCount = draw.quadCount * 6;
-    if (bytes.size() > capacity || !buffer) {
-        buffer = device.CreateVertexBuffer(static_cast<unsigned>(bytes.size()), 1);
-        if (!buffer) {
-            capacity = 0;
-            return false;
-        }
-        buffer->Init(nullptr);
-        capacity = static_cast<uint32_t>(bytes.size());
+    if (bytes.empty()) {
+        return nullptr;
     }
-    buffer->Update(0, static_cast<unsigned>(bytes.size()), bytes.data());
-    format = Format(draw.layout);
-    return format != nullptr;
+    if (bytes.size() > uploaded.capacity || !uploaded.buffer) {
+        uploaded.buffer = device.CreateVertexBuffer(static_cast<unsigned>(bytes.size()), 1);
+        if (!uploaded.buffer) {
+            uploads.erase(draw.vertices);
+            return nullptr;
+        }
+        uploaded.buffer->Init(nullptr);
+        uploaded.capacity = static_cast<uint32_t>(bytes.size());
+    }
+    uploaded.buffer->Update(0, static_cast<unsigned>(bytes.size()), bytes.data());
+    uploaded.generation = draw.generation;
+    uploaded.layout = draw.layout;
+    return &uploaded;
 }
 
 bool EffectQuadDrawer::Draw(const RenderGeometry&, uint32_t) {
-    device::StreamBoundState streams;
-    streams.vertexFormat = format;
-    streams.streams[0].buffer = buffer.Get();
-    streams.primitiveType = device::PrimitiveType::TriangleList;
-    streams.primitiveCount = vertexCount / 3;
-    streams.vertexCount = vertexCount;
     device.Draw(&streams);
     return true;
 }
 
 void EffectQuadDrawer::Draw(const QuadDraw& draw) {
-    if (draw.material == nullptr || draw.vertices == nullptr || draw.quadCount == 0 || !Upload(draw)) {
+    if (draw.material == nullptr || draw.vertices == nullptr || draw.quadCount == 0 ||
+        (size_t(draw.firstQuad) + draw.quadCount) * 4 > draw.vertices->size()) {
         return;
     }
+    Uploaded* uploaded = Upload(draw);
+    device::DeviceVertexFormat* format = uploaded != nullptr ? Format(draw.layout) : nullptr;
+    if (format == nullptr) {
+        return;
+    }
+    streams = device::StreamBoundState();
+    streams.vertexFormat = format;
+    streams.streams[0].buffer = uploaded->buffer.Get();
+    streams.streams[0].offset = draw.firstQuad * 6 * Stride(draw.layout);
+    streams.primitiveType = device::PrimitiveType::TriangleList;
+    streams.primitiveCount = draw.quadCount * 2;
+    streams.vertexCount = draw.quadCount * 6;
+
     RenderContext item;
     item.SetMaterial(draw.material);
     DrawInputs& inputs = item.GetDrawInputs();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "engine/device/device_records.h"
 #include "engine/pipeline/pipeline_services.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/utils/ref_ptr.h"
@@ -15,8 +17,8 @@ class ZuboDevice;
 
 namespace zubo::render {
 
-// Draws stage quads with their material through the effect render method: the quads' corners go
-// into one vertex buffer as two triangles each.
+// Draws stage quads with their material through the effect render method. Each quad list goes into
+// a vertex buffer of its own as two triangles a quad, again only when its generation changes.
 class EffectQuadDrawer : private IGeometryRenderer {
 public:
     explicit EffectQuadDrawer(device::ZuboDevice& device) : device(device) {}
@@ -26,17 +28,23 @@ public:
     void Draw(const QuadDraw& draw);
 
 private:
+    struct Uploaded {
+        RefPtr<device::DeviceVertexBuffer> buffer;
+        uint64_t generation = 0;
+        uint32_t layout = 0;
+        uint32_t capacity = 0;
+    };
+
     bool Draw(const RenderGeometry& geometry, uint32_t drawArgument) override;
-    // False when the device gives no buffer.
-    bool Upload(const QuadDraw& draw);
+    // The buffer of the draw's quad list, written again when stale; null when the device gives none.
+    Uploaded* Upload(const QuadDraw& draw);
     device::DeviceVertexFormat* Format(uint32_t layout);
 
     device::ZuboDevice& device;
-    RefPtr<device::DeviceVertexBuffer> buffer;
-    uint32_t capacity = 0;
+    std::map<const std::vector<QuadVertex>*, Uploaded> uploads;
     std::vector<uint8_t> bytes;
-    uint32_t vertexCount = 0;
-    device::DeviceVertexFormat* format = nullptr;
+    // The draw under way.
+    device::StreamBoundState streams;
 };
 
 }  // namespace zubo::render

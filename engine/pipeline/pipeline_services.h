@@ -39,6 +39,9 @@ struct QuadVertex {
     bool operator==(const QuadVertex&) const = default;
 };
 
+// A generation no quads had before.
+uint64_t NewQuadGeneration();
+
 // Vertex layout codes: position with reciprocal w, or position; both with colour and one uv pair.
 inline constexpr uint32_t kPreTransformedQuadLayout = 0x144;
 inline constexpr uint32_t kClipSpaceQuadLayout = 0x142;
@@ -49,6 +52,9 @@ struct QuadDraw {
     std::array<ITexture*, 8> textures{};
     uint32_t layout = kPreTransformedQuadLayout;
     const std::vector<QuadVertex>* vertices = nullptr;
+    // New whenever the vertices change: the same vertices and generation draw from the device buffer
+    // made before.
+    uint64_t generation = 0;
     uint32_t firstQuad = 0;
     uint32_t quadCount = 1;
 };

@@ -1,5 +1,6 @@
 #include "engine/pipeline/pipeline_stage.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/pipeline/post_process_pipeline.h"
@@ -35,6 +36,11 @@ const PipelineStageSer& CopyDeclaration() {
 
 }  // namespace
 
+uint64_t NewQuadGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 PipelineStage::PipelineStage(PostProcessPipeline& pipeline, IPipelineServices& services)
     : pipeline(pipeline), services(services) {}
 
@@ -57,6 +63,7 @@ IPipelineStage::PassRecord& PipelineStage::AddPassRecord(const char* passName) {
 bool PipelineStage::CreateQuadGeometry(uint32_t passCount, uint32_t vertexFormat) {
     quadLayout = vertexFormat;
     quadVertices.assign(size_t(passCount) * 4, QuadVertex{});
+    quadGeneration = NewQuadGeneration();
     return true;
 }
 
@@ -269,6 +276,7 @@ void PipelineStage::WriteScreenQuad(QuadVertex* corners, float left, float top, 
 void PipelineStage::BuildQuads() {
     const PipelineDeviceFacts facts = services.DeviceFacts();
     quadVertices.resize(passes.size() * 4);
+    quadGeneration = NewQuadGeneration();
     for (const Pass& pass : passes) {
         // A pass bound to the back buffer takes the back buffer's viewport.
         const Viewport viewport = pass.target != nullptr ? pass.target->GetViewport() : Viewport{};
@@ -319,6 +327,7 @@ void PipelineStage::DrawQuadPass(Pass& pass) {
     draw.textures = pass.record.inputs;
     draw.layout = quadLayout;
     draw.vertices = &quadVertices;
+    draw.generation = quadGeneration;
     draw.firstQuad = pass.index;
     services.DrawQuads(draw);
 }

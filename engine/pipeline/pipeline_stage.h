@@ -110,6 +110,7 @@ private:
     bool usesSceneDepth = false;
     uint32_t quadLayout = kPreTransformedQuadLayout;
     std::vector<QuadVertex> quadVertices;
+    uint64_t quadGeneration = 0;
     int32_t enableCount = 0;
     int32_t state = 0;
     uint32_t boundTargetNumber = 0;

@@ -166,6 +166,7 @@ void AreaBlur::DrawGeometryPass(Pass& pass) {
                     QuadVertex{xs[c] - 0.5f, ys[c] - 0.5f, 0.0f, 1.0f, 0xFFFFFFFF, xs[c] / width, ys[c] / height};
             }
         }
+        areaGeneration = NewQuadGeneration();
         areasChanged = false;
     }
     target->Apply();
@@ -174,6 +175,7 @@ void AreaBlur::DrawGeometryPass(Pass& pass) {
     draw.textures = {pass.record.inputs[0]};
     draw.layout = kPreTransformedQuadLayout;
     draw.vertices = &areaVertices;
+    draw.generation = areaGeneration;
     draw.firstQuad = 0;
     draw.quadCount = static_cast<uint32_t>(areas.size());
     services.DrawQuads(draw);

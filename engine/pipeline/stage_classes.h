@@ -72,6 +72,7 @@ protected:
 private:
     std::vector<std::array<float, 4>> areas;
     std::vector<QuadVertex> areaVertices;
+    uint64_t areaGeneration = 0;
     bool areasChanged = true;
 };
 

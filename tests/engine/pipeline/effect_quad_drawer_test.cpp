@@ -44,6 +44,7 @@ TEST(EffectQuadDrawerTest, EveryPassDrawsTheQuadsAsTriangles) {
     draw.material = &material;
     draw.layout = kClipSpaceQuadLayout;
     draw.vertices = &corners;
+    draw.generation = NewQuadGeneration();
     draw.firstQuad = 1;
     draw.quadCount = 2;
     EffectQuadDrawer drawer(device);
@@ -53,19 +54,28 @@ TEST(EffectQuadDrawerTest, EveryPassDrawsTheQuadsAsTriangles) {
     const device::StreamBoundState& streams = device.draws[0].streams;
     EXPECT_EQ(streams.primitiveType, device::PrimitiveType::TriangleList);
     EXPECT_EQ(streams.primitiveCount, 4u);
+    EXPECT_EQ(streams.streams[0].offset, 6 * sizeof(Vertex)) << "from the second quad";
     auto* buffer = dynamic_cast<zubo::testing::RecordingVertexBuffer*>(streams.streams[0].buffer);
     ASSERT_NE(buffer, nullptr);
-    ASSERT_EQ(buffer->Bytes().size(), 12 * sizeof(Vertex));
-    std::vector<Vertex> vertices(12);
+    ASSERT_EQ(buffer->Bytes().size(), 18 * sizeof(Vertex)) << "the whole list, two triangles a quad";
+    std::vector<Vertex> vertices(18);
     std::memcpy(vertices.data(), buffer->Bytes().data(), buffer->Bytes().size());
     const int expectedCorners[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 12; ++i) {
-        const QuadVertex& source = corners[4 + (i / 6) * 4 + expectedCorners[i % 6]];
+    for (int i = 0; i < 18; ++i) {
+        const QuadVertex& source = corners[(i / 6) * 4 + expectedCorners[i % 6]];
         EXPECT_EQ(vertices[i].x, source.x) << i;
         EXPECT_EQ(vertices[i].y, source.y) << i;
         EXPECT_EQ(vertices[i].color, source.color) << i;
         EXPECT_EQ(vertices[i].u, source.u) << i;
     }
+
+    // The same generation draws from the same buffer without writing it again; a new one writes it.
+    const size_t updates = device.log->Count("VertexBuffer::Update");
+    drawer.Draw(draw);
+    EXPECT_EQ(device.log->Count("VertexBuffer::Update"), updates);
+    draw.generation = NewQuadGeneration();
+    drawer.Draw(draw);
+    EXPECT_EQ(device.log->Count("VertexBuffer::Update"), updates + 1);
 }
 
 }  // namespace
