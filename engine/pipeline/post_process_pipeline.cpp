@@ -338,6 +338,12 @@ RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t 
     return redirect != nullptr ? services.Targets().GetCurrentTarget() : nullptr;
 }
 
+void PostProcessPipeline::OnStepsDone() {
+    RenderPostProcess("[BackBuffer]", frameScene);
+    // The scene lives for its frame only.
+    frameScene = nullptr;
+}
+
 void PostProcessPipeline::Shutdown() {
     ReleaseTargets();
     DestroyStages();

@@ -48,7 +48,7 @@ public:
 
     // The renderer's frame.
     RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) override;
-    void OnStepsDone() override { RenderPostProcess("[BackBuffer]", frameScene); }
+    void OnStepsDone() override;
     void OnDeviceLost() override { ReleaseTargets(); }
     void Shutdown() override;
 
