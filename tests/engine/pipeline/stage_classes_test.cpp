@@ -155,5 +155,19 @@ TEST(StageClassesTest, SunShaftGetsTheSunBeforeItsLastPassAndDistortionDrawsNoth
     ExpectValues(Floats(rig.journal, "sun1", "sun_pos"), std::vector<float>{0.25f, 0.75f}, "sun_pos");
 }
 
+TEST(StageClassesTest, ColorGradingTellsItsLutSizeAfterDrawing) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("grade", "ColorGrading")));
+    pipeline.EnableStage("grade", true);
+    rig.Frame();
+    EXPECT_TRUE(rig.journal.Of("grade0 SetVarFloat").empty()) << "no lut, no size";
+    RigTexture lut("lut", 32, 1, nullptr);
+    rig.Material(0).textures[common::HashString("texture_lut")] = &lut;
+    rig.Frame();
+    EXPECT_EQ(rig.journal.Of("grade0 SetVarFloat"),
+              std::vector<std::string>{"grade0 SetVarFloat " + std::to_string(common::HashString("lut_size")) +
+                                       " 32.000000 lut_size"});
+}
+
 }  // namespace
 }  // namespace zubo::render::pipeline_test
