@@ -9,6 +9,7 @@
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_primitives_manager.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
@@ -212,6 +213,16 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
         entry.step->Render(owner);
         return;
     }
+    // Post-process pipeline: the main scenes are drawn into the redirect target, set up once a frame.
+    if (postProcess != nullptr && entry.kind == 0) {
+        if (!sceneRedirected) {
+            redirectTarget = postProcess->RedirectScene(entry.sceneContext, backgroundColor);
+            sceneRedirected = true;
+        }
+        if (redirectTarget != nullptr) {
+            target = redirectTarget;
+        }
+    }
     const bool clearPending = target != nullptr && target->IsClearEnabled() && target->GetClearState() != kCleared;
     const bool empty = entry.sceneContext == nullptr || entry.sceneContext->IsEmpty();
     if (empty && !clearPending) {
@@ -245,6 +256,8 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
 void Renderer::RenderSteps() {
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
+    sceneRedirected = false;
+    redirectTarget = nullptr;
     for (Entry& entry : entries) {
         RunEntry(entry, prepared);
     }

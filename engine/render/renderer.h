@@ -16,6 +16,7 @@ namespace zubo::render {
 
 class D3DDevice;
 class IPrimitivesManager;
+class IPostProcessPipeline;
 class ISceneContext;
 class RenderContext;
 class RenderTarget;
@@ -86,6 +87,32 @@ public:
     void DestroyPrimitives(IPrimitives* primitives) override;
     void SetPrimitivesManager(IPrimitivesManager* manager) { primitivesManager = manager; }
     IPrimitivesManager* GetPrimitivesManager() const { return primitivesManager; }
+    // ---- Post-process pipeline (renderer_post_process.cpp) ----
+    // The pipeline the main scene is redirected into and the scripts' switches reach; null for none.
+    void SetPostProcessPipeline(IPostProcessPipeline* pipeline);
+    IPostProcessPipeline* GetPostProcessPipeline() const { return postProcess; }
+    void SetPostProcessActive(const char* name, bool active) override;
+    void SetPostProcessTestClear(bool enable) override;
+    bool IsPostProcessSupported(const char* name) override;
+    int32_t GetPostProcessDrawState(const char* name) override;
+    void SetPostProcessDrawState(const char* name, int32_t state) override;
+    IMaterial* GetPostProcessMaterial(const char* name, int32_t command) override;
+    int32_t GetPostProcessCmdCount(const char* name) override;
+    void GetActivePostProcesses(std::vector<std::string>& names) override;
+    bool InsertPostProcessTarget(const char* name, int32_t targetId) override;
+    bool RemovePostProcessTarget(const char* name) override;
+    void SetDrawPostPPStageWithSceneDepth(bool enable) override;
+    void SetPostProcessInputTexture(const char* name, ITexture* texture) override;
+    void AddBlurArea(int32_t left, int32_t right, int32_t top, int32_t bottom) override;
+    void ClearBlurAreas() override;
+    void ReloadPostProcess() override;
+    void ReloadPostProcessFromFile(const char* path) override;
+    void SetForceRedirect(bool enable) override;
+    void SetRedirectFloatFormat(uint64_t format) override;
+    void RebuildRedirectTarget() override;
+    void SetMsaaSampleCount(int32_t count) override;
+    void SetBackgroundColor(uint32_t color) override;
+    // ---- end of the post-process pipeline ----
 
 private:
     struct Entry {
@@ -153,6 +180,11 @@ private:
     QualityTables qualityTables;
     RenderManagerSet managers;
     IPrimitivesManager* primitivesManager = nullptr;
+    // Post-process pipeline: not owned.
+    IPostProcessPipeline* postProcess = nullptr;
+    uint32_t backgroundColor = 0xFF000000;
+    bool sceneRedirected = false;
+    RenderTarget* redirectTarget = nullptr;
 };
 
 }  // namespace zubo::render

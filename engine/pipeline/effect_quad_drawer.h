@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/device/device_records.h"
+#include "engine/pipeline/pipeline_services.h"
+#include "engine/render/i_geometry_renderer.h"
+#include "engine/utils/ref_ptr.h"
+
+namespace zubo::device {
+class DeviceVertexBuffer;
+class DeviceVertexFormat;
+class ZuboDevice;
+}  // namespace zubo::device
+
+namespace zubo::render {
+
+// Draws stage quads with their material through the effect render method. Each quad list goes into
+// a vertex buffer of its own as two triangles a quad, again only when its generation changes.
+class EffectQuadDrawer : private IGeometryRenderer {
+public:
+    explicit EffectQuadDrawer(device::ZuboDevice& device) : device(device) {}
+    EffectQuadDrawer(const EffectQuadDrawer&) = delete;
+    EffectQuadDrawer& operator=(const EffectQuadDrawer&) = delete;
+
+    void Draw(const QuadDraw& draw);
+
+private:
+    struct Uploaded {
+        RefPtr<device::DeviceVertexBuffer> buffer;
+        uint64_t generation = 0;
+        uint32_t layout = 0;
+        uint32_t capacity = 0;
+    };
+
+    bool Draw(const RenderGeometry& geometry, uint32_t drawArgument) override;
+    // The buffer of the draw's quad list, written again when stale; null when the device gives none.
+    Uploaded* Upload(const QuadDraw& draw);
+    device::DeviceVertexFormat* Format(uint32_t layout);
+
+    device::ZuboDevice& device;
+    std::map<const std::vector<QuadVertex>*, Uploaded> uploads;
+    std::vector<uint8_t> bytes;
+    // The draw under way.
+    device::StreamBoundState streams;
+};
+
+}  // namespace zubo::render

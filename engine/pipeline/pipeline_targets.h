@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/pipeline/pipeline_description.h"
+
+namespace zubo::render {
+
+class IPipelineServices;
+class ITexture;
+class RenderTarget;
+class SceneContext;
+
+// One named target of the pipeline.
+struct PipelineTargetN {
+    std::shared_ptr<PipelineTargetSer> declaration;
+    // Only for a container target.
+    std::unique_ptr<SceneContext> sceneContext;
+    RenderTarget* renderTarget = nullptr;
+    RenderTarget* multisampleTarget = nullptr;
+    // Counted.
+    ITexture* texture = nullptr;
+    ITexture* depthTexture = nullptr;
+    ~PipelineTargetN();
+};
+
+// What target creation reads of the pipeline.
+struct PipelineTargetSettings {
+    bool allowDepthTexture = false;
+    uint32_t sampleCount = 0;
+    bool refreshClearColor = false;
+    bool blendBuffer = false;
+    image::PixelFormat redirectFormat;
+    // Not counted; the depth texture of "Redirect" when depth textures are allowed.
+    ITexture* sceneDepthTexture = nullptr;
+};
+
+// The named targets: built-in, declared, and those of render targets running their own pipeline.
+class PipelineTargetMap {
+public:
+    PipelineTargetMap(IPipelineServices& services, PipelineTargetSettings& settings)
+        : services(services), settings(settings) {}
+    ~PipelineTargetMap();
+    PipelineTargetMap(const PipelineTargetMap&) = delete;
+    PipelineTargetMap& operator=(const PipelineTargetMap&) = delete;
+
+    // Empties the map first.
+    void RegisterBuiltinTargets();
+    void RegisterTarget(const std::shared_ptr<PipelineTargetSer>& declaration);
+    PipelineTargetN* Find(const std::string& name);
+    // False after a log line when the name is unknown or the target cannot be made.
+    bool CreateRenderTarget(const std::string& name, uint32_t width, uint32_t height, bool wantDepthTexture);
+    void ReleaseTarget(PipelineTargetN& record);
+    void ReleaseAll();
+    // Gives the record the scene depth when its declaration asks for it.
+    void ApplyDepthSharing(PipelineTargetN& record);
+    // A record bound to the render target of a target with its own pipeline.
+    void AddTargetPipeline(const std::string& name, RenderTarget* target);
+    void RemoveTargetPipeline(const std::string& name);
+    template <typename Visit>
+    void ForEach(Visit visit) {
+        for (auto& [name, record] : targets) {
+            visit(name, *record);
+        }
+    }
+
+private:
+    std::shared_ptr<PipelineTargetSer> BuiltinDeclaration(const std::string& id, image::PixelFormat format);
+    void CreateMultisampleRedirect(PipelineTargetN& record, uint32_t width, uint32_t height);
+
+    IPipelineServices& services;
+    PipelineTargetSettings& settings;
+    std::map<std::string, std::unique_ptr<PipelineTargetN>> targets;
+    std::map<std::string, std::unique_ptr<PipelineTargetN>> targetPipelines;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,468 @@
+#include "engine/pipeline/post_process_pipeline.h"
+
+#include <algorithm>
+
+#include "engine/pipeline/pipeline_description_reader.h"
+#include "engine/pipeline/pipeline_services.h"
+#include "engine/pipeline/stage_classes.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/scene_context.h"
+#include "engine/utils/log_front.h"
+
+namespace zubo::render {
+
+namespace {
+
+constexpr const char* kRedirect = "Redirect";
+constexpr const char* kPipeTargets[2] = {"PipeTarget0", "PipeTarget1"};
+
+}  // namespace
+
+PostProcessPipeline::PostProcessPipeline(IPipelineServices& services) : services(services) {
+    settings.redirectFormat = ColorFormatFromName("ARGB16", services.DeviceFacts().formats);
+}
+
+PostProcessPipeline::~PostProcessPipeline() {
+    DestroyStages();
+    targetMap.ReleaseAll();
+}
+
+std::shared_ptr<PipelineListSer> PostProcessPipeline::Description() {
+    auto cached = descriptions.find(fileName);
+    if (cached != descriptions.end()) {
+        return cached->second;
+    }
+    auto list = std::make_shared<PipelineListSer>();
+    if (!LoadPipelineFile(*list, fileName, services.DeviceFacts().formats)) {
+        return nullptr;
+    }
+    descriptions[fileName] = list;
+    return list;
+}
+
+std::unique_ptr<PipelineStage> PostProcessPipeline::MakeCopyStage() {
+    auto stage = std::make_unique<PipelineStage>(*this, services);
+    return stage->InitEmpty() ? std::move(stage) : nullptr;
+}
+
+bool PostProcessPipeline::Init() {
+    const std::shared_ptr<PipelineListSer> description = Description();
+    if (!description) {
+        return false;
+    }
+    DestroyStages();
+    useBackZBuffer = description->useBackZBuffer;
+    settings.allowDepthTexture = description->allowDepthTexture && services.DeviceFacts().depthTextures;
+    restoreSceneDepth = description->restoreSceneDepth;
+    targetMap.RegisterBuiltinTargets();
+    for (const auto& target : description->targets) {
+        targetMap.RegisterTarget(target);
+    }
+    for (const auto& declaration : description->stages) {
+        std::unique_ptr<PipelineStage> stage = MakePipelineStage(declaration->className, *this, services);
+        if (stage && stage->Init(*declaration)) {
+            stage->SetPosition(stages.size());
+            stages.push_back(std::move(stage));
+        }
+    }
+    headStage = MakeCopyStage();
+    spareStage = MakeCopyStage();
+    return true;
+}
+
+void PostProcessPipeline::DestroyStages() {
+    stages.clear();
+    headStage.reset();
+    spareStage.reset();
+    lastEnabled = nullptr;
+    redirectOn = false;
+    setUp = false;
+}
+
+void PostProcessPipeline::Reload(const std::string& name) {
+    ReleaseTargets();
+    DestroyStages();
+    if (!name.empty()) {
+        fileName = name;
+    }
+    // A reload reads the file again rather than the description kept from before.
+    descriptions.erase(fileName);
+    Init();
+    CreateTargets();
+}
+
+void PostProcessPipeline::RedirectSize(uint32_t& width, uint32_t& height) {
+    services.GetBackBufferSize(width, height);
+    const float scale = services.GetRedirectScale();
+    width = static_cast<uint32_t>(width * scale);
+    height = static_cast<uint32_t>(height * scale);
+}
+
+void PostProcessPipeline::CreateTargets() {
+    if (targetsCreated || targetMap.Find(kRedirect) == nullptr) {
+        return;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    RedirectSize(width, height);
+    RenderTarget* current = services.Targets().GetCurrentTarget();
+    targetMap.CreateRenderTarget(kRedirect, width, height, settings.allowDepthTexture);
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    settings.sceneDepthTexture = settings.allowDepthTexture ? redirect->depthTexture : nullptr;
+    for (const char* name : kPipeTargets) {
+        targetMap.CreateRenderTarget(name, width, height, false);
+    }
+    if (settings.blendBuffer) {
+        targetMap.CreateRenderTarget("[BlendBuffer]", width, height, false);
+    }
+    for (const auto& stage : stages) {
+        if (stage->IsEnabled()) {
+            stage->CreateInputTargets(width, height);
+        }
+    }
+    if (current != nullptr) {
+        current->Apply();
+    }
+    targetsCreated = true;
+    setUp = false;
+}
+
+void PostProcessPipeline::Setup() {
+    if (!headStage) {
+        return;
+    }
+    headStage->Render(kRedirect, kPipeTargets[0]);
+    currentSource = kRedirect;
+    size_t a = 0;
+    size_t b = 1;
+    uint32_t passTotal = 0;
+    lastEnabled = nullptr;
+    std::string lastInput;
+    for (const auto& stage : stages) {
+        stage->SetLastStage(false);
+        stage->SetWritesToBackBuffer(false);
+        if (!stage->IsEnabled()) {
+            continue;
+        }
+        lastInput = lastEnabled == nullptr ? kRedirect : kPipeTargets[a];
+        stage->Render(lastInput, kPipeTargets[b]);
+        lastEnabled = stage.get();
+        passTotal += static_cast<uint32_t>(stage->GetPassCount());
+        std::swap(a, b);
+    }
+    if (lastEnabled != nullptr) {
+        lastEnabled->SetLastStage(true);
+        if (redirectOn && !restoreSceneDepth) {
+            // Its last "[StageOutput]" pass now draws into the back buffer; after the swap the
+            // output it was bound to is table[a].
+            lastEnabled->SetWritesToBackBuffer(true);
+            lastEnabled->Render(lastInput, kPipeTargets[a]);
+        }
+    }
+    currentSource = lastEnabled != nullptr ? kPipeTargets[a] : kRedirect;
+    passParity = !(passTotal != 0 && passTotal % 2 == 0);
+    for (const auto& stage : stages) {
+        stage->SetTexSizeParams();
+    }
+    setUp = true;
+}
+
+bool PostProcessPipeline::AnyStageEnabled() const {
+    return std::any_of(stages.begin(), stages.end(), [](const auto& stage) { return stage->IsEnabled(); });
+}
+
+PipelineStage* PostProcessPipeline::FindStage(const std::string& id) const {
+    for (const auto& stage : stages) {
+        if (stage->GetName() == id) {
+            return stage.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PostProcessPipeline::GetActiveStages() const {
+    std::vector<std::string> names;
+    for (const auto& stage : stages) {
+        if (stage->IsEnabled()) {
+            names.push_back(stage->GetName());
+        }
+    }
+    return names;
+}
+
+void PostProcessPipeline::EnableStage(const std::string& id, bool on) {
+    for (const auto& stage : stages) {
+        if (stage->GetName() == id) {
+            stage->SetEnable(on);
+        }
+    }
+    redirectOn = AnyStageEnabled();
+    ApplyRedirectFormat();
+}
+
+void PostProcessPipeline::SetStageState(const std::string& id, int32_t value) {
+    for (const auto& stage : stages) {
+        if (stage->GetName() == id) {
+            stage->SetState(value);
+        }
+    }
+    redirectOn = AnyStageEnabled();
+    ApplyRedirectFormat();
+}
+
+void PostProcessPipeline::ApplyRedirectFormat() {
+    setUp = false;
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    if (redirect == nullptr || redirect->declaration->colorFormat == settings.redirectFormat) {
+        return;
+    }
+    targetMap.ReleaseTarget(*redirect);
+    redirect->declaration->colorFormat = settings.redirectFormat;
+    common::LogWarning("%s format", image::GetPixelFormatName(settings.redirectFormat).c_str());
+    if (targetsCreated) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        RedirectSize(width, height);
+        targetMap.CreateRenderTarget(kRedirect, width, height, settings.allowDepthTexture);
+        settings.sceneDepthTexture = settings.allowDepthTexture ? redirect->depthTexture : nullptr;
+    }
+}
+
+void PostProcessPipeline::SetRedirectFloatFormat(uint64_t format) {
+    settings.redirectFormat = image::PixelFormat(format);
+}
+
+void PostProcessPipeline::SetSampleCount(uint32_t count) {
+    settings.sampleCount = count;
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    if (redirect == nullptr) {
+        return;
+    }
+    redirect->declaration->multisample = count > 0;
+    if (targetsCreated) {
+        targetMap.ReleaseTarget(*redirect);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        RedirectSize(width, height);
+        targetMap.CreateRenderTarget(kRedirect, width, height, settings.allowDepthTexture);
+        settings.sceneDepthTexture = settings.allowDepthTexture ? redirect->depthTexture : nullptr;
+    }
+    setUp = false;
+}
+
+void PostProcessPipeline::SetRestoreSceneDepth(bool on) {
+    restoreSceneDepth = on;
+    setUp = false;
+}
+
+void PostProcessPipeline::SetClearColor(uint32_t color) {
+    if (RenderTarget* back = services.Targets().GetTarget(kBackBufferTargetId); back != nullptr) {
+        back->SetClearColor(color);
+    }
+    if (PipelineTargetN* redirect = targetMap.Find(kRedirect); redirect != nullptr) {
+        redirect->declaration->backgroundColor = color;
+        if (redirect->renderTarget != nullptr) {
+            redirect->renderTarget->SetClearColor(color);
+            redirect->renderTarget->RequestClear();
+        }
+    }
+    setUp = false;
+}
+
+void PostProcessPipeline::SetInputTexture(const std::string& name, ITexture* texture) {
+    if (texture == nullptr) {
+        inputTextures.erase(name);
+    } else {
+        inputTextures[name] = texture;
+    }
+}
+
+ITexture* PostProcessPipeline::FindInputTexture(const std::string& name) const {
+    auto found = inputTextures.find(name);
+    return found != inputTextures.end() ? found->second : nullptr;
+}
+
+void PostProcessPipeline::AddBlurArea(float left, float top, float right, float bottom) {
+    if (auto* area = dynamic_cast<AreaBlur*>(FindStage("area_blur")); area != nullptr) {
+        area->AddArea(left, top, right, bottom);
+    }
+}
+
+void PostProcessPipeline::ClearBlurAreas() {
+    if (auto* area = dynamic_cast<AreaBlur*>(FindStage("area_blur")); area != nullptr) {
+        area->ClearAreas();
+    }
+}
+
+bool PostProcessPipeline::IsStageSupported(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr && stage->IsSupported();
+}
+
+int32_t PostProcessPipeline::GetStageState(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr ? stage->GetState() : 0;
+}
+
+IMaterial* PostProcessPipeline::GetStageMaterial(const std::string& id, int32_t pass) {
+    PipelineStage* stage = FindStage(id);
+    if (stage == nullptr || pass < 0 || size_t(pass) >= stage->GetPasses().size()) {
+        return nullptr;
+    }
+    return stage->GetPasses()[pass].record.material;
+}
+
+int32_t PostProcessPipeline::GetStagePassCount(const std::string& id) {
+    const PipelineStage* stage = FindStage(id);
+    return stage != nullptr ? static_cast<int32_t>(stage->GetPassCount()) : 0;
+}
+
+bool PostProcessPipeline::AddTargetPipeline(const std::string& name, uint8_t targetId) {
+    RenderTarget* target = services.Targets().GetTarget(targetId);
+    if (target == nullptr) {
+        return false;
+    }
+    targetMap.AddTargetPipeline(name, target);
+    return true;
+}
+
+RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t clearColor) {
+    frameScene = scene;
+    PrepareFrame(scene);
+    if ((!redirectOn && !forcedRedirect) || !targetsCreated) {
+        return nullptr;
+    }
+    BeginRedirect(clearColor);
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    return redirect != nullptr ? services.Targets().GetCurrentTarget() : nullptr;
+}
+
+void PostProcessPipeline::OnStepsDone() {
+    RenderPostProcess("[BackBuffer]", frameScene);
+    // The scene lives for its frame only.
+    frameScene = nullptr;
+}
+
+void PostProcessPipeline::Shutdown() {
+    ReleaseTargets();
+    DestroyStages();
+}
+
+void PostProcessPipeline::PrepareFrame(ISceneContext* current) {
+    bool changed = false;
+    for (const auto& stage : stages) {
+        bool wanted = stage->IsEnabled();
+        if (PipelineTargetN* container = stage->GetLinkedContainer(); container != nullptr) {
+            wanted = !container->sceneContext->IsEmpty();
+        } else if (stage->GetBoundTargetNumber() != 0) {
+            wanted = current != nullptr && current->QueueHasItems(stage->GetBoundTargetNumber());
+        } else {
+            continue;
+        }
+        if (wanted != stage->IsEnabled()) {
+            stage->SetEnable(wanted);
+            changed = true;
+        }
+    }
+    if (changed) {
+        redirectOn = AnyStageEnabled();
+        setUp = false;
+    }
+    if (!redirectOn && !forcedRedirect) {
+        return;
+    }
+    CreateTargets();
+    if (!targetsCreated) {
+        return;
+    }
+    if (!setUp) {
+        Setup();
+    }
+}
+
+void PostProcessPipeline::BeginRedirect(uint32_t clearColor) {
+    if (!redirectOn && !forcedRedirect) {
+        return;
+    }
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    if (redirect == nullptr || redirect->renderTarget == nullptr) {
+        return;
+    }
+    RenderTarget* target = redirect->renderTarget;
+    const bool multisample = redirect->declaration->multisample && redirect->multisampleTarget != nullptr;
+    target->Apply();
+    if (multisample) {
+        target = redirect->multisampleTarget;
+        target->Apply();
+    }
+    target->SetClearColor(clearColor);
+    target->Clear(true, nullptr, 7);
+    if (useBackZBuffer) {
+        services.Targets().SetCurrentTarget(target);
+    }
+}
+
+void PostProcessPipeline::RenderContainers(ISceneContext* current) {
+    targetMap.ForEach([&](const std::string&, PipelineTargetN& record) {
+        if (!record.sceneContext) {
+            return;
+        }
+        SceneContext& scene = *record.sceneContext;
+        if (scene.GetCamera() == nullptr && current != nullptr) {
+            scene.SetCamera(current->GetCamera());
+        }
+        if (record.renderTarget == nullptr) {
+            return;
+        }
+        record.renderTarget->Apply();
+        record.renderTarget->RequestClear();
+        record.renderTarget->Clear(false, nullptr, 0);
+        services.DrawContainer(scene, *record.renderTarget);
+        record.renderTarget->EndRender();
+    });
+}
+
+void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneContext* current) {
+    if ((!redirectOn && !forcedRedirect) || !targetsCreated || !setUp) {
+        return;
+    }
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    if (redirect != nullptr && redirect->multisampleTarget != nullptr && redirect->renderTarget != nullptr &&
+        settings.sampleCount > 0) {
+        services.Targets().ResolveTarget(*redirect->multisampleTarget, *redirect->renderTarget);
+    }
+    if (forcedRedirect && !AnyStageEnabled() && headStage) {
+        headStage->Render(kRedirect, output);
+        headStage->Draw();
+        return;
+    }
+    RenderContainers(current);
+    for (const auto& stage : stages) {
+        if (stage->IsEnabled()) {
+            stage->Draw();
+        }
+    }
+    if (restoreSceneDepth && headStage && lastEnabled != nullptr) {
+        // The last stage wrote the ping-pong target it was bound to; the head stage copies it out.
+        headStage->Render(currentSource, output);
+        headStage->Draw();
+    }
+}
+
+void PostProcessPipeline::ReleaseTargets() {
+    for (const auto& stage : stages) {
+        stage->ReleaseTargets();
+    }
+    for (PipelineStage* copy : {headStage.get(), spareStage.get()}) {
+        if (copy != nullptr) {
+            copy->ReleaseTargets();
+        }
+    }
+    targetMap.ReleaseAll();
+    settings.sceneDepthTexture = nullptr;
+    targetsCreated = false;
+    setUp = false;
+}
+
+}  // namespace zubo::render

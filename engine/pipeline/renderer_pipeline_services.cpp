@@ -1,0 +1,108 @@
+#include "engine/pipeline/renderer_pipeline_services.h"
+
+#include "engine/device/device_caps.h"
+#include "engine/device/zubo_device.h"
+#include "engine/material/i_draw_host.h"
+#include "engine/pipeline/effect_quad_drawer.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+
+namespace zubo::render {
+
+namespace {
+
+// The renderer's default effect, as the copy stages ask for it.
+constexpr int32_t kDefaultEffectKind = 1;
+constexpr int32_t kDefaultEffectVariant = 2;
+
+}  // namespace
+
+RendererPipelineServices::RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets)
+    : renderer(renderer), owner(owner), targets(targets) {}
+
+RendererPipelineServices::~RendererPipelineServices() = default;
+
+PipelineDeviceFacts RendererPipelineServices::DeviceFacts() {
+    PipelineDeviceFacts facts;
+    device::ZuboDevice* device = owner.GetDevice();
+    if (device == nullptr) {
+        return facts;
+    }
+    const device::DeviceCaps& caps = device->GetCaps();
+    const bool openGL = owner.GetDeviceType() != device::kDeviceTypeD3D9;
+    facts.formats.defaultTarget = device->GetDefaultColorFormat(true);
+    facts.formats.floatTargets = caps.FurtherFlag(device::kCapFloatTextures);
+    facts.depthTextures = caps.FurtherFlag(device::kCapDepthTextures);
+    facts.halfPixelOffset = !openGL;
+    facts.textureOriginBottom = openGL;
+    facts.multisampleRedirect = openGL;
+    return facts;
+}
+
+void RendererPipelineServices::GetBackBufferSize(uint32_t& width, uint32_t& height) {
+    const RenderMode* mode = owner.GetMode();
+    width = static_cast<uint32_t>(mode->backBufferWidth != 0 ? mode->backBufferWidth : mode->width);
+    height = static_cast<uint32_t>(mode->backBufferHeight != 0 ? mode->backBufferHeight : mode->height);
+}
+
+float RendererPipelineServices::GetRedirectScale() { return renderer.GetRedirectScale(); }
+
+ITexture* RendererPipelineServices::CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
+                                                        image::PixelFormat format) {
+    ITargetTextureFactory* factory = targets.GetTextureFactory();
+    ITexture* texture = factory != nullptr ? factory->CreateEmptyTexture(width, height, format, 1, 0) : nullptr;
+    if (texture != nullptr) {
+        texture->SetId(name.c_str());
+    }
+    return texture;
+}
+
+IMaterial* RendererPipelineServices::LoadMaterial(const std::string& name) {
+    return renderer.LoadMaterial(name.c_str());
+}
+
+IMaterial* RendererPipelineServices::CreateEffectMaterial(const std::string& effect) {
+    ITechnique* technique = effect.empty() ? renderer.CreateSimpleTechnique(kDefaultEffectKind, kDefaultEffectVariant)
+                                           : renderer.CreateTechniqueByFullName(effect.c_str());
+    if (technique == nullptr) {
+        return nullptr;
+    }
+    IMaterial* material = renderer.CreateMaterialFromTechnique(technique);
+    technique->Release();
+    return material;
+}
+
+bool RendererPipelineServices::IsMaterialSupported(IMaterial* material) {
+    ITechnique* technique = material != nullptr ? material->GetTechnique() : nullptr;
+    return technique != nullptr && !technique->IsPlaceholder();
+}
+
+void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
+    device::ZuboDevice* device = owner.GetDevice();
+    if (device == nullptr) {
+        return;
+    }
+    if (!quads) {
+        quads = std::make_unique<EffectQuadDrawer>(*device);
+    }
+    quads->Draw(draw);
+}
+
+void RendererPipelineServices::DrawContainer(ISceneContext& scene, RenderTarget&) {
+    scene.PrepareQueues();
+    for (uint32_t queue = 0; queue <= 0xFF; ++queue) {
+        scene.DrawQueue(queue);
+    }
+}
+
+double RendererPipelineServices::GetTime() {
+    IDrawHost* host = IDrawHost::Get();
+    return host != nullptr ? host->GetTime() : 0.0;
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/pipeline/pipeline_services.h"
+
+namespace zubo::render {
+
+class D3DDevice;
+class EffectQuadDrawer;
+class Renderer;
+
+// The pipeline's services over the renderer, its device owner and its render targets. Stage quads
+// are drawn through the effect render method.
+class RendererPipelineServices : public IPipelineServices {
+public:
+    RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets);
+    ~RendererPipelineServices();
+    RendererPipelineServices(const RendererPipelineServices&) = delete;
+    RendererPipelineServices& operator=(const RendererPipelineServices&) = delete;
+
+    RenderTargetMgr& Targets() override { return targets; }
+    PipelineDeviceFacts DeviceFacts() override;
+    void GetBackBufferSize(uint32_t& width, uint32_t& height) override;
+    float GetRedirectScale() override;
+    ITexture* CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
+                                  image::PixelFormat format) override;
+    // The depth-buffer step hands out no depth textures yet.
+    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
+    // No shadow-map manager is published yet.
+    ITexture* GetShadowMapTexture() override { return nullptr; }
+    IMaterial* LoadMaterial(const std::string& name) override;
+    IMaterial* CreateEffectMaterial(const std::string& effect) override;
+    bool IsMaterialSupported(IMaterial* material) override;
+    void DrawQuads(const QuadDraw& draw) override;
+    // Waits for the primitives: no box is drawn yet.
+    void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
+    // Materials publish no matrix reader: the box stays unplaced.
+    bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
+    void DrawContainer(ISceneContext& scene, RenderTarget& target) override;
+    double GetTime() override;
+    // The sky's weather publishes no sun position yet.
+    void ApplySunPosition(IMaterial*) override {}
+
+private:
+    Renderer& renderer;
+    D3DDevice& owner;
+    RenderTargetMgr& targets;
+    std::unique_ptr<EffectQuadDrawer> quads;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/i_render_manager.h"
+
+namespace zubo::render {
+
+class IMaterial;
+class ISceneContext;
+class ITexture;
+class RenderTarget;
+
+// The post-process pipeline as the renderer drives it: the frame's redirect of the main scene, the
+// chain after the steps, device loss, and the scripts' switches.
+class IPostProcessPipeline : public IRenderManager {
+public:
+    // Switches stages for the scene and makes the redirect target current and cleared; the target the
+    // main scene is drawn into instead of the back buffer, or null when nothing is redirected.
+    virtual RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) = 0;
+
+    virtual void EnableStage(const std::string& id, bool on) = 0;
+    virtual bool IsStageSupported(const std::string& id) = 0;
+    virtual int32_t GetStageState(const std::string& id) = 0;
+    virtual void SetStageState(const std::string& id, int32_t value) = 0;
+    // Null when the stage or the pass is missing; no reference for the caller.
+    virtual IMaterial* GetStageMaterial(const std::string& id, int32_t pass) = 0;
+    virtual int32_t GetStagePassCount(const std::string& id) = 0;
+    virtual std::vector<std::string> GetActiveStages() const = 0;
+    virtual bool AddTargetPipeline(const std::string& name, uint8_t targetId) = 0;
+    virtual void RemoveTargetPipeline(const std::string& name) = 0;
+    virtual void SetRestoreSceneDepth(bool on) = 0;
+    // Not counted; null clears it.
+    virtual void SetInputTexture(const std::string& name, ITexture* texture) = 0;
+    virtual void AddBlurArea(float left, float top, float right, float bottom) = 0;
+    virtual void ClearBlurAreas() = 0;
+    // Reads the description file again; an empty name keeps the current file.
+    virtual void Reload(const std::string& fileName) = 0;
+    virtual void SetRefreshClearColor(bool on) = 0;
+    virtual void SetForcedRedirect(bool on) = 0;
+    virtual void SetSampleCount(uint32_t count) = 0;
+    virtual void SetRedirectFloatFormat(uint64_t format) = 0;
+    virtual void ApplyRedirectFormat() = 0;
+    virtual void SetClearColor(uint32_t color) = 0;
+
+protected:
+    ~IPostProcessPipeline() = default;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,263 @@
+// The chain on a recording device: real render targets, the pipeline's own bindings and quads.
+#include <gtest/gtest.h>
+
+#include "engine/pipeline/pipeline_stage.h"
+#include "engine/pipeline/stage_classes.h"
+#include "engine/render/render_context.h"
+#include "engine/render/scene_context.h"
+#include "pipeline_rig.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render::pipeline_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(PipelineChainTest, ThreeStagesRunFromRedirectThroughBothPingPongTargetsToTheBackBuffer) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a") + CopyStage("b") + CopyStage("c")));
+    for (const char* id : {"a", "b", "c"}) {
+        pipeline.EnableStage(id, true);
+    }
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(),
+              (Strings{"PipeTarget1<-Redirect", "PipeTarget0<-PipeTarget1", "backbuffer<-PipeTarget0"}));
+    EXPECT_TRUE(pipeline.GetPassParity()) << "three passes";
+
+    // Two stages: the second writes the back buffer from PipeTarget1.
+    pipeline.EnableStage("b", false);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+    EXPECT_FALSE(pipeline.GetPassParity()) << "two passes";
+}
+
+TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadCopies) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    rig.Frame();
+    EXPECT_FALSE(pipeline.IsRedirectOn());
+    EXPECT_FALSE(pipeline.AreTargetsCreated());
+    EXPECT_TRUE(rig.drawn.empty());
+
+    pipeline.SetForcedRedirect(true);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"}));
+    EXPECT_EQ(rig.drawn[0].material, "default") << "the copy uses the renderer's default effect";
+}
+
+TEST(PipelineChainTest, TargetSizesAndDepthSharing) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    const std::string targets =
+        "<T id='Fixed' scale='0' width='64' height='64'/><T id='Half' scale='0.5' share_scene_depth='true'/>"
+        "<T id='Whole' share_scene_depth='true'/>";
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a"), targets));
+    PipelineTargetMap& map = pipeline.Targets();
+    ASSERT_TRUE(map.CreateRenderTarget("Fixed", 1920, 1080, false));
+    EXPECT_EQ(rig.Target("Fixed")->GetViewport().width, 64u);
+    EXPECT_EQ(rig.Target("Fixed")->GetViewport().height, 64u);
+
+    ASSERT_TRUE(map.CreateRenderTarget("Half", 640, 480, false));
+    EXPECT_EQ(rig.Target("Half")->GetViewport().width, 320u);
+    EXPECT_TRUE(log.Contains("share depth failed, scale must match redirect scale"));
+    ASSERT_TRUE(map.CreateRenderTarget("Whole", 640, 480, false));
+    EXPECT_TRUE(log.Contains("share depth failed, should not happen"));
+
+    // The same size again only refreshes.
+    RenderTarget* before = rig.Target("Fixed");
+    ASSERT_TRUE(map.CreateRenderTarget("Fixed", 800, 600, false));
+    EXPECT_EQ(rig.Target("Fixed"), before);
+    EXPECT_TRUE(log.Contains("pipeline target [Fixed] already created"));
+    EXPECT_FALSE(map.CreateRenderTarget("Nowhere", 8, 8, false));
+    EXPECT_TRUE(log.Contains("[shader] can't find pipeline target [Nowhere] in targetmap"));
+}
+
+TEST(PipelineChainTest, EnableCountsAndStateValues) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    PipelineStage& stage = *pipeline.FindStage("a");
+    pipeline.EnableStage("a", true);
+    EXPECT_EQ(stage.GetState(), 2) << "newly enabled";
+    pipeline.EnableStage("a", true);
+    EXPECT_EQ(stage.GetState(), 0);
+    pipeline.EnableStage("a", false);
+    EXPECT_TRUE(stage.IsEnabled()) << "enabled twice, disabled once";
+    pipeline.EnableStage("a", false);
+    pipeline.EnableStage("a", false);
+    EXPECT_EQ(stage.GetEnableCount(), 0) << "never below 0";
+    EXPECT_FALSE(pipeline.IsRedirectOn());
+    pipeline.EnableStage("a", true);
+    rig.Frame();
+    EXPECT_EQ(stage.GetState(), 1) << "after drawing";
+    EXPECT_EQ(pipeline.GetActiveStages(), Strings{"a"});
+}
+
+TEST(PipelineChainTest, ContainerAndBoundQueueSwitchStages) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(
+        Description(CopyStage("glow", "Base", 1, "bind_rt='Scene'") + CopyStage("mark", "Base", 1, "bind_rt='3'"),
+                    "<T id='Scene' container='true'/>"));
+    SceneContext scene;
+    rig.Frame(&scene);
+    EXPECT_TRUE(pipeline.GetActiveStages().empty());
+
+    stand_in::StandInTechnique technique;
+    stand_in::StandInMaterial material(&technique);
+    RenderContext inQueue3;
+    inQueue3.SetMaterial(&material);
+    inQueue3.SetQueueId(3);
+    scene.AddRenderContext(&inQueue3);
+    rig.Frame(&scene);
+    EXPECT_EQ(pipeline.GetActiveStages(), Strings{"mark"});
+
+    RenderContext containerItem;
+    pipeline.Targets().Find("Scene")->sceneContext->AddRenderContext(&containerItem);
+    rig.Frame(&scene);
+    EXPECT_EQ(pipeline.GetActiveStages(), (Strings{"glow", "mark"}));
+}
+
+TEST(PipelineChainTest, RedirectFormatAndSampleCountRebuildTheRedirect) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    rig.facts.multisampleRedirect = true;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    pipeline.EnableStage("a", true);
+    rig.Frame();
+    EXPECT_EQ(rig.formats["Redirect"], image::PixelFormat::A8R8G8B8) << "ARGB16 without float targets";
+
+    pipeline.SetRedirectFloatFormat(image::PixelFormat::A16fB16fG16fR16f.value);
+    pipeline.ApplyRedirectFormat();
+    EXPECT_EQ(rig.formats["Redirect"], image::PixelFormat::A16fB16fG16fR16f);
+    EXPECT_TRUE(log.Contains(image::GetPixelFormatName(image::PixelFormat::A16fB16fG16fR16f) + " format"));
+    EXPECT_FALSE(pipeline.IsSetUp());
+
+    EXPECT_EQ(pipeline.Targets().Find("Redirect")->multisampleTarget, nullptr);
+    pipeline.SetSampleCount(4);
+    PipelineTargetN* redirect = pipeline.Targets().Find("Redirect");
+    ASSERT_NE(redirect->multisampleTarget, nullptr);
+    EXPECT_EQ(redirect->multisampleTarget->GetKind(), RenderTargetKind::Surface);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"}));
+}
+
+struct QuadCase {
+    const char* name;
+    bool halfPixel;
+    bool originBottom;
+    const char* command;
+    QuadVertex topLeft;
+    QuadVertex bottomRight;
+};
+
+class PipelineQuadTest : public ::testing::TestWithParam<QuadCase> {};
+
+TEST_P(PipelineQuadTest, CornersFollowTheDevice) {
+    const QuadCase& c = GetParam();
+    PipelineRig rig;
+    rig.facts.halfPixelOffset = c.halfPixel;
+    rig.facts.textureOriginBottom = c.originBottom;
+    PostProcessPipeline& pipeline = rig.Load(Description(
+        "<S id='q'><Command command='" + std::string(c.command) +
+        "' target='[StageOutput]'><Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command></S>"));
+    pipeline.EnableStage("q", true);
+    rig.Frame();
+    ASSERT_EQ(rig.drawn.size(), 1u);
+    const std::vector<QuadVertex>& corners = rig.drawn[0].corners;
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_EQ(corners[0], c.topLeft);
+    EXPECT_EQ(corners[2], c.bottomRight);
+    EXPECT_EQ(pipeline.FindStage("q")->GetQuadLayout(),
+              std::string(c.command) == "DrawQuadVP" ? kClipSpaceQuadLayout : kPreTransformedQuadLayout);
+}
+
+const float kDx = 1.0f / 640;
+const float kDy = 1.0f / 480;
+const QuadCase kQuadCases[] = {
+    {"d3d9_screen",
+     true,
+     false,
+     "DrawQuad",
+     {-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+     {639.5f, 479.5f, 0, 1, 0xFFFFFFFF, 1, 1}},
+    {"gl_screen", false, true, "DrawQuad", {0, 0, 0, 1, 0xFFFFFFFF, 0, 1}, {640, 480, 0, 1, 0xFFFFFFFF, 1, 0}},
+    {"d3d9_clip",
+     true,
+     false,
+     "DrawQuadVP",
+     {-1 - kDx, 1 + kDy, 0, 1, 0xFFFFFFFF, 0, 0},
+     {1 - kDx, -1 + kDy, 0, 1, 0xFFFFFFFF, 1, 1}},
+    {"gl_clip", false, true, "DrawQuadVP", {-1, 1, 0, 1, 0xFFFFFFFF, 0, 1}, {1, -1, 0, 1, 0xFFFFFFFF, 1, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(BackEnds, PipelineQuadTest, ::testing::ValuesIn(kQuadCases),
+                         [](const ::testing::TestParamInfo<QuadCase>& info) { return std::string(info.param.name); });
+
+TEST(PipelineChainTest, MixedQuadCommandsShareTheClipSpaceLayout) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(
+        Description("<S id='m'><Command command='DrawQuad' target='[StageOutput]'/><Command command='DrawQuadVP' "
+                    "target='[StageOutput]'/></S>"));
+    EXPECT_TRUE(pipeline.FindStage("m")->UsesClipSpace());
+    EXPECT_EQ(pipeline.FindStage("m")->GetQuadLayout(), kClipSpaceQuadLayout);
+}
+
+TEST(PipelineChainTest, StagesWithTooFewPassesForTheirClassAreLeftOut) {
+    testing::EngineWideLog log;
+    struct Case {
+        const char* className;
+        int required;
+    };
+    const Case cases[] = {{"Bloom", 4}, {"GaussanBlur", 2}, {"AreaBlur", 3}, {"LenDirty", 5}, {"Hdr", 7}};
+    std::string stages;
+    for (const Case& c : cases) {
+        stages += CopyStage(std::string("short_") + c.className, c.className, c.required - 1);
+        stages += CopyStage(std::string("full_") + c.className, c.className, c.required);
+    }
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(stages));
+    for (const Case& c : cases) {
+        EXPECT_EQ(pipeline.FindStage(std::string("short_") + c.className), nullptr) << c.className;
+        EXPECT_NE(pipeline.FindStage(std::string("full_") + c.className), nullptr) << c.className;
+        EXPECT_TRUE(log.Contains(std::string("Pipeline PostProcess [short_") + c.className + "] unserialize failed"));
+    }
+    // Every kept stage's parameters land within its passes.
+    for (const Case& c : cases) {
+        pipeline.EnableStage(std::string("full_") + c.className, true);
+    }
+    rig.Frame();
+}
+
+TEST(PipelineChainTest, UnknownClassesMissingEffectsAndUnsupportedTechniques) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    rig.missingEffects.insert("gone0");
+    rig.unsupported.insert("old0");
+    PostProcessPipeline& pipeline =
+        rig.Load(Description(CopyStage("odd", "Sparkle") + CopyStage("gone") + CopyStage("old")));
+    EXPECT_TRUE(log.Contains("Unknown pipeline stage class [Sparkle]"));
+    EXPECT_TRUE(log.Contains("Create pipeline stage gone failed"));
+    EXPECT_EQ(pipeline.FindStage("gone"), nullptr);
+    PipelineStage* old = pipeline.FindStage("old");
+    ASSERT_NE(old, nullptr);
+    EXPECT_TRUE(log.Contains("Pipeline PostProcess [old] is not supported"));
+    pipeline.EnableStage("old", true);
+    EXPECT_FALSE(old->IsEnabled());
+}
+
+TEST(PipelineChainTest, ReloadReadsTheFileAgain) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    rig.res.Write("common/pipeline/pipeline.xml", Description(CopyStage("a") + CopyStage("b")), 5);
+    pipeline.Init();
+    EXPECT_EQ(pipeline.FindStage("b"), nullptr) << "Init keeps the cached description";
+    pipeline.Reload(PostProcessPipeline::kDefaultFile);
+    EXPECT_NE(pipeline.FindStage("b"), nullptr);
+    rig.res.Write("other.xml", Description(CopyStage("c")), 0);
+    pipeline.Reload("other.xml");
+    EXPECT_NE(pipeline.FindStage("c"), nullptr);
+    EXPECT_EQ(pipeline.FindStage("a"), nullptr);
+}
+
+}  // namespace
+}  // namespace zubo::render::pipeline_test
