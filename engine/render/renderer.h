@@ -16,6 +16,7 @@ namespace zubo::render {
 
 class D3DDevice;
 class ISceneContext;
+class ITextServices;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
@@ -79,6 +80,24 @@ public:
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
+
+    // Text (renderer_text.cpp): fonts and texts go to the text drawer once one is set.
+    void SetTextServices(ITextServices* services) { textServices = services; }
+    ITextServices* GetTextServices() const { return textServices; }
+    ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t visible,
+                            int32_t encoding) override;
+    void ReleaseText(ITextObject* text) override;
+    IFont* CreateFont(const char* fontName, const char* faceName, float size, bool antiAliased, int32_t encoding,
+                      int32_t weight) override;
+    IFont* CreateFontFromFile(const char* fontName, const char* fileName, float size, bool antiAliased,
+                              int32_t encoding, const char* faceName) override;
+    IFont* FindFont(const char* name) override;
+    void ReleaseFont(IFont* font) override;
+    // Flushes the text gathered so far, then files later text under the queue.
+    void SetTextQueue(uint8_t queue);
+    void DrawTextRecord(ITextObject* text);
+    void ReloadTextTechnique();
+    // End of text.
 
 private:
     struct Entry {
@@ -145,6 +164,7 @@ private:
     int32_t renderQuality = 1;
     QualityTables qualityTables;
     RenderManagerSet managers;
+    ITextServices* textServices = nullptr;
 };
 
 }  // namespace zubo::render

@@ -33,6 +33,14 @@ public:
     int32_t GetFrameValue() override { return 0; }
     bool DeferRelease(std::shared_ptr<void>) override { return true; }
     void ReleaseDeferred() override {}
+    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
+    void ReleaseText(render::ITextObject*) override {}
+    render::IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
+    render::IFont* CreateFontFromFile(const char*, const char*, float, bool, int32_t, const char*) override {
+        return nullptr;
+    }
+    render::IFont* FindFont(const char*) override { return nullptr; }
+    void ReleaseFont(render::IFont*) override {}
 };
 
 }  // namespace zubo::testing

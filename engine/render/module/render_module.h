@@ -19,6 +19,7 @@ class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
 class Renderer;
 class RenderTargetMgr;
+class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<InstanceInfoRenderManager> instanceInfos;
     std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
     std::unique_ptr<TextureRenderManager> textures;
+    std::unique_ptr<TextRenderManager> text;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
