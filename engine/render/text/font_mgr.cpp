@@ -273,12 +273,13 @@ void FontMgr::ClearQueues() {
 
 void FontMgr::Release() {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // The scene context still lists the items of the last frame.
+    sceneContext.reset();
     batch.reset();
     if (technique != nullptr) {
         technique->Release();
         technique = nullptr;
     }
-    sceneContext.reset();
     queuedText.clear();
     queuedImages.clear();
     records.clear();

@@ -142,8 +142,9 @@ void GlyphBatch::End() {
         items[index]->GetDrawInputs().textures.clear();
     }
     usedLastFrame = nextItem;
+    // Pages before the current one are full.
     for (size_t index = 0; index <= pageIndex && index < pages.size(); ++index) {
-        pages[index]->UploadStream();
+        pages[index]->UploadStream(index < pageIndex ? kCapacity : count);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/text/glyph_vertex_page.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/device/device_buffers.h"
@@ -53,9 +54,10 @@ GlyphVertexPage::~GlyphVertexPage() {
 
 VertexFormat* GlyphVertexPage::GetFormat() const { return geometry != nullptr ? geometry->GetFormat() : nullptr; }
 
-void GlyphVertexPage::UploadStream() {
-    if (deviceBuffer) {
-        deviceBuffer->Update(0, static_cast<unsigned>(vertices.size()), vertices.data());
+void GlyphVertexPage::UploadStream(uint32_t glyphs) {
+    const size_t bytes = std::min<size_t>(glyphs, kGlyphs) * kVerticesPerGlyph * kVertexBytes;
+    if (deviceBuffer && bytes != 0) {
+        deviceBuffer->Update(0, static_cast<unsigned>(bytes), vertices.data());
     }
 }
 

@@ -33,8 +33,8 @@ public:
     // The geometry draw items of the page draw from.
     VertexBuffer* GetGeometry() const { return geometry; }
     VertexFormat* GetFormat() const;
-    // Sends the CPU vertices to the device buffer.
-    void UploadStream();
+    // Sends the vertices of the first glyphs to the device buffer.
+    void UploadStream(uint32_t glyphs);
 
 private:
     VertexBufferMgr& buffers;

@@ -20,7 +20,6 @@
 namespace zubo::render {
 namespace {
 
-
 // Keeps the steps and draw items the drawer hands over.
 using text_test::kUtf8;
 

@@ -18,7 +18,6 @@ using text_test::kUtf8;
 using text_test::ReferenceFont;
 using text_test::ReferenceGlyph;
 
-
 class FontTest : public text_test::TextFixture {
 protected:
     std::unique_ptr<Font> MakeFont(float size, bool smoothing) {
