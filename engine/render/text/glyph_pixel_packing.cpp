@@ -3,7 +3,7 @@
 namespace zubo::render {
 
 uint32_t GlyphAtlasBytesPerPixel(image::PixelFormat format) {
-    if (format == image::PixelFormat::A8R8G8B8 || format == image::PixelFormat::R8G8B8A8) {
+    if (format == image::PixelFormat::A8R8G8B8 || format == image::PixelFormat::A8B8G8R8) {
         return 4;
     }
     if (format == image::PixelFormat::A4R4G4B4 || format == image::PixelFormat::A8L8) {
@@ -22,7 +22,7 @@ bool PackGlyphPixel(image::PixelFormat format, const uint8_t* rgba, uint8_t* out
         out[1] = g;
         out[2] = r;
         out[3] = a;
-    } else if (format == image::PixelFormat::R8G8B8A8) {
+    } else if (format == image::PixelFormat::A8B8G8R8) {
         out[0] = r;
         out[1] = g;
         out[2] = b;

@@ -103,4 +103,5 @@ def main():
         print("plain", *plain.flatten().tolist())
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -59,7 +59,7 @@ TEST(GlyphPixelPackingTest, EachAtlasFormatStoresTheBytesOfItsLayout) {
     };
     for (const Case& c : {
              Case{image::PixelFormat::A8R8G8B8, {0x40, 0x80, 0xF0, 0xFF}},
-             Case{image::PixelFormat::R8G8B8A8, {0xF0, 0x80, 0x40, 0xFF}},
+             Case{image::PixelFormat::A8B8G8R8, {0xF0, 0x80, 0x40, 0xFF}},
              Case{image::PixelFormat::A4R4G4B4, {0x84, 0xFF}},
              Case{image::PixelFormat::A8L8, {0xF0, 0xFF}},
          }) {

@@ -42,7 +42,8 @@ inline std::vector<int> CellAlphas(const GlyphAtlas& atlas, const FontImage& ima
     std::vector<int> alphas;
     for (int32_t y = image.Rect()[1]; y < image.Rect()[3]; ++y) {
         for (int32_t x = image.Rect()[0]; x < image.Rect()[2]; ++x) {
-            alphas.push_back(data.GetData()[size_t{data.GetPitch()} * y + size_t{x} * 4 + 3]);
+            alphas.push_back(
+                data.GetData()[size_t{data.GetPitch()} * static_cast<size_t>(y) + static_cast<size_t>(x) * 4 + 3]);
         }
     }
     return alphas;
