@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "engine/client/client_options.h"
+#include "engine/client/render_system_fonts.h"
 #include "engine/client/crash_files.h"
 #include "engine/client/events/i_window_listeners.h"
 #include "engine/client/game_window_adapter.h"
@@ -126,6 +127,7 @@ Client2::Client2(Environment environment)
     cache->SetThreadTag(0, common::GetCurrentThreadId());
     cache->SetChannelName(kClientChannel, "CLIENT");
     image::SetImageLogSink(&ImageLogBridge::Instance());
+    render::ISystemFonts::Install(&toolkit::RenderSystemFonts::Instance());
 
     const std::string& sdkLibrary = environment.sdkLibrary;
     platformSdk = std::make_unique<PlatformSdk>(sdkLibrary.empty() ? TmPluvex::kLibraryName : sdkLibrary.c_str());

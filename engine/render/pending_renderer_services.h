@@ -8,7 +8,7 @@
 
 namespace zubo::render {
 
-// The renderer services whose managers (text, screenshots, textures, materials, techniques, memory
+// The renderer services whose managers (screenshots, textures, materials, techniques, memory
 // reports, numbered targets for scripts, the post-process pipeline, extra techniques, effect
 // caches) come with their own subsystems: until then each answers as the renderer does without
 // that manager, making nothing and counting nothing.
@@ -30,7 +30,6 @@ public:
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
     void SetCaptureSeries(bool) override {}
-    ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
     IRenderResource* CreateDefaultResource() override { return nullptr; }
     void AddDeviceResources(IDeviceResource* const*, size_t) override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
@@ -75,11 +74,6 @@ public:
     bool IsAstcSupported() override { return false; }
     bool IsAstcUsed() override { return false; }
     void SetUseAstc(bool) override {}
-    IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
-    IFont* CreateFontFromFile(const char*, const char*, float, bool, int32_t, const char*) override { return nullptr; }
-    IFont* FindFont(const char*) override { return nullptr; }
-    void ReleaseFont(IFont*) override {}
-    void ReleaseText(ITextObject*) override {}
     ITextureShader* CreateTextureShader() override { return nullptr; }
     void ReleaseTextureShader(ITextureShader*) override {}
     IWeather* GetWeather() override { return nullptr; }

@@ -130,8 +130,6 @@ void Renderer::StampGlobalParameters() {
     }
 }
 
-int32_t Renderer::DrawText() { return 0; }
-
 bool Renderer::BeginFrame() {
     owner.CheckDevice();
     if (owner.IsLost()) {

@@ -18,6 +18,7 @@ class D3DDevice;
 class IPrimitivesManager;
 class IPostProcessPipeline;
 class ISceneContext;
+class ITextServices;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
@@ -113,6 +114,23 @@ public:
     void SetMsaaSampleCount(int32_t count) override;
     void SetBackgroundColor(uint32_t color) override;
     // ---- end of the post-process pipeline ----
+    // Text (renderer_text.cpp): fonts and texts go to the text drawer once one is set.
+    void SetTextServices(ITextServices* services) { textServices = services; }
+    ITextServices* GetTextServices() const { return textServices; }
+    ITextObject* CreateText(const char* text, uint32_t color, float x, float y, int32_t visible,
+                            int32_t encoding) override;
+    void ReleaseText(ITextObject* text) override;
+    IFont* CreateFont(const char* fontName, const char* faceName, float size, bool antiAliased, int32_t encoding,
+                      int32_t weight) override;
+    IFont* CreateFontFromFile(const char* fontName, const char* fileName, float size, bool antiAliased,
+                              int32_t encoding, const char* faceName) override;
+    IFont* FindFont(const char* name) override;
+    void ReleaseFont(IFont* font) override;
+    // Flushes the text gathered so far, then files later text under the queue.
+    void SetTextQueue(uint8_t queue);
+    void DrawTextRecord(ITextObject* text);
+    void ReloadTextTechnique();
+    // End of text.
 
 private:
     struct Entry {
@@ -185,6 +203,7 @@ private:
     uint32_t backgroundColor = 0xFF000000;
     bool sceneRedirected = false;
     RenderTarget* redirectTarget = nullptr;
+    ITextServices* textServices = nullptr;
 };
 
 }  // namespace zubo::render

@@ -10,5 +10,11 @@ def init(name):
     render.logic = frame_counter.logic
 
 
+# The renderer's own screen text: a red line at (100, 80), kept while the game runs.
+greeting = None
+
+
 def start():
+    global greeting
     print 'sample: start'
+    greeting = render.text('Zubo sample', 0xFFFF0000, 100.0, 80.0)

@@ -35,6 +35,14 @@ public:
     void ReleaseDeferred() override {}
     render::IPrimitives* CreatePrimitives(uint32_t, uint32_t, uint8_t) override { return nullptr; }
     void DestroyPrimitives(render::IPrimitives*) override {}
+    render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
+    void ReleaseText(render::ITextObject*) override {}
+    render::IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
+    render::IFont* CreateFontFromFile(const char*, const char*, float, bool, int32_t, const char*) override {
+        return nullptr;
+    }
+    render::IFont* FindFont(const char*) override { return nullptr; }
+    void ReleaseFont(render::IFont*) override {}
 };
 
 }  // namespace zubo::testing

@@ -148,14 +148,14 @@ struct FontColorProperty {
 constexpr char kFontAnInt[] = "an int is required!";
 constexpr char kFontAInt[] = "a int is required!";
 
-using AntiAlias = FontBoolProperty<&render::IFont::GetAntiAlias, &render::IFont::SetAntiAlias>;
+using AntiAlias = FontBoolProperty<&render::IFont::GetSmoothing, &render::IFont::SetSmoothing>;
 using Weight = FontIntProperty<&render::IFont::GetWeight, &render::IFont::SetWeight, kFontAnInt>;
 using Italic = FontBoolProperty<&render::IFont::GetItalic, &render::IFont::SetItalic>;
 using Shadow = FontBoolProperty<&render::IFont::GetShadow, &render::IFont::SetShadow>;
 using ShadowColor = FontColorProperty<&render::IFont::GetShadowColor, &render::IFont::SetShadowColor>;
-using Feather = FontIntProperty<&render::IFont::GetFeather, &render::IFont::SetFeather, kFontAInt>;
-using Stroke = FontBoolProperty<&render::IFont::GetStroke, &render::IFont::SetStroke>;
-using StrokeColor = FontColorProperty<&render::IFont::GetStrokeColor, &render::IFont::SetStrokeColor>;
+using Feather = FontIntProperty<&render::IFont::GetBlurRadius, &render::IFont::SetBlurRadius, kFontAInt>;
+using Stroke = FontBoolProperty<&render::IFont::GetOutline, &render::IFont::SetOutline>;
+using StrokeColor = FontColorProperty<&render::IFont::GetOutlineColor, &render::IFont::SetOutlineColor>;
 
 PyGetSetDef g_fontProperties[] = {
     {const_cast<char*>("size"), GetFontSize, SetFontSize, nullptr, nullptr},
@@ -165,7 +165,7 @@ PyGetSetDef g_fontProperties[] = {
     {const_cast<char*>("shadow"), Shadow::Read, Shadow::Write, nullptr, nullptr},
     {const_cast<char*>("shadow_color"), ShadowColor::Read, ShadowColor::Write, nullptr, nullptr},
     {const_cast<char*>("feather"), Feather::Read, Feather::Write, nullptr, nullptr},
-    {const_cast<char*>("feather_mode"), nullptr, WriteFontInt<&render::IFont::SetFeatherMode, kFontAInt>, nullptr,
+    {const_cast<char*>("feather_mode"), nullptr, WriteFontInt<&render::IFont::SetBlurTarget, kFontAInt>, nullptr,
      nullptr},
     {const_cast<char*>("stroke"), Stroke::Read, Stroke::Write, nullptr, nullptr},
     {const_cast<char*>("stroke_color"), StrokeColor::Read, StrokeColor::Write, nullptr, nullptr},
@@ -192,9 +192,9 @@ bool AddFontType(PyObject* module) {
     if (module == nullptr || !AddTypeToModule(module, "font", ScriptFontType())) {
         return false;
     }
-    PyModule_AddIntConstant(module, "FFM_ALL", render::IFont::kFeatherAll);
-    PyModule_AddIntConstant(module, "FFM_INNER", render::IFont::kFeatherInner);
-    PyModule_AddIntConstant(module, "FFM_OUTER", render::IFont::kFeatherOuter);
+    PyModule_AddIntConstant(module, "FFM_ALL", render::IFont::kBlurAll);
+    PyModule_AddIntConstant(module, "FFM_INNER", render::IFont::kBlurGlyph);
+    PyModule_AddIntConstant(module, "FFM_OUTER", render::IFont::kBlurOutline);
     return true;
 }
 

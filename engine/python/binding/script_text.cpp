@@ -178,8 +178,8 @@ PyObject* GetTextSize(PyObject* self, void*) {
     double width = 0.0;
     double height = 0.0;
     if (render::IFont* font = record->GetFont()) {
-        width = font->MeasureText(record->GetText(), 1.0f, record->GetEncoding());
-        height = font->GetLineHeight(1.0f);
+        width = font->MeasureText(record->GetText(), 1.0f, record->GetEncoding(), 0.0f, nullptr);
+        height = font->GetLineSpacing(1.0f);
     }
     return Py_BuildValue("(dd)", width, height);
 }

@@ -13,7 +13,10 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/text/text_render_manager.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_render_manager.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
@@ -87,18 +90,30 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::TextureManager, textures.get());
     managers.Set(RenderManagerRole::PrimitivesManager, primitives.get());
     renderer->SetPrimitivesManager(&PrimitivesRegistry::Instance());
+    TextDrawerServices services;
+    services.renderer = renderer.get();
+    services.textures = &TextureMgr::Instance();
+    services.buffers = &VertexBufferMgr::Instance();
+    text = std::make_unique<TextRenderManager>(services);
+    managers.Set(RenderManagerRole::TextDrawer, text.get());
+    renderer->SetTextServices(text.get());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
 
 void RenderModule::Prerelease() {
     if (renderer != nullptr) {
+        // The text drawer's items, pages and atlases go while the device is still there.
+        if (text != nullptr) {
+            text->Shutdown();
+        }
         renderer->Shutdown();
     }
 }
 
 void RenderModule::Release() {
     renderer.reset();
+    text.reset();
     targets.reset();
     SetRenderConfigDocument(nullptr);
 }

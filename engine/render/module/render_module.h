@@ -20,6 +20,7 @@ class InstanceInfoRenderManager;
 class PrimitivesRenderManager;
 class Renderer;
 class RenderTargetMgr;
+class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
     std::unique_ptr<TextureRenderManager> textures;
     std::unique_ptr<PrimitivesRenderManager> primitives;
+    std::unique_ptr<TextRenderManager> text;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

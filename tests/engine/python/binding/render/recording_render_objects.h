@@ -27,31 +27,53 @@ class RecordingFont final : public render::IFont {
 public:
     RecordingFont(TextureJournal& journal, std::string name) : journal(journal), name(std::move(name)) {}
 
+    void DrawText(const char*, float, float, uint32_t, float, float, float, float, int32_t, float) override {}
+    void QueueDraw(const char*, float, float, uint32_t, float, float, render::ITexture*, float, float, float, float,
+                   int32_t) override {}
+    void Reset() override {}
+    const char* GetName() override { return name.c_str(); }
+    float GetHeight(float scale) override { return 16.0f * scale; }
     // Each character is 7.5 texels wide and a line 16 high, at scale 1.
-    float MeasureText(const char* text, float scale, int32_t encoding) override {
+    float MeasureText(const char* text, float scale, int32_t encoding, float, int32_t* lines) override {
         Note("MeasureText " + std::string(text) + " " + Number(scale) + " " + std::to_string(encoding));
+        if (lines != nullptr) {
+            *lines = 1;
+        }
         return static_cast<float>(std::string(text).size()) * 7.5f * scale;
     }
-    float GetLineHeight(float scale) override { return 16.0f * scale; }
+    float GetLineSpacing(float scale) override { return 16.0f * scale; }
+    float GetAscent(float scale) override { return 12.0f * scale; }
+    int32_t MeasureFit(const char*, int32_t first, float, float, int32_t) override { return first; }
     float GetSize() override { return size; }
     void SetSize(float value) override { Set("SetSize " + Number(value), size, value); }
-    bool GetAntiAlias() override { return antiAlias; }
-    void SetAntiAlias(bool on) override { Set("SetAntiAlias " + std::to_string(on), antiAlias, on); }
+    bool GetSmoothing() override { return antiAlias; }
+    void SetSmoothing(bool on) override { Set("SetSmoothing " + std::to_string(on), antiAlias, on); }
     int32_t GetWeight() override { return weight; }
     void SetWeight(int32_t value) override { Set("SetWeight " + std::to_string(value), weight, value); }
     bool GetItalic() override { return italic; }
     void SetItalic(bool on) override { Set("SetItalic " + std::to_string(on), italic, on); }
+    int32_t GetBlurRadius() override { return feather; }
+    void SetBlurRadius(int32_t value) override { Set("SetBlurRadius " + std::to_string(value), feather, value); }
+    void SetBlurTarget(int32_t mode) override { Set("SetBlurTarget " + std::to_string(mode), featherMode, mode); }
+    bool GetOutline() override { return stroke; }
+    void SetOutline(bool on) override { Set("SetOutline " + std::to_string(on), stroke, on); }
+    uint32_t GetOutlineColor() override { return strokeColor; }
+    void SetOutlineColor(uint32_t color) override { Set("SetOutlineColor " + Hex(color), strokeColor, color); }
     bool GetShadow() override { return shadow; }
     void SetShadow(bool on) override { Set("SetShadow " + std::to_string(on), shadow, on); }
     uint32_t GetShadowColor() override { return shadowColor; }
     void SetShadowColor(uint32_t color) override { Set("SetShadowColor " + Hex(color), shadowColor, color); }
-    int32_t GetFeather() override { return feather; }
-    void SetFeather(int32_t value) override { Set("SetFeather " + std::to_string(value), feather, value); }
-    void SetFeatherMode(int32_t mode) override { Set("SetFeatherMode " + std::to_string(mode), featherMode, mode); }
-    bool GetStroke() override { return stroke; }
-    void SetStroke(bool on) override { Set("SetStroke " + std::to_string(on), stroke, on); }
-    uint32_t GetStrokeColor() override { return strokeColor; }
-    void SetStrokeColor(uint32_t color) override { Set("SetStrokeColor " + Hex(color), strokeColor, color); }
+    bool GetScaleWithScreen() override { return false; }
+    void SetScaleWithScreen(bool) override {}
+    void GetDesignResolution(float* width, float* height) override {
+        *width = 640.0f;
+        *height = 480.0f;
+    }
+    void SetDesignResolution(float, float) override {}
+    const render::FontGlyphRecord* GetGlyph(uint16_t) override { return nullptr; }
+    render::FontImage* MakeFontImage(render::ITexture*, const int32_t*, const float*) override { return nullptr; }
+    void Release() override { released = true; }
+    render::FontImage* GetLineImage() override { return nullptr; }
 
     void Note(const std::string& call) { journal.push_back(name + " " + call); }
     template <typename T>

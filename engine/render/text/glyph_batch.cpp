@@ -1,0 +1,151 @@
+#include "engine/render/text/glyph_batch.h"
+
+#include <cstring>
+
+#include "engine/device/zubo_device.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_overrides.h"
+#include "engine/render/text/glyph_vertex_page.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr uint32_t kSampler0 = 0;
+
+void WriteVertex(uint8_t* at, float x, float y, float z, uint32_t color, float u, float v) {
+    const float position[4] = {x, y, z, 1.0f};
+    std::memcpy(at, position, sizeof(position));
+    std::memcpy(at + 16, &color, sizeof(color));
+    const float uv[2] = {u, v};
+    std::memcpy(at + 20, uv, sizeof(uv));
+}
+
+uint32_t ToDeviceColor(uint32_t argb) {
+    device::ZuboDevice* device = device::ZuboDevice::GetInstance();
+    return device != nullptr ? device->ToDeviceColor(argb) : argb;
+}
+
+}  // namespace
+
+GlyphBatch::GlyphBatch(VertexBufferMgr& buffers, IRenderer& renderer)
+    : buffers(buffers),
+      renderer(renderer),
+      blendStates(RenderStateCache::Instance().GetBlendPreset(BlendPreset::Alpha, true)),
+      depthStates(RenderStateCache::Instance().GetDepthPreset(DepthPreset::TestOnly)) {
+    pages.push_back(std::make_unique<GlyphVertexPage>(buffers));
+    for (size_t i = 0; i < kInitialItems; ++i) {
+        AddItem();
+    }
+    Begin();
+}
+
+GlyphBatch::~GlyphBatch() {
+    for (RenderContext* item : items) {
+        RenderContext::Delete(item);
+    }
+}
+
+void GlyphBatch::AddItem() {
+    RenderContext* item = RenderContext::New();
+    item->SetPrimaryStates(0, true);
+    items.push_back(item);
+    overrides.push_back(std::make_unique<RenderOverrides>());
+}
+
+void GlyphBatch::Begin() {
+    count = 0;
+    start = 0;
+    nextItem = 0;
+    pageIndex = 0;
+    vertices = pages[0]->GetVertexData();
+    pendingTexture = nullptr;
+}
+
+void GlyphBatch::NextPage() {
+    Flush();
+    ++pageIndex;
+    if (pageIndex == pages.size()) {
+        pages.push_back(std::make_unique<GlyphVertexPage>(buffers));
+    }
+    count = 0;
+    start = 0;
+    vertices = pages[pageIndex]->GetVertexData();
+}
+
+void GlyphBatch::Add(ITexture* texture, const std::array<int32_t, 4>& source, const std::array<float, 4>& destination,
+                     uint32_t color, float depth) {
+    if (count == kCapacity) {
+        NextPage();
+    }
+    if (texture != pendingTexture && count > start) {
+        Flush();
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (texture != nullptr) {
+        texture->GetSize(&width, &height);
+    }
+    const float w = width != 0 ? static_cast<float>(width) : 1.0f;
+    const float h = height != 0 ? static_cast<float>(height) : 1.0f;
+    const float u0 = static_cast<float>(source[0]) / w;
+    const float v0 = static_cast<float>(source[1]) / h;
+    const float u1 = static_cast<float>(source[2]) / w;
+    const float v1 = static_cast<float>(source[3]) / h;
+    const auto [left, top, right, bottom] = destination;
+    const uint32_t deviceColor = ToDeviceColor(color);
+    uint8_t* at = vertices + size_t{count} * GlyphVertexPage::kVerticesPerGlyph * GlyphVertexPage::kVertexBytes;
+    const float corners[6][4] = {{left, top, u0, v0},  {left, bottom, u0, v1}, {right, bottom, u1, v1},
+                                 {right, top, u1, v0}, {left, top, u0, v0},    {right, bottom, u1, v1}};
+    for (const auto& corner : corners) {
+        WriteVertex(at, corner[0], corner[1], depth, deviceColor, corner[2], corner[3]);
+        at += GlyphVertexPage::kVertexBytes;
+    }
+    pendingTexture = texture;
+    ++count;
+}
+
+void GlyphBatch::Flush() {
+    if (count <= start) {
+        return;
+    }
+    // Every run gets its item: more than the items made at start-up only costs more items.
+    if (nextItem == items.size()) {
+        AddItem();
+    }
+    RenderContext* item = items[nextItem];
+    RenderOverrides& record = *overrides[nextItem];
+    item->Reset();
+    record.SetTexture(kSampler0, pendingTexture);
+    item->SetOverrides(&record);
+    item->GetDrawInputs().textures.assign(1, {kSampler0, pendingTexture});
+    item->SetTechnique(technique);
+    item->SetQueueId(queue);
+    const GlyphVertexPage& page = *pages[pageIndex];
+    item->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(page.GetGeometry()));
+    const uint32_t glyphs = count - start;
+    item->GetGeometry().SetDrawRange(
+        {start * GlyphVertexPage::kVerticesPerGlyph, glyphs * 2, 0, glyphs * GlyphVertexPage::kVerticesPerGlyph, 0, 0});
+    item->SetPrimaryStates(0, true);
+    item->SetStates(kBlendSlot, blendStates);
+    item->SetStates(kDepthSlot, depthStates);
+    renderer.AddRenderContext(item);
+    start = count;
+    ++nextItem;
+}
+
+void GlyphBatch::End() {
+    Flush();
+    for (uint32_t index = nextItem; index < usedLastFrame && index < items.size(); ++index) {
+        overrides[index]->SetTexture(kSampler0, nullptr);
+        items[index]->GetDrawInputs().textures.clear();
+    }
+    usedLastFrame = nextItem;
+    // Pages before the current one are full.
+    for (size_t index = 0; index <= pageIndex && index < pages.size(); ++index) {
+        pages[index]->UploadStream(index < pageIndex ? kCapacity : count);
+    }
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,17 @@
+POSITION in vec4 position;
+COLOR0 in vec4 diffuse;
+TEXCOORD0 in vec2 texcoord;
+uniform vec4 ScreenSize;
+varying vec4 vertexColor;
+varying vec2 vertexTexcoord;
+void VSMain() {
+#ifdef POSI_SCREEN
+    // Pixel centres of a w x h screen, y down, to clip space.
+    vec2 clip = vec2(position.x / ScreenSize.x * 2.0 - 1.0, 1.0 - position.y / ScreenSize.y * 2.0);
+    gl_Position = vec4(clip, position.z, 1.0);
+#else
+    gl_Position = position;
+#endif
+    vertexColor = diffuse;
+    vertexTexcoord = texcoord;
+}
