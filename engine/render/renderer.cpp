@@ -56,6 +56,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
 }
 
 void Renderer::Shutdown() {
+    ReleaseServiceResources();
     managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
     if (callbackRegistered) {
         owner.RemoveDeviceCallback(&deviceCallback);
@@ -108,9 +109,12 @@ int32_t Renderer::SetFrameValue(int32_t value) {
     return frameValue;
 }
 
-void Renderer::SetRedirectScale(float scale, bool) {
+void Renderer::SetRedirectScale(float scale, bool rebuild) {
     common::LogMessage(kFrameLogLevel, "!!!!!!!!!!!! set redirect scale from %f to %f", redirectScale, scale);
     redirectScale = scale;
+    if (rebuild) {
+        RebuildRedirectTarget();
+    }
 }
 
 int32_t Renderer::GetDeviceType() { return owner.GetDeviceType(); }
@@ -119,8 +123,6 @@ bool Renderer::IsTextureFormatSupported(uint64_t format) {
     device::ZuboDevice* device = owner.GetDevice();
     return device != nullptr && device->IsTextureFormatSupported(image::PixelFormat(format));
 }
-
-void Renderer::SetRenderQuality(int32_t quality) { renderQuality = quality; }
 
 void Renderer::StampGlobalParameters() {
     if (device::ZuboDevice* device = owner.GetDevice()) {

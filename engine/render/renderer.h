@@ -9,16 +9,22 @@
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/quality_tables.h"
 #include "engine/render/render_manager_set.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_step.h"
+#include "engine/render/technique_name_map.h"
 #include "engine/render/ui_render_step.h"
 
 namespace zubo::render {
 
 class D3DDevice;
+class IRenderQualityListener;
+class IRendererTextures;
 class ISceneContext;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
+class IScreenshots;
+struct ScreenshotRequest;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
 // and reset handling and the deferred release of objects the frame may still draw with. The game
@@ -69,8 +75,6 @@ public:
     bool DeferRelease(std::shared_ptr<void> object) override;
     void ReleaseDeferred() override;
 
-    void SetRenderQuality(int32_t quality);
-    int32_t GetRenderQuality() const { return renderQuality; }
     QualityTables& GetQualityTables() { return qualityTables; }
     // The managers the frame, loss, reset and shut-down call; the render targets are filled in.
     RenderManagerSet& GetManagers() { return managers; }
@@ -79,6 +83,45 @@ public:
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
+
+    // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
+    // The texture manager and the quality listener the render module hands over; null leaves the
+    // operations that need them inert.
+    void SetTextures(IRendererTextures* manager) { textures = manager; }
+    void SetQualityListener(IRenderQualityListener* listener) { qualityListener = listener; }
+    void SetScreenshots(IScreenshots* service) { screenshots = service; }
+    // Stores the quality and tells the listener when it or the boost changed since the last call.
+    void SetRenderQuality(int32_t quality);
+    void SetQualityBoost(bool boost) { renderQuality.SetBoost(boost); }
+    // Raised by 5 while boosted.
+    int32_t GetRenderQuality() const { return renderQuality.GetReported(); }
+    int32_t GetBaseRenderQuality() const { return renderQuality.GetQuality(); }
+    void SetDebugMode(uint32_t mode) { debugMode = mode; }
+    uint32_t GetDebugMode() const { return debugMode; }
+    // What loading a technique decides before the technique manager loads it: the debug mode's macro
+    // goes into the set, and the vertex-factory kind the technique loads as is answered.
+    uint32_t PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) const;
+    bool IsMipmapTexture() const { return mipmapTexture; }
+    void ClearBackBuffer(uint32_t flags);
+
+    bool SaveScreenToFile(const char* file, int32_t format, bool threading, common::AsyncData** task) override;
+    bool SaveScreenToFileEx(const char* file, int32_t width, int32_t height, float uvX, float uvY, float uvWidth,
+                            float uvHeight, int32_t format, bool threading, common::AsyncData** task) override;
+    bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height, int32_t flags,
+                           common::AsyncData** task) override;
+    void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
+    void SetEffectSubstitute(const char* name, const char* substitute) override;
+    void MapTechniqueName(char* name, size_t size) override;
+    uint8_t GetRenderStageHint(ITechnique* technique) override;
+    ICameraBase* GetCurrentCamera() override;
+    ITexture* GetPreintegratedGFTexture() override;
+    ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                          common::AsyncData** task, int32_t flag) override;
+    ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format, bool renderTarget,
+                                 int32_t mipLevels, int32_t a, int32_t b) override;
+    // Random noise of the engine's noise generator; only A8R8G8B8 is made.
+    ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
+    void SetTextureSkipLevel(const char* rule, uint32_t level) override;
 
 private:
     struct Entry {
@@ -103,7 +146,6 @@ private:
     void RunEntry(Entry& entry, bool& prepared);
 
 protected:
-    void ClearBackBuffer(uint32_t flags);
     // Checks the device, releases what the frame before last deferred, clears the swap chains that
     // asked for it and waits for the render thread's frame; false when lost.
     bool PrepareFrameDrawing();
@@ -142,9 +184,22 @@ private:
     bool frameWaited = false;
     int32_t frameValue = 0;
     float redirectScale = 1.0f;
-    int32_t renderQuality = 1;
     QualityTables qualityTables;
     RenderManagerSet managers;
+
+    // Renderer services and settings.
+    void ReleaseServiceResources();
+    // Hands the request to the screenshot service; false (no task) without the service or a device.
+    bool StartScreenshot(ScreenshotRequest request, common::AsyncData** task);
+    IRendererTextures* textures = nullptr;
+    IRenderQualityListener* qualityListener = nullptr;
+    RenderQuality renderQuality;
+    uint32_t debugMode = 0;
+    // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
+    bool mipmapTexture = false;
+    TechniqueNameMap techniqueNames;
+    ITexture* preintegratedGF = nullptr;
+    IScreenshots* screenshots = nullptr;
 };
 
 }  // namespace zubo::render

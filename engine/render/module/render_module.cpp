@@ -11,7 +11,9 @@
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot/screen_capture.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/texture/renderer_textures.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
@@ -45,7 +47,9 @@ RenderModule::RenderModule()
       instanceData(std::make_unique<InstanceDataRenderManager>()),
       instanceInfos(std::make_unique<InstanceInfoRenderManager>()),
       skinCache(std::make_unique<GpuSkinCacheRenderManager>()),
-      textures(std::make_unique<TextureRenderManager>()) {}
+      textures(std::make_unique<TextureRenderManager>()),
+      rendererTextures(std::make_unique<RendererTextures>()),
+      screenshots(std::make_shared<ScreenCapture>()) {}
 
 RenderModule::~RenderModule() = default;
 
@@ -83,6 +87,8 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::InstanceInfoManager, instanceInfos.get());
     managers.Set(RenderManagerRole::GpuSkinCache, skinCache.get());
     managers.Set(RenderManagerRole::TextureManager, textures.get());
+    renderer->SetTextures(rendererTextures.get());
+    renderer->SetScreenshots(screenshots.get());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }

@@ -18,6 +18,8 @@ class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
 class Renderer;
+class RendererTextures;
+class ScreenCapture;
 class RenderTargetMgr;
 class TextureRenderManager;
 class VertexBufferRenderManager;
@@ -37,7 +39,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data and texture managers to the renderer by their roles.
+    // Hands the vertex data and texture managers to the renderer by their roles, and its texture and
+    // screenshot services.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -47,6 +50,9 @@ private:
     std::unique_ptr<InstanceInfoRenderManager> instanceInfos;
     std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
     std::unique_ptr<TextureRenderManager> textures;
+    std::unique_ptr<RendererTextures> rendererTextures;
+    // Shared: the device holds it while a capture is pending.
+    std::shared_ptr<ScreenCapture> screenshots;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
