@@ -8,6 +8,10 @@ namespace zubo::common {
 class AsyncData;
 }
 
+namespace zubo::utils {
+class IXmlDoc;
+}
+
 namespace zubo::render {
 
 class ITexture;
@@ -23,6 +27,8 @@ public:
     virtual ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                          bool renderTarget, int32_t mipLevels) = 0;
     virtual void SetSkipLevel(uint32_t level) = 0;
+    // One "TextureMgr" node under the parent, a child per cached texture.
+    virtual void DumpTextures(utils::IXmlDoc& parent) = 0;
 
 protected:
     ~IRendererTextures() = default;

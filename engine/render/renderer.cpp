@@ -244,6 +244,7 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
 }
 
 void Renderer::RenderSteps() {
+    RecordStepList();
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
     for (Entry& entry : entries) {

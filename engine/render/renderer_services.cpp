@@ -10,7 +10,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/zbimage/noise_texture.h"
 
 namespace zubo::render {
@@ -103,6 +105,45 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
     if (textures != nullptr) {
         textures->SetSkipLevel(level);
+    }
+}
+
+void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
+    if (type == 1) {
+        if (!report.NewDocument("Zubo")) {
+            return;
+        }
+        utils::IXmlDoc* node = report->AddChild("Renderer");
+        if (node == nullptr) {
+            return;
+        }
+        if (textures != nullptr) {
+            textures->DumpTextures(*node);
+        }
+        node->Release();
+        return;
+    }
+    if (type != 2 || !report.NewDocument("RenderStepList")) {
+        return;
+    }
+    for (uint32_t kind : recordedStepKinds) {
+        if (utils::IXmlDoc* step = report->AddChild("RenderStep")) {
+            const int32_t value = static_cast<int32_t>(kind);
+            step->SetAttrInt(nullptr, "type", &value);
+            step->Release();
+        }
+    }
+    stepListWanted = true;
+}
+
+void Renderer::RecordStepList() {
+    if (!stepListWanted) {
+        return;
+    }
+    stepListWanted = false;
+    recordedStepKinds.clear();
+    for (const Entry& entry : entries) {
+        recordedStepKinds.push_back(entry.kind);
     }
 }
 

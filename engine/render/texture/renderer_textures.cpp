@@ -33,4 +33,6 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
 
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }
 
+void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }
+
 }  // namespace zubo::render

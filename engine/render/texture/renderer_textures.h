@@ -22,6 +22,7 @@ public:
     ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                  bool renderTarget, int32_t mipLevels) override;
     void SetSkipLevel(uint32_t level) override;
+    void DumpTextures(utils::IXmlDoc& parent) override;
 
 private:
     Accessor manager;

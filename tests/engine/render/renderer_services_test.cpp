@@ -11,10 +11,12 @@
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/loaded_resource_check.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/zbimage/noise_texture.h"
 #include "recording_back_ends.h"
@@ -269,6 +271,11 @@ public:
         return empty.get();
     }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void DumpTextures(utils::IXmlDoc& parent) override {
+        if (utils::IXmlDoc* node = parent.AddChild("TextureMgr")) {
+            node->Release();
+        }
+    }
 
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;
@@ -354,6 +361,68 @@ TEST(RendererServices, TheCurrentCameraIsTheCurrentStepsOne) {
     fixture.renderer->EndFrame();
     EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "after the frame";
     fixture.renderer->Shutdown();
+}
+
+TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
+    struct Case {
+        LoadedResourceKind kind;
+        int32_t state;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {LoadedResourceKind::Material, 1, "Material [res/a.mtl] is not loaded(1, -7)."},
+        {LoadedResourceKind::MaterialGroup, 3, "MaterialGroup [res/a.mtl] is not loaded(3, -7)."},
+        {LoadedResourceKind::TextureGroup, 0, "TextureGroup [res/a.mtl] is not loaded(0, -7)."},
+        {LoadedResourceKind::Material, 2, nullptr},
+        {LoadedResourceKind::TextureGroup, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        zubo::testing::EngineWideLog log;
+        EXPECT_EQ(CheckResourceLoaded(c.kind, "res/a.mtl", c.state, -7), c.message == nullptr) << c.state;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        } else {
+            EXPECT_FALSE(log.Contains("is not loaded"));
+        }
+    }
+}
+
+TEST(RendererServices, DebugStatusDocuments) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    Renderer& renderer = *fixture.renderer;
+    renderer.SetTextures(&textures);
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    utils::XmlDocHandle shared;
+    renderer.GetDebugStatus(shared, 1);
+    ASSERT_NE(shared.Get(), nullptr);
+    const std::string sharedText = shared->ToText();
+    EXPECT_NE(sharedText.find("<Zubo>"), std::string::npos) << sharedText;
+    EXPECT_NE(sharedText.find("<Renderer>"), std::string::npos) << sharedText;
+    EXPECT_NE(sharedText.find("<TextureMgr"), std::string::npos) << sharedText;
+
+    // The first call asks for the list; the frame after it has one entry of each kind.
+    utils::XmlDocHandle first;
+    renderer.GetDebugStatus(first, 2);
+    EXPECT_EQ(std::string(first->ToText()).find("RenderStep "), std::string::npos);
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.AddRenderStep(kPlainStepKind, 0, nullptr, nullptr);
+    renderer.AddRenderStep(kUIStepKind, 0, nullptr, nullptr);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    renderer.EndFrame();
+    utils::XmlDocHandle second;
+    renderer.GetDebugStatus(second, 2);
+    const std::string listText = second->ToText();
+    EXPECT_NE(listText.find("<RenderStepList>"), std::string::npos) << listText;
+    EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kPlainStepKind) + "\""), std::string::npos)
+        << listText;
+    EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kUIStepKind) + "\""), std::string::npos) << listText;
+    renderer.Shutdown();
 }
 
 }  // namespace
