@@ -85,6 +85,7 @@ protected:
 // A resource to create on the device before the load that needs it runs.
 class IDeviceResource;
 
+class ICameraBase;
 class ICustomStep;
 class IMaterial;
 class IMaterialGroup;
@@ -397,6 +398,17 @@ public:
     // flag); null while no primitives manager is present. Destroy takes only meshes made here.
     virtual IPrimitives* CreatePrimitives(uint32_t primitiveType, uint32_t layout, uint8_t flag) = 0;
     virtual void DestroyPrimitives(IPrimitives* primitives) = 0;
+    // Services the renderer decides itself.
+    // Material documents pass every technique name through the map scripts fill
+    // ("set_effect_praser"); a replacement that does not fit in size bytes leaves the name.
+    virtual void MapTechniqueName(char* name, size_t size) = 0;
+    // The largest render-stage hint among the names whose macro is "TRUE" in the technique's set; 0
+    // for none or no technique.
+    virtual uint8_t GetRenderStageHint(ITechnique* technique) = 0;
+    // The camera of the current step's scene context; null without one.
+    virtual ICameraBase* GetCurrentCamera() = 0;
+    // Loaded on first use; the renderer keeps the reference.
+    virtual ITexture* GetPreintegratedGFTexture() = 0;
 };
 
 }  // namespace zubo::render

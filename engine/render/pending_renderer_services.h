@@ -184,6 +184,12 @@ public:
     void SetThreadContext(int32_t) override {}
     int32_t GetThreadContext() override { return 0; }
 
+    // Renderer services without a renderer behind them.
+    void MapTechniqueName(char*, size_t) override {}
+    uint8_t GetRenderStageHint(ITechnique*) override { return 0; }
+    ICameraBase* GetCurrentCamera() override { return nullptr; }
+    ITexture* GetPreintegratedGFTexture() override { return nullptr; }
+
 private:
     enum FrameCallback { kLogic, kPostLogic, kEndOfFrame, kRender, kPostWorldRender, kFrameCallbackCount };
     std::array<ScriptCallable*, kFrameCallbackCount> frameCallbacks{};

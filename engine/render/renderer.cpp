@@ -58,6 +58,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
 }
 
 void Renderer::Shutdown() {
+    ReleaseServiceResources();
     managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
     if (callbackRegistered) {
         owner.RemoveDeviceCallback(&deviceCallback);
@@ -110,9 +111,12 @@ int32_t Renderer::SetFrameValue(int32_t value) {
     return frameValue;
 }
 
-void Renderer::SetRedirectScale(float scale, bool) {
+void Renderer::SetRedirectScale(float scale, bool rebuild) {
     common::LogMessage(kFrameLogLevel, "!!!!!!!!!!!! set redirect scale from %f to %f", redirectScale, scale);
     redirectScale = scale;
+    if (rebuild) {
+        RebuildRedirectTarget();
+    }
 }
 
 int32_t Renderer::GetDeviceType() { return owner.GetDeviceType(); }
@@ -121,8 +125,6 @@ bool Renderer::IsTextureFormatSupported(uint64_t format) {
     device::ZuboDevice* device = owner.GetDevice();
     return device != nullptr && device->IsTextureFormatSupported(image::PixelFormat(format));
 }
-
-void Renderer::SetRenderQuality(int32_t quality) { renderQuality = quality; }
 
 void Renderer::StampGlobalParameters() {
     if (device::ZuboDevice* device = owner.GetDevice()) {
@@ -252,6 +254,7 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
 }
 
 void Renderer::RenderSteps() {
+    RecordStepList();
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
     sceneRedirected = false;

@@ -9,7 +9,9 @@
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/quality_tables.h"
 #include "engine/render/render_manager_set.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_step.h"
+#include "engine/render/technique_name_map.h"
 #include "engine/render/ui_render_step.h"
 
 namespace zubo::render {
@@ -17,11 +19,15 @@ namespace zubo::render {
 class D3DDevice;
 class IPrimitivesManager;
 class IPostProcessPipeline;
+class IRenderQualityListener;
+class IRendererTextures;
 class ISceneContext;
 class ITextServices;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
+class IScreenshots;
+struct ScreenshotRequest;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
 // and reset handling and the deferred release of objects the frame may still draw with. The game
@@ -72,8 +78,6 @@ public:
     bool DeferRelease(std::shared_ptr<void> object) override;
     void ReleaseDeferred() override;
 
-    void SetRenderQuality(int32_t quality);
-    int32_t GetRenderQuality() const { return renderQuality; }
     QualityTables& GetQualityTables() { return qualityTables; }
     // The managers the frame, loss, reset and shut-down call; the render targets are filled in.
     RenderManagerSet& GetManagers() { return managers; }
@@ -131,6 +135,47 @@ public:
     void DrawTextRecord(ITextObject* text);
     void ReloadTextTechnique();
     // End of text.
+    // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
+    // The texture manager and the quality listener the render module hands over; null leaves the
+    // operations that need them inert.
+    void SetTextures(IRendererTextures* manager) { textures = manager; }
+    void SetQualityListener(IRenderQualityListener* listener) { qualityListener = listener; }
+    void SetScreenshots(IScreenshots* service) { screenshots = service; }
+    // Stores the quality and tells the listener when it or the boost changed since the last call.
+    void SetRenderQuality(int32_t quality);
+    void SetQualityBoost(bool boost) { renderQuality.SetBoost(boost); }
+    // Raised by 5 while boosted.
+    int32_t GetRenderQuality() const { return renderQuality.GetReported(); }
+    int32_t GetBaseRenderQuality() const { return renderQuality.GetQuality(); }
+    void SetDebugMode(uint32_t mode) { debugMode = mode; }
+    uint32_t GetDebugMode() const { return debugMode; }
+    // What loading a technique decides before the technique manager loads it: the debug mode's macro
+    // goes into the set, and the vertex-factory kind the technique loads as is answered.
+    uint32_t PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) const;
+    bool IsMipmapTexture() const { return mipmapTexture; }
+    void ClearBackBuffer(uint32_t flags);
+
+    bool SaveScreenToFile(const char* file, int32_t format, bool threading, common::AsyncData** task) override;
+    bool SaveScreenToFileEx(const char* file, int32_t width, int32_t height, float uvX, float uvY, float uvWidth,
+                            float uvHeight, int32_t format, bool threading, common::AsyncData** task) override;
+    bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height, int32_t flags,
+                           common::AsyncData** task) override;
+    void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
+    void SetEffectSubstitute(const char* name, const char* substitute) override;
+    void MapTechniqueName(char* name, size_t size) override;
+    uint8_t GetRenderStageHint(ITechnique* technique) override;
+    ICameraBase* GetCurrentCamera() override;
+    ITexture* GetPreintegratedGFTexture() override;
+    ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                          common::AsyncData** task, int32_t flag) override;
+    ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format, bool renderTarget,
+                                 int32_t mipLevels, int32_t a, int32_t b) override;
+    // Random noise of the engine's noise generator; only A8R8G8B8 is made.
+    ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
+    void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
+    // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
+    void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
 
 private:
     struct Entry {
@@ -155,7 +200,6 @@ private:
     void RunEntry(Entry& entry, bool& prepared);
 
 protected:
-    void ClearBackBuffer(uint32_t flags);
     // Checks the device, releases what the frame before last deferred, clears the swap chains that
     // asked for it and waits for the render thread's frame; false when lost.
     bool PrepareFrameDrawing();
@@ -194,7 +238,6 @@ private:
     bool frameWaited = false;
     int32_t frameValue = 0;
     float redirectScale = 1.0f;
-    int32_t renderQuality = 1;
     QualityTables qualityTables;
     RenderManagerSet managers;
     IPrimitivesManager* primitivesManager = nullptr;
@@ -204,6 +247,24 @@ private:
     bool sceneRedirected = false;
     RenderTarget* redirectTarget = nullptr;
     ITextServices* textServices = nullptr;
+
+    // Renderer services and settings.
+    void ReleaseServiceResources();
+    // Hands the request to the screenshot service; false (no task) without the service or a device.
+    bool StartScreenshot(ScreenshotRequest request, common::AsyncData** task);
+    IRendererTextures* textures = nullptr;
+    IRenderQualityListener* qualityListener = nullptr;
+    RenderQuality renderQuality;
+    uint32_t debugMode = 0;
+    // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
+    bool mipmapTexture = false;
+    TechniqueNameMap techniqueNames;
+    ITexture* preintegratedGF = nullptr;
+    IScreenshots* screenshots = nullptr;
+    // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
+    bool stepListWanted = false;
+    std::vector<uint32_t> recordedStepKinds;
+    void RecordStepList();
 };
 
 }  // namespace zubo::render

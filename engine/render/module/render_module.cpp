@@ -12,9 +12,11 @@
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot/screen_capture.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/text/text_render_manager.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/renderer_textures.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
@@ -50,7 +52,9 @@ RenderModule::RenderModule()
       instanceInfos(std::make_unique<InstanceInfoRenderManager>()),
       skinCache(std::make_unique<GpuSkinCacheRenderManager>()),
       textures(std::make_unique<TextureRenderManager>()),
-      primitives(std::make_unique<PrimitivesRenderManager>()) {}
+      primitives(std::make_unique<PrimitivesRenderManager>()),
+      rendererTextures(std::make_unique<RendererTextures>()),
+      screenshots(std::make_shared<ScreenCapture>()) {}
 
 RenderModule::~RenderModule() = default;
 
@@ -97,6 +101,8 @@ void RenderModule::RegisterManagers() {
     text = std::make_unique<TextRenderManager>(services);
     managers.Set(RenderManagerRole::TextDrawer, text.get());
     renderer->SetTextServices(text.get());
+    renderer->SetTextures(rendererTextures.get());
+    renderer->SetScreenshots(screenshots.get());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }

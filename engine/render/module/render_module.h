@@ -19,6 +19,8 @@ class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
 class PrimitivesRenderManager;
 class Renderer;
+class RendererTextures;
+class ScreenCapture;
 class RenderTargetMgr;
 class TextRenderManager;
 class TextureRenderManager;
@@ -39,7 +41,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data, texture and primitives managers to the renderer by their roles.
+    // Hands the vertex data, texture, primitives and text managers to the renderer by their roles, and
+    // its texture and screenshot services.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -51,6 +54,9 @@ private:
     std::unique_ptr<TextureRenderManager> textures;
     std::unique_ptr<PrimitivesRenderManager> primitives;
     std::unique_ptr<TextRenderManager> text;
+    std::unique_ptr<RendererTextures> rendererTextures;
+    // Shared: the device holds it while a capture is pending.
+    std::shared_ptr<ScreenCapture> screenshots;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

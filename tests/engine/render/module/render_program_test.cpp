@@ -1,6 +1,6 @@
 // The real program on the sample game with the render thread on: the renderer draws on the OpenGL
-// device of its window, a script's window-size change reaches the presented frames, and closing the
-// window ends the process cleanly.
+// device of its window, a script's window-size change reaches the presented frames, the game's
+// automatic captures leave their screenshots, and closing the window ends the process cleanly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,16 +35,41 @@ bool WaitForLine(const std::filesystem::path& file, const std::string& line) {
     return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; }, Pause);
 }
 
-// The sample with the render thread on and a script that asks for a 640 x 400 window at frame 30.
-std::filesystem::path PrepareSample() {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zubo-render-program-test";
+// A copy of the sample whose zubo.xml has the text after the first occurrence of anchor.
+std::filesystem::path CopySample(const std::string& name, const std::string& anchor, const std::string& added) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder / "log");
     std::string config = ReadFile(folder / "zubo.xml");
-    const std::string render = "UseD3D9='False'";
-    config.replace(config.find(render), render.size(), render + " EnableRenderThread='True'");
+    config.insert(config.find(anchor) + anchor.size(), added);
     WriteFile(folder / "zubo.xml", config);
+    return folder;
+}
+
+// Closes the program's window and waits for it to end with code 0.
+void CloseAndExpectCleanExit(pid_t program, unsigned long window) {
+    zubo::testing::SendCloseRequest(window);
+    int status = -1;
+    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, Pause);
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+pid_t Launch(const std::filesystem::path& folder) {
+    return winapi::LaunchProcess({"env", "-C", folder.string(),
+                                  std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+}
+
+// The sample with the render thread on and a script that asks for a 640 x 400 window at frame 30.
+std::filesystem::path PrepareSample() {
+    const std::filesystem::path folder =
+        CopySample("zubo-render-program-test", "UseD3D9='False'", " EnableRenderThread='True'");
     WriteFile(folder / "script" / "frame_counter.py",
               "import game3d\n"
               "frames = 0\n"
@@ -61,9 +86,7 @@ std::filesystem::path PrepareSample() {
 TEST(RenderProgramTest, TheRenderThreadDrawsAndAWindowSizeChangeReachesThePresentedFrame) {
     ZUBO_REQUIRE_DISPLAY();
     const std::filesystem::path folder = PrepareSample();
-    const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(),
-                               std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
+    const pid_t program = Launch(folder);
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
@@ -75,21 +98,52 @@ TEST(RenderProgramTest, TheRenderThreadDrawsAndAWindowSizeChangeReachesThePresen
     RunCommand({"import", "-window", std::to_string(window), shot});
     EXPECT_EQ(RunCommand({"identify", "-format", "%w %h", shot}), "640 400");
 
-    zubo::testing::SendCloseRequest(window);
-    int status = -1;
-    const bool ended = zubo::testing::WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, Pause);
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CloseAndExpectCleanExit(program, window);
     const std::string text = ReadFile(log);
     EXPECT_NE(text.find("Driver: GL"), std::string::npos) << text;
     EXPECT_NE(text.find("Width: 960, Height: 600, BitDepth: 32"), std::string::npos) << text;
     EXPECT_NE(text.find("Set render mode: 640 400 32 1 0"), std::string::npos) << text;
     EXPECT_NE(text.find("sample: resize True"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+    std::filesystem::remove_all(folder);
+}
+
+// Captures from frame 100, every 10 frames, 3 in all: snap0000.bmp to snap0002.bmp in the sample's
+// folder, each a whole opaque 960 x 600 frame as ImageMagick reads it, and no fourth.
+TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
+    ZUBO_REQUIRE_DISPLAY();
+    const std::filesystem::path folder =
+        CopySample("zubo-capture-program-test", "<client", " CaptureStart='100' CaptureInterval='10' CaptureCount='3'");
+    WriteFile(folder / "script" / "frame_counter.py",
+              "frames = 0\n"
+              "def logic():\n"
+              "    global frames\n"
+              "    frames += 1\n"
+              "    if frames == 200:\n"
+              "        print 'sample: frame 200'\n");
+    const pid_t program = Launch(folder);
+    ASSERT_GT(program, 0);
+    const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path log = folder / "log" / "log.txt";
+    EXPECT_TRUE(WaitForLine(log, "sample: frame 200")) << ReadFile(log);
+    const std::string last = (folder / "snap0002.bmp").string();
+    EXPECT_TRUE(zubo::testing::WaitFor(
+        [&] {
+            return RunCommand({"identify", "-format", "%w", last}) == "960";
+        },
+        Pause));
+    CloseAndExpectCleanExit(program, window);
+
+    for (const char* name : {"snap0000.bmp", "snap0001.bmp", "snap0002.bmp"}) {
+        int code = -1;
+        EXPECT_EQ(RunCommand({"identify", "-format", "%m %wx%h %[opaque]", (folder / name).string()}, &code),
+                  "BMP3 960x600 true")
+            << name;
+        EXPECT_EQ(code, 0) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "snap0003.bmp"));
+    const std::string text = ReadFile(log);
     EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }

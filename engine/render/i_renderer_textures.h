@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/zbimage/pixel_format.h"
+
+namespace zubo::common {
+class AsyncData;
+}
+
+namespace zubo::utils {
+class IXmlDoc;
+}
+
+namespace zubo::render {
+
+class ITexture;
+
+// The texture manager as the renderer's texture services reach it.
+class IRendererTextures {
+public:
+    // A texture of a file, with one reference for the caller, or null; the task, when asked for, receives the
+    // load still running or null.
+    virtual ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                                  common::AsyncData** task, int32_t flag) = 0;
+    // An empty texture, with one reference for the caller, or null; format 0 is the default colour format.
+    virtual ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
+                                         bool renderTarget, int32_t mipLevels) = 0;
+    virtual void SetSkipLevel(uint32_t level) = 0;
+    // One "TextureMgr" node under the parent, a child per cached texture.
+    virtual void DumpTextures(utils::IXmlDoc& parent) = 0;
+
+protected:
+    ~IRendererTextures() = default;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,62 @@
+// Screenshots: each form hands its request to the screenshot service, which waits for the device's next copy of
+// the back buffer.
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_screenshots.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot_request.h"
+
+namespace zubo::render {
+
+bool Renderer::SaveScreenToFile(const char* file, int32_t format, bool threading, common::AsyncData** task) {
+    ScreenshotRequest request;
+    request.path = file != nullptr ? file : "";
+    request.fileFormat = format;
+    request.userValue = threading ? 1 : 0;
+    return StartScreenshot(std::move(request), task);
+}
+
+bool Renderer::SaveScreenToFileEx(const char* file, int32_t width, int32_t height, float uvX, float uvY, float uvWidth,
+                                  float uvHeight, int32_t format, bool threading, common::AsyncData** task) {
+    ScreenshotRequest request;
+    request.form = ScreenshotRequest::Form::FileEx;
+    request.path = file != nullptr ? file : "";
+    request.fileFormat = format;
+    request.userValue = threading ? 1 : 0;
+    request.width = width;
+    request.height = height;
+    request.region = {uvX, uvY, uvWidth, uvHeight};
+    return StartScreenshot(std::move(request), task);
+}
+
+bool Renderer::SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height,
+                                 int32_t flags, common::AsyncData** task) {
+    ScreenshotRequest request;
+    request.form = ScreenshotRequest::Form::Array;
+    request.userValue = flags;
+    request.width = width;
+    request.height = height;
+    request.array = std::move(pixels);
+    return StartScreenshot(std::move(request), task);
+}
+
+void Renderer::SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) {
+    ScreenshotRequest made;
+    made.path = path != nullptr ? path : "";
+    made.fileFormat = format;
+    made.userValue = userValue;
+    StartScreenshot(std::move(made), request);
+}
+
+bool Renderer::StartScreenshot(ScreenshotRequest request, common::AsyncData** task) {
+    if (task != nullptr) {
+        *task = nullptr;
+    }
+    device::ZuboDevice* device = owner.GetDevice();
+    if (screenshots == nullptr || device == nullptr) {
+        return false;
+    }
+    screenshots->Start(*device, std::move(request), task);
+    return true;
+}
+
+}  // namespace zubo::render

@@ -1,0 +1,157 @@
+// The renderer's own decisions among its services: quality, technique loading, name remapping, stage
+// hints, the current step's camera and the textures it makes itself.
+#include <cstring>
+
+#include "engine/render/i_render_quality_listener.h"
+#include "engine/render/i_renderer_textures.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_macro.h"
+#include "engine/render/technique_choices.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/zbimage/noise_texture.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr const char* kPreintegratedGF = "shader/core/texture/preintegratedgf.tga";
+constexpr int32_t kMaterialMipCount = -3;
+
+}  // namespace
+
+void Renderer::SetRenderQuality(int32_t quality) {
+    if (renderQuality.Set(quality) && qualityListener != nullptr) {
+        qualityListener->OnRenderQualityChanged(quality);
+    }
+}
+
+uint32_t Renderer::PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) const {
+    if (macros == nullptr) {
+        return kind;
+    }
+    ApplyDebugMode(*macros, debugMode);
+    return ChooseVertexFactoryKind(kind, *macros);
+}
+
+void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }
+
+void Renderer::MapTechniqueName(char* name, size_t size) { techniqueNames.Map(name, size); }
+
+uint8_t Renderer::GetRenderStageHint(ITechnique* technique) {
+    ShaderMacro* macros = technique != nullptr ? technique->GetMacros() : nullptr;
+    return macros != nullptr ? RenderStageHint(qualityTables.GetRenderStageHints(), *macros) : 0;
+}
+
+ICameraBase* Renderer::GetCurrentCamera() {
+    return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetCamera() : nullptr;
+}
+
+ITexture* Renderer::LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
+                                common::AsyncData** task, int32_t flag) {
+    if (task != nullptr) {
+        *task = nullptr;
+    }
+    return textures != nullptr ? textures->LoadTexture(name, mipCount, type, asyncPriority, task, flag) : nullptr;
+}
+
+ITexture* Renderer::CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format,
+                                       bool renderTarget, int32_t mipLevels, int32_t, int32_t) {
+    if (textures == nullptr || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return textures->CreateEmptyTexture(name, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                        image::PixelFormat(format), renderTarget, mipLevels);
+}
+
+ITexture* Renderer::GetPreintegratedGFTexture() {
+    if (preintegratedGF == nullptr) {
+        preintegratedGF = LoadTexture(kPreintegratedGF, kMaterialMipCount, 0, 0, nullptr, 0);
+    }
+    return preintegratedGF;
+}
+
+ITexture* Renderer::CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) {
+    if (image::PixelFormat(format) != image::PixelFormat::A8R8G8B8) {
+        common::LogError("random texture only support A8R8G8B8!");
+        return nullptr;
+    }
+    ITexture* texture = CreateEmptyTexture("random", width, height, format, false, 1, 0, 0);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    void* texels = nullptr;
+    uint32_t pitch = 0;
+    if (!texture->Lock(&texels, &pitch, false, 0, 0, nullptr, 0)) {
+        texture->Release();
+        return nullptr;
+    }
+    image::noise::Settings& settings = image::noise::Settings::Instance();
+    settings.SetSeed(static_cast<uint32_t>(seed));
+    settings.SetShape(shape);
+    image::noise::Generate(settings, image::noise::kSplatNoise, static_cast<uint8_t*>(texels),
+                           static_cast<unsigned>(width), static_cast<unsigned>(height), 1.0f, 0.0f, 0.0f);
+    texture->Unlock(0, 0);
+    return texture;
+}
+
+void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
+    if (mipmapTexture) {
+        common::LogWarning("mipmap texture not support texture skip level.");
+        return;
+    }
+    if (textures != nullptr) {
+        textures->SetSkipLevel(level);
+    }
+}
+
+void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
+    if (type == 1) {
+        if (!report.NewDocument("Zubo")) {
+            return;
+        }
+        utils::IXmlDoc* node = report->AddChild("Renderer");
+        if (node == nullptr) {
+            return;
+        }
+        if (textures != nullptr) {
+            textures->DumpTextures(*node);
+        }
+        node->Release();
+        return;
+    }
+    if (type != 2 || !report.NewDocument("RenderStepList")) {
+        return;
+    }
+    for (uint32_t kind : recordedStepKinds) {
+        if (utils::IXmlDoc* step = report->AddChild("RenderStep")) {
+            const int32_t value = static_cast<int32_t>(kind);
+            step->SetAttrInt(nullptr, "type", &value);
+            step->Release();
+        }
+    }
+    stepListWanted = true;
+}
+
+void Renderer::RecordStepList() {
+    if (!stepListWanted) {
+        return;
+    }
+    stepListWanted = false;
+    recordedStepKinds.clear();
+    for (const Entry& entry : entries) {
+        recordedStepKinds.push_back(entry.kind);
+    }
+}
+
+void Renderer::ReleaseServiceResources() {
+    if (preintegratedGF != nullptr) {
+        preintegratedGF->Release();
+        preintegratedGF = nullptr;
+    }
+}
+
+}  // namespace zubo::render

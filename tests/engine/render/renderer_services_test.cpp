@@ -1,0 +1,429 @@
+// The decisions the renderer makes itself among its services, as tables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_render_quality_listener.h"
+#include "engine/render/i_renderer_textures.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/loaded_resource_check.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_macro.h"
+#include "engine/render/technique_choices.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/zbimage/noise_texture.h"
+#include "recording_back_ends.h"
+#include "tests/support/null_technique.h"
+#include "tests/support/null_texture.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render {
+namespace {
+
+struct ServicesFixture {
+    ServicesFixture() {
+        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<testing::RecordingBackEnds>());
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        renderer = std::make_unique<Renderer>(*owner, *targets, tracker);
+    }
+
+    device::FrameScratchRing scratch{4096};
+    FrameTracker tracker{scratch};
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+};
+
+ShaderMacro Macros(const std::vector<std::pair<const char*, const char*>>& pairs) {
+    ShaderMacro macros;
+    for (const auto& [name, value] : pairs) {
+        macros.DeclareMacro(name, value);
+    }
+    return macros;
+}
+
+TEST(RendererServices, InstanceTypesReadFromTheirText) {
+    const std::vector<std::pair<const char*, uint32_t>> table = {
+        {"INSTANCE_TYPE_NONE", 0},       {"INSTANCE_TYPE_PRS", 1},        {"INSTANCE_TYPE_PRS_LM", 2},
+        {"INSTANCE_TYPE_VEGETATION", 3}, {"INSTANCE_TYPE_PRS_SHADER", 7}, {"INSTANCE_TYPE_PRS_LM_SHADER", 8},
+        {"INSTANCE_TYPE_FAKE_LM", 9},    {"INSTANCE_TYPE_UNKNOWN", 0},    {"", 0},
+        {"instance_type_prs", 0},
+    };
+    for (const auto& [text, value] : table) {
+        EXPECT_EQ(InstanceTypeFromText(text), value) << text;
+        EXPECT_EQ(InstanceTypeOf(Macros({{"INSTANCE_TYPE", text}})), value) << text;
+    }
+    EXPECT_EQ(InstanceTypeFromText(nullptr), 0u);
+    EXPECT_EQ(InstanceTypeOf(ShaderMacro()), 0u) << "no macro";
+}
+
+TEST(RendererServices, VertexFactoryNamesByKind) {
+    const std::vector<const char*> names = {"StaticMesh",
+                                            "StaticMesh",
+                                            "StaticMeshInstance",
+                                            "StaticLightingMesh",
+                                            "StaticLightingMeshInstance",
+                                            "GPUSkinnedMesh",
+                                            "BaseParticle",
+                                            "SpriteParticleZubo",
+                                            "SpriteParticleInstance",
+                                            "LineParticle",
+                                            "MeshParticle",
+                                            "MeshParticleInstance",
+                                            "Terrain",
+                                            "StaticMesh"};
+    for (uint32_t kind = 0; kind < names.size(); ++kind) {
+        EXPECT_STREQ(VertexFactoryName(kind), names[kind]) << kind;
+    }
+    EXPECT_STREQ(VertexFactoryName(0xFFFFFFFFu), "StaticMesh");
+}
+
+TEST(RendererServices, TheVertexFactoryKindFollowsLightMapsSkinningAndInstancing) {
+    struct Case {
+        uint32_t kind;
+        const char* lightMap;
+        const char* skin;
+        const char* instance;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {1, "TRUE", "TRUE", "INSTANCE_TYPE_PRS_LM", 4},  // light maps win over skinning
+        {1, "TRUE", "TRUE", "INSTANCE_TYPE_PRS", 3},      {1, "TRUE", "FALSE", "INSTANCE_TYPE_NONE", 3},
+        {1, "FALSE", "TRUE", "INSTANCE_TYPE_PRS", 5},     {1, "FALSE", "FALSE", "INSTANCE_TYPE_PRS", 2},
+        {1, "FALSE", "FALSE", "INSTANCE_TYPE_PRS_LM", 1}, {7, "TRUE", "TRUE", "INSTANCE_TYPE_PRS", 8},
+        {7, "FALSE", "FALSE", "INSTANCE_TYPE_PRS_LM", 7}, {10, "FALSE", "FALSE", "INSTANCE_TYPE_PRS", 11},
+        {10, "FALSE", "FALSE", "INSTANCE_TYPE_NONE", 10}, {5, "TRUE", "TRUE", "INSTANCE_TYPE_PRS", 5},
+        {12, "FALSE", "FALSE", "INSTANCE_TYPE_PRS", 12},
+    };
+    ServicesFixture fixture;
+    for (const Case& c : cases) {
+        ShaderMacro macros =
+            Macros({{"LIGHT_MAP_ENABLE", c.lightMap}, {"GPU_SKIN_ENABLE", c.skin}, {"INSTANCE_TYPE", c.instance}});
+        EXPECT_EQ(fixture.renderer->PrepareTechniqueLoad(&macros, c.kind), c.expected)
+            << c.kind << " " << c.lightMap << " " << c.skin << " " << c.instance;
+    }
+    EXPECT_EQ(fixture.renderer->PrepareTechniqueLoad(nullptr, 1), 1u) << "no macro set";
+}
+
+TEST(RendererServices, DebugModesSetTheirMacro) {
+    const std::vector<std::pair<uint32_t, const char*>> table = {
+        {1, "ZUBO_DEBUG_MODE_MTL"}, {2, "ZUBO_DEBUG_MODE_LIT"}, {3, "ZUBO_DEBUG_MODE_BATCH"}};
+    ServicesFixture fixture;
+    for (const auto& [mode, value] : table) {
+        ShaderMacro macros;
+        fixture.renderer->SetDebugMode(mode);
+        fixture.renderer->PrepareTechniqueLoad(&macros, 1);
+        ASSERT_NE(macros.GetMacro("ZUBO_DEBUG_MODE"), nullptr) << mode;
+        EXPECT_STREQ(macros.GetMacro("ZUBO_DEBUG_MODE"), value);
+    }
+    for (uint32_t mode : {0u, 4u}) {
+        ShaderMacro macros;
+        fixture.renderer->SetDebugMode(mode);
+        fixture.renderer->PrepareTechniqueLoad(&macros, 1);
+        EXPECT_EQ(macros.GetMacro("ZUBO_DEBUG_MODE"), nullptr) << mode;
+    }
+}
+
+class MacroTechnique final : public zubo::testing::NullTechnique {
+public:
+    explicit MacroTechnique(ShaderMacro macros) : macros(std::move(macros)) {}
+    ShaderMacro* GetMacros() override { return &macros; }
+
+private:
+    ShaderMacro macros;
+};
+
+TEST(RendererServices, TheRenderStageHintIsTheLargestOfTheTrueMacros) {
+    ServicesFixture fixture;
+    utils::XmlDocHandle document;
+    const std::string text = R"(<render_quality><RenderStageHint>
+        <ALPHA_TEST render_stage_hint="4"/><DECAL render_stage_hint="9"/><WATER render_stage_hint="6"/>
+        <NONE render_stage_hint="0"/></RenderStageHint></render_quality>)";
+    ASSERT_TRUE(document.LoadBuffer(text.data(), text.size()));
+    fixture.renderer->GetQualityTables().Load(*document.Get());
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> macros;
+        uint8_t hint;
+    };
+    const std::vector<Case> cases = {
+        {{{"ALPHA_TEST", "TRUE"}, {"WATER", "TRUE"}}, 6},
+        {{{"ALPHA_TEST", "TRUE"}, {"DECAL", "FALSE"}}, 4},
+        {{{"DECAL", "TRUE"}, {"WATER", "TRUE"}, {"ALPHA_TEST", "TRUE"}}, 9},
+        {{{"NONE", "TRUE"}}, 0},
+        {{{"OTHER", "TRUE"}, {"WATER", "true"}}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        MacroTechnique technique(Macros(c.macros));
+        EXPECT_EQ(fixture.renderer->GetRenderStageHint(&technique), c.hint) << c.macros.size();
+    }
+    EXPECT_EQ(fixture.renderer->GetRenderStageHint(nullptr), 0);
+}
+
+TEST(RendererServices, TechniqueNamesAreRemappedAsScriptsSetThem) {
+    ServicesFixture fixture;
+    zubo::testing::EngineWideLog log;
+    Renderer& renderer = *fixture.renderer;
+    auto mapped = [&](const char* name, size_t size = 64) {
+        std::vector<char> buffer(size, '#');
+        std::strncpy(buffer.data(), name, size - 1);
+        buffer[size - 1] = '\0';
+        renderer.MapTechniqueName(buffer.data(), size);
+        return std::string(buffer.data());
+    };
+    renderer.SetEffectSubstitute("TShader", "TShaderLow");
+    EXPECT_EQ(mapped("TShader"), "TShaderLow");
+    EXPECT_EQ(mapped("TShaderX"), "TShaderX") << "only whole names";
+    renderer.SetEffectSubstitute("TShader", "TShaderMid");
+    EXPECT_EQ(mapped("TShader"), "TShaderMid") << "replaced";
+    // "TShaderMid" with its zero needs 11 bytes.
+    EXPECT_EQ(mapped("TShader", 11), "TShaderMid");
+    EXPECT_EQ(mapped("TShader", 10), "TShader") << "a replacement that does not fit leaves the name";
+    EXPECT_TRUE(log.Contains("does not fit")) << "and is logged";
+    renderer.SetEffectSubstitute("TShader", "");
+    EXPECT_EQ(mapped("TShader"), "TShader") << "an empty replacement removes the name";
+}
+
+class CountingListener final : public IRenderQualityListener {
+public:
+    void OnRenderQualityChanged(int32_t quality) override { changes.push_back(quality); }
+    std::vector<int32_t> changes;
+};
+
+TEST(RendererServices, RenderQualityChangesReachTheMaterialGroupsOnce) {
+    ServicesFixture fixture;
+    CountingListener listener;
+    Renderer& renderer = *fixture.renderer;
+    renderer.SetQualityListener(&listener);
+    renderer.SetRenderQuality(3);
+    renderer.SetRenderQuality(3);
+    EXPECT_EQ(listener.changes, (std::vector<int32_t>{3})) << "the same value twice does nothing";
+    EXPECT_EQ(renderer.GetRenderQuality(), 3);
+    renderer.SetQualityBoost(true);
+    EXPECT_EQ(renderer.GetRenderQuality(), 8) << "the boost adds 5";
+    EXPECT_EQ(renderer.GetBaseRenderQuality(), 3);
+    renderer.SetRenderQuality(3);
+    EXPECT_EQ(listener.changes, (std::vector<int32_t>{3, 3})) << "the boost changed since the last call";
+    renderer.SetRenderQuality(3);
+    EXPECT_EQ(listener.changes.size(), 2u);
+}
+
+class RebuildingRenderer final : public Renderer {
+public:
+    using Renderer::Renderer;
+    void RebuildRedirectTarget() override { ++rebuilds; }
+    int rebuilds = 0;
+};
+
+TEST(RendererServices, TheRedirectScaleIsLoggedAndRebuildsWhenAsked) {
+    ServicesFixture fixture;
+    RebuildingRenderer renderer(*fixture.owner, *fixture.targets, fixture.tracker);
+    zubo::testing::EngineWideLog log;
+    renderer.SetRedirectScale(0.5f, false);
+    EXPECT_EQ(renderer.rebuilds, 0);
+    renderer.SetRedirectScale(0.75f, true);
+    EXPECT_EQ(renderer.rebuilds, 1);
+    EXPECT_FLOAT_EQ(renderer.GetRedirectScale(), 0.75f);
+    EXPECT_TRUE(log.Contains("!!!!!!!!!!!! set redirect scale from 1.000000 to 0.500000"));
+    EXPECT_TRUE(log.Contains("!!!!!!!!!!!! set redirect scale from 0.500000 to 0.750000"));
+}
+
+// A texture of CPU texels that locks like a device texture.
+class CpuTexture final : public zubo::testing::NullTexture {
+public:
+    CpuTexture(uint32_t width, uint32_t height) : width(width), texels(size_t{width} * height * 4, 0xAB) {}
+    bool Lock(void** data, uint32_t* pitch, bool, uint32_t level, uint32_t, const math3d::_Rect<int32_t>*,
+              uint32_t) override {
+        *data = texels.data();
+        *pitch = width * 4;
+        locked = level == 0;
+        return true;
+    }
+    void Unlock(uint32_t, uint32_t) override { unlocked = locked; }
+    void Release() override { released = true; }
+
+    uint32_t width;
+    std::vector<uint8_t> texels;
+    bool locked = false;
+    bool unlocked = false;
+    bool released = false;
+};
+
+class FakeTextures final : public IRendererTextures {
+public:
+    ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t priority, common::AsyncData**,
+                          int32_t flag) override {
+        loads.push_back(std::string(name) + " " + std::to_string(mipCount) + " " + std::to_string(type) + " " +
+                        std::to_string(priority) + " " + std::to_string(flag));
+        return &loaded;
+    }
+    ITexture* CreateEmptyTexture(const char*, uint32_t width, uint32_t height, image::PixelFormat format, bool,
+                                 int32_t) override {
+        formats.push_back(format);
+        empty = std::make_unique<CpuTexture>(width, height);
+        return empty.get();
+    }
+    void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void DumpTextures(utils::IXmlDoc& parent) override {
+        if (utils::IXmlDoc* node = parent.AddChild("TextureMgr")) {
+            node->Release();
+        }
+    }
+
+    CpuTexture loaded{1, 1};
+    std::unique_ptr<CpuTexture> empty;
+    std::vector<std::string> loads;
+    std::vector<image::PixelFormat> formats;
+    std::vector<uint32_t> skipLevels;
+};
+
+TEST(RendererServices, ThePreintegratedTextureLoadsOnce) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    fixture.renderer->SetTextures(&textures);
+    ITexture* first = fixture.renderer->GetPreintegratedGFTexture();
+    EXPECT_EQ(fixture.renderer->GetPreintegratedGFTexture(), first);
+    EXPECT_EQ(first, &textures.loaded);
+    EXPECT_EQ(textures.loads, (std::vector<std::string>{"shader/core/texture/preintegratedgf.tga -3 0 0 0"}));
+    fixture.renderer->Shutdown();
+    EXPECT_TRUE(textures.loaded.released) << "the renderer's reference goes at shut-down";
+}
+
+TEST(RendererServices, TheSkipLevelReachesTheTextureManager) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    fixture.renderer->SetTextures(&textures);
+    EXPECT_FALSE(fixture.renderer->IsMipmapTexture());
+    fixture.renderer->SetTextureSkipLevel("ignored", 2);
+    EXPECT_EQ(textures.skipLevels, (std::vector<uint32_t>{2}));
+}
+
+TEST(RendererServices, TheRandomTextureHoldsTheNoiseGeneratorsFill) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    fixture.renderer->SetTextures(&textures);
+    zubo::testing::EngineWideLog log;
+    EXPECT_EQ(fixture.renderer->CreateNoiseTexture(7, 0.25f, image::PixelFormat::A8B8G8R8.value, 16, 8), nullptr);
+    EXPECT_TRUE(log.Contains("random texture only support A8R8G8B8!"));
+    EXPECT_TRUE(textures.formats.empty()) << "nothing made for another format";
+
+    ITexture* made = fixture.renderer->CreateNoiseTexture(7, 0.25f, image::PixelFormat::A8R8G8B8.value, 16, 8);
+    ASSERT_EQ(made, textures.empty.get());
+    EXPECT_EQ(textures.formats, (std::vector<image::PixelFormat>{image::PixelFormat::A8R8G8B8}));
+    EXPECT_TRUE(textures.empty->unlocked);
+    image::noise::Settings& settings = image::noise::Settings::Instance();
+    EXPECT_EQ(settings.GetSeed(), 7u);
+    EXPECT_FLOAT_EQ(settings.GetShape(), 0.25f);
+    std::vector<uint8_t> expected(16 * 8 * 4);
+    ASSERT_TRUE(image::noise::Generate(settings, image::noise::kSplatNoise, expected.data(), 16, 8, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(textures.empty->texels, expected);
+}
+
+class CameraScene final : public ISceneContext {
+public:
+    explicit CameraScene(Renderer& renderer) : renderer(renderer) {}
+    bool IsEmpty() override { return false; }
+    void AddRenderContext(RenderContext*) override {}
+    void PrepareQueues() override {}
+    bool QueueHasItems(uint32_t) override { return false; }
+    void DrawQueue(uint32_t) override { seen = renderer.GetCurrentCamera(); }
+    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase* given) override { camera = given; }
+    ICameraBase* GetCamera() override { return camera; }
+
+    Renderer& renderer;
+    ICameraBase* camera = nullptr;
+    ICameraBase* seen = nullptr;
+};
+
+TEST(RendererServices, TheCurrentCameraIsTheCurrentStepsOne) {
+    ServicesFixture fixture;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(fixture.renderer->Init(nullptr, mode));
+    CameraScene scene(*fixture.renderer);
+    scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
+    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "no step yet";
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    fixture.renderer->FlipFrameIndex();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    EXPECT_EQ(scene.seen, scene.GetCamera());
+    fixture.renderer->EndFrame();
+    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "after the frame";
+    fixture.renderer->Shutdown();
+}
+
+TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
+    struct Case {
+        LoadedResourceKind kind;
+        int32_t state;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {LoadedResourceKind::Material, 1, "Material [res/a.mtl] is not loaded(1, -7)."},
+        {LoadedResourceKind::MaterialGroup, 3, "MaterialGroup [res/a.mtl] is not loaded(3, -7)."},
+        {LoadedResourceKind::TextureGroup, 0, "TextureGroup [res/a.mtl] is not loaded(0, -7)."},
+        {LoadedResourceKind::Material, 2, nullptr},
+        {LoadedResourceKind::TextureGroup, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        zubo::testing::EngineWideLog log;
+        EXPECT_EQ(CheckResourceLoaded(c.kind, "res/a.mtl", c.state, -7), c.message == nullptr) << c.state;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        } else {
+            EXPECT_FALSE(log.Contains("is not loaded"));
+        }
+    }
+}
+
+TEST(RendererServices, DebugStatusDocuments) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    Renderer& renderer = *fixture.renderer;
+    renderer.SetTextures(&textures);
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    utils::XmlDocHandle shared;
+    renderer.GetDebugStatus(shared, 1);
+    ASSERT_NE(shared.Get(), nullptr);
+    const std::string sharedText = shared->ToText();
+    EXPECT_NE(sharedText.find("<Zubo>"), std::string::npos) << sharedText;
+    EXPECT_NE(sharedText.find("<Renderer>"), std::string::npos) << sharedText;
+    EXPECT_NE(sharedText.find("<TextureMgr"), std::string::npos) << sharedText;
+
+    // The first call asks for the list; the frame after it has one entry of each kind.
+    utils::XmlDocHandle first;
+    renderer.GetDebugStatus(first, 2);
+    EXPECT_EQ(std::string(first->ToText()).find("RenderStep "), std::string::npos);
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.AddRenderStep(kPlainStepKind, 0, nullptr, nullptr);
+    renderer.AddRenderStep(kUIStepKind, 0, nullptr, nullptr);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    renderer.EndFrame();
+    utils::XmlDocHandle second;
+    renderer.GetDebugStatus(second, 2);
+    const std::string listText = second->ToText();
+    EXPECT_NE(listText.find("<RenderStepList>"), std::string::npos) << listText;
+    EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kPlainStepKind) + "\""), std::string::npos)
+        << listText;
+    EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kUIStepKind) + "\""), std::string::npos) << listText;
+    renderer.Shutdown();
+}
+
+}  // namespace
+}  // namespace zubo::render
