@@ -1,6 +1,7 @@
 // The composition of an atlas texture from the source files packed into it.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <tuple>
 
 #include "engine/game/i_res_file_system.h"
@@ -17,7 +18,8 @@
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
-#include "engine/zbimage/surface_data_bitmap.h"
+#include "engine/zbimage/pixel_format_sizes.h"
+#include "engine/zbimage/surface_data_shared_memory.h"
 
 namespace zubo::render {
 namespace {
@@ -51,23 +53,35 @@ uint32_t CopyKind(image::ImageFileType type) {
     }
 }
 
-// Zero-filled levels of the full chain.
+// Zero-filled levels of the full chain in one block (compressed formats have no row pitch of their own).
 std::shared_ptr<image::Pyramid> BlankPyramid(uint32_t width, uint32_t height, image::PixelFormat format,
                                              unsigned mipFlag) {
-    std::shared_ptr<image::SurfaceDataBitmap> data = image::SurfaceDataBitmap::Create(width, height, format, 0);
-    if (data == nullptr) {
-        return nullptr;
-    }
-    std::shared_ptr<image::Pyramid> pyramid =
-        image::Pyramid::CreateWithAllocatedLevels(std::make_shared<image::Surface>(data), mipFlag, true);
-    for (unsigned level = 0; level < pyramid->GetLevelCount(); ++level) {
-        std::shared_ptr<image::Surface> surface = pyramid->GetSurface(level, 0);
-        if (surface == nullptr || surface->GetData() == nullptr) {
+    std::vector<std::pair<uint32_t, uint32_t>> sizes;
+    uint64_t total = 0;
+    for (uint32_t level = 0; level == 0 || sizes.back().first > 1 || sizes.back().second > 1; ++level) {
+        sizes.emplace_back(std::max(1u, width >> level), std::max(1u, height >> level));
+        const uint32_t bytes = image::GetImageDataSize(format, sizes.back().first, sizes.back().second, 0);
+        if (bytes == 0) {
             return nullptr;
         }
-        std::memset(surface->GetData()->GetData(), 0, surface->GetData()->GetSize());
+        total += bytes;
     }
-    return pyramid;
+    std::shared_ptr<uint8_t> block(new (std::nothrow) uint8_t[total](), std::default_delete<uint8_t[]>());
+    if (block == nullptr || total > UINT32_MAX) {
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<image::Mipmap>> levels;
+    uint32_t offset = 0;
+    for (const auto& [levelWidth, levelHeight] : sizes) {
+        std::shared_ptr<image::SurfaceDataSharedMemory> data =
+            image::SurfaceDataSharedMemory::Create(block, offset, format, levelWidth, levelHeight, 0);
+        if (data == nullptr) {
+            return nullptr;
+        }
+        offset += image::GetImageDataSize(format, levelWidth, levelHeight, 0);
+        levels.push_back(std::make_shared<image::Surface>(data));
+    }
+    return image::Pyramid::Create(levels, mipFlag, false);
 }
 
 }  // namespace
@@ -133,7 +147,7 @@ bool TextureBase::LoadAtlas(const std::vector<AtlasSource>& entries, image::Pixe
                                                 ? BlankPyramid(atlasWidth, atlasHeight, atlasFormat, atlasBottomUp)
                                                 : nullptr;
     if (atlas == nullptr) {
-        common::LogError("Supported format not found in atlas %s.", name.c_str());
+        common::LogError("Failed to create texture %s", name.c_str());
         return false;
     }
     const auto compose = [&](const std::shared_ptr<image::Pyramid>& target, bool alphaPlane) {

@@ -199,5 +199,26 @@ TEST_F(AtlasTest, SkipLevelsFollowTheSmallestSourceAndUnreadableAtlasesAreLost) 
     outside->Release();
 }
 
+TEST_F(AtlasTest, AnAlphaAtlasNeedsTheAlphaPlaneOfEverySource) {
+    // An 8 x 8 ETC1 picture with an alpha plane, and a 5 x 5 one without (the image library's fixtures).
+    root.Write("alpha.ktx", ReadBytes(std::string(ZUBO_ZBIMAGE_FIXTURES) + "/etc1_alpha.ktx"));
+    root.Write("plain.pkm", ReadBytes(std::string(ZUBO_ZBIMAGE_FIXTURES) + "/etc1.pkm"));
+    auto* both = static_cast<TextureBase*>(
+        manager->CreateAtlasTexture("both.tga", {{"alpha.ktx", 0, 0, 8, 8}, {"alpha.ktx", 8, 0, 16, 8}}, 16, 16, -1));
+    EXPECT_EQ(both->GetFormat(), image::PixelFormat::ETC1);
+    EXPECT_TRUE(both->HasSeparateAlpha());
+    manager->UpdateTextures();
+    EXPECT_NE(both->GetAlphaDeviceTexture(), nullptr);
+    EXPECT_FALSE(log.Contains("Cannot Cropped Copy"));
+    both->Release();
+    auto* mixed = static_cast<TextureBase*>(
+        manager->CreateAtlasTexture("mixed.tga", {{"alpha.ktx", 0, 0, 8, 8}, {"plain.pkm", 8, 0, 16, 8}}, 16, 16, -1));
+    EXPECT_FALSE(mixed->HasSeparateAlpha());
+    EXPECT_TRUE(log.Contains("DoLoadCropped conflit: parts of the sub textures use alpha channel."));
+    EXPECT_TRUE(log.Contains("uv rect: 0, 0, 8, 8"));
+    EXPECT_TRUE(log.Contains("uv rect: 8, 0, 16, 8"));
+    mixed->Release();
+}
+
 }  // namespace
 }  // namespace zubo::render::texture_test
