@@ -86,9 +86,9 @@ std::shared_ptr<image::Pyramid> BlankPyramid(uint32_t width, uint32_t height, im
 
 }  // namespace
 
-bool TextureBase::LoadAtlas(const std::vector<AtlasSource>& entries, image::PixelFormat, uint32_t wantedWidth,
-                            uint32_t wantedHeight, int32_t wantedUsage, int32_t levels, uint32_t word1,
-                            uint32_t word2) {
+bool TextureBase::LoadAtlas(const std::vector<AtlasSource>& entries, image::PixelFormat wantedFormat,
+                            uint32_t wantedWidth, uint32_t wantedHeight, int32_t wantedUsage, int32_t levels,
+                            uint32_t word1, uint32_t word2) {
     StoreUsage(wantedUsage);
     samplerWord1 = word1;
     samplerWord2 = word2;
@@ -211,6 +211,11 @@ bool TextureBase::LoadAtlas(const std::vector<AtlasSource>& entries, image::Pixe
     if (manager.DeviceObjectsOnLoader()) {
         CreateDeviceTexture();
     }
+    requestedFormat = wantedFormat;
+    requestedWidth = wantedWidth;
+    requestedHeight = wantedHeight;
+    // Copied before the old list, which the entries may be, goes.
+    atlasSources = std::make_shared<const std::vector<AtlasSource>>(entries);
     loaded.store(true, std::memory_order_release);
     return true;
 }

@@ -241,6 +241,8 @@ protected:
     uint32_t lockY = 0;
     // The full-chain flag of the last load, kept for reloads.
     bool fullChainLoaded = true;
+    // The sources an atlas was composed from: it has no file, so a reload composes it again.
+    std::shared_ptr<const std::vector<AtlasSource>> atlasSources;
 };
 
 }  // namespace zubo::render

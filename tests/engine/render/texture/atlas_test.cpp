@@ -188,6 +188,16 @@ TEST_F(AtlasTest, SkipLevelsFollowTheSmallestSourceAndUnreadableAtlasesAreLost) 
     EXPECT_TRUE(log.Contains("skip level of colour.png is 1"));
     EXPECT_TRUE(log.Contains("skip level of colour.png is 0"));
     EXPECT_FALSE(log.Contains("Cannot Cropped Copy"));
+    // It has no file: after the device textures are dropped it is composed again.
+    manager->UpdateTextures();
+    ASSERT_TRUE(atlas->IsValid());
+    manager->ReleaseDeviceTextures();
+    EXPECT_FALSE(atlas->IsValid());
+    manager->RecreateInvalidTextures();
+    manager->UpdateTextures();
+    EXPECT_TRUE(atlas->IsValid());
+    atlas->GetSize(&width, &height);
+    EXPECT_EQ(width, 64u);
     atlas->Release();
     ITexture* unreadable = manager->CreateAtlasTexture("none.tga", {{"absent.png", 0, 0, 32, 32}}, 64, 64, -1);
     EXPECT_EQ(unreadable->GetTextureType(), kTextureTypeLost);
