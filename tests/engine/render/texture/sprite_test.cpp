@@ -8,6 +8,7 @@
 #include "engine/render/texture/texture_sprite.h"
 #include "engine/render/texture/texture_sprite_data.h"
 #include "engine/utils/frame_time_control.h"
+#include "engine/utils/tiny_xml_doc.h"
 #include "texture_test_support.h"
 
 namespace zubo::render::texture_test {
@@ -206,6 +207,15 @@ TEST_F(SpriteTest, OneFileIsSharedAndEachRequestPlaysOnItsOwn) {
     EXPECT_NE(first, second);
     EXPECT_EQ(&first->GetData(), &second->GetData());
     EXPECT_EQ(first->GetData().GetRefCount(), 2);
+    first->SetId("walk");
+    auto* document = new utils::TinyXmlDoc();
+    ASSERT_TRUE(document->NewDocument("Stats"));
+    manager->DumpTextures(*document);
+    const std::string text = document->ToText();
+    document->Release();
+    EXPECT_NE(text.find("<Sprite name=\"quarters.spr\" id=\"walk\" width=\"128\" height=\"128\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("sprite_count=\"2\""), std::string::npos) << text;
     first->Release();
     second->Release();
 }
