@@ -6,15 +6,18 @@ namespace zubo::render {
 
 class ITexture;
 
-// A texture-group resource: named sub-textures (clips) of one picture, each a texture of its own.
+// A texture group: named textures and named clips (rectangles of those textures that draw as textures of their
+// own). Lookups give no new reference; a name or index the group does not have gives null.
 class ITextureGroup {
 public:
-    virtual void AddRef() = 0;
     virtual void Release() = 0;
+    virtual void AddRef() = 0;
+    virtual int32_t GetTextureCount() = 0;
+    virtual ITexture* GetTexture(const char* name) = 0;
+    virtual ITexture* GetTexture(int32_t index) = 0;
     virtual int32_t GetClipCount() = 0;
-    // The clip without a new reference, or null.
-    virtual ITexture* GetClipByName(const char* name) = 0;
-    virtual ITexture* GetClipByIndex(int32_t index) = 0;
+    virtual ITexture* GetClip(const char* name) = 0;
+    virtual ITexture* GetClip(int32_t index) = 0;
 
 protected:
     virtual ~ITextureGroup() = default;

@@ -38,6 +38,8 @@ public:
     void SetLoop(bool value) { loop = value; }
     void SetReversed(bool value) { reversed = value; }
     void SetPlaying(bool value) { playing = value; }
+    // The reported event counts as seen: the previous event becomes it.
+    void AcknowledgeEvent() { previousEvent = event; }
 
     double Time() const { return time; }
     double Length() const { return length; }

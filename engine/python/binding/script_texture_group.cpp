@@ -82,8 +82,8 @@ PyObject* GetTextureGroupClip(PyObject* self, PyObject* args) {
     render::ITextureGroup* group = TextureGroupOf(self);
     render::ITexture* clip = nullptr;
     if (group != nullptr) {
-        clip = byIndex ? group->GetClipByIndex(static_cast<int32_t>(PyInt_AS_LONG(key)))
-                       : group->GetClipByName(PyString_AS_STRING(key));
+        clip = byIndex ? group->GetClip(static_cast<int32_t>(PyInt_AS_LONG(key)))
+                       : group->GetClip(PyString_AS_STRING(key));
     }
     if (clip == nullptr) {
         PyErr_SetString(PyExc_ValueError, "TextureClip not found!");

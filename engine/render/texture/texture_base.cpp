@@ -10,6 +10,7 @@
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/math3d/rect.h"
+#include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_alpha_mask.h"
 #include "engine/render/texture/texture_image_file.h"
@@ -309,7 +310,11 @@ bool TextureBase::Reload() {
     if (NameIsGenerated()) {
         return CreateEmpty();
     }
-    if (!LoadImage(name.c_str(), requestedWidth, requestedHeight, true)) {
+    const bool reloaded = atlasSources != nullptr
+                              ? LoadAtlas(*atlasSources, requestedFormat, requestedWidth, requestedHeight, usage,
+                                          requestedLevels, samplerWord1, samplerWord2)
+                              : LoadImage(name.c_str(), requestedWidth, requestedHeight, true);
+    if (!reloaded) {
         DeviceSlot().Reset();
         return false;
     }

@@ -26,6 +26,7 @@ class Surface;
 
 namespace zubo::render {
 
+struct AtlasSource;
 class TextureAsyncData;
 class TextureMgr;
 
@@ -126,6 +127,11 @@ public:
     virtual bool Load(const char* path, image::PixelFormat requestedFormat, uint32_t requestedWidth,
                       uint32_t requestedHeight, int32_t usage, int32_t levels, uint32_t samplerWord1,
                       uint32_t samplerWord2, int32_t priority, TextureAsyncData** request, bool fullChain);
+    // Composes an atlas of the given size from the sources at once; the largest skip a source needs (its picture
+    // smaller than its rectangle) halves the atlas that often. False when no source could be read.
+    virtual bool LoadAtlas(const std::vector<AtlasSource>& entries, image::PixelFormat requestedFormat,
+                           uint32_t requestedWidth, uint32_t requestedHeight, int32_t usage, int32_t levels,
+                           uint32_t samplerWord1, uint32_t samplerWord2);
     virtual bool InitEmpty(uint32_t width, uint32_t height, image::PixelFormat format, int32_t usage, int32_t levels,
                            uint32_t unused);
     virtual bool CreateColor(uint32_t width, uint32_t height, uint32_t color, image::PixelFormat format,
@@ -235,6 +241,8 @@ protected:
     uint32_t lockY = 0;
     // The full-chain flag of the last load, kept for reloads.
     bool fullChainLoaded = true;
+    // The sources an atlas was composed from: it has no file, so a reload composes it again.
+    std::shared_ptr<const std::vector<AtlasSource>> atlasSources;
 };
 
 }  // namespace zubo::render

@@ -19,9 +19,13 @@
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_kinds.h"
 #include "engine/render/texture/texture_lut_layout.h"
+#include "engine/render/texture/texture_image_file.h"
 #include "engine/render/texture/texture_names.h"
+#include "engine/render/texture/texture_sprite.h"
+#include "engine/render/texture/texture_sprite_data.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbdyntex/i_dynamic_texture.h"
 #include "engine/zbimage/pixel_format_sizes.h"
@@ -196,8 +200,7 @@ ITexture* TextureMgr::CreateTextureEx(const char* path, image::PixelFormat forma
     const uint32_t kind = kindHint != 0 ? kindHint : TextureKindFromName(normalized);
     const std::string keyText = TextureKeyText(normalized, format, width, height);
     if (kind == kTextureTypeSprite) {
-        // Sprite sheets are not made yet: the name shows the checkerboard.
-        return CreateLostTexture(keyText.c_str());
+        return CreateSprite(normalized, format, width, height);
     }
     const TextureKey key{common::HashString(keyText.c_str()), 3, static_cast<uint16_t>(levels)};
     const bool share = services.loader == nullptr || services.loader->IsResObjectCacheEnabled();
@@ -271,6 +274,139 @@ ITexture* TextureMgr::CreateLostTexture(const char* name) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     uncached.push_back(lost);
     return lost;
+}
+
+ITexture* TextureMgr::CreateSprite(const std::string& normalized, image::PixelFormat format, uint32_t width,
+                                   uint32_t height) {
+    const uint32_t hash = common::HashString(normalized.c_str());
+    const bool share = services.loader == nullptr || services.loader->IsResObjectCacheEnabled();
+    TextureSpriteData* data = nullptr;
+    if (share) {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (auto found = spriteData.find(hash); found != spriteData.end()) {
+            data = found->second;
+            data->AddRef();
+        }
+    }
+    if (data == nullptr) {
+        auto made = std::make_unique<TextureSpriteData>(*this, normalized.c_str(), hash);
+        if (!made->LoadSprite(normalized.c_str(), format, width, height)) {
+            return CreateLostTexture(TextureKeyText(normalized, format, width, height).c_str());
+        }
+        made->SetRefCount(1);
+        data = made.release();
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        spriteData.emplace(hash, data);
+    }
+    auto* sprite = new TextureSprite(*this, *data, services.clock);
+    // The sprite holds its own reference now.
+    data->Release();
+    sprite->AddRef();
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    sprites.push_back(sprite);
+    return sprite;
+}
+
+void TextureMgr::ReleaseSpriteData(TextureSpriteData* data) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (data->GetRefCount() >= 1) {
+            return;
+        }
+        const auto [first, last] = spriteData.equal_range(data->GetNameHash());
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second == data) {
+                spriteData.erase(entry);
+                break;
+            }
+        }
+    }
+    delete data;
+}
+
+size_t TextureMgr::GetSpriteCount() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return sprites.size();
+}
+
+bool TextureMgr::LoadAtlasTable(const char* path) {
+    atlasTable.Clear();
+    TextureImageFile file;
+    if (path == nullptr || !file.Read(services.files, path)) {
+        common::LogError("Unable to open file %s", path != nullptr ? path : "");
+        return false;
+    }
+    utils::XmlDocHandle document;
+    return document.LoadBuffer(file.bytes.get(), file.size) && document.Get() != nullptr &&
+           atlasTable.Load(*document.Get());
+}
+
+const AtlasSubTexture* TextureMgr::FindAtlasSubTexture(uint32_t textureId) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return atlasTable.IsLoaded() ? atlasTable.Find(textureId) : nullptr;
+}
+
+const AtlasSubTexture* TextureMgr::FindAtlasSubTextureByPath(const char* path) {
+    if (path == nullptr || !atlasTable.IsLoaded()) {
+        return nullptr;
+    }
+    std::string normalized = path;
+    if (services.files != nullptr) {
+        services.files->NormalizePath(normalized, path);
+    }
+    return FindAtlasSubTexture(AtlasTable::TextureId(normalized));
+}
+
+void TextureMgr::SetActiveAtlasGroups(const std::vector<std::string>& names) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    atlasTable.SetActiveGroups(names);
+}
+
+ITexture* TextureMgr::GetAtlasTexture(uint32_t index) {
+    if (!atlasTable.IsLoaded() || index >= static_cast<uint32_t>(atlasTable.GetCount())) {
+        return nullptr;
+    }
+    const std::string name = atlasTable.GetFolder() + "tex_atlas_" + std::to_string(index) + ".tga";
+    const auto side = static_cast<uint32_t>(atlasTable.GetSide(index));
+    return CreateAtlasTexture(name.c_str(), atlasTable.GetSources(index), side, side, -1);
+}
+
+ITexture* TextureMgr::CreateAtlasTexture(const char* name, const std::vector<AtlasSource>& entries, uint32_t width,
+                                         uint32_t height, int32_t levels) {
+    if (name == nullptr || name[0] == '\0') {
+        nullTexture->AddRef();
+        return nullTexture;
+    }
+    const TextureKey key{common::HashString(name), 3, static_cast<uint16_t>(levels)};
+    if (ITexture* cached = FindTexture(key, name); cached != nullptr) {
+        return cached;
+    }
+    for (const AtlasSource& entry : entries) {
+        std::string normalized = entry.file;
+        if (services.files != nullptr) {
+            services.files->NormalizePath(normalized, entry.file.c_str());
+        }
+        if (TextureKindFromName(normalized) != kTextureTypeNormal || !IsInResourceRoot(normalized)) {
+            common::LogWarning("texture path[%s] is not in resource root path", name);
+            return CreateLostTexture(name);
+        }
+    }
+    auto* texture = new TextureNormal(*this);
+    texture->SetName(name);
+    if (!texture->LoadAtlas(entries, image::PixelFormat(), width, height, 3, levels, 0x70003, 5)) {
+        delete texture;
+        return CreateLostTexture(name);
+    }
+    texture->SetKeyHash(key.hash);
+    texture->SetKeyText(name);
+    texture->AddRef();
+    AddToCache(texture);
+    if (!DeviceObjectsOnLoader()) {
+        texture->AddRef();
+        std::lock_guard<std::mutex> guard(pendingLock);
+        pending.push_back(texture);
+    }
+    return texture;
 }
 
 ITexture* TextureMgr::AdoptGenerated(TextureBase* texture, const std::string& generatedName) {
@@ -432,7 +568,9 @@ void TextureMgr::ReleaseTexture(TextureBase* texture) {
     if (texture->GetRefCount() >= 1) {
         return;
     }
-    if (auto found = std::find(uncached.begin(), uncached.end(), texture); found != uncached.end()) {
+    if (auto sprite = std::find(sprites.begin(), sprites.end(), texture); sprite != sprites.end()) {
+        sprites.erase(sprite);
+    } else if (auto found = std::find(uncached.begin(), uncached.end(), texture); found != uncached.end()) {
         uncached.erase(found);
     } else {
         const auto [first, last] = cache.equal_range(texture->GetKey().Packed());
@@ -471,6 +609,9 @@ void TextureMgr::QueueDeviceCreation(TextureBase* texture) {
 void TextureMgr::UpdateTextures() {
     {
         std::lock_guard<std::recursive_mutex> guard(lock);
+        for (TextureSprite* sprite : sprites) {
+            sprite->Update();
+        }
         for (auto entry = dynamicTextures.begin(); entry != dynamicTextures.end();) {
             std::shared_ptr<dyntex::IDynamicTexture> dynamic = entry->lock();
             if (dynamic == nullptr) {
@@ -626,34 +767,45 @@ void TextureMgr::DumpTextures(utils::IXmlDoc& parent) {
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
-    double totalKib = 0.0;
-    for (const auto& [key, texture] : cache) {
-        utils::IXmlDoc* child = node->AddChild("Texture");
+    // One child per texture; sprites report the memory of their frames and their id.
+    const auto describe = [node](const char* element, TextureBase& texture, uint64_t bytes, bool withId) {
+        const double kib = static_cast<double>(bytes) / 1024.0;
+        utils::IXmlDoc* child = node->AddChild(element);
         if (child == nullptr) {
-            continue;
+            return kib;
         }
         uint32_t width = 0;
         uint32_t height = 0;
-        texture->GetSize(&width, &height);
-        const double kib = static_cast<double>(texture->GetMemSize()) / 1024.0;
-        totalKib += kib;
-        SetAttribute(*child, "name", texture->GetName());
+        texture.GetSize(&width, &height);
+        SetAttribute(*child, "name", texture.GetName());
+        if (withId) {
+            SetAttribute(*child, "id", texture.GetId());
+        }
         SetAttribute(*child, "width", std::to_string(width));
         SetAttribute(*child, "height", std::to_string(height));
-        SetAttribute(*child, "format", GetTextureFormatName(texture->GetFormat()));
-        SetAttribute(*child, "mip_levels", std::to_string(texture->GetRequestedLevels()));
+        SetAttribute(*child, "format", GetTextureFormatName(texture.GetFormat()));
+        SetAttribute(*child, "mip_levels", std::to_string(texture.GetRequestedLevels()));
         SetAttribute(*child, "mem_size", Printf("%0.2f", kib));
         SetAttribute(*child, "video_mem_size",
-                     Printf("%0.2f", static_cast<double>(texture->GetVideoMemSize()) / 1024.0));
-        SetAttribute(*child, "ref_count", std::to_string(texture->GetRefCount()));
-        SetAttribute(*child, "src_valid", texture->IsSourceValid() ? "true" : "false");
-        SetAttribute(*child, "mark", std::to_string(texture->GetMark()));
+                     Printf("%0.2f", static_cast<double>(texture.GetVideoMemSize()) / 1024.0));
+        SetAttribute(*child, "ref_count", std::to_string(texture.GetRefCount()));
+        SetAttribute(*child, "src_valid", texture.IsSourceValid() ? "true" : "false");
+        SetAttribute(*child, "mark", std::to_string(texture.GetMark()));
         child->Release();
+        return kib;
+    };
+    double totalKib = 0.0;
+    for (const auto& [key, texture] : cache) {
+        totalKib += describe("Texture", *texture, texture->GetMemSize(), false);
     }
     SetAttribute(*node, "texture_count", std::to_string(cache.size()));
     SetAttribute(*node, "texture_mem_size", Printf("%0.2f", totalKib));
-    SetAttribute(*node, "sprite_count", "0");
-    SetAttribute(*node, "sprite_mem_size", Printf("%0.2f", 0.0));
+    double spriteKib = 0.0;
+    for (TextureSprite* sprite : sprites) {
+        spriteKib += describe("Sprite", *sprite, sprite->GetData().GetMemSize(), true);
+    }
+    SetAttribute(*node, "sprite_count", std::to_string(sprites.size()));
+    SetAttribute(*node, "sprite_mem_size", Printf("%0.2f", spriteKib));
     node->Release();
 }
 
@@ -728,6 +880,21 @@ void TextureMgr::ReleaseAll() {
             }
         }
         defaults->clear();
+    }
+    std::vector<TextureSprite*> playing;
+    playing.swap(sprites);
+    for (TextureSprite* sprite : playing) {
+        common::LogWarning("TextureSpritefile: %s, id: %s, ref count is %d!", sprite->GetName(), sprite->GetId(),
+                           sprite->GetRefCount());
+        sprite->SetRefCount(0);
+        DestroyTexture(sprite, deviceGone);
+    }
+    std::multimap<uint32_t, TextureSpriteData*> sheets;
+    sheets.swap(spriteData);
+    for (const auto& [hash, data] : sheets) {
+        common::LogWarning("TextureSpriteData file: %s,  ref count is %d!", data->GetName().c_str(),
+                           data->GetRefCount());
+        delete data;
     }
     std::multimap<uint64_t, TextureBase*> cached;
     cached.swap(cache);

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_base.h"
 #include "engine/utils/ref_ptr.h"
+
+namespace zubo {
+class FrameTimeControl;
+}
 
 namespace zubo::device {
 class DeviceTexture;
@@ -33,6 +38,8 @@ namespace zubo::render {
 
 class TextureLost;
 class TextureNull;
+class TextureSprite;
+class TextureSpriteData;
 
 // What the manager works through; any of them may be null (no device: no built-in textures, nothing uploads).
 struct TextureServices {
@@ -41,6 +48,8 @@ struct TextureServices {
     game::IAsyncLoader* loader = nullptr;
     // The ASTC variants of names are tried (render/UseASTCTexture).
     bool useAstc = false;
+    // The frame time sprite clocks advance by; null is the process's.
+    const FrameTimeControl* clock = nullptr;
 };
 
 // The single owner of every texture resource: it resolves file names, caches and shares textures by key, stands a
@@ -83,6 +92,7 @@ public:
     void SetNoMipmapFolder(const char* text);
     // render/UseASTCTexture with the device's support, as the renderer's start-up decides it.
     void SetUseAstc(bool on) { services.useAstc = on; }
+    bool UsesAstc() const { return services.useAstc; }
     void ReloadTexture(const char* path);
     void UpdateTextures();
     void RecreateInvalidTextures();
@@ -94,6 +104,24 @@ public:
     static const char* GetTextureFormatName(image::PixelFormat format);
     // Frees everything; once the device is gone (SetDevice(nullptr)) no device object is touched.
     void ReleaseAll();
+
+    // Sprite data at its last release.
+    void ReleaseSpriteData(TextureSpriteData* data);
+    size_t GetSpriteCount();
+
+    // Reads the atlas table (render/TextureAtlasConfig) through the resource files; atlases stay off when it
+    // cannot be read or used.
+    bool LoadAtlasTable(const char* path);
+    bool IsAtlasEnabled() const { return atlasTable.IsLoaded(); }
+    // The placement of a packed texture in the active groups, or null (always null while atlases are off).
+    const AtlasSubTexture* FindAtlasSubTexture(uint32_t textureId);
+    const AtlasSubTexture* FindAtlasSubTextureByPath(const char* path);
+    // Group names of the table in lookup order.
+    void SetActiveAtlasGroups(const std::vector<std::string>& names);
+    // The atlas texture of the index, composed on first use; null past the atlases.
+    ITexture* GetAtlasTexture(uint32_t index);
+    ITexture* CreateAtlasTexture(const char* name, const std::vector<AtlasSource>& entries, uint32_t width,
+                                 uint32_t height, int32_t levels);
 
     // A new asynchronous request of the texture.
     TextureAsyncData* NewRequest(TextureBase* texture, uint32_t width, uint32_t height, int32_t priority);
@@ -112,6 +140,8 @@ public:
 
 private:
     void MakeBuiltInTextures();
+    // The sprite road: shared data of the file (while sharing is on) and a new playing instance over it.
+    ITexture* CreateSprite(const std::string& normalized, image::PixelFormat format, uint32_t width, uint32_t height);
     // Registers a generated texture under its name.
     ITexture* AdoptGenerated(TextureBase* texture, const std::string& generatedName);
     // Makes its device texture now when allowed on this thread, else hands it to the pending list; the caller
@@ -131,6 +161,10 @@ private:
     // Lost textures are outside the cache: each is freed at its last release.
     std::vector<TextureBase*> uncached;
     std::vector<std::weak_ptr<dyntex::IDynamicTexture>> dynamicTextures;
+    // Sprites are not in the cache; their data is shared by the hash of the file name.
+    std::multimap<uint32_t, TextureSpriteData*> spriteData;
+    std::vector<TextureSprite*> sprites;
+    AtlasTable atlasTable;
     int32_t generatedCounter = 0;
     std::recursive_mutex lock;
     std::vector<TextureBase*> pending;

@@ -62,7 +62,13 @@ uint32_t VirtualTextureMgr::LevelFor(uint32_t category, int32_t quality) {
     return static_cast<uint32_t>(std::clamp<int64_t>(level, 0, kMaxLevel));
 }
 
-IVirtualTexture* VirtualTextureMgr::CreateVirtualTexture(const char* path, bool, bool thumbnail, bool levelOfDetail) {
+IVirtualTexture* VirtualTextureMgr::CreateVirtualTexture(const char* path, bool atlas, bool thumbnail,
+                                                         bool levelOfDetail) {
+    if (atlas && path != nullptr) {
+        if (IVirtualTexture* made = CreatePacked(path); made != nullptr) {
+            return made;
+        }
+    }
     if (thumbnail && useTextureBudget) {
         if (IVirtualTexture* made = CreateThumbnail(path); made != nullptr) {
             return made;
@@ -84,6 +90,21 @@ IVirtualTexture* VirtualTextureMgr::CreateVirtualTexture(ITexture* texture) {
         texture->AddRef();
     }
     return new DirectVirtualTexture(*this, texture, {0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+IVirtualTexture* VirtualTextureMgr::CreatePacked(const char* path) {
+    const AtlasSubTexture* packed = textures.FindAtlasSubTextureByPath(path);
+    if (packed == nullptr) {
+        return nullptr;
+    }
+    // A packed sprite file plays itself over the packed rectangle.
+    ITexture* texture = TextureKindFromName(path) == kTextureTypeSprite
+                            ? textures.CreateTexture(path, kFullLevels, 0, 0, nullptr)
+                            : textures.GetAtlasTexture(static_cast<uint32_t>(packed->atlas));
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    return new DirectVirtualTexture(*this, texture, {packed->x, packed->y, packed->w, packed->h});
 }
 
 IVirtualTexture* VirtualTextureMgr::CreateThumbnail(const char* path) {

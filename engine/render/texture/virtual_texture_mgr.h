@@ -33,7 +33,8 @@ public:
     VirtualTextureMgr(const VirtualTextureMgr&) = delete;
     VirtualTextureMgr& operator=(const VirtualTextureMgr&) = delete;
 
-    // Atlases are not built yet, so the atlas flag changes nothing.
+    // The first strategy that applies: a packed texture of the atlas table (with the atlas flag), a thumbnail,
+    // levels of detail, the file texture itself.
     IVirtualTexture* CreateVirtualTexture(const char* path, bool atlas, bool thumbnail, bool levelOfDetail);
     IVirtualTexture* CreateVirtualTexture(ITexture* texture);
 
@@ -61,6 +62,7 @@ public:
     size_t GetThumbnailCount();
 
 private:
+    IVirtualTexture* CreatePacked(const char* path);
     IVirtualTexture* CreateThumbnail(const char* path);
 
     TextureMgr& textures;

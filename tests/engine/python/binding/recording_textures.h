@@ -153,8 +153,11 @@ class RecordingTextureGroup final : public render::ITextureGroup {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
+    int32_t GetTextureCount() override { return 0; }
+    render::ITexture* GetTexture(const char*) override { return nullptr; }
+    render::ITexture* GetTexture(int32_t) override { return nullptr; }
     int32_t GetClipCount() override { return static_cast<int32_t>(clips.size()); }
-    render::ITexture* GetClipByName(const char* clipName) override {
+    render::ITexture* GetClip(const char* clipName) override {
         for (RecordingScriptTexture* clip : clips) {
             if (clip->name == clipName) {
                 return clip;
@@ -162,7 +165,7 @@ public:
         }
         return nullptr;
     }
-    render::ITexture* GetClipByIndex(int32_t index) override {
+    render::ITexture* GetClip(int32_t index) override {
         return index >= 0 && index < GetClipCount() ? clips[static_cast<size_t>(index)] : nullptr;
     }
 

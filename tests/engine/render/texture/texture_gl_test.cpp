@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/device/gles_texture.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_base.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/zbimage/surface_conversion.h"
@@ -149,6 +153,50 @@ TEST_F(TextureGLTest, SubstitutesAndDefaultsHoldTheirTexels) {
          {static_cast<ITexture*>(lost), empty, static_cast<ITexture*>(red), static_cast<ITexture*>(colour)}) {
         texture->Release();
     }
+}
+
+TEST_F(TextureGLTest, AnAtlasReadBackFromTheDeviceEqualsImageMagicksComposite) {
+    const std::string convert = ZUBO_CONVERT;
+    const std::string composite = ZUBO_COMPOSITE;
+    // Three sources of two kinds, one of them half transparent, the other with an alpha gradient.
+    const char* const commands[] = {
+        "-size 64x64 -seed 41 plasma:red-yellow PNG32:a.png",
+        // Bottom-left TGA files come out upside down from the decoder, single textures as well: top-left here.
+        "-size 32x32 -seed 42 plasma:blue-green -alpha set -channel A -evaluate set 60% +channel -orient TopLeft "
+        "b.tga",
+        "-size 32x32 gradient:white-none PNG32:c.png",
+        "-size 128x128 xc:none PNG32:base.png",
+    };
+    std::string output;
+    for (const char* command : commands) {
+        ASSERT_EQ(RunCommand("cd " + root->folder + " && " + convert + " " + command, output), 0) << command;
+    }
+    const char* const placements[] = {"+0+0 a.png base.png step1.png", "+64+0 b.tga step1.png step2.png",
+                                      "+64+64 c.png step2.png PNG32:expected.png"};
+    for (const char* placement : placements) {
+        ASSERT_EQ(RunCommand("cd " + root->folder + " && " + composite + " -geometry " + placement, output), 0);
+    }
+    std::string expected;
+    ASSERT_EQ(RunCommand(convert + " " + root->File("expected.png") + " -depth 8 rgba:-", expected), 0);
+    for (size_t i = 0; i + 3 < expected.size(); i += 4) {
+        std::swap(expected[i], expected[i + 2]);
+    }
+    const std::vector<AtlasSource> sources{
+        {"a.png", 0, 0, 64, 64}, {"b.tga", 64, 0, 96, 32}, {"c.png", 64, 64, 96, 96}};
+    auto* atlas =
+        static_cast<TextureBase*>(manager->CreateAtlasTexture("atlas\\tex_atlas_0.tga", sources, 128, 128, -1));
+    manager->UpdateTextures();
+    ASSERT_TRUE(atlas->IsValid());
+    void* data = nullptr;
+    uint32_t pitch = 0;
+    ASSERT_TRUE(atlas->Lock(&data, &pitch, true, 0, 0, nullptr, 0));
+    std::string texels;
+    for (uint32_t row = 0; row < 128; ++row) {
+        texels.append(static_cast<const char*>(data) + row * pitch, 128 * 4);
+    }
+    atlas->Unlock(0, 0);
+    EXPECT_TRUE(WithinSteps(texels, expected, 1));
+    atlas->Release();
 }
 
 }  // namespace
