@@ -16,6 +16,7 @@ namespace zubo::render {
 
 class D3DDevice;
 class ISceneContext;
+class IWeatherStep;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
@@ -79,6 +80,13 @@ public:
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
+
+    // ---- Weather (renderer_weather.cpp) ----
+    // The sky step the scripts reach as the weather; not owned, null for none.
+    void SetWeatherStep(IWeatherStep* step);
+    IWeather* GetWeather() override;
+    void EnableWeather(bool enable) override;
+    // ---- end of the weather ----
 
 private:
     struct Entry {
@@ -145,6 +153,8 @@ private:
     int32_t renderQuality = 1;
     QualityTables qualityTables;
     RenderManagerSet managers;
+    // Weather: not owned.
+    IWeatherStep* weatherStep = nullptr;
 };
 
 }  // namespace zubo::render

@@ -11,6 +11,7 @@
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/vertex/vertex_render_managers.h"
@@ -60,6 +61,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
             renderer = std::make_unique<Renderer>(owner, *targets);
         }
         RegisterManagers();
+        sky = std::make_unique<SkyBoxRenderStep>(*renderer);
+        renderer->SetWeatherStep(sky.get());
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
@@ -94,6 +97,10 @@ void RenderModule::Prerelease() {
 }
 
 void RenderModule::Release() {
+    if (renderer != nullptr) {
+        renderer->SetWeatherStep(nullptr);
+    }
+    sky.reset();
     renderer.reset();
     targets.reset();
     SetRenderConfigDocument(nullptr);

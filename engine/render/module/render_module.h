@@ -19,6 +19,7 @@ class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
 class Renderer;
 class RenderTargetMgr;
+class SkyBoxRenderStep;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
@@ -47,6 +48,8 @@ private:
     std::unique_ptr<InstanceInfoRenderManager> instanceInfos;
     std::unique_ptr<GpuSkinCacheRenderManager> skinCache;
     std::unique_ptr<TextureRenderManager> textures;
+    // The weather; made after the renderer and gone before it.
+    std::unique_ptr<SkyBoxRenderStep> sky;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -7,6 +7,7 @@
 #include "engine/render/sky/sky_dome_layer.h"
 #include "engine/render/sky/sky_scattering.h"
 #include "engine/render/sky/sun_schedule.h"
+#include "engine/render/sky/sun_shaft.h"
 #include "engine/render/sky/weather_effect.h"
 #include "engine/utils/log_front.h"
 
@@ -50,8 +51,12 @@ SkyBoxRenderStep::SkyBoxRenderStep(IRenderer& renderer) : renderer(renderer) {
             auto layer = std::make_unique<SkyDomeLayer>(id, entry.file, entry.enabled);
             layers.push_back(layer.get());
             effects.push_back(std::move(layer));
-        } else {
+        } else if (entry.file != nullptr) {
             effects.push_back(std::make_unique<WeatherEffect>(id, entry.file, entry.enabled));
+        } else {
+            auto shaft = std::make_unique<SunShaft>(id);
+            sunShaft = shaft.get();
+            effects.push_back(std::move(shaft));
         }
     }
 }
@@ -84,6 +89,11 @@ void SkyBoxRenderStep::UpdateColors(const std::vector<std::array<float, 3>>& pos
             EncodeSkyColor(SkyInscatter(inscatter, positions[i], state.sunDirection, cameraHeight), skyTint);
     }
     colorsDirty = false;
+}
+
+void SkyBoxRenderStep::ApplySunShaft(const std::vector<IMaterial*>& passes) {
+    sunShaft->SetSunPosition(passes, state.sunDirection);
+    sunShaft->SetSunColor(passes, state.sunColor);
 }
 
 void SkyBoxRenderStep::Advance(float seconds) { state.elapsed += seconds; }

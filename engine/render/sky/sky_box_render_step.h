@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/i_weather.h"
+#include "engine/render/i_weather_step.h"
 #include "engine/render/render_step.h"
 #include "engine/render/sky/inscatter_table.h"
 #include "engine/render/sky/weather_state.h"
@@ -14,13 +15,15 @@
 namespace zubo::render {
 
 class IRenderer;
+class IMaterial;
 class SkyDomeLayer;
+class SunShaft;
 class WeatherEffect;
 
 // The sky of the scene and the engine's weather: the dome coloured by atmospheric in-scattering,
 // the sun and planet moved by the time of day, and eight weather effects (five sky layers, two
 // planets, the sun shaft). Idle until enabled.
-class SkyBoxRenderStep final : public RenderStep, public IWeather {
+class SkyBoxRenderStep final : public RenderStep, public IWeather, public IWeatherStep {
 public:
     static constexpr uint32_t kEffectCount = 8;
     static constexpr uint32_t kSkyLayerCount = 5;
@@ -30,6 +33,8 @@ public:
 
     // enable_weather.
     void Enable(bool on);
+    IWeather& GetWeatherInterface() override { return *this; }
+    void EnableWeather(bool on) override { Enable(on); }
     bool IsEnabled() const { return enabled; }
     bool IsColorDirty() const { return colorsDirty; }
     // Recomputes the dome's vertex colours when they are dirty and a table is loaded; the positions
@@ -38,6 +43,9 @@ public:
     const std::vector<uint32_t>& GetDomeColors() const { return domeColors; }
     InscatterTable& GetInscatter() { return inscatter; }
     const WeatherState& GetState() const { return state; }
+    // The sun-shaft stage's pass materials before its last pass is drawn: "sun_pos" on them and
+    // "sun_clor" on the first, while the sun shaft is enabled.
+    void ApplySunShaft(const std::vector<IMaterial*>& passes);
     // The time the layers' animation has run, in seconds.
     void Advance(float seconds);
     void ReloadMaterials();
@@ -106,6 +114,7 @@ private:
     IRenderer& renderer;
     std::vector<std::unique_ptr<WeatherEffect>> effects;
     std::vector<SkyDomeLayer*> layers;
+    SunShaft* sunShaft = nullptr;
     std::array<float, 4> skyTint{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 4> cloudTint{1.0f, 1.0f, 1.0f, 1.0f};
     InscatterTable inscatter;

@@ -186,3 +186,31 @@ TEST_F(SkyBoxRenderStepTest, TheNinthEffectOnlyLogs) {
 
 }  // namespace
 }  // namespace zubo::render
+
+namespace zubo::render {
+namespace {
+
+// The sun-shaft stage gets "sun_pos" on its passes from the last down to the second, only while enabled.
+TEST_F(SkyBoxRenderStepTest, SunShaftFeedsTheStagePasses) {
+    std::array<stand_in::StandInMaterial, 3> passes;
+    const std::vector<IMaterial*> materials = {&passes[0], &passes[1], &passes[2]};
+    step.Enable(true);
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    const float sunColor[3] = {0.5f, 0.25f, 0.125f};
+    step.SetSunDirectRGB(sunColor);
+    step.ApplySunShaft(materials);
+    EXPECT_TRUE(passes[2].floatArrays.empty()) << "the sun shaft starts disabled";
+
+    step.EnableEffect(IWeather::kSunShaft, true);
+    step.ApplySunShaft(materials);
+    float sun[3];
+    step.GetSunPosition(sun);
+    EXPECT_EQ(passes[0].floatArrays.count("sun_pos"), 0U);
+    EXPECT_EQ(passes[1].floatArrays["sun_pos"], (std::vector<float>{sun[0], sun[1], 1.0f, 0.05f}));
+    EXPECT_EQ(passes[2].floatArrays["sun_pos"], (std::vector<float>{sun[0], sun[1], 1.0f, 0.025f}));
+    EXPECT_EQ(passes[0].floatArrays["sun_clor"], (std::vector<float>{0.5f, 0.25f, 0.125f, 1.0f}));
+}
+
+}  // namespace
+}  // namespace zubo::render
