@@ -23,6 +23,7 @@ class IRenderQualityListener;
 class IRendererTextures;
 class ISceneContext;
 class ITextServices;
+class IWeatherStep;
 class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
@@ -176,6 +177,12 @@ public:
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
+    // ---- Weather (renderer_weather.cpp) ----
+    // The sky step the scripts reach as the weather; not owned, null for none.
+    void SetWeatherStep(IWeatherStep* step);
+    IWeather* GetWeather() override;
+    void EnableWeather(bool enable) override;
+    // ---- end of the weather ----
 
 private:
     struct Entry {
@@ -265,6 +272,8 @@ private:
     bool stepListWanted = false;
     std::vector<uint32_t> recordedStepKinds;
     void RecordStepList();
+    // Weather: not owned.
+    IWeatherStep* weatherStep = nullptr;
 };
 
 }  // namespace zubo::render

@@ -13,6 +13,7 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot/screen_capture.h"
+#include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/text/text_render_manager.h"
 #include "engine/render/texture/texture_mgr.h"
@@ -69,6 +70,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
             renderer = std::make_unique<Renderer>(owner, *targets);
         }
         RegisterManagers();
+        sky = std::make_unique<SkyBoxRenderStep>(*renderer);
+        renderer->SetWeatherStep(sky.get());
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
@@ -118,6 +121,10 @@ void RenderModule::Prerelease() {
 }
 
 void RenderModule::Release() {
+    if (renderer != nullptr) {
+        renderer->SetWeatherStep(nullptr);
+    }
+    sky.reset();
     renderer.reset();
     text.reset();
     targets.reset();

@@ -23,6 +23,7 @@ class RendererTextures;
 class ScreenCapture;
 class RenderTargetMgr;
 class TextRenderManager;
+class SkyBoxRenderStep;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<RendererTextures> rendererTextures;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
+    // The weather; made after the renderer and gone before it.
+    std::unique_ptr<SkyBoxRenderStep> sky;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

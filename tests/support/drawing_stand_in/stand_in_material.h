@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/render/i_material.h"
 
@@ -53,7 +55,9 @@ public:
     void SetVarBool(uint32_t, bool, const char*) override {}
     void SetVarInt(uint32_t, int32_t, const char*) override {}
     void SetVarFloat(uint32_t, float, const char*) override {}
-    void SetFloatArray(uint32_t, const float*, uint32_t, const char*) override {}
+    void SetFloatArray(uint32_t, const float* data, uint32_t count, const char* var) override {
+        floatArrays[var != nullptr ? var : ""].assign(data, data + count);
+    }
     uint32_t GetVarType(uint32_t) override { return 0; }
     bool GetVarBool(uint32_t, bool*) override { return false; }
     bool GetVarFloat(uint32_t, float*) override { return false; }
@@ -75,6 +79,8 @@ public:
     bool blendBuffer = false;
     uint8_t transparentMode = 1;
     std::string name = "stand_in_material";
+    // The float arrays set, by parameter name.
+    std::map<std::string, std::vector<float>> floatArrays;
     int references = 1;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/render/macro_table.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
@@ -55,6 +56,12 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     EXPECT_TRUE(config->GetAttrBool("render", "EnableRenderThread", &renderThread, true));
     EXPECT_FALSE(renderThread);
     EXPECT_EQ(renderer->GetDeviceType(), IRenderer::kDeviceGL);
+    // The sky step is the weather; enable_weather switches it.
+    auto* sky = dynamic_cast<SkyBoxRenderStep*>(renderer->GetWeather());
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FALSE(sky->IsEnabled());
+    renderer->EnableWeather(true);
+    EXPECT_TRUE(sky->IsEnabled());
 
     module->Prerelease();
     module->Release();

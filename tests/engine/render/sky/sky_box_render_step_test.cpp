@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/render/sky/sky_box_render_step.h"
+#include "engine/render/sky/sky_dome_layer.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/null_renderer.h"
+#include "tests/support/null_technique.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render {
+namespace {
+
+// Hands out a material per technique and remembers which effect files were asked for.
+class MaterialRenderer final : public testing::NullRenderer {
+public:
+    ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro*, bool, const char*) override {
+        files.push_back(std::string(file) + "::" + technique);
+        return &nullTechnique;
+    }
+    IMaterial* CreateMaterialFromTechnique(ITechnique*) override {
+        materials.push_back(std::make_unique<stand_in::StandInMaterial>());
+        return materials.back().get();
+    }
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<stand_in::StandInMaterial>> materials;
+    testing::NullTechnique nullTechnique;
+};
+
+class SkyBoxRenderStepTest : public ::testing::Test {
+protected:
+    void SetUp() override { common::SetEngineLog(&log); }
+    void TearDown() override { common::SetEngineLog(nullptr); }
+    void LoadSky() {
+        std::ifstream file(std::string(ZUBO_SKY_FIXTURES) + "/inscatter_sky.dat", std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(step.GetInscatter().Read(bytes, "inscatter.dat"));
+    }
+
+    testing::RecordingLog log;
+    MaterialRenderer renderer;
+    SkyBoxRenderStep step{renderer};
+    const std::vector<std::array<float, 3>> dome = {{0.0f, 1.0f, 0.0f}, {0.7f, 0.3f, 0.0f}, {0.0f, 0.1f, -0.9f}};
+};
+
+TEST_F(SkyBoxRenderStepTest, SunFollowsTheTimeOfDay) {
+    step.Enable(true);
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    float sun[3];
+    step.GetSunPosition(sun);
+    EXPECT_TRUE(step.IsDaytime());
+    EXPECT_NEAR(step.GetState().sunAngle, std::numbers::pi / 2, 1e-5);
+    EXPECT_NEAR(sun[1], 1.0f, 1e-5f);
+    step.SetTime(0);
+    EXPECT_FALSE(step.IsDaytime());
+    EXPECT_NEAR(step.GetState().sunAngle, 3 * std::numbers::pi / 2, 1e-5);
+    step.GetSunPosition(sun);
+    EXPECT_NEAR(sun[1], -1.0f, 1e-5f);
+    // By night the light comes from above.
+    float light[3];
+    step.GetPlanetPosition(light);
+    EXPECT_NEAR(light[1], 1.0f, 1e-5f);
+}
+
+TEST_F(SkyBoxRenderStepTest, ColoursAreComputedOnlyWhenDirty) {
+    step.Enable(true);
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    step.UpdateColors(dome);
+    EXPECT_TRUE(step.GetDomeColors().empty()) << "no table yet";
+    EXPECT_TRUE(step.IsColorDirty());
+    LoadSky();
+    step.UpdateColors(dome);
+    ASSERT_EQ(step.GetDomeColors().size(), dome.size());
+    EXPECT_FALSE(step.IsColorDirty());
+    const std::vector<uint32_t> first = step.GetDomeColors();
+
+    // A high sun within the interval leaves the colours; each change below marks them.
+    step.SetTime(43200 + 100);
+    EXPECT_FALSE(step.IsColorDirty());
+    step.UpdateColors({{1.0f, 0.0f, 0.0f}});
+    EXPECT_EQ(step.GetDomeColors(), first);
+    step.SetTime(43200 + 400);
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+    step.SetTime(64700);  // the sun low
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+    step.SetTime(64701);
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+
+    const float tint[4] = {1.0f, 0.5f, 0.5f, 0.5f};
+    step.SetAdjustColor(tint);
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+    step.SetSkyBoxHeightOffset(2.0f);
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+    step.SetAltitudeScale(3.0f);
+    EXPECT_TRUE(step.IsColorDirty());
+    step.UpdateColors(dome);
+    // With a sky texture the tint does not touch the computed colours.
+    step.SetSkyTexture("sky.png");
+    step.UpdateColors(dome);
+    step.SetAdjustColor(tint);
+    EXPECT_FALSE(step.IsColorDirty());
+}
+
+TEST_F(SkyBoxRenderStepTest, UvRulesReachOnlyTheSkyLayers) {
+    step.SetCloudUVSpeed(4, 0.5f, 0.25f);
+    step.SetCloudUVSpeed(5, 9.0f, 9.0f);
+    float u = -1.0f;
+    float v = -1.0f;
+    step.GetCloudUVSpeed(4, u, v);
+    EXPECT_EQ(u, 0.5f);
+    EXPECT_EQ(v, 0.25f);
+    u = v = -1.0f;
+    step.GetCloudUVSpeed(5, u, v);
+    EXPECT_EQ(u, -1.0f);
+    step.SetCloudUVScale(0, 2.0f, 3.0f);
+    step.GetCloudUVScale(0, u, v);
+    EXPECT_EQ(u, 2.0f);
+    step.SetCloudUVOffset(7, 9.0f, 9.0f);
+    step.GetCloudUVOffset(7, u, v);
+    EXPECT_EQ(u, 2.0f);
+
+    // Speed × time + base offset, wrapped into [0, 1).
+    SkyDomeLayer layer(1, nullptr, false);
+    layer.SetUvScale(2.0f, 3.0f);
+    layer.SetUvSpeed(0.5f, -0.25f);
+    layer.SetUvOffset(0.75f, 0.0f);
+    WeatherState state;
+    state.elapsed = 3.0f;
+    layer.Update(state);
+    const std::array<float, 4> expected = {2.0f, 3.0f, 0.25f, 0.25f};
+    EXPECT_EQ(layer.UvScaleOffset(), expected);
+}
+
+TEST_F(SkyBoxRenderStepTest, EffectsMakeTheirMaterialsWhileTheWeatherIsOn) {
+    EXPECT_EQ(step.GetEffectMaterial(0), nullptr);
+    step.Enable(true);
+    const std::vector<std::string> files = {
+        "common/shader/skydome_posuv.fx::Render", "common/shader/skydome_alpha.fx::Render",
+        "common/shader/skydome_alpha.fx::Render", "common/shader/skydome_alphaedge.fx::Render",
+        "common/shader/skydome_alpha.fx::Render", "common/shader/planet.fx::Render",
+        "common/shader/planet.fx::Render"};
+    EXPECT_EQ(renderer.files, files);
+    EXPECT_NE(step.GetEffectMaterial(5), nullptr);
+    EXPECT_EQ(step.GetEffectMaterial(7), nullptr) << "the sun shaft has no material";
+    EXPECT_TRUE(step.IsEffectEnabled(0));
+    EXPECT_FALSE(step.IsEffectEnabled(1));
+    EXPECT_TRUE(step.IsEffectEnabled(6));
+    step.EnableEffect(6, false);
+    EXPECT_FALSE(step.IsEffectEnabled(6));
+    EXPECT_EQ(step.GetEffectMaterial(6), nullptr);
+    step.Enable(false);
+    EXPECT_EQ(step.GetEffectMaterial(0), nullptr);
+}
+
+// The ninth entry the scripts may name does not exist: its operations give none and only log.
+TEST_F(SkyBoxRenderStepTest, TheNinthEffectOnlyLogs) {
+    step.Enable(true);
+    EXPECT_EQ(step.GetEffectMaterial(IWeather::kLensFlare), nullptr);
+    EXPECT_EQ(step.GetEffectMaterial(1000), nullptr);
+    step.EnableEffect(IWeather::kLensFlare, true);
+    EXPECT_FALSE(step.IsEffectEnabled(IWeather::kLensFlare));
+    const uint32_t colors[8] = {};
+    step.SetLensFlareColors(colors);
+    step.SetBokehSize(1.0f);
+    step.SetFlareLength(1.0f);
+    step.SetNegativeFlare(1.0f);
+    EXPECT_EQ(log.Count("the weather has no effect 8"), 7U);
+    for (uint32_t i = 0; i < SkyBoxRenderStep::kEffectCount; ++i) {
+        EXPECT_EQ(step.IsEffectEnabled(i), i == 0 || i == 5 || i == 6) << i;
+    }
+}
+
+}  // namespace
+}  // namespace zubo::render
+
+namespace zubo::render {
+namespace {
+
+// The sun-shaft stage gets "sun_pos" on its passes from the last down to the second, only while enabled.
+TEST_F(SkyBoxRenderStepTest, SunShaftFeedsTheStagePasses) {
+    std::array<stand_in::StandInMaterial, 3> passes;
+    const std::vector<IMaterial*> materials = {&passes[0], &passes[1], &passes[2]};
+    step.Enable(true);
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    const float sunColor[3] = {0.5f, 0.25f, 0.125f};
+    step.SetSunDirectRGB(sunColor);
+    step.ApplySunShaft(materials);
+    EXPECT_TRUE(passes[2].floatArrays.empty()) << "the sun shaft starts disabled";
+
+    step.EnableEffect(IWeather::kSunShaft, true);
+    step.ApplySunShaft(materials);
+    float sun[3];
+    step.GetSunPosition(sun);
+    EXPECT_EQ(passes[0].floatArrays.count("sun_pos"), 0U);
+    EXPECT_EQ(passes[1].floatArrays["sun_pos"], (std::vector<float>{sun[0], sun[1], 1.0f, 0.05f}));
+    EXPECT_EQ(passes[2].floatArrays["sun_pos"], (std::vector<float>{sun[0], sun[1], 1.0f, 0.025f}));
+    EXPECT_EQ(passes[0].floatArrays["sun_clor"], (std::vector<float>{0.5f, 0.25f, 0.125f, 1.0f}));
+}
+
+}  // namespace
+}  // namespace zubo::render
