@@ -41,6 +41,22 @@ const char* TechniqueMacro(ITechnique* technique, const char* key) {
 
 bool IsTrue(const char* value) { return value != nullptr && std::strcmp(value, "TRUE") == 0; }
 
+// The first table along the parent chain that holds the parameter, else the last table reached.
+template <typename Holds>
+ParamTable* FirstTableHolding(MaterialInstance* start, Holds holds) {
+    ParamTable* last = nullptr;
+    for (MaterialInstance* at = start; at != nullptr;
+         at = at->GetParent() != nullptr ? &at->GetParent()->GetDefaultInstance() : nullptr) {
+        if (ParamTable* table = at->GetParamTable(); table != nullptr) {
+            last = table;
+            if (holds(*table)) {
+                return table;
+            }
+        }
+    }
+    return last;
+}
+
 }  // namespace
 
 MaterialInstance::MaterialInstance(IRenderer& renderer, IMaterialHost* host, Material* owner)
@@ -98,7 +114,8 @@ void MaterialInstance::InitFrom(Material* material) {
 }
 
 void MaterialInstance::CopyFrom(Material* material) {
-    if (material == nullptr) {
+    // A default instance holds its material's state already; the reset would free what it copies.
+    if (material == nullptr || &material->GetDefaultInstance() == this) {
         return;
     }
     if (!material->TryAddRef()) {
@@ -235,31 +252,11 @@ void MaterialInstance::NotifyAnimatedListIfChanged(bool wasAnimated) {
 // Parameter look-ups: own table first, then the parent chain.
 
 ParamTable* MaterialInstance::TableHoldingKey(uint32_t key) {
-    ParamTable* last = nullptr;
-    for (MaterialInstance* at = this; at != nullptr;
-         at = at->parent != nullptr ? &at->parent->GetDefaultInstance() : nullptr) {
-        if (at->table != nullptr) {
-            last = at->table;
-            if (last->FindIndex(key) != kNoIndex) {
-                return last;
-            }
-        }
-    }
-    return last;
+    return FirstTableHolding(this, [key](ParamTable& t) { return t.FindIndex(key) != kNoIndex; });
 }
 
 ParamTable* MaterialInstance::TableHoldingSlot(uint32_t slot) {
-    ParamTable* last = nullptr;
-    for (MaterialInstance* at = this; at != nullptr;
-         at = at->parent != nullptr ? &at->parent->GetDefaultInstance() : nullptr) {
-        if (at->table != nullptr) {
-            last = at->table;
-            if (last->GetItemBySemantic(slot) != nullptr) {
-                return last;
-            }
-        }
-    }
-    return last;
+    return FirstTableHolding(this, [slot](ParamTable& t) { return t.GetItemBySemantic(slot) != nullptr; });
 }
 
 ParamTable* MaterialInstance::RootTable() {

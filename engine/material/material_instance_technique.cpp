@@ -233,15 +233,15 @@ void MaterialInstance::RebuildTechAsync(MatICallBack* callback, bool) {
 }
 
 void MaterialInstance::StartAsyncRebuild(std::unique_ptr<MatICallBack> callback) {
-    HoldForDeferredWork();
     IMaterialRebuildTask* task = host != nullptr ? host->NewRebuildTask(this, kRebuildTaskKind) : nullptr;
     if (task == nullptr) {
-        // Nothing can load it elsewhere: make it here.
+        // Nothing can load it elsewhere: make it here. Nothing is deferred, so no hold is taken: a
+        // hold dropped here would destroy an object whose users never counted it.
         RebuildTech(false);
         RunCallback(std::move(callback));
-        DropDeferredHold();
         return;
     }
+    HoldForDeferredWork();
     auto* event = new common::AsyncEvent<DoCreateTechAsyncCallback>(
         task, DoCreateTechAsyncCallback{std::move(callback), task, this}, true);
     host->PostEvent(event);

@@ -399,6 +399,17 @@ TEST_F(MaterialInstanceTest, MaterialIsASharedObjectOverItsDefaultInstance) {
     EXPECT_TRUE(log.Contains("access a released Material object, please report this error"));
 }
 
+TEST_F(MaterialInstanceTest, ADefaultInstanceCopyingItsOwnMaterialKeepsItsState) {
+    Material& material = NewMaterial();
+    ITechnique* technique = material.GetTechnique();
+    ParamTable* table = material.GetParamTable();
+    material.GetDefaultInstance().CopyFrom(&material);
+    EXPECT_EQ(material.GetTechnique(), technique);
+    EXPECT_EQ(material.GetParamTable(), table);
+    ASSERT_NE(material.GetMacros(), nullptr);
+    EXPECT_STREQ(material.GetMacro("ALPHA_TEST_ENABLE"), "FALSE");
+}
+
 TEST_F(MaterialInstanceTest, FeatureBitsFollowTheTechnique) {
     renderer.sas = {{"INSTANCE_SUPPORTED", "TRUE"}, {"BLEND_BUFFER_SUPPORTED", "FALSE"}};
     Material& material = NewMaterial();

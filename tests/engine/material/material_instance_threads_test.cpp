@@ -126,6 +126,17 @@ TEST_F(MaterialInstanceThreadsTest, ARebuildKeepsAReleasedInstanceUntilItsEventR
     EXPECT_EQ(host.destroyedInstances, 1);
 }
 
+TEST_F(MaterialInstanceThreadsTest, WithoutATaskTheRebuildIsMadeHereAndTakesNoHold) {
+    // Nobody counts this material: a hold dropped on the spot would destroy it.
+    Material loose(renderer);
+    ASSERT_TRUE(ReadDocument(loose, 1));
+    ASSERT_TRUE(loose.SetMacro("FOG", "FALSE"));
+    loose.RebuildTechniquesAsync(new RebuildDoneCallback(runs));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(loose.GetTechnique(), Made({{"FOG", "FALSE"}}));
+    EXPECT_EQ(loose.GetReferenceCount(), 0);
+}
+
 // A loader worker reads documents into one material and rebuilds another's technique while the main
 // thread reads the first one's states and runs the posted rebuilds.
 TEST_F(MaterialInstanceThreadsTest, StatesAreReadWhileWorkersLoad) {
