@@ -16,7 +16,6 @@
 #include "engine/render/text/text_render_manager.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_render_manager.h"
-#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
@@ -93,7 +92,6 @@ void RenderModule::RegisterManagers() {
     TextDrawerServices services;
     services.renderer = renderer.get();
     services.textures = &TextureMgr::Instance();
-    services.buffers = &VertexBufferMgr::Instance();
     text = std::make_unique<TextRenderManager>(services);
     managers.Set(RenderManagerRole::TextDrawer, text.get());
     renderer->SetTextServices(text.get());
