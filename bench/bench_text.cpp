@@ -15,8 +15,7 @@
 #include "engine/render/text/font_mgr.h"
 #include "engine/render/text/text_record.h"
 #include "engine/render/texture/texture_mgr.h"
-#include "engine/render/vertex/vertex_buffer_mgr.h"
-#include "tests/support/null_renderer.h"
+#include "tests/engine/render/text/primitives_renderer.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace {
@@ -105,12 +104,11 @@ void BM_FreeTypeRenderGlyphsFreshFace(benchmark::State& state) { RenderWithFreeT
 // A frame of one 2000-character record in the default font, its glyphs already in the atlases.
 void BM_TextFrame2000Glyphs(benchmark::State& state) {
     Devices devices;
-    zubo::testing::NullRenderer renderer;
+    text_test::PrimitivesRenderer renderer;
     FontMgr& drawer = FontMgr::Instance();
     TextDrawerServices services;
     services.renderer = &renderer;
     services.textures = &devices.textures;
-    services.buffers = &VertexBufferMgr::Instance();
     services.fonts = &zubo::toolkit::RenderSystemFonts::Instance();
     drawer.Init(services);
     std::string text;

@@ -19,7 +19,6 @@
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/renderer_textures.h"
 #include "engine/render/texture/texture_render_manager.h"
-#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
@@ -100,7 +99,6 @@ void RenderModule::RegisterManagers() {
     TextDrawerServices services;
     services.renderer = renderer.get();
     services.textures = &TextureMgr::Instance();
-    services.buffers = &VertexBufferMgr::Instance();
     text = std::make_unique<TextRenderManager>(services);
     managers.Set(RenderManagerRole::TextDrawer, text.get());
     renderer->SetTextServices(text.get());

@@ -76,6 +76,8 @@ public:
     virtual void SetPrimitiveIndices(uint32_t primitive, uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
     virtual void GetVertexData(void** out) = 0;
     virtual void GetStreamData(uint32_t stream, void** out) = 0;
+    // Sends the vertices the stored draw reaches (all of them when indexed): a wider draw range needs
+    // another upload.
     virtual void UploadStream(uint32_t stream) = 0;
     virtual void GetIndexData(uint16_t** out) = 0;
     virtual void UploadIndices() = 0;

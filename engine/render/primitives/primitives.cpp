@@ -376,10 +376,22 @@ void Primitives::GetStreamData(uint32_t stream, void** out) {
     *out = stream < streamData.size() && !streamData[stream].empty() ? streamData[stream].data() : nullptr;
 }
 
+uint32_t Primitives::UploadVertexCount() const {
+    // Indices may name any vertex of the mesh.
+    if (indexed) {
+        return static_cast<uint32_t>(vertexCount);
+    }
+    const int32_t reach = static_cast<int32_t>(drawFirst) +
+                          std::max(VerticesForPrimitives(primitiveType, static_cast<int32_t>(drawCount)), 0);
+    return static_cast<uint32_t>(std::min(reach, vertexCount));
+}
+
 void Primitives::UploadStream(uint32_t stream) {
     if (stream < streamData.size() && stream < deviceBuffers.size() && deviceBuffers[stream]) {
-        const auto size = static_cast<unsigned>(streamData[stream].size());
-        deviceBuffers[stream]->Update(0, size, streamData[stream].data());
+        const size_t bytes = std::min(size_t{streamStrides[stream]} * UploadVertexCount(), streamData[stream].size());
+        if (bytes != 0) {
+            deviceBuffers[stream]->Update(0, static_cast<unsigned>(bytes), streamData[stream].data());
+        }
     }
 }
 

@@ -134,6 +134,8 @@ private:
     bool MakeDeviceBuffers();
     void BindBuffers();
     bool HasEveryBuffer() const;
+    // The vertices the stored draw reaches: all of them when indexed.
+    uint32_t UploadVertexCount() const;
     void DropBuffers();
     PrimitiveFields StreamFields(uint32_t stream) const;
     uint8_t* VertexAt(uint32_t stream, uint32_t index);

@@ -53,7 +53,7 @@ void FontMgr::Init(const TextDrawerServices& given) {
         services.fonts = ISystemFonts::Get();
     }
     LoadTechnique(kTechniqueFile);
-    batch = std::make_unique<GlyphBatch>(*services.buffers, *services.renderer);
+    batch = std::make_unique<GlyphBatch>(*services.renderer);
     batch->SetTechnique(technique);
     batch->SetQueue(currentQueue);
     sceneContext = std::make_unique<SceneContext>();

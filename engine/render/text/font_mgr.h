@@ -20,13 +20,11 @@ class ITexture;
 class SceneContext;
 class TextRecord;
 class TextureMgr;
-class VertexBufferMgr;
 
 // What the text drawer works through.
 struct TextDrawerServices {
     IRenderer* renderer = nullptr;
     TextureMgr* textures = nullptr;
-    VertexBufferMgr* buffers = nullptr;
     ISystemFonts* fonts = nullptr;
 };
 

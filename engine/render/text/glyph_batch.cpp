@@ -5,14 +5,22 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/primitives/i_primitives.h"
+#include "engine/render/primitives/primitive_counts.h"
+#include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
-#include "engine/render/text/glyph_vertex_page.h"
+#include "engine/render/vertex/vertex_buffer.h"
 
 namespace zubo::render {
 namespace {
 
 constexpr uint32_t kSampler0 = 0;
+// Transformed position, diffuse colour and one texture-coordinate pair: 28 bytes.
+constexpr uint32_t kGlyphLayout = kLayoutPositionT | kLayoutDiffuse | (1u << 8);
+constexpr uint32_t kVertexBytes = 28;
+constexpr uint32_t kVerticesPerGlyph = 6;
+constexpr uint32_t kTrianglesPerGlyph = 2;
 
 void WriteVertex(uint8_t* at, float x, float y, float z, uint32_t color, float u, float v) {
     const float position[4] = {x, y, z, 1.0f};
@@ -27,14 +35,19 @@ uint32_t ToDeviceColor(uint32_t argb) {
     return device != nullptr ? device->ToDeviceColor(argb) : argb;
 }
 
+uint8_t* VerticesOf(IPrimitives& page) {
+    void* data = nullptr;
+    page.GetVertexData(&data);
+    return static_cast<uint8_t*>(data);
+}
+
 }  // namespace
 
-GlyphBatch::GlyphBatch(VertexBufferMgr& buffers, IRenderer& renderer)
-    : buffers(buffers),
-      renderer(renderer),
+GlyphBatch::GlyphBatch(IRenderer& renderer)
+    : renderer(renderer),
       blendStates(RenderStateCache::Instance().GetBlendPreset(BlendPreset::Alpha, true)),
       depthStates(RenderStateCache::Instance().GetDepthPreset(DepthPreset::TestOnly)) {
-    pages.push_back(std::make_unique<GlyphVertexPage>(buffers));
+    AddPage();
     for (size_t i = 0; i < kInitialItems; ++i) {
         AddItem();
     }
@@ -42,6 +55,9 @@ GlyphBatch::GlyphBatch(VertexBufferMgr& buffers, IRenderer& renderer)
 }
 
 GlyphBatch::~GlyphBatch() {
+    for (IPrimitives* page : pages) {
+        renderer.DestroyPrimitives(page);
+    }
     for (RenderContext* item : items) {
         RenderContext::Delete(item);
     }
@@ -54,30 +70,45 @@ void GlyphBatch::AddItem() {
     overrides.push_back(std::make_unique<RenderOverrides>());
 }
 
+bool GlyphBatch::AddPage() {
+    IPrimitives* page = renderer.CreatePrimitives(kPrimitiveTriangleList, kGlyphLayout, 0);
+    if (page == nullptr) {
+        return false;
+    }
+    page->Create(static_cast<int32_t>(kCapacity * kTrianglesPerGlyph), -1, 0, false);
+    pages.push_back(page);
+    return true;
+}
+
 void GlyphBatch::Begin() {
     count = 0;
     start = 0;
     nextItem = 0;
     pageIndex = 0;
-    vertices = pages[0]->GetVertexData();
+    vertices = pages.empty() ? nullptr : VerticesOf(*pages[0]);
     pendingTexture = nullptr;
 }
 
 void GlyphBatch::NextPage() {
     Flush();
-    ++pageIndex;
-    if (pageIndex == pages.size()) {
-        pages.push_back(std::make_unique<GlyphVertexPage>(buffers));
+    if (pageIndex + 1 == pages.size() && !AddPage()) {
+        vertices = nullptr;
+        return;
     }
+    ++pageIndex;
     count = 0;
     start = 0;
-    vertices = pages[pageIndex]->GetVertexData();
+    vertices = VerticesOf(*pages[pageIndex]);
 }
 
 void GlyphBatch::Add(ITexture* texture, const std::array<int32_t, 4>& source, const std::array<float, 4>& destination,
                      uint32_t color, float depth) {
     if (count == kCapacity) {
         NextPage();
+    }
+    // Without pages the renderer makes no primitives: there is nothing to draw with.
+    if (vertices == nullptr) {
+        return;
     }
     if (texture != pendingTexture && count > start) {
         Flush();
@@ -95,12 +126,12 @@ void GlyphBatch::Add(ITexture* texture, const std::array<int32_t, 4>& source, co
     const float v1 = static_cast<float>(source[3]) / h;
     const auto [left, top, right, bottom] = destination;
     const uint32_t deviceColor = ToDeviceColor(color);
-    uint8_t* at = vertices + size_t{count} * GlyphVertexPage::kVerticesPerGlyph * GlyphVertexPage::kVertexBytes;
+    uint8_t* at = vertices + size_t{count} * kVerticesPerGlyph * kVertexBytes;
     const float corners[6][4] = {{left, top, u0, v0},  {left, bottom, u0, v1}, {right, bottom, u1, v1},
                                  {right, top, u1, v0}, {left, top, u0, v0},    {right, bottom, u1, v1}};
     for (const auto& corner : corners) {
         WriteVertex(at, corner[0], corner[1], depth, deviceColor, corner[2], corner[3]);
-        at += GlyphVertexPage::kVertexBytes;
+        at += kVertexBytes;
     }
     pendingTexture = texture;
     ++count;
@@ -122,11 +153,11 @@ void GlyphBatch::Flush() {
     item->GetDrawInputs().textures.assign(1, {kSampler0, pendingTexture});
     item->SetTechnique(technique);
     item->SetQueueId(queue);
-    const GlyphVertexPage& page = *pages[pageIndex];
-    item->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(page.GetGeometry()));
+    auto* format = static_cast<VertexBuffer*>(pages[pageIndex]->GetVertexFormat());
+    item->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(format));
     const uint32_t glyphs = count - start;
     item->GetGeometry().SetDrawRange(
-        {start * GlyphVertexPage::kVerticesPerGlyph, glyphs * 2, 0, glyphs * GlyphVertexPage::kVerticesPerGlyph, 0, 0});
+        {start * kVerticesPerGlyph, glyphs * kTrianglesPerGlyph, 0, glyphs * kVerticesPerGlyph, 0, 0});
     item->SetPrimaryStates(0, true);
     item->SetStates(kBlendSlot, blendStates);
     item->SetStates(kDepthSlot, depthStates);
@@ -142,9 +173,11 @@ void GlyphBatch::End() {
         items[index]->GetDrawInputs().textures.clear();
     }
     usedLastFrame = nextItem;
-    // Pages before the current one are full.
+    // Pages before the current one are full; a page's draw range bounds what its upload sends.
     for (size_t index = 0; index <= pageIndex && index < pages.size(); ++index) {
-        pages[index]->UploadStream(index < pageIndex ? kCapacity : count);
+        const uint32_t glyphs = index < pageIndex ? kCapacity : count;
+        pages[index]->SetDrawRange(static_cast<int32_t>(glyphs * kTrianglesPerGlyph), 0);
+        pages[index]->UploadStream(0);
     }
 }
 

@@ -9,23 +9,23 @@
 
 namespace zubo::render {
 
-class GlyphVertexPage;
+class IPrimitives;
 class IRenderer;
 class ITechnique;
 class ITexture;
 class RenderContext;
 class RenderOverrides;
-class VertexBufferMgr;
 
-// Glyph quads of a frame gathered into 2000-glyph vertex pages and handed to the renderer as draw
-// items, one per run of glyphs of one texture. Pages and draw items are made once and reused; a
-// frame that needs more of either makes more.
+// Glyph quads of a frame gathered into vertex pages and handed to the renderer as draw items, one
+// per run of glyphs of one texture. A page is a triangle list of the renderer's primitives holding
+// 2000 screen-space glyph quads (x, y, z, rhw; colour; u, v). Pages and draw items are made once and
+// reused; a frame that needs more of either makes more.
 class GlyphBatch {
 public:
     static constexpr uint32_t kCapacity = 2000;
     static constexpr size_t kInitialItems = 300;
 
-    GlyphBatch(VertexBufferMgr& buffers, IRenderer& renderer);
+    explicit GlyphBatch(IRenderer& renderer);
     ~GlyphBatch();
     GlyphBatch(const GlyphBatch&) = delete;
     GlyphBatch& operator=(const GlyphBatch&) = delete;
@@ -40,10 +40,12 @@ public:
              uint32_t color, float depth);
     // Submits the pending glyphs as one draw item.
     void Flush();
-    // Flushes, takes the textures from the items this frame left unused and uploads the used pages.
+    // Flushes, takes the textures from the items this frame left unused and uploads the glyphs of
+    // the used pages.
     void End();
 
     size_t GetPageCount() const { return pages.size(); }
+    IPrimitives* GetPage(size_t index) const { return pages[index]; }
     size_t GetItemCount() const { return items.size(); }
     uint32_t GetUsedItems() const { return nextItem; }
     RenderContext* GetItem(size_t index) const { return items[index]; }
@@ -51,15 +53,16 @@ public:
 
 private:
     void AddItem();
+    // Appends a page; false when the renderer makes none.
+    bool AddPage();
     void NextPage();
 
-    VertexBufferMgr& buffers;
     IRenderer& renderer;
     ITechnique* technique = nullptr;
     uint8_t queue = 0xF0;
     StatesPtr blendStates;
     StatesPtr depthStates;
-    std::vector<std::unique_ptr<GlyphVertexPage>> pages;
+    std::vector<IPrimitives*> pages;
     size_t pageIndex = 0;
     std::vector<RenderContext*> items;
     std::vector<std::unique_ptr<RenderOverrides>> overrides;

@@ -92,6 +92,40 @@ TEST_F(PrimitivesTest, DrawRecordsFollowIndexing) {
     EXPECT_EQ(renderer.ranges.back(), (DrawRange{0, 2, 0, 32, 0, 0}));
 }
 
+TEST_F(PrimitivesTest, UploadsSendTheVerticesTheStoredDrawReaches) {
+    struct Case {
+        uint32_t type;
+        int32_t primitives, vertices;
+        bool ranged;
+        int32_t count, start;
+        const char* update;
+    };
+    // 16 bytes a vertex; indexed meshes send every vertex, whatever their draw range.
+    const Case cases[] = {
+        {kPrimitiveTriangleList, 8, -1, true, 2, 3, "0, 240"},   // vertices 9 to 14
+        {kPrimitiveLineStrip, 8, -1, true, -1, 5, "0, 144"},     // vertices 5 to 8
+        {kPrimitiveTriangleList, -1, 9, false, 0, 0, "0, 144"},  // the draw a vertex count gives
+        {kPrimitiveQuadList, 8, -1, true, 1, 0, "0, 512"},
+        {kPrimitiveTriangleList, 8, -1, true, 0, 0, nullptr},  // nothing to send
+    };
+    for (const Case& c : cases) {
+        Primitives& mesh = Make(c.type, kPositionColor);
+        mesh.Create(c.primitives, c.vertices, 0, false);
+        if (c.ranged) {
+            mesh.SetDrawRange(c.count, c.start);
+        }
+        device.log->Clear();
+        mesh.UploadStream(0);
+        const std::vector<zubo::testing::DeviceCall> updates = device.log->CallsOf("VertexBuffer::Update");
+        if (c.update == nullptr) {
+            EXPECT_TRUE(updates.empty());
+        } else {
+            ASSERT_EQ(updates.size(), 1u) << c.type;
+            EXPECT_EQ(updates[0].args, c.update) << c.type;
+        }
+    }
+}
+
 TEST_F(PrimitivesTest, CountsThatCannotBeResolvedMakeNothing) {
     Primitives& none = Make(kPrimitiveTriangleList, kPositionColor);
     none.Create(-1, -1, 0, true);

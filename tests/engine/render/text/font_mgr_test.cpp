@@ -6,6 +6,7 @@
 
 #include "engine/client/render_system_fonts.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/primitives/primitives.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
 #include "engine/render/text/font.h"
@@ -13,9 +14,9 @@
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/glyph_batch.h"
 #include "engine/render/text/text_record.h"
-#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/render/vertex/vertex_buffer.h"
+#include "tests/engine/render/text/primitives_renderer.h"
 #include "tests/engine/render/text/text_test_support.h"
-#include "tests/support/null_renderer.h"
 
 namespace zubo::render {
 namespace {
@@ -23,12 +24,13 @@ namespace {
 // Keeps the steps and draw items the drawer hands over.
 using text_test::kUtf8;
 
-class DrawerRenderer final : public testing::NullRenderer {
+class DrawerRenderer final : public text_test::PrimitivesRenderer {
 public:
     struct Item {
         uint8_t queue;
         ITexture* texture;
         DrawRange range;
+        uintptr_t source;
     };
 
     void AddRenderStep(uint32_t kind, uint8_t target, ISceneContext*, RenderOperationList*) override {
@@ -39,7 +41,8 @@ public:
         if (item->GetOverrides() != nullptr) {
             item->GetOverrides()->GetTexture(0, &texture);
         }
-        items.push_back({item->GetQueueId(), texture, item->GetGeometry().GetRanges().at(0)});
+        items.push_back(
+            {item->GetQueueId(), texture, item->GetGeometry().GetRanges().at(0), item->GetGeometry().GetSource()});
     }
     uint32_t Glyphs() const {
         uint32_t glyphs = 0;
@@ -59,7 +62,6 @@ protected:
         TextDrawerServices services;
         services.renderer = &renderer;
         services.textures = &textures;
-        services.buffers = &VertexBufferMgr::Instance();
         services.fonts = &toolkit::RenderSystemFonts::Instance();
         drawer.Init(services);
     }
@@ -146,15 +148,37 @@ TEST_F(FontMgrTest, GlyphsOfTwoAtlasesInARowMakeTwoItems) {
     EXPECT_EQ(renderer.items[1].range, (DrawRange{6, 2, 0, 6, 0, 0}));
 }
 
+TEST_F(FontMgrTest, PagesAreTriangleListPrimitivesOf2000ScreenSpaceGlyphQuads) {
+    drawer.AddText("ab", 0xFFFFFFFF, 0, 0, true, kUtf8);
+    Frame();
+    auto& page = static_cast<Primitives&>(*drawer.GetBatch()->GetPage(0));
+    EXPECT_EQ(page.GetPrimitiveType(), 3u);
+    EXPECT_EQ(page.GetLayoutUnion(), 0x144u);
+    EXPECT_EQ(page.GetStreamStride(0), 28u);
+    EXPECT_EQ(page.GetCapacity(), 4000u);
+    EXPECT_EQ(page.GetVertexCount(), 12000u);
+    EXPECT_FALSE(page.IsIndexed());
+    ASSERT_EQ(renderer.items.size(), 1u);
+    EXPECT_EQ(renderer.items[0].source,
+              reinterpret_cast<uintptr_t>(static_cast<VertexBuffer*>(page.GetVertexFormat())));
+}
+
 TEST_F(FontMgrTest, The2001stGlyphOpensPageTwoAfterSubmittingTheFirst2000) {
     drawer.AddText(std::string(1500, 'a').c_str(), 0xFFFFFFFF, 0, 0, true, kUtf8);
     drawer.AddText(std::string(501, 'a').c_str(), 0xFFFFFFFF, 0, 20, true, kUtf8);
     EXPECT_EQ(drawer.GetBatch()->GetPageCount(), 1u);
+    device.log->Clear();
     Frame();
     EXPECT_EQ(drawer.GetBatch()->GetPageCount(), 2u);
     ASSERT_EQ(renderer.items.size(), 2u);
     EXPECT_EQ(renderer.items[0].range, (DrawRange{0, 4000, 0, 12000, 0, 0}));
     EXPECT_EQ(renderer.items[1].range, (DrawRange{0, 2, 0, 6, 0, 0}));
+    // Each page sends only its glyphs, six vertices of 28 bytes a glyph.
+    std::vector<std::string> updates;
+    for (const auto& call : device.log->CallsOf("VertexBuffer::Update")) {
+        updates.push_back(call.args);
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"0, 336000", "0, 168"}));
     // Pages stay for later frames.
     Frame();
     EXPECT_EQ(drawer.GetBatch()->GetPageCount(), 2u);

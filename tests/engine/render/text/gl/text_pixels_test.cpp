@@ -20,11 +20,10 @@
 #include "engine/render/text/font_mgr.h"
 #include "engine/render/text/text_record.h"
 #include "engine/render/texture/texture_mgr.h"
-#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
-#include "tests/support/null_renderer.h"
+#include "tests/engine/render/text/primitives_renderer.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::render {
@@ -33,7 +32,7 @@ namespace {
 constexpr int32_t kUtf8 = 2;
 
 // Hands the drawer the sample's text technique and files its draw items in one scene context.
-class TextRenderer final : public testing::NullRenderer {
+class TextRenderer final : public text_test::PrimitivesRenderer {
 public:
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override {
         if (technique != nullptr) {
@@ -87,7 +86,6 @@ protected:
         TextDrawerServices services;
         services.renderer = &renderer;
         services.textures = textures.get();
-        services.buffers = &VertexBufferMgr::Instance();
         services.fonts = &toolkit::RenderSystemFonts::Instance();
         FontMgr::Instance().Init(services);
     }
