@@ -17,15 +17,17 @@ namespace zubo::render {
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PostProcessPipeline;
 class PrimitivesRenderManager;
 class Renderer;
+class RendererPipelineServices;
 class RenderTargetMgr;
 class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
-// The engine module "render.dll": makes the renderer on the device owner, publishes both, and
-// reads the render quality document and the shader macro tables.
+// The engine module "render.dll": makes the renderer on the device owner with its post-process
+// pipeline, publishes both, and reads the render quality document and the shader macro tables.
 class RenderModule final : public IModule {
 public:
     RenderModule();
@@ -39,7 +41,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data, texture and primitives managers to the renderer by their roles.
+    // Hands the vertex data, texture and primitives managers, the text drawer and the post-process
+    // pipeline to the renderer.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -51,6 +54,8 @@ private:
     std::unique_ptr<TextureRenderManager> textures;
     std::unique_ptr<PrimitivesRenderManager> primitives;
     std::unique_ptr<TextRenderManager> text;
+    std::unique_ptr<RendererPipelineServices> pipelineServices;
+    std::unique_ptr<PostProcessPipeline> pipeline;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
