@@ -1,0 +1,179 @@
+// Stage quads on llvmpipe: the pipeline's quad drawer hands the stage input to sampler 0 through the
+// draw item's texture set, and an effect of ours samples it there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/device/render_states.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/fx/pipeline_context.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/material/effect_param_table_builder.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/material/render_effect.h"
+#include "engine/math3d/color.h"
+#include "engine/pipeline/effect_quad_drawer.h"
+#include "engine/render/shader_macro.h"
+#include "tests/engine/gl/device/gles2_draw_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
+#include "tests/support/null_texture.h"
+
+namespace zubo::render {
+namespace {
+
+using namespace gl;
+
+// A stage input: a device texture under the engine's texture interface.
+class StageInput final : public zubo::testing::NullTexture {
+public:
+    explicit StageInput(RefPtr<device::DeviceTexture> texture) : texture(std::move(texture)) {}
+    device::DeviceTexture* GetDeviceTexture() override { return texture.Get(); }
+
+private:
+    RefPtr<device::DeviceTexture> texture;
+};
+
+class StagePixelsTest : public device::testing::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_PIPELINE_GL_FIXTURES);
+        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
+                                                          {device::kUsageColor0, "diffuse"},
+                                                          {device::kUsageTexCoord0, "texcoord"}};
+        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+        drawHost->glDepth = true;
+        drawHost->view.screenWidth = kWidth;
+        drawHost->view.screenHeight = kHeight;
+        InstallRenderMethods();
+    }
+    void TearDown() override {
+        techniques.clear();
+        drawHost.reset();
+        host.reset();
+        DrawTest::TearDown();
+    }
+
+    EffectTechnique* LoadTechnique(const char* file) {
+        ShaderMacro* macros = ShaderMacro::Create();
+        Effect* loaded = host->effects.CreateObj(file, macros, "");
+        if (loaded == nullptr) {
+            macros->Release();
+            return nullptr;
+        }
+        std::shared_ptr<fx::Effect> compiled = loaded->GetFxEffect();
+        loaded->Release();
+        ParamTable* table = EffectParamTableBuilder().Build(*compiled);
+        auto* effect = new Effect(host->effects, compiled->GetSourcePath(), 0, 0);
+        effect->SetLoaded(std::move(compiled), table);
+        effect->SetRefCount(1);
+        host->effects.next = effect;
+        auto made = std::make_unique<EffectTechnique>(*host);
+        const bool ok = made->Load(file, "TShader", macros, "") == 0;
+        macros->Release();
+        if (!ok) {
+            return nullptr;
+        }
+        // The material's release is not the last.
+        made->AddRef();
+        return techniques.emplace_back(std::move(made)).get();
+    }
+
+    struct Rectangle {
+        float left, top, right, bottom, r, g, b;
+    };
+    // A texture of the window's size with the rectangles drawn over the background; its pixels, rows
+    // from the bottom, in pixels.
+    RefPtr<device::DeviceTexture> Picture(uint32_t background, const std::vector<Rectangle>& rectangles,
+                                          std::vector<uint8_t>& pixels) {
+        RefPtr<device::DeviceTexture> texture = ColourTexture(kWidth, kHeight);
+        RefPtr<device::DeviceRenderTarget> target = Target({SurfaceOf(texture.Get())});
+        Device().SetRenderTarget(target.Get());
+        Device().ApplyRenderState(device::kRsCullMode, 0);
+        Device().Clear(device::kClearColor, math3d::Color32(background), 1.0f, 0);
+        for (const Rectangle& rectangle : rectangles) {
+            TintPipeline(rectangle.r, rectangle.g, rectangle.b);
+            DrawQuad(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+        }
+        pixels = ReadTarget();
+        Device().SetRenderTarget(nullptr);
+        return texture;
+    }
+
+    // The whole of the bound target, rows from the bottom.
+    std::vector<uint8_t> ReadTarget() {
+        std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+        GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GL.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    // A clip-space stage quad over the target; v runs up on a texture whose origin is at the bottom.
+    static std::vector<QuadVertex> FullQuad() {
+        return {{-1, 1, 0, 1, 0xFFFFFFFF, 0, 1},
+                {1, 1, 0, 1, 0xFFFFFFFF, 1, 1},
+                {1, -1, 0, 1, 0xFFFFFFFF, 1, 0},
+                {-1, -1, 0, 1, 0xFFFFFFFF, 0, 0}};
+    }
+
+    std::unique_ptr<material_test::StandInHost> host;
+    std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    std::vector<std::unique_ptr<EffectTechnique>> techniques;
+};
+
+TEST_F(StagePixelsTest, ACopyStageReproducesItsInputExactly) {
+    std::vector<uint8_t> input;
+    RefPtr<device::DeviceTexture> texture = Picture(0xFF102030,
+                                                    {{10, 12, 200, 90, 0.8f, 0.2f, 0.4f},
+                                                     {150, 40, 400, 300, 0.1f, 0.9f, 0.3f},
+                                                     {0, 250, 90, kHeight, 0.55f, 0.45f, 0.95f}},
+                                                    input);
+    // A texture made later holds the unit unless the draw binds the input.
+    std::vector<uint8_t> other;
+    RefPtr<device::DeviceTexture> decoy = Picture(0xFF808080, {{300, 300, 700, 700, 0.2f, 0.2f, 0.8f}}, other);
+
+    StageInput stageInput(texture);
+    EffectTechnique* copy = LoadTechnique("copy.zfx");
+    ASSERT_NE(copy, nullptr);
+    material_test::ParamMaterial material(copy);
+    const std::vector<QuadVertex> vertices = FullQuad();
+    QuadDraw draw;
+    draw.material = &material;
+    draw.textures[0] = &stageInput;
+    draw.layout = kClipSpaceQuadLayout;
+    draw.vertices = &vertices;
+    draw.generation = 1;
+    Clear();
+    EffectQuadDrawer(Device()).Draw(draw);
+    const std::vector<uint8_t> output = ReadTarget();
+    int differing = 0;
+    for (size_t pixel = 0; pixel < output.size() / 4; ++pixel) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            if (output[pixel * 4 + channel] != input[pixel * 4 + channel]) {
+                if (++differing <= 5) {
+                    ADD_FAILURE() << "pixel " << pixel % kWidth << ", " << pixel / kWidth << " channel " << channel
+                                  << ": " << int(output[pixel * 4 + channel]) << " not "
+                                  << int(input[pixel * 4 + channel]);
+                }
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    std::set<uint32_t> colours;
+    for (size_t pixel = 0; pixel < input.size() / 4; ++pixel) {
+        colours.insert(uint32_t{input[pixel * 4]} << 16 | uint32_t{input[pixel * 4 + 1]} << 8 | input[pixel * 4 + 2]);
+    }
+    EXPECT_EQ(colours.size(), 4u) << "the background and three rectangles";
+}
+
+}  // namespace
+}  // namespace zubo::render
