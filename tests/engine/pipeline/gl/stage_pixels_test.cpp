@@ -2,6 +2,9 @@
 // draw item's texture set, and an effect of ours samples it there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "engine/material/render_effect.h"
 #include "engine/math3d/color.h"
 #include "engine/pipeline/effect_quad_drawer.h"
+#include "engine/pipeline/stage_parameters.h"
 #include "engine/render/shader_macro.h"
+#include "engine/utils/hashing.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
@@ -57,6 +62,7 @@ protected:
     }
     void TearDown() override {
         techniques.clear();
+        effects.clear();
         drawHost.reset();
         host.reset();
         DrawTest::TearDown();
@@ -71,6 +77,7 @@ protected:
         }
         std::shared_ptr<fx::Effect> compiled = loaded->GetFxEffect();
         loaded->Release();
+        effects.push_back(compiled);
         ParamTable* table = EffectParamTableBuilder().Build(*compiled);
         auto* effect = new Effect(host->effects, compiled->GetSourcePath(), 0, 0);
         effect->SetLoaded(std::move(compiled), table);
@@ -116,6 +123,22 @@ protected:
         return rgba;
     }
 
+    // The bound target of one stage quad drawn with the technique and the input in sampler 0.
+    std::vector<uint8_t> DrawStage(EffectTechnique& technique, device::DeviceTexture* input) {
+        StageInput stageInput(RefPtr<device::DeviceTexture>{input});
+        material_test::ParamMaterial material(&technique);
+        const std::vector<QuadVertex> vertices = FullQuad();
+        QuadDraw draw;
+        draw.material = &material;
+        draw.textures[0] = &stageInput;
+        draw.layout = kClipSpaceQuadLayout;
+        draw.vertices = &vertices;
+        draw.generation = 1;
+        Clear();
+        EffectQuadDrawer(Device()).Draw(draw);
+        return ReadTarget();
+    }
+
     // A clip-space stage quad over the target; v runs up on a texture whose origin is at the bottom.
     static std::vector<QuadVertex> FullQuad() {
         return {{-1, 1, 0, 1, 0xFFFFFFFF, 0, 1},
@@ -127,6 +150,8 @@ protected:
     std::unique_ptr<material_test::StandInHost> host;
     std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::vector<std::unique_ptr<EffectTechnique>> techniques;
+    // The compiled effects, for values no material sets.
+    std::vector<std::shared_ptr<fx::Effect>> effects;
 };
 
 TEST_F(StagePixelsTest, ACopyStageReproducesItsInputExactly) {
@@ -140,20 +165,9 @@ TEST_F(StagePixelsTest, ACopyStageReproducesItsInputExactly) {
     std::vector<uint8_t> other;
     RefPtr<device::DeviceTexture> decoy = Picture(0xFF808080, {{300, 300, 700, 700, 0.2f, 0.2f, 0.8f}}, other);
 
-    StageInput stageInput(texture);
     EffectTechnique* copy = LoadTechnique("copy.zfx");
     ASSERT_NE(copy, nullptr);
-    material_test::ParamMaterial material(copy);
-    const std::vector<QuadVertex> vertices = FullQuad();
-    QuadDraw draw;
-    draw.material = &material;
-    draw.textures[0] = &stageInput;
-    draw.layout = kClipSpaceQuadLayout;
-    draw.vertices = &vertices;
-    draw.generation = 1;
-    Clear();
-    EffectQuadDrawer(Device()).Draw(draw);
-    const std::vector<uint8_t> output = ReadTarget();
+    const std::vector<uint8_t> output = DrawStage(*copy, texture.Get());
     int differing = 0;
     for (size_t pixel = 0; pixel < output.size() / 4; ++pixel) {
         for (size_t channel = 0; channel < 3; ++channel) {
@@ -173,6 +187,44 @@ TEST_F(StagePixelsTest, ACopyStageReproducesItsInputExactly) {
         colours.insert(uint32_t{input[pixel * 4]} << 16 | uint32_t{input[pixel * 4 + 1]} << 8 | input[pixel * 4 + 2]);
     }
     EXPECT_EQ(colours.size(), 4u) << "the background and three rectangles";
+}
+
+TEST_F(StagePixelsTest, TheBlurStagesKernelTurnsAnImpulseIntoTheNormalDensity) {
+    constexpr int kX = 500;
+    constexpr int kY = 300;
+    std::vector<uint8_t> input;
+    RefPtr<device::DeviceTexture> impulse = Picture(0xFF000000, {{kX, kY, kX + 1, kY + 1, 1, 1, 1}}, input);
+    EffectTechnique* blur = LoadTechnique("gaussian_blur.zfx");
+    ASSERT_NE(blur, nullptr);
+    // The stage's own kernel: 13 (offset / width, 0, weight, 0).
+    const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+    fx::Effect& effect = *effects.back();
+    uint32_t size = 0;
+    void* values = effect.GetParamValue(effect.FindParam(common::HashString("PixelKernelWeight")), &size);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(size, kernel.size() * sizeof(float));
+    std::memcpy(values, kernel.data(), size);
+    const std::vector<uint8_t> output = DrawStage(*blur, impulse.Get());
+
+    // scipy.stats.norm at the offsets -6 to 6, standard deviation 2.
+    const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/normal_weights.py 2 -6 6";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<double> weights(13);
+    for (double& weight : weights) {
+        ASSERT_EQ(fscanf(pipe, "%lf", &weight), 1);
+    }
+    pclose(pipe);
+    const int row = kHeight - 1 - kY;
+    for (int x = kX - 8; x <= kX + 8; ++x) {
+        const int offset = x - kX;
+        const double expected = std::abs(offset) <= 6 ? 255.0 * weights[offset + 6] : 0.0;
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(output[(row * kWidth + x) * 4 + channel], expected, 1.0) << "offset " << offset;
+        }
+        // The rows beside the impulse's row stay black.
+        EXPECT_EQ(output[((row + 1) * kWidth + x) * 4], 0) << "offset " << offset;
+    }
 }
 
 }  // namespace
