@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::render {
 namespace {
@@ -139,6 +142,15 @@ protected:
         return ReadTarget();
     }
 
+    // Writes the values into the effect's parameter of that name.
+    static void SetParam(fx::Effect& effect, const char* name, const std::vector<float>& values) {
+        uint32_t size = 0;
+        void* value = effect.GetParamValue(effect.FindParam(common::HashString(name)), &size);
+        ASSERT_NE(value, nullptr);
+        ASSERT_EQ(size, values.size() * sizeof(float));
+        std::memcpy(value, values.data(), size);
+    }
+
     // A clip-space stage quad over the target; v runs up on a texture whose origin is at the bottom.
     static std::vector<QuadVertex> FullQuad() {
         return {{-1, 1, 0, 1, 0xFFFFFFFF, 0, 1},
@@ -198,12 +210,7 @@ TEST_F(StagePixelsTest, TheBlurStagesKernelTurnsAnImpulseIntoTheNormalDensity) {
     ASSERT_NE(blur, nullptr);
     // The stage's own kernel: 13 (offset / width, 0, weight, 0).
     const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
-    fx::Effect& effect = *effects.back();
-    uint32_t size = 0;
-    void* values = effect.GetParamValue(effect.FindParam(common::HashString("PixelKernelWeight")), &size);
-    ASSERT_NE(values, nullptr);
-    ASSERT_EQ(size, kernel.size() * sizeof(float));
-    std::memcpy(values, kernel.data(), size);
+    SetParam(*effects.back(), "PixelKernelWeight", kernel);
     const std::vector<uint8_t> output = DrawStage(*blur, impulse.Get());
 
     // scipy.stats.norm at the offsets -6 to 6, standard deviation 2.
@@ -225,6 +232,61 @@ TEST_F(StagePixelsTest, TheBlurStagesKernelTurnsAnImpulseIntoTheNormalDensity) {
         // The rows beside the impulse's row stay black.
         EXPECT_EQ(output[((row + 1) * kWidth + x) * 4], 0) << "offset " << offset;
     }
+}
+
+TEST_F(StagePixelsTest, ThreeStagesComposeAsNumpyComposesThem) {
+    std::vector<uint8_t> input;
+    RefPtr<device::DeviceTexture> scene = Picture(0xFF000000,
+                                                  {{40, 30, 300, 200, 0.8f, 0.2f, 0.4f},
+                                                   {250, 100, 260, 500, 1.0f, 1.0f, 1.0f},
+                                                   {600, 400, 603, 700, 0.1f, 0.9f, 0.6f}},
+                                                  input);
+    EffectTechnique* blur = LoadTechnique("gaussian_blur.zfx");
+    ASSERT_NE(blur, nullptr);
+    const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+    SetParam(*effects.back(), "PixelKernelWeight", kernel);
+    EffectTechnique* copy = LoadTechnique("copy.zfx");
+    ASSERT_NE(copy, nullptr);
+    // Two blur passes through the ping-pong textures, then the copy into the back buffer.
+    RefPtr<device::DeviceTexture> ping = ColourTexture(kWidth, kHeight);
+    RefPtr<device::DeviceTexture> pong = ColourTexture(kWidth, kHeight);
+    RefPtr<device::DeviceRenderTarget> pingTarget = Target({SurfaceOf(ping.Get())});
+    RefPtr<device::DeviceRenderTarget> pongTarget = Target({SurfaceOf(pong.Get())});
+    Device().SetRenderTarget(pongTarget.Get());
+    DrawStage(*blur, scene.Get());
+    Device().SetRenderTarget(pingTarget.Get());
+    DrawStage(*blur, pong.Get());
+    Device().SetRenderTarget(nullptr);
+    const std::vector<uint8_t> output = DrawStage(*copy, ping.Get());
+
+    const std::string source = zubo::testing::TempPath("stage_input.rgba");
+    const std::string expected = zubo::testing::TempPath("stage_expected.f32");
+    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), input.size());
+    const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/compose_stages.py " +
+                                source + " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + expected;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<float> reference(size_t{kWidth} * kHeight * 3);
+    std::ifstream(expected, std::ios::binary)
+        .read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
+    int differing = 0;
+    int lit = 0;
+    for (size_t pixel = 0; pixel < size_t{kWidth} * kHeight; ++pixel) {
+        lit += reference[pixel * 3] > 0.0f ? 1 : 0;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            const float want = reference[pixel * 3 + channel];
+            if (std::abs(output[pixel * 4 + channel] - want) > 1.0f) {
+                if (++differing <= 5) {
+                    ADD_FAILURE() << "pixel " << pixel % kWidth << ", " << pixel / kWidth << " channel " << channel
+                                  << ": " << int(output[pixel * 4 + channel]) << " not " << want;
+                }
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 40000);
+    std::remove(source.c_str());
+    std::remove(expected.c_str());
 }
 
 }  // namespace
