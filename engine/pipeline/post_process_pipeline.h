@@ -31,7 +31,7 @@ public:
     PostProcessPipeline& operator=(const PostProcessPipeline&) = delete;
 
     // Loads the description (cached by file name) and builds the stages.
-    bool Init();
+    bool Init() override;
     void CreateTargets();
     void Setup();
     void EnableStage(const std::string& id, bool on) override;

@@ -20,6 +20,8 @@ public:
     // Switches stages for the scene and makes the redirect target current and cleared; the target the
     // main scene is drawn into instead of the back buffer, or null when nothing is redirected.
     virtual RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) = 0;
+    // Reads the description and builds the stages, once the device is there; false without a description.
+    virtual bool Init() = 0;
 
     virtual void EnableStage(const std::string& id, bool on) = 0;
     virtual bool IsStageSupported(const std::string& id) = 0;

@@ -96,6 +96,8 @@ public:
     // ---- Post-process pipeline (renderer_post_process.cpp) ----
     // The pipeline the main scene is redirected into and the scripts' switches reach; null for none.
     void SetPostProcessPipeline(IPostProcessPipeline* pipeline);
+    // Starts the post-process pipeline on the device the renderer's Init made.
+    void StartAfterInit() override;
     IPostProcessPipeline* GetPostProcessPipeline() const { return postProcess; }
     void SetPostProcessActive(const char* name, bool active) override;
     void SetPostProcessTestClear(bool enable) override;

@@ -11,6 +11,12 @@ void Renderer::SetPostProcessPipeline(IPostProcessPipeline* pipeline) {
     managers.Set(RenderManagerRole::PostProcessPipeline, pipeline);
 }
 
+void Renderer::StartAfterInit() {
+    if (postProcess != nullptr) {
+        postProcess->Init();
+    }
+}
+
 void Renderer::SetPostProcessActive(const char* name, bool active) {
     if (postProcess != nullptr && name != nullptr) {
         postProcess->EnableStage(name, active);

@@ -5,6 +5,8 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
+#include "engine/pipeline/post_process_pipeline.h"
+#include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
@@ -104,6 +106,9 @@ void RenderModule::RegisterManagers() {
     renderer->SetTextServices(text.get());
     renderer->SetTextures(rendererTextures.get());
     renderer->SetScreenshots(screenshots.get());
+    pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
+    pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
+    renderer->SetPostProcessPipeline(pipeline.get());
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
@@ -114,6 +119,13 @@ void RenderModule::Prerelease() {
         if (text != nullptr) {
             text->Shutdown();
         }
+        // So do the pipeline's targets, stage materials and quad buffers.
+        renderer->SetPostProcessPipeline(nullptr);
+        if (pipeline != nullptr) {
+            pipeline->Shutdown();
+        }
+        pipeline.reset();
+        pipelineServices.reset();
         renderer->Shutdown();
     }
 }

@@ -17,18 +17,20 @@ namespace zubo::render {
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PostProcessPipeline;
 class PrimitivesRenderManager;
+class RenderTargetMgr;
 class Renderer;
+class RendererPipelineServices;
 class RendererTextures;
 class ScreenCapture;
-class RenderTargetMgr;
-class TextRenderManager;
 class SkyBoxRenderStep;
+class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
 
-// The engine module "render.dll": makes the renderer on the device owner, publishes both, and
-// reads the render quality document and the shader macro tables.
+// The engine module "render.dll": makes the renderer on the device owner with its post-process
+// pipeline, publishes both, and reads the render quality document and the shader macro tables.
 class RenderModule final : public IModule {
 public:
     RenderModule();
@@ -43,7 +45,7 @@ public:
 
 private:
     // Hands the vertex data, texture, primitives and text managers to the renderer by their roles, and
-    // its texture and screenshot services.
+    // its texture and screenshot services and the post-process pipeline.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -60,6 +62,8 @@ private:
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.
     std::unique_ptr<SkyBoxRenderStep> sky;
+    std::unique_ptr<RendererPipelineServices> pipelineServices;
+    std::unique_ptr<PostProcessPipeline> pipeline;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -80,11 +80,15 @@ public:
         registry.reset();
     }
 
-    // The description in a fresh resource folder, read by a new pipeline.
-    PostProcessPipeline& Load(const std::string& description) {
+    // The description in a fresh resource folder and a new pipeline that has not read it yet.
+    PostProcessPipeline& Make(const std::string& description) {
         res.Write("common/pipeline/pipeline.xml", description, 0);
         pipeline = std::make_unique<PostProcessPipeline>(*this);
-        EXPECT_TRUE(pipeline->Init());
+        return *pipeline;
+    }
+    // The same, read.
+    PostProcessPipeline& Load(const std::string& description) {
+        EXPECT_TRUE(Make(description).Init());
         return *pipeline;
     }
     // Runs one frame's post-processing steps.

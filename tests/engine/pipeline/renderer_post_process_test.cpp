@@ -45,6 +45,19 @@ TEST(RendererPostProcessTest, ScriptSwitchesReachThePipeline) {
     renderer.SetPostProcessPipeline(nullptr);
 }
 
+TEST(RendererPostProcessTest, TheGamesStartAfterInitReadsTheDescriptionOnTheDevice) {
+    PipelineRig rig(true);
+    Renderer& renderer = *rig.renderer;
+    renderer.StartAfterInit();
+    PostProcessPipeline& pipeline = rig.Make(Description(CopyStage("a")));
+    renderer.SetPostProcessPipeline(&pipeline);
+    EXPECT_EQ(pipeline.FindStage("a"), nullptr);
+    renderer.StartAfterInit();
+    EXPECT_NE(pipeline.FindStage("a"), nullptr);
+    EXPECT_TRUE(renderer.IsPostProcessSupported("a"));
+    renderer.SetPostProcessPipeline(nullptr);
+}
+
 TEST(RendererPostProcessTest, AFrameDrawsTheSceneIntoTheRedirectAndTheChainIntoTheBackBuffer) {
     PipelineRig rig(true);
     Renderer& renderer = *rig.renderer;

@@ -24,6 +24,7 @@
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/pipeline/post_process_pipeline.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/texture/texture_render_manager.h"
@@ -87,7 +88,11 @@ TEST(RenderModule, HandsTheVertexDataAndTextureManagersToTheRenderer) {
     EXPECT_TRUE(Holds<InstanceInfoRenderManager>(renderer, RenderManagerRole::InstanceInfoManager));
     EXPECT_TRUE(Holds<GpuSkinCacheRenderManager>(renderer, RenderManagerRole::GpuSkinCache));
     EXPECT_TRUE(Holds<TextureRenderManager>(renderer, RenderManagerRole::TextureManager));
+    EXPECT_TRUE(Holds<PostProcessPipeline>(renderer, RenderManagerRole::PostProcessPipeline));
+    EXPECT_EQ(renderer.GetPostProcessPipeline(), renderer.GetManagers().Get(RenderManagerRole::PostProcessPipeline));
     module->Prerelease();
+    // The pipeline went before the device.
+    EXPECT_EQ(renderer.GetPostProcessPipeline(), nullptr);
     module->Release();
     ClearEngineInterfaces();
 }
