@@ -56,13 +56,22 @@ bool ReadStateBool(ISerializer& serializer, const char* attribute, bool& out) {
     return true;
 }
 
-// A 0 to 255 value of an unsigned attribute; false when absent.
-bool ReadStateByte(ISerializer& serializer, const char* attribute, uint8_t& out) {
+// Transparency modes run from 0 (unset) to 8.
+constexpr uint32_t kHighestMode = 8;
+
+// An unsigned attribute up to highest; false when absent or out of range (a byte cut from a
+// larger number would be some other value).
+bool ReadStateByte(ISerializer& serializer, const char* attribute, uint32_t highest, const std::string& material,
+                   uint8_t& out) {
     if (!serializer.HasAttribute(attribute)) {
         return false;
     }
     uint32_t word = out;
     serializer.GetBasicValue(kValueUInt, attribute, &word);
+    if (word > highest) {
+        common::LogWarning("Material %s: %s %u is out of range, ignored", material.c_str(), attribute, word);
+        return false;
+    }
     out = static_cast<uint8_t>(word);
     return true;
 }
@@ -176,11 +185,11 @@ void Material::ReadRenderStates(ISerializer& serializer, uint8_t& mode, bool& al
     serializer.EnterOrAddChild("RenderStates");
     ReadStateBool(serializer, "AlphaTestEnable", alphaTest);
     uint8_t value = 0;
-    if (ReadStateByte(serializer, "AlphaRef", value)) {
+    if (ReadStateByte(serializer, "AlphaRef", 255, resName, value)) {
         instance.SetAlphaRef(value);
     }
     value = 255;
-    if (ReadStateByte(serializer, "AlphaVal", value)) {
+    if (ReadStateByte(serializer, "AlphaVal", 255, resName, value)) {
         instance.SetAlphaVal(value);
     }
     bool cull = true;
@@ -188,9 +197,7 @@ void Material::ReadRenderStates(ISerializer& serializer, uint8_t& mode, bool& al
     instance.SetCullBack(cull);
     if (serializer.HasChild("TransparentMode")) {
         serializer.EnterOrAddChild("TransparentMode");
-        uint32_t word = mode;
-        serializer.GetBasicValue(kValueUInt, "TransparentMode", &word);
-        mode = static_cast<uint8_t>(word);
+        ReadStateByte(serializer, "TransparentMode", kHighestMode, resName, mode);
         serializer.LeaveChild();
     }
     serializer.LeaveChild();

@@ -19,6 +19,7 @@
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/texture/virtual_texture.h"
+#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -276,6 +277,11 @@ bool MaterialInstance::PrepareWriteByKey(uint32_t key, uint32_t type, uint32_t c
     }
     ParamTable* root = RootTable();
     const ParamItem* declared = root != nullptr ? root->GetItemByHash(key) : nullptr;
+    // A new parameter is filed under its name's hash: one that the key does not find would stay
+    // behind unwritten.
+    if (declared == nullptr && (name == nullptr || common::HashString(name) != key)) {
+        return false;
+    }
     const uint16_t index = declared != nullptr ? table->AddParam(declared->GetName(), declared->GetSemantic(),
                                                                  declared->GetType(), declared->GetCount())
                                                : table->AddParam(name, 0, type, count);

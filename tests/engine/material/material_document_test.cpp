@@ -159,6 +159,23 @@ TEST_F(MaterialDocumentTest, VersionDecidesWhatIsRead) {
     }
 }
 
+// A byte cut from a larger number would read 259 as mode 3 and 300 as reference 44.
+TEST_F(MaterialDocumentTest, OutOfRangeStatesAreIgnoredWithAWarning) {
+    testing::EngineWideLog log;
+    const std::string states =
+        "<RenderStates AlphaRef=\"300\" AlphaVal=\"256\" AlphaTestEnable=\"False\"><TransparentMode "
+        "TransparentMode=\"259\"/></RenderStates>";
+    Material material(renderer);
+    material.SetResName("wide.mtl");
+    ASSERT_TRUE(ReadText(material, Document(" Version=\"0,0,1,3\"", states)));
+    EXPECT_EQ(material.GetTransparentMode(), Material::kModeOpaque);
+    uint8_t value = 0;
+    EXPECT_FALSE(material.GetAlphaRef(value));
+    EXPECT_TRUE(log.Contains("Material wide.mtl: TransparentMode 259 is out of range, ignored"));
+    EXPECT_TRUE(log.Contains("Material wide.mtl: AlphaRef 300 is out of range, ignored"));
+    EXPECT_TRUE(log.Contains("Material wide.mtl: AlphaVal 256 is out of range, ignored"));
+}
+
 TEST_F(MaterialDocumentTest, ModelTechniquesLoadWithoutShader) {
     for (const char* name : {"<ModelAlphaTech>", "<ModelNormalTech>"}) {
         Material material(renderer);

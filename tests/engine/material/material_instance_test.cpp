@@ -145,6 +145,11 @@ TEST_F(MaterialInstanceTest, CopyOnWriteFallsBackToTheMaterial) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetType(), kParamInt);
     EXPECT_EQ(material.GetParamTable()->FindIndex(H("Shine")), IParamTable::kNoIndex);
+    // A name that is not the key's would be filed where the key never finds it.
+    const uint32_t count = instance.GetParamTable()->GetCount();
+    EXPECT_FALSE(instance.SetInt(H("Glow"), 3, "Shade"));
+    EXPECT_FALSE(instance.SetInt(H("Glow"), 3, nullptr));
+    EXPECT_EQ(instance.GetParamTable()->GetCount(), count);
     // Descriptions are the root's.
     EXPECT_EQ(instance.GetParamType(H("Shine")), 0u);
     EXPECT_EQ(instance.GetParamType(H("Gloss")), static_cast<uint32_t>(kParamFloat));
