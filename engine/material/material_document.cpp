@@ -1,7 +1,9 @@
 #include <cstring>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 
+#include "engine/material/i_material_host.h"
 #include "engine/material/material.h"
 #include "engine/material/param_table.h"
 #include "engine/material/res_file_bytes.h"
@@ -9,6 +11,7 @@
 #include "engine/material/xml_serializer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/shader_macro.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -37,6 +40,12 @@ std::string StoredTechniqueName(const char* name) {
         return "<ModelNormalTech>::TNoShader";
     }
     return name;
+}
+
+bool MacroIsTrue(ITechnique* technique, const char* key) {
+    ShaderMacro* macros = technique->GetMacros();
+    const char* value = macros != nullptr ? macros->GetMacro(key) : nullptr;
+    return value != nullptr && std::strcmp(value, "TRUE") == 0;
 }
 
 // An attribute that is present and reads as a boolean.
@@ -82,18 +91,21 @@ int32_t Material::Load() {
 }
 
 bool Material::Read(ISerializer& serializer) {
+    MaterialTexTransController& texTrans = instance.GetTexTransController();
     const bool wasAnimated = texTrans.IsEnabled();
-    Reset();
+    instance.Reset(true);
     serializer.EnterOrAddChild("Material");
     const bool done = ReadMaterialElement(serializer);
     serializer.LeaveChild();
     if (!done) {
         return false;
     }
-    if (texTrans.IsEnabled() != wasAnimated && animatedListHook != nullptr) {
-        animatedListHook->MarkAnimatedListStale();
+    if (texTrans.IsEnabled() != wasAnimated && host != nullptr) {
+        host->MarkAnimatedListStale();
     }
     texTrans.MarkChanged();
+    instance.UpdateSeparateAlphaTex();
+    instance.UpdateFeatureFlags();
     return true;
 }
 
@@ -107,14 +119,22 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
         return false;
     }
     const std::string techniqueName = StoredTechniqueName(ReadMaterialText(serializer, "TechName").chars);
-    if (!CreateTechnique(techniqueName)) {
+    std::lock_guard<std::recursive_mutex> guard(instance.lock);
+    instance.technique = instance.RequestTechnique(techniqueName.c_str(), instance.macros, false);
+    if (instance.technique == nullptr) {
+        instance.SetFeature(MaterialInstance::kInstanceSupported, false);
         serializer.LeaveChild();
         return false;
     }
-    ShaderMacro* own = technique->GetMacros();
-    macros.reset(own != nullptr ? own->Clone() : ShaderMacro::Create());
+    instance.SetFeature(MaterialInstance::kInstanceSupported, MacroIsTrue(instance.technique, "INSTANCE_SUPPORTED"));
+    ShaderMacro* own = instance.technique->GetMacros();
+    ShaderMacro* clone = own != nullptr ? own->Clone() : ShaderMacro::Create();
+    if (instance.macros != nullptr) {
+        instance.macros->Release();
+    }
+    instance.macros = clone;
     serializer.LeaveChild();
-    if (macros == nullptr) {
+    if (instance.macros == nullptr) {
         return false;
     }
 
@@ -124,13 +144,13 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
         ReadRenderStates(serializer, mode, alphaTest);
     }
     if (mode == kModeAlphaTest) {
-        macros->SetMacro("ALPHA_TEST_ENABLE", "TRUE");
+        instance.macros->SetMacro("ALPHA_TEST_ENABLE", "TRUE");
     }
     if (serializer.HasChild("ShaderMacro") && !ReadMacros(serializer, techniqueName)) {
         return false;
     }
-    ParamTable* defaults = technique->GetParamTable();
-    table = defaults != nullptr ? defaults->Clone() : nullptr;
+    ParamTable* defaults = instance.technique->GetParamTable();
+    instance.table = defaults != nullptr ? defaults->Clone() : nullptr;
     if (version >= kVersionWithName) {
         MaterialText text;
         serializer.GetString("Name", text.chars, sizeof(name));
@@ -138,19 +158,20 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
     } else {
         SetName("");
     }
-    if (table != nullptr) {
-        table->Read(serializer);
+    if (instance.table != nullptr) {
+        instance.table->Read(serializer);
     }
     serializer.EnterOrAddChild("LightingMaterial");
     serializer.LeaveChild();
     if (mode == kModeNone) {
         mode = alphaTest ? kModeAlphaTest : kModeOpaque;
     }
-    SetTransparentMode(mode);
+    instance.SetTransparentMode(mode);
     if (mode == kModeOpaque || mode == kModeAlphaTest) {
-        SetAlphaVal(255);
+        instance.SetAlphaVal(255);
     }
-    texTrans.Read(serializer);
+    instance.ApplyAlphaRef();
+    instance.GetTexTransController().Read(serializer);
     return true;
 }
 
@@ -159,15 +180,15 @@ void Material::ReadRenderStates(ISerializer& serializer, uint8_t& mode, bool& al
     ReadStateBool(serializer, "AlphaTestEnable", alphaTest);
     uint8_t value = 0;
     if (ReadStateByte(serializer, "AlphaRef", value)) {
-        SetAlphaRef(value);
+        instance.SetAlphaRef(value);
     }
     value = 255;
     if (ReadStateByte(serializer, "AlphaVal", value)) {
-        SetAlphaVal(value);
+        instance.SetAlphaVal(value);
     }
     bool cull = true;
     ReadStateBool(serializer, "CullBack", cull);
-    SetCullBack(cull);
+    instance.SetCullBack(cull);
     if (serializer.HasChild("TransparentMode")) {
         serializer.EnterOrAddChild("TransparentMode");
         uint32_t word = mode;
@@ -188,21 +209,22 @@ bool Material::ReadMacros(ISerializer& serializer, const std::string& techniqueN
             const MaterialText key = ReadMaterialText(serializer, "Key");
             const MaterialText value = ReadMaterialText(serializer, "Val");
             if (declares) {
-                macros->DeclareMacro(key.chars, value.chars);
+                instance.macros->DeclareMacro(key.chars, value.chars);
             } else {
-                macros->SetMacro(key.chars, value.chars);
+                instance.macros->SetMacro(key.chars, value.chars);
             }
         }
         serializer.LeaveChild();
     }
     if (forcedMacros != nullptr) {
         for (const auto& [key, value] : *forcedMacros) {
-            macros->SetMacro(key.c_str(), value.c_str());
+            instance.macros->SetMacro(key.c_str(), value.c_str());
         }
     }
     serializer.LeaveChild();
-    ReleaseTechnique();
-    return CreateTechnique(techniqueName);
+    instance.technique->Release();
+    instance.technique = instance.RequestTechnique(techniqueName.c_str(), instance.macros, false);
+    return instance.technique != nullptr;
 }
 
 bool Material::Write(ISerializer& serializer) {
@@ -214,14 +236,16 @@ bool Material::Write(ISerializer& serializer) {
     serializer.SetValue(kValueFloat, "Speed", &speed);
     serializer.LeaveChild();
     WriteMacros(serializer);
+    std::lock_guard<std::recursive_mutex> guard(instance.lock);
+    ITechnique* technique = instance.technique;
     serializer.EnterOrAddChild("Technique");
     if (technique != nullptr && technique->GetKind() == 1) {
         serializer.SetValue(kValueText, "Type", "Effect");
         serializer.SetValue(kValueText, "TechName", technique->GetName());
     }
     serializer.LeaveChild();
-    if (table != nullptr) {
-        table->Write(serializer, technique != nullptr ? technique->GetParamTable() : nullptr);
+    if (instance.table != nullptr) {
+        instance.table->Write(serializer, technique != nullptr ? technique->GetParamTable() : nullptr);
     }
     serializer.EnterOrAddChild("LightingMaterial");
     serializer.LeaveChild();
@@ -230,9 +254,11 @@ bool Material::Write(ISerializer& serializer) {
     return true;
 }
 
-void Material::WriteMacros(ISerializer& serializer) const {
+void Material::WriteMacros(ISerializer& serializer) {
     serializer.EnterOrAddChild("ShaderMacro");
     std::vector<SupportedMacroEntry> entries;
+    ShaderMacro* macros = instance.macros;
+    ITechnique* technique = instance.technique;
     if (macros != nullptr && technique != nullptr && ParseSupportedMacros(technique->GetSupportedMacros(), entries)) {
         ShaderMacro::Pairs pairs;
         macros->GetMacroPairs(pairs);
@@ -254,13 +280,15 @@ void Material::WriteMacros(ISerializer& serializer) const {
     serializer.LeaveChild();
 }
 
-void Material::WriteRenderStates(ISerializer& serializer) const {
+void Material::WriteRenderStates(ISerializer& serializer) {
     serializer.EnterOrAddChild("RenderStates");
-    serializer.SetBasicValue(kValueUInt, "AlphaRef", alphaRef);
-    serializer.SetBasicValue(kValueUInt, "AlphaVal", alphaVal);
+    bool cullBack = true;
+    instance.GetCullBack(&cullBack);
+    serializer.SetBasicValue(kValueUInt, "AlphaRef", instance.GetAlphaRef());
+    serializer.SetBasicValue(kValueUInt, "AlphaVal", instance.GetAlpha());
     serializer.SetBasicValue(kValueBool, "CullBack", cullBack ? 1 : 0);
     serializer.EnterOrAddChild("TransparentMode");
-    serializer.SetBasicValue(kValueUInt, "TransparentMode", transparentMode);
+    serializer.SetBasicValue(kValueUInt, "TransparentMode", instance.GetTransparentMode());
     serializer.LeaveChild();
     serializer.LeaveChild();
 }
