@@ -97,14 +97,17 @@ MaterialGroupData* MaterialGroupDataMgr::CreateEmpty() {
 void MaterialGroupDataMgr::Destroy(MaterialGroupData* data) {
     {
         common::ScopedLock guard(&lock);
-        if (data == nullptr || data->GetReferenceCount() != 0) {
-            return;
-        }
-        if (objects.erase(data) == 0 && unfiled.erase(data) == 0) {
-            // Released before, or never the manager's.
+        if (objects.count(data) == 0 && unfiled.count(data) == 0) {
+            // Released before, or never the manager's: its memory is not read.
             common::LogError("Fatal Error! invalid memory!");
             return;
         }
+        // Somebody took a reference since the last release.
+        if (data->GetReferenceCount() != 0) {
+            return;
+        }
+        objects.erase(data);
+        unfiled.erase(data);
     }
     Discard(data);
 }

@@ -27,8 +27,7 @@ size_t MaterialRebuildAsyncData::GetPoolBytes() { return TaskPool::Instance().Ge
 
 MaterialRebuildAsyncData::MaterialRebuildAsyncData(MaterialInstance* instance, std::string techniqueName,
                                                    const ShaderMacro* macros, int32_t kind)
-    : AsyncData(common::SharedString(techniqueName.c_str())),
-      kind(kind),
+    : kind(kind),
       instance(instance),
       techniqueName(std::move(techniqueName)),
       macros(macros != nullptr ? macros->Clone() : nullptr) {}

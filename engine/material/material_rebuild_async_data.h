@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/game/async_data.h"
+#include "engine/material/i_material_rebuild_task.h"
 #include "engine/render/shader_macro.h"
 
 namespace zubo::render {
@@ -16,7 +16,7 @@ class MaterialInstance;
 // technique of the recorded name and macro copy, touching nothing but the task; the main thread's
 // event then takes the technique. Pooled: the material manager hands tasks out, and the last of
 // the two holders (the event and the loader's queue entry) to release one returns it to the pool.
-class MaterialRebuildAsyncData final : public common::AsyncData {
+class MaterialRebuildAsyncData final : public IMaterialRebuildTask {
 public:
     static constexpr uint32_t kSlotsPerBlock = 100;
     // The loader's priority of rebuilds.
@@ -43,8 +43,7 @@ public:
     ShaderMacro* GetMacros() const { return macros.get(); }
     int32_t GetKind() const { return kind; }
     bool IsDone() const { return done.load(std::memory_order_acquire); }
-    // The technique the load made, with its reference, once; null when none was made.
-    ITechnique* TakeTechnique();
+    ITechnique* TakeTechnique() override;
 
     MaterialRebuildAsyncData(MaterialInstance* instance, std::string techniqueName, const ShaderMacro* macros,
                              int32_t kind);

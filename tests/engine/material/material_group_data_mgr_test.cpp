@@ -10,6 +10,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/material/recording_materials.h"
 #include "tests/engine/material/res_folder.h"
+#include "tests/engine/material/statistics_listing.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -127,7 +128,10 @@ TEST_F(MaterialGroupDataMgrTest, StatisticsListEveryObject) {
     utils::XmlDocHandle document;
     ASSERT_TRUE(document.NewDocument("Renderer"));
     manager.DumpStatistics(*document.Get());
-    EXPECT_EQ(std::string(document->ToText()), "");
+    EXPECT_EQ(material_test::ListStatistics(*document.Get()),
+              "Renderer\n"
+              "Renderer/MaterialGroupDataMgr\n"
+              "Renderer/MaterialGroupDataMgr/MaterialGroupData name=s.mtg ref_count=1 mtl_count=3\n");
     data->Release();
 }
 
