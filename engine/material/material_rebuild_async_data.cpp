@@ -25,6 +25,8 @@ MaterialRebuildAsyncData* MaterialRebuildAsyncData::New(MaterialInstance* instan
 
 size_t MaterialRebuildAsyncData::GetPoolBytes() { return TaskPool::Instance().GetCore().GetTotalBytes(); }
 
+size_t MaterialRebuildAsyncData::GetLiveCount() { return TaskPool::Instance().GetLiveCount(); }
+
 MaterialRebuildAsyncData::MaterialRebuildAsyncData(MaterialInstance* instance, std::string techniqueName,
                                                    const ShaderMacro* macros, int32_t kind)
     : kind(kind),

@@ -26,8 +26,9 @@ public:
     // pool is exhausted.
     static MaterialRebuildAsyncData* New(MaterialInstance* instance, std::string techniqueName,
                                          const ShaderMacro* macros, int32_t kind);
-    // Bytes the pool of tasks takes.
+    // Bytes the pool of tasks takes, and the tasks it holds.
     static size_t GetPoolBytes();
+    static size_t GetLiveCount();
 
     // 1 until the worker ran the load, then 0.
     int32_t GetProgress() override { return state.load(std::memory_order_acquire); }

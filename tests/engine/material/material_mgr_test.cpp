@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -12,11 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/game/async_event.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/event_queue.h"
+#include "engine/game/game.h"
+#include "engine/game/interface_mgr.h"
 #include "engine/material/material.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_pools.h"
+#include "engine/material/material_rebuild_async_data.h"
 #include "engine/material/param_table.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/hashing.h"
@@ -337,6 +343,94 @@ TEST_F(MaterialMgrTest, StatisticsAndMemoryDocumentsListFilesAndObjects) {
     instance->Release();
     made->Release();
     file->Release();
+}
+
+TEST_F(MaterialMgrTest, RebuildTaskBlocksAreFreedButTheLast) {
+    std::vector<MaterialRebuildAsyncData*> tasks;
+    for (uint32_t i = 0; i <= MaterialRebuildAsyncData::kSlotsPerBlock; ++i) {
+        tasks.push_back(MaterialRebuildAsyncData::New(nullptr, "fx\\a.fx::T", nullptr, 2));
+    }
+    const size_t twoBlocks = MaterialRebuildAsyncData::GetPoolBytes();
+    for (MaterialRebuildAsyncData* task : tasks) {
+        task->Release();
+    }
+    EXPECT_EQ(MaterialRebuildAsyncData::GetPoolBytes() * 2, twoBlocks);
+    EXPECT_EQ(MaterialRebuildAsyncData::GetLiveCount(), 0u);
+}
+
+TEST_F(MaterialMgrTest, ARebuildTaskRecordsTheInstanceAndACopyOfItsMacros) {
+    ManagedTechnique& technique = renderer.Effect("fx\\a.fx::T", {{"SHADOW_MAP_ENABLE", "FALSE"}});
+    Material* material = manager.CreateMaterialFromTechnique(&technique);
+    MaterialInstance* instance = manager.CreateInstance(material);
+    auto* task =
+        static_cast<MaterialRebuildAsyncData*>(manager.NewRebuildTask(instance, MaterialInstance::kRebuildTaskKind));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetInstance(), instance);
+    EXPECT_EQ(task->GetKind(), MaterialInstance::kRebuildTaskKind);
+    EXPECT_EQ(task->GetTechniqueName(), "fx\\a.fx::T");
+    EXPECT_EQ(task->GetProgress(), 1);
+    ASSERT_NE(task->GetMacros(), nullptr);
+    EXPECT_NE(task->GetMacros(), instance->GetMacros());
+    EXPECT_STREQ(task->GetMacros()->GetMacro("SHADOW_MAP_ENABLE"), "FALSE");
+    task->Release();
+    instance->Release();
+    material->Release();
+    EXPECT_EQ(MaterialRebuildAsyncData::GetLiveCount(), 0u);
+}
+
+// The loader's worker makes the technique; the game's event, run on the test's thread, takes it.
+class MaterialRebuildTaskTest : public MaterialMgrTest {
+protected:
+    MaterialRebuildTaskTest() {
+        SetEngineInterface(EngineInterface::kGame, static_cast<game::IGame*>(&game));
+        loader.Start(nullptr);
+    }
+    ~MaterialRebuildTaskTest() override {
+        loader.Stop();
+        game.GetEventQueue().Shutdown();
+        SetEngineInterface(EngineInterface::kGame, nullptr);
+    }
+    template <typename Done>
+    void RunEventsUntil(Done done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            game.GetEventQueue().ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    game::InterfaceMgr registry;
+    game::Game game{registry};
+};
+
+struct TakeRebuilt {
+    void operator()(common::AsyncData* task) {
+        *technique = static_cast<IMaterialRebuildTask*>(task)->TakeTechnique();
+        *thread = std::this_thread::get_id();
+    }
+    ITechnique** technique;
+    std::thread::id* thread;
+};
+
+TEST_F(MaterialRebuildTaskTest, TheWorkerMakesTheTechniqueAndThePostedEventTakesIt) {
+    ShaderMacroPtr macros(ShaderMacro::Create());
+    macros->DeclareMacro("SHADOW_MAP_ENABLE", "TRUE");
+    MaterialRebuildAsyncData* task = MaterialRebuildAsyncData::New(nullptr, "fx\\a.fx::T", macros.get(), 2);
+    // The task works on its own copy.
+    macros->SetMacro("SHADOW_MAP_ENABLE", "FALSE");
+    ITechnique* taken = nullptr;
+    std::thread::id appliedOn;
+    manager.PostEvent(new common::AsyncEvent<TakeRebuilt>(task, TakeRebuilt{&taken, &appliedOn}, true));
+    task->Start();
+    RunEventsUntil([&] { return taken != nullptr; });
+    ASSERT_NE(taken, nullptr);
+    EXPECT_STREQ(taken->GetName(), "fx\\a.fx::T");
+    EXPECT_EQ(renderer.Made(), (std::vector<std::string>{"fx\\a.fx::T SHADOW_MAP_ENABLE=TRUE"}));
+    EXPECT_NE(renderer.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(appliedOn, std::this_thread::get_id());
+    taken->Release();
+    // The event and the loader's entry both let go: the task goes back to its pool.
+    RunEventsUntil([&] { return MaterialRebuildAsyncData::GetLiveCount() == 0; });
+    EXPECT_EQ(MaterialRebuildAsyncData::GetLiveCount(), 0u);
 }
 
 }  // namespace
