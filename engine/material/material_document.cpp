@@ -42,12 +42,6 @@ std::string StoredTechniqueName(const char* name) {
     return name;
 }
 
-bool MacroIsTrue(ITechnique* technique, const char* key) {
-    ShaderMacro* macros = technique->GetMacros();
-    const char* value = macros != nullptr ? macros->GetMacro(key) : nullptr;
-    return value != nullptr && std::strcmp(value, "TRUE") == 0;
-}
-
 // An attribute that is present and reads as a boolean.
 bool ReadStateBool(ISerializer& serializer, const char* attribute, bool& out) {
     if (!serializer.HasAttribute(attribute)) {
@@ -126,7 +120,8 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
         serializer.LeaveChild();
         return false;
     }
-    instance.SetFeature(MaterialInstance::kInstanceSupported, MacroIsTrue(instance.technique, "INSTANCE_SUPPORTED"));
+    instance.SetFeature(MaterialInstance::kInstanceSupported,
+                        MaterialInstance::IsInstancingTechnique(instance.technique));
     ShaderMacro* own = instance.technique->GetMacros();
     ShaderMacro* clone = own != nullptr ? own->Clone() : ShaderMacro::Create();
     if (instance.macros != nullptr) {

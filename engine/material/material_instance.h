@@ -9,6 +9,7 @@
 
 #include "engine/material/material_tex_trans_controller.h"
 #include "engine/render/i_material.h"
+#include "engine/render/mat_i_callback.h"
 
 namespace zubo::render {
 
@@ -209,6 +210,8 @@ public:
     // True for a material's default instance and for an instance without parent.
     bool IsMaterial() const { return parent == nullptr; }
 
+    // Whether the technique's INSTANCE_SUPPORTED is "TRUE".
+    static bool IsInstancingTechnique(ITechnique* technique);
     void UpdateFeatureFlags();
     void UpdateSeparateAlphaTex();
     void ComputeSortKeys();
@@ -269,6 +272,8 @@ public:
 private:
     // The document reader fills the default instance's technique, macro set and table directly.
     friend class Material;
+    // A posted rebuild applies its result and drops its hold.
+    friend struct DoCreateTechAsyncCallback;
 
     bool HasFeature(uint16_t bit) const { return (features.load(std::memory_order_acquire) & bit) != 0; }
     void SetFeature(uint16_t bit, bool on);
@@ -282,6 +287,16 @@ private:
     // the type under the name; false when there is no own table or nothing can be added.
     bool PrepareWriteByKey(uint32_t key, uint32_t type, uint32_t count, const char* name);
     bool PrepareWriteBySlot(uint32_t slot);
+    template <typename Writer>
+    bool WriteKey(uint32_t key, uint32_t type, uint32_t count, const char* name, Writer write);
+    template <typename Writer>
+    bool WriteSlot(uint32_t slot, Writer write);
+    template <typename Reader>
+    bool ReadKey(uint32_t key, Reader read);
+    template <typename Reader>
+    bool ReadSlot(uint32_t slot, Reader read);
+    static uint8_t TechniqueSortByte(ITechnique* technique);
+    static ShaderMacro* TechniqueMacrosOf(ITechnique* technique);
     // Marks the sort key dirty when the write succeeded.
     bool Written(bool done);
     void ResetStateBlock(StateBlock& block);
@@ -289,7 +304,7 @@ private:
     // Takes a reference on the owner when there is one, else on this instance.
     void HoldForDeferredWork();
     void DropDeferredHold();
-    void StartAsyncRebuild(MatICallBack* callback);
+    void StartAsyncRebuild(std::unique_ptr<MatICallBack> callback);
     // The renderer's technique of "file::technique" with the macros (cached only: the host's); one
     // reference for the caller, null when none.
     ITechnique* RequestTechnique(const char* fullName, ShaderMacro* with, bool cachedOnly);

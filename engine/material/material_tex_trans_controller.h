@@ -55,6 +55,8 @@ public:
     // Takes the other's enabled state and, when enabled, copies of all its stages.
     void CopyFrom(const MaterialTexTransController& other);
     const std::vector<MaterialTexTrans*>& GetActiveStages() const { return active; }
+    // Until the next change the controller transforms no stage.
+    void ClearActiveStages() { active.clear(); }
     bool IsChanged() const { return changed != 0; }
     void MarkChanged() { changed = 1; }
 

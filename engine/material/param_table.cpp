@@ -110,6 +110,8 @@ void ParamTable::IndexEntry(uint16_t index) {
 
 void ParamTable::Clear() {
     DeleteOwnedItems();
+    // Emptied, the table borrows nothing and may take parameters of its own again.
+    editable = true;
     entries.clear();
     nameMap.clear();
     for (RuntimeParamValue* value : boundValues) {

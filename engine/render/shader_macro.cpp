@@ -231,6 +231,11 @@ uint32_t ShaderMacro::GetHash() {
     return keyHash;
 }
 
+uint32_t ShaderMacro::GetMemSize() const {
+    const size_t items = declared.capacity() + attached.capacity() + extra.capacity();
+    return static_cast<uint32_t>(sizeof(ShaderMacro) + items * sizeof(MacroItem));
+}
+
 uint32_t ShaderMacro::GetDefineHash() const { return dirty ? common::HashStdString(BuildDefineBlock()) : defineHash; }
 
 void ShaderMacro::GetMacroPairs(Pairs& out) const {

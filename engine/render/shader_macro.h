@@ -72,6 +72,8 @@ public:
     // The numeric form for the compiler: declared values, then attached ones over them; extra macros stay out.
     // A value that is neither a constant nor a decimal number is left out with an error.
     void ToMacroMap(fx::DefineMap& out, const MacroConstTable& constants) const;
+    // Bytes of the set and of the reserved items of its three lists.
+    uint32_t GetMemSize() const;
     // The define lines followed by the usage name, as of the last GetHash.
     const std::string& GetText() const { return text; }
 

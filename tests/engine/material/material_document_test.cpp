@@ -13,6 +13,7 @@
 #include "engine/material/param_types.h"
 #include "engine/material/xml_serializer.h"
 #include "engine/render/shader_macro.h"
+#include "tests/engine/material/instance_test_support.h"
 #include "tests/engine/material/param_test_support.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/test_files.h"
@@ -98,11 +99,11 @@ public:
     std::vector<std::unique_ptr<DocumentTechnique>> made;
 };
 
-class CountingHook final : public IAnimatedListHook {
-public:
-    void MarkAnimatedListStale() override { ++stale; }
-    int stale = 0;
-};
+bool CullBack(Material& material) {
+    bool on = false;
+    material.GetCullBack(&on);
+    return on;
+}
 
 std::string Document(const std::string& version, const std::string& body, const std::string& type = "Effect",
                      const std::string& techName = "shaders/model.fx::TShade") {
@@ -126,7 +127,7 @@ std::string WrittenText(Material& material) {
 class MaterialDocumentTest : public ::testing::Test {
 protected:
     DocumentTechniqueRenderer renderer;
-    CountingHook hook;
+    material_test::RecordingMaterialHost hook{renderer};
 };
 
 TEST_F(MaterialDocumentTest, VersionDecidesWhatIsRead) {
@@ -154,7 +155,7 @@ TEST_F(MaterialDocumentTest, VersionDecidesWhatIsRead) {
         uint8_t alpha = 0;
         material.GetAlphaVal(alpha);
         EXPECT_EQ(alpha, c.alphaVal);
-        EXPECT_EQ(material.GetCullBack(), c.cullBack);
+        EXPECT_EQ(CullBack(material), c.cullBack);
     }
 }
 
@@ -290,7 +291,7 @@ TEST_F(MaterialDocumentTest, WrittenDocumentPassesXmllintAndReadsBackEqual) {
     EXPECT_EQ(value, 40);
     EXPECT_TRUE(copy.GetAlphaVal(value));
     EXPECT_EQ(value, 100);
-    EXPECT_FALSE(copy.GetCullBack());
+    EXPECT_FALSE(CullBack(copy));
     EXPECT_EQ(copy.GetTransparentMode(), 2);
     EXPECT_EQ(WrittenText(copy), text);
 }
