@@ -86,6 +86,8 @@ public:
         }
         auto& slot = made[{fullName, declared->GetDefineHash()}];
         if (slot == nullptr) {
+            // Hashed once while made, so that readers on any thread find it settled.
+            declared->GetHash();
             slot = std::make_unique<InstanceTechnique>(fullName, declared, defaults);
             slot->sas = sas;
         } else {
@@ -194,7 +196,7 @@ public:
     }
     void PostEvent(common::IEvent* event) override { events.push_back(event); }
     bool IsRebuildTechAsync() override { return rebuildAsync; }
-    bool IsOnLoaderWorker() override { return onWorker; }
+    bool IsOnLoaderWorker() override { return onWorker || std::this_thread::get_id() == worker; }
     ITechnique* FindCachedTechnique(const char*, const char*, ShaderMacro*) override { return nullptr; }
 
     // Runs every posted event once it is ready, as the game's frames do; answers how many ran.
@@ -221,6 +223,8 @@ public:
     std::deque<common::IEvent*> events;
     bool rebuildAsync = false;
     bool onWorker = false;
+    // Set before the thread starts.
+    std::thread::id worker;
 };
 
 }  // namespace zubo::render::material_test
