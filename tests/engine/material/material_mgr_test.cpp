@@ -24,6 +24,7 @@
 #include "engine/material/material_pools.h"
 #include "engine/material/material_rebuild_async_data.h"
 #include "engine/material/param_table.h"
+#include "engine/render/mat_i_callback.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -431,6 +432,35 @@ TEST_F(MaterialRebuildTaskTest, TheWorkerMakesTheTechniqueAndThePostedEventTakes
     // The event and the loader's entry both let go: the task goes back to its pool.
     RunEventsUntil([&] { return MaterialRebuildAsyncData::GetLiveCount() == 0; });
     EXPECT_EQ(MaterialRebuildAsyncData::GetLiveCount(), 0u);
+}
+
+class FlagOnDone final : public MatICallBack {
+public:
+    explicit FlagOnDone(bool& done) : done(done) {}
+    void OnRebuildDone() override { done = true; }
+
+private:
+    bool& done;
+};
+
+TEST_F(MaterialRebuildTaskTest, AnInstanceRebuildsThroughItsManagerOnTheLoader) {
+    ManagedTechnique& technique = renderer.Effect("fx\\a.fx::T", {{"SHADOW_MAP_ENABLE", "FALSE"}});
+    Material* material = manager.CreateMaterialFromTechnique(&technique);
+    MaterialInstance* instance = manager.CreateInstance(material);
+    ASSERT_TRUE(instance->SetMacro("SHADOW_MAP_ENABLE", "TRUE"));
+    bool done = false;
+    instance->RebuildTechniquesAsync(new FlagOnDone(done));
+    RunEventsUntil([&] { return done; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(renderer.Made(), (std::vector<std::string>{"fx\\a.fx::T SHADOW_MAP_ENABLE=TRUE"}));
+    EXPECT_NE(renderer.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(instance->GetTechnique(), &renderer.techniques.back());
+    RunEventsUntil([&] { return MaterialRebuildAsyncData::GetLiveCount() == 0; });
+    EXPECT_EQ(MaterialRebuildAsyncData::GetLiveCount(), 0u);
+    EXPECT_EQ(instance->GetReferenceCount(), 1);
+    instance->Release();
+    material->Release();
+    EXPECT_EQ(manager.GetObjectCount(), 0u);
 }
 
 }  // namespace
