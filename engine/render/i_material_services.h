@@ -26,6 +26,8 @@ public:
     virtual IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) = 0;
     virtual IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) = 0;
     virtual void ReloadAllMaterials() = 0;
+    // The switch of asynchronous technique rebuilds on mode changes.
+    virtual void SetInternalRebuildTechAsync(bool on) = 0;
 
 protected:
     ~IMaterialServices() = default;

@@ -210,7 +210,11 @@ public:
     void SetMacroStatisticState(bool) override {}
     void SetMacroStatisticLevel(int32_t) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
-    void SetInternalRebuildTechAsync(bool) override {}
+    void SetInternalRebuildTechAsync(bool on) override {
+        if (materialServices != nullptr) {
+            materialServices->SetInternalRebuildTechAsync(on);
+        }
+    }
     void SetPerFrameForceThreadContext(bool) override {}
     void SetThreadContext(int32_t) override {}
     int32_t GetThreadContext() override { return 0; }

@@ -37,7 +37,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data and texture managers to the renderer by their roles.
+    // Hands the vertex data, texture and material managers to the renderer by their roles, and the
+    // material operations to the material managers.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
