@@ -283,15 +283,35 @@ void MaterialGroupData::OnRenderQualityChanged(char) {
     task->Start();
 }
 
+bool MaterialGroupData::CopyFrom(MaterialGroupData& source) {
+    Content copied;
+    if (!CopyMaterials(source, copied)) {
+        return false;
+    }
+    copied.ids = source.content.ids;
+    copied.slots = source.content.slots;
+    content = std::move(copied);
+    std::memcpy(name, source.name, sizeof(name));
+    extraWords = source.extraWords;
+    return true;
+}
+
+bool MaterialGroupData::CopyMaterials(MaterialGroupData& source, Content& into) {
+    for (IMaterial* material : source.content.materials) {
+        IMaterial* copy = renderer.CopyMaterial(material);
+        if (copy == nullptr) {
+            common::LogError("MaterialGroup %s: a material could not be copied", resource.GetName().c_str());
+            return false;
+        }
+        into.materials.push_back(copy);
+    }
+    return true;
+}
+
 void MaterialGroupData::AdoptReloaded(MaterialGroupData& fresh) {
     Content copied;
-    for (IMaterial* loaded : fresh.content.materials) {
-        IMaterial* copy = renderer.CopyMaterial(loaded);
-        if (copy == nullptr) {
-            common::LogError("MaterialGroup %s: a reloaded material could not be copied", resource.GetName().c_str());
-            return;
-        }
-        copied.materials.push_back(copy);
+    if (!CopyMaterials(fresh, copied)) {
+        return;
     }
     copied.ids = fresh.content.ids;
     content = std::move(copied);

@@ -30,6 +30,7 @@ public:
 
     void AddRef() override;
     void Release() override;
+    int32_t GetReferenceCount() const { return references.load(std::memory_order_acquire); }
     const char* GetName() override { return name; }
     void SetName(const char* text) override;
     const char* GetFileName() override { return resource.GetName().c_str(); }
@@ -55,6 +56,10 @@ public:
     void SetFilePathFromName() override;
     void ParseQueryParameters() override;
     void SetExtraWords(const std::vector<uint32_t>& words) override { extraWords = words; }
+
+    // Takes the other's name, extra words, identifiers, slots and copies of its materials (made by
+    // the renderer); false, with nothing taken, when a material cannot be copied.
+    bool CopyFrom(MaterialGroupData& source);
 
     const char* GetFilePath() const { return filePath; }
     const QueryParameters& GetQueryParameters() const { return queryParameters; }
@@ -101,6 +106,7 @@ private:
     void ReadSlots(ISerializer& serializer, uint32_t version, uint32_t materialCount, uint32_t slotCount,
                    uint32_t levelCount, Content& into);
     void AdoptReloaded(MaterialGroupData& fresh);
+    bool CopyMaterials(MaterialGroupData& source, Content& into);
 
     std::atomic<int32_t> references{1};
     IRenderer& renderer;

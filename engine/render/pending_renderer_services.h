@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/render/alpha_test_pre_depth.h"
+#include "engine/render/i_material_services.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/script_render_records.h"
 
@@ -36,10 +37,20 @@ public:
     uint64_t GetTextureMemoryUsed() override { return 0; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void DestroyMaterialGroup(IMaterialGroup*) override {}
-    void DestroyMaterialGroupData(IMaterialGroupData*) override {}
-    IMaterialMgr* GetMaterialMgr() override { return nullptr; }
-    IMaterial* CreateMaterialInstance(IMaterial*) override { return nullptr; }
-    IMaterial* CopyMaterial(IMaterial*) override { return nullptr; }
+    // The material operations go to the material managers once their services are installed.
+    void SetMaterialServices(IMaterialServices* services) { materialServices = services; }
+    void DestroyMaterialGroupData(IMaterialGroupData* data) override {
+        if (materialServices != nullptr) {
+            materialServices->DestroyMaterialGroupData(data);
+        }
+    }
+    IMaterialMgr* GetMaterialMgr() override { return Materials(&IMaterialServices::GetMaterialMgr); }
+    IMaterial* CreateMaterialInstance(IMaterial* material) override {
+        return Materials(&IMaterialServices::CreateMaterialInstance, material);
+    }
+    IMaterial* CopyMaterial(IMaterial* material) override {
+        return Materials(&IMaterialServices::CopyMaterial, material);
+    }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
     IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
@@ -85,13 +96,23 @@ public:
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }
-    IMaterial* LoadMaterial(const char*) override { return nullptr; }
+    IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
     IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
-    IMaterial* CreateMaterialFromTechnique(ITechnique*) override { return nullptr; }
-    IMaterial* CloneMaterial(IMaterial*) override { return nullptr; }
-    IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
-    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
-    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData*) override { return nullptr; }
+    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
+        return Materials(&IMaterialServices::CreateMaterialFromTechnique, technique);
+    }
+    IMaterial* CloneMaterial(IMaterial* material) override {
+        return Materials(&IMaterialServices::CloneMaterial, material);
+    }
+    IMaterialGroupData* LoadMaterialGroupData(const char* path) override {
+        return Materials(&IMaterialServices::LoadMaterialGroupData, path);
+    }
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) override {
+        return Materials(&IMaterialServices::CreateMaterialGroupDataFromResource, resource);
+    }
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
+        return Materials(&IMaterialServices::CloneMaterialGroupData, data);
+    }
     uint8_t RegisterRenderTarget(ITexture*, ITexture*, uint64_t, uint32_t) override { return 0; }
     uint8_t RegisterRenderTargetSurface(ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
                                         uint32_t) override {
@@ -171,7 +192,11 @@ public:
     void SetBinaryCacheBehavior(int32_t) override {}
     void EnableTechniqueCache(bool) override {}
     void EnableTechniqueMap(bool) override {}
-    void ReloadAllMaterials() override {}
+    void ReloadAllMaterials() override {
+        if (materialServices != nullptr) {
+            materialServices->ReloadAllMaterials();
+        }
+    }
     bool PreLoadEffect(const char*, const char*) override { return false; }
     void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
     void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
@@ -179,7 +204,11 @@ public:
     void SetMacroStatisticState(bool) override {}
     void SetMacroStatisticLevel(int32_t) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
-    void SetInternalRebuildTechAsync(bool) override {}
+    void SetInternalRebuildTechAsync(bool on) override {
+        if (materialServices != nullptr) {
+            materialServices->SetInternalRebuildTechAsync(on);
+        }
+    }
     void SetPerFrameForceThreadContext(bool) override {}
     void SetThreadContext(int32_t) override {}
     int32_t GetThreadContext() override { return 0; }
@@ -191,6 +220,13 @@ public:
     ITexture* GetPreintegratedGFTexture() override { return nullptr; }
 
 private:
+    // The services' answer, or null without services.
+    template <typename Result, typename... Args>
+    Result* Materials(Result* (IMaterialServices::*operation)(Args...), Args... args) {
+        return materialServices != nullptr ? (materialServices->*operation)(args...) : nullptr;
+    }
+
+    IMaterialServices* materialServices = nullptr;
     enum FrameCallback { kLogic, kPostLogic, kEndOfFrame, kRender, kPostWorldRender, kFrameCallbackCount };
     std::array<ScriptCallable*, kFrameCallbackCount> frameCallbacks{};
 };

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_async_loader.h"
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
@@ -77,6 +80,10 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
+    // Material-group files are made by their manager.
+    if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
+        loader->RegisterResLoader(loader->GetResType("x.mtg"), &MaterialGroupDataMgr::Instance());
+    }
     if (auto* log = GetEngineInterface<common::ILog>(EngineInterface::kLog)) {
         log->SetChannelName(kRenderChannel, "RENDER");
     }
@@ -109,6 +116,10 @@ void RenderModule::RegisterManagers() {
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
+    MaterialServices& materials = MaterialServices::Instance();
+    managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataShutdown());
+    managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
+    renderer->SetMaterialServices(&materials);
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }

@@ -44,8 +44,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data, texture, primitives and text managers to the renderer by their roles, and
-    // its texture and screenshot services and the post-process pipeline.
+    // Hands the vertex data, texture, primitives, text and material managers to the renderer by their
+    // roles, and its texture, screenshot and material services and the post-process pipeline.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;

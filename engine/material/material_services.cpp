@@ -1,0 +1,69 @@
+#include "engine/material/material_services.h"
+
+#include "engine/material/material.h"
+#include "engine/material/material_group_data.h"
+#include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_mgr.h"
+#include "engine/utils/log_front.h"
+
+namespace zubo::render {
+
+MaterialServices& MaterialServices::Instance() {
+    static MaterialServices services;
+    return services;
+}
+
+IMaterialMgr* MaterialServices::GetMaterialMgr() { return &MaterialMgr::Instance(); }
+
+void MaterialServices::DestroyMaterialGroupData(IMaterialGroupData* data) {
+    MaterialGroupDataMgr::Instance().Destroy(static_cast<MaterialGroupData*>(data));
+}
+
+IMaterial* MaterialServices::CreateMaterialInstance(IMaterial* material) {
+    auto* source = dynamic_cast<Material*>(material);
+    return source != nullptr ? MaterialMgr::Instance().CreateInstance(source) : nullptr;
+}
+
+IMaterial* MaterialServices::LoadMaterial(const char* path) { return MaterialMgr::Instance().LoadMaterial(path); }
+
+IMaterial* MaterialServices::CreateMaterialFromTechnique(ITechnique* technique) {
+    return MaterialMgr::Instance().CreateMaterialFromTechnique(technique);
+}
+
+IMaterial* MaterialServices::CloneMaterial(IMaterial* material) {
+    auto* source = dynamic_cast<Material*>(material);
+    return source != nullptr ? MaterialMgr::Instance().CloneMaterial(*source) : nullptr;
+}
+
+IMaterialGroupData* MaterialServices::LoadMaterialGroupData(const char* path) {
+    return MaterialGroupDataMgr::Instance().LoadGroupData(path);
+}
+
+IMaterialGroupData* MaterialServices::CreateMaterialGroupDataFromResource(common::AsyncData* resource) {
+    MaterialGroupData* data = MaterialGroupData::FromResource(resource);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    if (resource->GetState() != common::AsyncData::kLoaded) {
+        common::LogError("MaterialGroup [%s] is not loaded(%d, %d).", resource->GetName().c_str(), resource->GetState(),
+                         resource->GetResult());
+        return nullptr;
+    }
+    data->AddRef();
+    return data;
+}
+
+IMaterialGroupData* MaterialServices::CloneMaterialGroupData(IMaterialGroupData* data) {
+    auto* source = dynamic_cast<MaterialGroupData*>(data);
+    return source != nullptr ? MaterialGroupDataMgr::Instance().CreateCopy(*source) : nullptr;
+}
+
+void MaterialServices::ReloadAllMaterials() { MaterialGroupDataMgr::Instance().ReloadChanged(); }
+
+void MaterialServices::SetInternalRebuildTechAsync(bool on) { MaterialMgr::Instance().SetRebuildTechAsync(on); }
+
+void MaterialServices::GroupDataShutdownStep::Shutdown() { MaterialGroupDataMgr::Instance().DestroyAll(); }
+
+void MaterialServices::MaterialShutdownStep::Shutdown() { MaterialMgr::Instance().DestroyAll(); }
+
+}  // namespace zubo::render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/render/i_material_services.h"
+#include "engine/render/i_render_manager.h"
+
+namespace zubo::render {
+
+// The renderer's material operations answered by the material managers; at shut-down it empties
+// both managers (the group data first, whose materials go back to the material manager).
+class MaterialServices final : public IMaterialServices {
+public:
+    static MaterialServices& Instance();
+
+    IMaterialMgr* GetMaterialMgr() override;
+    void DestroyMaterialGroupData(IMaterialGroupData* data) override;
+    // Null for anything but a material.
+    IMaterial* CreateMaterialInstance(IMaterial* material) override;
+    IMaterial* CopyMaterial(IMaterial* material) override { return CloneMaterial(material); }
+    IMaterial* LoadMaterial(const char* path) override;
+    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override;
+    IMaterial* CloneMaterial(IMaterial* material) override;
+    IMaterialGroupData* LoadMaterialGroupData(const char* path) override;
+    // The loaded data behind the resource with a new reference; null, logged, while it is not loaded.
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) override;
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override;
+    void ReloadAllMaterials() override;
+    void SetInternalRebuildTechAsync(bool on) override;
+
+    // The renderer's shut-down calls of the two managers.
+    IRenderManager& GroupDataShutdown() { return groupDataShutdown; }
+    IRenderManager& MaterialShutdown() { return materialShutdown; }
+
+private:
+    class GroupDataShutdownStep final : public IRenderManager {
+    public:
+        void Shutdown() override;
+    };
+    class MaterialShutdownStep final : public IRenderManager {
+    public:
+        void Shutdown() override;
+    };
+
+    MaterialServices() = default;
+
+    GroupDataShutdownStep groupDataShutdown;
+    MaterialShutdownStep materialShutdown;
+};
+
+}  // namespace zubo::render

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace zubo::common {
+class AsyncData;
+}
+
+namespace zubo::render {
+
+class IMaterial;
+class IMaterialGroupData;
+class IMaterialMgr;
+class ITechnique;
+
+// The renderer's material operations as the material managers answer them; the renderer forwards
+// to the services installed on it and answers as without managers until then.
+class IMaterialServices {
+public:
+    virtual IMaterialMgr* GetMaterialMgr() = 0;
+    virtual void DestroyMaterialGroupData(IMaterialGroupData* data) = 0;
+    virtual IMaterial* CreateMaterialInstance(IMaterial* material) = 0;
+    virtual IMaterial* CopyMaterial(IMaterial* material) = 0;
+    virtual IMaterial* LoadMaterial(const char* path) = 0;
+    virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
+    virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
+    virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;
+    virtual IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData* resource) = 0;
+    virtual IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) = 0;
+    virtual void ReloadAllMaterials() = 0;
+    // The switch of asynchronous technique rebuilds on mode changes.
+    virtual void SetInternalRebuildTechAsync(bool on) = 0;
+
+protected:
+    ~IMaterialServices() = default;
+};
+
+}  // namespace zubo::render

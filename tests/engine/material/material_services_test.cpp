@@ -1,0 +1,80 @@
+#include "engine/material/material_services.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/material/material.h"
+#include "engine/material/material_group_data.h"
+#include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_mgr.h"
+#include "tests/engine/material/res_folder.h"
+#include "tests/support/null_renderer.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::render {
+namespace {
+
+// The renderer's material operations reach the managers once the services are installed.
+class MaterialServicesTest : public ::testing::Test {
+protected:
+    MaterialServicesTest() { SetEngineInterface(EngineInterface::kRenderer, static_cast<IRenderer*>(&renderer)); }
+    ~MaterialServicesTest() override {
+        MaterialGroupDataMgr::Instance().DestroyAll();
+        MaterialMgr::Instance().DestroyAll();
+        SetEngineInterface(EngineInterface::kRenderer, nullptr);
+    }
+
+    testing::EngineWideLog log;
+    material_test::ResFolder res;
+    testing::NullRenderer renderer;
+};
+
+TEST_F(MaterialServicesTest, WithoutServicesTheRendererMakesNothing) {
+    EXPECT_EQ(renderer.GetMaterialMgr(), nullptr);
+    EXPECT_EQ(renderer.LoadMaterialGroupData("g.mtg"), nullptr);
+}
+
+TEST_F(MaterialServicesTest, MaterialsInstancesAndCopiesComeFromTheManager) {
+    renderer.SetMaterialServices(&MaterialServices::Instance());
+    ASSERT_EQ(renderer.GetMaterialMgr(), &MaterialMgr::Instance());
+    IMaterial* material = renderer.GetMaterialMgr()->CreateMaterial();
+    ASSERT_NE(material, nullptr);
+    static_cast<Material*>(material)->SetName("Stone");
+    IMaterial* instance = renderer.CreateMaterialInstance(material);
+    IMaterial* copy = renderer.CopyMaterial(material);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(instance->GetName(), "Stone");
+    EXPECT_STREQ(copy->GetName(), "Stone");
+    EXPECT_EQ(renderer.CreateMaterialInstance(instance), nullptr);
+    EXPECT_EQ(MaterialMgr::Instance().GetObjectCount(), 3u);
+    for (IMaterial* object : {instance, copy, material}) {
+        object->Release();
+    }
+    EXPECT_EQ(MaterialMgr::Instance().GetObjectCount(), 0u);
+}
+
+TEST_F(MaterialServicesTest, GroupDataGoesBackThroughTheRenderer) {
+    renderer.SetMaterialServices(&MaterialServices::Instance());
+    res.Write("g.mtg", "<MaterialGroup Version='0,0,1,3' Name='rock' MaterialCount='0'/>", 0);
+    IMaterialGroupData* data = renderer.LoadMaterialGroupData("g.mtg");
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(data->GetName(), "rock");
+    IMaterialGroupData* copy = renderer.CloneMaterialGroupData(data);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->GetName(), "rock");
+    MaterialGroupData* unloaded = MaterialGroupDataMgr::Instance().CreateRes("g.mtg", false);
+    EXPECT_EQ(renderer.CreateMaterialGroupDataFromResource(&unloaded->AsResource()), nullptr);
+    EXPECT_TRUE(log.Contains("MaterialGroup [g.mtg] is not loaded(0, 0)."));
+    ASSERT_TRUE(unloaded->AsResource().SyncLoad());
+    EXPECT_EQ(renderer.CreateMaterialGroupDataFromResource(&unloaded->AsResource()), unloaded);
+    EXPECT_EQ(MaterialGroupDataMgr::Instance().GetCount(), 3u);
+    for (IMaterialGroupData* held :
+         {data, copy, static_cast<IMaterialGroupData*>(unloaded), static_cast<IMaterialGroupData*>(unloaded)}) {
+        held->Release();
+    }
+    EXPECT_EQ(MaterialGroupDataMgr::Instance().GetCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zubo::render
