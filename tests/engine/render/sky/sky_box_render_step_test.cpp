@@ -288,7 +288,7 @@ TEST_F(SkyBoxRenderStepTest, EffectsMakeTheirMaterialsWhileTheWeatherIsOn) {
         "common/shader/skydome_posuv.fx::Render", "common/shader/skydome_alpha.fx::Render",
         "common/shader/skydome_alpha.fx::Render", "common/shader/skydome_alphaedge.fx::Render",
         "common/shader/skydome_alpha.fx::Render", "common/shader/planet.fx::Render",
-        "common/shader/planet.fx::Render", "common/shader/skybox2.fx::RenderSkydome"};
+        "common/shader/planet.fx::Render",        "common/shader/skybox2.fx::RenderSkydome"};
     EXPECT_EQ(renderer.files, files);
     EXPECT_NE(step.GetEffectMaterial(5), nullptr);
     EXPECT_EQ(step.GetEffectMaterial(7), nullptr) << "the sun shaft has no material";
