@@ -88,8 +88,9 @@ public:
     virtual bool GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) = 0;
     // Draws a container target's own scene into its render target.
     virtual void DrawContainer(ISceneContext& scene, RenderTarget& target) = 0;
-    // The sky's sun-shaft effect writes "sun_pos" into the material.
-    virtual void ApplySunPosition(IMaterial* material) = 0;
+    // The sky's sun shaft writes its values into the stage's pass materials, in pass order, before
+    // the last pass is drawn.
+    virtual void ApplySunShaft(const std::vector<IMaterial*>& passes) = 0;
 
 protected:
     ~IPipelineServices() = default;

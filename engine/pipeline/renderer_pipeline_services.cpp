@@ -9,6 +9,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/i_weather_step.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 
@@ -103,6 +104,12 @@ void RendererPipelineServices::DrawContainer(ISceneContext& scene, RenderTarget&
 double RendererPipelineServices::GetTime() {
     IDrawHost* host = IDrawHost::Get();
     return host != nullptr ? host->GetTime() : 0.0;
+}
+
+void RendererPipelineServices::ApplySunShaft(const std::vector<IMaterial*>& passes) {
+    if (IWeatherStep* weather = renderer.GetWeatherStep()) {
+        weather->ApplySunShaft(passes);
+    }
 }
 
 }  // namespace zubo::render

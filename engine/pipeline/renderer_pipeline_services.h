@@ -39,8 +39,8 @@ public:
     bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
     void DrawContainer(ISceneContext& scene, RenderTarget& target) override;
     double GetTime() override;
-    // The sky's weather publishes no sun position yet.
-    void ApplySunPosition(IMaterial*) override {}
+    // Through the renderer's weather step; nothing without one.
+    void ApplySunShaft(const std::vector<IMaterial*>& passes) override;
 
 private:
     Renderer& renderer;

@@ -232,9 +232,11 @@ void SunShaftPost::Draw() {
     for (size_t i = 0; i + 1 < passes.size(); ++i) {
         DrawQuadPass(passes[i]);
     }
-    for (Pass& pass : passes) {
-        services.ApplySunPosition(pass.record.material);
+    std::vector<IMaterial*> materials;
+    for (const Pass& pass : passes) {
+        materials.push_back(pass.record.material);
     }
+    services.ApplySunShaft(materials);
     DrawQuadPass(passes.back());
     SetState(1);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 namespace zubo::render {
 
+class IMaterial;
 class IWeather;
 
 // The step that owns the sky and is the renderer's weather: what the renderer hands to the scripts
@@ -10,6 +13,8 @@ class IWeatherStep {
 public:
     virtual IWeather& GetWeatherInterface() = 0;
     virtual void EnableWeather(bool on) = 0;
+    // The sun-shaft post-process stage's pass materials, in pass order, before its last pass.
+    virtual void ApplySunShaft(const std::vector<IMaterial*>& passes) = 0;
 
 protected:
     ~IWeatherStep() = default;

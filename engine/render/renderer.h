@@ -182,6 +182,7 @@ public:
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
+    IWeatherStep* GetWeatherStep() const { return weatherStep; }
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;
     // ---- end of the weather ----

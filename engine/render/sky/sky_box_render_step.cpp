@@ -1,9 +1,15 @@
 #include "engine/render/sky/sky_box_render_step.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "engine/math3d/matrix4.h"
+#include "engine/render/i_camera_base.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/primitives/i_primitives.h"
 #include "engine/render/sky/sky_dome_layer.h"
 #include "engine/render/sky/sky_scattering.h"
 #include "engine/render/sky/sun_schedule.h"
@@ -42,6 +48,9 @@ void CopyIn(const float (&from)[N], std::array<float, N>& to) {
     }
 }
 
+constexpr const char* kDomeEffect = "common/shader/skybox2.fx";
+constexpr const char* kDomeTechnique = "RenderSkydome";
+
 }  // namespace
 
 SkyBoxRenderStep::SkyBoxRenderStep(IRenderer& renderer) : renderer(renderer) {
@@ -61,11 +70,12 @@ SkyBoxRenderStep::SkyBoxRenderStep(IRenderer& renderer) : renderer(renderer) {
     }
 }
 
-SkyBoxRenderStep::~SkyBoxRenderStep() = default;
+SkyBoxRenderStep::~SkyBoxRenderStep() { ReleaseResources(); }
 
 void SkyBoxRenderStep::Enable(bool on) {
     enabled = on;
     if (!on) {
+        ReleaseResources();
         for (auto& effect : effects) {
             effect->ReleaseMaterial();
         }
@@ -76,7 +86,34 @@ void SkyBoxRenderStep::Enable(bool on) {
     for (auto& effect : effects) {
         effect->CreateMaterial(renderer);
     }
+    MakeResources();
     colorsDirty = true;
+}
+
+void SkyBoxRenderStep::MakeResources() {
+    if (!enabled || made) {
+        return;
+    }
+    if (ITechnique* technique = renderer.CreateTechnique(kDomeEffect, kDomeTechnique, nullptr, false, nullptr)) {
+        domeMaterial = renderer.CreateMaterialFromTechnique(technique);
+        technique->Release();
+    }
+    if (domeMaterial == nullptr || !meshes.Make(renderer)) {
+        ReleaseResources();
+        return;
+    }
+    meshes.GetDome()->SetMaterial(domeMaterial);
+    colorsDirty = true;
+    made = true;
+}
+
+void SkyBoxRenderStep::ReleaseResources() {
+    meshes.Release(renderer);
+    if (domeMaterial != nullptr) {
+        domeMaterial->Release();
+        domeMaterial = nullptr;
+    }
+    made = false;
 }
 
 void SkyBoxRenderStep::UpdateColors(const std::vector<std::array<float, 3>>& positions) {
@@ -89,6 +126,47 @@ void SkyBoxRenderStep::UpdateColors(const std::vector<std::array<float, 3>>& pos
             EncodeSkyColor(SkyInscatter(inscatter, positions[i], state.sunDirection, cameraHeight), skyTint);
     }
     colorsDirty = false;
+}
+
+void SkyBoxRenderStep::UpdateColors() {
+    if (!made || !colorsDirty) {
+        return;
+    }
+    UpdateColors(meshes.GetDomePositions());
+    if (!colorsDirty) {
+        meshes.WriteDomeColors(domeColors);
+    }
+}
+
+void SkyBoxRenderStep::DrawSky() {
+    ICameraBase* camera = renderer.GetCurrentCamera();
+    if (sceneContext == nullptr || !made || colorsDirty || camera == nullptr) {
+        return;
+    }
+    // The sky stays around the eye: the view keeps its turn and loses its translation.
+    Matrix view = camera->GetViewMatrix();
+    view(3, 0) = 0.0f;
+    view(3, 1) = 0.0f;
+    view(3, 2) = 0.0f;
+    const Matrix viewProjection = view * camera->GetProjection(false);
+    SkyLayerDraw values;
+    std::copy(viewProjection.Data(), viewProjection.Data() + 16, values.wvp.begin());
+    float light[3];
+    GetPlanetPosition(light);
+    values.sunDirection = {light[0], light[1], light[2]};
+    values.sunPosition = state.sunDirection;
+    values.offsetY = domeOffset / 1000.0f;
+    const float skyScale[2] = {state.furtherParams[0], state.furtherParams[2] * 4.0f};
+    SetMaterialFloats(*domeMaterial, "sun_surrounding_color", state.sunSurroundingColor.data(), 4);
+    SetMaterialFloats(*domeMaterial, "sun_dir", values.sunDirection.data(), 3);
+    SetMaterialFloats(*domeMaterial, "offsetY", &values.offsetY, 1);
+    SetMaterialFloats(*domeMaterial, "sky_scale", skyScale, 2);
+    SetMaterialFloats(*domeMaterial, "wvp", values.wvp.data(), 16);
+    meshes.GetDome()->Draw(-1, -1);
+    if (!IsDaytime()) {
+        values.skyColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        layers[0]->Draw(*meshes.GetLayerMesh(0), values);
+    }
 }
 
 void SkyBoxRenderStep::ApplySunShaft(const std::vector<IMaterial*>& passes) {

@@ -10,6 +10,7 @@
 #include "engine/render/i_weather_step.h"
 #include "engine/render/render_step.h"
 #include "engine/render/sky/inscatter_table.h"
+#include "engine/render/sky/sky_meshes.h"
 #include "engine/render/sky/weather_state.h"
 
 namespace zubo::render {
@@ -40,12 +41,20 @@ public:
     // Recomputes the dome's vertex colours when they are dirty and a table is loaded; the positions
     // are the dome's vertices, each also its view direction.
     void UpdateColors(const std::vector<std::array<float, 3>>& positions);
+    // The same over the dome's own vertices, their colours then written into the dome.
+    void UpdateColors();
+    // The draw hook: the dome, and by night the first sky layer, seen from the current camera with
+    // its translation removed; only for a step of a scene whose resources are made and colours fresh.
+    void DrawSky();
+    bool IsMade() const { return made; }
+    const SkyMeshes& GetMeshes() const { return meshes; }
+    IMaterial* GetDomeMaterial() const { return domeMaterial; }
     const std::vector<uint32_t>& GetDomeColors() const { return domeColors; }
     InscatterTable& GetInscatter() { return inscatter; }
     const WeatherState& GetState() const { return state; }
     // The sun-shaft stage's pass materials before its last pass is drawn: "sun_pos" on them and
     // "sun_clor" on the first, while the sun shaft is enabled.
-    void ApplySunShaft(const std::vector<IMaterial*>& passes);
+    void ApplySunShaft(const std::vector<IMaterial*>& passes) override;
     // The time the layers' animation has run, in seconds.
     void Advance(float seconds);
     void ReloadMaterials();
@@ -105,6 +114,8 @@ public:
     float GetDomeOffset() const { return domeOffset; }
 
 private:
+    void MakeResources();
+    void ReleaseResources();
     void UpdateSun();
     // The sky layer of an index below five, else null.
     SkyDomeLayer* SkyLayer(uint32_t index);
@@ -127,9 +138,12 @@ private:
     float sunHeightThreshold = 0.3f;
     std::string skyTexture;
     std::vector<uint32_t> domeColors;
+    SkyMeshes meshes;
+    IMaterial* domeMaterial = nullptr;
     WeatherState state;
     bool colorsDirty = true;
     bool enabled = false;
+    bool made = false;
 };
 
 }  // namespace zubo::render

@@ -6,6 +6,19 @@
 
 namespace zubo::render {
 
+class IPrimitives;
+
+// What a sky layer's draw hands its material besides its own uv values.
+struct SkyLayerDraw {
+    std::array<float, 16> wvp{};
+    std::array<float, 3> sunPosition{};
+    std::array<float, 3> sunDirection{};
+    float offsetY = 0.0f;
+    std::array<float, 4> skyColor{};
+    // Only the cloud layers (1 to 3) give it.
+    const std::array<float, 4>* cloudColor = nullptr;
+};
+
 // A sky layer (stars, clouds): a dome whose texture scrolls by its uv speed.
 class SkyDomeLayer final : public WeatherEffect {
 public:
@@ -20,6 +33,8 @@ public:
     void Update(const WeatherState& state) override;
     // "uv_scale_offset": scale u, scale v, then each offset = speed × time + base offset wrapped into [0, 1).
     std::array<float, 4> UvScaleOffset() const;
+    // While enabled and with a material: its values, then the shared mesh drawn with its material.
+    void Draw(IPrimitives& mesh, const SkyLayerDraw& values);
 
     // The animation timers come round just under every 1000 seconds.
     static constexpr float kTimerPeriod = 999.99994f;

@@ -3,8 +3,13 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_technique.h"
+#include "engine/utils/hashing.h"
 
 namespace zubo::render {
+
+void SetMaterialFloats(IMaterial& material, const char* name, const float* values, uint32_t count) {
+    material.SetFloatArray(common::HashString(name), values, count, name);
+}
 
 WeatherEffect::WeatherEffect(uint32_t id, const char* effectFile, bool enabled)
     : id(id), effectFile(effectFile), enabled(enabled) {}

@@ -8,6 +8,9 @@ class IMaterial;
 class IRenderer;
 struct WeatherState;
 
+// A float parameter of the effect's material, by name.
+void SetMaterialFloats(IMaterial& material, const char* name, const float* values, uint32_t count);
+
 // One effect the weather draws over its sky: a sky layer, a planet or the sun shaft. It makes its
 // material while the weather is enabled and it is switched on.
 class WeatherEffect {

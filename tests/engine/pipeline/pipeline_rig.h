@@ -164,9 +164,13 @@ public:
         drawn.push_back({"container " + target.GetName(), "", {}, {}});
     }
     double GetTime() override { return time; }
-    void ApplySunPosition(IMaterial* material) override {
-        const float position[2] = {0.25f, 0.75f};
-        material->SetFloatArray(common::HashString("sun_pos"), position, 2, "sun_pos");
+    // Records the pass names and the quads drawn so far.
+    void ApplySunShaft(const std::vector<IMaterial*>& passes) override {
+        std::string names;
+        for (IMaterial* material : passes) {
+            names += std::string(material != nullptr ? material->GetName() : "none") + " ";
+        }
+        sunShafts.push_back(names + "after " + std::to_string(drawn.size()));
     }
 
     material_test::RecordingMaterial& Material(size_t index) { return *materials.at(index); }
@@ -182,6 +186,7 @@ public:
     std::set<std::string> unsupported;
     std::set<std::string> missingEffects;
     std::vector<DrawnQuads> drawn;
+    std::vector<std::string> sunShafts;
     std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     PipelineDeviceFacts facts;
     float redirectScale = 1.0f;

@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
+#include "engine/render/sky/sky_box_render_step.h"
 #include "pipeline_rig.h"
 #include "tests/support/recording_log.h"
 
@@ -152,7 +154,28 @@ TEST(StageClassesTest, SunShaftGetsTheSunBeforeItsLastPassAndDistortionDrawsNoth
     pipeline.EnableStage("wave", true);
     rig.Frame();
     EXPECT_EQ(rig.drawn.size(), 2u) << "the distortion stage draws nothing";
-    ExpectValues(Floats(rig.journal, "sun1", "sun_pos"), std::vector<float>{0.25f, 0.75f}, "sun_pos");
+    EXPECT_EQ(rig.sunShafts, std::vector<std::string>{"sun0 sun1 after 1"}) << "every pass, before the last";
+}
+
+// The renderer's services hand the stage's passes to the renderer's sky: "sun_pos" on the last (its
+// 0.025) while the sun shaft is on, "sun_clor" on the first; nothing without a sky or with the shaft off.
+TEST(StageClassesTest, RendererServicesHandTheSunShaftPassesToTheSky) {
+    PipelineRig rig(true);
+    rig.Load(Description(CopyStage("sun", "SunShaft", 2)));
+    RendererPipelineServices services(*rig.renderer, *rig.owner, *rig.registry);
+    SkyBoxRenderStep sky(*rig.renderer);
+    const std::vector<IMaterial*> passes{&rig.Material(0), &rig.Material(1)};
+    services.ApplySunShaft(passes);
+    rig.renderer->SetWeatherStep(&sky);
+    services.ApplySunShaft(passes);
+    EXPECT_TRUE(rig.journal.Of("sun1 SetFloatArray").empty()) << "no sky, then the shaft off";
+    sky.EnableEffect(IWeather::kSunShaft, true);
+    services.ApplySunShaft(passes);
+    rig.renderer->SetWeatherStep(nullptr);
+    // The sun starts overhead (0, 1, 0); the shaft's own value is 1.
+    ExpectValues(Floats(rig.journal, "sun1", "sun_pos"), std::vector<float>{0.0f, 1.0f, 1.0f, 0.025f}, "sun_pos");
+    ExpectValues(Floats(rig.journal, "sun0", "sun_clor"), std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}, "sun_clor");
+    EXPECT_TRUE(Floats(rig.journal, "sun0", "sun_pos").empty()) << "not on the first pass";
 }
 
 TEST(StageClassesTest, ColorGradingTellsItsLutSizeAfterDrawing) {

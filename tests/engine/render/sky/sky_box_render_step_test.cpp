@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -8,19 +9,43 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera_base.h"
+#include "engine/render/primitives/primitives.h"
+#include "engine/render/primitives/primitives_registry.h"
+#include "engine/render/render_context.h"
+#include "engine/render/scene_context.h"
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/sky/sky_dome_layer.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
+#include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
 namespace {
 
-// Hands out a material per technique and remembers which effect files were asked for.
+// Keeps colours in the order of R and B swapped, as a GL device does.
+class SwappingDevice final : public testing::RecordingDevice {
+public:
+    unsigned ToDeviceColor(unsigned argb) override {
+        return (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+    }
+};
+
+// Hands out a material per technique and remembers which effect files were asked for; makes meshes
+// through the primitives' registry and keeps the draw items of its current step.
 class MaterialRenderer final : public testing::NullRenderer {
 public:
+    IPrimitives* CreatePrimitives(uint32_t type, uint32_t layout, uint8_t flag) override {
+        return PrimitivesRegistry::Instance().Create(*this, type, layout, flag);
+    }
+    void DestroyPrimitives(IPrimitives* mesh) override { PrimitivesRegistry::Instance().Destroy(mesh); }
+    void AddRenderContext(RenderContext* item) override { items.push_back(item); }
+    ICameraBase* GetCurrentCamera() override { return camera; }
+    std::vector<RenderContext*> items;
+    ICameraBase* camera = nullptr;
     ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro*, bool, const char*) override {
         files.push_back(std::string(file) + "::" + technique);
         return &nullTechnique;
@@ -37,7 +62,11 @@ public:
 class SkyBoxRenderStepTest : public ::testing::Test {
 protected:
     void SetUp() override { common::SetEngineLog(&log); }
-    void TearDown() override { common::SetEngineLog(nullptr); }
+    void TearDown() override {
+        step.Enable(false);
+        VertexBufferMgr::Instance().ReleaseAll();
+        common::SetEngineLog(nullptr);
+    }
     void LoadSky() {
         std::ifstream file(std::string(ZUBO_SKY_FIXTURES) + "/inscatter_sky.dat", std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -45,6 +74,7 @@ protected:
     }
 
     testing::RecordingLog log;
+    SwappingDevice device;
     MaterialRenderer renderer;
     SkyBoxRenderStep step{renderer};
     const std::vector<std::array<float, 3>> dome = {{0.0f, 1.0f, 0.0f}, {0.7f, 0.3f, 0.0f}, {0.0f, 0.1f, -0.9f}};
@@ -115,6 +145,112 @@ TEST_F(SkyBoxRenderStepTest, ColoursAreComputedOnlyWhenDirty) {
     EXPECT_FALSE(step.IsColorDirty());
 }
 
+// The dome turned from its profile (24 segments, 9 rings between the poles), the star cap and the wide
+// layer sphere; the dome's colours in the device's order, computed over its own vertices.
+TEST_F(SkyBoxRenderStepTest, MeshesAreMadeWhileOnAndTheDomeCarriesItsColoursInTheDevicesOrder) {
+    step.Enable(true);
+    ASSERT_TRUE(step.IsMade());
+    EXPECT_EQ(renderer.files.back(), "common/shader/skybox2.fx::RenderSkydome");
+    auto& dome = dynamic_cast<Primitives&>(*step.GetMeshes().GetDome());
+    EXPECT_EQ(dome.GetVertexCount(), 9u * 24 + 2);
+    EXPECT_EQ(dome.GetDrawCount(), 2u * 9 * 24);
+    const auto& positions = step.GetMeshes().GetDomePositions();
+    ASSERT_EQ(positions.size(), 9u * 24 + 2);
+    EXPECT_EQ(positions.front(), (std::array<float, 3>{0.0f, 0.292893f, 0.0f}));
+    EXPECT_EQ(positions[1], (std::array<float, 3>{0.135f, 0.270271f, 0.0f}));
+    EXPECT_EQ(positions.back(), (std::array<float, 3>{0.0f, -1.70711f, 0.0f}));
+    auto& cap = dynamic_cast<Primitives&>(*step.GetMeshes().GetLayerMesh(0));
+    EXPECT_EQ(cap.GetVertexCount(), 16u * 12) << "rings 29 to 40, closed";
+    auto& wide = dynamic_cast<Primitives&>(*step.GetMeshes().GetLayerMesh(4));
+    EXPECT_EQ(wide.GetVertexCount(), 31u * 41) << "rings 40 to 80, open";
+    EXPECT_EQ(wide.GetLayoutUnion(), 0x142u);
+
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    // A tint of weight 1 (the default) would leave only grey.
+    const float untinted[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    step.SetAdjustColor(untinted);
+    step.UpdateColors();
+    EXPECT_TRUE(step.IsColorDirty()) << "no table yet";
+    LoadSky();
+    step.UpdateColors();
+    EXPECT_FALSE(step.IsColorDirty());
+    const std::vector<uint32_t> colors = step.GetDomeColors();
+    ASSERT_EQ(colors.size(), positions.size());
+    SkyBoxRenderStep reference(renderer);
+    reference.SetAdjustColor(untinted);
+    reference.GetInscatter() = step.GetInscatter();
+    reference.UpdateColors(positions);
+    reference.Enable(false);
+    EXPECT_EQ(reference.GetDomeColors(), colors) << "the dome's vertices are the view directions";
+    void* data = nullptr;
+    dome.GetVertexData(&data);
+    int blue = 0;
+    for (size_t v = 0; v < colors.size(); ++v) {
+        uint32_t stored = 0;
+        std::memcpy(&stored, static_cast<uint8_t*>(data) + v * 16 + 12, 4);
+        EXPECT_EQ(stored, device.ToDeviceColor(colors[v])) << "vertex " << v;
+        blue += (stored & 0xFF) != (colors[v] & 0xFF) ? 1 : 0;
+    }
+    EXPECT_GT(blue, 0) << "the swap shows";
+
+    step.Enable(false);
+    EXPECT_FALSE(step.IsMade());
+    EXPECT_EQ(step.GetMeshes().GetDome(), nullptr);
+}
+
+// The dome drawn from the camera with its translation removed, its values set; by night the stars too.
+TEST_F(SkyBoxRenderStepTest, DrawSkyDrawsTheDomeAroundTheEye) {
+    CameraBase moved(DepthRange::ZeroToOne);
+    CameraBase still(DepthRange::ZeroToOne);
+    for (CameraBase* camera : {&moved, &still}) {
+        camera->SetPerspective(60.0f, 1.5f, 0.5f, 100.0f);
+    }
+    Matrix view;
+    view.SetIdentity();
+    view(0, 0) = 0.0f;
+    view(0, 2) = -1.0f;
+    view(2, 0) = 1.0f;
+    view(2, 2) = 0.0f;
+    still.SetViewMatrix(view);
+    view(3, 0) = 10.0f;
+    view(3, 1) = -20.0f;
+    view(3, 2) = 30.0f;
+    moved.SetViewMatrix(view);
+    SceneContext scene;
+    renderer.camera = &moved;
+    step.Enable(true);
+    LoadSky();
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    step.DrawSky();
+    EXPECT_TRUE(renderer.items.empty()) << "no scene, colours not made";
+    step.sceneContext = &scene;
+    step.DrawSky();
+    EXPECT_TRUE(renderer.items.empty()) << "colours not made";
+    step.UpdateColors();
+    step.DrawSky();
+    ASSERT_EQ(renderer.items.size(), 1u) << "by day the dome alone";
+    auto& material = dynamic_cast<stand_in::StandInMaterial&>(*step.GetDomeMaterial());
+    const Matrix& expected = still.GetViewProjection(false);
+    ASSERT_EQ(material.floatArrays["wvp"].size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(material.floatArrays["wvp"][i], expected.Data()[i], 1e-5f) << i;
+    }
+    EXPECT_EQ(material.floatArrays["offsetY"], std::vector<float>{0.001f});
+    EXPECT_EQ(material.floatArrays["sky_scale"], (std::vector<float>{1.0f, 4.0f}));
+    EXPECT_NEAR(material.floatArrays["sun_dir"][1], 1.0f, 1e-5f);
+
+    renderer.items.clear();
+    step.SetTime(0);
+    step.UpdateColors();
+    step.DrawSky();
+    ASSERT_EQ(renderer.items.size(), 2u) << "by night the stars after the dome";
+    EXPECT_EQ(renderer.items[1]->GetMaterial(), step.GetEffectMaterial(0));
+    step.GetEffectMaterial(0)->Release();
+    step.sceneContext = nullptr;
+}
+
 TEST_F(SkyBoxRenderStepTest, UvRulesReachOnlyTheSkyLayers) {
     step.SetCloudUVSpeed(4, 0.5f, 0.25f);
     step.SetCloudUVSpeed(5, 9.0f, 9.0f);
@@ -152,7 +288,7 @@ TEST_F(SkyBoxRenderStepTest, EffectsMakeTheirMaterialsWhileTheWeatherIsOn) {
         "common/shader/skydome_posuv.fx::Render", "common/shader/skydome_alpha.fx::Render",
         "common/shader/skydome_alpha.fx::Render", "common/shader/skydome_alphaedge.fx::Render",
         "common/shader/skydome_alpha.fx::Render", "common/shader/planet.fx::Render",
-        "common/shader/planet.fx::Render"};
+        "common/shader/planet.fx::Render",        "common/shader/skybox2.fx::RenderSkydome"};
     EXPECT_EQ(renderer.files, files);
     EXPECT_NE(step.GetEffectMaterial(5), nullptr);
     EXPECT_EQ(step.GetEffectMaterial(7), nullptr) << "the sun shaft has no material";
