@@ -176,6 +176,14 @@ public:
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
+    // Texture groups, clips and the atlas table (renderer_texture_groups.cpp).
+    // Reads the atlas table when `render`/`UseTextureAtlas` is on and `render`/`TextureAtlasConfig` names it.
+    void StartBeforeInit() override;
+    ITextureGroup* CreateTextureGroup(common::AsyncData* resource) override;
+    ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, int32_t samplerWord1,
+                                    int32_t samplerWord2) override;
+    bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
+    // End of texture groups.
 
 private:
     struct Entry {
