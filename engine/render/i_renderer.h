@@ -209,6 +209,9 @@ public:
     // of a file (scripts pass -1, 0, 0: load at once).
     virtual ITextureGroup* CreateTextureGroup(common::AsyncData* resource) = 0;
     virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t a, int32_t b, int32_t c) = 0;
+    // The atlas texture (with one reference for the caller) and the rectangle (x, y, w, h, fractions of the atlas)
+    // of a texture file packed into an atlas; false when no active atlas group packs it.
+    virtual bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
 
     // Texture loading for scripts. Skip levels (0 to 3 mip levels dropped) apply to DDS files the
     // rule matches; suffix and appendix name the files mobile devices read.

@@ -15,6 +15,7 @@ class IXmlDoc;
 namespace zubo::render {
 
 class ITexture;
+class ITextureGroup;
 
 // The texture manager as the renderer's texture services reach it.
 class IRendererTextures {
@@ -29,6 +30,20 @@ public:
     virtual void SetSkipLevel(uint32_t level) = 0;
     // One "TextureMgr" node under the parent, a child per cached texture.
     virtual void DumpTextures(utils::IXmlDoc& parent) = 0;
+
+    // Texture groups and the atlas table.
+    // The clip of a "group|clip" name (the group file before the last "|"), with one reference, or null.
+    virtual ITexture* CreateClipTexture(const char* name, int32_t levels) = 0;
+    // The group of a file, loaded at once, with one reference for the caller, or null.
+    virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, uint32_t samplerWord1,
+                                            uint32_t samplerWord2) = 0;
+    // The group behind a shared resource the group factory made, without a new reference; null for others.
+    virtual ITextureGroup* GetTextureGroup(common::AsyncData* resource) = 0;
+    // Reads the atlas table file; false (atlases off) when it is unusable.
+    virtual bool LoadAtlasTable(const char* path) = 0;
+    // The atlas texture (with one reference for the caller) and the rectangle (x, y, w, h) of a packed texture,
+    // its id hashed from the name as given; false when no active group packs it.
+    virtual bool FindAtlasSubTexture(const char* name, ITexture** atlas, float* rect) = 0;
 
 protected:
     ~IRendererTextures() = default;

@@ -71,6 +71,7 @@ public:
     ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
     ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
     ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
+    bool GetAtlasSubTexture(const char*, ITexture**, float*) override { return false; }
     void SetTextureSkipLevel(const char*, uint32_t) override {}
     void SetTextureManageMode(uint32_t) override {}
     void SetTextureBaseQuality(uint32_t) override {}

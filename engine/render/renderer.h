@@ -186,6 +186,14 @@ public:
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;
     // ---- end of the weather ----
+    // Texture groups, clips and the atlas table (renderer_texture_groups.cpp).
+    // Reads the atlas table when `render`/`UseTextureAtlas` is on and `render`/`TextureAtlasConfig` names it.
+    void StartBeforeInit() override;
+    ITextureGroup* CreateTextureGroup(common::AsyncData* resource) override;
+    ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, int32_t samplerWord1,
+                                    int32_t samplerWord2) override;
+    bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
+    // End of texture groups.
 
 private:
     struct Entry {

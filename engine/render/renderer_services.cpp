@@ -55,7 +55,14 @@ ITexture* Renderer::LoadTexture(const char* name, int32_t mipCount, int32_t type
     if (task != nullptr) {
         *task = nullptr;
     }
-    return textures != nullptr ? textures->LoadTexture(name, mipCount, type, asyncPriority, task, flag) : nullptr;
+    if (textures == nullptr) {
+        return nullptr;
+    }
+    // "group|clip" names a clip of a texture group.
+    if (name != nullptr && std::strchr(name, '|') != nullptr) {
+        return textures->CreateClipTexture(name, mipCount);
+    }
+    return textures->LoadTexture(name, mipCount, type, asyncPriority, task, flag);
 }
 
 ITexture* Renderer::CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format,

@@ -22,8 +22,10 @@
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/text/text_render_manager.h"
 #include "engine/render/texture/texture_mgr.h"
-#include "engine/render/texture/renderer_textures.h"
 #include "engine/render/texture/texture_render_manager.h"
+#include "engine/render/texture_group/renderer_textures.h"
+#include "engine/render/texture_group/texture_group.h"
+#include "engine/render/texture_group/texture_group_res_loader.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
@@ -86,6 +88,10 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     }
     if (auto* log = GetEngineInterface<common::ILog>(EngineInterface::kLog)) {
         log->SetChannelName(kRenderChannel, "RENDER");
+    }
+    // Texture groups: resource type 20.
+    if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
+        loader->RegisterResLoader(TextureGroup::kResourceType, &TextureGroupResLoader::Instance());
     }
     renderer->SetRenderQuality(GetRenderOptions().renderQuality.value);
     if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/render/texture/image_size_cache.h"
 #include "engine/render/texture/texture_mgr.h"
 
 namespace zubo::render {
@@ -14,6 +15,10 @@ void TextureRenderManager::OnDeviceLost() { manager().ReleaseDeviceTextures(); }
 
 void TextureRenderManager::OnDeviceReset() { manager().RecreateInvalidTextures(); }
 
-void TextureRenderManager::Shutdown() { manager().ReleaseAll(); }
+// The image-size cache goes right after the textures.
+void TextureRenderManager::Shutdown() {
+    manager().ReleaseAll();
+    ImageSizeCache::Instance().Clear();
+}
 
 }  // namespace zubo::render

@@ -276,6 +276,11 @@ public:
             node->Release();
         }
     }
+    ITexture* CreateClipTexture(const char*, int32_t) override { return nullptr; }
+    ITextureGroup* LoadTextureGroup(const char*, int32_t, uint32_t, uint32_t) override { return nullptr; }
+    ITextureGroup* GetTextureGroup(common::AsyncData*) override { return nullptr; }
+    bool LoadAtlasTable(const char*) override { return false; }
+    bool FindAtlasSubTexture(const char*, ITexture**, float*) override { return false; }
 
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/device/i_d3d_device.h"
+#include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/game_file_systems.h"
@@ -28,6 +29,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/texture/texture_render_manager.h"
+#include "engine/render/texture_group/texture_group.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
@@ -128,6 +130,34 @@ private:
     std::string folder;
     std::unique_ptr<game::ResFileSystem> files;
 };
+
+// Texture-group resources (type 20) come from the module's factory once it is initialised.
+TEST(RenderModule, RegistersTheTextureGroupFactoryWithTheLoader) {
+    ResourceFolder resources;
+    resources.Write("ui/empty.xml", "<TextureGroup Version=\"1\"><Textures/><Clips/></TextureGroup>");
+    game::AsyncLoader loader;
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo/>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    registry.RegisterInterface("IAsyncLoader_1.2", static_cast<game::IAsyncLoader*>(&loader));
+    registry.RegisterInterface("IResFileSystem_1.3", &resources.Files());
+    // As in the program, the game has published the engine's interfaces before the render module starts.
+    FetchEngineInterfaces(&registry);
+    IModule* module = GetRenderModule();
+    ASSERT_TRUE(module->Init(&registry));
+    common::AsyncData* resource = loader.LoadResSync("ui\\empty.xml", TextureGroup::kResourceType);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->GetState(), common::AsyncData::kLoaded);
+    TextureGroup* group = TextureGroup::FromResource(resource);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetVersion(), 1);
+    resource->Release();
+    module->Prerelease();
+    module->Release();
+    ClearEngineInterfaces();
+}
 
 // The quality document is read through the resource file system, from a real folder.
 TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {

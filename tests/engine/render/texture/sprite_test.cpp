@@ -14,7 +14,7 @@
 namespace zubo::render::texture_test {
 namespace {
 
-using Rect = math3d::_Rect<float>;
+using UvRect = math3d::_Rect<float>;
 
 // The Part's sheet: 256 x 256 cut in four quarters, four frames over a second.
 constexpr char kQuarters[] =
@@ -96,9 +96,9 @@ protected:
         return static_cast<TextureSprite*>(made);
     }
 
-    static Rect FrameRect(ITexture& sprite, uint32_t index, ITexture** texture = nullptr) {
+    static UvRect FrameRect(ITexture& sprite, uint32_t index, ITexture** texture = nullptr) {
         ITexture* frameTexture = nullptr;
-        Rect rect;
+        UvRect rect;
         sprite.GetFrameByIndex(index, &frameTexture, &rect);
         if (texture != nullptr) {
             *texture = frameTexture;
@@ -127,13 +127,13 @@ TEST_F(SpriteTest, TheQuarterSheetShowsFrameTwoFromHalfASecond) {
         EXPECT_EQ(sprite->GetFrameAtTime(time), frame) << time;
     }
     ITexture* texture = nullptr;
-    Rect rect;
+    UvRect rect;
     EXPECT_FLOAT_EQ(sprite->GetFrameByTime(600.0f, &texture, &rect), 0.4f);
-    EXPECT_EQ(rect, (Rect{0.0f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(rect, (UvRect{0.0f, 0.5f, 0.5f, 1.0f}));
     EXPECT_FLOAT_EQ(sprite->GetData().GetKeyTime(4), 1000.0f);
     EXPECT_FLOAT_EQ(sprite->GetData().GetKeyTime(5), 2000.0f) << "the key after the last";
     EXPECT_EQ(FrameRect(*sprite, 5), FrameRect(*sprite, 1)) << "index N + 1 is frame 1";
-    EXPECT_EQ(FrameRect(*sprite, 1), (Rect{0.5f, 0.0f, 1.0f, 0.5f}));
+    EXPECT_EQ(FrameRect(*sprite, 1), (UvRect{0.5f, 0.0f, 1.0f, 0.5f}));
     EXPECT_TRUE(sprite->IsSingleTexture());
     sprite->GetNextFrameByTime(900.0f, &texture, &rect);
     EXPECT_EQ(rect, FrameRect(*sprite, 0)) << "frame 0 follows the last";
@@ -161,11 +161,11 @@ TEST_F(SpriteTest, TheSheetSizeComesFromTheImageHeaderWhenLineOneHasNone) {
     ASSERT_NE(sprite, nullptr);
     ITexture* texture = nullptr;
     // npot.png is 100 x 64 and lies beside the fixtures' root, not beside the sprite file.
-    EXPECT_EQ(FrameRect(*sprite, 0, &texture), (Rect{0.0f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(FrameRect(*sprite, 0, &texture), (UvRect{0.0f, 0.0f, 0.5f, 0.5f}));
     EXPECT_EQ(texture->GetTextureType(), kTextureTypeNormal);
     FrameRect(*sprite, 1, &texture);
     EXPECT_EQ(texture, nullptr) << "an empty line leaves the frame empty";
-    EXPECT_EQ(FrameRect(*sprite, 2), (Rect{0.5f, 0.5f, 1.0f, 1.0f}));
+    EXPECT_EQ(FrameRect(*sprite, 2), (UvRect{0.5f, 0.5f, 1.0f, 1.0f}));
     sprite->Release();
 }
 
@@ -177,7 +177,7 @@ TEST_F(SpriteTest, ANestedSpriteFrameIsEmptyAndAMissingImageIsLost) {
     FrameRect(*sprite, 0, &texture);
     EXPECT_EQ(texture, nullptr);
     EXPECT_EQ(sprite->GetDeviceTexture(), nullptr);
-    EXPECT_EQ(FrameRect(*sprite, 1, &texture), (Rect{0.0f, 0.0f, 1.0f, 1.0f})) << "five integers are not four";
+    EXPECT_EQ(FrameRect(*sprite, 1, &texture), (UvRect{0.0f, 0.0f, 1.0f, 1.0f})) << "five integers are not four";
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetTextureType(), kTextureTypeLost);
     sprite->Release();

@@ -1,6 +1,7 @@
 #include "engine/render/texture/texture_render_manager.h"
 
 #include "engine/render/render_manager_set.h"
+#include "engine/render/texture/image_size_cache.h"
 #include "tests/engine/render/texture/texture_test_support.h"
 
 namespace zubo::render::texture_test {
@@ -9,7 +10,7 @@ namespace {
 using TextureRenderManagerTest = TextureTest;
 
 // A device loss drops the file textures' device objects, the reset makes them again, and shut-down frees
-// the textures with the built-in ones.
+// the textures with the built-in ones, then the image sizes sprite sheets asked for.
 TEST_F(TextureRenderManagerTest, LossResetAndShutDownReachTheManager) {
     TextureRenderManager textures([this]() -> TextureMgr& { return *manager; });
     RenderManagerSet managers;
@@ -24,10 +25,12 @@ TEST_F(TextureRenderManagerTest, LossResetAndShutDownReachTheManager) {
     manager->UpdateTextures();
     EXPECT_TRUE(texture->IsValid());
 
+    ImageSizeCache::Instance().Insert(7, 64, 32);
     const size_t destroyed = device->log->Count("Texture::Destroy");
     managers.Run(RenderManagerSet::ShutdownOrder(), &IRenderManager::Shutdown);
     EXPECT_EQ(device->log->Count("Texture::Destroy"), destroyed + 4);
     EXPECT_EQ(manager->GetCacheSize(), 0u);
+    EXPECT_EQ(ImageSizeCache::Instance().GetCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The renderer reaching texture groups, clips and the atlas table through the texture services the render module
+// hands it.
+#include "engine/render/texture_group/renderer_textures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math3d/rect.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture/texture_kinds.h"
+#include "engine/render/texture_group/texture_group.h"
+#include "engine/render/texture_group/texture_group_mgr.h"
+#include "engine/render/texture_group/texture_group_res_loader.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/zubo_config_item_registry.h"
+#include "tests/engine/render/recording_back_ends.h"
+#include "tests/engine/render/texture/texture_test_support.h"
+
+namespace zubo::render::texture_test {
+namespace {
+
+class RendererTexturesTest : public TextureTest {
+protected:
+    // The device owner makes the process's device, so the textures are made again on it.
+    RendererTexturesTest() {
+        manager = std::make_unique<TextureMgr>(TextureServices{owner->GetDevice(), &root.files, nullptr, false});
+        groups = std::make_unique<TextureGroupMgr>(*manager);
+        renderer->SetTextures(&services);
+    }
+    ~RendererTexturesTest() override {
+        LoadSettings("settings/atlas_off.xml");
+        groups.reset();
+        manager.reset();
+    }
+
+    // The options of a settings file, as the program loads zubo.xml.
+    static void LoadSettings(const char* fixture) {
+        utils::XmlDocHandle settings;
+        ASSERT_TRUE(settings.LoadFile(FixturePath(fixture).c_str())) << fixture;
+        utils::ZuboConfigItemRegistry::Instance().LoadAll(settings);
+    }
+
+    // The fixture's first textures go while their device is still the process's.
+    bool firstTexturesDropped = (manager.reset(), true);
+    std::unique_ptr<D3DDevice> owner =
+        std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<testing::RecordingBackEnds>());
+    RenderTargetMgr targets{*owner};
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>(*owner, targets);
+    std::unique_ptr<TextureGroupMgr> groups;
+    RendererTextures services{[this]() -> TextureMgr& { return *manager; },
+                              [this]() -> TextureGroupMgr& { return *groups; }};
+};
+
+TEST_F(RendererTexturesTest, AGroupAndClipNameLoadsTheClip) {
+    ITexture* clip = renderer->LoadTexture("ui\\ui.xml|icon", -1, 0, 0, nullptr, 0);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetTextureType(), kTextureTypeClip);
+    EXPECT_STREQ(clip->GetName(), "ui\\ui.xml|icon");
+    EXPECT_EQ(clip->GetUVRect(), (math3d::_Rect<float>{0.25f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(groups->GetGroupCount(), 1u) << "the clip keeps its group";
+    EXPECT_EQ(renderer->LoadTexture("ui\\ui.xml|nothing", -1, 0, 0, nullptr, 0), nullptr);
+    clip->Release();
+    EXPECT_EQ(groups->GetGroupCount(), 0u);
+    ITexture* plain = renderer->LoadTexture("ui\\sheet.png", -1, 0, 0, nullptr, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetTextureType(), kTextureTypeNormal);
+    plain->Release();
+}
+
+TEST_F(RendererTexturesTest, ScriptsReachGroupsOfFilesAndOfLoadedResources) {
+    ITextureGroup* group = renderer->LoadTextureGroup("ui\\ui.xml", -1, 0, 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetClipCount(), 4);
+    EXPECT_EQ(renderer->LoadTextureGroup("ui\\absent.xml", -1, 0, 0), nullptr);
+    group->Release();
+
+    // The loader's factory makes the resource; the renderer hands its group out once it is loaded.
+    TextureGroupResLoader factory(*groups);
+    common::AsyncData* resource = factory.Create("ui\\ui.xml", 0);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(renderer->CreateTextureGroup(resource), nullptr);
+    EXPECT_TRUE(log.Contains("TextureGroup [ui\\ui.xml] is not loaded(0, "));
+    ASSERT_TRUE(resource->SyncLoad());
+    ITextureGroup* loaded = renderer->CreateTextureGroup(resource);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->GetClip("edge"), nullptr);
+    loaded->Release();
+    EXPECT_EQ(groups->GetGroupCount(), 1u);
+    resource->Release();
+    EXPECT_EQ(groups->GetGroupCount(), 0u);
+}
+
+TEST_F(RendererTexturesTest, TheAtlasTableIsReadAtStartWhenTheSettingsAskForIt) {
+    ITexture* atlas = nullptr;
+    float rect[4] = {};
+    LoadSettings("settings/atlas_off.xml");
+    renderer->StartBeforeInit();
+    EXPECT_FALSE(manager->IsAtlasEnabled());
+    EXPECT_FALSE(renderer->GetAtlasSubTexture("ui\\sheet.png", &atlas, rect));
+
+    LoadSettings("settings/atlas_on.xml");
+    renderer->StartBeforeInit();
+    EXPECT_TRUE(manager->IsAtlasEnabled());
+    ASSERT_TRUE(renderer->GetAtlasSubTexture("ui\\sheet.png", &atlas, rect));
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_STREQ(atlas->GetName(), "atlas\\tex_atlas_0.tga");
+    EXPECT_EQ((std::vector<float>(rect, rect + 4)), (std::vector<float>{0.5f, 0.0f, 0.5f, 0.25f}));
+    atlas->Release();
+    // The query hashes the name as it is given.
+    EXPECT_FALSE(renderer->GetAtlasSubTexture("ui/sheet.png", &atlas, rect));
+    EXPECT_FALSE(renderer->GetAtlasSubTexture("ui\\square.png", &atlas, rect));
+}
+
+}  // namespace
+}  // namespace zubo::render::texture_test
