@@ -21,6 +21,7 @@ class IPrimitivesManager;
 class IPostProcessPipeline;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererTechniques;
 class ISceneContext;
 class ITextServices;
 class RenderContext;
@@ -135,6 +136,21 @@ public:
     void DrawTextRecord(ITextObject* text);
     void ReloadTextTechnique();
     // End of text.
+    // Techniques (renderer_techniques.cpp): loaded by the technique manager the render module hands over.
+    void SetTechniques(IRendererTechniques* services) { techniques = services; }
+    ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool cachedOnly,
+                                const char* extra) override;
+    ITechnique* CreateTechniqueByFullName(const char* fullName) override;
+    ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override;
+    bool PreLoadEffect(const char* file, const char* technique) override;
+    void EnableTechniqueCache(bool enable) override;
+    void EnableTechniqueMap(bool enable) override;
+    void SetBinaryCacheBehavior(int32_t behavior) override;
+    void GetMacroStatistics(std::vector<MacroStatisticRecord>& records) override;
+    void ClearMacroStatistics() override;
+    void SetMacroStatisticState(bool collect) override;
+    void SetMacroStatisticLevel(int32_t level) override;
+    // End of techniques.
     // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
     // The texture manager and the quality listener the render module hands over; null leaves the
     // operations that need them inert.
@@ -165,6 +181,8 @@ public:
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
     ICameraBase* GetCurrentCamera() override;
+    // The scene context of the step drawing now, or null.
+    ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
     ITexture* GetPreintegratedGFTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
@@ -247,6 +265,8 @@ private:
     bool sceneRedirected = false;
     RenderTarget* redirectTarget = nullptr;
     ITextServices* textServices = nullptr;
+    IRendererTechniques* techniques = nullptr;
+    void StartTechniques();
 
     // Renderer services and settings.
     void ReleaseServiceResources();

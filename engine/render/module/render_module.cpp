@@ -8,6 +8,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
@@ -94,6 +95,9 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::TextureManager, textures.get());
     managers.Set(RenderManagerRole::PrimitivesManager, primitives.get());
     renderer->SetPrimitivesManager(&PrimitivesRegistry::Instance());
+    techniques = std::make_unique<RendererTechniques>(*renderer, TextureMgr::Instance());
+    managers.Set(RenderManagerRole::TechniqueManager, techniques.get());
+    renderer->SetTechniques(techniques.get());
     TextDrawerServices services;
     services.renderer = renderer.get();
     services.textures = &TextureMgr::Instance();
@@ -119,6 +123,7 @@ void RenderModule::Prerelease() {
 
 void RenderModule::Release() {
     renderer.reset();
+    techniques.reset();
     text.reset();
     targets.reset();
     SetRenderConfigDocument(nullptr);

@@ -19,6 +19,7 @@ class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
 class PrimitivesRenderManager;
 class Renderer;
+class RendererTechniques;
 class RendererTextures;
 class ScreenCapture;
 class RenderTargetMgr;
@@ -41,8 +42,8 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data, texture, primitives and text managers to the renderer by their roles, and
-    // its texture and screenshot services.
+    // Hands the vertex data, texture, primitives, technique and text managers to the renderer by their
+    // roles, and its texture, technique and screenshot services.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<PrimitivesRenderManager> primitives;
     std::unique_ptr<TextRenderManager> text;
     std::unique_ptr<RendererTextures> rendererTextures;
+    std::unique_ptr<RendererTechniques> techniques;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
 };
