@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/device/vertex_declaration.h"
 #include "engine/device/zubo_device.h"
+#include "engine/fx/pipeline_context.h"
 #include "engine/material/effect_mgr.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/material_curve_animation.h"
@@ -102,8 +104,15 @@ double RendererTechniques::GetTimeMs() {
 
 Vespra::CurveAnimationMaker RendererTechniques::GetCurveAnimationMaker() { return &MaterialCurveAnimation::Make; }
 
-// The device links each pipeline's attributes through the shaders' own semantic layouts, so the
-// shared context stays as made.
-void RendererTechniques::RegisterPipelineContext(const std::shared_ptr<fx::PipelineContext>&) {}
+// The shaders' vertex attribute names, each bound to its vertex element.
+void RendererTechniques::RegisterPipelineContext(const std::shared_ptr<fx::PipelineContext>& context) {
+    context->attributes = {{device::kUsagePosition, "position"}, {device::kUsageBlendWeight, "blendWeights"},
+                           {device::kUsageColor0, "diffuse"},    {device::kUsageColor1, "specular"},
+                           {device::kUsageNormal, "normal"},     {device::kUsageBlendIndices, "blendIndices"},
+                           {device::kUsageTangent, "tangent"}};
+    for (uint32_t unit = 0; unit < 8; ++unit) {
+        context->attributes.emplace_back(device::kUsageTexCoord0 + unit, "texcoord" + std::to_string(unit));
+    }
+}
 
 }  // namespace zubo::render
