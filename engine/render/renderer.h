@@ -191,6 +191,9 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // Null without a texture manager.
+    ITextureShader* CreateTextureShader() override;
+    void ReleaseTextureShader(ITextureShader* shader) override;
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;

@@ -2,6 +2,7 @@
 
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/texture_shader.h"
 
 namespace zubo::render {
 namespace {
@@ -34,5 +35,9 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }
 
 void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }
+
+ITextureShader* RendererTextures::CreateTextureShader() { return new TextureShader(manager()); }
+
+void RendererTextures::ReleaseTextureShader(ITextureShader* shader) { delete static_cast<TextureShader*>(shader); }
 
 }  // namespace zubo::render

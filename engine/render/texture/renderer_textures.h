@@ -23,6 +23,8 @@ public:
                                  bool renderTarget, int32_t mipLevels) override;
     void SetSkipLevel(uint32_t level) override;
     void DumpTextures(utils::IXmlDoc& parent) override;
+    ITextureShader* CreateTextureShader() override;
+    void ReleaseTextureShader(ITextureShader* shader) override;
 
 private:
     Accessor manager;

@@ -277,6 +277,9 @@ public:
         }
     }
 
+    ITextureShader* CreateTextureShader() override { return nullptr; }
+    void ReleaseTextureShader(ITextureShader*) override {}
+
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;
     std::vector<std::string> loads;
