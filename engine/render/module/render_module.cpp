@@ -117,6 +117,8 @@ void RenderModule::Prerelease() {
         if (text != nullptr) {
             text->Shutdown();
         }
+        // Meshes nobody destroyed go before the vertex buffers they were made over.
+        PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
     }
 }
