@@ -13,7 +13,8 @@
 
 namespace zubo::fx {
 class DefineMap;
-}
+class Effect;
+}  // namespace zubo::fx
 
 namespace zubo::render {
 

@@ -16,6 +16,7 @@ namespace zubo::render {
 
 class ITexture;
 class ITextureGroup;
+class ITextureShader;
 
 // The texture manager as the renderer's texture services reach it.
 class IRendererTextures {
@@ -28,6 +29,9 @@ public:
     virtual ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                          bool renderTarget, int32_t mipLevels) = 0;
     virtual void SetSkipLevel(uint32_t level) = 0;
+    // A texture shader of the manager's textures, the caller's to release through ReleaseTextureShader.
+    virtual ITextureShader* CreateTextureShader() = 0;
+    virtual void ReleaseTextureShader(ITextureShader* shader) = 0;
     // One "TextureMgr" node under the parent, a child per cached texture.
     virtual void DumpTextures(utils::IXmlDoc& parent) = 0;
 

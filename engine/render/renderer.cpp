@@ -54,7 +54,11 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.UpdateAdapterDescription();
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
-    return targets.CreateBackBuffer();
+    if (!targets.CreateBackBuffer()) {
+        return false;
+    }
+    StartTechniques();
+    return true;
 }
 
 void Renderer::Shutdown() {

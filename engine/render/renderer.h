@@ -21,6 +21,7 @@ class IPrimitivesManager;
 class IPostProcessPipeline;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererTechniques;
 class ISceneContext;
 class ITextServices;
 class IWeatherStep;
@@ -138,6 +139,21 @@ public:
     void DrawTextRecord(ITextObject* text);
     void ReloadTextTechnique();
     // End of text.
+    // Techniques (renderer_techniques.cpp): loaded by the technique manager the render module hands over.
+    void SetTechniques(IRendererTechniques* services) { techniques = services; }
+    ITechnique* CreateTechnique(const char* file, const char* technique, ShaderMacro* macros, bool cachedOnly,
+                                const char* extra) override;
+    ITechnique* CreateTechniqueByFullName(const char* fullName) override;
+    ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override;
+    bool PreLoadEffect(const char* file, const char* technique) override;
+    void EnableTechniqueCache(bool enable) override;
+    void EnableTechniqueMap(bool enable) override;
+    void SetBinaryCacheBehavior(int32_t behavior) override;
+    void GetMacroStatistics(std::vector<MacroStatisticRecord>& records) override;
+    void ClearMacroStatistics() override;
+    void SetMacroStatisticState(bool collect) override;
+    void SetMacroStatisticLevel(int32_t level) override;
+    // End of techniques.
     // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
     // The texture manager and the quality listener the render module hands over; null leaves the
     // operations that need them inert.
@@ -168,6 +184,8 @@ public:
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
     ICameraBase* GetCurrentCamera() override;
+    // The scene context of the step drawing now, or null.
+    ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
     ITexture* GetPreintegratedGFTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
@@ -176,6 +194,9 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // Null without a texture manager.
+    ITextureShader* CreateTextureShader() override;
+    void ReleaseTextureShader(ITextureShader* shader) override;
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
@@ -265,6 +286,8 @@ private:
     bool sceneRedirected = false;
     RenderTarget* redirectTarget = nullptr;
     ITextServices* textServices = nullptr;
+    IRendererTechniques* techniques = nullptr;
+    void StartTechniques();
 
     // Renderer services and settings.
     void ReleaseServiceResources();

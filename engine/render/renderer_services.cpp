@@ -81,6 +81,16 @@ ITexture* Renderer::GetPreintegratedGFTexture() {
     return preintegratedGF;
 }
 
+ITextureShader* Renderer::CreateTextureShader() {
+    return textures != nullptr ? textures->CreateTextureShader() : nullptr;
+}
+
+void Renderer::ReleaseTextureShader(ITextureShader* shader) {
+    if (textures != nullptr && shader != nullptr) {
+        textures->ReleaseTextureShader(shader);
+    }
+}
+
 ITexture* Renderer::CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) {
     if (image::PixelFormat(format) != image::PixelFormat::A8R8G8B8) {
         common::LogError("random texture only support A8R8G8B8!");

@@ -13,6 +13,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
@@ -111,6 +112,9 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::TextureManager, textures.get());
     managers.Set(RenderManagerRole::PrimitivesManager, primitives.get());
     renderer->SetPrimitivesManager(&PrimitivesRegistry::Instance());
+    techniques = std::make_unique<RendererTechniques>(*renderer, TextureMgr::Instance());
+    managers.Set(RenderManagerRole::TechniqueManager, techniques.get());
+    renderer->SetTechniques(techniques.get());
     TextDrawerServices services;
     services.renderer = renderer.get();
     services.textures = &TextureMgr::Instance();
@@ -143,6 +147,11 @@ void RenderModule::Prerelease() {
         }
         pipeline.reset();
         pipelineServices.reset();
+        // The sky's meshes and materials too.
+        renderer->SetWeatherStep(nullptr);
+        sky.reset();
+        // Meshes nobody destroyed go before the vertex buffers they were made over.
+        PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
     }
 }
@@ -153,6 +162,7 @@ void RenderModule::Release() {
     }
     sky.reset();
     renderer.reset();
+    techniques.reset();
     text.reset();
     targets.reset();
     SetRenderConfigDocument(nullptr);

@@ -22,6 +22,7 @@ class PrimitivesRenderManager;
 class RenderTargetMgr;
 class Renderer;
 class RendererPipelineServices;
+class RendererTechniques;
 class RendererTextures;
 class ScreenCapture;
 class SkyBoxRenderStep;
@@ -44,8 +45,9 @@ public:
     Renderer* GetRenderer() const { return renderer.get(); }
 
 private:
-    // Hands the vertex data, texture, primitives, text and material managers to the renderer by their
-    // roles, and its texture, screenshot and material services and the post-process pipeline.
+    // Hands the vertex data, texture, primitives, technique, text and material managers to the renderer
+    // by their roles, and its texture, technique, screenshot and material services and the post-process
+    // pipeline.
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<PrimitivesRenderManager> primitives;
     std::unique_ptr<TextRenderManager> text;
     std::unique_ptr<RendererTextures> rendererTextures;
+    std::unique_ptr<RendererTechniques> techniques;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.

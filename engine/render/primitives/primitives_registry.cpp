@@ -2,6 +2,7 @@
 
 #include "engine/render/primitives/primitives.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 namespace {
@@ -60,6 +61,20 @@ void PrimitivesRegistry::ReportMemory(utils::IXmlDoc& statistics) {
     const float megabytes = static_cast<float>(bytes) / kBytesPerMegabyte;
     node->SetAttrFloat(nullptr, "mem_size", &megabytes);
     node->Release();
+}
+
+void PrimitivesRegistry::DestroyAll() {
+    std::set<Primitives*> left;
+    {
+        common::ScopedLock guard(&lock);
+        left.swap(live);
+    }
+    if (!left.empty()) {
+        common::LogWarning("%zu primitives still alive at shut-down", left.size());
+    }
+    for (Primitives* primitives : left) {
+        delete primitives;
+    }
 }
 
 size_t PrimitivesRegistry::GetCount() {

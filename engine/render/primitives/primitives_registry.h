@@ -24,6 +24,8 @@ public:
     void OnDeviceLost() {}
     bool OnDeviceReset();
     size_t GetCount();
+    // At shut-down, before the vertex buffers go: destroys the meshes nobody destroyed, with a warning.
+    void DestroyAll();
 
 private:
     common::CriticalSection lock;

@@ -5,6 +5,7 @@
 #include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/texture_shader.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_mgr.h"
 
@@ -42,6 +43,10 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }
 
 void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }
+
+ITextureShader* RendererTextures::CreateTextureShader() { return new TextureShader(manager()); }
+
+void RendererTextures::ReleaseTextureShader(ITextureShader* shader) { delete static_cast<TextureShader*>(shader); }
 
 ITexture* RendererTextures::CreateClipTexture(const char* name, int32_t levels) {
     return groups().CreateClipTexture(name, levels);

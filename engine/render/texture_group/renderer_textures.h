@@ -25,6 +25,8 @@ public:
                                  bool renderTarget, int32_t mipLevels) override;
     void SetSkipLevel(uint32_t level) override;
     void DumpTextures(utils::IXmlDoc& parent) override;
+    ITextureShader* CreateTextureShader() override;
+    void ReleaseTextureShader(ITextureShader* shader) override;
     ITexture* CreateClipTexture(const char* name, int32_t levels) override;
     ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, uint32_t samplerWord1,
                                     uint32_t samplerWord2) override;

@@ -9,6 +9,7 @@
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_render_quality_listener.h"
+#include "engine/render/i_renderer_techniques.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/loaded_resource_check.h"
@@ -47,6 +48,53 @@ ShaderMacro Macros(const std::vector<std::pair<const char*, const char*>>& pairs
         macros.DeclareMacro(name, value);
     }
     return macros;
+}
+
+// Records what each load sees of its macro set and hands out one technique.
+class FakeTechniques final : public IRendererTechniques {
+public:
+    void Start() override {}
+    ITechnique* LoadTechnique(const char* file, const char* technique, ShaderMacro* macros, bool cachedOnly,
+                              const char*) override {
+        const char* debug = macros != nullptr ? macros->GetMacro("ZUBO_DEBUG_MODE") : nullptr;
+        loads.push_back(std::string(file) + "::" + technique + " " + (debug != nullptr ? debug : "-") + " " +
+                        std::to_string(macros != nullptr ? macros->GetUsage() : -1) + (cachedOnly ? " cached" : ""));
+        return &made;
+    }
+    ITechnique* LoadTechniqueByFullName(ShaderMacro*, const char* fullName) override {
+        loads.push_back(fullName);
+        return &made;
+    }
+    ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return &made; }
+    bool PreloadTechniques(const char*, const char*) override { return true; }
+    void SetTechniqueCache(bool) override {}
+    void SetTechniqueMap(bool) override {}
+    void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
+    void ClearMacroStatistics() override {}
+    void SetMacroStatisticState(bool) override {}
+    void SetMacroStatisticLevel(int32_t) override {}
+    void SetEffectCacheBehavior(uint32_t) override {}
+
+    testing::NullTechnique made;
+    std::vector<std::string> loads;
+};
+
+TEST(RendererServices, TechniquesLoadWithTheDebugMacroAndTheChosenVertexFactoryKind) {
+    ServicesFixture fixture;
+    EXPECT_EQ(fixture.renderer->CreateTechnique("a.fx", "T", nullptr, false, ""), nullptr) << "no manager yet";
+    FakeTechniques techniques;
+    fixture.renderer->SetTechniques(&techniques);
+    fixture.renderer->SetDebugMode(2);
+    ShaderMacro skinned = Macros({{"GPU_SKIN_ENABLE", "TRUE"}});
+    skinned.SetUsage(1);
+    EXPECT_EQ(fixture.renderer->CreateTechnique("a.fx", "T", &skinned, true, ""), &techniques.made);
+    ShaderMacro particles;
+    particles.SetUsage(7);
+    fixture.renderer->CreateTechnique("b.fx", "P", &particles, false, "");
+    fixture.renderer->CreateTechnique("c.fx", "N", nullptr, false, "");
+    fixture.renderer->CreateTechniqueByFullName("d.fx::F");
+    EXPECT_EQ(techniques.loads, (std::vector<std::string>{"a.fx::T ZUBO_DEBUG_MODE_LIT 5 cached",
+                                                          "b.fx::P ZUBO_DEBUG_MODE_LIT 7", "c.fx::N - -1", "d.fx::F"}));
 }
 
 TEST(RendererServices, InstanceTypesReadFromTheirText) {
@@ -281,6 +329,9 @@ public:
     ITextureGroup* GetTextureGroup(common::AsyncData*) override { return nullptr; }
     bool LoadAtlasTable(const char*) override { return false; }
     bool FindAtlasSubTexture(const char*, ITexture**, float*) override { return false; }
+
+    ITextureShader* CreateTextureShader() override { return nullptr; }
+    void ReleaseTextureShader(ITextureShader*) override {}
 
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;

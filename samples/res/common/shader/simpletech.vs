@@ -1,6 +1,6 @@
 POSITION in vec4 position;
 COLOR0 in vec4 diffuse;
-TEXCOORD0 in vec2 texcoord;
+TEXCOORD0 in vec2 texcoord0;
 uniform vec4 ScreenSize;
 varying vec4 vertexColor;
 varying vec2 vertexTexcoord;
@@ -13,5 +13,5 @@ void VSMain() {
     gl_Position = position;
 #endif
     vertexColor = diffuse;
-    vertexTexcoord = texcoord;
+    vertexTexcoord = texcoord0;
 }

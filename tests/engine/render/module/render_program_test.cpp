@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,8 @@ TEST(RenderProgramTest, TheRenderThreadDrawsAndAWindowSizeChangeReachesThePresen
 }
 
 // Captures from frame 100, every 10 frames, 3 in all: snap0000.bmp to snap0002.bmp in the sample's
-// folder, each a whole opaque 960 x 600 frame as ImageMagick reads it, and no fourth.
+// folder, each a whole opaque 960 x 600 frame as ImageMagick reads it, and no fourth; the window shows
+// the script's text.
 TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
     ZUBO_REQUIRE_DISPLAY();
     const std::filesystem::path folder =
@@ -133,6 +135,16 @@ TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
             return RunCommand({"identify", "-format", "%w", last}) == "960";
         },
         Pause));
+    // The script's red text at (100, 80) is drawn through the sample's text technique, and only there.
+    const std::string shot = (folder / "shot.png").string();
+    RunCommand({"import", "-window", std::to_string(window), shot});
+    const auto redPixels = [&](const std::string& area) {
+        return RunCommand({"convert", shot, "-crop", area, "+repage", "-fuzz", "40%", "-fill", "white", "-opaque",
+                           "red", "-fill", "black", "+opaque", "white", "-format", "%[fx:mean*w*h]", "info:"});
+    };
+    const std::string inText = redPixels("240x40+95+75");
+    EXPECT_GT(std::atoi(inText.c_str()), 100);
+    EXPECT_EQ(redPixels("960x600+0+0"), inText);
     CloseAndExpectCleanExit(program, window);
 
     for (const char* name : {"snap0000.bmp", "snap0001.bmp", "snap0002.bmp"}) {

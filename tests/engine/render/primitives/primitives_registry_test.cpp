@@ -89,6 +89,17 @@ TEST_F(PrimitivesRegistryTest, AResetRestoresEveryMeshEvenAfterOneFails) {
     EXPECT_EQ(renderer.items.size(), 5u);
 }
 
+TEST_F(PrimitivesRegistryTest, MeshesLeftAtShutDownAreDestroyedWithAWarning) {
+    Make(kPrimitiveQuadList, kPositionColor).Create(2, -1, 0, true);
+    Make(kPrimitiveQuadList, kPositionColor);
+    registry.DestroyAll();
+    made.clear();
+    EXPECT_EQ(registry.GetCount(), 0u);
+    EXPECT_EQ(log.Count("2 primitives still alive at shut-down"), 1u);
+    registry.DestroyAll();
+    EXPECT_EQ(log.Count("primitives still alive"), 1u);
+}
+
 TEST_F(PrimitivesRegistryTest, MemoryIsReportedInMegabytes) {
     Primitives& mesh = Make(kPrimitiveQuadList, kPositionColor);
     const size_t before = mesh.GetMemorySize();

@@ -17,6 +17,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/texture/shader_data.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/renderer_textures.h"
 #include "engine/render/texture/texture_shader.h"
 #include "engine/render/texture/texture_shader_texels.h"
 #include "engine/zbimage/pixel_format_mappings.h"
@@ -337,6 +338,20 @@ TEST_F(TextureShaderTest, RectanglesAreCheckedWhenAddedAndWhenRun) {
     EXPECT_TRUE(LogContains("TextureShader: stage 3 source rect (6, 6, 10, 10) outside texture [" +
                             std::string(red->GetName()) + "] (8*8)"));
     EXPECT_TRUE(LogContains("TextureShader: stage 4 rect (4, 4, 12, 12) outside target (8*8)"));
+}
+
+TEST_F(TextureShaderTest, TheRendererServicesMakeAndDeleteAShaderOfTheManager) {
+    ITexture* target = MakeTexture(kSmall, kSmall, {});
+    ITexture* red = MakeUniform(kSmall, 0xFFFF0000u);
+    RendererTextures services([this]() -> TextureMgr& { return *manager; });
+    ITextureShader* shader = services.CreateTextureShader();
+    ASSERT_NE(shader, nullptr);
+    shader->SetTarget(target);
+    ASSERT_TRUE(shader->AddStage(1, Rect{0, 0, kSmall, kSmall}));
+    shader->SetTextureParam(0, 0, red, nullptr);
+    shader->Shade(false, nullptr);
+    services.ReleaseTextureShader(shader);
+    EXPECT_EQ(DriverTexels(*target), Bytes(Texels(kSmall * kSmall, 0xFFFF0000u)));
 }
 
 TEST_F(TextureShaderTest, AnotherTargetFormatReceivesTheResultConvertedOrTheRequestFails) {

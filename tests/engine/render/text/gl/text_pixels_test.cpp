@@ -72,7 +72,7 @@ protected:
         host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_SAMPLE_SHADERS);
         host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
                                                           {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord"}};
+                                                          {device::kUsageTexCoord0, "texcoord0"}};
         drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
         drawHost->glDepth = true;
         drawHost->view.screenWidth = kWidth;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+
+#include "engine/material/i_draw_host.h"
+
+namespace zubo::render {
+
+class Renderer;
+class TextureMgr;
+
+// What the render methods read of the running renderer: its device, the step's camera and scene, the
+// back buffer's size and the texture manager's default textures (null for
+// other colours). The renderer keeps no per-scene,
+// light or shadow values yet, so those answer as for a scene without them.
+class RendererDrawHost final : public IDrawHost {
+public:
+    RendererDrawHost(Renderer& renderer, TextureMgr& textures);
+    ~RendererDrawHost();
+    RendererDrawHost(const RendererDrawHost&) = delete;
+    RendererDrawHost& operator=(const RendererDrawHost&) = delete;
+
+    // Takes the default textures and becomes the installed host.
+    void Install();
+    // No longer installed; the default textures are given back.
+    void Uninstall();
+
+    device::ZuboDevice& GetDevice() override;
+    ICameraBase* GetCurrentCamera() override;
+    ISceneContext* GetCurrentSceneContext() override;
+    const SceneFrameValues* GetSceneValues(const ISceneContext*) override { return nullptr; }
+    const EnvironmentValues& GetEnvironment() override { return environment; }
+    const ViewValues& GetViewValues() override;
+    const ShadowLightValues* GetShadowLight() override { return nullptr; }
+    bool PackLights(const std::vector<ILightBase*>&, uint32_t, PackedLights*) override { return false; }
+    ITexture* GetScreenOpaqueMap() override { return nullptr; }
+    double GetTime() override;
+    int32_t GetShaderDebugMode() override { return 0; }
+    bool GetForceFlush() override { return false; }
+    void CountDrawCall() override {}
+    bool GetLinearDepth() override { return false; }
+    bool IsWorldFlipped() override { return false; }
+    bool IsGLDepth() override;
+    uint32_t GetMaxPointLights() override { return kMaxPointLights; }
+    ITexture* GetDefaultTexture(uint32_t value, uint32_t kind) override;
+    ITexture* GetWhiteTexture() override { return GetDefaultTexture(kWhite, kTextureTypeNormal); }
+    ITexture* GetNullTexture() override { return GetDefaultTexture(0, kTextureTypeNormal); }
+    void AdoptSamplerSetting(ITexture*) override {}
+    void SetParamGeneration(uint32_t generation) override { paramGeneration = generation; }
+    // No uniform-expression evaluator runs on this side yet.
+    bool EvaluateUniformExpressions(Effect&, MaterialParamSet&) override { return false; }
+    ITechnique* GetDebugTechnique(uint32_t debugKind) override;
+    ITexture* GetMipmapDebugTexture() override;
+
+private:
+    static constexpr uint32_t kMaxPointLights = 4;
+    static constexpr uint32_t kWhite = 0xFFFFFFFF;
+    static constexpr uint32_t kTextureTypeNormal = 1;
+    static constexpr uint32_t kTextureTypeCube = 2;
+    // The colours the render methods ask for, as (colour, kind) pairs.
+    static constexpr std::array<std::array<uint32_t, 2>, 4> kDefaults{
+        {{0, kTextureTypeNormal}, {0, kTextureTypeCube}, {255, kTextureTypeNormal}, {kWhite, kTextureTypeNormal}}};
+
+    Renderer& renderer;
+    TextureMgr& textures;
+    std::array<ITexture*, kDefaults.size()> defaults{};
+    EnvironmentValues environment;
+    ViewValues view;
+    uint32_t paramGeneration = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+}  // namespace zubo::render

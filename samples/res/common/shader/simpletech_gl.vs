@@ -1,0 +1,1 @@
+simpletech.vs
