@@ -240,7 +240,7 @@ void MaterialMgr::DestroyAll() {
         memoryMaterials.clear();
         instances.clear();
         animated.clear();
-        animatedStale = true;
+        animatedStale.store(true, std::memory_order_release);
     }
     for (MaterialInstance* instance : unusedInstances) {
         MaterialInstancePool::Instance().Delete(instance);
@@ -293,21 +293,18 @@ void MaterialMgr::ApplyGlobalMacros() {
     });
 }
 
-void MaterialMgr::MarkAnimatedListStale() {
-    common::ScopedLock guard(&lock);
-    animatedStale = true;
-}
+void MaterialMgr::MarkAnimatedListStale() { animatedStale.store(true, std::memory_order_release); }
 
 void MaterialMgr::UpdateAnimatedMaterials() {
     common::ScopedLock guard(&lock);
-    if (animatedStale) {
+    // A mark made while the list is rebuilt stays for the next frame.
+    if (animatedStale.exchange(false, std::memory_order_acq_rel)) {
         animated.clear();
         ForEachObject([this](MaterialInstance& state) {
             if (state.GetTexTransController().IsEnabled()) {
                 animated.push_back(&state.GetTexTransController());
             }
         });
-        animatedStale = false;
     }
     for (MaterialTexTransController* controller : animated) {
         controller->Update();

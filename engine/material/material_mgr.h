@@ -115,7 +115,9 @@ private:
     // Every object made here and not destroyed yet, registered or not.
     std::unordered_set<const void*> live;
     std::vector<MaterialTexTransController*> animated;
-    bool animatedStale = false;
+    // Set without the lock: objects mark it while holding their own lock, which the manager's
+    // walks take after its lock.
+    std::atomic<bool> animatedStale{false};
     std::map<std::string, std::string> globalMacros;
     std::atomic<bool> rebuildTechAsync{false};
 };

@@ -67,10 +67,9 @@ void MaterialMgr::DumpStatistics(utils::IXmlDoc& parent) {
     float fileKilobytes = 0.0f;
     if (utils::IXmlDoc* list = node->AddChild("Files")) {
         for (const auto& [key, material] : files) {
-            material->GetMemSize();
             fileKilobytes +=
                 WriteRecord(*list, "MaterialFile", material->GetResName().c_str(), material->GetName(),
-                            material->GetDefaultInstance(), material->GetReferenceCount(), material->GetMemSizeWord());
+                            material->GetDefaultInstance(), material->GetReferenceCount(), material->GetMemSize());
         }
         list->Release();
     }
