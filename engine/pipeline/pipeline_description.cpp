@@ -1,21 +1,11 @@
 #include "engine/pipeline/pipeline_description.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace zubo::render {
 
-namespace {
-
-template <typename Entry>
-bool IdTaken(const std::vector<std::shared_ptr<Entry>>& entries, const std::string& id) {
-    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry->id == id; });
-}
-
-}  // namespace
-
 bool AddTarget(PipelineListSer& list, std::shared_ptr<PipelineTargetSer> target) {
-    if (IdTaken(list.targets, target->id)) {
+    if (!list.targetIds.insert(target->id).second) {
         return false;
     }
     list.targets.push_back(std::move(target));
@@ -23,10 +13,9 @@ bool AddTarget(PipelineListSer& list, std::shared_ptr<PipelineTargetSer> target)
 }
 
 bool AddStage(PipelineListSer& list, std::shared_ptr<PipelineStageSer> stage) {
-    if (IdTaken(list.stages, stage->id)) {
+    if (!list.stageIndex.emplace(stage->id, static_cast<uint8_t>(list.stages.size())).second) {
         return false;
     }
-    list.stageIndex[stage->id] = static_cast<uint8_t>(list.stages.size());
     list.stages.push_back(std::move(stage));
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct PipelineListSer {
     std::vector<std::shared_ptr<PipelineStageSer>> stages;
     std::vector<std::shared_ptr<PipelineTargetSer>> targets;
     std::map<std::string, uint8_t> stageIndex;
+    // The ids in targets, so a long list is checked for a taken id without a walk.
+    std::set<std::string> targetIds;
     bool useBackZBuffer = false;
     bool allowDepthTexture = false;
     bool restoreSceneDepth = false;

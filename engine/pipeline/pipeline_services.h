@@ -25,6 +25,8 @@ struct PipelineDeviceFacts {
     bool textureOriginBottom = false;
     // The OpenGL interface can draw "Redirect" multisampled.
     bool multisampleRedirect = false;
+    // The widest and tallest texture the device makes.
+    uint32_t maxTargetSize = 2048;
 };
 
 // One vertex of a stage quad. Pre-transformed quads use all fields; clip-space quads leave out rhw.

@@ -161,12 +161,7 @@ bool PipelineStage::SetEnable(bool on) {
     return true;
 }
 
-void PipelineStage::RedirectSize(uint32_t& width, uint32_t& height) {
-    services.GetBackBufferSize(width, height);
-    const float scale = services.GetRedirectScale();
-    width = static_cast<uint32_t>(width * scale);
-    height = static_cast<uint32_t>(height * scale);
-}
+void PipelineStage::RedirectSize(uint32_t& width, uint32_t& height) { pipeline.RedirectSize(width, height); }
 
 void PipelineStage::CreateInputTargets(uint32_t width, uint32_t height) {
     if (targetsCreated) {

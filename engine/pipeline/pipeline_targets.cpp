@@ -37,6 +37,10 @@ void ApplyAndClear(RenderTarget& target) {
 
 }  // namespace
 
+uint32_t TargetSide(float side, uint32_t limit) {
+    return side >= 1.0f ? static_cast<uint32_t>(std::min(side, static_cast<float>(limit))) : 1u;
+}
+
 PipelineTargetN::~PipelineTargetN() {
     ReleaseTexture(texture);
     ReleaseTexture(depthTexture);
@@ -137,15 +141,10 @@ bool PipelineTargetMap::CreateRenderTarget(const std::string& name, uint32_t wid
         return false;
     }
     const PipelineTargetSer& declaration = *record->declaration;
-    if (declaration.scale == 0.0f) {
-        width = static_cast<uint32_t>(std::max(0.0f, declaration.width));
-        height = static_cast<uint32_t>(std::max(0.0f, declaration.height));
-    } else {
-        width = static_cast<uint32_t>(std::max(0.0f, width * declaration.scale));
-        height = static_cast<uint32_t>(std::max(0.0f, height * declaration.scale));
-    }
-    width = std::max(width, 1u);
-    height = std::max(height, 1u);
+    const PipelineDeviceFacts facts = services.DeviceFacts();
+    const bool fixedSize = declaration.scale == 0.0f;
+    width = TargetSide(fixedSize ? declaration.width : width * declaration.scale, facts.maxTargetSize);
+    height = TargetSide(fixedSize ? declaration.height : height * declaration.scale, facts.maxTargetSize);
     if (record->renderTarget != nullptr) {
         const Viewport& viewport = record->renderTarget->GetViewport();
         if (viewport.width == width && viewport.height == height) {
@@ -161,7 +160,6 @@ bool PipelineTargetMap::CreateRenderTarget(const std::string& name, uint32_t wid
         }
         ReleaseTarget(*record);
     }
-    const PipelineDeviceFacts facts = services.DeviceFacts();
     if (declaration.depthFormat != image::PixelFormat() && wantDepthTexture) {
         common::LogWarning("[PostProcessPipeline::CreateRenderTarget]:duplicate depth buffer config");
     }

@@ -14,6 +14,10 @@ class ITexture;
 class RenderTarget;
 class SceneContext;
 
+// A target side in whole pixels, at least 1 and at most the device's limit; sizes and scales from a
+// description or a script may be anything, NaN and infinity included.
+uint32_t TargetSide(float side, uint32_t limit);
+
 // One named target of the pipeline.
 struct PipelineTargetN {
     std::shared_ptr<PipelineTargetSer> declaration;

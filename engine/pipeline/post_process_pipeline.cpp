@@ -75,6 +75,7 @@ void PostProcessPipeline::DestroyStages() {
     stages.clear();
     headStage.reset();
     spareStage.reset();
+    ForgetHeadBinding();
     lastEnabled = nullptr;
     redirectOn = false;
     setUp = false;
@@ -95,8 +96,9 @@ void PostProcessPipeline::Reload(const std::string& name) {
 void PostProcessPipeline::RedirectSize(uint32_t& width, uint32_t& height) {
     services.GetBackBufferSize(width, height);
     const float scale = services.GetRedirectScale();
-    width = static_cast<uint32_t>(width * scale);
-    height = static_cast<uint32_t>(height * scale);
+    const uint32_t limit = services.DeviceFacts().maxTargetSize;
+    width = TargetSide(width * scale, limit);
+    height = TargetSide(height * scale, limit);
 }
 
 void PostProcessPipeline::CreateTargets() {
@@ -132,7 +134,8 @@ void PostProcessPipeline::Setup() {
     if (!headStage) {
         return;
     }
-    headStage->Render(kRedirect, kPipeTargets[0]);
+    ForgetHeadBinding();
+    BindHead(kRedirect, kPipeTargets[0]);
     currentSource = kRedirect;
     size_t a = 0;
     size_t b = 1;
@@ -324,7 +327,27 @@ bool PostProcessPipeline::AddTargetPipeline(const std::string& name, uint8_t tar
         return false;
     }
     targetMap.AddTargetPipeline(name, target);
+    ForgetHeadBinding();
     return true;
+}
+
+void PostProcessPipeline::RemoveTargetPipeline(const std::string& name) {
+    targetMap.RemoveTargetPipeline(name);
+    ForgetHeadBinding();
+}
+
+void PostProcessPipeline::BindHead(const std::string& input, const std::string& output) {
+    if (input == headInput && output == headOutput) {
+        return;
+    }
+    headStage->Render(input, output);
+    headInput = input;
+    headOutput = output;
+}
+
+void PostProcessPipeline::ForgetHeadBinding() {
+    headInput.clear();
+    headOutput.clear();
 }
 
 RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t clearColor) {
@@ -433,7 +456,7 @@ void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneCon
         services.Targets().ResolveTarget(*redirect->multisampleTarget, *redirect->renderTarget);
     }
     if (forcedRedirect && !AnyStageEnabled() && headStage) {
-        headStage->Render(kRedirect, output);
+        BindHead(kRedirect, output);
         headStage->Draw();
         return;
     }
@@ -445,7 +468,7 @@ void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneCon
     }
     if (restoreSceneDepth && headStage && lastEnabled != nullptr) {
         // The last stage wrote the ping-pong target it was bound to; the head stage copies it out.
-        headStage->Render(currentSource, output);
+        BindHead(currentSource, output);
         headStage->Draw();
     }
 }
@@ -460,6 +483,7 @@ void PostProcessPipeline::ReleaseTargets() {
         }
     }
     targetMap.ReleaseAll();
+    ForgetHeadBinding();
     settings.sceneDepthTexture = nullptr;
     targetsCreated = false;
     setUp = false;

@@ -69,7 +69,7 @@ public:
     IMaterial* GetStageMaterial(const std::string& id, int32_t pass) override;
     int32_t GetStagePassCount(const std::string& id) override;
     bool AddTargetPipeline(const std::string& name, uint8_t targetId) override;
-    void RemoveTargetPipeline(const std::string& name) override { targetMap.RemoveTargetPipeline(name); }
+    void RemoveTargetPipeline(const std::string& name) override;
     PipelineStage* FindStage(const std::string& id) const;
 
     PipelineTargetMap& Targets() { return targetMap; }
@@ -84,13 +84,17 @@ public:
     const std::string& GetFileName() const { return fileName; }
     void SetFileName(const std::string& name) { fileName = name; }
     PipelineStage* GetHeadStage() const { return headStage.get(); }
+    // The back buffer's size times the redirect scale, in whole pixels.
+    void RedirectSize(uint32_t& width, uint32_t& height);
 
 private:
     std::shared_ptr<PipelineListSer> Description();
     void DestroyStages();
-    void RedirectSize(uint32_t& width, uint32_t& height);
     bool AnyStageEnabled() const;
     std::unique_ptr<PipelineStage> MakeCopyStage();
+    // Binds the head stage and builds its quads unless it is bound so already.
+    void BindHead(const std::string& input, const std::string& output);
+    void ForgetHeadBinding();
 
     IPipelineServices& services;
     PipelineTargetSettings settings;
@@ -102,6 +106,9 @@ private:
     std::map<std::string, ITexture*> inputTextures;
     std::string fileName = kDefaultFile;
     std::string currentSource;
+    // What the head stage was last bound to; empty after anything that may change those targets.
+    std::string headInput;
+    std::string headOutput;
     bool redirectOn = false;
     bool forcedRedirect = false;
     bool useBackZBuffer = false;

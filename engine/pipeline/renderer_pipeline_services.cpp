@@ -42,6 +42,9 @@ PipelineDeviceFacts RendererPipelineServices::DeviceFacts() {
     facts.halfPixelOffset = !openGL;
     facts.textureOriginBottom = openGL;
     facts.multisampleRedirect = openGL;
+    if (caps.maxTextureSize != 0) {
+        facts.maxTargetSize = caps.maxTextureSize;
+    }
     return facts;
 }
 

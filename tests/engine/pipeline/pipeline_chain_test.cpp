@@ -45,6 +45,10 @@ TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadC
     rig.Frame();
     EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"}));
     EXPECT_EQ(rig.drawn[0].material, "default") << "the copy uses the renderer's default effect";
+    const uint64_t firstQuads = rig.drawn[0].generation;
+    rig.Frame();
+    ASSERT_EQ(rig.drawn.size(), 1u);
+    EXPECT_EQ(rig.drawn[0].generation, firstQuads) << "the copy's quad is not rebuilt every frame";
 }
 
 TEST(PipelineChainTest, TargetSizesAndDepthSharing) {
@@ -72,6 +76,29 @@ TEST(PipelineChainTest, TargetSizesAndDepthSharing) {
     EXPECT_TRUE(log.Contains("pipeline target [Fixed] already created"));
     EXPECT_FALSE(map.CreateRenderTarget("Nowhere", 8, 8, false));
     EXPECT_TRUE(log.Contains("[shader] can't find pipeline target [Nowhere] in targetmap"));
+}
+
+TEST(PipelineChainTest, OutsizedDeclaredSizesStayWithinTheDevice) {
+    PipelineRig rig;
+    rig.facts.maxTargetSize = 256;
+    const std::string targets =
+        "<T id='Huge' scale='0' width='1e30' height='100000'/><T id='Endless' scale='inf'/>"
+        "<T id='Nan' scale='0' width='nan' height='-5'/>";
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a"), targets));
+    PipelineTargetMap& map = pipeline.Targets();
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"Huge", 256, 256}, Case{"Endless", 256, 256}, Case{"Nan", 1, 1}}) {
+        ASSERT_TRUE(map.CreateRenderTarget(c.name, 640, 480, false)) << c.name;
+        EXPECT_EQ(rig.Target(c.name)->GetViewport().width, c.width) << c.name;
+        EXPECT_EQ(rig.Target(c.name)->GetViewport().height, c.height) << c.name;
+    }
+    // A script's redirect scale is no better bounded.
+    rig.redirectScale = 1e30f;
+    pipeline.CreateTargets();
+    EXPECT_EQ(rig.Target("Redirect")->GetViewport().width, 256u);
 }
 
 TEST(PipelineChainTest, EnableCountsAndStateValues) {

@@ -47,6 +47,7 @@ struct DrawnQuads {
     std::string material;
     std::vector<std::string> textures;
     std::vector<QuadVertex> corners;
+    uint64_t generation = 0;
 };
 
 // The pipeline's services over a recording device at 640 x 480: real render targets, materials
@@ -151,6 +152,7 @@ public:
         }
         quads.corners.assign(draw.vertices->begin() + draw.firstQuad * 4,
                              draw.vertices->begin() + (draw.firstQuad + draw.quadCount) * 4);
+        quads.generation = draw.generation;
         drawn.push_back(quads);
     }
     void DrawBox(IMaterial* material, const std::array<ITexture*, 8>&) override {
