@@ -17,7 +17,8 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/texture/shader_data.h"
 #include "engine/render/texture/texture_mgr.h"
-#include "engine/render/texture/renderer_textures.h"
+#include "engine/render/texture_group/renderer_textures.h"
+#include "engine/render/texture_group/texture_group_mgr.h"
 #include "engine/render/texture/texture_shader.h"
 #include "engine/render/texture/texture_shader_texels.h"
 #include "engine/zbimage/pixel_format_mappings.h"
@@ -343,7 +344,9 @@ TEST_F(TextureShaderTest, RectanglesAreCheckedWhenAddedAndWhenRun) {
 TEST_F(TextureShaderTest, TheRendererServicesMakeAndDeleteAShaderOfTheManager) {
     ITexture* target = MakeTexture(kSmall, kSmall, {});
     ITexture* red = MakeUniform(kSmall, 0xFFFF0000u);
-    RendererTextures services([this]() -> TextureMgr& { return *manager; });
+    TextureGroupMgr groups(*manager);
+    RendererTextures services([this]() -> TextureMgr& { return *manager; },
+                              [&groups]() -> TextureGroupMgr& { return groups; });
     ITextureShader* shader = services.CreateTextureShader();
     ASSERT_NE(shader, nullptr);
     shader->SetTarget(target);
