@@ -41,7 +41,8 @@ public:
     // The group of a file, loaded at once, with one reference for the caller, or null.
     virtual ITextureGroup* LoadTextureGroup(const char* path, int32_t levels, uint32_t samplerWord1,
                                             uint32_t samplerWord2) = 0;
-    // The group behind a shared resource the group factory made, without a new reference; null for others.
+    // The group behind a loaded shared resource the group factory made, without a new reference; null for
+    // others, and with the renderer's not-loaded message while the resource is not loaded.
     virtual ITextureGroup* GetTextureGroup(common::AsyncData* resource) = 0;
     // Reads the atlas table file; false (atlases off) when it is unusable.
     virtual bool LoadAtlasTable(const char* path) = 0;

@@ -3,10 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/game/async_data.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_texture_group.h"
-#include "engine/render/loaded_resource_check.h"
 #include "engine/render/renderer.h"
 #include "engine/utils/zubo_config_item.h"
 
@@ -29,11 +27,9 @@ ITextureGroup* Renderer::CreateTextureGroup(common::AsyncData* resource) {
         return nullptr;
     }
     ITextureGroup* group = textures->GetTextureGroup(resource);
-    if (group == nullptr || !CheckResourceLoaded(LoadedResourceKind::TextureGroup, resource->GetName().c_str(),
-                                                 resource->GetState(), resource->GetResult())) {
-        return nullptr;
+    if (group != nullptr) {
+        group->AddRef();
     }
-    group->AddRef();
     return group;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/game/async_data.h"
+#include "engine/render/loaded_resource_check.h"
 #include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_mgr.h"
@@ -58,7 +60,12 @@ ITextureGroup* RendererTextures::LoadTextureGroup(const char* path, int32_t leve
 }
 
 ITextureGroup* RendererTextures::GetTextureGroup(common::AsyncData* resource) {
-    return TextureGroup::FromResource(resource);
+    ITextureGroup* group = TextureGroup::FromResource(resource);
+    if (group == nullptr || !CheckResourceLoaded(LoadedResourceKind::TextureGroup, resource->GetName().c_str(),
+                                                 resource->GetState(), resource->GetResult())) {
+        return nullptr;
+    }
+    return group;
 }
 
 bool RendererTextures::LoadAtlasTable(const char* path) { return manager().LoadAtlasTable(path); }
