@@ -97,6 +97,13 @@ public:
 
     // Techniques.
     ShaderMacro* GetMacros() const { return macros; }
+    // Runs edit over the macro set under the instance's lock, as loader workers edit the set too;
+    // false without a set.
+    template <typename Edit>
+    bool EditMacros(Edit edit) {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return macros != nullptr && edit(*macros);
+    }
     ParamTable* GetParamTable() const { return table; }
     // Only type 1 ("file::technique") is accepted.
     bool SetTechniqueByType(int32_t type, const char* name);

@@ -286,8 +286,7 @@ void MaterialMgr::ForEachObject(Visit visit) {
 void MaterialMgr::ApplyGlobalMacros() {
     common::ScopedLock guard(&lock);
     ForEachObject([this](MaterialInstance& state) {
-        ShaderMacro* macros = state.GetMacros();
-        if (macros != nullptr && LayGlobalMacros(macros)) {
+        if (state.EditMacros([this](ShaderMacro& macros) { return LayGlobalMacros(&macros); })) {
             state.RebuildTech(false);
         }
     });
