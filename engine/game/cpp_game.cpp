@@ -364,6 +364,9 @@ void CppGame::Update(float deltaMs) {
         ui->SecondUpdate();
     if (auto* video = GetEngineInterface<video::IVideo>(EngineInterface::kVideo))
         video->Update();
+    // Textures and materials move before the world draws with them.
+    if (renderer != nullptr)
+        renderer->Update();
     if (world != nullptr)
         world->Update(deltaMs);
     if (auto* collision = GetEngineInterface<collision::ICollision>(EngineInterface::kCollision))

@@ -62,8 +62,10 @@ void MaterialServices::ReloadAllMaterials() { MaterialGroupDataMgr::Instance().R
 
 void MaterialServices::SetInternalRebuildTechAsync(bool on) { MaterialMgr::Instance().SetRebuildTechAsync(on); }
 
-void MaterialServices::GroupDataShutdownStep::Shutdown() { MaterialGroupDataMgr::Instance().DestroyAll(); }
+void MaterialServices::GroupDataRoleManager::Shutdown() { MaterialGroupDataMgr::Instance().DestroyAll(); }
 
-void MaterialServices::MaterialShutdownStep::Shutdown() { MaterialMgr::Instance().DestroyAll(); }
+void MaterialServices::MaterialRoleManager::Update() { MaterialMgr::Instance().UpdateAnimatedMaterials(); }
+
+void MaterialServices::MaterialRoleManager::Shutdown() { MaterialMgr::Instance().DestroyAll(); }
 
 }  // namespace zubo::render

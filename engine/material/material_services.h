@@ -5,8 +5,9 @@
 
 namespace zubo::render {
 
-// The renderer's material operations answered by the material managers; at shut-down it empties
-// both managers (the group data first, whose materials go back to the material manager).
+// The renderer's material operations answered by the material managers. The renderer moves the
+// animated materials once per game update and at shut-down empties both managers (the group data
+// first, whose materials go back to the material manager).
 class MaterialServices final : public IMaterialServices {
 public:
     static MaterialServices& Instance();
@@ -26,24 +27,25 @@ public:
     void ReloadAllMaterials() override;
     void SetInternalRebuildTechAsync(bool on) override;
 
-    // The renderer's shut-down calls of the two managers.
-    IRenderManager& GroupDataShutdown() { return groupDataShutdown; }
-    IRenderManager& MaterialShutdown() { return materialShutdown; }
+    // The two managers' roles among the renderer's managers.
+    IRenderManager& GroupDataRole() { return groupDataRole; }
+    IRenderManager& MaterialRole() { return materialRole; }
 
 private:
-    class GroupDataShutdownStep final : public IRenderManager {
+    class GroupDataRoleManager final : public IRenderManager {
     public:
         void Shutdown() override;
     };
-    class MaterialShutdownStep final : public IRenderManager {
+    class MaterialRoleManager final : public IRenderManager {
     public:
+        void Update() override;
         void Shutdown() override;
     };
 
     MaterialServices() = default;
 
-    GroupDataShutdownStep groupDataShutdown;
-    MaterialShutdownStep materialShutdown;
+    GroupDataRoleManager groupDataRole;
+    MaterialRoleManager materialRole;
 };
 
 }  // namespace zubo::render

@@ -6,6 +6,8 @@ namespace zubo::render {
 // and shut-down. A manager answers the calls it has work for; the rest stay empty.
 class IRenderManager {
 public:
+    // Once per game update, before the world draws.
+    virtual void Update() {}
     virtual void OnFrameStart() {}
     virtual void OnFrameEnd() {}
     // The frame's vertex and instance data go to the device before any step draws.

@@ -122,6 +122,8 @@ public:
     virtual void StartBeforeInit() = 0;
     // True when the rendering context must be re-bound on the main thread every frame.
     virtual bool NeedsContextRebind() = 0;
+    // Once per game update: sprites and dynamic textures advance, animated materials move.
+    virtual void Update() = 0;
     virtual bool CheckDevice() = 0;
     virtual int32_t SetFrameValue(int32_t value) = 0;
     virtual bool SetStage(uint32_t stage) = 0;

@@ -5,6 +5,7 @@ namespace {
 
 using Role = RenderManagerRole;
 
+constexpr Role kUpdate[] = {Role::TextureManager, Role::MaterialManager, Role::SkyBoxStep};
 constexpr Role kFrameStart[] = {Role::TextDrawer,          Role::PostProcessPipeline, Role::RenderTargets,
                                 Role::VertexBufferManager, Role::InstanceDataManager, Role::InstanceInfoManager,
                                 Role::GpuSkinCache};
@@ -26,6 +27,7 @@ constexpr Role kShutdown[] = {Role::SkyBoxStep,          Role::PostProcessPipeli
 
 }  // namespace
 
+std::span<const RenderManagerRole> RenderManagerSet::UpdateOrder() { return kUpdate; }
 std::span<const RenderManagerRole> RenderManagerSet::FrameStartOrder() { return kFrameStart; }
 std::span<const RenderManagerRole> RenderManagerSet::FrameEndOrder() { return kFrameEnd; }
 std::span<const RenderManagerRole> RenderManagerSet::StepsDoneOrder() { return kStepsDone; }

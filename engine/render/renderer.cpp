@@ -136,6 +136,8 @@ void Renderer::StampGlobalParameters() {
     }
 }
 
+void Renderer::Update() { managers.Run(RenderManagerSet::UpdateOrder(), &IRenderManager::Update); }
+
 bool Renderer::BeginFrame() {
     owner.CheckDevice();
     if (owner.IsLost()) {

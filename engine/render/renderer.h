@@ -55,6 +55,7 @@ public:
     int32_t FinishFrame() override { return RenderFrame() ? 1 : 0; }
     // The context lives with the device (or its render thread); the main thread never rebinds it.
     bool NeedsContextRebind() override { return false; }
+    void Update() override;
     int32_t SetFrameValue(int32_t value) override;
     int32_t GetFrameValue() override { return frameValue; }
     void SetRedirectScale(float scale, bool rebuild) override;

@@ -14,6 +14,7 @@ public:
     bool Init(void*, const render::RenderMode&) override { return true; }
     int32_t SetRenderMode(const render::RenderMode&) override { return 0; }
     bool NeedsContextRebind() override { return false; }
+    void Update() override {}
     bool CheckDevice() override { return true; }
     int32_t SetFrameValue(int32_t value) override { return value; }
     bool SetStage(uint32_t) override { return true; }

@@ -127,8 +127,8 @@ void RenderModule::RegisterManagers() {
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
     MaterialServices& materials = MaterialServices::Instance();
-    managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataShutdown());
-    managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
+    managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataRole());
+    managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialRole());
     renderer->SetMaterialServices(&materials);
 }
 

@@ -11,6 +11,8 @@ TextureRenderManager::TextureRenderManager() : manager(&TextureMgr::Instance) {}
 
 TextureRenderManager::TextureRenderManager(Accessor manager) : manager(std::move(manager)) {}
 
+void TextureRenderManager::Update() { manager().UpdateTextures(); }
+
 void TextureRenderManager::OnDeviceLost() { manager().ReleaseDeviceTextures(); }
 
 void TextureRenderManager::OnDeviceReset() { manager().RecreateInvalidTextures(); }

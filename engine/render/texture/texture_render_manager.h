@@ -8,7 +8,7 @@ namespace zubo::render {
 
 class TextureMgr;
 
-// The texture manager's device passes and release as the renderer calls them. The manager is reached
+// The texture manager's per-update pass, device passes and release as the renderer calls them. The manager is reached
 // only when called: made earlier it would miss the device that the renderer creates after start-up.
 class TextureRenderManager final : public IRenderManager {
 public:
@@ -17,6 +17,7 @@ public:
     TextureRenderManager();
     explicit TextureRenderManager(Accessor manager);
 
+    void Update() override;
     void OnDeviceLost() override;
     void OnDeviceReset() override;
     void Shutdown() override;

@@ -159,7 +159,7 @@ TEST_F(GameTest, UpdateRunsTheEventsFirstThenTheModulesInOrder) {
     game->Update(16.0f);
     EXPECT_EQ(journal, (Journal{"window update", "event runs", "hook update begin", "audio update", "services update",
                                 "ui logic update", "hook update modules", "ui second update", "video update",
-                                "world update", "collision update", "hook update end"}));
+                                "render update", "world update", "collision update", "hook update end"}));
     EXPECT_EQ(utils.openScopes, 0);
 }
 

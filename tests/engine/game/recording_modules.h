@@ -104,6 +104,7 @@ public:
     }
     void StartAfterInit() override { journal->push_back("render start after"); }
     void StartBeforeInit() override { journal->push_back("render start before"); }
+    void Update() override { journal->push_back("render update"); }
     bool CheckDevice() override { return deviceUsable; }
     int32_t SetFrameValue(int32_t value) override {
         journal->push_back("render frame " + std::to_string(value));

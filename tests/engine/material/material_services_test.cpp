@@ -76,5 +76,16 @@ TEST_F(MaterialServicesTest, GroupDataGoesBackThroughTheRenderer) {
     EXPECT_EQ(MaterialGroupDataMgr::Instance().GetCount(), 0u);
 }
 
+// The game's update reaches the animated materials through the manager's role.
+TEST_F(MaterialServicesTest, TheMaterialRoleUpdateMovesAnimatedMaterials) {
+    Material* material = MaterialMgr::Instance().CreateEmptyMaterial();
+    MaterialMgr::Instance().UpdateAnimatedMaterials();
+    material->GetTexTransController().SetEnabled(true);
+    ASSERT_TRUE(material->GetTexTransController().IsChanged());
+    MaterialServices::Instance().MaterialRole().Update();
+    EXPECT_FALSE(material->GetTexTransController().IsChanged());
+    material->Release();
+}
+
 }  // namespace
 }  // namespace zubo::render

@@ -306,6 +306,7 @@ TEST(Renderer, ALostDeviceSkipsTheFrame) {
 class RecordingManager : public IRenderManager {
 public:
     RecordingManager(std::vector<std::string>& journal, int role) : journal(journal), role(role) {}
+    void Update() override { Note("update"); }
     void OnFrameStart() override { Note("start"); }
     void OnFrameEnd() override { Note("end"); }
     void FlushFrameData() override { Note("flush"); }
@@ -345,10 +346,13 @@ std::vector<std::string> Calls(const char* hook, std::vector<int> roles) {
 // 5 depth-buffer step, 6 sky box, 7 primitives, 8 vertex buffers, 9 technique extensions,
 // 10 shadow maps, 11 planar mirrors, 12 instance data, 13 instance info, 14 GPU skin cache,
 // 15 material groups, 16 materials, 17 techniques, 18 texture-size cache.
-TEST(Renderer, ManagersAreCalledInTheFramesLossResetAndShutDownOrders) {
+TEST(Renderer, ManagersAreCalledInTheUpdateFrameLossResetAndShutDownOrders) {
     FrameFixture fixture;
     std::vector<std::string> journal;
     const auto managers = RecordAllManagers(*fixture.renderer, journal);
+    fixture.renderer->Update();
+    EXPECT_EQ(journal, Calls("update", {3, 16, 6}));
+    journal.clear();
     ASSERT_TRUE(fixture.renderer->BeginFrame());
     EXPECT_EQ(journal, Calls("start", {2, 0, 8, 12, 13, 14}));
     journal.clear();

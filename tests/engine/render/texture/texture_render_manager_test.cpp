@@ -9,8 +9,9 @@ namespace {
 
 using TextureRenderManagerTest = TextureTest;
 
-// A device loss drops the file textures' device objects, the reset makes them again, and shut-down frees
-// the textures with the built-in ones, then the image sizes sprite sheets asked for.
+// A device loss drops the file textures' device objects, the reset and the next update make them
+// again, and shut-down frees the textures with the built-in ones, then the image sizes sprite sheets
+// asked for.
 TEST_F(TextureRenderManagerTest, LossResetAndShutDownReachTheManager) {
     TextureRenderManager textures([this]() -> TextureMgr& { return *manager; });
     RenderManagerSet managers;
@@ -22,7 +23,8 @@ TEST_F(TextureRenderManagerTest, LossResetAndShutDownReachTheManager) {
     managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
     EXPECT_FALSE(texture->IsValid());
     managers.Run(RenderManagerSet::DeviceResetOrder(), &IRenderManager::OnDeviceReset);
-    manager->UpdateTextures();
+    // The game's update makes the device textures the reset queued.
+    managers.Run(RenderManagerSet::UpdateOrder(), &IRenderManager::Update);
     EXPECT_TRUE(texture->IsValid());
 
     ImageSizeCache::Instance().Insert(7, 64, 32);
