@@ -12,6 +12,7 @@
 #include "engine/render/scene_context.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/text/font.h"
+#include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/glyph_batch.h"
 #include "engine/render/text/text_encoding.h"
 #include "engine/render/text/text_record.h"
@@ -269,6 +270,15 @@ void FontMgr::ClearQueues() {
         entry.second.clear();
     }
     queuedImages.clear();
+}
+
+void FontMgr::OnDeviceLost() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (const auto& font : fonts) {
+        for (const auto& atlas : font->GetAtlases()) {
+            atlas->OnDeviceLost();
+        }
+    }
 }
 
 void FontMgr::Release() {

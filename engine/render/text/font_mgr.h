@@ -64,6 +64,8 @@ public:
     void DrawAll();
     void EndFrame();
     void ClearQueues();
+    // Every atlas sends its pixels again once the device is back.
+    void OnDeviceLost();
     // Frees everything Init made and every font and record.
     void Release();
 

@@ -104,7 +104,8 @@ bool GlyphAtlas::Upload(const FontImage& image, const uint8_t* rgba) {
 }
 
 void GlyphAtlas::Commit() {
-    if (!dirty || texture == nullptr) {
+    // Without its device texture (a lost device not yet reset) the upload would go nowhere.
+    if (!dirty || texture == nullptr || !texture->IsValid()) {
         return;
     }
     image::SurfaceData* data = memory->GetData().get();

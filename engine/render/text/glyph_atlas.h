@@ -33,8 +33,10 @@ public:
     FontImage* Allocate(const std::string& key, uint32_t width, uint32_t height, const std::array<float, 2>& offset);
     // Writes the cell's R, G, B, A pixels into the copy; false without a texture.
     bool Upload(const FontImage& image, const uint8_t* rgba);
-    // Sends the copy to the texture when it changed.
+    // Sends the copy to the texture when it changed and the texture has its device texture.
     void Commit();
+    // The texture's pixels go with the device: the copy goes to it again at the first commit after the reset.
+    void OnDeviceLost() { dirty = true; }
 
     ITexture* GetTexture() const { return texture; }
     uint32_t GetSize() const { return size; }

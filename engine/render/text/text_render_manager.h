@@ -16,6 +16,7 @@ public:
 
     void OnFrameStart() override;
     void OnFrameEnd() override { drawer.ClearQueues(); }
+    void OnDeviceLost() override { drawer.OnDeviceLost(); }
     void Shutdown() override { drawer.Release(); }
 
     ITextObject* CreateText(const char* text, uint32_t color, float x, float y, bool visible,

@@ -6,15 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/engine/render/text/gl/composed_text.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -62,6 +63,25 @@ void CloseAndExpectCleanExit(pid_t program, unsigned long window) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The window as ImageMagick's import grabs it holds exactly the sample script's red text at (100, 80),
+// as python3-freetype draws it in the unsmoothed default font, over black.
+void ExpectTheSampleText(unsigned long window, const std::filesystem::path& folder, int width, int height) {
+    const std::string shot = (folder / "shot.png").string();
+    const std::string rgb = (folder / "shot.rgb").string();
+    RunCommand({"import", "-window", std::to_string(window), shot});
+    ASSERT_EQ(RunCommand({"identify", "-format", "%w %h", shot}), std::to_string(width) + " " + std::to_string(height));
+    RunCommand({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    const std::string bytes = ReadFile(rgb);
+    ASSERT_EQ(bytes.size(), size_t{3} * width * height);
+    const std::vector<uint32_t> expected =
+        zubo::render::text_test::ComposeText(width, height, 2, {{100, 80, 0xFFFF0000, "Zubo sample"}});
+    const int differing = zubo::render::text_test::CountDifferences(expected, width, height, 0, [&](int x, int y) {
+        const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) + (size_t{3} * (y * width + x));
+        return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+    });
+    EXPECT_EQ(differing, 0);
+}
+
 pid_t Launch(const std::filesystem::path& folder) {
     return winapi::LaunchProcess({"env", "-C", folder.string(),
                                   std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
@@ -94,10 +114,8 @@ TEST(RenderProgramTest, TheRenderThreadDrawsAndAWindowSizeChangeReachesThePresen
     const std::filesystem::path log = folder / "log" / "log.txt";
     EXPECT_TRUE(WaitForLine(log, "sample: resized")) << ReadFile(log);
 
-    // ImageMagick's import grabs what the window shows.
-    const std::string shot = (folder / "shot.png").string();
-    RunCommand({"import", "-window", std::to_string(window), shot});
-    EXPECT_EQ(RunCommand({"identify", "-format", "%w %h", shot}), "640 400");
+    // The text drawn before the reset of the window-size change still shows after it.
+    ExpectTheSampleText(window, folder, 640, 400);
 
     CloseAndExpectCleanExit(program, window);
     const std::string text = ReadFile(log);
@@ -135,16 +153,8 @@ TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
             return RunCommand({"identify", "-format", "%w", last}) == "960";
         },
         Pause));
-    // The script's red text at (100, 80) is drawn through the sample's text technique, and only there.
-    const std::string shot = (folder / "shot.png").string();
-    RunCommand({"import", "-window", std::to_string(window), shot});
-    const auto redPixels = [&](const std::string& area) {
-        return RunCommand({"convert", shot, "-crop", area, "+repage", "-fuzz", "40%", "-fill", "white", "-opaque",
-                           "red", "-fill", "black", "+opaque", "white", "-format", "%[fx:mean*w*h]", "info:"});
-    };
-    const std::string inText = redPixels("240x40+95+75");
-    EXPECT_GT(std::atoi(inText.c_str()), 100);
-    EXPECT_EQ(redPixels("960x600+0+0"), inText);
+    // The script's text is drawn through the sample's text technique, and only it.
+    ExpectTheSampleText(window, folder, 960, 600);
     CloseAndExpectCleanExit(program, window);
 
     for (const char* name : {"snap0000.bmp", "snap0001.bmp", "snap0002.bmp"}) {

@@ -100,6 +100,26 @@ TEST_F(GlyphAtlasTest, UploadWritesTheCellInTheAtlasFormatAndCommitSendsEachChan
     EXPECT_FALSE(atlas.IsDirty());
 }
 
+// The loss takes the texture's pixels and its device texture: a commit before the reset remakes it
+// sends nothing and keeps the change, the first one after it sends the whole copy.
+TEST_F(GlyphAtlasTest, AfterADeviceLossTheCopyGoesOnceToTheTextureTheResetRemakes) {
+    GlyphAtlas atlas(textures);
+    atlas.Create(16, image::PixelFormat::A8R8G8B8);
+    atlas.Commit();
+    atlas.OnDeviceLost();
+    textures.ReleaseDeviceTextures();
+    device.log->Clear();
+    atlas.Commit();
+    EXPECT_EQ(device.log->Count("Texture::Update"), 0u);
+    EXPECT_TRUE(atlas.IsDirty());
+    textures.RecreateInvalidTextures();
+    device.log->Clear();
+    atlas.Commit();
+    atlas.Commit();
+    EXPECT_EQ(device.log->Count("Texture::Update"), 1u);
+    EXPECT_FALSE(atlas.IsDirty());
+}
+
 TEST_F(GlyphAtlasTest, WithoutATextureTheAtlasStillPacksButUploadsNothing) {
     TextureMgr withoutDevice{TextureServices{}};
     GlyphAtlas atlas(withoutDevice);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,20 +12,28 @@
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/render_effect.h"
+#include "engine/render/render_manager_set.h"
 #include "engine/render/scene_context.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/text/font.h"
 #include "engine/render/text/font_mgr.h"
 #include "engine/render/text/text_record.h"
+#include "engine/render/text/text_render_manager.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/texture_render_manager.h"
+#include "platform/win32/win32_windows.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
+#include "tests/engine/render/text/gl/composed_text.h"
 #include "tests/engine/render/text/primitives_renderer.h"
-#include "tests/support/temp_path.h"
 
 namespace zubo::render {
 namespace {
+
+using text_test::ComposedRecord;
+using text_test::ComposeText;
+using text_test::CountDifferences;
 
 constexpr int32_t kUtf8 = 2;
 
@@ -45,22 +51,6 @@ public:
     ITechnique* technique = nullptr;
     SceneContext scene;
 };
-
-struct Record {
-    float x, y;
-    uint32_t color;
-    std::string text;
-};
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    char digits[3];
-    for (const unsigned char byte : bytes) {
-        std::snprintf(digits, sizeof(digits), "%02x", byte);
-        out += digits;
-    }
-    return out;
-}
 
 class TextPixelsTest : public device::testing::DrawTest {
 protected:
@@ -83,7 +73,6 @@ protected:
         technique = LoadTextTechnique();
         ASSERT_NE(technique, nullptr);
         renderer.technique = technique.get();
-        TextDrawerServices services;
         services.renderer = &renderer;
         services.textures = textures.get();
         services.fonts = &toolkit::RenderSystemFonts::Instance();
@@ -128,62 +117,65 @@ protected:
         return made;
     }
 
-    // Draws the records in a frame and compares every pixel with the composition.
-    void ExpectComposition(const std::vector<Record>& records, bool smoothing) {
+    // Records in a font of the default family, unsmoothed or smoothed.
+    std::vector<TextRecord*> AddRecords(const std::vector<ComposedRecord>& records, bool smoothing) {
         FontMgr& drawer = FontMgr::Instance();
         Font* font = drawer.CreateFont(smoothing ? "smooth" : "plain", "\xBA\xDA\xCC\xE5", "", 9.0f, smoothing, 256);
         std::vector<TextRecord*> made;
-        for (const Record& record : records) {
+        for (const ComposedRecord& record : records) {
             TextRecord* text = drawer.AddText(record.text.c_str(), record.color, record.x, record.y, true, kUtf8);
             text->SetFont(font);
             made.push_back(text);
         }
+        return made;
+    }
+
+    // Draws the records in a frame of the window's size and compares every pixel with the composition.
+    void ExpectFrame(const std::vector<ComposedRecord>& records, bool smoothing, int width = kWidth,
+                     int height = kHeight) {
+        FontMgr& drawer = FontMgr::Instance();
         Clear();
         renderer.scene.Clear();
         drawer.BeginFrame();
         drawer.DrawAll();
         drawer.EndFrame();
         renderer.scene.DrawQueue(0xF0);
-        std::string command = std::string(ZUBO_PYTHON3) + " " + ZUBO_TEXT_GL_TESTS "/compose_text.py " +
-                              std::to_string(kWidth) + " " + std::to_string(kHeight) + " 9 " + (smoothing ? "65" : "2");
-        const std::string out = zubo::testing::TempPath("text_pixels.txt");
-        command += " " + out;
-        for (const Record& record : records) {
-            char color[16];
-            std::snprintf(color, sizeof(color), "%08x", record.color);
-            command += " " + std::to_string(static_cast<int>(record.x)) + "," +
-                       std::to_string(static_cast<int>(record.y)) + "," + color + "," + Hex(record.text);
-        }
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream expected(out);
-        int differing = 0;
-        int inked = 0;
-        const int tolerance = smoothing ? 1 : 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                uint32_t want = 0;
-                expected >> want;
-                const uint32_t got = PixelFromTop(x, y);
-                inked += want != 0 ? 1 : 0;
-                for (int shift = 0; shift < 24; shift += 8) {
-                    const int a = static_cast<int>(want >> shift & 0xFF);
-                    const int b = static_cast<int>(got >> shift & 0xFF);
-                    if (std::abs(a - b) > tolerance) {
-                        if (++differing <= 5) {
-                            ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << got << " not " << want;
-                        }
-                        break;
-                    }
-                }
-            }
-        }
+        const std::vector<uint32_t> expected = ComposeText(width, height, smoothing ? 65 : 2, records);
+        const int differing = CountDifferences(expected, width, height, smoothing ? 1 : 0,
+                                               [&](int x, int y) { return PixelFromTop(x, y, height); });
         EXPECT_EQ(differing, 0);
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](uint32_t pixel) { return pixel != 0; }), 100);
+    }
+
+    // The records alone in a frame; removed afterwards.
+    void ExpectComposition(const std::vector<ComposedRecord>& records, bool smoothing) {
+        const std::vector<TextRecord*> made = AddRecords(records, smoothing);
+        ExpectFrame(records, smoothing);
         for (TextRecord* text : made) {
-            drawer.RemoveText(text);
+            FontMgr::Instance().RemoveText(text);
         }
     }
 
+    // A window-size change as the renderer makes it: its loss handlers, the device reset with the new
+    // back-buffer size, its reset handlers.
+    void ChangeWindowSize(int width, int height) {
+        RenderManagerSet managers;
+        TextRenderManager text(services);
+        TextureRenderManager textureManager([this]() -> TextureMgr& { return *textures; });
+        managers.Set(RenderManagerRole::TextDrawer, &text);
+        managers.Set(RenderManagerRole::TextureManager, &textureManager);
+        managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
+        winapi::SetWindowPos(reinterpret_cast<winapi::HWND>(window->handle()), nullptr, 0, 0, width, height, 0);
+        device::DeviceParams params = Params();
+        params.backBufferWidth = width;
+        params.backBufferHeight = height;
+        ASSERT_EQ(Device().SetSwapChainParams(params), device::DeviceState::Ok);
+        managers.Run(RenderManagerSet::DeviceResetOrder(), &IRenderManager::OnDeviceReset);
+        drawHost->view.screenWidth = width;
+        drawHost->view.screenHeight = height;
+    }
+
+    TextDrawerServices services;
     TextRenderer renderer;
     std::unique_ptr<material_test::StandInHost> host;
     std::unique_ptr<material_test::StandInDrawHost> drawHost;
@@ -200,6 +192,22 @@ TEST_F(TextPixelsTest, RecordsEqualTheFreeTypeCompositionExactlyUnsmoothedAndWit
     // The technique the drawer reloads builds too.
     EXPECT_NE(LoadTextTechnique("simpletech_sp.zfx"), nullptr);
     ExpectComposition({{50, 60, 0xFFFFFFFF, "Smooth glyphs, \xE4\xB8\xAD"}, {300, 300, 0xFF8080FF, "Wavy"}}, true);
+}
+
+// The reset drops the atlas textures and makes them again empty: the glyphs cached before it draw
+// from the atlas copies, and a glyph new after it joins them.
+TEST_F(TextPixelsTest, RecordsDrawTheSamePixelsAfterTheDeviceResetOfAWindowSizeChange) {
+    std::vector<ComposedRecord> records = {{100, 80, 0xFFFF0000, "Zubo text 123"},
+                                           {20, 200, 0xFFFFFFFF, "\xE4\xB8\xAD\xE6\x96\x87 Ag"}};
+    AddRecords(records, false);
+    ExpectFrame(records, false);
+    constexpr int kResizedWidth = 800;
+    constexpr int kResizedHeight = 600;
+    ChangeWindowSize(kResizedWidth, kResizedHeight);
+    ExpectFrame(records, false, kResizedWidth, kResizedHeight);
+    records.push_back({300, 400, 0xFF00FF80, "Zubo text 1234 {new}"});
+    AddRecords({records.back()}, false);
+    ExpectFrame(records, false, kResizedWidth, kResizedHeight);
 }
 
 }  // namespace
