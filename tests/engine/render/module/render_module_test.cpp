@@ -21,6 +21,7 @@
 #include "engine/game/res_file_system.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
@@ -65,8 +66,12 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     EXPECT_FALSE(sky->IsEnabled());
     renderer->EnableWeather(true);
     EXPECT_TRUE(sky->IsEnabled());
+    // The main scene updates the fog of war each frame.
+    Renderer& made = *static_cast<RenderModule*>(module)->GetRenderer();
+    EXPECT_NE(dynamic_cast<FogOfWarUpdate*>(made.GetFogOfWar()), nullptr);
 
     module->Prerelease();
+    EXPECT_EQ(made.GetFogOfWar(), nullptr);
     module->Release();
     ClearEngineInterfaces();
 }
