@@ -261,8 +261,8 @@ struct QuadCase {
 // the picture; without, it turns it over; the half-pixel corners move the samples a sixteenth of a
 // texel of these targets, which linear filtering shows.
 TEST_F(FogOfWarPixelsTest, TheCopyQuadFollowsTheDevicesCapabilities) {
-    const QuadCase cases[] = {{"gl", false, true}, {"rows down", false, false}, {"half pixel", true, true},
-                              {"d3d9", true, false}};
+    const QuadCase cases[] = {
+        {"gl", false, true}, {"rows down", false, false}, {"half pixel", true, true}, {"d3d9", true, false}};
     MakeTarget(1);
     MakeTarget(2);
     PaintInput(1);
