@@ -2,7 +2,6 @@
 // effect render method into 64 by 64 fog targets, read back and held against numpy.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +25,6 @@
 #include "engine/material/param_types.h"
 #include "engine/math3d/color.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
-#include "engine/render/fog/fog_of_war_quad.h"
 #include "engine/render/fog/fog_of_war_render_step.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
@@ -45,7 +43,7 @@ using namespace gl;
 constexpr int kSize = 64;
 
 // The fixture effect of each pass; techniques and materials made over them, meshes through the
-// primitives' registry. The blend's material carries its factor as a parameter of its own.
+// primitives' registry. Each material carries a blend factor of its own, which only the blend reads.
 class FogRenderer final : public zubo::testing::NullRenderer {
 public:
     explicit FogRenderer(material_test::StandInHost& host) : host(host) {}
@@ -255,18 +253,29 @@ struct QuadCase {
     const char* name;
     bool halfPixel;
     bool flippedRows;
+    // The corners the quad should have: left, right, bottom, top, then u left, u right, v bottom, v top.
+    std::vector<std::string> corners;
 };
 
 // The copy pass's quad follows the device: with flipped rows v runs up the target, so the copy keeps
 // the picture; without, it turns it over; the half-pixel corners move the samples a sixteenth of a
 // texel of these targets, which linear filtering shows.
 TEST_F(FogOfWarPixelsTest, TheCopyQuadFollowsTheDevicesCapabilities) {
-    const QuadCase cases[] = {
-        {"gl", false, true}, {"rows down", false, false}, {"half pixel", true, true}, {"d3d9", true, false}};
+    const std::vector<std::string> whole = {"-1", "1", "-1", "1"};
+    const std::vector<std::string> shifted = {"-1.001953125", "0.998046875", "-0.998046875", "1.001953125"};
+    auto with = [](std::vector<std::string> corners, std::vector<std::string> uv) {
+        corners.insert(corners.end(), uv.begin(), uv.end());
+        return corners;
+    };
+    const QuadCase cases[] = {{"gl", false, true, with(whole, {"0", "1", "0", "1"})},
+                              {"rows down", false, false, with(whole, {"0", "1", "1", "0"})},
+                              {"half pixel", true, true, with(shifted, {"0", "1", "0", "1"})},
+                              {"d3d9", true, false, with(shifted, {"0", "1", "1", "0"})}};
     MakeTarget(1);
     MakeTarget(2);
     PaintInput(1);
     const std::vector<uint8_t> input = Read(1);
+    // The device's answers, changed to another device's for the passes' making.
     auto& caps = const_cast<device::DeviceCaps&>(Device().GetCaps());
     const bool halfPixel = caps.Flag(device::kCapPixelCentersWhole);
     const bool flipped = caps.Flag(device::kCapOpenGLInterface);
@@ -278,17 +287,12 @@ TEST_F(FogOfWarPixelsTest, TheCopyQuadFollowsTheDevicesCapabilities) {
         MakeSteps();
         caps.SetFlag(device::kCapPixelCentersWhole, halfPixel);
         caps.SetFlag(device::kCapOpenGLInterface, flipped);
-        const std::array<FogQuadVertex, 4> q = FogOfWarQuadVertices(c.halfPixel, c.flippedRows);
         Bind(2);
         Device().Clear(device::kClearColor, math3d::Color32(0xFF000000), 1.0f, 0);
         steps->Copy().SetTexture(0, targets[1].fog.get());
         steps->Copy().Draw({});
-        // Top-left, top-right, bottom-right, bottom-left.
-        const std::vector<std::string> corners = {
-            std::to_string(q[0].x), std::to_string(q[1].x), std::to_string(q[2].y), std::to_string(q[0].y),
-            std::to_string(q[0].u), std::to_string(q[1].u), std::to_string(q[2].v), std::to_string(q[0].v)};
         const std::vector<uint8_t> output = Read(2);
-        ExpectNear(output, Reference("quad", {input}, corners), c.name);
+        ExpectNear(output, Reference("quad", {input}, c.corners), c.name);
         // Only the device's own corners keep every texel.
         EXPECT_EQ(output == input, !c.halfPixel && c.flippedRows) << c.name;
     }
