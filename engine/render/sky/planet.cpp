@@ -15,12 +15,8 @@ namespace {
 
 // Position and one texture-coordinate pair.
 constexpr uint32_t kQuadLayout = kLayoutPosition | 0x100;
-constexpr const char* kDepthParameter = "z_just";
 
 }  // namespace
-
-Planet::Planet(uint32_t id, const char* effectFile, bool enabled, bool followsSun)
-    : WeatherEffect(id, effectFile, enabled, kDepthParameter), followsSun(followsSun) {}
 
 bool Planet::CreateGeometry(IRenderer& renderer) {
     if (quad != nullptr) {

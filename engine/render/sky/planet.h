@@ -13,7 +13,8 @@ class IPrimitives;
 class Planet final : public WeatherEffect {
 public:
     // The first planet is the sun's disc and follows the sun; the other follows the planet's path.
-    Planet(uint32_t id, const char* effectFile, bool enabled, bool followsSun);
+    Planet(uint32_t id, const char* effectFile, bool enabled, const char* depthParameter, bool followsSun)
+        : WeatherEffect(id, effectFile, enabled, depthParameter), followsSun(followsSun) {}
 
     bool CreateGeometry(IRenderer& renderer) override;
     void ReleaseGeometry(IRenderer& renderer) override;

@@ -37,8 +37,8 @@ constexpr EffectEntry kEffects[SkyBoxRenderStep::kEffectCount] = {
     {EffectKind::SkyLayer, "common/shader/skydome_alpha.fx", false, nullptr},
     {EffectKind::SkyLayer, "common/shader/skydome_alphaedge.fx", false, nullptr},
     {EffectKind::SkyLayer, "common/shader/skydome_alpha.fx", false, "MAX_Z_JUDE"},
-    {EffectKind::Planet, "common/shader/planet.fx", true, nullptr},
-    {EffectKind::Planet, "common/shader/planet.fx", true, nullptr},
+    {EffectKind::Planet, "common/shader/planet.fx", true, "z_just"},
+    {EffectKind::Planet, "common/shader/planet.fx", true, "z_just"},
     {EffectKind::SunShaft, nullptr, false, nullptr},
 };
 
@@ -77,7 +77,8 @@ SkyBoxRenderStep::SkyBoxRenderStep(IRenderer& renderer) : renderer(renderer) {
                 break;
             }
             case EffectKind::Planet: {
-                auto planet = std::make_unique<Planet>(id, entry.file, entry.enabled, planets.empty());
+                auto planet =
+                    std::make_unique<Planet>(id, entry.file, entry.enabled, entry.depthParameter, planets.empty());
                 planets.push_back(planet.get());
                 effects.push_back(std::move(planet));
                 break;
