@@ -234,8 +234,17 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
     if (empty && !clearPending) {
         return;
     }
+    if (entry.step != nullptr) {
+        entry.step->sceneContext = entry.sceneContext;
+        entry.step->target = target;
+        entry.step->operations = entry.operations;
+        if (entry.step == &sceneStep) {
+            sceneStep.SetDrawsBackBuffer(entry.target != nullptr && entry.target == BackBuffer());
+        }
+    }
     if (target != nullptr) {
-        if (!prepared && entry.step != nullptr) {
+        // Prepared with this entry's scene; the UI's step prepares nothing and leaves it to a scene after it.
+        if (!prepared && entry.step != nullptr && entry.step != &uiStep) {
             entry.step->PrepareFrame();
             prepared = true;
         }
@@ -249,9 +258,6 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
     // A kind without a step of its own only gets its target cleared.
     if (entry.step != nullptr) {
         currentStep = entry.step;
-        entry.step->sceneContext = entry.sceneContext;
-        entry.step->target = target;
-        entry.step->operations = entry.operations;
         entry.step->Render(owner);
     }
     if (target != nullptr) {

@@ -11,6 +11,7 @@
 #include "engine/render/render_manager_set.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_step.h"
+#include "engine/render/scene_forward_pipeline.h"
 #include "engine/render/technique_name_map.h"
 #include "engine/render/ui_render_step.h"
 
@@ -19,6 +20,7 @@ namespace zubo::render {
 class D3DDevice;
 class IPrimitivesManager;
 class IPostProcessPipeline;
+class IFogOfWarUpdate;
 class IRenderQualityListener;
 class IRendererTextures;
 class IRendererTechniques;
@@ -202,8 +204,11 @@ public:
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
     // ---- Weather (renderer_weather.cpp) ----
-    // The sky step the scripts reach as the weather; not owned, null for none.
+    // The sky step the scripts reach as the weather and the main scene draws; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
+    // What the main scene's step updates once a frame before drawing; not owned, null for none.
+    void SetFogOfWar(IFogOfWarUpdate* update) { sceneStep.SetFogOfWar(update); }
+    IFogOfWarUpdate* GetFogOfWar() const { return sceneStep.GetFogOfWar(); }
     IWeatherStep* GetWeatherStep() const { return weatherStep; }
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;
@@ -264,7 +269,7 @@ private:
     uint8_t defaultTargetId = 0xFF;
     RenderStep defaultStep;
     RenderStep* currentStep = &defaultStep;
-    RenderStep sceneStep;
+    SceneForwardPipeline sceneStep;
     RenderStep plainStep;
     UIRenderStep uiStep;
     std::vector<std::unique_ptr<CustomStep>> customSteps;

@@ -3,7 +3,10 @@
 
 namespace zubo::render {
 
-void Renderer::SetWeatherStep(IWeatherStep* step) { weatherStep = step; }
+void Renderer::SetWeatherStep(IWeatherStep* step) {
+    weatherStep = step;
+    sceneStep.SetSky(step != nullptr ? &step->GetSkyStep() : nullptr);
+}
 
 IWeather* Renderer::GetWeather() { return weatherStep != nullptr ? &weatherStep->GetWeatherInterface() : nullptr; }
 

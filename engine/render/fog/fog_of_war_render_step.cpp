@@ -89,7 +89,9 @@ void FogOfWarRenderStep::Draw(const FogOfWarTarget& target) {
     if (overrides) {
         textures = overrides->GetTextures();
     }
-    item->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(quad->GetVertexFormat()));
+    // The quad's vertex format as the quad's own item holds it: the interface pointer is not the
+    // format object the draw reads.
+    item->GetGeometry().SetSource(quad->GetRenderContext()->GetGeometry().GetSource());
     DrawRange range{};
     range[1] = 2;
     range[3] = 4;

@@ -11,6 +11,8 @@
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/fog/fog_of_war_mgr.h"
+#include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
 #include "engine/render/module/renderer_techniques.h"
@@ -79,6 +81,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         RegisterManagers();
         sky = std::make_unique<SkyBoxRenderStep>(*renderer);
         renderer->SetWeatherStep(sky.get());
+        fogOfWar = std::make_unique<FogOfWarUpdate>(*renderer, FogOfWarMgr::Instance());
+        renderer->SetFogOfWar(fogOfWar.get());
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
@@ -147,9 +151,12 @@ void RenderModule::Prerelease() {
         }
         pipeline.reset();
         pipelineServices.reset();
-        // The sky's meshes and materials too.
+        // The sky's meshes and materials too, and the fog's passes and targets.
         renderer->SetWeatherStep(nullptr);
         sky.reset();
+        renderer->SetFogOfWar(nullptr);
+        fogOfWar.reset();
+        FogOfWarMgr::Instance().ReleaseTargets(*targets);
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
@@ -159,8 +166,10 @@ void RenderModule::Prerelease() {
 void RenderModule::Release() {
     if (renderer != nullptr) {
         renderer->SetWeatherStep(nullptr);
+        renderer->SetFogOfWar(nullptr);
     }
     sky.reset();
+    fogOfWar.reset();
     renderer.reset();
     techniques.reset();
     text.reset();

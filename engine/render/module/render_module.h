@@ -14,6 +14,7 @@ class XmlDocHandle;
 
 namespace zubo::render {
 
+class FogOfWarUpdate;
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
@@ -65,6 +66,8 @@ private:
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.
     std::unique_ptr<SkyBoxRenderStep> sky;
+    // The fog of war the main scene updates; its passes go with the device.
+    std::unique_ptr<FogOfWarUpdate> fogOfWar;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
 };

@@ -3,6 +3,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
@@ -39,6 +40,11 @@ device::ZuboDevice& RendererDrawHost::GetDevice() { return *device::ZuboDevice::
 ICameraBase* RendererDrawHost::GetCurrentCamera() { return renderer.GetCurrentCamera(); }
 
 ISceneContext* RendererDrawHost::GetCurrentSceneContext() { return renderer.GetCurrentSceneContext(); }
+
+const EnvironmentValues& RendererDrawHost::GetEnvironment() {
+    environment.fogOfWar = FogOfWarMgr::Instance().GetFogTexture();
+    return environment;
+}
 
 const ViewValues& RendererDrawHost::GetViewValues() {
     const RenderMode* mode = D3DDevice::Instance().GetMode();

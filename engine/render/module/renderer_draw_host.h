@@ -11,9 +11,9 @@ class Renderer;
 class TextureMgr;
 
 // What the render methods read of the running renderer: its device, the step's camera and scene, the
-// back buffer's size and the texture manager's default textures (null for
-// other colours). The renderer keeps no per-scene,
-// light or shadow values yet, so those answer as for a scene without them.
+// back buffer's size, the fog-of-war texture and the texture manager's default textures (null for
+// other colours). The renderer keeps no per-scene, light or shadow values yet, so those answer as for
+// a scene without them.
 class RendererDrawHost final : public IDrawHost {
 public:
     RendererDrawHost(Renderer& renderer, TextureMgr& textures);
@@ -30,7 +30,7 @@ public:
     ICameraBase* GetCurrentCamera() override;
     ISceneContext* GetCurrentSceneContext() override;
     const SceneFrameValues* GetSceneValues(const ISceneContext*) override { return nullptr; }
-    const EnvironmentValues& GetEnvironment() override { return environment; }
+    const EnvironmentValues& GetEnvironment() override;
     const ViewValues& GetViewValues() override;
     const ShadowLightValues* GetShadowLight() override { return nullptr; }
     bool PackLights(const std::vector<ILightBase*>&, uint32_t, PackedLights*) override { return false; }

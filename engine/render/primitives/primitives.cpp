@@ -334,9 +334,15 @@ void Primitives::SetVertexCount(int32_t count) {
 }
 
 void Primitives::Draw(int32_t first, int32_t count) {
+    if (RenderContext* item = PrepareDraw(first, count)) {
+        renderer.AddRenderContext(item);
+    }
+}
+
+RenderContext* Primitives::PrepareDraw(int32_t first, int32_t count) {
     // The device must never get a stream without its buffer.
     if (drawCount == 0 || !HasEveryBuffer()) {
-        return;
+        return nullptr;
     }
     if ((layoutUnion & kLayoutPositionT) == 0) {
         context->SetWorldMatrix(worldMatrix.data());
@@ -369,7 +375,7 @@ void Primitives::Draw(int32_t first, int32_t count) {
         context->SetSamplerStates(sampler, block);
     }
     context->SetContextWord(contextWord);
-    renderer.AddRenderContext(context);
+    return context;
 }
 
 void Primitives::GetStreamData(uint32_t stream, void** out) {

@@ -10,6 +10,7 @@
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"
+#include "engine/render/sky/planet.h"
 #include "engine/render/sky/sky_dome_layer.h"
 #include "engine/render/sky/sky_scattering.h"
 #include "engine/render/sky/sun_schedule.h"
@@ -20,19 +21,31 @@
 namespace zubo::render {
 namespace {
 
+enum class EffectKind { SkyLayer, Planet, SunShaft };
+
 struct EffectEntry {
+    EffectKind kind;
     const char* file;
-    bool layer;
     bool enabled;
+    const char* depthParameter;
 };
 
 // Index = id: the five sky layers, the two planets, the sun shaft (which has no effect of its own).
 constexpr EffectEntry kEffects[SkyBoxRenderStep::kEffectCount] = {
-    {"common/shader/skydome_posuv.fx", true, true},  {"common/shader/skydome_alpha.fx", true, false},
-    {"common/shader/skydome_alpha.fx", true, false}, {"common/shader/skydome_alphaedge.fx", true, false},
-    {"common/shader/skydome_alpha.fx", true, false}, {"common/shader/planet.fx", false, true},
-    {"common/shader/planet.fx", false, true},        {nullptr, false, false},
+    {EffectKind::SkyLayer, "common/shader/skydome_posuv.fx", true, nullptr},
+    {EffectKind::SkyLayer, "common/shader/skydome_alpha.fx", false, nullptr},
+    {EffectKind::SkyLayer, "common/shader/skydome_alpha.fx", false, nullptr},
+    {EffectKind::SkyLayer, "common/shader/skydome_alphaedge.fx", false, nullptr},
+    {EffectKind::SkyLayer, "common/shader/skydome_alpha.fx", false, "MAX_Z_JUDE"},
+    {EffectKind::Planet, "common/shader/planet.fx", true, "z_just"},
+    {EffectKind::Planet, "common/shader/planet.fx", true, "z_just"},
+    {EffectKind::SunShaft, nullptr, false, nullptr},
 };
+
+// The sky colour of the layers past the cloud layers.
+constexpr std::array<float, 4> kHighLayerColor{0.76f, 0.76f, 0.76f, 1.0f};
+constexpr uint32_t kFirstCloudLayer = 1;
+constexpr uint32_t kLastCloudLayer = 3;
 
 template <size_t N>
 void CopyOut(const std::array<float, N>& from, float (&to)[N]) {
@@ -56,16 +69,26 @@ constexpr const char* kDomeTechnique = "RenderSkydome";
 SkyBoxRenderStep::SkyBoxRenderStep(IRenderer& renderer) : renderer(renderer) {
     for (uint32_t id = 0; id < kEffectCount; ++id) {
         const EffectEntry& entry = kEffects[id];
-        if (entry.layer) {
-            auto layer = std::make_unique<SkyDomeLayer>(id, entry.file, entry.enabled);
-            layers.push_back(layer.get());
-            effects.push_back(std::move(layer));
-        } else if (entry.file != nullptr) {
-            effects.push_back(std::make_unique<WeatherEffect>(id, entry.file, entry.enabled));
-        } else {
-            auto shaft = std::make_unique<SunShaft>(id);
-            sunShaft = shaft.get();
-            effects.push_back(std::move(shaft));
+        switch (entry.kind) {
+            case EffectKind::SkyLayer: {
+                auto layer = std::make_unique<SkyDomeLayer>(id, entry.file, entry.enabled, entry.depthParameter);
+                layers.push_back(layer.get());
+                effects.push_back(std::move(layer));
+                break;
+            }
+            case EffectKind::Planet: {
+                auto planet =
+                    std::make_unique<Planet>(id, entry.file, entry.enabled, entry.depthParameter, planets.empty());
+                planets.push_back(planet.get());
+                effects.push_back(std::move(planet));
+                break;
+            }
+            case EffectKind::SunShaft: {
+                auto shaft = std::make_unique<SunShaft>(id);
+                sunShaft = shaft.get();
+                effects.push_back(std::move(shaft));
+                break;
+            }
         }
     }
 }
@@ -103,11 +126,17 @@ void SkyBoxRenderStep::MakeResources() {
         return;
     }
     meshes.GetDome()->SetMaterial(domeMaterial);
+    for (auto& effect : effects) {
+        effect->CreateGeometry(renderer);
+    }
     colorsDirty = true;
     made = true;
 }
 
 void SkyBoxRenderStep::ReleaseResources() {
+    for (auto& effect : effects) {
+        effect->ReleaseGeometry(renderer);
+    }
     meshes.Release(renderer);
     if (domeMaterial != nullptr) {
         domeMaterial->Release();
@@ -162,11 +191,25 @@ void SkyBoxRenderStep::DrawSky() {
     SetMaterialFloats(*domeMaterial, "offsetY", &values.offsetY, 1);
     SetMaterialFloats(*domeMaterial, "sky_scale", skyScale, 2);
     SetMaterialFloats(*domeMaterial, "wvp", values.wvp.data(), 16);
-    meshes.GetDome()->Draw(-1, -1);
-    if (!IsDaytime()) {
-        values.skyColor = {1.0f, 1.0f, 1.0f, 1.0f};
-        layers[0]->Draw(*meshes.GetLayerMesh(0), values);
+    DrawSkyMesh(*meshes.GetDome());
+    // The stars only by night; the other layers and the planets while they are enabled.
+    for (uint32_t index = IsDaytime() ? 1 : 0; index < kSkyLayerCount; ++index) {
+        DrawLayer(index, values);
     }
+    for (Planet* planet : planets) {
+        planet->Draw(viewProjection, state);
+    }
+}
+
+void SkyBoxRenderStep::DrawLayer(uint32_t index, SkyLayerDraw& values) {
+    const bool cloud = index >= kFirstCloudLayer && index <= kLastCloudLayer;
+    values.cloudColor = cloud ? &cloudTint : nullptr;
+    if (index == 0) {
+        values.skyColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    } else {
+        values.skyColor = cloud ? skyTint : kHighLayerColor;
+    }
+    layers[index]->Draw(*meshes.GetLayerMesh(index), values);
 }
 
 void SkyBoxRenderStep::ApplySunShaft(const std::vector<IMaterial*>& passes) {

@@ -17,7 +17,9 @@ namespace zubo::render {
 
 class IRenderer;
 class IMaterial;
+class Planet;
 class SkyDomeLayer;
+struct SkyLayerDraw;
 class SunShaft;
 class WeatherEffect;
 
@@ -36,6 +38,10 @@ public:
     void Enable(bool on);
     IWeather& GetWeatherInterface() override { return *this; }
     void EnableWeather(bool on) override { Enable(on); }
+    RenderStep& GetSkyStep() override { return *this; }
+    // The main scene's step runs them each frame: the colours before the scene, the sky in it.
+    void PrepareFrame() override { UpdateColors(); }
+    void Render(D3DDevice&) override { DrawSky(); }
     bool IsEnabled() const { return enabled; }
     bool IsColorDirty() const { return colorsDirty; }
     // Recomputes the dome's vertex colours when they are dirty and a table is loaded; the positions
@@ -43,11 +49,13 @@ public:
     void UpdateColors(const std::vector<std::array<float, 3>>& positions);
     // The same over the dome's own vertices, their colours then written into the dome.
     void UpdateColors();
-    // The draw hook: the dome, and by night the first sky layer, seen from the current camera with
-    // its translation removed; only for a step of a scene whose resources are made and colours fresh.
+    // The draw hook: the dome, by night the first sky layer, then the other layers and the planets
+    // while enabled, each drawn at once, seen from the current camera with its translation removed;
+    // only for a step of a scene whose resources are made and colours fresh.
     void DrawSky();
     bool IsMade() const { return made; }
     const SkyMeshes& GetMeshes() const { return meshes; }
+    Planet* GetPlanet(uint32_t index) const { return planets[index]; }
     IMaterial* GetDomeMaterial() const { return domeMaterial; }
     const std::vector<uint32_t>& GetDomeColors() const { return domeColors; }
     InscatterTable& GetInscatter() { return inscatter; }
@@ -115,6 +123,7 @@ public:
 
 private:
     void MakeResources();
+    void DrawLayer(uint32_t index, SkyLayerDraw& values);
     void ReleaseResources();
     void UpdateSun();
     // The sky layer of an index below five, else null.
@@ -125,6 +134,7 @@ private:
     IRenderer& renderer;
     std::vector<std::unique_ptr<WeatherEffect>> effects;
     std::vector<SkyDomeLayer*> layers;
+    std::vector<Planet*> planets;
     SunShaft* sunShaft = nullptr;
     std::array<float, 4> skyTint{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 4> cloudTint{1.0f, 1.0f, 1.0f, 1.0f};

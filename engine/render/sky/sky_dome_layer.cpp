@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/primitives/i_primitives.h"
+#include "engine/render/sky/sky_meshes.h"
 #include "engine/render/sky/weather_state.h"
 
 namespace zubo::render {
@@ -38,7 +39,7 @@ void SkyDomeLayer::Draw(IPrimitives& mesh, const SkyLayerDraw& values) {
         SetMaterialFloats(*material, "cloud_color2", values.cloudColor->data(), 4);
     }
     mesh.SetMaterial(material);
-    mesh.Draw(-1, -1);
+    DrawSkyMesh(mesh);
 }
 
 }  // namespace zubo::render

@@ -22,7 +22,8 @@ struct SkyLayerDraw {
 // A sky layer (stars, clouds): a dome whose texture scrolls by its uv speed.
 class SkyDomeLayer final : public WeatherEffect {
 public:
-    SkyDomeLayer(uint32_t id, const char* effectFile, bool enabled) : WeatherEffect(id, effectFile, enabled) {}
+    SkyDomeLayer(uint32_t id, const char* effectFile, bool enabled, const char* depthParameter = nullptr)
+        : WeatherEffect(id, effectFile, enabled, depthParameter) {}
 
     void SetUvScale(float u, float v) { scale = {u, v}; }
     std::array<float, 2> GetUvScale() const { return scale; }
@@ -33,7 +34,7 @@ public:
     void Update(const WeatherState& state) override;
     // "uv_scale_offset": scale u, scale v, then each offset = speed × time + base offset wrapped into [0, 1).
     std::array<float, 4> UvScaleOffset() const;
-    // While enabled and with a material: its values, then the shared mesh drawn with its material.
+    // While enabled and with a material: its values, then the shared mesh drawn at once with its material.
     void Draw(IPrimitives& mesh, const SkyLayerDraw& values);
 
     // The animation timers come round just under every 1000 seconds.

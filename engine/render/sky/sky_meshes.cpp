@@ -6,6 +6,7 @@
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/primitives/primitives.h"
+#include "engine/render/render_method.h"
 
 namespace zubo::render {
 namespace {
@@ -29,6 +30,17 @@ void Upload(IPrimitives& mesh) {
 }
 
 }  // namespace
+
+void DrawSkyMesh(IPrimitives& mesh) {
+    RenderMethodEffect* method = RenderMethodEffect::GetEffect();
+    auto* primitives = dynamic_cast<Primitives*>(&mesh);
+    if (method == nullptr || primitives == nullptr) {
+        return;
+    }
+    if (RenderContext* item = primitives->PrepareDraw(-1, -1)) {
+        method->Draw(*item);
+    }
+}
 
 bool SkyMeshes::Make(IRenderer& renderer) {
     if (IsMade()) {

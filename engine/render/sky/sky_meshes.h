@@ -9,6 +9,11 @@ namespace zubo::render {
 class IPrimitives;
 class IRenderer;
 
+// Draws the mesh at once through the effect render method. The sky draws in the middle of the scene's
+// step, and one mesh serves several layers in a frame, each with its own material: queued, only the
+// last would be seen.
+void DrawSkyMesh(IPrimitives& mesh);
+
 // The sky's meshes, made through the renderer: the dome turned from its profile, whose vertex colours
 // carry the scattered light, and the two spheres the sky layers share (the star cap and the wide one).
 class SkyMeshes {

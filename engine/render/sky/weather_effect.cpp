@@ -11,8 +11,8 @@ void SetMaterialFloats(IMaterial& material, const char* name, const float* value
     material.SetFloatArray(common::HashString(name), values, count, name);
 }
 
-WeatherEffect::WeatherEffect(uint32_t id, const char* effectFile, bool enabled)
-    : id(id), effectFile(effectFile), enabled(enabled) {}
+WeatherEffect::WeatherEffect(uint32_t id, const char* effectFile, bool enabled, const char* depthParameter)
+    : id(id), effectFile(effectFile), depthParameter(depthParameter), enabled(enabled) {}
 
 WeatherEffect::~WeatherEffect() { ReleaseMaterial(); }
 
@@ -29,6 +29,9 @@ bool WeatherEffect::CreateMaterial(IRenderer& renderer) {
     }
     material = renderer.CreateMaterialFromTechnique(technique);
     technique->Release();
+    if (material != nullptr && depthParameter != nullptr) {
+        SetMaterialFloats(*material, depthParameter, &kFarDepth, 1);
+    }
     return material != nullptr;
 }
 
@@ -46,8 +49,10 @@ void WeatherEffect::Enable(bool on, bool weatherEnabled, IRenderer& renderer, co
     }
     if (on) {
         CreateMaterial(renderer);
+        CreateGeometry(renderer);
         Update(state);
     } else {
+        ReleaseGeometry(renderer);
         ReleaseMaterial();
     }
 }

@@ -15,7 +15,8 @@ void SetMaterialFloats(IMaterial& material, const char* name, const float* value
 // material while the weather is enabled and it is switched on.
 class WeatherEffect {
 public:
-    WeatherEffect(uint32_t id, const char* effectFile, bool enabled);
+    // A depth parameter, when named, is set to kFarDepth on the material as it is made.
+    WeatherEffect(uint32_t id, const char* effectFile, bool enabled, const char* depthParameter = nullptr);
     virtual ~WeatherEffect();
     WeatherEffect(const WeatherEffect&) = delete;
     WeatherEffect& operator=(const WeatherEffect&) = delete;
@@ -23,7 +24,10 @@ public:
     // False when the effect has a file and its technique or material cannot be made.
     virtual bool CreateMaterial(IRenderer& renderer);
     virtual void ReleaseMaterial();
-    // Stores the flag; while the weather is enabled, makes or releases the resources.
+    // Geometry of the effect's own; the sky layers share the sky's meshes and have none.
+    virtual bool CreateGeometry(IRenderer&) { return true; }
+    virtual void ReleaseGeometry(IRenderer&) {}
+    // Stores the flag; while the weather is enabled, makes (material, geometry) or releases the resources.
     void Enable(bool on, bool weatherEnabled, IRenderer& renderer, const WeatherState& state);
     bool IsEnabled() const { return enabled; }
     virtual void Update(const WeatherState&) {}
@@ -31,6 +35,8 @@ public:
     IMaterial* GetMaterial() const { return material; }
     // Every effect's technique is named "Render".
     static constexpr const char* kTechnique = "Render";
+    // Where the effects that ask for it are drawn, just before the far plane.
+    static constexpr float kFarDepth = 0.99999f;
 
 protected:
     const char* GetEffectFile() const { return effectFile; }
@@ -38,6 +44,7 @@ protected:
 private:
     uint32_t id;
     const char* effectFile;
+    const char* depthParameter;
     bool enabled;
     IMaterial* material = nullptr;
 };

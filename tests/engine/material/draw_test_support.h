@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,7 +103,15 @@ public:
     void SetVarBool(uint32_t, bool, const char*) override {}
     void SetVarInt(uint32_t, int32_t, const char*) override {}
     void SetVarFloat(uint32_t, float, const char*) override {}
-    void SetFloatArray(uint32_t, const float*, uint32_t, const char*) override {}
+    // Gives the own parameter of that name hash the values, when it has one.
+    void SetFloatArray(uint32_t hash, const float* data, uint32_t count, const char*) override {
+        if (MaterialParamSet::Own* param = own.FindOwn(hash)) {
+            std::vector<float>& kept = written[hash];
+            kept.assign(data, data + count);
+            param->value.data = kept.data();
+            param->value.size = static_cast<uint32_t>(count * sizeof(float));
+        }
+    }
     uint32_t GetVarType(uint32_t) override { return 0; }
     bool GetVarBool(uint32_t, bool*) override { return false; }
     bool GetVarFloat(uint32_t, float*) override { return false; }
@@ -126,6 +135,8 @@ public:
     MaterialParamSet defaults;
     MaterialParamSet own;
     MaterialBindingList bindings;
+    // The values SetFloatArray gave the own parameters, by name hash.
+    std::map<uint32_t, std::vector<float>> written;
 };
 
 // An own parameter of a set: the definition named and typed, its value the bytes given.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -111,9 +113,81 @@ TEST(Renderer, AFrameBeginsDrawsItsStepsAndPresents) {
     fixture.renderer->Present();
     EXPECT_EQ(fixture.FrameCalls(), (std::vector<std::string>{"DoBeginFrame", "Clear(7, 4278190080, 1, 0)",
                                                               "DoSetRenderTarget", "DoEndFrame"}));
-    EXPECT_EQ(fixture.journal, (std::vector<std::string>{"prepare", "draw 32", "draw 48", "draw 64", "draw 80",
-                                                         "draw 96", "draw 112", "draw 144"}));
+    EXPECT_EQ(fixture.journal, (std::vector<std::string>{"prepare", "draw 16", "draw 48", "draw 32", "draw 64",
+                                                         "draw 80", "draw 96", "draw 112", "draw 144"}));
     EXPECT_FALSE(fixture.owner->IsBeginFramePending());
+}
+
+// A step that writes what it is asked to do, with the scene it was given.
+class RecordingStep final : public RenderStep {
+public:
+    explicit RecordingStep(std::vector<std::string>& journal) : journal(journal) {}
+    void PrepareFrame() override { journal.push_back(std::string("sky prepare") + (sceneContext ? " scene" : "")); }
+    void Render(D3DDevice&) override { journal.push_back(std::string("sky") + (sceneContext ? " scene" : "")); }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+class RecordingFog final : public IFogOfWarUpdate {
+public:
+    explicit RecordingFog(std::vector<std::string>& journal) : journal(journal) {}
+    void Update() override { journal.push_back("fog"); }
+
+private:
+    std::vector<std::string>& journal;
+};
+
+// The main scene: before drawing, the sky takes the scene and prepares, then the fog of war updates;
+// drawing, the sky comes after the opaque queues, only for the back buffer, and the overlay keeps
+// the scene's depth.
+TEST(SceneForwardPipeline, TheSkyComesAfterTheOpaqueQueuesForTheBackBufferOnly) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    scene.overlay = true;
+    RecordingStep sky(fixture.journal);
+    RecordingFog fog(fixture.journal);
+    SceneForwardPipeline step;
+    step.SetSky(&sky);
+    step.SetFogOfWar(&fog);
+    step.sceneContext = &scene;
+    step.PrepareFrame();
+    EXPECT_EQ(fixture.journal, (std::vector<std::string>{"sky prepare scene", "fog"}));
+    for (bool backBuffer : {true, false}) {
+        fixture.journal.clear();
+        step.SetDrawsBackBuffer(backBuffer);
+        step.Render(*fixture.owner);
+        std::vector<std::string> expected = {"prepare", "draw 16", "draw 48",  "sky scene", "draw 32", "draw 64",
+                                             "draw 80", "draw 96", "draw 112", "draw 128",  "draw 144"};
+        if (!backBuffer) {
+            expected.erase(expected.begin() + 3);
+        }
+        EXPECT_EQ(fixture.journal, expected);
+    }
+    EXPECT_EQ(fixture.Device().log->Count("Clear"), 0u);
+}
+
+// Once a frame, with the first scene drawn: a UI drawn before it leaves the preparation to it.
+TEST(Renderer, TheFogOfWarUpdatesOnceAFrameBeforeTheFirstScene) {
+    FrameFixture fixture;
+    RecordingScene ui(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingFog fog(fixture.journal);
+    fixture.renderer->SetFogOfWar(&fog);
+    for (int frame = 0; frame < 2; ++frame) {
+        fixture.journal.clear();
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        fixture.renderer->AddRenderStep(kUIStepKind, 0, &ui, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+        fixture.renderer->RenderSteps();
+        fixture.renderer->EndFrame();
+        EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), "fog"), 1);
+        ASSERT_GE(fixture.journal.size(), 4u);
+        EXPECT_EQ(fixture.journal[2], "fog") << "after the UI's two queues, before the scene";
+        EXPECT_EQ(fixture.journal[3], "prepare");
+    }
+    fixture.renderer->SetFogOfWar(nullptr);
 }
 
 TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {

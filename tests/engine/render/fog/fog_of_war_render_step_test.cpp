@@ -12,6 +12,7 @@
 #include "engine/device/device_caps.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_quad.h"
+#include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/primitives/primitives.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_context.h"
@@ -113,7 +114,8 @@ TEST_F(FogOfWarRenderStepTest, EachPassIsAQuadOfItsTechniqueDrawnWithItsTextures
     EXPECT_EQ(drawn.technique, "common/pipeline/fow_blend.fx::TShader");
     EXPECT_EQ(drawn.textures, (std::vector<std::pair<uint32_t, ITexture*>>{{0, &fogA}, {1, &a}}));
     EXPECT_EQ(drawn.range, (DrawRange{0, 2, 0, 4, 0, 0}));
-    EXPECT_EQ(drawn.source, reinterpret_cast<uintptr_t>(quad.GetVertexFormat()));
+    EXPECT_EQ(drawn.source, quad.GetRenderContext()->GetGeometry().GetSource()) << "the quad's vertex format";
+    EXPECT_NE(drawn.source, 0u);
     EXPECT_EQ(dynamic_cast<stand_in::StandInMaterial&>(*blend.GetMaterial()).floatArrays["blend_factor"],
               std::vector<float>{0.25f});
     blend.SetEnabled(false);
@@ -145,6 +147,28 @@ TEST_F(FogOfWarRenderStepTest, TheManagerRunsTheThreePassesAndAPassWithoutTechni
     EXPECT_EQ(missing.GetQuad(), nullptr);
     missing.Draw({});
     EXPECT_EQ(method.drawn.size(), 4u);
+}
+
+// The renderer's per-frame update: nothing is loaded while the manager is off; once on, the passes are
+// loaded once and run every frame.
+TEST_F(FogOfWarRenderStepTest, TheFramesUpdateLoadsThePassesOnlyOnceTheManagerIsOn) {
+    FogOfWarMgr manager;
+    manager.SetInputTexture(&input);
+    manager.SetTarget(FogOfWarMgr::kFilterA, {&a, 0, nullptr});
+    manager.SetTarget(FogOfWarMgr::kFilterB, {&b, 0, nullptr});
+    manager.SetTarget(FogOfWarMgr::kFogA, {&fogA, 0, nullptr});
+    manager.SetTarget(FogOfWarMgr::kFogB, {&fogB, 0, nullptr});
+    FogOfWarUpdate update(renderer, manager);
+    update.Update();
+    EXPECT_TRUE(renderer.techniques.empty());
+    EXPECT_EQ(update.GetSteps(), nullptr);
+    manager.SetEnabled(true);
+    update.Update();
+    manager.SetRefresh(false);
+    update.Update();
+    update.Update();
+    EXPECT_EQ(renderer.techniques.size(), 3u);
+    EXPECT_EQ(method.drawn.size(), 4u + 1 + 1) << "a full filter, then a blend each frame";
 }
 
 }  // namespace

@@ -21,18 +21,23 @@
 #include "engine/game/res_file_system.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/fog/fog_of_war_mgr.h"
+#include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/module/renderer_draw_host.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky/sky_box_render_step.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_render_manager.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -65,7 +70,34 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     EXPECT_FALSE(sky->IsEnabled());
     renderer->EnableWeather(true);
     EXPECT_TRUE(sky->IsEnabled());
+    // The main scene updates the fog of war each frame.
+    Renderer& made = *static_cast<RenderModule*>(module)->GetRenderer();
+    EXPECT_NE(dynamic_cast<FogOfWarUpdate*>(made.GetFogOfWar()), nullptr);
 
+    module->Prerelease();
+    EXPECT_EQ(made.GetFogOfWar(), nullptr);
+    module->Release();
+    ClearEngineInterfaces();
+}
+
+// Effects bind the fog drawn last as the fog-of-war texture, and none while the fog of war is off.
+TEST(RenderModule, TheDrawHostHandsEffectsTheFogOfWar) {
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo/>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    auto* module = static_cast<RenderModule*>(GetRenderModule());
+    ASSERT_TRUE(module->Init(&registry));
+    RendererDrawHost host(*module->GetRenderer(), TextureMgr::Instance());
+    testing::NullTexture fog;
+    FogOfWarMgr& manager = FogOfWarMgr::Instance();
+    manager.SetTarget(FogOfWarMgr::kFogA, {&fog, 0, nullptr});
+    EXPECT_EQ(host.GetEnvironment().fogOfWar, nullptr);
+    manager.SetEnabled(true);
+    EXPECT_EQ(host.GetEnvironment().fogOfWar, &fog);
+    manager.SetEnabled(false);
+    manager.SetTarget(FogOfWarMgr::kFogA, {});
     module->Prerelease();
     module->Release();
     ClearEngineInterfaces();

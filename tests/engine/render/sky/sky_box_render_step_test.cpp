@@ -13,7 +13,9 @@
 #include "engine/render/primitives/primitives.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_method.h"
 #include "engine/render/scene_context.h"
+#include "engine/render/sky/planet.h"
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/sky/sky_dome_layer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
@@ -59,6 +61,28 @@ public:
     testing::NullTechnique nullTechnique;
 };
 
+// The effect method: the items drawn at once, each with the material it held when drawn.
+class RecordingMethod final : public RenderMethodEffect {
+public:
+    struct Drawn {
+        IMaterial* material;
+        RenderContext* item;
+    };
+    RecordingMethod() { Install(kEffect, this); }
+    ~RecordingMethod() override { Install(kEffect, nullptr); }
+    void Begin() override {}
+    void DrawItem(RenderContext& item, std::span<const uint32_t>) override { Draw(item); }
+    void Draw(RenderContext& item) override { drawn.push_back({item.GetMaterial(), &item}); }
+    std::vector<IMaterial*> Materials() const {
+        std::vector<IMaterial*> out;
+        for (const Drawn& d : drawn) {
+            out.push_back(d.material);
+        }
+        return out;
+    }
+    std::vector<Drawn> drawn;
+};
+
 class SkyBoxRenderStepTest : public ::testing::Test {
 protected:
     void SetUp() override { common::SetEngineLog(&log); }
@@ -73,9 +97,22 @@ protected:
         ASSERT_TRUE(step.GetInscatter().Read(bytes, "inscatter.dat"));
     }
 
+    // The weather's material of an effect, without the reference it hands out.
+    IMaterial* EffectMaterial(uint32_t index) {
+        IMaterial* material = step.GetEffectMaterial(index);
+        if (material != nullptr) {
+            material->Release();
+        }
+        return material;
+    }
+    std::vector<float> Floats(IMaterial* material, const char* name) {
+        return dynamic_cast<stand_in::StandInMaterial&>(*material).floatArrays[name];
+    }
+
     testing::RecordingLog log;
     SwappingDevice device;
     MaterialRenderer renderer;
+    RecordingMethod method;
     SkyBoxRenderStep step{renderer};
     const std::vector<std::array<float, 3>> dome = {{0.0f, 1.0f, 0.0f}, {0.7f, 0.3f, 0.0f}, {0.0f, 0.1f, -0.9f}};
 };
@@ -224,14 +261,17 @@ TEST_F(SkyBoxRenderStepTest, DrawSkyDrawsTheDomeAroundTheEye) {
     step.SetDayCircle(21600, 64800);
     step.SetTime(43200);
     step.DrawSky();
-    EXPECT_TRUE(renderer.items.empty()) << "no scene, colours not made";
+    EXPECT_TRUE(method.drawn.empty()) << "no scene, colours not made";
     step.sceneContext = &scene;
     step.DrawSky();
-    EXPECT_TRUE(renderer.items.empty()) << "colours not made";
+    EXPECT_TRUE(method.drawn.empty()) << "colours not made";
     step.UpdateColors();
     step.DrawSky();
-    ASSERT_EQ(renderer.items.size(), 1u) << "by day the dome alone";
-    auto& material = dynamic_cast<stand_in::StandInMaterial&>(*step.GetDomeMaterial());
+    IMaterial* dome = step.GetDomeMaterial();
+    EXPECT_EQ(method.Materials(), (std::vector<IMaterial*>{dome, EffectMaterial(5), EffectMaterial(6)}))
+        << "by day the dome and the two planets";
+    EXPECT_TRUE(renderer.items.empty()) << "drawn at once, nothing queued";
+    auto& material = dynamic_cast<stand_in::StandInMaterial&>(*dome);
     const Matrix& expected = still.GetViewProjection(false);
     ASSERT_EQ(material.floatArrays["wvp"].size(), 16u);
     for (int i = 0; i < 16; ++i) {
@@ -241,14 +281,120 @@ TEST_F(SkyBoxRenderStepTest, DrawSkyDrawsTheDomeAroundTheEye) {
     EXPECT_EQ(material.floatArrays["sky_scale"], (std::vector<float>{1.0f, 4.0f}));
     EXPECT_NEAR(material.floatArrays["sun_dir"][1], 1.0f, 1e-5f);
 
-    renderer.items.clear();
+    method.drawn.clear();
     step.SetTime(0);
     step.UpdateColors();
     step.DrawSky();
-    ASSERT_EQ(renderer.items.size(), 2u) << "by night the stars after the dome";
-    EXPECT_EQ(renderer.items[1]->GetMaterial(), step.GetEffectMaterial(0));
-    step.GetEffectMaterial(0)->Release();
+    EXPECT_EQ(method.Materials(),
+              (std::vector<IMaterial*>{dome, EffectMaterial(0), EffectMaterial(5), EffectMaterial(6)}))
+        << "by night the stars after the dome";
     step.sceneContext = nullptr;
+}
+
+// The sky layers share two meshes: each is drawn at once with its own material and colours, so that
+// every layer of a frame is seen.
+TEST_F(SkyBoxRenderStepTest, LayersShareTheirMeshButDrawWithTheirOwnMaterials) {
+    CameraBase camera(DepthRange::ZeroToOne);
+    renderer.camera = &camera;
+    SceneContext scene;
+    step.sceneContext = &scene;
+    step.Enable(true);
+    LoadSky();
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(43200);
+    const float tint[4] = {0.5f, 0.25f, 1.0f, 0.5f};
+    const float cloud[4] = {0.125f, 0.5f, 0.75f, 1.0f};
+    step.SetCloudColor(0, tint);
+    step.SetCloudColor(1, cloud);
+    for (uint32_t layer : {2u, 4u}) {
+        step.EnableEffect(layer, true);
+    }
+    step.EnableEffect(5, false);
+    step.UpdateColors();
+    step.DrawSky();
+    EXPECT_EQ(method.Materials(), (std::vector<IMaterial*>{step.GetDomeMaterial(), EffectMaterial(2), EffectMaterial(4),
+                                                           EffectMaterial(6)}));
+    RenderContext* wide = step.GetMeshes().GetLayerMesh(2)->GetRenderContext();
+    ASSERT_EQ(method.drawn.size(), 4u);
+    EXPECT_EQ(method.drawn[1].item, wide);
+    EXPECT_EQ(method.drawn[2].item, wide);
+    EXPECT_EQ(Floats(EffectMaterial(2), "sky_color"), (std::vector<float>{0.5f, 0.25f, 1.0f, 0.5f}));
+    EXPECT_EQ(Floats(EffectMaterial(2), "cloud_color2"), (std::vector<float>{0.125f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(Floats(EffectMaterial(4), "sky_color"), (std::vector<float>{0.76f, 0.76f, 0.76f, 1.0f}));
+    EXPECT_TRUE(Floats(EffectMaterial(4), "cloud_color2").empty());
+    EXPECT_EQ(Floats(EffectMaterial(4), "MAX_Z_JUDE"), std::vector<float>{0.99999f});
+    EXPECT_EQ(Floats(EffectMaterial(6), "z_just"), std::vector<float>{0.99999f});
+    step.sceneContext = nullptr;
+}
+
+// Each planet owns a quad of side 0.6 facing the eye from its direction: the first follows the sun,
+// the second the planet's path.
+TEST_F(SkyBoxRenderStepTest, PlanetsAreQuadsAtTheirDirections) {
+    CameraBase camera(DepthRange::ZeroToOne);
+    camera.SetPerspective(60.0f, 1.5f, 0.5f, 100.0f);
+    renderer.camera = &camera;
+    SceneContext scene;
+    step.sceneContext = &scene;
+    step.Enable(true);
+    LoadSky();
+    step.SetDayCircle(21600, 64800);
+    step.SetTime(30000);
+    const float planetColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    step.SetDirectLightColor(planetColor);
+    step.UpdateColors();
+    step.DrawSky();
+    for (uint32_t i = 0; i < 2; ++i) {
+        Planet& planet = *step.GetPlanet(i);
+        auto& quad = dynamic_cast<Primitives&>(*planet.GetQuad());
+        EXPECT_EQ(quad.GetPrimitiveType(), 7u);
+        EXPECT_EQ(quad.GetLayoutUnion(), 0x102u);
+        void* data = nullptr;
+        quad.GetVertexData(&data);
+        ASSERT_NE(data, nullptr);
+        float first[5];
+        std::memcpy(first, data, sizeof first);
+        EXPECT_EQ(std::vector<float>(first, first + 5), (std::vector<float>{-0.3f, 0.3f, 0.0f, 0.0f, 0.0f}));
+        IMaterial* material = planet.GetMaterial();
+        EXPECT_EQ(Floats(material, "planet_color"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+        // The quad's centre lands where the direction does through the view-projection.
+        const std::array<float, 3>& direction = planet.Direction(step.GetState());
+        const std::vector<float> wvp = Floats(material, "wvp");
+        ASSERT_EQ(wvp.size(), 16u);
+        const Matrix& viewProjection = camera.GetViewProjection(false);
+        for (int c = 0; c < 4; ++c) {
+            float projected = viewProjection(3, c);
+            for (int r = 0; r < 3; ++r) {
+                projected += direction[r] * viewProjection(r, c);
+            }
+            EXPECT_NEAR(wvp[12 + c], projected, 1e-5f) << "planet " << i << " column " << c;
+        }
+    }
+    EXPECT_EQ(step.GetPlanet(0)->Direction(step.GetState()), step.GetState().sunDirection);
+    EXPECT_EQ(step.GetPlanet(1)->Direction(step.GetState()), step.GetState().planetDirection);
+    EXPECT_NE(step.GetState().sunDirection, step.GetState().planetDirection);
+    step.EnableEffect(6, false);
+    EXPECT_EQ(step.GetPlanet(1)->GetQuad(), nullptr) << "a planet switched off gives its quad back";
+    step.sceneContext = nullptr;
+}
+
+// A quad placed at a direction: its axes orthonormal, its z axis and its place the direction, even
+// straight up.
+TEST(PlanetWorldTest, PutsTheQuadAtTheDirectionFacingAlongIt) {
+    const std::array<float, 3> directions[] = {{0.0f, 1.0f, 0.0f}, {0.6f, 0.8f, 0.0f}, {0.0f, -0.28f, 0.96f}};
+    for (const auto& d : directions) {
+        const Matrix world = PlanetWorld(d);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(world(2, r), d[r], 1e-6f);
+            EXPECT_NEAR(world(3, r), d[r], 1e-6f);
+            for (int other = 0; other < 3; ++other) {
+                float dot = 0.0f;
+                for (int c = 0; c < 3; ++c) {
+                    dot += world(r, c) * world(other, c);
+                }
+                EXPECT_NEAR(dot, r == other ? 1.0f : 0.0f, 1e-6f) << r << " " << other;
+            }
+        }
+    }
 }
 
 TEST_F(SkyBoxRenderStepTest, UvRulesReachOnlyTheSkyLayers) {

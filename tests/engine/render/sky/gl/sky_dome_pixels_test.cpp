@@ -29,7 +29,7 @@ namespace zubo::render {
 namespace {
 
 // Every effect of the sky is the fixture's technique, each material a parameter material over it;
-// meshes come from the primitives' registry and the draw items are kept in order.
+// meshes come from the primitives' registry and queued draw items are kept in order.
 class DomeRenderer final : public testing::NullRenderer {
 public:
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override {
@@ -104,15 +104,16 @@ TEST_F(SkyDomePixelsTest, EveryPixelLiesWithinTheDecodedVertexColours) {
     sky->SetAdjustColor(untinted);
     sky->SetDayCircle(21600, 64800);
     sky->SetTime(30000);
+    // By day, without the planets, the dome alone.
+    sky->EnableEffect(5, false);
+    sky->EnableEffect(6, false);
     sky->UpdateColors();
     SceneContext scene;
     sky->sceneContext = &scene;
+    Clear();
     sky->DrawSky();
     sky->sceneContext = nullptr;
-    ASSERT_EQ(renderer.items.size(), 1u) << "by day the dome alone";
-
-    Clear();
-    EffectRenderMethod::Instance().Draw(*renderer.items[0]);
+    ASSERT_TRUE(renderer.items.empty()) << "drawn at once, nothing queued";
 
     std::array<float, 3> low{255, 255, 255};
     std::array<float, 3> high{0, 0, 0};

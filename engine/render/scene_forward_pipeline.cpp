@@ -1,0 +1,50 @@
+#include "engine/render/scene_forward_pipeline.h"
+
+#include "engine/render/i_fog_of_war_update.h"
+#include "engine/render/i_scene_context.h"
+
+namespace zubo::render {
+namespace {
+
+constexpr uint32_t kBeforeSkyQueues[] = {0x10, 0x30};
+constexpr uint32_t kAfterSkyQueues[] = {0x20, 0x40, 0x50, 0x60, 0x70};
+constexpr uint32_t kOverlayQueue = 0x80;
+constexpr uint32_t kTopQueue = 0x90;
+
+}  // namespace
+
+void SceneForwardPipeline::PrepareFrame() {
+    if (sky != nullptr) {
+        sky->sceneContext = sceneContext;
+        sky->PrepareFrame();
+    }
+    if (fogOfWar != nullptr) {
+        fogOfWar->Update();
+    }
+}
+
+void SceneForwardPipeline::Render(D3DDevice& owner) {
+    ApplyOperations();
+    if (sceneContext == nullptr) {
+        return;
+    }
+    sceneContext->PrepareQueues();
+    for (uint32_t queue : kBeforeSkyQueues) {
+        sceneContext->DrawQueue(queue);
+    }
+    if (backBuffer && sky != nullptr) {
+        sky->sceneContext = sceneContext;
+        sky->target = target;
+        sky->Render(owner);
+    }
+    for (uint32_t queue : kAfterSkyQueues) {
+        sceneContext->DrawQueue(queue);
+    }
+    // Unlike a plain step, the main scene keeps its depth for the overlay.
+    if (sceneContext->QueueHasItems(kOverlayQueue)) {
+        sceneContext->DrawQueue(kOverlayQueue);
+    }
+    sceneContext->DrawQueue(kTopQueue);
+}
+
+}  // namespace zubo::render

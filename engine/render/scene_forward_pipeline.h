@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/render_step.h"
+
+namespace zubo::render {
+
+class IFogOfWarUpdate;
+
+// The main scene's step. Once a frame, before the scene is drawn, the sky takes the scene and
+// prepares its colours and the fog of war updates; drawing, the opaque queues come first, then the
+// sky (only for the back buffer, so that views drawn into textures have none), then the rest.
+class SceneForwardPipeline final : public RenderStep {
+public:
+    // Neither is owned; null for none.
+    void SetSky(RenderStep* step) { sky = step; }
+    void SetFogOfWar(IFogOfWarUpdate* update) { fogOfWar = update; }
+    IFogOfWarUpdate* GetFogOfWar() const { return fogOfWar; }
+    // Set by the renderer before each Render: the entry draws for the back buffer, even when the
+    // post-process pipeline redirects it.
+    void SetDrawsBackBuffer(bool on) { backBuffer = on; }
+
+    void PrepareFrame() override;
+    void Render(D3DDevice& owner) override;
+
+private:
+    RenderStep* sky = nullptr;
+    IFogOfWarUpdate* fogOfWar = nullptr;
+    bool backBuffer = false;
+};
+
+}  // namespace zubo::render
