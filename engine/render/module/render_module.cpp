@@ -81,6 +81,7 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         RegisterManagers();
         sky = std::make_unique<SkyBoxRenderStep>(*renderer);
         renderer->SetWeatherStep(sky.get());
+        renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, sky.get());
         fogOfWar = std::make_unique<FogOfWarUpdate>(*renderer, FogOfWarMgr::Instance());
         renderer->SetFogOfWar(fogOfWar.get());
     }
@@ -153,6 +154,7 @@ void RenderModule::Prerelease() {
         pipelineServices.reset();
         // The sky's meshes and materials too, and the fog's passes and targets.
         renderer->SetWeatherStep(nullptr);
+        renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         sky.reset();
         renderer->SetFogOfWar(nullptr);
         fogOfWar.reset();
@@ -166,6 +168,7 @@ void RenderModule::Prerelease() {
 void RenderModule::Release() {
     if (renderer != nullptr) {
         renderer->SetWeatherStep(nullptr);
+        renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         renderer->SetFogOfWar(nullptr);
     }
     sky.reset();

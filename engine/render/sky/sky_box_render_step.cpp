@@ -16,6 +16,7 @@
 #include "engine/render/sky/sun_schedule.h"
 #include "engine/render/sky/sun_shaft.h"
 #include "engine/render/sky/weather_effect.h"
+#include "engine/utils/frame_time_control.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -218,6 +219,8 @@ void SkyBoxRenderStep::ApplySunShaft(const std::vector<IMaterial*>& passes) {
 }
 
 void SkyBoxRenderStep::Advance(float seconds) { state.elapsed += seconds; }
+
+void SkyBoxRenderStep::Update() { Advance(static_cast<float>(GetFrameTime() / 1000.0)); }
 
 void SkyBoxRenderStep::ReloadMaterials() {
     for (auto& effect : effects) {

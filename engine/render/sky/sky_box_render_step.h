@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/i_render_manager.h"
 #include "engine/render/i_weather.h"
 #include "engine/render/i_weather_step.h"
 #include "engine/render/render_step.h"
@@ -26,7 +27,7 @@ class WeatherEffect;
 // The sky of the scene and the engine's weather: the dome coloured by atmospheric in-scattering,
 // the sun and planet moved by the time of day, and eight weather effects (five sky layers, two
 // planets, the sun shaft). Idle until enabled.
-class SkyBoxRenderStep final : public RenderStep, public IWeather, public IWeatherStep {
+class SkyBoxRenderStep final : public RenderStep, public IWeather, public IWeatherStep, public IRenderManager {
 public:
     static constexpr uint32_t kEffectCount = 8;
     static constexpr uint32_t kSkyLayerCount = 5;
@@ -65,6 +66,8 @@ public:
     void ApplySunShaft(const std::vector<IMaterial*>& passes) override;
     // The time the layers' animation has run, in seconds.
     void Advance(float seconds);
+    // The game's update: the layers move by the engine's frame time.
+    void Update() override;
     void ReloadMaterials();
 
     void SetSkyTexture(const char* file) override;

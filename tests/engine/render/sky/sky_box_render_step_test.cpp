@@ -19,6 +19,7 @@
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/sky/sky_dome_layer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/utils/frame_time_control.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
@@ -425,6 +426,15 @@ TEST_F(SkyBoxRenderStepTest, UvRulesReachOnlyTheSkyLayers) {
     layer.Update(state);
     const std::array<float, 4> expected = {2.0f, 3.0f, 0.25f, 0.25f};
     EXPECT_EQ(layer.UvScaleOffset(), expected);
+}
+
+// Each game update moves the layers' clock by the engine's frame time.
+TEST_F(SkyBoxRenderStepTest, TheGameUpdateAdvancesTheLayersByTheFrameTime) {
+    FrameTimeControl::Instance().SetFixedFrameTime(250.0f);
+    static_cast<IRenderManager&>(step).Update();
+    static_cast<IRenderManager&>(step).Update();
+    FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
+    EXPECT_FLOAT_EQ(step.GetState().elapsed, 0.5f);
 }
 
 TEST_F(SkyBoxRenderStepTest, EffectsMakeTheirMaterialsWhileTheWeatherIsOn) {
