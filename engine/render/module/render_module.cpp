@@ -126,6 +126,7 @@ void RenderModule::RegisterManagers() {
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
+    targets->SetTargetPipelines(pipeline.get());
     MaterialServices& materials = MaterialServices::Instance();
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataShutdown());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
@@ -142,6 +143,7 @@ void RenderModule::Prerelease() {
         }
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
+        targets->SetTargetPipelines(nullptr);
         if (pipeline != nullptr) {
             pipeline->Shutdown();
         }
