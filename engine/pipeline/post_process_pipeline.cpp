@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kRedirect = "Redirect";
 constexpr const char* kPipeTargets[2] = {"PipeTarget0", "PipeTarget1"};
+constexpr const char* kStereoTarget = "GearVRTarget";
 // Drawn after the chain with the scene depth.
 constexpr uint32_t kPostSceneQueue = 208;
 
@@ -122,6 +123,9 @@ void PostProcessPipeline::CreateTargets() {
     }
     if (settings.blendBuffer) {
         targetMap.CreateRenderTarget("[BlendBuffer]", width, height, false);
+    }
+    if (stereo && targetMap.Find(kStereoTarget) != nullptr) {
+        targetMap.CreateRenderTarget(kStereoTarget, width, height, false);
     }
     for (const auto& stage : stages) {
         if (stage->IsEnabled()) {
@@ -259,6 +263,18 @@ void PostProcessPipeline::SetSampleCount(uint32_t count) {
     setUp = false;
 }
 
+void PostProcessPipeline::SetStereo(bool on) {
+    if (on == stereo) {
+        return;
+    }
+    stereo = on;
+    // The stereo target is made with the others at the next frame.
+    if (stereo && targetsCreated) {
+        ReleaseTargets();
+    }
+    setUp = false;
+}
+
 void PostProcessPipeline::SetRestoreSceneDepth(bool on) {
     restoreSceneDepth = on;
     setUp = false;
@@ -350,10 +366,11 @@ void PostProcessPipeline::RouteLastStage(const std::string& output) {
         return;
     }
     // Into the back buffer its last "[StageOutput]" pass draws there and the others into the ping-pong
-    // target; into a render target's chain the output is that target's record.
+    // target; a stereo display's picture goes to its own target instead; into a render target's chain
+    // the output is that target's record.
     const bool backBuffer = output == kBackBufferChain;
-    lastEnabled->SetWritesToBackBuffer(backBuffer);
-    lastEnabled->Render(lastInput, backBuffer ? lastPingPong : output);
+    lastEnabled->SetWritesToBackBuffer(backBuffer && !stereo);
+    lastEnabled->Render(lastInput, !backBuffer ? output : stereo ? kStereoTarget : lastPingPong);
     lastOutput = output;
 }
 

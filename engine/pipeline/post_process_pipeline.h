@@ -62,6 +62,7 @@ public:
     void SetRestoreSceneDepth(bool on) override;
     void SetRefreshClearColor(bool on) override { settings.refreshClearColor = on; }
     void SetBlendBuffer(bool on) { settings.blendBuffer = on; }
+    void SetStereo(bool on) override;
     void AddBlurArea(float left, float top, float right, float bottom) override;
     void ClearBlurAreas() override;
     std::vector<std::string> GetActiveStages() const override;
@@ -126,6 +127,7 @@ private:
     CopyBinding spareBinding;
     bool redirectOn = false;
     bool forcedRedirect = false;
+    bool stereo = false;
     bool useBackZBuffer = false;
     bool restoreSceneDepth = false;
     bool targetsCreated = false;

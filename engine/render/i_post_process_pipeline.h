@@ -53,6 +53,8 @@ public:
     virtual void SetRedirectFloatFormat(uint64_t format) = 0;
     virtual void ApplyRedirectFormat() = 0;
     virtual void SetClearColor(uint32_t color) = 0;
+    // A stereo display takes the chain's picture from "GearVRTarget" instead of the back buffer.
+    virtual void SetStereo(bool on) = 0;
 
 protected:
     ~IPostProcessPipeline() = default;

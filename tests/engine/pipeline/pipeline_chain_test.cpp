@@ -298,6 +298,23 @@ TEST(PipelineChainTest, ARenderTargetsChainEndsInThatTargetAndTheBackBuffersInTh
     rig.registry->SetTargetPipelines(nullptr);
 }
 
+TEST(PipelineChainTest, AStereoDisplaysPictureGoesToItsOwnTarget) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(
+        Description(CopyStage("a") + CopyStage("b"), "<T id='GearVRTarget' scale='0' width='64' height='32'/>"));
+    pipeline.EnableStage("a", true);
+    pipeline.EnableStage("b", true);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+    EXPECT_EQ(rig.Target("GearVRTarget"), nullptr) << "made only for a stereo display";
+
+    pipeline.SetStereo(true);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "GearVRTarget<-PipeTarget1"}));
+    ASSERT_NE(rig.Target("GearVRTarget"), nullptr);
+    EXPECT_EQ(rig.drawn.back().corners[2].x, 64.0f) << "the quad covers the stereo target";
+}
+
 // A scene whose post-scene queue notes the target it is drawn into and that target's depth.
 class PostSceneProbe final : public ISceneContext {
 public:
