@@ -185,8 +185,8 @@ protected:
         targets = std::make_unique<RenderTargetMgr>(*owner);
         renderer = std::make_unique<Renderer>(*owner, *targets);
         ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
+        // As in the program, whose window keeps its size: no mode is set after Init.
         ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
-        ASSERT_EQ(renderer->SetRenderMode(Mode()), 0);
         device::ZuboDevice& device = *owner->GetDevice();
         textures = std::make_unique<TargetTextures>(device);
         targets->SetTextureFactory(textures.get());
