@@ -85,7 +85,14 @@ bool PipelineStage::Init(const PipelineStageSer& declaration) {
     return true;
 }
 
-bool PipelineStage::InitEmpty() { return Init(CopyDeclaration()); }
+bool PipelineStage::InitEmpty(uint8_t clearType) {
+    if (clearType == 0) {
+        return Init(CopyDeclaration());
+    }
+    PipelineStageSer declaration = CopyDeclaration();
+    declaration.commands.front().clearType = clearType;
+    return Init(declaration);
+}
 
 bool PipelineStage::CheckSupported() {
     supported = true;

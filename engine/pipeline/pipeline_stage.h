@@ -47,7 +47,8 @@ public:
     // False, after the unserialize warning, when the declaration cannot make this stage.
     virtual bool Init(const PipelineStageSer& declaration);
     virtual bool CheckSupported();
-    bool InitEmpty();
+    // The built-in copy; clearType 0 clears what the target's own flags say.
+    bool InitEmpty(uint8_t clearType);
     void Render(const std::string& input, const std::string& output);
     virtual void BuildQuads();
     virtual void BindTargets(const std::string& input, const std::string& output);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/device/device_records.h"
+#include "engine/device/device_render_surface.h"
 #include "engine/pipeline/pipeline_description_reader.h"
 #include "engine/pipeline/pipeline_services.h"
 #include "engine/pipeline/stage_classes.h"
@@ -16,6 +18,9 @@ namespace {
 
 constexpr const char* kRedirect = "Redirect";
 constexpr const char* kPipeTargets[2] = {"PipeTarget0", "PipeTarget1"};
+constexpr const char* kStereoTarget = "GearVRTarget";
+// Drawn after the chain with the scene depth.
+constexpr uint32_t kPostSceneQueue = 208;
 
 }  // namespace
 
@@ -41,9 +46,9 @@ std::shared_ptr<PipelineListSer> PostProcessPipeline::Description() {
     return list;
 }
 
-std::unique_ptr<PipelineStage> PostProcessPipeline::MakeCopyStage() {
+std::unique_ptr<PipelineStage> PostProcessPipeline::MakeCopyStage(uint8_t clearType) {
     auto stage = std::make_unique<PipelineStage>(*this, services);
-    return stage->InitEmpty() ? std::move(stage) : nullptr;
+    return stage->InitEmpty(clearType) ? std::move(stage) : nullptr;
 }
 
 bool PostProcessPipeline::Init() {
@@ -66,8 +71,9 @@ bool PostProcessPipeline::Init() {
             stages.push_back(std::move(stage));
         }
     }
-    headStage = MakeCopyStage();
-    spareStage = MakeCopyStage();
+    headStage = MakeCopyStage(0);
+    // The spare copy clears colour only: the scene depth it is given stays for the post-scene queue.
+    spareStage = MakeCopyStage(device::kClearColor);
     return true;
 }
 
@@ -75,7 +81,7 @@ void PostProcessPipeline::DestroyStages() {
     stages.clear();
     headStage.reset();
     spareStage.reset();
-    ForgetHeadBinding();
+    ForgetBindings();
     lastEnabled = nullptr;
     redirectOn = false;
     setUp = false;
@@ -118,6 +124,9 @@ void PostProcessPipeline::CreateTargets() {
     if (settings.blendBuffer) {
         targetMap.CreateRenderTarget("[BlendBuffer]", width, height, false);
     }
+    if (stereo && targetMap.Find(kStereoTarget) != nullptr) {
+        targetMap.CreateRenderTarget(kStereoTarget, width, height, false);
+    }
     for (const auto& stage : stages) {
         if (stage->IsEnabled()) {
             stage->CreateInputTargets(width, height);
@@ -134,14 +143,14 @@ void PostProcessPipeline::Setup() {
     if (!headStage) {
         return;
     }
-    ForgetHeadBinding();
-    BindHead(kRedirect, kPipeTargets[0]);
+    ForgetBindings();
+    BindCopy(*headStage, headBinding, kRedirect, kPipeTargets[0]);
     currentSource = kRedirect;
     size_t a = 0;
     size_t b = 1;
     uint32_t passTotal = 0;
     lastEnabled = nullptr;
-    std::string lastInput;
+    lastOutput.clear();
     for (const auto& stage : stages) {
         stage->SetLastStage(false);
         stage->SetWritesToBackBuffer(false);
@@ -155,12 +164,12 @@ void PostProcessPipeline::Setup() {
         std::swap(a, b);
     }
     if (lastEnabled != nullptr) {
+        // After the swap the output it was bound to is table[a].
+        lastPingPong = kPipeTargets[a];
+        lastOutput = lastPingPong;
         lastEnabled->SetLastStage(true);
         if (redirectOn && !restoreSceneDepth) {
-            // Its last "[StageOutput]" pass now draws into the back buffer; after the swap the
-            // output it was bound to is table[a].
-            lastEnabled->SetWritesToBackBuffer(true);
-            lastEnabled->Render(lastInput, kPipeTargets[a]);
+            RouteLastStage(kBackBufferChain);
         }
     }
     currentSource = lastEnabled != nullptr ? kPipeTargets[a] : kRedirect;
@@ -254,6 +263,18 @@ void PostProcessPipeline::SetSampleCount(uint32_t count) {
     setUp = false;
 }
 
+void PostProcessPipeline::SetStereo(bool on) {
+    if (on == stereo) {
+        return;
+    }
+    stereo = on;
+    // The stereo target is made with the others at the next frame.
+    if (stereo && targetsCreated) {
+        ReleaseTargets();
+    }
+    setUp = false;
+}
+
 void PostProcessPipeline::SetRestoreSceneDepth(bool on) {
     restoreSceneDepth = on;
     setUp = false;
@@ -326,32 +347,50 @@ bool PostProcessPipeline::AddTargetPipeline(const std::string& name, uint8_t tar
     if (target == nullptr) {
         return false;
     }
-    targetMap.AddTargetPipeline(name, target);
-    ForgetHeadBinding();
+    AddTargetPipeline(name, target);
     return true;
 }
 
 void PostProcessPipeline::RemoveTargetPipeline(const std::string& name) {
     targetMap.RemoveTargetPipeline(name);
-    ForgetHeadBinding();
+    ForgetBindings();
 }
 
-void PostProcessPipeline::BindHead(const std::string& input, const std::string& output) {
-    if (input == headInput && output == headOutput) {
+void PostProcessPipeline::AddTargetPipeline(const std::string& name, RenderTarget* target) {
+    targetMap.AddTargetPipeline(name, target);
+    ForgetBindings();
+}
+
+void PostProcessPipeline::RouteLastStage(const std::string& output) {
+    if (output == lastOutput) {
         return;
     }
-    headStage->Render(input, output);
-    headInput = input;
-    headOutput = output;
+    // Into the back buffer its last "[StageOutput]" pass draws there and the others into the ping-pong
+    // target; a stereo display's picture goes to its own target instead; into a render target's chain
+    // the output is that target's record.
+    const bool backBuffer = output == kBackBufferChain;
+    lastEnabled->SetWritesToBackBuffer(backBuffer && !stereo);
+    lastEnabled->Render(lastInput, !backBuffer ? output : stereo ? kStereoTarget : lastPingPong);
+    lastOutput = output;
 }
 
-void PostProcessPipeline::ForgetHeadBinding() {
-    headInput.clear();
-    headOutput.clear();
+void PostProcessPipeline::BindCopy(PipelineStage& stage, CopyBinding& bound, const std::string& input,
+                                   const std::string& output) {
+    if (input == bound.input && output == bound.output) {
+        return;
+    }
+    stage.Render(input, output);
+    bound.input = input;
+    bound.output = output;
+}
+
+void PostProcessPipeline::ForgetBindings() {
+    headBinding = {};
+    spareBinding = {};
+    lastOutput.clear();
 }
 
 RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t clearColor) {
-    frameScene = scene;
     PrepareFrame(scene);
     if ((!redirectOn && !forcedRedirect) || !targetsCreated) {
         return nullptr;
@@ -359,12 +398,6 @@ RenderTarget* PostProcessPipeline::RedirectScene(ISceneContext* scene, uint32_t 
     BeginRedirect(clearColor);
     PipelineTargetN* redirect = targetMap.Find(kRedirect);
     return redirect != nullptr ? services.Targets().GetCurrentTarget() : nullptr;
-}
-
-void PostProcessPipeline::OnStepsDone() {
-    RenderPostProcess("[BackBuffer]", frameScene);
-    // The scene lives for its frame only.
-    frameScene = nullptr;
 }
 
 void PostProcessPipeline::Shutdown() {
@@ -446,9 +479,10 @@ void PostProcessPipeline::RenderContainers(ISceneContext* current) {
     });
 }
 
-void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneContext* current) {
+bool PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneContext* current) {
+    postDepthDrawn = false;
     if ((!redirectOn && !forcedRedirect) || !targetsCreated || !setUp) {
-        return;
+        return false;
     }
     PipelineTargetN* redirect = targetMap.Find(kRedirect);
     if (redirect != nullptr && redirect->multisampleTarget != nullptr && redirect->renderTarget != nullptr &&
@@ -456,11 +490,14 @@ void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneCon
         services.Targets().ResolveTarget(*redirect->multisampleTarget, *redirect->renderTarget);
     }
     if (forcedRedirect && !AnyStageEnabled() && headStage) {
-        BindHead(kRedirect, output);
+        BindCopy(*headStage, headBinding, kRedirect, output);
         headStage->Draw();
-        return;
+        return false;
     }
     RenderContainers(current);
+    if (lastEnabled != nullptr && !restoreSceneDepth) {
+        RouteLastStage(output);
+    }
     for (const auto& stage : stages) {
         if (stage->IsEnabled()) {
             stage->Draw();
@@ -468,9 +505,46 @@ void PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneCon
     }
     if (restoreSceneDepth && headStage && lastEnabled != nullptr) {
         // The last stage wrote the ping-pong target it was bound to; the head stage copies it out.
-        BindHead(currentSource, output);
+        std::string source = currentSource;
+        if (current != nullptr && spareStage && current->QueueHasItems(kPostSceneQueue)) {
+            source = DrawPostScene(*current, source);
+        }
+        BindCopy(*headStage, headBinding, source, output);
         headStage->Draw();
     }
+    return postDepthDrawn;
+}
+
+std::string PostProcessPipeline::DrawPostScene(ISceneContext& scene, const std::string& source) {
+    const std::string other = source == kPipeTargets[0] ? kPipeTargets[1] : kPipeTargets[0];
+    PipelineTargetN* record = targetMap.Find(other);
+    PipelineTargetN* redirect = targetMap.Find(kRedirect);
+    if (record == nullptr || record->renderTarget == nullptr || redirect == nullptr ||
+        redirect->renderTarget == nullptr) {
+        return source;
+    }
+    RenderTarget& target = *record->renderTarget;
+    const RenderTarget::SurfaceRef ownSurface = target.GetDepthSurface();
+    if (ITexture* sceneDepth = GetSceneDepthTexture(); sceneDepth != nullptr) {
+        target.SetDepthTexture(sceneDepth);
+    } else {
+        target.SetDepthSurface(redirect->renderTarget->GetDepthSurface());
+    }
+    BindCopy(*spareStage, spareBinding, source, other);
+    spareStage->Draw();
+    target.Apply();
+    scene.DrawQueue(kPostSceneQueue);
+    postDepthDrawn = true;
+    // The target's own depth again.
+    target.SetDepthTexture(record->depthTexture);
+    if (record->depthTexture == nullptr) {
+        if (ownSurface) {
+            target.SetDepthSurface(ownSurface);
+        } else {
+            target.ReleaseDepth();
+        }
+    }
+    return other;
 }
 
 void PostProcessPipeline::ReleaseTargets() {
@@ -483,7 +557,7 @@ void PostProcessPipeline::ReleaseTargets() {
         }
     }
     targetMap.ReleaseAll();
-    ForgetHeadBinding();
+    ForgetBindings();
     settings.sceneDepthTexture = nullptr;
     targetsCreated = false;
     setUp = false;

@@ -9,6 +9,7 @@
 #include "engine/pipeline/pipeline_description.h"
 #include "engine/pipeline/pipeline_targets.h"
 #include "engine/render/i_post_process_pipeline.h"
+#include "engine/render/i_target_services.h"
 
 namespace zubo::render {
 
@@ -20,8 +21,8 @@ class PipelineStage;
 class RenderTarget;
 
 // The chain that carries the scene drawn into "Redirect" through the enabled stages, by the ping-pong
-// targets "PipeTarget0" and "PipeTarget1", into the back buffer.
-class PostProcessPipeline : public IPostProcessPipeline {
+// targets "PipeTarget0" and "PipeTarget1", into the back buffer or a render target running a chain of its own.
+class PostProcessPipeline : public IPostProcessPipeline, public ITargetPipelines {
 public:
     static constexpr const char* kDefaultFile = "common\\pipeline\\pipeline.xml";
 
@@ -43,12 +44,12 @@ public:
     void RenderContainers(ISceneContext* current);
     void PrepareFrame(ISceneContext* current);
     void BeginRedirect(uint32_t clearColor);
-    void RenderPostProcess(const std::string& output, ISceneContext* current = nullptr);
+    // True when it drew the scene's post-scene queue itself, with the scene depth.
+    bool RenderPostProcess(const std::string& output, ISceneContext* current) override;
     void ReleaseTargets();
 
     // The renderer's frame.
     RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) override;
-    void OnStepsDone() override;
     void OnDeviceLost() override { ReleaseTargets(); }
     void Shutdown() override;
 
@@ -61,6 +62,7 @@ public:
     void SetRestoreSceneDepth(bool on) override;
     void SetRefreshClearColor(bool on) override { settings.refreshClearColor = on; }
     void SetBlendBuffer(bool on) { settings.blendBuffer = on; }
+    void SetStereo(bool on) override;
     void AddBlurArea(float left, float top, float right, float bottom) override;
     void ClearBlurAreas() override;
     std::vector<std::string> GetActiveStages() const override;
@@ -69,6 +71,8 @@ public:
     IMaterial* GetStageMaterial(const std::string& id, int32_t pass) override;
     int32_t GetStagePassCount(const std::string& id) override;
     bool AddTargetPipeline(const std::string& name, uint8_t targetId) override;
+    // The render targets' own chains, registered by the targets themselves.
+    void AddTargetPipeline(const std::string& name, RenderTarget* target) override;
     void RemoveTargetPipeline(const std::string& name) override;
     PipelineStage* FindStage(const std::string& id) const;
 
@@ -81,6 +85,7 @@ public:
     bool AreTargetsCreated() const { return targetsCreated; }
     bool IsSetUp() const { return setUp; }
     bool GetPassParity() const { return passParity; }
+    bool IsPostDepthDrawn() const { return postDepthDrawn; }
     const std::string& GetFileName() const { return fileName; }
     void SetFileName(const std::string& name) { fileName = name; }
     PipelineStage* GetHeadStage() const { return headStage.get(); }
@@ -91,10 +96,22 @@ private:
     std::shared_ptr<PipelineListSer> Description();
     void DestroyStages();
     bool AnyStageEnabled() const;
-    std::unique_ptr<PipelineStage> MakeCopyStage();
-    // Binds the head stage and builds its quads unless it is bound so already.
-    void BindHead(const std::string& input, const std::string& output);
-    void ForgetHeadBinding();
+    // What a copy stage was last bound to; empty after anything that may change those targets.
+    struct CopyBinding {
+        std::string input;
+        std::string output;
+    };
+
+    std::unique_ptr<PipelineStage> MakeCopyStage(uint8_t clearType);
+    // Binds the copy stage and builds its quads unless it is bound so already.
+    void BindCopy(PipelineStage& stage, CopyBinding& bound, const std::string& input, const std::string& output);
+    // Copies the source into the other ping-pong target, given the scene depth for the while, and draws
+    // the post-scene queue over it; the target now holding the picture.
+    std::string DrawPostScene(ISceneContext& scene, const std::string& source);
+    void ForgetBindings();
+    // Binds the last enabled stage so that its last "[StageOutput]" pass draws into the output, unless
+    // it is bound so already.
+    void RouteLastStage(const std::string& output);
 
     IPipelineServices& services;
     PipelineTargetSettings settings;
@@ -106,19 +123,23 @@ private:
     std::map<std::string, ITexture*> inputTextures;
     std::string fileName = kDefaultFile;
     std::string currentSource;
-    // What the head stage was last bound to; empty after anything that may change those targets.
-    std::string headInput;
-    std::string headOutput;
+    CopyBinding headBinding;
+    CopyBinding spareBinding;
     bool redirectOn = false;
     bool forcedRedirect = false;
+    bool stereo = false;
     bool useBackZBuffer = false;
     bool restoreSceneDepth = false;
     bool targetsCreated = false;
     bool setUp = false;
     bool passParity = false;
+    bool postDepthDrawn = false;
     PipelineStage* lastEnabled = nullptr;
-    // The main scene of the frame being drawn.
-    ISceneContext* frameScene = nullptr;
+    // The last enabled stage's input, the ping-pong target it writes, and the output its last pass
+    // draws into.
+    std::string lastInput;
+    std::string lastPingPong;
+    std::string lastOutput;
 };
 
 }  // namespace zubo::render

@@ -20,6 +20,7 @@ namespace {
 // The renderer's default effect, as the copy stages ask for it.
 constexpr int32_t kDefaultEffectKind = 1;
 constexpr int32_t kDefaultEffectVariant = 2;
+constexpr const char* kEffectTechnique = "TShader";
 
 }  // namespace
 
@@ -71,8 +72,15 @@ IMaterial* RendererPipelineServices::LoadMaterial(const std::string& name) {
 }
 
 IMaterial* RendererPipelineServices::CreateEffectMaterial(const std::string& effect) {
-    ITechnique* technique = effect.empty() ? renderer.CreateSimpleTechnique(kDefaultEffectKind, kDefaultEffectVariant)
-                                           : renderer.CreateTechniqueByFullName(effect.c_str());
+    ITechnique* technique = nullptr;
+    if (effect.empty()) {
+        technique = renderer.CreateSimpleTechnique(kDefaultEffectKind, kDefaultEffectVariant);
+    } else if (effect.find("::") != std::string::npos) {
+        technique = renderer.CreateTechniqueByFullName(effect.c_str());
+    } else {
+        // A description names the effect file; its technique is the engine's usual one.
+        technique = renderer.CreateTechnique(effect.c_str(), kEffectTechnique, nullptr, false, "");
+    }
     if (technique == nullptr) {
         return nullptr;
     }

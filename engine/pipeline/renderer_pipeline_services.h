@@ -30,6 +30,7 @@ public:
     // No shadow-map manager is published yet.
     ITexture* GetShadowMapTexture() override { return nullptr; }
     IMaterial* LoadMaterial(const std::string& name) override;
+    // An effect file's "TShader", or "file::technique".
     IMaterial* CreateEffectMaterial(const std::string& effect) override;
     bool IsMaterialSupported(IMaterial* material) override;
     void DrawQuads(const QuadDraw& draw) override;

@@ -13,6 +13,9 @@ class ISceneContext;
 class ITexture;
 class RenderTarget;
 
+// The chain whose last stage draws into the back buffer.
+inline constexpr const char* kBackBufferChain = "[BackBuffer]";
+
 // The post-process pipeline as the renderer drives it: the frame's redirect of the main scene, the
 // chain after the steps, device loss, and the scripts' switches.
 class IPostProcessPipeline : public IRenderManager {
@@ -20,6 +23,10 @@ public:
     // Switches stages for the scene and makes the redirect target current and cleared; the target the
     // main scene is drawn into instead of the back buffer, or null when nothing is redirected.
     virtual RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) = 0;
+    // Runs the stages over the redirected scene into the output: "[BackBuffer]" or the pipeline name
+    // of a render target that runs a chain of its own. True when it kept the target: it drew the
+    // scene's post-scene queue itself, with the scene depth.
+    virtual bool RenderPostProcess(const std::string& output, ISceneContext* scene) = 0;
     // Reads the description and builds the stages, once the device is there; false without a description.
     virtual bool Init() = 0;
 
@@ -46,6 +53,8 @@ public:
     virtual void SetRedirectFloatFormat(uint64_t format) = 0;
     virtual void ApplyRedirectFormat() = 0;
     virtual void SetClearColor(uint32_t color) = 0;
+    // A stereo display takes the chain's picture from "GearVRTarget" instead of the back buffer.
+    virtual void SetStereo(bool on) = 0;
 
 protected:
     ~IPostProcessPipeline() = default;

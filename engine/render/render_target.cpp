@@ -121,6 +121,12 @@ void RenderTarget::RefreshScissor() {
     }
 }
 
+void RenderTarget::InitSurface(const SurfaceRef& surface) {
+    if (surface) {
+        surface->Init();
+    }
+}
+
 void RenderTarget::BuildDeviceTarget() {
     if (!dirty) {
         return;
@@ -133,6 +139,10 @@ void RenderTarget::BuildDeviceTarget() {
     }
     deviceTarget = device->CreateRenderTarget(colorSurfaces.data(), static_cast<unsigned>(colorSurfaces.size()),
                                               depthSurface, SurfaceRef());
+    // The device makes its objects on Init: the OpenGL frame buffer, the Direct3D 9 surfaces.
+    if (deviceTarget) {
+        deviceTarget->Init();
+    }
     RefreshScissor();
     dirty = false;
 }
@@ -212,6 +222,7 @@ bool RenderTarget::TakeDepthTextureSurface() {
         return false;
     }
     depthSurface = device->CreateRenderSurface(texture, 0, 0);
+    InitSurface(depthSurface);
     return true;
 }
 

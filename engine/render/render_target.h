@@ -97,6 +97,8 @@ public:
     // A null colour or zero flags take the target's own.
     void Clear(bool force, const math3d::Color32* color, uint8_t flags);
     void BuildDeviceTarget();
+    // The device makes a surface's own storage on Init.
+    static void InitSurface(const SurfaceRef& surface);
     // The viewport covers the first surface.
     void InitViewport();
     void RefreshScissor();

@@ -124,6 +124,7 @@ RenderTarget::SurfaceRef RenderTargetMgr::CreateDepthSurface(const RenderTarget:
     if (device != nullptr && color) {
         surface =
             device->CreateRenderSurface(color->GetWidth(), color->GetHeight(), depthFormat, color->GetMultisample());
+        RenderTarget::InitSurface(surface);
     }
     if (!surface) {
         common::LogError("Failed to create DepthStencilSurface (%d*%d)",

@@ -46,6 +46,7 @@ bool RenderTargetSurface::Create() {
     deviceTarget.Reset();
     dirty = true;
     colorSurfaces.emplace_back(device->CreateRenderSurface(surfaceWidth, surfaceHeight, colorFormat, multisample));
+    InitSurface(colorSurfaces.back());
     if (depthFormat.value != 0) {
         depthSurface = registry.CreateDepthSurface(colorSurfaces.front(), depthFormat);
     }

@@ -43,6 +43,7 @@ bool RenderTargetTexture::Create() {
     dirty = true;
     const unsigned face = texture->GetKind() == device::TextureKind::Cube ? cubeFace : 0;
     colorSurfaces.emplace_back(device->CreateRenderSurface(texture, 0, face));
+    InitSurface(colorSurfaces.back());
     if (depthFormat.value == 0) {
         depthSurface.Reset();
     } else if (depthTexture == nullptr) {

@@ -219,20 +219,17 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
         entry.step->Render(owner);
         return;
     }
-    // Post-process pipeline: the main scenes are drawn into the redirect target, set up once a frame.
-    if (postProcess != nullptr && entry.kind == 0) {
-        if (!sceneRedirected) {
-            redirectTarget = postProcess->RedirectScene(entry.sceneContext, backgroundColor);
-            sceneRedirected = true;
-        }
-        if (redirectTarget != nullptr) {
-            target = redirectTarget;
-        }
-    }
     const bool clearPending = target != nullptr && target->IsClearEnabled() && target->GetClearState() != kCleared;
     const bool empty = entry.sceneContext == nullptr || entry.sceneContext->IsEmpty();
     if (empty && !clearPending) {
         return;
+    }
+    // The main scene for the back buffer, and the scene of a target that runs a chain of its own, are
+    // drawn into the pipeline's redirect target; the chain then draws into the entry's target.
+    const std::string chain = PostProcessChain(entry);
+    RenderTarget* redirect = chain.empty() ? nullptr : postProcess->RedirectScene(entry.sceneContext, backgroundColor);
+    if (redirect != nullptr) {
+        target = redirect;
     }
     if (entry.step != nullptr) {
         entry.step->sceneContext = entry.sceneContext;
@@ -260,17 +257,40 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
         currentStep = entry.step;
         entry.step->Render(owner);
     }
+    if (!chain.empty()) {
+        if (redirect != nullptr) {
+            redirect->EndRender();
+        }
+        const bool kept = postProcess->RenderPostProcess(chain, entry.sceneContext);
+        if (redirect != nullptr) {
+            target = entry.target;
+            if (!kept && target->GetId() == kBackBufferTargetId) {
+                target->Apply();
+            }
+        }
+        if (!kept && entry.step != nullptr) {
+            entry.step->AfterPostProcess();
+        }
+    }
     if (target != nullptr) {
         target->EndRender();
     }
+}
+
+std::string Renderer::PostProcessChain(const Entry& entry) const {
+    if (postProcess == nullptr || entry.target == nullptr) {
+        return {};
+    }
+    if (entry.target->NeedPostProcess()) {
+        return entry.target->GetPipelineName();
+    }
+    return entry.kind == 0 && entry.target->GetId() == kBackBufferTargetId ? kBackBufferChain : std::string();
 }
 
 void Renderer::RenderSteps() {
     RecordStepList();
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
-    sceneRedirected = false;
-    redirectTarget = nullptr;
     for (Entry& entry : entries) {
         RunEntry(entry, prepared);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/frame_tracker.h"
@@ -243,6 +244,8 @@ private:
 
     RenderStep* BuiltInStep(uint32_t kind);
     void RunEntry(Entry& entry, bool& prepared);
+    // The post-process chain the entry's scene runs through, or empty for none.
+    std::string PostProcessChain(const Entry& entry) const;
 
 protected:
     // Checks the device, releases what the frame before last deferred, clears the swap chains that
@@ -289,8 +292,6 @@ private:
     // Post-process pipeline: not owned.
     IPostProcessPipeline* postProcess = nullptr;
     uint32_t backgroundColor = 0xFF000000;
-    bool sceneRedirected = false;
-    RenderTarget* redirectTarget = nullptr;
     ITextServices* textServices = nullptr;
     IRendererTechniques* techniques = nullptr;
     void StartTechniques();

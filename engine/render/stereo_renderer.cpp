@@ -4,10 +4,18 @@
 
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_target.h"
 
 namespace zubo::render {
+
+bool StereoRenderer::BeginFrame() {
+    if (IPostProcessPipeline* pipeline = GetPostProcessPipeline()) {
+        pipeline->SetStereo(true);
+    }
+    return Renderer::BeginFrame();
+}
 
 // The back buffer is cleared before the eyes rather than per eye: a device whose clear ignores the viewport would
 // otherwise erase the left eye while clearing for the right one.

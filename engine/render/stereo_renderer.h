@@ -12,6 +12,7 @@ public:
 
     using Renderer::Renderer;
 
+    bool BeginFrame() override;
     bool RenderFrame() override;
 };
 

@@ -92,6 +92,10 @@ bool ZuboDeviceProxy::Initialize(const DeviceParams& params) {
     // The back end is written on this thread: the render thread must not be using it meanwhile.
     FlushRenderCommands();
     initialized = backend->Initialize(params);
+    // The proxy answers viewport queries itself from now on, starting where the back end starts.
+    if (initialized) {
+        backend->GetViewPort(viewport);
+    }
     currentSwapChain = backend->GetCurrentSwapChain();
     primarySwapChain = backend->GetPrimarySwapChain();
     return initialized;

@@ -92,6 +92,9 @@ bool GLES2Device::Initialize(const DeviceParams& requested) {
     ZuboDevice::Initialize(requested);
     EnableGLStateCache(true);
     currentSwapChain = primarySwapChain = swapChain;
+    // As a Direct3D 9 device starts: viewport and scissor cover the back buffer, so that the
+    // renderer's back-buffer target takes its size before any mode change.
+    stateCache.CoverTarget(static_cast<int>(swapChain->GetWidth()), static_cast<int>(swapChain->GetHeight()));
 
     auto text = [](GLenum name) {
         const char* value = reinterpret_cast<const char*>(GL.glGetString(name));

@@ -131,6 +131,7 @@ void RenderModule::RegisterManagers() {
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
+    targets->SetTargetPipelines(pipeline.get());
     MaterialServices& materials = MaterialServices::Instance();
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataRole());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialRole());
@@ -147,6 +148,7 @@ void RenderModule::Prerelease() {
         }
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
+        targets->SetTargetPipelines(nullptr);
         if (pipeline != nullptr) {
             pipeline->Shutdown();
         }

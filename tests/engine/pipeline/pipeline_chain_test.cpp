@@ -272,6 +272,102 @@ TEST(PipelineChainTest, UnknownClassesMissingEffectsAndUnsupportedTechniques) {
     EXPECT_FALSE(old->IsEnabled());
 }
 
+TEST(PipelineChainTest, ARenderTargetsChainEndsInThatTargetAndTheBackBuffersInTheBackBuffer) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a") + CopyStage("b")));
+    pipeline.EnableStage("a", true);
+    pipeline.EnableStage("b", true);
+    rig.registry->SetTargetPipelines(&pipeline);
+    RenderTarget* mine = rig.registry->CreateTarget(
+        "Mine", rig.CreateTargetTexture("Mine", 640, 480, image::PixelFormat::A8R8G8B8), nullptr, {}, 0);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(mine->Create());
+    mine->SetNeedPostProcess(true);
+
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+    rig.drawn.clear();
+    pipeline.PrepareFrame(nullptr);
+    pipeline.BeginRedirect(0xFF000000);
+    pipeline.RenderPostProcess(mine->GetPipelineName(), nullptr);
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "Mine<-PipeTarget1"}));
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+
+    mine->SetNeedPostProcess(false);
+    rig.registry->SetTargetPipelines(nullptr);
+}
+
+TEST(PipelineChainTest, AStereoDisplaysPictureGoesToItsOwnTarget) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(
+        Description(CopyStage("a") + CopyStage("b"), "<T id='GearVRTarget' scale='0' width='64' height='32'/>"));
+    pipeline.EnableStage("a", true);
+    pipeline.EnableStage("b", true);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+    EXPECT_EQ(rig.Target("GearVRTarget"), nullptr) << "made only for a stereo display";
+
+    pipeline.SetStereo(true);
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "GearVRTarget<-PipeTarget1"}));
+    ASSERT_NE(rig.Target("GearVRTarget"), nullptr);
+    EXPECT_EQ(rig.drawn.back().corners[2].x, 64.0f) << "the quad covers the stereo target";
+}
+
+// A scene whose post-scene queue notes the target it is drawn into and that target's depth.
+class PostSceneProbe final : public ISceneContext {
+public:
+    PostSceneProbe(PipelineRig& rig, bool holdsItems) : rig(rig), holdsItems(holdsItems) {}
+    bool IsEmpty() override { return false; }
+    void AddRenderContext(RenderContext*) override {}
+    void PrepareQueues() override {}
+    bool QueueHasItems(uint32_t queue) override { return holdsItems && queue == kPostScene; }
+    void DrawQueue(uint32_t queue) override {
+        RenderTarget* target = rig.registry->GetCurrentTarget();
+        if (queue == kPostScene && target != nullptr) {
+            rig.drawn.push_back({"post-scene " + target->GetName(), "", {""}, {}});
+            depth = target->GetDepthSurface();
+        }
+    }
+    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase*) override {}
+    ICameraBase* GetCamera() override { return nullptr; }
+
+    static constexpr uint32_t kPostScene = 208;
+    RenderTarget::SurfaceRef depth;
+
+private:
+    PipelineRig& rig;
+    bool holdsItems;
+};
+
+TEST(PipelineChainTest, RestoredSceneDepthDrawsThePostSceneQueueOverASpareCopyWithTheSceneDepth) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a"), "", "RestoreSceneDepth='true'"));
+    pipeline.EnableStage("a", true);
+    PostSceneProbe quiet(rig, false);
+    rig.Frame(&quiet);
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}))
+        << "the head copies the last stage's target out";
+    EXPECT_FALSE(pipeline.IsPostDepthDrawn());
+
+    PostSceneProbe scene(rig, true);
+    rig.Frame(&scene);
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "PipeTarget0<-PipeTarget1",
+                                           "post-scene PipeTarget0<-", "backbuffer<-PipeTarget0"}));
+    EXPECT_TRUE(pipeline.IsPostDepthDrawn());
+    EXPECT_EQ(rig.drawn[1].material, "default") << "the spare copy";
+    const RenderTarget::SurfaceRef& sceneDepth = rig.Target("Redirect")->GetDepthSurface();
+    ASSERT_TRUE(sceneDepth);
+    EXPECT_EQ(scene.depth, sceneDepth) << "drawn with the scene depth";
+    EXPECT_FALSE(rig.Target("PipeTarget0")->GetDepthSurface()) << "its own depth again";
+    EXPECT_TRUE(rig.Target("Redirect")->GetDepthSurface());
+
+    rig.Frame(&quiet);
+    EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
+}
+
 TEST(PipelineChainTest, ReloadReadsTheFileAgain) {
     PipelineRig rig;
     PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));

@@ -4,6 +4,7 @@
 #include "engine/pipeline/stage_classes.h"
 #include "engine/render/render_context.h"
 #include "engine/render/scene_context.h"
+#include "engine/render/stereo_renderer.h"
 #include "pipeline_rig.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
@@ -81,6 +82,19 @@ TEST(RendererPostProcessTest, AFrameDrawsTheSceneIntoTheRedirectAndTheChainIntoT
     EXPECT_EQ(rig.DrawnTargets(), (Strings{"PipeTarget1<-Redirect", "backbuffer<-PipeTarget1"}));
     renderer.EndFrame();
     renderer.SetPostProcessPipeline(nullptr);
+}
+
+TEST(RendererPostProcessTest, TheStereoRendererSendsTheChainToTheStereoTarget) {
+    PipelineRig rig;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a"), "<T id='GearVRTarget'/>"));
+    StereoRenderer stereo(*rig.owner, *rig.registry);
+    stereo.SetPostProcessPipeline(&pipeline);
+    pipeline.EnableStage("a", true);
+    ASSERT_TRUE(stereo.BeginFrame());
+    rig.Frame();
+    EXPECT_EQ(rig.DrawnTargets(), Strings{"GearVRTarget<-Redirect"});
+    stereo.EndFrame();
+    stereo.SetPostProcessPipeline(nullptr);
 }
 
 }  // namespace

@@ -207,6 +207,16 @@ TEST(ZuboDeviceProxy, TheGlobalParameterStampReachesTheBackEndWithEachDraw) {
     EXPECT_EQ(run.recording->draws[2].globalParamStamp, 8);
 }
 
+TEST(ZuboDeviceProxy, StartsWithTheBackEndsViewport) {
+    ProxyOverRecording run;
+    const Viewport backBuffer{0, 0, 64, 48, 0.0f, 1.0f};
+    run.recording->SetViewPort(backBuffer);
+    ASSERT_TRUE(run.proxy.Initialize(WindowParams()));
+    Viewport viewport;
+    run.proxy.GetViewPort(viewport);
+    EXPECT_EQ(viewport, backBuffer);
+}
+
 TEST(ZuboDeviceProxy, KeepsItsOwnViewportAndSamplerTextures) {
     ProxyOverRecording run;
     Viewport viewport;

@@ -123,6 +123,13 @@ TEST_F(GLDeviceTest, ToDeviceColorSwapsRedAndBlue) {
     EXPECT_EQ(device->GetSamplerStateMask(), 0xFFu);
 }
 
+// As a Direct3D 9 device: the renderer's back-buffer target takes this size before any mode change.
+TEST_F(GLDeviceTest, ANewDevicesViewportCoversItsBackBuffer) {
+    Viewport viewport;
+    device->GetViewPort(viewport);
+    EXPECT_EQ(viewport, (Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f}));
+}
+
 TEST_F(GLDeviceTest, ScissorIsFlippedToTheBottomLeftOrigin) {
     RecordedScissor::scissors.clear();
     RecordedScissor::real = GL.glScissor;

@@ -87,18 +87,21 @@ pid_t Launch(const std::filesystem::path& folder) {
                                   std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
 }
 
-// The sample with the render thread on and a script that asks for a 640 x 400 window at frame 30.
+// The sample with the render thread on and a script that asks for a 640 x 400 window at frame 30 and
+// asks whether the sample's post-process stage runs on the device.
 std::filesystem::path PrepareSample() {
     const std::filesystem::path folder =
         CopySample("zubo-render-program-test", "UseD3D9='False'", " EnableRenderThread='True'");
     WriteFile(folder / "script" / "frame_counter.py",
               "import game3d\n"
+              "import render\n"
               "frames = 0\n"
               "def logic():\n"
               "    global frames\n"
               "    frames += 1\n"
               "    if frames == 30:\n"
               "        print 'sample: resize %r' % game3d.set_window_size(640, 400, 32, 1)\n"
+              "        print 'sample: copy stage %r' % bool(render.is_support_post_process('copy'))\n"
               "    if frames == 60:\n"
               "        print 'sample: resized'\n");
     return folder;
@@ -123,6 +126,7 @@ TEST(RenderProgramTest, TheRenderThreadDrawsAndAWindowSizeChangeReachesThePresen
     EXPECT_NE(text.find("Width: 960, Height: 600, BitDepth: 32"), std::string::npos) << text;
     EXPECT_NE(text.find("Set render mode: 640 400 32 1 0"), std::string::npos) << text;
     EXPECT_NE(text.find("sample: resize True"), std::string::npos) << text;
+    EXPECT_NE(text.find("sample: copy stage True"), std::string::npos) << text;
     EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,447 @@
+// The whole pipeline on llvmpipe: the renderer's frame redirects a painted scene into the pipeline's
+// targets, made by the render-target registry on the OpenGL device, and the chain's stages draw through
+// fixture effects of ours. numpy paints the expected pictures and scipy blurs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device/device_texture.h"
+#include "engine/device/render_states.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/zubo_device.h"
+#include "engine/fx/pipeline_context.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/math3d/color.h"
+#include "engine/pipeline/post_process_pipeline.h"
+#include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/pipeline/stage_parameters.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/res_folder.h"
+#include "tests/engine/material/technique_test_support.h"
+#include "tests/support/null_texture.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::render {
+namespace {
+
+using namespace gl;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// An empty texture of the registry's factory, counted.
+class TargetTexture final : public zubo::testing::NullTexture {
+public:
+    TargetTexture(device::DeviceTexture* texture, uint32_t width, uint32_t height)
+        : texture(texture), width(width), height(height) {}
+    void AddRef() override { ++references; }
+    void Release() override {
+        if (--references == 0) {
+            delete this;
+        }
+    }
+    void GetSize(uint32_t* w, uint32_t* h) override {
+        *w = width;
+        *h = height;
+    }
+    device::DeviceTexture* GetDeviceTexture() override { return texture.Get(); }
+
+private:
+    RefPtr<device::DeviceTexture> texture;
+    uint32_t width;
+    uint32_t height;
+    int references = 1;
+};
+
+class TargetTextures final : public ITargetTextureFactory {
+public:
+    explicit TargetTextures(device::ZuboDevice& device) : device(device) {}
+    ITexture* CreateEmptyTexture(uint32_t width, uint32_t height, image::PixelFormat format, uint32_t,
+                                 uint32_t) override {
+        device::DeviceTexture* texture = device.CreateTexture(static_cast<unsigned>(device::TextureKind::Texture2D),
+                                                              width, height, 1, false, format, true);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        texture->Init(nullptr);
+        return new TargetTexture(texture, width, height);
+    }
+
+private:
+    device::ZuboDevice& device;
+};
+
+// A rectangle of the scene in pixels from the top left, right and bottom excluded, and its 0xRRGGBB.
+struct Patch {
+    int left, top, right, bottom;
+    uint32_t rgb;
+};
+
+// A scene whose queues paint their patches by scissored clears into the target applied.
+class PaintedScene final : public ISceneContext {
+public:
+    static constexpr uint32_t kSceneQueue = 0x30;
+    static constexpr uint32_t kPostSceneQueue = 208;
+
+    PaintedScene(device::ZuboDevice& device, std::map<uint32_t, std::vector<Patch>> queues)
+        : device(device), queues(std::move(queues)) {}
+    bool IsEmpty() override { return false; }
+    void AddRenderContext(RenderContext*) override {}
+    void PrepareQueues() override {}
+    bool QueueHasItems(uint32_t queue) override { return queues.count(queue) != 0; }
+    void DrawQueue(uint32_t queue) override {
+        auto found = queues.find(queue);
+        if (found == queues.end()) {
+            return;
+        }
+        device.ApplyRenderState(device::kRsScissorTest, 1);
+        for (const Patch& patch : found->second) {
+            device.SetScissorRect(math3d::_Rect<int>{patch.left, patch.top, patch.right, patch.bottom});
+            device.Clear(device::kClearColor, math3d::Color32(0xFF000000u | patch.rgb), 1.0f, 0);
+        }
+        device.ApplyRenderState(device::kRsScissorTest, 0);
+    }
+    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase*) override {}
+    ICameraBase* GetCamera() override { return nullptr; }
+
+private:
+    device::ZuboDevice& device;
+    std::map<uint32_t, std::vector<Patch>> queues;
+};
+
+// The renderer's pipeline services; stage effects are fixture techniques, each material a parameter
+// material over one, and the renderer's default effect is the fixture's screen copy.
+class FixtureServices final : public RendererPipelineServices {
+public:
+    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, material_test::StandInHost& host)
+        : RendererPipelineServices(renderer, owner, targets), host(host) {}
+
+    IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
+    IMaterial* CreateEffectMaterial(const std::string& effect) override {
+        EffectTechnique* technique = Technique(effect.empty() ? "screen_copy.zfx" : effect);
+        return technique != nullptr ? &materials.emplace_back(technique) : nullptr;
+    }
+    EffectTechnique* Technique(const std::string& file) {
+        std::unique_ptr<EffectTechnique>& technique = techniques[file];
+        if (!technique) {
+            technique = material_test::LoadSemanticTechnique(host, file.c_str(), "TShader");
+            if (technique) {
+                // The materials' releases are never the last.
+                technique->AddRef();
+            }
+        }
+        return technique.get();
+    }
+
+private:
+    material_test::StandInHost& host;
+    std::map<std::string, std::unique_ptr<EffectTechnique>> techniques;
+    std::deque<material_test::ParamMaterial> materials;
+};
+
+RenderMode Mode() {
+    RenderMode mode;
+    mode.width = kWidth;
+    mode.height = kHeight;
+    mode.colorDepth = 32;
+    return mode;
+}
+
+// A clip-space stage of one pass from its input into its output with the effect.
+std::string Stage(const std::string& id, const std::string& effect) {
+    return "<Stage id='" + id + "'><Command command='DrawQuadVP' target='[StageOutput]' technique='" + effect +
+           "'><Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command></Stage>";
+}
+
+std::string Description(const std::string& stages, const std::string& attributes = "") {
+    return "<Pipeline " + attributes + "><Setup/><CommandQueue>" + stages + "</CommandQueue></Pipeline>";
+}
+
+class PipelinePixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "pipeline-pixels");
+        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<DeviceBackEnds>());
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        renderer = std::make_unique<Renderer>(*owner, *targets);
+        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
+        // As in the program, whose window keeps its size: no mode is set after Init.
+        ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
+        device::ZuboDevice& device = *owner->GetDevice();
+        textures = std::make_unique<TargetTextures>(device);
+        targets->SetTextureFactory(textures.get());
+        host = std::make_unique<material_test::StandInHost>(device, ZUBO_PIPELINE_GL_FIXTURES);
+        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
+                                                          {device::kUsageColor0, "diffuse"},
+                                                          {device::kUsageTexCoord0, "texcoord"}};
+        drawHost = std::make_unique<material_test::StandInDrawHost>(device);
+        drawHost->glDepth = true;
+        InstallRenderMethods();
+        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, *host);
+    }
+    void TearDown() override {
+        if (renderer) {
+            renderer->SetPostProcessPipeline(nullptr);
+            targets->SetTargetPipelines(nullptr);
+            if (pipeline) {
+                pipeline->Shutdown();
+            }
+            pipeline.reset();
+            services.reset();
+            drawHost.reset();
+            host.reset();
+            renderer->Shutdown();
+        }
+        renderer.reset();
+        targets.reset();
+        textures.reset();
+        owner.reset();
+        window.reset();
+    }
+
+    // The description read by a new pipeline that the renderer and the registry reach.
+    PostProcessPipeline& Load(const std::string& description) {
+        res.Write("common/pipeline/pipeline.xml", description, 0);
+        pipeline = std::make_unique<PostProcessPipeline>(*services);
+        EXPECT_TRUE(pipeline->Init());
+        renderer->SetPostProcessPipeline(pipeline.get());
+        targets->SetTargetPipelines(pipeline.get());
+        return *pipeline;
+    }
+
+    // One frame as the game runs it, with the scene drawn by the main step into the target.
+    void Frame(ISceneContext& scene, uint8_t target = kBackBufferTargetId) {
+        ASSERT_TRUE(renderer->CheckDevice());
+        renderer->AddRenderStep(0, target, &scene, nullptr);
+        renderer->SetStage(kBackBufferTargetId);
+        renderer->PostProcess();
+        renderer->FlipFrameParity();
+        EXPECT_EQ(renderer->FinishFrame(), 1);
+        renderer->EndFrame();
+    }
+
+    // The target's pixels as RGB, rows from the top; every target here has the window's size.
+    std::vector<uint8_t> Read(RenderTarget& target) {
+        target.Apply();
+        const int width = kWidth;
+        const int height = kHeight;
+        std::vector<uint8_t> rgba(size_t(width) * height * 4);
+        GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GL.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    rgb[(size_t(y) * width + x) * 3 + c] = rgba[(size_t(height - 1 - y) * width + x) * 4 + c];
+                }
+            }
+        }
+        return rgb;
+    }
+    std::vector<uint8_t> ReadBackBuffer() { return Read(*targets->GetTarget(kBackBufferTargetId)); }
+
+    // numpy's picture of the patches over black, RGB rows from the top.
+    static std::vector<uint8_t> Painted(const std::vector<Patch>& patches) {
+        const std::string out = zubo::testing::TempPath("pipeline_painted.rgb");
+        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +
+                              std::to_string(kWidth) + " " + std::to_string(kHeight) + " 000000";
+        for (const Patch& patch : patches) {
+            char color[8];
+            std::snprintf(color, sizeof color, "%06X", patch.rgb);
+            command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
+                       std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
+        }
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream file(out, std::ios::binary);
+        std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::remove(out.c_str());
+        return rgb;
+    }
+
+    // scipy's blur passes over the picture, float RGB rows from the top.
+    static std::vector<float> Blurred(const std::vector<uint8_t>& picture, int passes) {
+        const std::string source = zubo::testing::TempPath("pipeline_source.rgba");
+        const std::string out = zubo::testing::TempPath("pipeline_blurred.f32");
+        std::vector<uint8_t> rgba;
+        for (size_t pixel = 0; pixel * 3 < picture.size(); ++pixel) {
+            rgba.insert(rgba.end(), {picture[pixel * 3], picture[pixel * 3 + 1], picture[pixel * 3 + 2], 255});
+        }
+        std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(rgba.data()), rgba.size());
+        const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/compose_stages.py " +
+                                    source + " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + out +
+                                    " " + std::to_string(passes);
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::vector<float> reference(size_t{kWidth} * kHeight * 3);
+        std::ifstream(out, std::ios::binary)
+            .read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
+        std::remove(source.c_str());
+        std::remove(out.c_str());
+        return reference;
+    }
+
+    // The pixels farther than the tolerance from the reference, the first few reported.
+    template <typename T>
+    static int Differing(const std::vector<uint8_t>& actual, const std::vector<T>& expected, float tolerance) {
+        EXPECT_EQ(actual.size(), expected.size());
+        int differing = 0;
+        for (size_t pixel = 0; pixel * 3 < std::min(actual.size(), expected.size()); ++pixel) {
+            for (size_t c = 0; c < 3; ++c) {
+                const float want = static_cast<float>(expected[pixel * 3 + c]);
+                if (std::abs(actual[pixel * 3 + c] - want) > tolerance) {
+                    if (++differing <= 5) {
+                        ADD_FAILURE() << "pixel " << pixel % kWidth << ", " << pixel / kWidth << " channel " << c
+                                      << ": " << int(actual[pixel * 3 + c]) << " not " << want;
+                    }
+                    break;
+                }
+            }
+        }
+        return differing;
+    }
+
+    void SetBlurKernel() {
+        EffectTechnique* blur = services->Technique("gaussian_blur.zfx");
+        ASSERT_NE(blur, nullptr);
+        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+        fx::Effect& effect = *blur->GetEffect();
+        uint32_t size = 0;
+        void* value = effect.GetParamValue(effect.FindParam(common::HashString("PixelKernelWeight")), &size);
+        ASSERT_NE(value, nullptr);
+        ASSERT_EQ(size, kernel.size() * sizeof(float));
+        std::memcpy(value, kernel.data(), size);
+    }
+
+    const std::vector<Patch> patches{{0, 0, kWidth, kHeight, 0x102030},
+                                     {10, 12, 200, 90, 0xCC3366},
+                                     {150, 40, 300, 200, 0x19E64D},
+                                     {8, 150, 60, kHeight - 4, 0x8C73F2},
+                                     {250, 20, 253, 230, 0xFFFFFF}};
+    std::unique_ptr<gl::testing::TestWindow> window;
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<TargetTextures> textures;
+    material_test::ResFolder res;
+    std::unique_ptr<material_test::StandInHost> host;
+    std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    std::unique_ptr<FixtureServices> services;
+    std::unique_ptr<PostProcessPipeline> pipeline;
+};
+
+TEST_F(PipelinePixelsTest, ACopyOnlyChainReproducesItsInputExactly) {
+    PostProcessPipeline& chain = Load(Description(Stage("copy", "copy.zfx")));
+    chain.EnableStage("copy", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    ASSERT_TRUE(chain.AreTargetsCreated());
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, TheForcedRedirectCopiesThroughTheDefaultEffectExactly) {
+    PostProcessPipeline& chain = Load(Description(Stage("copy", "copy.zfx")));
+    chain.SetForcedRedirect(true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, ThreeStagesComposeAsNumpyComposesThem) {
+    PostProcessPipeline& chain = Load(Description(Stage("blur_a", "gaussian_blur.zfx") +
+                                                  Stage("blur_b", "gaussian_blur.zfx") + Stage("copy", "copy.zfx")));
+    SetBlurKernel();
+    for (const char* id : {"blur_a", "blur_b", "copy"}) {
+        chain.EnableStage(id, true);
+    }
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Blurred(Painted(patches), 2), 1.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, AMultisampledRedirectResolvesIntoTheChain) {
+    PostProcessPipeline& chain = Load(Description(Stage("copy", "copy.zfx")));
+    chain.SetSampleCount(4);
+    chain.EnableStage("copy", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    PipelineTargetN* redirect = chain.Targets().Find("Redirect");
+    ASSERT_NE(redirect, nullptr);
+    ASSERT_NE(redirect->multisampleTarget, nullptr);
+    EXPECT_TRUE(redirect->multisampleTarget->WasAppliedThisFrame()) << "the scene is drawn multisampled";
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, WithRestoredSceneDepthThePostSceneQueueLandsOnTheChainsPicture) {
+    PostProcessPipeline& chain = Load(Description(Stage("blur", "gaussian_blur.zfx"), "RestoreSceneDepth='true'"));
+    SetBlurKernel();
+    chain.EnableStage("blur", true);
+    const std::vector<Patch> marks{{20, 100, 120, 140, 0xF0E010}, {280, 180, 300, 230, 0x00FF80}};
+    PaintedScene scene(*owner->GetDevice(),
+                       {{PaintedScene::kSceneQueue, patches}, {PaintedScene::kPostSceneQueue, marks}});
+    Frame(scene);
+    EXPECT_TRUE(chain.IsPostDepthDrawn());
+    // The marks are drawn after the blur, so they keep their edges.
+    std::vector<float> expected = Blurred(Painted(patches), 1);
+    const std::vector<uint8_t> overlay = Painted(marks);
+    for (const Patch& mark : marks) {
+        for (int y = mark.top; y < mark.bottom; ++y) {
+            for (int x = mark.left; x < mark.right; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    const size_t at = (size_t(y) * kWidth + x) * 3 + c;
+                    expected[at] = overlay[at];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Differing(ReadBackBuffer(), expected, 1.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
+    PostProcessPipeline& chain = Load(Description(Stage("blur", "gaussian_blur.zfx")));
+    SetBlurKernel();
+    chain.EnableStage("blur", true);
+    ITexture* texture =
+        textures->CreateEmptyTexture(kWidth, kHeight, owner->GetDevice()->GetDefaultColorFormat(true), 1, 0);
+    ASSERT_NE(texture, nullptr);
+    RenderTarget* mine = targets->CreateTarget("Mine", texture, nullptr, image::PixelFormat(), 0);
+    texture->Release();
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(mine->Create());
+    mine->SetNeedPostProcess(true);
+    const std::string name = mine->GetPipelineName();
+    ASSERT_NE(chain.Targets().Find(name), nullptr);
+    RenderTarget& back = *targets->GetTarget(kBackBufferTargetId);
+    back.SetClearColor(0xFF336699u);
+    back.Apply();
+    back.Clear(true, nullptr, device::kClearColor);
+
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene, mine->GetId());
+    EXPECT_EQ(Differing(Read(*mine), Blurred(Painted(patches), 1), 1.0f), 0);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{0, 0, kWidth, kHeight, 0x336699}}), 0.0f), 0)
+        << "the back buffer keeps its clear";
+    mine->SetNeedPostProcess(false);
+    EXPECT_EQ(chain.Targets().Find(name), nullptr);
+}
+
+}  // namespace
+}  // namespace zubo::render
