@@ -158,6 +158,8 @@ DeviceState GLES2Device::ResetDevice() {
         }
     }
     ResetStates();
+    // As a Direct3D 9 reset: the back buffer is bound again, viewport and scissor cover its new size.
+    DoSetRenderTarget(nullptr);
     return DeviceState::Ok;
 }
 

@@ -123,11 +123,18 @@ TEST_F(GLDeviceTest, ToDeviceColorSwapsRedAndBlue) {
     EXPECT_EQ(device->GetSamplerStateMask(), 0xFFu);
 }
 
-// As a Direct3D 9 device: the renderer's back-buffer target takes this size before any mode change.
-TEST_F(GLDeviceTest, ANewDevicesViewportCoversItsBackBuffer) {
+// As a Direct3D 9 device: the renderer's back-buffer target takes this size before any mode change,
+// and the new size after a reset for another back-buffer size.
+TEST_F(GLDeviceTest, TheViewportCoversTheBackBufferWhenMadeAndWhenReset) {
     Viewport viewport;
     device->GetViewPort(viewport);
     EXPECT_EQ(viewport, (Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f}));
+    DeviceParams params = Params();
+    params.backBufferWidth = kWidth / 2;
+    params.backBufferHeight = kHeight / 2;
+    ASSERT_EQ(device->SetSwapChainParams(params), DeviceState::Ok);
+    device->GetViewPort(viewport);
+    EXPECT_EQ(viewport, (Viewport{0, 0, kWidth / 2, kHeight / 2, 0.0f, 1.0f}));
 }
 
 TEST_F(GLDeviceTest, ScissorIsFlippedToTheBottomLeftOrigin) {
