@@ -186,6 +186,9 @@ public:
     ICameraBase* GetCurrentCamera() override;
     // The scene context of the step drawing now, or null.
     ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
+    // A step drawing outside the frame's entries (reflections, refraction); null returns to the
+    // renderer's own step.
+    void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
     ITexture* GetPreintegratedGFTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
