@@ -123,8 +123,8 @@ TEST(PlanarMirror, MatricesEqualNumpys) {
     std::mt19937 random(54);
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
     for (const auto& plane : planes) {
-        SCOPED_TRACE(::testing::Message() << "plane " << plane[0] << " " << plane[1] << " " << plane[2] << " "
-                                          << plane[3]);
+        SCOPED_TRACE(::testing::Message()
+                     << "plane " << plane[0] << " " << plane[1] << " " << plane[2] << " " << plane[3]);
         mirror->Update(plane.data(), camera.GetViewMatrix(), camera.GetProjection(false));
         std::vector<float> inputs(plane.begin(), plane.end());
         inputs.insert(inputs.end(), camera.GetViewMatrix().Data(), camera.GetViewMatrix().Data() + 16);

@@ -60,7 +60,8 @@ TEST_F(WaterPlanesTest, ItemsAtDifferentHeightsEachReflectInThePlaneOfTheirOwnHe
 
     // The reflection is seen with the view's camera, the refraction's texture matrix is its own.
     const Matrix* reflectedView = &entries[1]->GetMirror()->GetReflectedView();
-    const Matrix expectedView = MakeReflectionMatrix(entries[1]->GetMirror()->GetPlane().data()) * camera.GetViewMatrix();
+    const Matrix expectedView =
+        MakeReflectionMatrix(entries[1]->GetMirror()->GetPlane().data()) * camera.GetViewMatrix();
     const Matrix refraction = camera.GetViewMatrix() * camera.GetProjection(false) * TextureBiasMatrix();
     for (int i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ(reflectedView->Data()[i], expectedView.Data()[i]);

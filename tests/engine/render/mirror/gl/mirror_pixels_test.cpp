@@ -181,8 +181,8 @@ TEST_F(MirrorPixelsTest, TheReflectionIsNumpysFlipOfTheDirectSceneAboutTheWaterL
 
     const std::string in = zubo::testing::TempPath("mirror_direct.rgba");
     const std::string out = zubo::testing::TempPath("mirror_expected.rgba");
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(directPixels.data()),
-                                              static_cast<std::streamsize>(directPixels.size()));
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(directPixels.data()), static_cast<std::streamsize>(directPixels.size()));
     const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_MIRROR_GL_FIXTURES "/flip_reference.py " +
                                 in + " " + out + " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " +
                                 std::to_string(kMirrorRow);
