@@ -13,6 +13,8 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/mirror/planar_mirror_registry.h"
+#include "engine/render/mirror/renderer_mirror_services.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -126,6 +128,8 @@ void RenderModule::RegisterManagers() {
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
+    mirrorServices = std::make_unique<RendererMirrorServices>(*renderer, D3DDevice::Instance(), *targets);
+    PlanarMirrorRegistry::Instance().SetServices(mirrorServices.get());
     MaterialServices& materials = MaterialServices::Instance();
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataShutdown());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
@@ -147,6 +151,8 @@ void RenderModule::Prerelease() {
         }
         pipeline.reset();
         pipelineServices.reset();
+        PlanarMirrorRegistry::Instance().SetServices(nullptr);
+        mirrorServices.reset();
         // The sky's meshes and materials too.
         renderer->SetWeatherStep(nullptr);
         sky.reset();

@@ -21,6 +21,7 @@ class PostProcessPipeline;
 class PrimitivesRenderManager;
 class RenderTargetMgr;
 class Renderer;
+class RendererMirrorServices;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<SkyBoxRenderStep> sky;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
+    // What mirrors and water are made with; gone before the renderer.
+    std::unique_ptr<RendererMirrorServices> mirrorServices;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
