@@ -20,6 +20,16 @@ std::function<void()>& DecalManagerInit() {
     return init;
 }
 
+struct WaterKinds {
+    ExtTechnique* simple = nullptr;
+    ExtTechnique* advanced = nullptr;
+};
+
+WaterKinds& Water() {
+    static WaterKinds kinds;
+    return kinds;
+}
+
 }  // namespace
 
 ExtTechniqueRegistry& ExtTechniqueRegistry::Instance() {
@@ -28,6 +38,10 @@ ExtTechniqueRegistry& ExtTechniqueRegistry::Instance() {
 }
 
 void ExtTechniqueRegistry::SetDecalManagerInit(std::function<void()> init) { DecalManagerInit() = std::move(init); }
+
+void ExtTechniqueRegistry::SetWaterKinds(ExtTechnique* simple, ExtTechnique* advanced) {
+    Water() = WaterKinds{simple, advanced};
+}
 
 void ExtTechniqueRegistry::Register(ExtTechnique& kind) { kinds[kind.GetType()] = &kind; }
 
@@ -38,8 +52,11 @@ void ExtTechniqueRegistry::RegisterAll() {
     Register(XRayTechnique::Instance());
     Register(ShadowOnPlaneShaderTechnique::Instance());
     Register(PrePassTechnique::Instance());
-    // Water registers here: the simple kind (type 8), then the advanced kind (type 9) that falls back
-    // to it. Until they exist Get answers null for both.
+    for (ExtTechnique* water : {Water().simple, Water().advanced}) {
+        if (water != nullptr) {
+            Register(*water);
+        }
+    }
     Register(EmphasizeTechnique::Instance());
     Register(SmoothOutline::Instance());
     Register(ForegroundBypassTechnique::Instance());
@@ -52,6 +69,9 @@ void ExtTechniqueRegistry::RegisterAll() {
     PreDepthTechnique::Instance().Init();
     // The simple water, the advanced water's fallback, is initialised here too: Get does not
     // initialise a fallback.
+    if (Water().simple != nullptr) {
+        Water().simple->Init();
+    }
     if (const std::function<void()>& init = DecalManagerInit()) {
         init();
     }

@@ -42,6 +42,9 @@ public:
 
     // The decal manager's start-up, run last by RegisterAll; empty runs nothing.
     static void SetDecalManagerInit(std::function<void()> init);
+    // The water kinds, made above this library: RegisterAll files them in their place, the simple one
+    // initialised at once. Null leaves a kind out.
+    static void SetWaterKinds(ExtTechnique* simple, ExtTechnique* advanced);
 
 private:
     std::map<uint32_t, ExtTechnique*> kinds;

@@ -32,6 +32,8 @@
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_res_loader.h"
 #include "engine/render/vertex/vertex_render_managers.h"
+#include "engine/render/water/advanced_water_technique.h"
+#include "engine/render/water/simple_water_technique.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
@@ -137,6 +139,7 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
     renderer->SetMaterialServices(&materials);
     ExtTechniqueRegistry& extensions = ExtTechniqueRegistry::Instance();
+    ExtTechniqueRegistry::SetWaterKinds(&SimpleWaterTechnique::Instance(), &AdvancedWaterTechnique::Instance());
     managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
     renderer->SetExtTechniques(&extensions);
     GetExtServices().renderer = renderer.get();
@@ -158,14 +161,15 @@ void RenderModule::Prerelease() {
         }
         pipeline.reset();
         pipelineServices.reset();
-        PlanarMirrorRegistry::Instance().SetServices(nullptr);
-        mirrorServices.reset();
         // The sky's meshes and materials too.
         renderer->SetWeatherStep(nullptr);
         sky.reset();
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
+        // The water's mirrors and targets went with the extensions' shut-down.
+        PlanarMirrorRegistry::Instance().SetServices(nullptr);
+        mirrorServices.reset();
     }
 }
 
