@@ -30,6 +30,7 @@ constexpr const char* kBlendBufferTarget = "[BlendBuffer]";
 using ExtContextPool = BlockPool<ExtContext, kExtContextsPerBlock, 16>;
 
 std::atomic<SceneContext*> currentContext{nullptr};
+std::atomic<SceneContext::WaterItemCounter> waterItemCounter{nullptr};
 
 }  // namespace
 
@@ -182,7 +183,12 @@ void SceneContext::AddExtContext(RenderContext* item, IMaterial* material, const
     extContexts[kind].push_back(&context);
 }
 
+void SceneContext::SetWaterItemCounter(WaterItemCounter counter) { waterItemCounter.store(counter); }
+
 int SceneContext::GetExtContextCount(uint32_t kind) const {
+    if (WaterItemCounter counter = waterItemCounter.load(); kind == kExtTechAdvancedWater && counter != nullptr) {
+        return counter(*this);
+    }
     const auto found = extContexts.find(kind);
     return found != extContexts.end() ? static_cast<int>(found->second.size()) : 0;
 }

@@ -55,7 +55,11 @@ public:
     void AddForegroundBypass(RenderContext* item);
     // The flag is the item's view layer.
     void AddExtContext(RenderContext* item, IMaterial* material, const std::vector<uint32_t>* extra, uint32_t flag);
+    // For the advanced water's kind 9, the view's water items this frame while a counter is set.
     int GetExtContextCount(uint32_t kind) const;
+    // Set by the advanced water while it is initialised; null for none.
+    using WaterItemCounter = int (*)(const SceneContext& view);
+    static void SetWaterItemCounter(WaterItemCounter counter);
     const std::vector<ExtContext*>* GetExtContexts(uint32_t kind) const;
     const std::vector<RenderContext*>* GetExtRenderContexts(uint32_t kind, uint8_t queue) const;
     // The kind's items by queue id; null when none was ever filed.

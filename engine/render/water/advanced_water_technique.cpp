@@ -48,6 +48,10 @@ constexpr Declared kParams[] = {{"RefractionEnabled", kParamBool, 0.0f},
 
 uint32_t Hash(const char* name) { return common::HashString(name); }
 
+int CountWaterItems(const SceneContext& view) {
+    return static_cast<int>(AdvancedWaterTechnique::Instance().GetWaterPlaneCount(view));
+}
+
 }  // namespace
 
 AdvancedWaterTechnique& AdvancedWaterTechnique::Instance() {
@@ -98,6 +102,7 @@ bool AdvancedWaterTechnique::Init() {
     refractionMaterial = refraction != nullptr ? renderer->CreateMaterialFromTechnique(refraction) : nullptr;
     refractionEnabled = false;
     planes = std::make_unique<WaterPlanes>(*services);
+    SceneContext::SetWaterItemCounter(&CountWaterItems);
     SetInitialised(true);
     return true;
 }
@@ -145,6 +150,9 @@ void AdvancedWaterTechnique::ReleaseResources() {
 }
 
 void AdvancedWaterTechnique::Uninit() {
+    if (IsInitialised()) {
+        SceneContext::SetWaterItemCounter(nullptr);
+    }
     ReleaseResources();
     waterLoads = 0;
     SetInitialised(false);
@@ -162,7 +170,7 @@ void AdvancedWaterTechnique::Render(SceneContext& view) {
     }
 }
 
-uint32_t AdvancedWaterTechnique::GetWaterPlaneCount(SceneContext& key) {
+uint32_t AdvancedWaterTechnique::GetWaterPlaneCount(const SceneContext& key) {
     WaterScene* scene = planes ? planes->FindScene(key) : nullptr;
     return scene != nullptr ? scene->itemCount : 0;
 }

@@ -36,7 +36,7 @@ public:
     // The view's reflections and, while refraction is on, its refraction images.
     void Render(SceneContext& view) override;
     // The view's water items this frame; 0 for a view without water.
-    uint32_t GetWaterPlaneCount(SceneContext& key);
+    uint32_t GetWaterPlaneCount(const SceneContext& key);
 
     IPlanarMirror* GetMirror(SceneContext& key) override;
     WaterScene* GetWaterScene(SceneContext& key) override;

@@ -159,6 +159,7 @@ TEST_F(WaterTechniquesTest, ItemsAtTwoHeightsGetTheirOwnPlanesImagesAndValues) {
         water.PrepareItem(*items.back(), main);
     }
     EXPECT_EQ(water.GetWaterPlaneCount(main), 3u);
+    EXPECT_EQ(main.GetExtContextCount(kExtTechAdvancedWater), 3) << "the scene context asks the water";
     WaterScene* scene = water.GetWaterScene(main);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->planes.size(), 2u);
@@ -188,6 +189,12 @@ TEST_F(WaterTechniquesTest, ItemsAtTwoHeightsGetTheirOwnPlanesImagesAndValues) {
     }
     water.BeginFrame();
     EXPECT_EQ(water.GetWaterPlaneCount(main), 0u);
+    // Uninitialised, the water counts no more: the contexts filed under its kind do.
+    water.Uninit();
+    main.SetOwnerTechnique(&water);
+    main.AddExtContext(nullptr, nullptr, nullptr, 0);
+    main.ClearOwnerTechnique();
+    EXPECT_EQ(main.GetExtContextCount(kExtTechAdvancedWater), 1);
     for (size_t i = 0; i < items.size(); ++i) {
         items[i]->SetOverrides(nullptr);
         RenderContext::Delete(items[i]);
