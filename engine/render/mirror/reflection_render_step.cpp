@@ -27,7 +27,7 @@ bool ReflectionRenderStep::Begin(bool force) {
         return false;
     }
     RenderTarget* bound = services.GetTarget(mirror->GetTargetId());
-    if (mirror->GetTargetId() == 0 || bound == nullptr) {
+    if (bound == nullptr) {
         common::LogError("reflection target empty");
         return false;
     }

@@ -120,7 +120,6 @@ bool AdvancedWaterTechnique::LoadWater(const char* technique) {
     if (renderer == nullptr) {
         return false;
     }
-    ++waterLoads;
     water = renderer->CreateTechnique(kWaterEffect, technique, nullptr, false, nullptr);
     waterMaterial = water != nullptr ? renderer->CreateMaterialFromTechnique(water) : nullptr;
     return waterMaterial != nullptr;
@@ -154,7 +153,6 @@ void AdvancedWaterTechnique::Uninit() {
         SceneContext::SetWaterItemCounter(nullptr);
     }
     ReleaseResources();
-    waterLoads = 0;
     SetInitialised(false);
 }
 

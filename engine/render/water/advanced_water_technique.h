@@ -45,9 +45,6 @@ public:
     void PrepareItem(RenderContext& item, SceneContext& key) override;
 
     bool IsRefractionEnabled() const { return refractionEnabled; }
-    // Loads of the water technique since initialisation.
-    uint32_t GetWaterTechniqueLoads() const { return waterLoads; }
-    WaterPlanes* GetPlanes() const { return planes.get(); }
 
 private:
     // Reloads the water technique when the table's "RefractionEnabled" changed.
@@ -61,7 +58,6 @@ private:
     IMaterial* refractionMaterial = nullptr;
     std::array<ITexture*, 3> textures{};
     bool refractionEnabled = false;
-    uint32_t waterLoads = 0;
     std::unique_ptr<WaterPlanes> planes;
 };
 
