@@ -111,7 +111,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_EXT_GL_FIXTURES);
+        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_EXT_FIXTURES);
         host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"}};
         drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
         drawHost->glDepth = true;
