@@ -17,6 +17,7 @@
 #include "engine/render/macro_table.h"
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
+#include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -142,8 +143,10 @@ void RenderModule::RegisterManagers() {
     ExtTechniqueRegistry::SetWaterKinds(&SimpleWaterTechnique::Instance(), &AdvancedWaterTechnique::Instance());
     managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
     renderer->SetExtTechniques(&extensions);
+    extTargets = std::make_unique<PipelineExtTargets>(*pipeline);
     GetExtServices().renderer = renderer.get();
     GetExtServices().owner = &D3DDevice::Instance();
+    GetExtServices().targets = extTargets.get();
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
@@ -156,6 +159,8 @@ void RenderModule::Prerelease() {
         }
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
+        GetExtServices().targets = nullptr;
+        extTargets.reset();
         if (pipeline != nullptr) {
             pipeline->Shutdown();
         }

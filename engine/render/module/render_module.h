@@ -17,6 +17,7 @@ namespace zubo::render {
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PipelineExtTargets;
 class PostProcessPipeline;
 class PrimitivesRenderManager;
 class RenderTargetMgr;
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<PostProcessPipeline> pipeline;
     // What mirrors and water are made with; gone before the renderer.
     std::unique_ptr<RendererMirrorServices> mirrorServices;
+    // The pipeline as the technique extensions reach it; gone with the pipeline.
+    std::unique_ptr<PipelineExtTargets> extTargets;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
