@@ -32,6 +32,7 @@ class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
 class IScreenshots;
+class IExtTechniqueLookup;
 struct ScreenshotRequest;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
@@ -190,6 +191,9 @@ public:
     ICameraBase* GetCurrentCamera() override;
     // The scene context of the step drawing now, or null.
     ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
+    // A step drawing outside the frame's entries (reflections, refraction); null returns to the
+    // renderer's own step.
+    void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
     ITexture* GetPreintegratedGFTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
@@ -204,6 +208,9 @@ public:
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
+    // Technique extensions: handed out from the registry the render module sets; none without it.
+    void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
+    IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather and the main scene draws; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
@@ -315,6 +322,8 @@ private:
     void RecordStepList();
     // Weather: not owned.
     IWeatherStep* weatherStep = nullptr;
+    // Not owned.
+    IExtTechniqueLookup* extTechniques = nullptr;
 };
 
 }  // namespace zubo::render

@@ -30,6 +30,7 @@ constexpr const char* kBlendBufferTarget = "[BlendBuffer]";
 using ExtContextPool = BlockPool<ExtContext, kExtContextsPerBlock, 16>;
 
 std::atomic<SceneContext*> currentContext{nullptr};
+std::atomic<SceneContext::WaterItemCounter> waterItemCounter{nullptr};
 
 }  // namespace
 
@@ -170,7 +171,7 @@ void SceneContext::AddExtContext(RenderContext* item, IMaterial* material, const
     context.renderContext = item;
     context.matrix = viewMatrix;
     context.param = notifyOwner;
-    context.flag = flag;
+    context.viewLayer = static_cast<uint8_t>(flag);
     context.SetMaterial(material);
     if (extra != nullptr) {
         context.extra = *extra;
@@ -182,7 +183,12 @@ void SceneContext::AddExtContext(RenderContext* item, IMaterial* material, const
     extContexts[kind].push_back(&context);
 }
 
+void SceneContext::SetWaterItemCounter(WaterItemCounter counter) { waterItemCounter.store(counter); }
+
 int SceneContext::GetExtContextCount(uint32_t kind) const {
+    if (WaterItemCounter counter = waterItemCounter.load(); kind == kExtTechAdvancedWater && counter != nullptr) {
+        return counter(*this);
+    }
     const auto found = extContexts.find(kind);
     return found != extContexts.end() ? static_cast<int>(found->second.size()) : 0;
 }
@@ -190,6 +196,11 @@ int SceneContext::GetExtContextCount(uint32_t kind) const {
 const std::vector<ExtContext*>* SceneContext::GetExtContexts(uint32_t kind) const {
     const auto found = extContexts.find(kind);
     return found != extContexts.end() ? &found->second : nullptr;
+}
+
+const ZuboMap<uint8_t, std::vector<RenderContext*>>* SceneContext::GetExtRenderQueues(uint32_t kind) const {
+    const auto byKind = extRenderContexts.find(kind);
+    return byKind != extRenderContexts.end() ? &byKind->second : nullptr;
 }
 
 const std::vector<RenderContext*>* SceneContext::GetExtRenderContexts(uint32_t kind, uint8_t queue) const {

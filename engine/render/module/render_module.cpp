@@ -13,8 +13,13 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
+#include "engine/render/ext/ext_services.h"
+#include "engine/render/ext/ext_technique_registry.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/mirror/planar_mirror_registry.h"
+#include "engine/render/mirror/renderer_mirror_services.h"
+#include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -30,6 +35,8 @@
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_res_loader.h"
 #include "engine/render/vertex/vertex_render_managers.h"
+#include "engine/render/water/advanced_water_technique.h"
+#include "engine/render/water/simple_water_technique.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/utils/i_log.h"
 #include "engine/utils/i_xml_doc.h"
@@ -132,10 +139,20 @@ void RenderModule::RegisterManagers() {
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
     targets->SetTargetPipelines(pipeline.get());
+    mirrorServices = std::make_unique<RendererMirrorServices>(*renderer, D3DDevice::Instance(), *targets);
+    PlanarMirrorRegistry::Instance().SetServices(mirrorServices.get());
     MaterialServices& materials = MaterialServices::Instance();
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataRole());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialRole());
     renderer->SetMaterialServices(&materials);
+    ExtTechniqueRegistry& extensions = ExtTechniqueRegistry::Instance();
+    ExtTechniqueRegistry::SetWaterKinds(&SimpleWaterTechnique::Instance(), &AdvancedWaterTechnique::Instance());
+    managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
+    renderer->SetExtTechniques(&extensions);
+    extTargets = std::make_unique<PipelineExtTargets>(*pipeline);
+    GetExtServices().renderer = renderer.get();
+    GetExtServices().owner = &D3DDevice::Instance();
+    GetExtServices().targets = extTargets.get();
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
@@ -149,6 +166,8 @@ void RenderModule::Prerelease() {
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
         targets->SetTargetPipelines(nullptr);
+        GetExtServices().targets = nullptr;
+        extTargets.reset();
         if (pipeline != nullptr) {
             pipeline->Shutdown();
         }
@@ -164,6 +183,9 @@ void RenderModule::Prerelease() {
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
+        // The water's mirrors and targets went with the extensions' shut-down.
+        PlanarMirrorRegistry::Instance().SetServices(nullptr);
+        mirrorServices.reset();
     }
 }
 
@@ -172,7 +194,9 @@ void RenderModule::Release() {
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         renderer->SetFogOfWar(nullptr);
+        renderer->SetExtTechniques(nullptr);
     }
+    GetExtServices() = ExtServices{};
     sky.reset();
     fogOfWar.reset();
     renderer.reset();

@@ -18,10 +18,12 @@ class FogOfWarUpdate;
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PipelineExtTargets;
 class PostProcessPipeline;
 class PrimitivesRenderManager;
 class RenderTargetMgr;
 class Renderer;
+class RendererMirrorServices;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
@@ -70,6 +72,10 @@ private:
     std::unique_ptr<FogOfWarUpdate> fogOfWar;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
+    // What mirrors and water are made with; gone before the renderer.
+    std::unique_ptr<RendererMirrorServices> mirrorServices;
+    // The pipeline as the technique extensions reach it; gone with the pipeline.
+    std::unique_ptr<PipelineExtTargets> extTargets;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -39,6 +39,10 @@ class RecordingExtTechnique final : public render::IExtTechnique {
 public:
     explicit RecordingExtTechnique(render::material_test::Journal& journal) : material(journal, "ext") {}
     uint32_t GetType() override { return type; }
+    const char* GetName() override { return "<Recording>"; }
+    const char* GetDescription() override { return ""; }
+    bool CheckCaps() override { return true; }
+    render::IParamTable* GetParamTable() override { return table; }
     void OnExtContext(render::ExtContext&) override {}
     render::IMaterial* GetMaterial() override { return hasMaterial ? &material : nullptr; }
     void ResetShaderTech(const char* shaderPath, const char* techniqueName) override {
@@ -46,6 +50,8 @@ public:
     }
 
     uint32_t type = 0;
+    // The kind's parameters, when it keeps them in a table rather than a material.
+    render::IParamTable* table = nullptr;
     bool hasMaterial = true;
     render::material_test::RecordingMaterial material;
     std::vector<std::string> reset;
@@ -297,8 +303,8 @@ public:
     void RebuildRedirectTarget() override { Record("RebuildRedirectTarget"); }
     void SetMsaaSampleCount(int32_t count) override { Record("SetMsaaSampleCount", count); }
 
-    render::IExtTechnique* GetExtTechnique(uint32_t type, bool create) override {
-        Record("GetExtTechnique", type, create);
+    render::IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override {
+        Record("GetExtTechnique", type, checkMode);
         return type == extTechnique.type ? &extTechnique : nullptr;
     }
     void SetPlaneShadowBlend(bool enable) override { Record("SetPlaneShadowBlend", enable); }
