@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/proxy/zubo_device_proxy.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"
