@@ -133,6 +133,10 @@ void RenderTarget::BuildDeviceTarget() {
     }
     deviceTarget = device->CreateRenderTarget(colorSurfaces.data(), static_cast<unsigned>(colorSurfaces.size()),
                                               depthSurface, SurfaceRef());
+    // The back end builds its frame buffer here; until then the device refuses to bind it.
+    if (deviceTarget) {
+        deviceTarget->Init();
+    }
     RefreshScissor();
     dirty = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/shadow/i_shadow_variants.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_map_render_step.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -80,10 +81,10 @@ void DirLightShadowMap::Create() {
     const ShadowDeviceFacts facts = manager.GetDeviceFacts();
     const image::PixelFormat depthFormat = facts.depthTextures ? facts.depthFormat : image::PixelFormat::D24S8;
     if (facts.depthTextures) {
-        depthTexture = MakeTexture(width, height, depthFormat, kShadowUsageDepthTexture);
-        smallDepthTexture = MakeTexture(kSmallDepthSize, kSmallDepthSize, depthFormat, kShadowUsageDepthTexture);
+        depthTexture = MakeTexture(width, height, depthFormat, kUsageDepthTexture);
+        smallDepthTexture = MakeTexture(kSmallDepthSize, kSmallDepthSize, depthFormat, kUsageDepthTexture);
     } else {
-        depthTexture = MakeTexture(width, height, depthFormat, kShadowUsageDepthSurface);
+        depthTexture = MakeTexture(width, height, depthFormat, kUsageDepthSurface);
     }
     if (depthTexture == nullptr) {
         common::LogError("Failed to create empty texture (%d*%d),format %d!", static_cast<int>(width),
@@ -94,7 +95,7 @@ void DirLightShadowMap::Create() {
     if (!facts.depthTextures || esm) {
         const image::PixelFormat colorFormat =
             facts.depthTextures ? image::PixelFormat::R32f : image::PixelFormat::A8R8G8B8;
-        colorTexture = MakeTexture(width, height, colorFormat, kShadowUsageRenderTarget);
+        colorTexture = MakeTexture(width, height, colorFormat, kUsageRenderTarget);
         target = MakeColorTarget(colorTexture);
     } else if (RenderTargetMgr* targets = manager.GetServices().targets) {
         target = targets->CreateShadowMapTarget("shadowmap", depthFormat);
@@ -106,7 +107,7 @@ void DirLightShadowMap::Create() {
         common::LogError("DirLightShadowMap create texture failed");
     }
     if (esm) {
-        secondColorTexture = MakeTexture(width, height, image::PixelFormat::R32f, kShadowUsageRenderTarget);
+        secondColorTexture = MakeTexture(width, height, image::PixelFormat::R32f, kUsageRenderTarget);
         secondTarget = MakeColorTarget(secondColorTexture);
     }
 }

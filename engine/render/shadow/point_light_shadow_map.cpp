@@ -7,6 +7,7 @@
 #include "engine/render/shadow/i_shadow_variants.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_map_render_step.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -48,13 +49,13 @@ void PointLightShadowMap::Create() {
     const uint32_t size = ShadowMapTextureSize(SizeLevel());
     width = 2 * size;
     height = size;
-    depthTexture = MakeTexture(width, height, image::PixelFormat::D24S8, kShadowUsageDepthSurface);
+    depthTexture = MakeTexture(width, height, image::PixelFormat::D24S8, kUsageDepthSurface);
     if (depthTexture == nullptr) {
         common::LogError("Failed to create empty texture (%d*%d),format %d!", static_cast<int>(width),
                          static_cast<int>(height), static_cast<int>(image::PixelFormat::D24S8.value));
         return;
     }
-    colorTexture = MakeTexture(width, height, image::PixelFormat::R32f, kShadowUsageRenderTarget);
+    colorTexture = MakeTexture(width, height, image::PixelFormat::R32f, kUsageRenderTarget);
     if (colorTexture == nullptr) {
         common::LogError("PointLightShadowMap create texture failed");
         return;

@@ -10,12 +10,6 @@ class ZuboDevice;
 
 namespace zubo::render {
 
-// Texture usages the shadow maps ask the texture manager for.
-inline constexpr int32_t kShadowUsagePlain = 0;
-inline constexpr int32_t kShadowUsageRenderTarget = 1;
-inline constexpr int32_t kShadowUsageDepthSurface = 4;
-inline constexpr int32_t kShadowUsageDepthTexture = 5;
-
 // Base size of a size level: 256 to 2048 for levels 0 to 3, 1 for any other.
 uint32_t ShadowMapBaseSize(int32_t level);
 // The maps' textures are twice the base size.
