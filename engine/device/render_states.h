@@ -47,6 +47,30 @@ enum RenderState : unsigned {
 };
 using fx::kRenderStateCount;
 
+// Values of the compare-function states (depth and stencil functions).
+enum CompareValue : uint32_t {
+    kCmpLEqual = 0,
+    kCmpGEqual = 1,
+    kCmpLess = 2,
+    kCmpGreater = 3,
+    kCmpEqual = 4,
+    kCmpNotEqual = 5,
+    kCmpAlways = 6,
+    kCmpNever = 7,
+};
+
+// Values of the stencil-operation states.
+enum StencilOpValue : uint32_t {
+    kStencilKeep = 0,
+    kStencilZero = 1,
+    kStencilReplace = 2,
+    kStencilIncr = 3,
+    kStencilIncrWrap = 4,
+    kStencilDecr = 5,
+    kStencilDecrWrap = 6,
+    kStencilInvert = 7,
+};
+
 enum SamplerState : unsigned {
     kSsMinFilter = 0,
     kSsMagFilter = 1,

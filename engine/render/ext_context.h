@@ -26,8 +26,8 @@ struct ExtContext {
     IParamTable* param = nullptr;
     std::array<float, 16> matrix{};
     std::vector<uint32_t> extra;
-    bool viewLayer = true;
-    uint32_t flag = 0;
+    // Only views of the same layer draw the item.
+    uint8_t viewLayer = 1;
 };
 
 }  // namespace zubo::render

@@ -349,9 +349,10 @@ public:
     virtual void RebuildRedirectTarget() = 0;
     virtual void SetMsaaSampleCount(int32_t count) = 0;
 
-    // The extra technique of the type (glow, outline, water, ...), made when create is set; null
-    // when there is none.
-    virtual IExtTechnique* GetExtTechnique(uint32_t type, bool create) = 0;
+    // The extension of the type (glow, outline, water, ...), initialised on first use; null when there
+    // is none. Check mode 0 takes it whatever the device, 1 only when the device meets its needs,
+    // 2 falls back to a kind the device meets.
+    virtual IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) = 0;
     virtual void SetPlaneShadowBlend(bool enable) = 0;
     virtual void SetSmoothOutlineDepthTest(bool enable) = 0;
     virtual void SetPointLightRef(float red, float green, float blue, float alpha) = 0;

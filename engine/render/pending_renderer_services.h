@@ -171,7 +171,7 @@ public:
     void SetRedirectFloatFormat(uint64_t) override {}
     void RebuildRedirectTarget() override {}
     void SetMsaaSampleCount(int32_t) override {}
-    IExtTechnique* GetExtTechnique(uint32_t, bool) override { return nullptr; }
+    IExtTechnique* GetExtTechnique(uint32_t, int32_t) override { return nullptr; }
     void SetPlaneShadowBlend(bool) override {}
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetPointLightRef(float, float, float, float) override {}

@@ -8,6 +8,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_primitives_manager.h"
 #include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
@@ -58,6 +59,9 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
         return false;
     }
     StartTechniques();
+    if (extTechniques != nullptr) {
+        extTechniques->RegisterAll();
+    }
     return true;
 }
 

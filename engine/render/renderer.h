@@ -29,6 +29,7 @@ class RenderContext;
 class RenderTarget;
 class RenderTargetMgr;
 class IScreenshots;
+class IExtTechniqueLookup;
 struct ScreenshotRequest;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
@@ -200,6 +201,9 @@ public:
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
+    // Technique extensions: handed out from the registry the render module sets; none without it.
+    void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
+    IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
@@ -308,6 +312,8 @@ private:
     void RecordStepList();
     // Weather: not owned.
     IWeatherStep* weatherStep = nullptr;
+    // Not owned.
+    IExtTechniqueLookup* extTechniques = nullptr;
 };
 
 }  // namespace zubo::render

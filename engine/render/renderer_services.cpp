@@ -2,6 +2,7 @@
 // hints, the current step's camera and the textures it makes itself.
 #include <cstring>
 
+#include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
@@ -35,6 +36,10 @@ uint32_t Renderer::PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) cons
     }
     ApplyDebugMode(*macros, debugMode);
     return ChooseVertexFactoryKind(kind, *macros);
+}
+
+IExtTechnique* Renderer::GetExtTechnique(uint32_t type, int32_t checkMode) {
+    return extTechniques != nullptr ? extTechniques->Get(type, checkMode) : nullptr;
 }
 
 void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }

@@ -170,7 +170,7 @@ void SceneContext::AddExtContext(RenderContext* item, IMaterial* material, const
     context.renderContext = item;
     context.matrix = viewMatrix;
     context.param = notifyOwner;
-    context.flag = flag;
+    context.viewLayer = static_cast<uint8_t>(flag);
     context.SetMaterial(material);
     if (extra != nullptr) {
         context.extra = *extra;
@@ -190,6 +190,11 @@ int SceneContext::GetExtContextCount(uint32_t kind) const {
 const std::vector<ExtContext*>* SceneContext::GetExtContexts(uint32_t kind) const {
     const auto found = extContexts.find(kind);
     return found != extContexts.end() ? &found->second : nullptr;
+}
+
+const ZuboMap<uint8_t, std::vector<RenderContext*>>* SceneContext::GetExtRenderQueues(uint32_t kind) const {
+    const auto byKind = extRenderContexts.find(kind);
+    return byKind != extRenderContexts.end() ? &byKind->second : nullptr;
 }
 
 const std::vector<RenderContext*>* SceneContext::GetExtRenderContexts(uint32_t kind, uint8_t queue) const {

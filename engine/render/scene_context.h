@@ -26,6 +26,7 @@ class SceneContext : public ISceneContext {
 public:
     using Matrix = std::array<float, 16>;
     static constexpr uint32_t kLightCapacity = 128;
+    static constexpr uint8_t kMainViewLayer = 0xFF;
 
     // The lookup finds the post-process targets items may be routed to; null routes everything here.
     explicit SceneContext(IPostProcessTargetLookup* targets = nullptr);
@@ -45,14 +46,20 @@ public:
     void SetViewId(uint32_t id);
     void SetViewMatrix(const float* matrix);
     uint32_t GetViewId() const { return viewId; }
+    // Extension passes draw only the items of the view's layer; 0xFF is the main view's.
+    void SetViewLayer(uint8_t layer) { viewLayer = layer; }
+    uint8_t GetViewLayer() const { return viewLayer; }
     const Matrix& GetViewMatrix() const { return viewMatrix; }
     // The extension parameter table new extension contexts carry, or null.
     void SetNotifyOwner(IParamTable* table) { notifyOwner = table; }
     void AddForegroundBypass(RenderContext* item);
+    // The flag is the item's view layer.
     void AddExtContext(RenderContext* item, IMaterial* material, const std::vector<uint32_t>* extra, uint32_t flag);
     int GetExtContextCount(uint32_t kind) const;
     const std::vector<ExtContext*>* GetExtContexts(uint32_t kind) const;
     const std::vector<RenderContext*>* GetExtRenderContexts(uint32_t kind, uint8_t queue) const;
+    // The kind's items by queue id; null when none was ever filed.
+    const ZuboMap<uint8_t, std::vector<RenderContext*>>* GetExtRenderQueues(uint32_t kind) const;
 
     // Empties every queue (keeping storage) and makes sure 0x30 and 0x60 have room for 1024 items.
     void Clear();
@@ -99,6 +106,7 @@ private:
     IExtTechnique* ownerTechnique = nullptr;
     Matrix viewMatrix;
     uint32_t viewId = 0;
+    uint8_t viewLayer = kMainViewLayer;
     IParamTable* notifyOwner = nullptr;
     std::vector<ExtContext*> extContextPool;
     size_t extContextUsed = 0;

@@ -11,6 +11,8 @@
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/ext_services.h"
+#include "engine/render/ext/ext_technique_registry.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
 #include "engine/render/module/renderer_techniques.h"
@@ -130,6 +132,11 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataShutdown());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialShutdown());
     renderer->SetMaterialServices(&materials);
+    ExtTechniqueRegistry& extensions = ExtTechniqueRegistry::Instance();
+    managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
+    renderer->SetExtTechniques(&extensions);
+    GetExtServices().renderer = renderer.get();
+    GetExtServices().owner = &D3DDevice::Instance();
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
@@ -159,7 +166,9 @@ void RenderModule::Prerelease() {
 void RenderModule::Release() {
     if (renderer != nullptr) {
         renderer->SetWeatherStep(nullptr);
+        renderer->SetExtTechniques(nullptr);
     }
+    GetExtServices() = ExtServices{};
     sky.reset();
     renderer.reset();
     techniques.reset();

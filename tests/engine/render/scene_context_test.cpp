@@ -237,6 +237,10 @@ TEST(SceneContext, RoutesToBoundTargetsAndTheBlendBuffer) {
 class RecordingExtension final : public IExtTechnique {
 public:
     uint32_t GetType() override { return 3; }
+    const char* GetName() override { return "<Recording>"; }
+    const char* GetDescription() override { return ""; }
+    bool CheckCaps() override { return true; }
+    IParamTable* GetParamTable() override { return nullptr; }
     void OnExtContext(ExtContext& context) override { told.push_back(&context); }
     IMaterial* GetMaterial() override { return nullptr; }
     void ResetShaderTech(const char*, const char*) override {}
@@ -258,6 +262,7 @@ TEST(SceneContext, ExtensionContextsAreReusedFromFrameToFrame) {
     EXPECT_TRUE(extension.told.empty());
     const ExtContext* first = context.GetExtContexts(3)->at(0);
     EXPECT_EQ(first->matrix[0], 3);
+    EXPECT_EQ(first->viewLayer, 1) << "the flag is the item's view layer";
     EXPECT_EQ(material.references, 2);
     context.Clear();
     EXPECT_EQ(context.GetExtContextCount(3), 0);

@@ -26,10 +26,10 @@ public:
     const char* GetMacro(const char*) override { return nullptr; }
     bool HasMacro(const char*) override { return false; }
     void UndoMacro(const char*) override {}
-    ITexture* GetTexture(uint32_t) override { return nullptr; }
+    ITexture* GetTexture(uint32_t key) override { return key == kDiffuseKey ? diffuse : nullptr; }
     void SetParam(IShaderParam*) override {}
     void RestoreParam(IShaderParam*) override {}
-    uint8_t GetAlphaRef() override { return 0; }
+    uint8_t GetAlphaRef() override { return alphaRef; }
     void SetAlphaRef(uint8_t) override {}
     uint8_t GetAlpha() override { return 255; }
     void SetAlpha(uint8_t) override {}
@@ -78,6 +78,10 @@ public:
     bool cullBack = true;
     bool blendBuffer = false;
     uint8_t transparentMode = 1;
+    // The texture under key 1 and the alpha reference.
+    static constexpr uint32_t kDiffuseKey = 1;
+    ITexture* diffuse = nullptr;
+    uint8_t alphaRef = 0;
     std::string name = "stand_in_material";
     // The float arrays set, by parameter name.
     std::map<std::string, std::vector<float>> floatArrays;

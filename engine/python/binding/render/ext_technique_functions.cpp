@@ -19,9 +19,12 @@ namespace {
 
 using render::IRenderer;
 
+// Scripts get a kind only when the device meets its needs.
+constexpr int32_t kCheckDeviceCaps = 1;
+
 // Null after raising TypeError "ExtTechnique [<type>] not exist!".
 render::IExtTechnique* RequireExtTechnique(IRenderer* renderer, unsigned int type) {
-    render::IExtTechnique* technique = renderer->GetExtTechnique(type, true);
+    render::IExtTechnique* technique = renderer->GetExtTechnique(type, kCheckDeviceCaps);
     if (technique == nullptr) {
         PyErr_Format(PyExc_TypeError, "ExtTechnique [%d] not exist!", static_cast<int>(type));
     }

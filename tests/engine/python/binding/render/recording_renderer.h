@@ -39,6 +39,10 @@ class RecordingExtTechnique final : public render::IExtTechnique {
 public:
     explicit RecordingExtTechnique(render::material_test::Journal& journal) : material(journal, "ext") {}
     uint32_t GetType() override { return type; }
+    const char* GetName() override { return "<Recording>"; }
+    const char* GetDescription() override { return ""; }
+    bool CheckCaps() override { return true; }
+    render::IParamTable* GetParamTable() override { return nullptr; }
     void OnExtContext(render::ExtContext&) override {}
     render::IMaterial* GetMaterial() override { return hasMaterial ? &material : nullptr; }
     void ResetShaderTech(const char* shaderPath, const char* techniqueName) override {
@@ -297,8 +301,8 @@ public:
     void RebuildRedirectTarget() override { Record("RebuildRedirectTarget"); }
     void SetMsaaSampleCount(int32_t count) override { Record("SetMsaaSampleCount", count); }
 
-    render::IExtTechnique* GetExtTechnique(uint32_t type, bool create) override {
-        Record("GetExtTechnique", type, create);
+    render::IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override {
+        Record("GetExtTechnique", type, checkMode);
         return type == extTechnique.type ? &extTechnique : nullptr;
     }
     void SetPlaneShadowBlend(bool enable) override { Record("SetPlaneShadowBlend", enable); }

@@ -1,0 +1,41 @@
+#include "engine/render/ext/ext_params.h"
+
+#include "engine/material/material.h"
+#include "engine/material/param_table.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_technique.h"
+
+namespace zubo::render {
+namespace {
+
+const ParamTable* AsParamTable(IParamTable* table) { return dynamic_cast<ParamTable*>(table); }
+
+}  // namespace
+
+void CopyParamsInto(IMaterial* material, IParamTable* table) {
+    if (table == nullptr) {
+        return;
+    }
+    if (auto* shared = dynamic_cast<Material*>(material)) {
+        shared->GetDefaultInstance().CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
+    } else if (auto* instance = dynamic_cast<MaterialInstance*>(material)) {
+        instance->CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
+    }
+}
+
+void ApplyParamsTo(ITechnique* technique, IParamTable* table) {
+    const ParamTable* from = AsParamTable(table);
+    ParamTable* to = technique != nullptr ? technique->GetParamTable() : nullptr;
+    if (from != nullptr && to != nullptr && from != to) {
+        to->CopyValuesFrom(*from, false, false);
+    }
+}
+
+void CopyMaterialTexture(IParamTable& table, IMaterial* source, uint32_t from, uint32_t to, bool onlyPresent) {
+    ITexture* texture = source != nullptr ? source->GetTexture(from) : nullptr;
+    if (texture != nullptr || !onlyPresent) {
+        table.SetTexture(to, texture);
+    }
+}
+
+}  // namespace zubo::render

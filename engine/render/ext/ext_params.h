@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::render {
+
+class IMaterial;
+class IParamTable;
+class ITechnique;
+
+// The table's values copied into the material's own parameters; nothing for a material that keeps
+// none of its own.
+void CopyParamsInto(IMaterial* material, IParamTable* table);
+
+// The table's values copied into the technique's parameter table.
+void ApplyParamsTo(ITechnique* technique, IParamTable* table);
+
+// The source material's texture under the name set in the table under the other name; with
+// onlyPresent a missing texture leaves the table alone.
+void CopyMaterialTexture(IParamTable& table, IMaterial* source, uint32_t from, uint32_t to, bool onlyPresent);
+
+}  // namespace zubo::render
