@@ -25,6 +25,7 @@ class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
 class ScreenCapture;
+class ShadowVariantCache;
 class SkyBoxRenderStep;
 class TextRenderManager;
 class TextureRenderManager;
@@ -67,6 +68,9 @@ private:
     std::unique_ptr<SkyBoxRenderStep> sky;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
+    // The shadow effect's variants of the direction and of the point maps.
+    std::unique_ptr<ShadowVariantCache> directionShadows;
+    std::unique_ptr<ShadowVariantCache> pointShadows;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.
