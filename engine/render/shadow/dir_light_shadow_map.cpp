@@ -129,6 +129,11 @@ void DirLightShadowMap::Render() {
         target->ReleaseDepth();
         smallDepthInUse = active == 0;
         target->SetDepthTexture(smallDepthInUse ? smallDepthTexture : depthTexture);
+        // The viewport follows, so the border leaves nothing of the small texture to draw into.
+        const uint32_t side = smallDepthInUse ? kSmallDepthSize : width;
+        const Viewport& current = target->GetViewport();
+        target->SetViewport(
+            Viewport{0, 0, side, smallDepthInUse ? kSmallDepthSize : height, current.minDepth, current.maxDepth});
         needsClear = true;
     }
     lastShadowActive = active;

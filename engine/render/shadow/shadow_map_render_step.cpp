@@ -52,6 +52,12 @@ void ShadowMapRenderStep::Render(D3DDevice&) {
     if (method == nullptr || variants == nullptr || target == nullptr) {
         return;
     }
+    // Inside the kept border of the 2x2 texture of an inactive shadow nothing is left; an empty
+    // scissor would stand for the whole target.
+    const Viewport& area = target->GetViewport();
+    if (area.width <= 2 || area.height <= 2) {
+        return;
+    }
     method->Begin();
     RenderStateCache& cache = RenderStateCache::Instance();
     for (const auto& [queueId, queue] : scene.GetQueues()) {

@@ -1,5 +1,6 @@
 // The shadow maps on llvmpipe: casters' depths read back against numpy with the border kept at 1.0,
-// both hemispheres of a point map side by side, and nothing drawn while skipped.
+// the 2x2 swap and the white default texture, nothing drawn while skipped, and both hemispheres of a
+// point map side by side.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,11 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/device/device_render_surface.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/device/gles_render_target.h"
+#include "engine/gl/device/gles_texture.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
@@ -99,6 +102,7 @@ protected:
         SetShadowMapMgr(&manager);
     }
     void TearDown() override {
+        lights.clear();
         SetShadowMapMgr(nullptr);
         meshes.clear();
         VertexBufferMgr::Instance().ReleaseAll();
@@ -130,12 +134,48 @@ protected:
 
     // The depth of the target's texels, bottom row first.
     static std::vector<float> ReadDepth(const RenderTarget& target, int width, int height) {
-        const auto* frameBuffer = static_cast<const device::GLESRenderTarget*>(target.GetDeviceTarget().Get());
-        EXPECT_TRUE(frameBuffer->IsComplete());
-        GL.glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->GetFramebuffer());
+        GL.glBindFramebuffer(GL_FRAMEBUFFER, AsFrameBuffer(target));
         std::vector<float> depth(static_cast<size_t>(width) * height, -1.0f);
         GL.glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         return depth;
+    }
+
+    // A light of the pool with a map of quality 0 seen through an orthographic camera 20 units wide
+    // at -10 on z, looking along z; the light goes when the test ends.
+    ShadowMap& LightWithMap(uint32_t kind) {
+        LightBase* light = LightPool::Instance().CreateLight(kind);
+        lights.emplace_back(light, [](LightBase* made) { made->Release(); });
+        light->SetShadowQuality(0);
+        light->SetShadowActive(1);
+        light->SetShadowDuplex(true);
+        light->EnableShadow(true);
+        auto& map = *static_cast<ShadowMap*>(light->GetShadowMap());
+        map.Create();
+        map.GetCamera().SetOrthographic(20.0f, 20.0f, 1.0f, 50.0f);
+        Matrix eye = Matrix::Identity();
+        eye.SetTranslation({0.0f, 0.0f, -10.0f});
+        map.GetCamera().SetWorldMatrix(eye);
+        return map;
+    }
+    // A quad over the whole view and beyond, tilted from z = low at x = -20 to z = high at x = 20.
+    void AddQuad(ShadowMap& map, float low, float high) {
+        RenderContext* caster =
+            Caster({{-20, -20, low}, {20, -20, high}, {20, 20, high}, {-20, -20, low}, {20, 20, high}, {-20, 20, low}});
+        ASSERT_NE(caster, nullptr);
+        map.GetSceneContext().AddRenderContext(caster);
+        ASSERT_FALSE(map.GetSceneContext().GetQueues().empty());
+    }
+    // The red channel of the target's float colour texels, bottom row first.
+    static std::vector<float> ReadRed(const RenderTarget& target, int width, int height) {
+        GL.glBindFramebuffer(GL_FRAMEBUFFER, AsFrameBuffer(target));
+        std::vector<float> red(static_cast<size_t>(width) * height, -9.0f);
+        GL.glReadPixels(0, 0, width, height, GL_RED, GL_FLOAT, red.data());
+        return red;
+    }
+    static GLuint AsFrameBuffer(const RenderTarget& target) {
+        const auto* frameBuffer = static_cast<const device::GLESRenderTarget*>(target.GetDeviceTarget().Get());
+        EXPECT_TRUE(frameBuffer->IsComplete());
+        return frameBuffer->GetFramebuffer();
     }
 
     std::unique_ptr<gl::testing::TestWindow> window;
@@ -149,40 +189,26 @@ protected:
     ShadowMapMgr manager;
     CasterRenderer casters;
     std::vector<std::unique_ptr<Primitives>> meshes;
+    std::vector<std::unique_ptr<LightBase, void (*)(LightBase*)>> lights;
 };
 
 TEST_F(ShadowPixelsTest, ACastersDepthEqualsNumpysProjectionAndTheBorderStaysCleared) {
-    LightBase* sun = LightPool::Instance().CreateLight(kDirectionLight);
-    sun->SetShadowQuality(0);
-    sun->EnableShadow(true);
-    sun->SetShadowActive(1);
-    auto* map = static_cast<DirLightShadowMap*>(sun->GetShadowMap());
-    map->Create();
-    CameraBase& camera = map->GetCamera();
-    camera.SetOrthographic(20.0f, 20.0f, 1.0f, 50.0f);
-    Matrix eye = Matrix::Identity();
-    eye.SetTranslation({0.0f, 0.0f, -10.0f});
-    camera.SetWorldMatrix(eye);
-    // A tilted quad over the whole view and beyond, so the border would take its depth.
-    const std::vector<Vector3> corners = {{-20, -20, 5}, {20, -20, 15}, {20, 20, 15},
-                                          {-20, -20, 5}, {20, 20, 15},  {-20, 20, 5}};
-    RenderContext* caster = Caster(corners);
-    ASSERT_NE(caster, nullptr);
-    map->GetSceneContext().AddRenderContext(caster);
-    ASSERT_FALSE(map->GetSceneContext().GetQueues().empty());
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    AddQuad(map, 5.0f, 15.0f);
     manager.RenderShadowMaps();
 
     uint32_t width = 0;
     uint32_t height = 0;
-    map->GetSize(&width, &height);
+    map.GetSize(&width, &height);
     ASSERT_EQ(width, 512u);
-    const std::vector<float> depth = ReadDepth(*map->GetTarget(), static_cast<int>(width), static_cast<int>(height));
+    const std::vector<float> depth = ReadDepth(*map.GetTarget(), static_cast<int>(width), static_cast<int>(height));
     for (uint32_t i = 0; i < width; ++i) {
         for (const uint32_t texel : {i, (height - 1) * width + i, i * width, i * width + width - 1}) {
             ASSERT_EQ(depth[texel], 1.0f) << "border texel " << texel;
         }
     }
     // Texel centres of the map in world units, at the quad's depth there.
+    const CameraBase& camera = map.GetCamera();
     std::vector<float> inputs(RenderContext::kIdentityMatrix.begin(), RenderContext::kIdentityMatrix.end());
     inputs.insert(inputs.end(), camera.GetViewMatrix().Data(), camera.GetViewMatrix().Data() + 16);
     inputs.insert(inputs.end(), camera.GetProjection(false).Data(), camera.GetProjection(false).Data() + 16);
@@ -199,7 +225,83 @@ TEST_F(ShadowPixelsTest, ACastersDepthEqualsNumpysProjectionAndTheBorderStaysCle
         // One step of a 24-bit depth buffer, and the interpolation's rounding.
         EXPECT_NEAR(depth[y * width + x], expected[i], 4.0 / (1 << 24)) << "texel " << x << ", " << y;
     }
-    sun->Release();
+}
+
+TEST_F(ShadowPixelsTest, AnInactiveShadowSwapsInTheSmallTextureAndReceiversGetWhite) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    LightBase* sun = map.GetLight();
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    const float drawn = ReadDepth(*map.GetTarget(), 512, 512)[256 * 512 + 256];
+    ASSERT_LT(drawn, 1.0f);
+
+    sun->SetShadowActive(0);
+    AddQuad(map, 30.0f, 30.0f);
+    manager.RenderShadowMaps();
+    ASSERT_TRUE(map.IsSmallDepthInUse());
+    EXPECT_EQ(map.GetTexture(), map.GetSmallDepthTexture()->GetDeviceTexture());
+    EXPECT_EQ(map.GetTarget()->GetDepthSurface()->GetWidth(), 2u);
+    const std::vector<float> small = ReadDepth(*map.GetTarget(), 2, 2);
+    EXPECT_EQ(small, std::vector<float>(4, 1.0f)) << "all of it is border, nothing is drawn";
+
+    sun->SetShadowActive(1);
+    manager.RenderShadowMaps();
+    EXPECT_EQ(ReadDepth(*map.GetTarget(), 512, 512)[256 * 512 + 256], 1.0f) << "cleared again, nothing drawn";
+
+    // The default texture receivers bind instead, read through a frame buffer of its own.
+    device::DeviceTexture* white = manager.GetDefaultShadowTexture();
+    ASSERT_NE(white, nullptr);
+    GLuint frameBuffer = 0;
+    GL.glGenFramebuffers(1, &frameBuffer);
+    GL.glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                              static_cast<const device::GLESTexture*>(white)->GetName(), 0);
+    std::vector<uint32_t> texels(4, 0);
+    GL.glReadPixels(0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL.glDeleteFramebuffers(1, &frameBuffer);
+    EXPECT_EQ(texels, std::vector<uint32_t>(4, 0xFFFFFFFFu));
+}
+
+TEST_F(ShadowPixelsTest, NothingIsDrawnOrClearedWhileSkippedOrDisabled) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    const std::vector<float> before = ReadDepth(*map.GetTarget(), 512, 512);
+    for (const bool skip : {true, false}) {
+        manager.SetRenderSkip(skip);
+        manager.SetEnabled(skip);
+        AddQuad(map, 2.0f, 2.0f);
+        manager.RenderShadowMaps();
+        map.ResetSceneContext();
+        EXPECT_EQ(ReadDepth(*map.GetTarget(), 512, 512), before) << (skip ? "skipped" : "disabled");
+    }
+}
+
+TEST_F(ShadowPixelsTest, BothHemispheresOfAPointMapLieSideBySide) {
+    auto& map = static_cast<PointLightShadowMap&>(LightWithMap(kPointLight));
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    map.GetSize(&width, &height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 512u);
+    const std::vector<float> red = ReadRed(*map.GetFirstTarget(), static_cast<int>(width), static_cast<int>(height));
+    // Inside each half's border: the second target's direction -1 on the right, the first's 1 on the left.
+    int wrong = 0;
+    for (uint32_t y = 1; y < height - 1; y += 17) {
+        for (uint32_t x = 1; x < width - 1; ++x) {
+            if (x == 511 || x == 512) {
+                continue;
+            }
+            const float want = x < 512 ? 1.0f : -1.0f;
+            if (red[y * width + x] != want && wrong++ < 5) {
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") is " << red[y * width + x];
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
