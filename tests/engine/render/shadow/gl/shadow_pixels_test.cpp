@@ -201,6 +201,10 @@ TEST_F(ShadowPixelsTest, ACastersDepthEqualsNumpysProjectionAndTheBorderStaysCle
     uint32_t height = 0;
     map.GetSize(&width, &height);
     ASSERT_EQ(width, 512u);
+    // llvmpipe's desktop GL (kind 4, not Direct3D 9's 1) packs depth with stencil.
+    EXPECT_EQ(owner->GetDevice()->GetAdapters().apiKind, 4u);
+    EXPECT_TRUE(owner->GetDevice()->GetCaps().Flag(device::kCapPackedDepthStencil));
+    EXPECT_EQ(map.GetDepthTexture()->GetFormat(), image::PixelFormat::D24S8);
     const std::vector<float> depth = ReadDepth(*map.GetTarget(), static_cast<int>(width), static_cast<int>(height));
     for (uint32_t i = 0; i < width; ++i) {
         for (const uint32_t texel : {i, (height - 1) * width + i, i * width, i * width + width - 1}) {
