@@ -13,6 +13,8 @@ public:
     virtual void RegisterAll() = 0;
     // See IRenderer::GetExtTechnique for the check modes.
     virtual IExtTechnique* Get(uint32_t type, int32_t checkMode) = 0;
+    // Whether planar shadows blend with what lies below, as scripts set it.
+    virtual void SetPlaneShadowBlend(bool on) = 0;
 
 protected:
     ~IExtTechniqueLookup() = default;

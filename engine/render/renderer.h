@@ -204,6 +204,7 @@ public:
     // Technique extensions: handed out from the registry the render module sets; none without it.
     void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
+    void SetPlaneShadowBlend(bool enable) override;
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);

@@ -42,6 +42,12 @@ IExtTechnique* Renderer::GetExtTechnique(uint32_t type, int32_t checkMode) {
     return extTechniques != nullptr ? extTechniques->Get(type, checkMode) : nullptr;
 }
 
+void Renderer::SetPlaneShadowBlend(bool enable) {
+    if (extTechniques != nullptr) {
+        extTechniques->SetPlaneShadowBlend(enable);
+    }
+}
+
 void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }
 
 void Renderer::MapTechniqueName(char* name, size_t size) { techniqueNames.Map(name, size); }

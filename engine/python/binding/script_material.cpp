@@ -428,28 +428,49 @@ void SetScriptMaterial(PyObject* object, render::IMaterial* material) {
     }
 }
 
-bool SetMaterialVar(render::IMaterial* material, uint32_t id, const char* name, PyObject* value) {
+bool SetScriptVar(PyObject* value, IScriptVarSink& sink) {
     if (PyBool_Check(value)) {
-        material->SetVarBool(id, value == Py_True, name);
+        sink.SetBool(value == Py_True);
     } else if (PyInt_Check(value)) {
-        material->SetVarInt(id, static_cast<int32_t>(PyInt_AS_LONG(value)), name);
+        sink.SetInt(static_cast<int32_t>(PyInt_AS_LONG(value)));
     } else if (PyLong_Check(value)) {
-        material->SetVarInt(id, static_cast<int32_t>(static_cast<uint32_t>(PyLong_AsUnsignedLongMask(value))), name);
+        sink.SetInt(static_cast<int32_t>(static_cast<uint32_t>(PyLong_AsUnsignedLongMask(value))));
     } else if (PyFloat_Check(value)) {
-        material->SetVarFloat(id, static_cast<float>(PyFloat_AS_DOUBLE(value)), name);
+        sink.SetFloat(static_cast<float>(PyFloat_AS_DOUBLE(value)));
     } else if (IsFloatTuple(value)) {
         std::vector<float> values;
         if (!ReadFloatTuple(value, &values)) {
             return false;
         }
-        material->SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()), name);
+        sink.SetFloats(values);
     } else if (render_texture_Check(value)) {
-        material->SetTexture(id, GetScriptTexture(value), name);
+        sink.SetTexture(GetScriptTexture(value));
     } else {
         PyErr_SetString(PyExc_TypeError, "Materail var type unsupported!");
         return false;
     }
     return true;
+}
+
+bool SetMaterialVar(render::IMaterial* material, uint32_t id, const char* name, PyObject* value) {
+    class MaterialSink final : public IScriptVarSink {
+    public:
+        MaterialSink(render::IMaterial& material, uint32_t id, const char* name)
+            : material(material), id(id), name(name) {}
+        void SetBool(bool on) override { material.SetVarBool(id, on, name); }
+        void SetInt(int32_t number) override { material.SetVarInt(id, number, name); }
+        void SetFloat(float number) override { material.SetVarFloat(id, number, name); }
+        void SetFloats(const std::vector<float>& values) override {
+            material.SetFloatArray(id, values.data(), static_cast<uint32_t>(values.size()), name);
+        }
+        void SetTexture(render::ITexture* texture) override { material.SetTexture(id, texture, name); }
+
+    private:
+        render::IMaterial& material;
+        uint32_t id;
+        const char* name;
+    } sink(*material, id, name);
+    return SetScriptVar(value, sink);
 }
 
 }  // namespace zubo::python

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
 namespace zubo::render {
 class IMaterial;
-}
+class ITexture;
+}  // namespace zubo::render
 
 namespace zubo::python {
 
@@ -29,10 +31,26 @@ render::IMaterial* GetScriptMaterial(PyObject* object);
 // Gives the object the material with the caller's reference, releasing the one it held.
 void SetScriptMaterial(PyObject* object, render::IMaterial* material);
 
-// Sets the material's variable from a script value, by the value's type, first match: bool, int,
-// long (as unsigned 32 bits), float, a non-empty tuple starting with a float (float array),
-// render.texture. Any other value: TypeError "Materail var type unsupported!" and false; a float
-// array item that is no number leaves the conversion's error and false.
+// Where a script value for a variable goes, by its type.
+class IScriptVarSink {
+public:
+    virtual void SetBool(bool value) = 0;
+    virtual void SetInt(int32_t value) = 0;
+    virtual void SetFloat(float value) = 0;
+    virtual void SetFloats(const std::vector<float>& values) = 0;
+    virtual void SetTexture(render::ITexture* texture) = 0;
+
+protected:
+    ~IScriptVarSink() = default;
+};
+
+// Hands a script value to the sink by the value's type, first match: bool, int, long (as unsigned
+// 32 bits), float, a non-empty tuple starting with a float (float array), render.texture. Any other
+// value: TypeError "Materail var type unsupported!" and false; a float array item that is no number
+// leaves the conversion's error and false.
+bool SetScriptVar(PyObject* value, IScriptVarSink& sink);
+
+// SetScriptVar into the material's variable.
 bool SetMaterialVar(render::IMaterial* material, uint32_t id, const char* name, PyObject* value);
 
 }  // namespace zubo::python

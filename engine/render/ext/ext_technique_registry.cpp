@@ -94,6 +94,8 @@ bool ExtTechniqueRegistry::IsInitialised(uint32_t type) const {
     return kind != nullptr && kind->IsInitialised();
 }
 
+void ExtTechniqueRegistry::SetPlaneShadowBlend(bool on) { ShadowOnPlaneShaderTechnique::Instance().SetBlend(on); }
+
 void ExtTechniqueRegistry::BeginFrameAll() {
     for (auto& [type, kind] : kinds) {
         kind->BeginFrame();

@@ -33,6 +33,7 @@ public:
     // The registered kind whatever its state, for the scene drawing; null for an unknown type.
     ExtTechnique* Find(uint32_t type) const;
     bool IsInitialised(uint32_t type) const;
+    void SetPlaneShadowBlend(bool on) override;
     void BeginFrameAll();
     // Every kind uninitialised and the registry emptied.
     void ShutdownAll();

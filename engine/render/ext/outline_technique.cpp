@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/material/effect_technique.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_services.h"

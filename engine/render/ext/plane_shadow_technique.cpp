@@ -1,8 +1,8 @@
 #include "engine/render/ext/plane_shadow_technique.h"
 
-#include "engine/material/effect_technique.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
+#include "engine/material/effect_technique.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_states.h"
 #include "engine/render/shader_macro.h"

@@ -5,6 +5,7 @@
 #include "engine/fx/states.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
+#include "engine/material/param_table.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_services.h"

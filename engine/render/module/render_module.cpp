@@ -16,6 +16,7 @@
 #include "engine/render/ext/ext_technique_registry.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
+#include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -138,8 +139,10 @@ void RenderModule::RegisterManagers() {
     ExtTechniqueRegistry& extensions = ExtTechniqueRegistry::Instance();
     managers.Set(RenderManagerRole::TechniqueExtensions, &extensions);
     renderer->SetExtTechniques(&extensions);
+    extTargets = std::make_unique<PipelineExtTargets>(*pipeline);
     GetExtServices().renderer = renderer.get();
     GetExtServices().owner = &D3DDevice::Instance();
+    GetExtServices().targets = extTargets.get();
     ExtTechniqueRegistry::SetDecalManagerInit([this] { DecalMgr::Instance().Init(*renderer); });
     directionShadows = std::make_unique<ShadowVariantCache>(*renderer);
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
@@ -159,6 +162,8 @@ void RenderModule::Prerelease() {
         }
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
+        GetExtServices().targets = nullptr;
+        extTargets.reset();
         if (pipeline != nullptr) {
             pipeline->Shutdown();
         }

@@ -17,6 +17,7 @@ namespace zubo::render {
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
+class PipelineExtTargets;
 class PostProcessPipeline;
 class PrimitivesRenderManager;
 class RenderTargetMgr;
@@ -68,6 +69,8 @@ private:
     std::unique_ptr<SkyBoxRenderStep> sky;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
+    // The pipeline as the technique extensions reach it; gone with the pipeline.
+    std::unique_ptr<PipelineExtTargets> extTargets;
     // The shadow effect's variants of the direction and of the point maps.
     std::unique_ptr<ShadowVariantCache> directionShadows;
     std::unique_ptr<ShadowVariantCache> pointShadows;

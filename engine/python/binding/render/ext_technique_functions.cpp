@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/python/binding/render/render_function_families.h"
 #include "engine/python/binding/render/render_services.h"
@@ -10,6 +11,7 @@
 #include "engine/python/binding/script_material.h"
 #include "engine/python/binding/script_weather.h"
 #include "engine/render/i_ext_technique.h"
+#include "engine/render/i_param_table.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -31,6 +33,24 @@ render::IExtTechnique* RequireExtTechnique(IRenderer* renderer, unsigned int typ
     return technique;
 }
 
+// The kind's parameter table as script values reach it; a name or type the table lacks changes
+// nothing.
+class TableSink final : public IScriptVarSink {
+public:
+    TableSink(render::IParamTable& table, uint32_t id) : table(table), id(id) {}
+    void SetBool(bool value) override { table.SetBool(id, value); }
+    void SetInt(int32_t value) override { table.SetInt(id, value); }
+    void SetFloat(float value) override { table.SetFloat(id, value); }
+    void SetFloats(const std::vector<float>& values) override {
+        table.SetFloats(id, values.data(), static_cast<uint32_t>(values.size()));
+    }
+    void SetTexture(render::ITexture* texture) override { table.SetTexture(id, texture); }
+
+private:
+    render::IParamTable& table;
+    uint32_t id;
+};
+
 // (tech_type, name_id, name, value), or (tech_type, name, value) with the id hashed from the name.
 PyObject* SetExtTechniqueParam(PyObject*, PyObject* args) {
     unsigned int type = 0;
@@ -51,6 +71,14 @@ PyObject* SetExtTechniqueParam(PyObject*, PyObject* args) {
     render::IExtTechnique* technique = RequireExtTechnique(renderer, type);
     if (technique == nullptr) {
         return nullptr;
+    }
+    // Kinds keep their values in their parameter table; others in their material.
+    if (render::IParamTable* table = technique->GetParamTable()) {
+        TableSink sink(*table, id);
+        if (!SetScriptVar(value, sink)) {
+            return nullptr;
+        }
+        Py_RETURN_NONE;
     }
     render::IMaterial* material = technique->GetMaterial();
     if (material != nullptr && !SetMaterialVar(material, id, name, value)) {

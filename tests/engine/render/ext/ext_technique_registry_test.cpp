@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/render_states.h"
+#include "engine/fx/states.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext/ext_technique.h"
 #include "engine/render/ext/glow_technique.h"
+#include "engine/render/ext/plane_shadow_technique.h"
 #include "engine/render/ext/pre_pass_technique.h"
 #include "engine/zbimage/pixel_format.h"
 #include "tests/engine/render/ext/ext_test_renderer.h"
@@ -173,6 +176,16 @@ TEST_F(ExtTechniqueRegistryTest, CheckModesFollowTheDeviceAndTheFallbackChain) {
     GetExtServices().owner = nullptr;
     EXPECT_EQ(registry.Get(9, ExtTechniqueRegistry::kFallBack), nullptr);
     registry.ShutdownAll();
+}
+
+TEST_F(ExtTechniqueRegistryTest, ThePlaneShadowBlendSwitchesItsStateBlock) {
+    const fx::States& states = ShadowOnPlaneShaderTechnique::Instance().GetStates();
+    for (bool on : {true, false}) {
+        registry.SetPlaneShadowBlend(on);
+        uint32_t blend = 2;
+        ASSERT_TRUE(states.Get(device::kRsBlendEnable, &blend));
+        EXPECT_EQ(blend, on ? 1u : 0u);
+    }
 }
 
 class CountingKind final : public ExtTechnique {

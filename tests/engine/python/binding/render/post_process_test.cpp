@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/material/param_table.h"
+#include "engine/material/param_types.h"
 #include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "tests/engine/python/binding/render/render_module_fixture.h"
@@ -124,6 +126,32 @@ TEST_F(PostProcessTest, AnExtraTechniqueParameterByNameHashesTheName) {
     ASSERT_EQ(lines.size(), 1u);
     // MurmurHash3 x86 32 of "power" with seed 0x9747b28c (Debian's libmurmurhash).
     EXPECT_EQ(lines[0], "ext SetVarFloat " + std::to_string(ExpectedHash("power")) + " 1.000000 power");
+}
+
+TEST_F(PostProcessTest, AKindWithAParameterTableTakesTheValuesThere) {
+    render::ParamTable* table = render::ParamTable::Create();
+    table->AddParam("power", 0, render::kParamFloat, 1);
+    table->AddParam("on", 0, render::kParamBool, 1);
+    table->AddParam("tint", 0, render::kParamFloat4, 1);
+    renderer.extTechnique.table = table;
+    EXPECT_EQ(Eval("render.set_ext_technique_param(3, 'power', 0.25)"), "None");
+    EXPECT_EQ(Eval("render.set_ext_technique_param(3, 'on', True)"), "None");
+    EXPECT_EQ(Eval("render.set_ext_technique_param(3, 'tint', (0.5, 1.0, 0.0, 1.0))"), "None");
+    EXPECT_EQ(Eval("render.set_ext_technique_param(3, 'absent', 1.0)"), "None") << "a name the table lacks";
+    EXPECT_EQ(Eval("render.set_ext_technique_param(3, 'power', 'text')"),
+              "<error: exceptions.TypeError: Materail var type unsupported!>");
+    float power = 0.0f;
+    bool on = false;
+    float tint[4] = {};
+    EXPECT_TRUE(table->GetFloat(ExpectedHash("power"), power));
+    EXPECT_EQ(power, 0.25f);
+    EXPECT_TRUE(table->GetBool(ExpectedHash("on"), on));
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(table->GetFloats(ExpectedHash("tint"), tint, 4));
+    EXPECT_EQ(tint[1], 1.0f);
+    EXPECT_TRUE(renderer.materialJournal.Lines().empty()) << "the material is left alone";
+    renderer.extTechnique.table = nullptr;
+    table->Release();
 }
 
 TEST_F(PostProcessTest, ExtraTechniqueRefusals) {

@@ -42,7 +42,7 @@ public:
     const char* GetName() override { return "<Recording>"; }
     const char* GetDescription() override { return ""; }
     bool CheckCaps() override { return true; }
-    render::IParamTable* GetParamTable() override { return nullptr; }
+    render::IParamTable* GetParamTable() override { return table; }
     void OnExtContext(render::ExtContext&) override {}
     render::IMaterial* GetMaterial() override { return hasMaterial ? &material : nullptr; }
     void ResetShaderTech(const char* shaderPath, const char* techniqueName) override {
@@ -50,6 +50,8 @@ public:
     }
 
     uint32_t type = 0;
+    // The kind's parameters, when it keeps them in a table rather than a material.
+    render::IParamTable* table = nullptr;
     bool hasMaterial = true;
     render::material_test::RecordingMaterial material;
     std::vector<std::string> reset;
