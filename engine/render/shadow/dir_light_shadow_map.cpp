@@ -125,15 +125,16 @@ void DirLightShadowMap::Render() {
         return;
     }
     const int32_t active = light != nullptr ? light->GetShadowActive() : 0;
-    if ((active != 0) != (lastShadowActive != 0)) {
+    // Without device depth textures there is no small one to swap in.
+    if ((active != 0) != (lastShadowActive != 0) && smallDepthTexture != nullptr) {
         target->ReleaseDepth();
         smallDepthInUse = active == 0;
         target->SetDepthTexture(smallDepthInUse ? smallDepthTexture : depthTexture);
         // The viewport follows, so the border leaves nothing of the small texture to draw into.
-        const uint32_t side = smallDepthInUse ? kSmallDepthSize : width;
+        const uint32_t areaWidth = smallDepthInUse ? kSmallDepthSize : width;
+        const uint32_t areaHeight = smallDepthInUse ? kSmallDepthSize : height;
         const Viewport& current = target->GetViewport();
-        target->SetViewport(
-            Viewport{0, 0, side, smallDepthInUse ? kSmallDepthSize : height, current.minDepth, current.maxDepth});
+        target->SetViewport(Viewport{0, 0, areaWidth, areaHeight, current.minDepth, current.maxDepth});
         needsClear = true;
     }
     lastShadowActive = active;
@@ -142,9 +143,6 @@ void DirLightShadowMap::Render() {
     step.SetDepthBias(light != nullptr ? light->GetShadowDepthBias() : 0.0f);
     step.Render(*manager.GetOwner());
     ResetSceneContext();
-    if (manager.IsEsm()) {
-        Blur();
-    }
 }
 
 }  // namespace zubo::render

@@ -10,7 +10,7 @@ class RenderTarget;
 
 // A direction light's map: a full depth texture drawn from the light and a 2x2 one swapped in while
 // the light's shadow is inactive; a colour target instead when the device lacks depth textures or
-// the exponential mode is on.
+// the exponential mode is on, which also makes the second colour target its blur will draw into.
 class DirLightShadowMap final : public ShadowMap {
 public:
     DirLightShadowMap(ShadowMapMgr& manager, LightBase* light);

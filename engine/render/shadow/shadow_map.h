@@ -35,7 +35,6 @@ public:
 
     // What receivers sample; null when the map has no texture.
     virtual device::DeviceTexture* GetTexture() = 0;
-    virtual void Blur() {}
     // The full depth texture of a direction map; null for point maps.
     virtual ITexture* GetDepthTexture() { return nullptr; }
     virtual void DestroyTextures() = 0;

@@ -85,6 +85,22 @@ TEST_F(ShadowMapRenderTest, AnInactiveShadowSwapsInTheSmallDepthTexture) {
     EXPECT_EQ(ClearsAndScissors(rig.Device()).size(), 4u) << "the swap clears again";
 }
 
+TEST(DirShadowMapRender, WithoutDepthTexturesTheDepthSurfaceStaysWhenTheShadowTurnsInactive) {
+    ShadowRig rig({6, false, true, true});
+    PooledLight sun(kDirectionLight);
+    sun->SetShadowQuality(0);
+    sun->EnableShadow(true);
+    auto* map = static_cast<DirLightShadowMap*>(sun->GetShadowMap());
+    map->Create();
+    sun->SetShadowActive(1);
+    rig.manager.RenderShadowMaps();
+    sun->SetShadowActive(0);
+    rig.manager.RenderShadowMaps();
+    EXPECT_FALSE(map->IsSmallDepthInUse());
+    EXPECT_EQ(map->GetTarget()->GetDepthFormat(), image::PixelFormat::D24S8);
+    EXPECT_EQ(map->GetTexture(), map->GetColorTexture()->GetDeviceTexture());
+}
+
 TEST(PointShadowMapRender, EachHemisphereClearsItsOwnHalf) {
     ShadowRig rig;
     PooledLight lamp(kPointLight);
