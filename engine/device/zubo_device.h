@@ -167,6 +167,8 @@ public:
     // Stamps of the global shader parameters: the renderer's latest, and the one uploaded.
     int32_t globalParamStamp = -1;
     uint32_t uploadedGlobalParamStamp = 0;
+    // The direction shadow map's larger side / 256, stored each time it builds its textures.
+    float shadowMapScale = 0.0f;
 
 protected:
     bool initialized = false;

@@ -11,6 +11,7 @@
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/decal/decal_mgr.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/ext/ext_services.h"
@@ -26,6 +27,8 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot/screen_capture.h"
+#include "engine/render/shadow/shadow_map_mgr.h"
+#include "engine/render/shadow/shadow_variant_cache.h"
 #include "engine/render/sky/sky_box_render_step.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/text/text_render_manager.h"
@@ -153,6 +156,13 @@ void RenderModule::RegisterManagers() {
     GetExtServices().renderer = renderer.get();
     GetExtServices().owner = &D3DDevice::Instance();
     GetExtServices().targets = extTargets.get();
+    ExtTechniqueRegistry::SetDecalManagerInit([this] { DecalMgr::Instance().Init(*renderer); });
+    directionShadows = std::make_unique<ShadowVariantCache>(*renderer);
+    pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
+    ShadowMapMgr& shadows = ShadowMapMgr::Instance();
+    shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get()});
+    managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
+    SetShadowMapMgr(&shadows);
 }
 
 bool RenderModule::Start(IInterfaceMgr*) { return true; }
@@ -180,6 +190,12 @@ void RenderModule::Prerelease() {
         renderer->SetFogOfWar(nullptr);
         fogOfWar.reset();
         FogOfWarMgr::Instance().ReleaseTargets(*targets);
+        // The decals' technique and falloff texture, the shadow maps' default texture and variants.
+        DecalMgr::Instance().Uninit();
+        ShadowMapMgr::Instance().Shutdown();
+        ShadowMapMgr::Instance().SetServices({targets.get(), &TextureMgr::Instance()});
+        directionShadows.reset();
+        pointShadows.reset();
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();
@@ -197,6 +213,9 @@ void RenderModule::Release() {
         renderer->SetExtTechniques(nullptr);
     }
     GetExtServices() = ExtServices{};
+    ExtTechniqueRegistry::SetDecalManagerInit({});
+    SetShadowMapMgr(nullptr);
+    ShadowMapMgr::Instance().SetServices({});
     sky.reset();
     fogOfWar.reset();
     renderer.reset();

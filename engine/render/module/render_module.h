@@ -28,6 +28,7 @@ class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
 class ScreenCapture;
+class ShadowVariantCache;
 class SkyBoxRenderStep;
 class TextRenderManager;
 class TextureRenderManager;
@@ -76,6 +77,9 @@ private:
     std::unique_ptr<RendererMirrorServices> mirrorServices;
     // The pipeline as the technique extensions reach it; gone with the pipeline.
     std::unique_ptr<PipelineExtTargets> extTargets;
+    // The shadow effect's variants of the direction and of the point maps.
+    std::unique_ptr<ShadowVariantCache> directionShadows;
+    std::unique_ptr<ShadowVariantCache> pointShadows;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -60,8 +60,11 @@ bool TextureNormal::InitEmpty(uint32_t newWidth, uint32_t newHeight, image::Pixe
 bool TextureNormal::CreateEmpty() {
     device::ZuboDevice* device = manager.GetDevice();
     valid = true;
+    // Depth textures exist only as something to draw into.
+    const bool renderable = usage == kUsageDepthSurface || usage == kUsageDepthTexture;
     RefPtr<device::DeviceTexture> made(
-        device != nullptr ? device->CreateTexture(0, width, height, 1, requestedLevels == -1, format, false) : nullptr);
+        device != nullptr ? device->CreateTexture(0, width, height, 1, requestedLevels == -1, format, renderable)
+                          : nullptr);
     if (!made) {
         common::LogError("Failed to create empty texture (%d*%d)!", static_cast<int>(width), static_cast<int>(height));
         valid = false;

@@ -42,6 +42,11 @@ class TextureSprite;
 class TextureSpriteData;
 
 // What the manager works through; any of them may be null (no device: no built-in textures, nothing uploads).
+// Usages of empty textures beyond plain ones: a render target, a depth surface, a depth texture.
+inline constexpr int32_t kUsageRenderTarget = 1;
+inline constexpr int32_t kUsageDepthSurface = 4;
+inline constexpr int32_t kUsageDepthTexture = 5;
+
 struct TextureServices {
     device::ZuboDevice* device = nullptr;
     game::IResFileSystem* files = nullptr;

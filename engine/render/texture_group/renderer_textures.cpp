@@ -12,11 +12,6 @@
 #include "engine/render/texture_group/texture_group_mgr.h"
 
 namespace zubo::render {
-namespace {
-
-constexpr int32_t kUsageRenderTarget = 1;
-
-}  // namespace
 
 RendererTextures::RendererTextures()
     : manager([]() -> TextureMgr& { return TextureMgr::Instance(); }),

@@ -1,0 +1,45 @@
+#include "engine/render/shadow/shadow_variant_cache.h"
+
+#include "engine/render/i_material.h"
+#include "engine/render/render_context.h"
+#include "engine/render/shader_macro.h"
+#include "engine/utils/hashing.h"
+
+namespace zubo::render {
+
+bool ShadowVariantCache::Loaded() {
+    if (!loadTried) {
+        loadTried = true;
+        loaded = cache.Init(kEffectFile, kTechnique);
+    }
+    return loaded;
+}
+
+IMaterial* ShadowVariantCache::GetVariant(RenderContext& caster) {
+    if (!Loaded()) {
+        return nullptr;
+    }
+    VariantDrawRecord record;
+    record.world = caster.GetWorldMatrix().data();
+    record.bones = caster.GetDrawInputs().bones;
+    record.boneFloatCount = caster.GetDrawInputs().boneFloatCount;
+    IMaterial* variant = cache.GetMaterial(caster.GetMaterial(), record);
+    if (variant == nullptr || !IsTechniqueReady(variant->GetTechnique())) {
+        return nullptr;
+    }
+    for (const auto& [name, value] : parameters) {
+        variant->SetVarFloat(common::HashString(name.c_str()), value, name.c_str());
+    }
+    return variant;
+}
+
+void ShadowVariantCache::SetParameter(const char* name, float value) { parameters[name] = value; }
+
+void ShadowVariantCache::SetDefinedMacro(const char* name, const char* value) {
+    ShaderMacro* macros = Loaded() ? cache.GetMacros() : nullptr;
+    if (macros != nullptr && macros->GetMacro(name) != nullptr) {
+        macros->SetMacro(name, value);
+    }
+}
+
+}  // namespace zubo::render

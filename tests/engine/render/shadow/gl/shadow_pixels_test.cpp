@@ -1,0 +1,312 @@
+// The shadow maps on llvmpipe: casters' depths read back against numpy with the border kept at 1.0,
+// the 2x2 swap and the white default texture, nothing drawn while skipped, and both hemispheres of a
+// point map side by side.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/device/device_render_surface.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/fx/effect.h"
+#include "engine/fx/pipeline_context.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/device/gles_render_target.h"
+#include "engine/gl/device/gles_texture.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/camera_base.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/i_material.h"
+#include "engine/render/light_base.h"
+#include "engine/render/light_pool.h"
+#include "engine/render/primitives/primitive_counts.h"
+#include "engine/render/primitives/primitive_layout.h"
+#include "engine/render/primitives/primitives.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/shadow/dir_light_shadow_map.h"
+#include "engine/render/shadow/i_shadow_variants.h"
+#include "engine/render/shadow/point_light_shadow_map.h"
+#include "engine/render/shadow/shadow_map_mgr.h"
+#include "engine/render/texture/texture_mgr.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/utils/hashing.h"
+#include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
+#include "tests/engine/render/numpy_reference.h"
+#include "tests/support/null_renderer.h"
+
+namespace zubo::render {
+namespace {
+
+using namespace gl;
+
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 240;
+
+// The world's part: every caster's variant is a material over the fixture technique, and the
+// effect's "Direction" takes what the point maps set.
+class FixtureVariants final : public IShadowVariants {
+public:
+    explicit FixtureVariants(EffectTechnique& technique) : technique(technique), material(&technique) {}
+    IMaterial* GetVariant(RenderContext&) override { return &material; }
+    void SetParameter(const char* name, float value) override {
+        fx::Effect& effect = *technique.GetEffect();
+        if (fx::Param* param = effect.GetParam(effect.FindParam(common::HashString(name)))) {
+            std::memcpy(param->value.data(), &value, sizeof value);
+        }
+    }
+    void SetDefinedMacro(const char*, const char*) override {}
+
+    EffectTechnique& technique;
+    material_test::ParamMaterial material;
+};
+
+// Meshes of the primitives' registry; their draw items are kept for the maps' scene contexts.
+class CasterRenderer final : public zubo::testing::NullRenderer {
+public:
+    void AddRenderContext(RenderContext* item) override { items.push_back(item); }
+    std::vector<RenderContext*> items;
+};
+
+class ShadowPixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        window = std::make_unique<gl::testing::TestWindow>(kWindowWidth, kWindowHeight, "shadow-pixels");
+        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<DeviceBackEnds>());
+        RenderMode mode;
+        mode.width = kWindowWidth;
+        mode.height = kWindowHeight;
+        mode.colorDepth = 32;
+        ASSERT_TRUE(owner->Create(reinterpret_cast<void*>(window->handle()), false, mode));
+        device::ZuboDevice& device = *owner->GetDevice();
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        textures = std::make_unique<TextureMgr>(TextureServices{&device});
+        host = std::make_unique<material_test::StandInHost>(device, ZUBO_RENDER_FIXTURES);
+        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"}};
+        drawHost = std::make_unique<material_test::StandInDrawHost>(device);
+        drawHost->glDepth = true;
+        InstallRenderMethods();
+        technique = material_test::LoadSemanticTechnique(*host, "shadow.zfx", "TShader");
+        ASSERT_NE(technique, nullptr);
+        variants = std::make_unique<FixtureVariants>(*technique);
+        manager.SetServices({targets.get(), textures.get(), variants.get(), variants.get()});
+        SetShadowMapMgr(&manager);
+    }
+    void TearDown() override {
+        lights.clear();
+        SetShadowMapMgr(nullptr);
+        meshes.clear();
+        VertexBufferMgr::Instance().ReleaseAll();
+        manager.Shutdown();
+        variants.reset();
+        technique.reset();
+        drawHost.reset();
+        host.reset();
+        targets.reset();
+        textures.reset();
+        owner.reset();
+        window.reset();
+    }
+
+    // A triangle at depth z of the map's camera, its corners in world units.
+    RenderContext* Caster(const std::vector<Vector3>& corners) {
+        auto& mesh = *meshes.emplace_back(
+            std::make_unique<Primitives>(casters, kPrimitiveTriangleList, kLayoutPosition | kLayoutDiffuse, 0));
+        mesh.Create(static_cast<int32_t>(corners.size() / 3), -1, 0, false);
+        for (uint32_t t = 0; t < corners.size() / 3; ++t) {
+            mesh.SetTriangle(t, corners[t * 3], corners[t * 3 + 1], corners[t * 3 + 2], 0xFFFFFFFF);
+        }
+        mesh.SetMaterial(&variants->material);
+        mesh.UploadStream(0);
+        casters.items.clear();
+        mesh.Draw(-1, -1);
+        return casters.items.empty() ? nullptr : casters.items.back();
+    }
+
+    // The depth of the target's texels, bottom row first.
+    static std::vector<float> ReadDepth(const RenderTarget& target, int width, int height) {
+        GL.glBindFramebuffer(GL_FRAMEBUFFER, AsFrameBuffer(target));
+        std::vector<float> depth(static_cast<size_t>(width) * height, -1.0f);
+        GL.glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        return depth;
+    }
+
+    // A light of the pool with a map of quality 0 seen through an orthographic camera 20 units wide
+    // at -10 on z, looking along z; the light goes when the test ends.
+    ShadowMap& LightWithMap(uint32_t kind) {
+        LightBase* light = LightPool::Instance().CreateLight(kind);
+        lights.emplace_back(light, [](LightBase* made) { made->Release(); });
+        light->SetShadowQuality(0);
+        light->SetShadowActive(1);
+        light->SetShadowDuplex(true);
+        light->EnableShadow(true);
+        auto& map = *static_cast<ShadowMap*>(light->GetShadowMap());
+        map.Create();
+        map.GetCamera().SetOrthographic(20.0f, 20.0f, 1.0f, 50.0f);
+        Matrix eye = Matrix::Identity();
+        eye.SetTranslation({0.0f, 0.0f, -10.0f});
+        map.GetCamera().SetWorldMatrix(eye);
+        return map;
+    }
+    // A quad over the whole view and beyond, tilted from z = low at x = -20 to z = high at x = 20.
+    void AddQuad(ShadowMap& map, float low, float high) {
+        RenderContext* caster =
+            Caster({{-20, -20, low}, {20, -20, high}, {20, 20, high}, {-20, -20, low}, {20, 20, high}, {-20, 20, low}});
+        ASSERT_NE(caster, nullptr);
+        map.GetSceneContext().AddRenderContext(caster);
+        ASSERT_FALSE(map.GetSceneContext().GetQueues().empty());
+    }
+    // The red channel of the target's float colour texels, bottom row first.
+    static std::vector<float> ReadRed(const RenderTarget& target, int width, int height) {
+        GL.glBindFramebuffer(GL_FRAMEBUFFER, AsFrameBuffer(target));
+        std::vector<float> red(static_cast<size_t>(width) * height, -9.0f);
+        GL.glReadPixels(0, 0, width, height, GL_RED, GL_FLOAT, red.data());
+        return red;
+    }
+    static GLuint AsFrameBuffer(const RenderTarget& target) {
+        const auto* frameBuffer = static_cast<const device::GLESRenderTarget*>(target.GetDeviceTarget().Get());
+        EXPECT_TRUE(frameBuffer->IsComplete());
+        return frameBuffer->GetFramebuffer();
+    }
+
+    std::unique_ptr<gl::testing::TestWindow> window;
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<TextureMgr> textures;
+    std::unique_ptr<material_test::StandInHost> host;
+    std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    std::unique_ptr<EffectTechnique> technique;
+    std::unique_ptr<FixtureVariants> variants;
+    ShadowMapMgr manager;
+    CasterRenderer casters;
+    std::vector<std::unique_ptr<Primitives>> meshes;
+    std::vector<std::unique_ptr<LightBase, void (*)(LightBase*)>> lights;
+};
+
+TEST_F(ShadowPixelsTest, ACastersDepthEqualsNumpysProjectionAndTheBorderStaysCleared) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+
+    uint32_t width = 0;
+    uint32_t height = 0;
+    map.GetSize(&width, &height);
+    ASSERT_EQ(width, 512u);
+    // llvmpipe's desktop GL (kind 4, not Direct3D 9's 1) packs depth with stencil.
+    EXPECT_EQ(owner->GetDevice()->GetAdapters().apiKind, 4u);
+    EXPECT_TRUE(owner->GetDevice()->GetCaps().Flag(device::kCapPackedDepthStencil));
+    EXPECT_EQ(map.GetDepthTexture()->GetFormat(), image::PixelFormat::D24S8);
+    const std::vector<float> depth = ReadDepth(*map.GetTarget(), static_cast<int>(width), static_cast<int>(height));
+    for (uint32_t i = 0; i < width; ++i) {
+        for (const uint32_t texel : {i, (height - 1) * width + i, i * width, i * width + width - 1}) {
+            ASSERT_EQ(depth[texel], 1.0f) << "border texel " << texel;
+        }
+    }
+    // Texel centres of the map in world units, at the quad's depth there.
+    const CameraBase& camera = map.GetCamera();
+    std::vector<float> inputs(RenderContext::kIdentityMatrix.begin(), RenderContext::kIdentityMatrix.end());
+    inputs.insert(inputs.end(), camera.GetViewMatrix().Data(), camera.GetViewMatrix().Data() + 16);
+    inputs.insert(inputs.end(), camera.GetProjection(false).Data(), camera.GetProjection(false).Data() + 16);
+    const std::vector<std::pair<uint32_t, uint32_t>> texels = {{1, 1}, {100, 300}, {256, 256}, {400, 50}, {510, 510}};
+    for (const auto& [x, y] : texels) {
+        const float wx = -10.0f + 20.0f * (static_cast<float>(x) + 0.5f) / 512.0f;
+        const float wy = -10.0f + 20.0f * (static_cast<float>(y) + 0.5f) / 512.0f;
+        inputs.insert(inputs.end(), {wx, wy, 5.0f + 10.0f * (wx + 20.0f) / 40.0f});
+    }
+    const std::vector<float> expected = numpy::RunReference("shadow_depth_reference.py", inputs);
+    ASSERT_EQ(expected.size(), texels.size());
+    for (size_t i = 0; i < texels.size(); ++i) {
+        const auto [x, y] = texels[i];
+        // One step of a 24-bit depth buffer, and the interpolation's rounding.
+        EXPECT_NEAR(depth[y * width + x], expected[i], 4.0 / (1 << 24)) << "texel " << x << ", " << y;
+    }
+}
+
+TEST_F(ShadowPixelsTest, AnInactiveShadowSwapsInTheSmallTextureAndReceiversGetWhite) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    LightBase* sun = map.GetLight();
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    const float drawn = ReadDepth(*map.GetTarget(), 512, 512)[256 * 512 + 256];
+    ASSERT_LT(drawn, 1.0f);
+
+    sun->SetShadowActive(0);
+    AddQuad(map, 30.0f, 30.0f);
+    manager.RenderShadowMaps();
+    ASSERT_TRUE(map.IsSmallDepthInUse());
+    EXPECT_EQ(map.GetTexture(), map.GetSmallDepthTexture()->GetDeviceTexture());
+    EXPECT_EQ(map.GetTarget()->GetDepthSurface()->GetWidth(), 2u);
+    const std::vector<float> small = ReadDepth(*map.GetTarget(), 2, 2);
+    EXPECT_EQ(small, std::vector<float>(4, 1.0f)) << "all of it is border, nothing is drawn";
+
+    sun->SetShadowActive(1);
+    manager.RenderShadowMaps();
+    EXPECT_EQ(ReadDepth(*map.GetTarget(), 512, 512)[256 * 512 + 256], 1.0f) << "cleared again, nothing drawn";
+
+    // The default texture receivers bind instead, read through a frame buffer of its own.
+    device::DeviceTexture* white = manager.GetDefaultShadowTexture();
+    ASSERT_NE(white, nullptr);
+    GLuint frameBuffer = 0;
+    GL.glGenFramebuffers(1, &frameBuffer);
+    GL.glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    GL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                              static_cast<const device::GLESTexture*>(white)->GetName(), 0);
+    std::vector<uint32_t> texels(4, 0);
+    GL.glReadPixels(0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL.glDeleteFramebuffers(1, &frameBuffer);
+    EXPECT_EQ(texels, std::vector<uint32_t>(4, 0xFFFFFFFFu));
+}
+
+TEST_F(ShadowPixelsTest, NothingIsDrawnOrClearedWhileSkippedOrDisabled) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    const std::vector<float> before = ReadDepth(*map.GetTarget(), 512, 512);
+    for (const bool skip : {true, false}) {
+        manager.SetRenderSkip(skip);
+        manager.SetEnabled(skip);
+        AddQuad(map, 2.0f, 2.0f);
+        manager.RenderShadowMaps();
+        map.ResetSceneContext();
+        EXPECT_EQ(ReadDepth(*map.GetTarget(), 512, 512), before) << (skip ? "skipped" : "disabled");
+    }
+}
+
+TEST_F(ShadowPixelsTest, BothHemispheresOfAPointMapLieSideBySide) {
+    auto& map = static_cast<PointLightShadowMap&>(LightWithMap(kPointLight));
+    AddQuad(map, 5.0f, 15.0f);
+    manager.RenderShadowMaps();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    map.GetSize(&width, &height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 512u);
+    const std::vector<float> red = ReadRed(*map.GetFirstTarget(), static_cast<int>(width), static_cast<int>(height));
+    // Inside each half's border: the second target's direction -1 on the right, the first's 1 on the left.
+    int wrong = 0;
+    for (uint32_t y = 1; y < height - 1; y += 17) {
+        for (uint32_t x = 1; x < width - 1; ++x) {
+            if (x == 511 || x == 512) {
+                continue;
+            }
+            const float want = x < 512 ? 1.0f : -1.0f;
+            if (red[y * width + x] != want && wrong++ < 5) {
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") is " << red[y * width + x];
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace zubo::render
