@@ -10,8 +10,8 @@
 namespace zubo::render {
 
 // The renderer services whose managers (screenshots, textures, materials, techniques, memory
-// reports, numbered targets for scripts, the post-process pipeline, extra techniques, effect
-// caches) come with their own subsystems: until then each answers as the renderer does without
+// reports, numbered targets for scripts, the post-process pipeline, extra techniques) come with
+// their own subsystems: until then each answers as the renderer does without
 // that manager, making nothing and counting nothing.
 class PendingRendererServices : public IRenderer {
 public:
@@ -176,20 +176,8 @@ public:
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetPointLightRef(float, float, float, float) override {}
     void SetShadowMapRenderSkip(bool) override {}
-    void SetFlushTransparentDrawCall(bool) override {}
     void ShowVideoTexture(bool) override {}
     void EnableWeather(bool) override {}
-    bool PreloadEffectCache(const EffectCacheEntry*, uint32_t) override { return false; }
-    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override {
-        *done = 0;
-        *total = 0;
-    }
-    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
-    void CreateEffectCache(const ShaderMacroSet&, const char*, const char*, int32_t) override {}
-    float GetCreateEffectCacheProgress() override { return 0.0f; }
-    void SetSeparateCacheFile(const char*) override {}
-    void CacheShaderSeparate(int32_t) override {}
-    void SaveCachedShaders(const char*) override {}
     void SetBinaryCacheBehavior(int32_t) override {}
     void EnableTechniqueCache(bool) override {}
     void EnableTechniqueMap(bool) override {}
@@ -199,12 +187,10 @@ public:
         }
     }
     bool PreLoadEffect(const char*, const char*) override { return false; }
-    void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
     void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
     void ClearMacroStatistics() override {}
     void SetMacroStatisticState(bool) override {}
     void SetMacroStatisticLevel(int32_t) override {}
-    void SetHdrPipelineMacrosEnable(bool) override {}
     void SetInternalRebuildTechAsync(bool on) override {
         if (materialServices != nullptr) {
             materialServices->SetInternalRebuildTechAsync(on);

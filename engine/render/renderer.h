@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ class IPrimitivesManager;
 class IPostProcessPipeline;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererEffectCaches;
 class IRendererTechniques;
 class ISceneContext;
 class ITextServices;
@@ -153,7 +155,26 @@ public:
     void ClearMacroStatistics() override;
     void SetMacroStatisticState(bool collect) override;
     void SetMacroStatisticLevel(int32_t level) override;
+    // A technique of "file::technique" with the macro pairs (statistics give them so) is made and
+    // released, so that it and its effect are built before anything draws with them.
+    void PreLoadTech(const char* fullName, std::vector<std::pair<std::string, std::string>> macros) override;
     // End of techniques.
+    // Effect caches (renderer_effect_caches.cpp): the caches the render module hands over; none leaves
+    // them inert.
+    void SetEffectCaches(IRendererEffectCaches* caches) { effectCaches = caches; }
+    bool PreloadEffectCache(const EffectCacheEntry* entries, uint32_t count) override;
+    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override;
+    void CreateEffectCacheFromFile(const char* macroFile, const char* folder, const char* listFile,
+                                   int32_t mode) override;
+    void CreateEffectCache(const ShaderMacroSet& macros, const char* folder, const char* listFile,
+                           int32_t mode) override;
+    float GetCreateEffectCacheProgress() override;
+    void SetSeparateCacheFile(const char* listFile) override;
+    void CacheShaderSeparate(int32_t index) override;
+    void SaveCachedShaders(const char* folder) override;
+    // Whether a lost device cancels the effect-cache build; true at construction.
+    void SetCancelEffectCacheTasksOnLost(bool cancel) { cancelEffectCacheTasksOnLost = cancel; }
+    // End of effect caches.
     // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
     // The texture manager and the quality listener the render module hands over; null leaves the
     // operations that need them inert.
@@ -168,6 +189,12 @@ public:
     int32_t GetBaseRenderQuality() const { return renderQuality.GetQuality(); }
     void SetDebugMode(uint32_t mode) { debugMode = mode; }
     uint32_t GetDebugMode() const { return debugMode; }
+    // Whether the HDR pipeline's material macros apply; the effects' quality key counts it.
+    void SetHdrPipelineMacrosEnable(bool enable) override { hdrPipelineMacros.store(enable); }
+    bool IsHdrPipelineMacrosEnabled() const { return hdrPipelineMacros.load(); }
+    // Whether transparent draws flush the device one by one.
+    void SetFlushTransparentDrawCall(bool enable) override { flushTransparentDrawCall.store(enable); }
+    bool GetFlushTransparentDrawCall() const { return flushTransparentDrawCall.load(); }
     // What loading a technique decides before the technique manager loads it: the debug mode's macro
     // goes into the set, and the vertex-factory kind the technique loads as is answered.
     uint32_t PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) const;
@@ -288,6 +315,8 @@ private:
     ITextServices* textServices = nullptr;
     IRendererTechniques* techniques = nullptr;
     void StartTechniques();
+    IRendererEffectCaches* effectCaches = nullptr;
+    bool cancelEffectCacheTasksOnLost = true;
 
     // Renderer services and settings.
     void ReleaseServiceResources();
@@ -297,6 +326,9 @@ private:
     IRenderQualityListener* qualityListener = nullptr;
     RenderQuality renderQuality;
     uint32_t debugMode = 0;
+    // Read by effects made on loader threads.
+    std::atomic<bool> hdrPipelineMacros{false};
+    std::atomic<bool> flushTransparentDrawCall{false};
     // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
     bool mipmapTexture = false;
     TechniqueNameMap techniqueNames;

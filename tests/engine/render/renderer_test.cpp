@@ -12,6 +12,7 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -375,6 +376,33 @@ TEST(Renderer, ManagersAreCalledInTheFramesLossResetAndShutDownOrders) {
     journal.clear();
     fixture.renderer->Shutdown();
     EXPECT_EQ(journal, Calls("shutdown", {6, 0, 13, 9, 15, 16, 17, 4, 5, 3, 18, 8}));
+}
+
+class CancelCounter final : public IRendererEffectCaches {
+public:
+    bool PreloadEffectCache(const EffectCacheEntry*, uint32_t) override { return false; }
+    void GetPreloadEffectCacheProgress(uint32_t*, uint32_t*) override {}
+    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
+    void CreateEffectCache(const ShaderMacroSet&, const char*, const char*, int32_t) override {}
+    float GetCreateEffectCacheProgress() override { return 0.0f; }
+    void CancelEffectCacheBuild() override { ++cancels; }
+    void SetSeparateCacheFile(const char*) override {}
+    void CacheShaderSeparate(int32_t) override {}
+    void SaveCachedShaders(const char*) override {}
+
+    int cancels = 0;
+};
+
+TEST(Renderer, ALostDeviceCancelsTheEffectCacheBuildUnlessTurnedOff) {
+    FrameFixture fixture;
+    CancelCounter caches;
+    fixture.renderer->SetEffectCaches(&caches);
+    ASSERT_TRUE(fixture.owner->Reset());
+    EXPECT_EQ(caches.cancels, 1);
+    fixture.renderer->SetCancelEffectCacheTasksOnLost(false);
+    ASSERT_TRUE(fixture.owner->Reset());
+    EXPECT_EQ(caches.cancels, 1);
+    fixture.renderer->SetEffectCaches(nullptr);
 }
 
 // Notes the x of the camera's view translation each time its queues are prepared.
