@@ -93,7 +93,6 @@ public:
     double GetFrameTime() override { return 0.0; }
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
-    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }

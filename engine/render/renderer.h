@@ -227,6 +227,9 @@ public:
     // Type 1: "Zubo" / "Renderer" filled by the managers. Type 2: the render-step list the frame before
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
+    // A texture file (by its extension) is reported by the texture manager; no other resource
+    // manager reports the memory of a file yet.
+    void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);

@@ -25,8 +25,7 @@ void Renderer::CreateEffectCacheFromFile(const char* macroFile, const char* fold
     }
 }
 
-void Renderer::CreateEffectCache(const ShaderMacroSet& macros, const char* folder, const char* listFile,
-                                 int32_t mode) {
+void Renderer::CreateEffectCache(const ShaderMacroSet& macros, const char* folder, const char* listFile, int32_t mode) {
     if (effectCaches != nullptr && folder != nullptr && listFile != nullptr) {
         effectCaches->CreateEffectCache(macros, folder, listFile, mode);
     }

@@ -1,6 +1,11 @@
 // The renderer's own decisions among its services: quality, technique loading, name remapping, stage
 // hints, the current step's camera and the textures it makes itself.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
@@ -20,6 +25,21 @@ namespace {
 
 constexpr const char* kPreintegratedGF = "shader/core/texture/preintegratedgf.tga";
 constexpr int32_t kMaterialMipCount = -3;
+
+// The extensions the texture manager reads, in lower case.
+constexpr std::array<std::string_view, 12> kTextureExtensions = {".vol", ".spr", ".cube", ".bmp", ".png", ".jpg",
+                                                                 ".tga", ".dds", ".pvr",  ".ktx", ".pkm", ".astc"};
+
+bool IsTextureFile(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string extension(name.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kTextureExtensions.begin(), kTextureExtensions.end(), extension) != kTextureExtensions.end();
+}
 
 }  // namespace
 
@@ -151,6 +171,12 @@ void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
         }
     }
     stepListWanted = true;
+}
+
+void Renderer::GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) {
+    if (resource != nullptr && document != nullptr && textures != nullptr && IsTextureFile(resource)) {
+        textures->DumpTextureInfo(resource, *document);
+    }
 }
 
 void Renderer::RecordStepList() {

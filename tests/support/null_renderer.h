@@ -61,6 +61,7 @@ public:
     void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
     void SetFlushTransparentDrawCall(bool) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
+    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
 };
 
 }  // namespace zubo::testing

@@ -424,6 +424,12 @@ public:
             node->Release();
         }
     }
+    void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) override {
+        if (utils::IXmlDoc* node = parent.AddChild("Tex")) {
+            node->SetAttrString(nullptr, "name", path);
+            node->Release();
+        }
+    }
     ITexture* CreateClipTexture(const char*, int32_t) override { return nullptr; }
     ITextureGroup* LoadTextureGroup(const char*, int32_t, uint32_t, uint32_t) override { return nullptr; }
     ITextureGroup* GetTextureGroup(common::AsyncData*) override { return nullptr; }
@@ -579,6 +585,29 @@ TEST(RendererServices, DebugStatusDocuments) {
         << listText;
     EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kUIStepKind) + "\""), std::string::npos) << listText;
     renderer.Shutdown();
+}
+
+TEST(RendererServices, TheTextureManagerReportsTheMemoryOfTextureFiles) {
+    const std::pair<const char*, bool> table[] = {
+        {"ui/a.png", true}, {"sky/b.cube", true}, {"fx/c.spr", true},      {"fog/d.vol", true}, {"e.JPG", true},
+        {"f.tga", true},    {"g.bmp", true},      {"h.dds", true},         {"i.astc", true},    {"j.mtg", false},
+        {"k.mtl", false},   {"png", false},       {"dir.png/file", false}, {"", false},
+    };
+    ServicesFixture fixture;
+    FakeTextures textures;
+    for (const auto& [name, reported] : table) {
+        for (bool withTextures : {false, true}) {
+            fixture.renderer->SetTextures(withTextures ? &textures : nullptr);
+            utils::XmlDocHandle document;
+            ASSERT_TRUE(document.NewDocument("root"));
+            fixture.renderer->GetResFileMemInfo(name, document.Get());
+            const std::string text = document->ToText();
+            EXPECT_EQ(text.find("<Tex name=\"" + std::string(name) + "\"") != std::string::npos,
+                      reported && withTextures)
+                << name << " " << text;
+        }
+    }
+    fixture.renderer->GetResFileMemInfo("a.png", nullptr);
 }
 
 }  // namespace
