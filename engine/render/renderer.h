@@ -221,6 +221,12 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // The renderer's one texture of the caller's width x height 32-bit pixels, in the default colour
+    // format and made again when the size changes; a zero size or a failed creation changes nothing.
+    void SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height);
+    void ReleasePixelTexture();
+    // Null until pixels were set.
+    ITexture* GetPixelTexture() const { return pixelTexture; }
     // Null without a texture manager.
     ITextureShader* CreateTextureShader() override;
     void ReleaseTextureShader(ITextureShader* shader) override;
@@ -336,6 +342,9 @@ private:
     bool mipmapTexture = false;
     TechniqueNameMap techniqueNames;
     ITexture* preintegratedGF = nullptr;
+    ITexture* pixelTexture = nullptr;
+    int32_t pixelTextureWidth = 0;
+    int32_t pixelTextureHeight = 0;
     IScreenshots* screenshots = nullptr;
     // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
     bool stepListWanted = false;

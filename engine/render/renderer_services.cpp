@@ -145,6 +145,48 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
 }
 
+void Renderer::SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    if (pixelTexture == nullptr || width != pixelTextureWidth || height != pixelTextureHeight) {
+        ITexture* made = CreateEmptyTexture("pixel", width, height, 0, false, 1, 0, 0);
+        if (made == nullptr) {
+            return;
+        }
+        ReleasePixelTexture();
+        pixelTexture = made;
+        pixelTextureWidth = width;
+        pixelTextureHeight = height;
+    }
+    // The locked level is the upload's own buffer, so the caller's pixels are copied before the
+    // render thread sees them.
+    void* texels = nullptr;
+    uint32_t pitch = 0;
+    if (!pixelTexture->Lock(&texels, &pitch, false, 0, 0, nullptr, 0)) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    if (pitch < rowBytes) {
+        pixelTexture->Unlock(0, 0);
+        return;
+    }
+    for (int32_t row = 0; row < height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(texels) + static_cast<size_t>(row) * pitch,
+                    pixels + static_cast<size_t>(row) * static_cast<size_t>(width), rowBytes);
+    }
+    pixelTexture->Unlock(0, 0);
+}
+
+void Renderer::ReleasePixelTexture() {
+    if (pixelTexture != nullptr) {
+        pixelTexture->Release();
+        pixelTexture = nullptr;
+    }
+    pixelTextureWidth = 0;
+    pixelTextureHeight = 0;
+}
+
 void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
     if (type == 1) {
         if (!report.NewDocument("Zubo")) {
@@ -191,6 +233,7 @@ void Renderer::RecordStepList() {
 }
 
 void Renderer::ReleaseServiceResources() {
+    ReleasePixelTexture();
     if (preintegratedGF != nullptr) {
         preintegratedGF->Release();
         preintegratedGF = nullptr;

@@ -415,6 +415,9 @@ public:
     ITexture* CreateEmptyTexture(const char*, uint32_t width, uint32_t height, image::PixelFormat format, bool,
                                  int32_t) override {
         formats.push_back(format);
+        if (empty != nullptr) {
+            earlier.push_back(std::move(empty));
+        }
         empty = std::make_unique<CpuTexture>(width, height);
         return empty.get();
     }
@@ -441,6 +444,8 @@ public:
 
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;
+    // Those made before the last one.
+    std::vector<std::unique_ptr<CpuTexture>> earlier;
     std::vector<std::string> loads;
     std::vector<image::PixelFormat> formats;
     std::vector<uint32_t> skipLevels;
@@ -486,6 +491,51 @@ TEST(RendererServices, TheRandomTextureHoldsTheNoiseGeneratorsFill) {
     std::vector<uint8_t> expected(16 * 8 * 4);
     ASSERT_TRUE(image::noise::Generate(settings, image::noise::kSplatNoise, expected.data(), 16, 8, 1.0f, 0.0f, 0.0f));
     EXPECT_EQ(textures.empty->texels, expected);
+}
+
+TEST(RendererServices, ThePixelTextureHoldsTheLastPixelsAndIsMadeAgainForANewSize) {
+    struct Step {
+        int32_t width;
+        int32_t height;
+        size_t made;
+    };
+    // Zero sizes change nothing; the same size reuses the texture.
+    const Step steps[] = {{0, 4, 0}, {3, 2, 1}, {3, 2, 1}, {2, 3, 2}, {2, 0, 2}, {5, 1, 3}};
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    FakeTextures textures;
+    std::vector<uint32_t> pixels(8);
+    renderer.SetPixelTexture(pixels.data(), 2, 2);
+    EXPECT_EQ(renderer.GetPixelTexture(), nullptr) << "no texture manager";
+    renderer.SetTextures(&textures);
+    uint32_t seed = 0x01020304;
+    for (const Step& step : steps) {
+        for (uint32_t& pixel : pixels) {
+            pixel = seed += 0x11111111;
+        }
+        renderer.SetPixelTexture(pixels.data(), step.width, step.height);
+        EXPECT_EQ(textures.formats.size(), step.made) << step.width << "x" << step.height;
+        if (step.made == 0) {
+            EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(renderer.GetPixelTexture(), textures.empty.get());
+        if (step.width > 0 && step.height > 0) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+            const std::vector<uint8_t> expected(bytes, bytes + size_t{4} * step.width * step.height);
+            EXPECT_EQ(textures.empty->texels, expected) << step.width << "x" << step.height;
+            EXPECT_TRUE(textures.empty->unlocked);
+        }
+    }
+    EXPECT_EQ(textures.formats, std::vector<image::PixelFormat>(3, image::PixelFormat{}));
+    ASSERT_EQ(textures.earlier.size(), 2U);
+    for (const auto& replaced : textures.earlier) {
+        EXPECT_TRUE(replaced->released);
+    }
+    EXPECT_FALSE(textures.empty->released);
+    renderer.ReleasePixelTexture();
+    EXPECT_TRUE(textures.empty->released);
+    EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
 }
 
 class CameraScene final : public ISceneContext {
