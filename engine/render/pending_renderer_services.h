@@ -144,7 +144,6 @@ public:
         *task = nullptr;
         return false;
     }
-    bool SaveScreenToTexture(ITexture*) override { return false; }
     void SetPostProcessActive(const char*, bool) override {}
     void SetPostProcessTestClear(bool) override {}
     bool IsPostProcessSupported(const char*) override { return false; }

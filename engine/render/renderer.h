@@ -207,6 +207,8 @@ public:
     bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height, int32_t flags,
                            common::AsyncData** task) override;
     void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
+    // False without a device, a back buffer or the texture's device texture.
+    bool SaveScreenToTexture(ITexture* texture) override;
     void SetEffectSubstitute(const char* name, const char* substitute) override;
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;

@@ -62,6 +62,7 @@ public:
     void SetFlushTransparentDrawCall(bool) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
     void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
+    bool SaveScreenToTexture(render::ITexture*) override { return false; }
 };
 
 }  // namespace zubo::testing
