@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_file_system.h"
@@ -43,29 +44,45 @@ void WalkCombinations(const Combination& combination, size_t macro, ShaderMacro&
 
 }  // namespace
 
-bool EffectCacheBuilder::BuildCache(const char* folder, const char* listFile, int32_t mode) {
+bool EffectCacheBuilder::BuildCache(const char* folder, const char* listFile, int32_t mode, Control* control) {
     EffectCacheIdentity& identity = EffectCacheIdentity::Instance();
-    const std::string identityPath = std::string(folder) + "//" + "cache_identity";
     if (mode == 0 || mode == 1) {
         if (!identity.ReadList(listFile)) {
             return false;
         }
         identity.CheckDepends();
     }
-    Results results;
-    int32_t number = 1;
-    for (const std::string& file : identity.GetEffectFiles()) {
-        if (mode == 0 || mode == number) {
-            CreateAllEffect(file.c_str(), results);
+    const std::vector<std::string> files = identity.GetEffectFiles();
+    std::vector<const std::string*> selected;
+    for (size_t number = 1; number <= files.size(); ++number) {
+        if (mode == 0 || static_cast<size_t>(mode) == number) {
+            selected.push_back(&files[number - 1]);
         }
-        ++number;
     }
+    if (control != nullptr) {
+        control->total.store(static_cast<uint32_t>(selected.size()));
+    }
+    Results results;
+    for (const std::string* file : selected) {
+        if (control != nullptr && control->stop.load()) {
+            return false;
+        }
+        CreateAllEffect(file->c_str(), results);
+        if (control != nullptr) {
+            control->done.fetch_add(1);
+        }
+    }
+    return WriteIdentity(folder, results);
+}
+
+bool EffectCacheBuilder::WriteIdentity(const char* folder, const Results& results) {
     std::string resolved = folder;
     if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {
         files->MakeAbsolute(resolved, folder);
     }
     common::CreateDirectories(resolved);
-    if (!identity.WriteIdentity(identityPath.c_str(), results)) {
+    const std::string identityPath = std::string(folder) + "//" + "cache_identity";
+    if (!EffectCacheIdentity::Instance().WriteIdentity(identityPath.c_str(), results)) {
         return false;
     }
     effects.SetIdentityWritten(true);

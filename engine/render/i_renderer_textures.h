@@ -34,6 +34,8 @@ public:
     virtual void ReleaseTextureShader(ITextureShader* shader) = 0;
     // One "TextureMgr" node under the parent, a child per cached texture.
     virtual void DumpTextures(utils::IXmlDoc& parent) = 0;
+    // A "Tex" child with the name and memory of the texture file, unless it is null or lost.
+    virtual void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) = 0;
 
     // Texture groups and the atlas table.
     // The clip of a "group|clip" name (the group file before the last "|"), with one reference, or null.

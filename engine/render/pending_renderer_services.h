@@ -10,8 +10,8 @@
 namespace zubo::render {
 
 // The renderer services whose managers (screenshots, textures, materials, techniques, memory
-// reports, numbered targets for scripts, the post-process pipeline, extra techniques, effect
-// caches) come with their own subsystems: until then each answers as the renderer does without
+// reports, numbered targets for scripts, the post-process pipeline, extra techniques) come with
+// their own subsystems: until then each answers as the renderer does without
 // that manager, making nothing and counting nothing.
 class PendingRendererServices : public IRenderer {
 public:
@@ -93,7 +93,6 @@ public:
     double GetFrameTime() override { return 0.0; }
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
-    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }
@@ -145,7 +144,6 @@ public:
         *task = nullptr;
         return false;
     }
-    bool SaveScreenToTexture(ITexture*) override { return false; }
     void SetPostProcessActive(const char*, bool) override {}
     void SetPostProcessTestClear(bool) override {}
     bool IsPostProcessSupported(const char*) override { return false; }
@@ -176,20 +174,8 @@ public:
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetPointLightRef(float, float, float, float) override {}
     void SetShadowMapRenderSkip(bool) override {}
-    void SetFlushTransparentDrawCall(bool) override {}
     void ShowVideoTexture(bool) override {}
     void EnableWeather(bool) override {}
-    bool PreloadEffectCache(const EffectCacheEntry*, uint32_t) override { return false; }
-    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override {
-        *done = 0;
-        *total = 0;
-    }
-    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
-    void CreateEffectCache(const ShaderMacroSet&, const char*, const char*, int32_t) override {}
-    float GetCreateEffectCacheProgress() override { return 0.0f; }
-    void SetSeparateCacheFile(const char*) override {}
-    void CacheShaderSeparate(int32_t) override {}
-    void SaveCachedShaders(const char*) override {}
     void SetBinaryCacheBehavior(int32_t) override {}
     void EnableTechniqueCache(bool) override {}
     void EnableTechniqueMap(bool) override {}
@@ -199,12 +185,10 @@ public:
         }
     }
     bool PreLoadEffect(const char*, const char*) override { return false; }
-    void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
     void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
     void ClearMacroStatistics() override {}
     void SetMacroStatisticState(bool) override {}
     void SetMacroStatisticLevel(int32_t) override {}
-    void SetHdrPipelineMacrosEnable(bool) override {}
     void SetInternalRebuildTechAsync(bool on) override {
         if (materialServices != nullptr) {
             materialServices->SetInternalRebuildTechAsync(on);

@@ -10,6 +10,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_primitives_manager.h"
+#include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_options.h"
@@ -385,6 +386,9 @@ void Renderer::DestroyPrimitives(IPrimitives* primitives) {
 }
 
 void Renderer::DeviceCallback::OnDeviceLost() {
+    if (renderer.cancelEffectCacheTasksOnLost && renderer.effectCaches != nullptr) {
+        renderer.effectCaches->CancelEffectCacheBuild();
+    }
     renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ class IPostProcessPipeline;
 class IFogOfWarUpdate;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererEffectCaches;
 class IRendererTechniques;
 class ISceneContext;
 class ITextServices;
@@ -158,7 +160,26 @@ public:
     void ClearMacroStatistics() override;
     void SetMacroStatisticState(bool collect) override;
     void SetMacroStatisticLevel(int32_t level) override;
+    // A technique of "file::technique" with the macro pairs (statistics give them so) is made and
+    // released, so that it and its effect are built before anything draws with them.
+    void PreLoadTech(const char* fullName, std::vector<std::pair<std::string, std::string>> macros) override;
     // End of techniques.
+    // Effect caches (renderer_effect_caches.cpp): the caches the render module hands over; none leaves
+    // them inert.
+    void SetEffectCaches(IRendererEffectCaches* caches) { effectCaches = caches; }
+    bool PreloadEffectCache(const EffectCacheEntry* entries, uint32_t count) override;
+    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override;
+    void CreateEffectCacheFromFile(const char* macroFile, const char* folder, const char* listFile,
+                                   int32_t mode) override;
+    void CreateEffectCache(const ShaderMacroSet& macros, const char* folder, const char* listFile,
+                           int32_t mode) override;
+    float GetCreateEffectCacheProgress() override;
+    void SetSeparateCacheFile(const char* listFile) override;
+    void CacheShaderSeparate(int32_t index) override;
+    void SaveCachedShaders(const char* folder) override;
+    // Whether a lost device cancels the effect-cache build; true at construction.
+    void SetCancelEffectCacheTasksOnLost(bool cancel) { cancelEffectCacheTasksOnLost = cancel; }
+    // End of effect caches.
     // Renderer services and settings (renderer_services.cpp, renderer_screenshots.cpp).
     // The texture manager and the quality listener the render module hands over; null leaves the
     // operations that need them inert.
@@ -173,6 +194,12 @@ public:
     int32_t GetBaseRenderQuality() const { return renderQuality.GetQuality(); }
     void SetDebugMode(uint32_t mode) { debugMode = mode; }
     uint32_t GetDebugMode() const { return debugMode; }
+    // Whether the HDR pipeline's material macros apply; the effects' quality key counts it.
+    void SetHdrPipelineMacrosEnable(bool enable) override { hdrPipelineMacros.store(enable); }
+    bool IsHdrPipelineMacrosEnabled() const { return hdrPipelineMacros.load(); }
+    // Whether transparent draws flush the device one by one.
+    void SetFlushTransparentDrawCall(bool enable) override { flushTransparentDrawCall.store(enable); }
+    bool GetFlushTransparentDrawCall() const { return flushTransparentDrawCall.load(); }
     // What loading a technique decides before the technique manager loads it: the debug mode's macro
     // goes into the set, and the vertex-factory kind the technique loads as is answered.
     uint32_t PrepareTechniqueLoad(ShaderMacro* macros, uint32_t kind) const;
@@ -185,6 +212,8 @@ public:
     bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>> pixels, int32_t width, int32_t height, int32_t flags,
                            common::AsyncData** task) override;
     void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
+    // False without a device, a back buffer or the texture's device texture.
+    bool SaveScreenToTexture(ITexture* texture) override;
     void SetEffectSubstitute(const char* name, const char* substitute) override;
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
@@ -202,6 +231,12 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // The renderer's one texture of the caller's width x height 32-bit pixels, in the default colour
+    // format and made again when the size changes; a zero size or a failed creation changes nothing.
+    void SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height);
+    void ReleasePixelTexture();
+    // Null until pixels were set.
+    ITexture* GetPixelTexture() const { return pixelTexture; }
     // Null without a texture manager.
     ITextureShader* CreateTextureShader() override;
     void ReleaseTextureShader(ITextureShader* shader) override;
@@ -212,6 +247,9 @@ public:
     void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
+    // A texture file (by its extension) is reported by the texture manager; no other resource
+    // manager reports the memory of a file yet.
+    void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather and the main scene draws; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
@@ -303,6 +341,8 @@ private:
     ITextServices* textServices = nullptr;
     IRendererTechniques* techniques = nullptr;
     void StartTechniques();
+    IRendererEffectCaches* effectCaches = nullptr;
+    bool cancelEffectCacheTasksOnLost = true;
 
     // Renderer services and settings.
     void ReleaseServiceResources();
@@ -312,10 +352,16 @@ private:
     IRenderQualityListener* qualityListener = nullptr;
     RenderQuality renderQuality;
     uint32_t debugMode = 0;
+    // Read by effects made on loader threads.
+    std::atomic<bool> hdrPipelineMacros{false};
+    std::atomic<bool> flushTransparentDrawCall{false};
     // Nothing sets it: textures with mipmaps of their own would refuse the skip level.
     bool mipmapTexture = false;
     TechniqueNameMap techniqueNames;
     ITexture* preintegratedGF = nullptr;
+    ITexture* pixelTexture = nullptr;
+    int32_t pixelTextureWidth = 0;
+    int32_t pixelTextureHeight = 0;
     IScreenshots* screenshots = nullptr;
     // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
     bool stepListWanted = false;

@@ -1,7 +1,10 @@
 // Screenshots: each form hands its request to the screenshot service, which waits for the device's next copy of
-// the back buffer.
+// the back buffer; the texture form copies the back buffer at once.
+#include "engine/device/zubo_device.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_screenshots.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot_request.h"
 
@@ -45,6 +48,26 @@ void Renderer::SaveScreenshot(const char* path, int32_t format, int32_t userValu
     made.fileFormat = format;
     made.userValue = userValue;
     StartScreenshot(std::move(made), request);
+}
+
+bool Renderer::SaveScreenToTexture(ITexture* texture) {
+    device::ZuboDevice* device = owner.GetDevice();
+    RenderTarget* back = BackBuffer();
+    device::DeviceTexture* destination = texture != nullptr ? texture->GetDeviceTexture() : nullptr;
+    if (device == nullptr || back == nullptr || destination == nullptr) {
+        return false;
+    }
+    // The back buffer is bound for the copy only; a step drawing into another target keeps it.
+    const device::DeviceRenderTarget* bound = device->GetRenderTarget();
+    const device::DeviceRenderTarget* backTarget = back->GetDeviceTarget().Get();
+    if (bound != backTarget) {
+        device->SetRenderTarget(backTarget);
+    }
+    device->CopyTargetToTexture(0, math3d::_Rect<int>{}, destination, 0, 0, false);
+    if (bound != backTarget) {
+        device->SetRenderTarget(bound);
+    }
+    return true;
 }
 
 bool Renderer::StartScreenshot(ScreenshotRequest request, common::AsyncData** task) {

@@ -1,6 +1,11 @@
 // The renderer's own decisions among its services: quality, technique loading, name remapping, stage
 // hints, the current step's camera and the textures it makes itself.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_render_quality_listener.h"
@@ -21,6 +26,21 @@ namespace {
 
 constexpr const char* kPreintegratedGF = "shader/core/texture/preintegratedgf.tga";
 constexpr int32_t kMaterialMipCount = -3;
+
+// The extensions the texture manager reads, in lower case.
+constexpr std::array<std::string_view, 12> kTextureExtensions = {".vol", ".spr", ".cube", ".bmp", ".png", ".jpg",
+                                                                 ".tga", ".dds", ".pvr",  ".ktx", ".pkm", ".astc"};
+
+bool IsTextureFile(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    std::string extension(name.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kTextureExtensions.begin(), kTextureExtensions.end(), extension) != kTextureExtensions.end();
+}
 
 }  // namespace
 
@@ -136,6 +156,48 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
 }
 
+void Renderer::SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    if (pixelTexture == nullptr || width != pixelTextureWidth || height != pixelTextureHeight) {
+        ITexture* made = CreateEmptyTexture("pixel", width, height, 0, false, 1, 0, 0);
+        if (made == nullptr) {
+            return;
+        }
+        ReleasePixelTexture();
+        pixelTexture = made;
+        pixelTextureWidth = width;
+        pixelTextureHeight = height;
+    }
+    // The locked level is the upload's own buffer, so the caller's pixels are copied before the
+    // render thread sees them.
+    void* texels = nullptr;
+    uint32_t pitch = 0;
+    if (!pixelTexture->Lock(&texels, &pitch, false, 0, 0, nullptr, 0)) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    if (pitch < rowBytes) {
+        pixelTexture->Unlock(0, 0);
+        return;
+    }
+    for (int32_t row = 0; row < height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(texels) + static_cast<size_t>(row) * pitch,
+                    pixels + static_cast<size_t>(row) * static_cast<size_t>(width), rowBytes);
+    }
+    pixelTexture->Unlock(0, 0);
+}
+
+void Renderer::ReleasePixelTexture() {
+    if (pixelTexture != nullptr) {
+        pixelTexture->Release();
+        pixelTexture = nullptr;
+    }
+    pixelTextureWidth = 0;
+    pixelTextureHeight = 0;
+}
+
 void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
     if (type == 1) {
         if (!report.NewDocument("Zubo")) {
@@ -164,6 +226,12 @@ void Renderer::GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) {
     stepListWanted = true;
 }
 
+void Renderer::GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) {
+    if (resource != nullptr && document != nullptr && textures != nullptr && IsTextureFile(resource)) {
+        textures->DumpTextureInfo(resource, *document);
+    }
+}
+
 void Renderer::RecordStepList() {
     if (!stepListWanted) {
         return;
@@ -176,6 +244,7 @@ void Renderer::RecordStepList() {
 }
 
 void Renderer::ReleaseServiceResources() {
+    ReleasePixelTexture();
     if (preintegratedGF != nullptr) {
         preintegratedGF->Release();
         preintegratedGF = nullptr;

@@ -1,4 +1,7 @@
+#include <cstdlib>
+
 #include "engine/render/i_renderer_techniques.h"
+#include "engine/render/i_technique.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 
@@ -28,6 +31,28 @@ ITechnique* Renderer::CreateTechniqueByFullName(const char* fullName) {
 
 ITechnique* Renderer::CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) {
     return techniques != nullptr ? techniques->CreateSimpleTechnique(screenMode, blendMode) : nullptr;
+}
+
+void Renderer::PreLoadTech(const char* fullName, std::vector<std::pair<std::string, std::string>> macros) {
+    if (techniques == nullptr || fullName == nullptr) {
+        return;
+    }
+    const ShaderMacroPtr set(ShaderMacro::Create());
+    if (set == nullptr) {
+        return;
+    }
+    // The pairs end with the usage, as a set lists itself.
+    for (const auto& [name, value] : macros) {
+        if (name == ShaderMacro::kUsageKey) {
+            set->SetUsage(std::atoi(value.c_str()));
+        } else {
+            set->DeclareMacro(name.c_str(), value.c_str());
+        }
+    }
+    set->SetUsage(static_cast<int32_t>(PrepareTechniqueLoad(set.get(), static_cast<uint32_t>(set->GetUsage()))));
+    if (ITechnique* technique = techniques->LoadTechniqueByFullName(set.get(), fullName)) {
+        technique->Release();
+    }
 }
 
 bool Renderer::PreLoadEffect(const char* file, const char* technique) {

@@ -243,7 +243,7 @@ void ShaderMacro::GetMacroPairs(Pairs& out) const {
     for (const MacroItem& item : declared) {
         out.emplace_back(item.key.text, EffectiveValue(item));
     }
-    out.emplace_back("MATERIAL_USAGE_SPECIAL", std::to_string(usage));
+    out.emplace_back(kUsageKey, std::to_string(usage));
 }
 
 void ShaderMacro::ToMacroMap(fx::DefineMap& out, const MacroConstTable& constants) const {

@@ -31,6 +31,8 @@ class ShaderMacro {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     static constexpr uint32_t kSetsPerBlock = 4096;
+    // The key of the usage pair that ends GetMacroPairs.
+    static constexpr const char* kUsageKey = "MATERIAL_USAGE_SPECIAL";
 
     ShaderMacro() = default;
     ShaderMacro(const ShaderMacro&) = default;

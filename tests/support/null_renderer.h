@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/pending_renderer_services.h"
+#include "engine/render/script_render_records.h"
 
 namespace zubo::testing {
 
@@ -44,6 +48,22 @@ public:
     }
     render::IFont* FindFont(const char*) override { return nullptr; }
     void ReleaseFont(render::IFont*) override {}
+    bool PreloadEffectCache(const render::EffectCacheEntry*, uint32_t) override { return false; }
+    void GetPreloadEffectCacheProgress(int32_t* done, int32_t* total) override {
+        *done = 0;
+        *total = 0;
+    }
+    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
+    void CreateEffectCache(const render::ShaderMacroSet&, const char*, const char*, int32_t) override {}
+    float GetCreateEffectCacheProgress() override { return 0.0f; }
+    void SetSeparateCacheFile(const char*) override {}
+    void CacheShaderSeparate(int32_t) override {}
+    void SaveCachedShaders(const char*) override {}
+    void PreLoadTech(const char*, std::vector<std::pair<std::string, std::string>>) override {}
+    void SetFlushTransparentDrawCall(bool) override {}
+    void SetHdrPipelineMacrosEnable(bool) override {}
+    void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
+    bool SaveScreenToTexture(render::ITexture*) override { return false; }
 };
 
 }  // namespace zubo::testing

@@ -8,6 +8,7 @@
 #include "engine/game/i_res_file_system.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/material/effect_mgr.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
@@ -21,6 +22,7 @@
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
 #include "engine/render/module/pipeline_ext_targets.h"
+#include "engine/render/module/renderer_effect_caches.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -115,6 +117,7 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         LoadMacroConstDocument(*files);
         LoadMacroValueDocument(*files, GetRenderConfigDocument());
     }
+    ConfigureEffectMgr(GetRenderConfigDocument(), EffectMgr::Instance());
     return true;
 }
 
@@ -130,6 +133,8 @@ void RenderModule::RegisterManagers() {
     techniques = std::make_unique<RendererTechniques>(*renderer, TextureMgr::Instance());
     managers.Set(RenderManagerRole::TechniqueManager, techniques.get());
     renderer->SetTechniques(techniques.get());
+    effectCaches = std::make_unique<RendererEffectCaches>(EffectMgr::Instance());
+    renderer->SetEffectCaches(effectCaches.get());
     TextDrawerServices services;
     services.renderer = renderer.get();
     services.textures = &TextureMgr::Instance();
@@ -169,6 +174,8 @@ bool RenderModule::Start(IInterfaceMgr*) { return true; }
 
 void RenderModule::Prerelease() {
     if (renderer != nullptr) {
+        // A cache build stops before its next effect rather than compile while the device goes.
+        effectCaches->CancelEffectCacheBuild();
         // The text drawer's items, pages and atlases go while the device is still there.
         if (text != nullptr) {
             text->Shutdown();
@@ -220,6 +227,7 @@ void RenderModule::Release() {
     fogOfWar.reset();
     renderer.reset();
     techniques.reset();
+    effectCaches.reset();
     text.reset();
     targets.reset();
     SetRenderConfigDocument(nullptr);
@@ -256,16 +264,34 @@ void LoadMacroValueDocument(game::IResFileSystem& files, const utils::XmlDocHand
         return;
     }
     config->Get()->GetAttrString("render", "MacroDefIni", &name, "");
-    if (name.empty()) {
+    if (!name.empty()) {
+        LoadMacroValueResource(files, name.c_str());
+    }
+}
+
+void ConfigureEffectMgr(const utils::XmlDocHandle* config, EffectMgr& effects) {
+    if (config == nullptr || config->Get() == nullptr) {
         return;
     }
+    std::string text;
+    config->Get()->GetAttrString("render", "EffectPreloadList", &text, "");
+    effects.SetCacheListPath(text);
+    config->Get()->GetAttrString("render", "EffectCachePath", &text, "");
+    effects.SetCacheFolder(text);
+    bool keep = false;
+    config->Get()->GetAttrBool("render", "UseShaderCache", &keep, false);
+    effects.SetKeepEffects(keep);
+}
+
+bool LoadMacroValueResource(game::IResFileSystem& files, const char* name) {
     bool loaded = false;
-    ReadResource(files, name.c_str(), [&loaded](const void* data, size_t length) {
+    ReadResource(files, name, [&loaded](const void* data, size_t length) {
         loaded = MacroTable::Instance().LoadFromBuffer(data, length);
     });
     if (!loaded) {
-        common::LogError("[shader] Failed to read macro definitions %s!", name.c_str());
+        common::LogError("[shader] Failed to read macro definitions %s!", name);
     }
+    return loaded;
 }
 
 IModule* GetRenderModule() {

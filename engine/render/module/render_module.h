@@ -15,6 +15,7 @@ class XmlDocHandle;
 namespace zubo::render {
 
 class FogOfWarUpdate;
+class EffectMgr;
 class GpuSkinCacheRenderManager;
 class InstanceDataRenderManager;
 class InstanceInfoRenderManager;
@@ -24,6 +25,7 @@ class PrimitivesRenderManager;
 class RenderTargetMgr;
 class Renderer;
 class RendererMirrorServices;
+class RendererEffectCaches;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<TextRenderManager> text;
     std::unique_ptr<RendererTextures> rendererTextures;
     std::unique_ptr<RendererTechniques> techniques;
+    std::unique_ptr<RendererEffectCaches> effectCaches;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.
@@ -91,6 +94,12 @@ void LoadMacroConstDocument(game::IResFileSystem& files);
 // The macro value table, from the resource that the configuration's `render`/`MacroDefIni` names; nothing is read
 // without a configuration or with an empty name.
 void LoadMacroValueDocument(game::IResFileSystem& files, const utils::XmlDocHandle* config);
+// The effect manager's options of the section `render`: the cache list path (`EffectPreloadList`), the cache
+// folder (`EffectCachePath`) and whether released effects are kept (`UseShaderCache`).
+void ConfigureEffectMgr(const utils::XmlDocHandle* config, EffectMgr& effects);
+
+// The macro value table from the resource; false (logged) when it cannot be read.
+bool LoadMacroValueResource(game::IResFileSystem& files, const char* name);
 
 // The module's entry for the module table.
 IModule* GetRenderModule();

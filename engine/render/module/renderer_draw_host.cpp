@@ -59,6 +59,10 @@ double RendererDrawHost::GetTime() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+int32_t RendererDrawHost::GetShaderDebugMode() { return static_cast<int32_t>(renderer.GetDebugMode()); }
+
+bool RendererDrawHost::GetForceFlush() { return renderer.GetFlushTransparentDrawCall(); }
+
 bool RendererDrawHost::IsGLDepth() { return renderer.GetDeviceType() == IRenderer::kDeviceGL; }
 
 ITexture* RendererDrawHost::GetDefaultTexture(uint32_t value, uint32_t kind) {

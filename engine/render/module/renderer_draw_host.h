@@ -11,9 +11,9 @@ class Renderer;
 class TextureMgr;
 
 // What the render methods read of the running renderer: its device, the step's camera and scene, the
-// back buffer's size, the fog-of-war texture and the texture manager's default textures (null for
-// other colours). The renderer keeps no per-scene, light or shadow values yet, so those answer as for
-// a scene without them.
+// back buffer's size, its debug mode and flush switch, the fog-of-war texture and the texture
+// manager's default textures (null for other colours). The renderer keeps no per-scene, light or
+// shadow values yet, so those answer as for a scene without them.
 class RendererDrawHost final : public IDrawHost {
 public:
     RendererDrawHost(Renderer& renderer, TextureMgr& textures);
@@ -36,8 +36,10 @@ public:
     bool PackLights(const std::vector<ILightBase*>&, uint32_t, PackedLights*) override { return false; }
     ITexture* GetScreenOpaqueMap() override { return nullptr; }
     double GetTime() override;
-    int32_t GetShaderDebugMode() override { return 0; }
-    bool GetForceFlush() override { return false; }
+    // The renderer's debug mode.
+    int32_t GetShaderDebugMode() override;
+    // The scripts' switch of the transparent draws.
+    bool GetForceFlush() override;
     void CountDrawCall() override {}
     bool GetLinearDepth() override { return false; }
     bool IsWorldFlipped() override { return false; }

@@ -10,8 +10,11 @@
 #include "engine/material/material_curve_animation.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/module/renderer_draw_host.h"
+#include "engine/render/render_options.h"
 #include "engine/render/renderer.h"
 #include "engine/render/script_render_records.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 
 namespace zubo::render {
 
@@ -94,7 +97,21 @@ device::ZuboDevice& RendererTechniques::GetDevice() { return *device::ZuboDevice
 
 IRenderer* RendererTechniques::GetRenderer() { return &renderer; }
 
+int32_t RendererTechniques::GetShadingLevel() { return renderer.GetRenderQuality(); }
+
+int32_t RendererTechniques::GetDebugViewMode() { return static_cast<int32_t>(renderer.GetDebugMode()); }
+
+uint32_t RendererTechniques::GetEffectCacheBehaviorOption() {
+    uint32_t behavior = 0;
+    if (const utils::XmlDocHandle* config = GetRenderConfigDocument(); config != nullptr && config->Get() != nullptr) {
+        config->Get()->GetAttrUInt("render", "EffectCacheBehavior", &behavior, 0);
+    }
+    return behavior;
+}
+
 int32_t RendererTechniques::GetRenderQuality() { return renderer.GetBaseRenderQuality(); }
+
+bool RendererTechniques::IsHdrPipelineOn() { return renderer.IsHdrPipelineMacrosEnabled(); }
 
 const QualityTables& RendererTechniques::GetQualityTables() { return renderer.GetQualityTables(); }
 

@@ -49,15 +49,17 @@ public:
     device::ZuboDevice& GetDevice() override;
     IRenderer* GetRenderer() override;
     IPostProcessTargetLookup* GetPostProcessTargets() override { return nullptr; }
-    int32_t GetShadingLevel() override { return 0; }
+    // The reported render quality: raised by 5 while boosted.
+    int32_t GetShadingLevel() override;
     int32_t GetShaderQualityLevel() override { return kShaderQualityLevel; }
-    int32_t GetDebugViewMode() override { return 0; }
+    int32_t GetDebugViewMode() override;
     bool GetLoaderModeFlag() override { return false; }
-    uint32_t GetEffectCacheBehaviorOption() override { return 0; }
+    // `render`/`EffectCacheBehavior` of the configuration; 0 without one.
+    uint32_t GetEffectCacheBehaviorOption() override;
 
     // IEffectHost.
     int32_t GetRenderQuality() override;
-    bool IsHdrPipelineOn() override { return false; }
+    bool IsHdrPipelineOn() override;
     const QualityTables& GetQualityTables() override;
     int32_t GetEffectQualityLevel() override { return kShaderQualityLevel; }
     double GetTimeMs() override;

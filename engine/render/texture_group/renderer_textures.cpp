@@ -41,6 +41,10 @@ void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(lev
 
 void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }
 
+void RendererTextures::DumpTextureInfo(const char* path, utils::IXmlDoc& parent) {
+    manager().DumpTextureInfo(path, parent);
+}
+
 ITextureShader* RendererTextures::CreateTextureShader() { return new TextureShader(manager()); }
 
 void RendererTextures::ReleaseTextureShader(ITextureShader* shader) { delete static_cast<TextureShader*>(shader); }

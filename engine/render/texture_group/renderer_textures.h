@@ -25,6 +25,7 @@ public:
                                  bool renderTarget, int32_t mipLevels) override;
     void SetSkipLevel(uint32_t level) override;
     void DumpTextures(utils::IXmlDoc& parent) override;
+    void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) override;
     ITextureShader* CreateTextureShader() override;
     void ReleaseTextureShader(ITextureShader* shader) override;
     ITexture* CreateClipTexture(const char* name, int32_t levels) override;

@@ -9,11 +9,13 @@
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_render_quality_listener.h"
+#include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_renderer_techniques.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/loaded_resource_check.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/render/script_render_records.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
@@ -61,8 +63,17 @@ public:
                         std::to_string(macros != nullptr ? macros->GetUsage() : -1) + (cachedOnly ? " cached" : ""));
         return &made;
     }
-    ITechnique* LoadTechniqueByFullName(ShaderMacro*, const char* fullName) override {
-        loads.push_back(fullName);
+    ITechnique* LoadTechniqueByFullName(ShaderMacro* macros, const char* fullName) override {
+        std::string load = fullName;
+        if (macros != nullptr) {
+            ShaderMacro::Pairs pairs;
+            macros->GetMacroPairs(pairs);
+            for (const auto& [name, value] : pairs) {
+                load += " " + name + "=" + value;
+            }
+            hashes.push_back(macros->GetHash());
+        }
+        loads.push_back(load);
         return &made;
     }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return &made; }
@@ -77,6 +88,7 @@ public:
 
     testing::NullTechnique made;
     std::vector<std::string> loads;
+    std::vector<uint32_t> hashes;
 };
 
 TEST(RendererServices, TechniquesLoadWithTheDebugMacroAndTheChosenVertexFactoryKind) {
@@ -95,6 +107,94 @@ TEST(RendererServices, TechniquesLoadWithTheDebugMacroAndTheChosenVertexFactoryK
     fixture.renderer->CreateTechniqueByFullName("d.fx::F");
     EXPECT_EQ(techniques.loads, (std::vector<std::string>{"a.fx::T ZUBO_DEBUG_MODE_LIT 5 cached",
                                                           "b.fx::P ZUBO_DEBUG_MODE_LIT 7", "c.fx::N - -1", "d.fx::F"}));
+}
+
+// The pairs a macro statistics record lists make the set again, so that the preloaded technique is the
+// one the statistics saw; the renderer still chooses the vertex factory.
+TEST(RendererServices, PreloadedTechniquesRebuildTheirMacroSetFromItsPairs) {
+    ServicesFixture fixture;
+    fixture.renderer->PreLoadTech("x.fx::T", {});
+    FakeTechniques techniques;
+    fixture.renderer->SetTechniques(&techniques);
+    ShaderMacro requested = Macros({{"FOG", "TRUE"}, {"LEVEL", "2"}});
+    requested.SetUsage(4);
+    ShaderMacro::Pairs pairs;
+    requested.GetMacroPairs(pairs);
+    fixture.renderer->PreLoadTech("a.fx::T", pairs);
+    fixture.renderer->PreLoadTech("b.fx::S", {{"GPU_SKIN_ENABLE", "TRUE"}, {"MATERIAL_USAGE_SPECIAL", "1"}});
+    fixture.renderer->PreLoadTech("c.fx::N", {});
+    fixture.renderer->PreLoadTech(nullptr, pairs);
+    EXPECT_EQ(techniques.loads, (std::vector<std::string>{"a.fx::T FOG=TRUE LEVEL=2 MATERIAL_USAGE_SPECIAL=4",
+                                                          "b.fx::S GPU_SKIN_ENABLE=TRUE MATERIAL_USAGE_SPECIAL=5",
+                                                          "c.fx::N MATERIAL_USAGE_SPECIAL=1"}));
+    ASSERT_EQ(techniques.hashes.size(), 3U);
+    EXPECT_EQ(techniques.hashes[0], requested.GetHash());
+}
+
+// Records the calls that reach the effect caches.
+class FakeEffectCaches final : public IRendererEffectCaches {
+public:
+    bool PreloadEffectCache(const EffectCacheEntry* entries, uint32_t count) override {
+        std::string call = "preload";
+        for (uint32_t i = 0; i < count; ++i) {
+            call += std::string(" ") + entries[i].path + ":" + std::to_string(entries[i].count);
+        }
+        calls.push_back(call);
+        return true;
+    }
+    void GetPreloadEffectCacheProgress(uint32_t* done, uint32_t* total) override {
+        *done = 3;
+        *total = 5;
+    }
+    void CreateEffectCacheFromFile(const char* macroFile, const char* folder, const char* listFile,
+                                   int32_t mode) override {
+        calls.push_back(std::string("file ") + macroFile + " " + folder + " " + listFile + " " + std::to_string(mode));
+    }
+    void CreateEffectCache(const ShaderMacroSet& macros, const char* folder, const char* listFile,
+                           int32_t mode) override {
+        calls.push_back("set " + std::to_string(macros.values.size()) + " " + folder + " " + listFile + " " +
+                        std::to_string(mode));
+    }
+    float GetCreateEffectCacheProgress() override { return 0.5f; }
+    void CancelEffectCacheBuild() override { calls.push_back("cancel"); }
+    void SetSeparateCacheFile(const char* listFile) override { calls.push_back(std::string("list ") + listFile); }
+    void CacheShaderSeparate(int32_t index) override { calls.push_back("cache " + std::to_string(index)); }
+    void SaveCachedShaders(const char* folder) override { calls.push_back(std::string("save ") + folder); }
+
+    std::vector<std::string> calls;
+};
+
+TEST(RendererServices, EffectCacheOperationsReachTheCaches) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    const char* codes[] = {"0000000000000010", "0000000000000011"};
+    const EffectCacheEntry entries[] = {{"a.fx", codes, 2}, {"b.fx", codes, 1}};
+    ShaderMacroSet macros;
+    macros.values["FOG"] = {"0", "1"};
+    int32_t done = -1;
+    int32_t total = -1;
+    const auto everything = [&] {
+        const bool preloaded = renderer.PreloadEffectCache(entries, 2);
+        EXPECT_FALSE(renderer.PreloadEffectCache(entries, 0));
+        renderer.GetPreloadEffectCacheProgress(&done, &total);
+        renderer.CreateEffectCacheFromFile("macros.xml", "out", "list.xml", 0);
+        renderer.CreateEffectCache(macros, "out", "list.xml", 2);
+        renderer.SetSeparateCacheFile("list.xml");
+        renderer.CacheShaderSeparate(3);
+        renderer.SaveCachedShaders("separate");
+        return preloaded;
+    };
+    EXPECT_FALSE(everything()) << "no caches yet";
+    EXPECT_EQ(std::make_pair(done, total), std::make_pair(0, 0));
+    EXPECT_EQ(renderer.GetCreateEffectCacheProgress(), 0.0f);
+    FakeEffectCaches caches;
+    renderer.SetEffectCaches(&caches);
+    EXPECT_TRUE(everything());
+    EXPECT_EQ(std::make_pair(done, total), std::make_pair(3, 5));
+    EXPECT_EQ(renderer.GetCreateEffectCacheProgress(), 0.5f);
+    EXPECT_EQ(caches.calls,
+              (std::vector<std::string>{"preload a.fx:2 b.fx:1", "file macros.xml out list.xml 0",
+                                        "set 1 out list.xml 2", "list list.xml", "cache 3", "save separate"}));
 }
 
 TEST(RendererServices, InstanceTypesReadFromTheirText) {
@@ -315,12 +415,21 @@ public:
     ITexture* CreateEmptyTexture(const char*, uint32_t width, uint32_t height, image::PixelFormat format, bool,
                                  int32_t) override {
         formats.push_back(format);
+        if (empty != nullptr) {
+            earlier.push_back(std::move(empty));
+        }
         empty = std::make_unique<CpuTexture>(width, height);
         return empty.get();
     }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
     void DumpTextures(utils::IXmlDoc& parent) override {
         if (utils::IXmlDoc* node = parent.AddChild("TextureMgr")) {
+            node->Release();
+        }
+    }
+    void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) override {
+        if (utils::IXmlDoc* node = parent.AddChild("Tex")) {
+            node->SetAttrString(nullptr, "name", path);
             node->Release();
         }
     }
@@ -335,6 +444,8 @@ public:
 
     CpuTexture loaded{1, 1};
     std::unique_ptr<CpuTexture> empty;
+    // Those made before the last one.
+    std::vector<std::unique_ptr<CpuTexture>> earlier;
     std::vector<std::string> loads;
     std::vector<image::PixelFormat> formats;
     std::vector<uint32_t> skipLevels;
@@ -380,6 +491,51 @@ TEST(RendererServices, TheRandomTextureHoldsTheNoiseGeneratorsFill) {
     std::vector<uint8_t> expected(16 * 8 * 4);
     ASSERT_TRUE(image::noise::Generate(settings, image::noise::kSplatNoise, expected.data(), 16, 8, 1.0f, 0.0f, 0.0f));
     EXPECT_EQ(textures.empty->texels, expected);
+}
+
+TEST(RendererServices, ThePixelTextureHoldsTheLastPixelsAndIsMadeAgainForANewSize) {
+    struct Step {
+        int32_t width;
+        int32_t height;
+        size_t made;
+    };
+    // Zero sizes change nothing; the same size reuses the texture.
+    const Step steps[] = {{0, 4, 0}, {3, 2, 1}, {3, 2, 1}, {2, 3, 2}, {2, 0, 2}, {5, 1, 3}};
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    FakeTextures textures;
+    std::vector<uint32_t> pixels(8);
+    renderer.SetPixelTexture(pixels.data(), 2, 2);
+    EXPECT_EQ(renderer.GetPixelTexture(), nullptr) << "no texture manager";
+    renderer.SetTextures(&textures);
+    uint32_t seed = 0x01020304;
+    for (const Step& step : steps) {
+        for (uint32_t& pixel : pixels) {
+            pixel = seed += 0x11111111;
+        }
+        renderer.SetPixelTexture(pixels.data(), step.width, step.height);
+        EXPECT_EQ(textures.formats.size(), step.made) << step.width << "x" << step.height;
+        if (step.made == 0) {
+            EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(renderer.GetPixelTexture(), textures.empty.get());
+        if (step.width > 0 && step.height > 0) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+            const std::vector<uint8_t> expected(bytes, bytes + size_t{4} * step.width * step.height);
+            EXPECT_EQ(textures.empty->texels, expected) << step.width << "x" << step.height;
+            EXPECT_TRUE(textures.empty->unlocked);
+        }
+    }
+    EXPECT_EQ(textures.formats, std::vector<image::PixelFormat>(3, image::PixelFormat{}));
+    ASSERT_EQ(textures.earlier.size(), 2U);
+    for (const auto& replaced : textures.earlier) {
+        EXPECT_TRUE(replaced->released);
+    }
+    EXPECT_FALSE(textures.empty->released);
+    renderer.ReleasePixelTexture();
+    EXPECT_TRUE(textures.empty->released);
+    EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
 }
 
 class CameraScene final : public ISceneContext {
@@ -479,6 +635,29 @@ TEST(RendererServices, DebugStatusDocuments) {
         << listText;
     EXPECT_NE(listText.find("<RenderStep type=\"" + std::to_string(kUIStepKind) + "\""), std::string::npos) << listText;
     renderer.Shutdown();
+}
+
+TEST(RendererServices, TheTextureManagerReportsTheMemoryOfTextureFiles) {
+    const std::pair<const char*, bool> table[] = {
+        {"ui/a.png", true}, {"sky/b.cube", true}, {"fx/c.spr", true},      {"fog/d.vol", true}, {"e.JPG", true},
+        {"f.tga", true},    {"g.bmp", true},      {"h.dds", true},         {"i.astc", true},    {"j.mtg", false},
+        {"k.mtl", false},   {"png", false},       {"dir.png/file", false}, {"", false},
+    };
+    ServicesFixture fixture;
+    FakeTextures textures;
+    for (const auto& [name, reported] : table) {
+        for (bool withTextures : {false, true}) {
+            fixture.renderer->SetTextures(withTextures ? &textures : nullptr);
+            utils::XmlDocHandle document;
+            ASSERT_TRUE(document.NewDocument("root"));
+            fixture.renderer->GetResFileMemInfo(name, document.Get());
+            const std::string text = document->ToText();
+            EXPECT_EQ(text.find("<Tex name=\"" + std::string(name) + "\"") != std::string::npos,
+                      reported && withTextures)
+                << name << " " << text;
+        }
+    }
+    fixture.renderer->GetResFileMemInfo("a.png", nullptr);
 }
 
 }  // namespace

@@ -14,11 +14,15 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/render/i_fog_of_war_update.h"
+#include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
+#include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/zbimage/pixel_format.h"
 #include "recording_back_ends.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -453,6 +457,73 @@ TEST(Renderer, ManagersAreCalledInTheUpdateFrameLossResetAndShutDownOrders) {
     journal.clear();
     fixture.renderer->Shutdown();
     EXPECT_EQ(journal, Calls("shutdown", {6, 0, 13, 9, 15, 16, 17, 4, 5, 3, 18, 8}));
+}
+
+class CancelCounter final : public IRendererEffectCaches {
+public:
+    bool PreloadEffectCache(const EffectCacheEntry*, uint32_t) override { return false; }
+    void GetPreloadEffectCacheProgress(uint32_t*, uint32_t*) override {}
+    void CreateEffectCacheFromFile(const char*, const char*, const char*, int32_t) override {}
+    void CreateEffectCache(const ShaderMacroSet&, const char*, const char*, int32_t) override {}
+    float GetCreateEffectCacheProgress() override { return 0.0f; }
+    void CancelEffectCacheBuild() override { ++cancels; }
+    void SetSeparateCacheFile(const char*) override {}
+    void CacheShaderSeparate(int32_t) override {}
+    void SaveCachedShaders(const char*) override {}
+
+    int cancels = 0;
+};
+
+TEST(Renderer, ALostDeviceCancelsTheEffectCacheBuildUnlessTurnedOff) {
+    FrameFixture fixture;
+    CancelCounter caches;
+    fixture.renderer->SetEffectCaches(&caches);
+    ASSERT_TRUE(fixture.owner->Reset());
+    EXPECT_EQ(caches.cancels, 1);
+    fixture.renderer->SetCancelEffectCacheTasksOnLost(false);
+    ASSERT_TRUE(fixture.owner->Reset());
+    EXPECT_EQ(caches.cancels, 1);
+    fixture.renderer->SetEffectCaches(nullptr);
+}
+
+class DeviceTextureHolder final : public testing::NullTexture {
+public:
+    explicit DeviceTextureHolder(device::DeviceTexture* texture) : deviceTexture(texture) {}
+    device::DeviceTexture* GetDeviceTexture() override { return deviceTexture.Get(); }
+    RefPtr<device::DeviceTexture> deviceTexture;
+};
+
+// The back buffer is copied whichever target a step has bound, and that target stays bound.
+TEST(Renderer, TheScreenIsCopiedIntoATextureFromTheBackBuffer) {
+    FrameFixture fixture;
+    DeviceTextureHolder texture(
+        fixture.Device().CreateTexture(1, 64, 64, 1, false, image::PixelFormat::A8R8G8B8, true));
+    testing::NullTexture withoutDeviceTexture;
+    EXPECT_FALSE(fixture.renderer->SaveScreenToTexture(nullptr));
+    EXPECT_FALSE(fixture.renderer->SaveScreenToTexture(&withoutDeviceTexture));
+    RenderTarget* back = fixture.targets->GetTarget(0xFF);
+    RenderTarget* other = fixture.targets->CreateSurfaceTarget("s", nullptr, 16, 16, {}, {}, 1, 0);
+    const std::string copy = "DoCopyTargetToTexture(0, 0, 0, 0, 0, " +
+                             testing::FormatArgs(static_cast<const void*>(texture.deviceTexture.Get())) +
+                             ", 0, 0, false)";
+    for (RenderTarget* bound : {back, other}) {
+        ASSERT_TRUE(bound->Apply());
+        ASSERT_EQ(fixture.Device().GetRenderTarget(), bound->GetDeviceTarget().Get());
+        fixture.Device().log->Clear();
+        ASSERT_TRUE(fixture.renderer->SaveScreenToTexture(&texture));
+        std::vector<std::string> calls;
+        for (const auto& call : fixture.Device().log->Calls()) {
+            calls.push_back(call.name + "(" + call.args + ")");
+        }
+        const std::string bindBack =
+            "DoSetRenderTarget(" + testing::FormatArgs(static_cast<const void*>(back->GetDeviceTarget().Get())) + ")";
+        const std::string bindOther =
+            "DoSetRenderTarget(" + testing::FormatArgs(static_cast<const void*>(other->GetDeviceTarget().Get())) + ")";
+        const std::vector<std::string> expected =
+            bound == back ? std::vector<std::string>{copy} : std::vector<std::string>{bindBack, copy, bindOther};
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(fixture.Device().GetRenderTarget(), bound->GetDeviceTarget().Get());
+    }
 }
 
 // Notes the x of the camera's view translation each time its queues are prepared.

@@ -19,6 +19,7 @@
 #include "engine/game/game_file_systems.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/res_file_system.h"
+#include "engine/material/effect_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
@@ -213,6 +214,31 @@ TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {
     resources.Write("common/shader/macro_const.xml", "<c><Macros><m Name='PLATFORM_WIN32' Value='4'/></Macros></c>");
     LoadMacroConstDocument(resources.Files());
     EXPECT_EQ(MacroConstTable::Instance().GetPlatformValue(), 4U);
+}
+
+TEST(RenderModule, TheEffectManagerTakesItsCacheOptions) {
+    struct Case {
+        const char* config;
+        const char* list;
+        const char* folder;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"<zubo/>", "", "", false},
+        {"<zubo><render EffectPreloadList='preload.xml' EffectCachePath='cache' UseShaderCache='true'/></zubo>",
+         "preload.xml", "cache", true},
+        {"<zubo><render UseShaderCache='false'/></zubo>", "", "", false},
+    };
+    for (const Case& c : cases) {
+        EffectMgr effects;
+        effects.SetKeepEffects(!c.keep);
+        utils::XmlDocHandle config;
+        ASSERT_TRUE(config.LoadBuffer(c.config, std::strlen(c.config)));
+        ConfigureEffectMgr(&config, effects);
+        EXPECT_EQ(effects.GetCacheListPath(), c.list) << c.config;
+        EXPECT_EQ(effects.GetCacheFolder(), c.folder) << c.config;
+        EXPECT_EQ(effects.GetKeepEffects(), c.keep) << c.config;
+    }
 }
 
 std::string FixtureText(const char* name) {
