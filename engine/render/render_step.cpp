@@ -3,6 +3,7 @@
 #include "engine/device/device_records.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/render/render_operation_pool.h"
 
 namespace zubo::render {
@@ -46,6 +47,12 @@ void RenderStep::Render(D3DDevice& owner) {
 void CustomStep::Render(D3DDevice&) {
     if (custom) {
         custom->Render();
+    }
+}
+
+void SceneRenderStep::PrepareFrame() {
+    if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
+        shadows->RenderShadowMaps();
     }
 }
 

@@ -36,6 +36,12 @@ protected:
     void ApplyOperations();
 };
 
+// The main scene's step: its preparation renders the frame's shadow maps.
+class SceneRenderStep : public RenderStep {
+public:
+    void PrepareFrame() override;
+};
+
 // A step a script supplies.
 class ICustomStep {
 public:

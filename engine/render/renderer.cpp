@@ -12,6 +12,7 @@
 #include "engine/render/i_primitives_manager.h"
 #include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
@@ -201,6 +202,12 @@ void Renderer::AddRenderContext(RenderContext* item) {
         return;
     }
     currentEntry->sceneContext->AddRenderContext(item);
+}
+
+void Renderer::SetShadowMapRenderSkip(bool skip) {
+    if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
+        shadows->SetRenderSkip(skip);
+    }
 }
 
 bool Renderer::SetRenderTarget(uint8_t id) {

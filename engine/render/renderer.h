@@ -68,6 +68,8 @@ public:
                        RenderOperationList* operations) override;
     void AddCustomStep(std::shared_ptr<ICustomStep> custom) override;
     void AddRenderContext(RenderContext* item) override;
+    // Reaches the shadow maps' manager the lights use.
+    void SetShadowMapRenderSkip(bool skip) override;
     // The default target of later entries; false when no target has the id.
     bool SetRenderTarget(uint8_t id);
     // Flushes the frame's queued text; 0.
@@ -268,7 +270,7 @@ private:
     uint8_t defaultTargetId = 0xFF;
     RenderStep defaultStep;
     RenderStep* currentStep = &defaultStep;
-    RenderStep sceneStep;
+    SceneRenderStep sceneStep;
     RenderStep plainStep;
     UIRenderStep uiStep;
     std::vector<std::unique_ptr<CustomStep>> customSteps;
