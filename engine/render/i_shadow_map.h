@@ -28,6 +28,10 @@ public:
     virtual ~IShadowMapMgr() = default;
     // One reference for the caller; null when no map can be made.
     virtual IShadowMap* CreateShadowMap(uint32_t kind, LightBase* light) = 0;
+    // Once a frame, from the main scene step's preparation.
+    virtual void RenderShadowMaps() = 0;
+    // While set no map is drawn.
+    virtual void SetRenderSkip(bool on) = 0;
 };
 
 // The process-wide shadow-map manager the lights use; null until one is installed.

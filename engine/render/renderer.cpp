@@ -13,6 +13,7 @@
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
@@ -204,6 +205,12 @@ void Renderer::AddRenderContext(RenderContext* item) {
         return;
     }
     currentEntry->sceneContext->AddRenderContext(item);
+}
+
+void Renderer::SetShadowMapRenderSkip(bool skip) {
+    if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
+        shadows->SetRenderSkip(skip);
+    }
 }
 
 bool Renderer::SetRenderTarget(uint8_t id) {

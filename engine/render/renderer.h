@@ -74,6 +74,8 @@ public:
                        RenderOperationList* operations) override;
     void AddCustomStep(std::shared_ptr<ICustomStep> custom) override;
     void AddRenderContext(RenderContext* item) override;
+    // Reaches the shadow maps' manager the lights use.
+    void SetShadowMapRenderSkip(bool skip) override;
     // The default target of later entries; false when no target has the id.
     bool SetRenderTarget(uint8_t id);
     // Flushes the frame's queued text; 0.

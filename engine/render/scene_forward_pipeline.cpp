@@ -2,6 +2,7 @@
 
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
 
 namespace zubo::render {
 namespace {
@@ -17,6 +18,9 @@ void SceneForwardPipeline::PrepareFrame() {
     if (sky != nullptr) {
         sky->sceneContext = sceneContext;
         sky->PrepareFrame();
+    }
+    if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
+        shadows->RenderShadowMaps();
     }
     if (fogOfWar != nullptr) {
         fogOfWar->Update();

@@ -61,7 +61,7 @@ public:
     // Takes the map out of the list and deletes it.
     void RemoveShadowMap(ShadowMap* map);
     // Every map in the order of creation, unless disabled or skipped.
-    void RenderShadowMaps();
+    void RenderShadowMaps() override;
     ShadowMap* GetFirstEnabledMap() const;
     const std::vector<ShadowMap*>& GetMaps() const { return maps; }
     // Null when the texture cannot be made.
@@ -80,7 +80,7 @@ public:
     bool IsEsm() const { return esm; }
     void SetFollowBackBufferSize(bool on) { followBackBufferSize = on; }
     bool IsFollowBackBufferSize() const { return followBackBufferSize; }
-    void SetRenderSkip(bool on) { renderSkip = on; }
+    void SetRenderSkip(bool on) override { renderSkip = on; }
     bool IsRenderSkip() const { return renderSkip; }
 
 private:

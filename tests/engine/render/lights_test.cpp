@@ -39,6 +39,8 @@ public:
         journal.push_back("create " + std::to_string(kind));
         return &maps.emplace_back(*this, kind);
     }
+    void RenderShadowMaps() override {}
+    void SetRenderSkip(bool) override {}
     std::deque<Map> maps;
     std::vector<std::string> journal;
 };

@@ -16,6 +16,7 @@
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
 #include "engine/render/render_target.h"
@@ -192,6 +193,36 @@ TEST(Renderer, TheFogOfWarUpdatesOnceAFrameBeforeTheFirstScene) {
         EXPECT_EQ(fixture.journal[3], "prepare");
     }
     fixture.renderer->SetFogOfWar(nullptr);
+}
+
+// Shadow maps that note the frame's calls.
+class JournalShadowMaps final : public IShadowMapMgr {
+public:
+    explicit JournalShadowMaps(std::vector<std::string>& journal) : journal(journal) { SetShadowMapMgr(this); }
+    ~JournalShadowMaps() override { SetShadowMapMgr(nullptr); }
+    IShadowMap* CreateShadowMap(uint32_t, LightBase*) override { return nullptr; }
+    void RenderShadowMaps() override { journal.push_back("shadow maps"); }
+    void SetRenderSkip(bool on) override { journal.push_back(on ? "skip" : "no skip"); }
+    std::vector<std::string>& journal;
+};
+
+TEST(Renderer, TheMainScenePreparesTheShadowMapsOnceAFrameAndTheSkipReachesThem) {
+    FrameFixture fixture;
+    JournalShadowMaps shadows(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingScene second(fixture.journal);
+    fixture.renderer->SetShadowMapRenderSkip(true);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &second, nullptr);
+    fixture.renderer->FlipFrameIndex();
+    ASSERT_TRUE(fixture.renderer->RenderFrame());
+    fixture.renderer->EndFrame();
+    fixture.renderer->Present();
+    ASSERT_GE(fixture.journal.size(), 3u);
+    EXPECT_EQ(fixture.journal[0], "skip");
+    EXPECT_EQ(fixture.journal[1], "shadow maps") << "before the first scene draws";
+    EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), "shadow maps"), 1);
 }
 
 TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {
