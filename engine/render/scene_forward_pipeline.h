@@ -7,8 +7,9 @@ namespace zubo::render {
 class IFogOfWarUpdate;
 
 // The main scene's step. Once a frame, before the scene is drawn, the sky takes the scene and
-// prepares its colours, the shadow maps render and the fog of war updates; drawing, the opaque queues come first, then the
-// sky (only for the back buffer, so that views drawn into textures have none), then the rest.
+// prepares its colours, the shadow maps render and the fog of war updates; drawing, the opaque
+// queues come first, then the sky (only for the back buffer, so that views drawn into textures
+// have none), then the rest.
 class SceneForwardPipeline final : public RenderStep {
 public:
     // Neither is owned; null for none.
