@@ -11,8 +11,6 @@ namespace {
 constexpr uint32_t kFirstSceneQueue = 0x20;
 constexpr uint32_t kLastSceneQueue = 0x70;
 constexpr uint32_t kQueueStep = 0x10;
-constexpr uint32_t kOverlayQueue = 0x80;
-constexpr uint32_t kTopQueue = 0x90;
 
 }  // namespace
 
@@ -36,11 +34,11 @@ void RenderStep::Render(D3DDevice& owner) {
     for (uint32_t queue = kFirstSceneQueue; queue <= kLastSceneQueue; queue += kQueueStep) {
         sceneContext->DrawQueue(queue);
     }
-    if (sceneContext->QueueHasItems(kOverlayQueue)) {
+    if (sceneContext->QueueHasItems(kStepOverlayQueue)) {
         owner.Clear(0, device::kClearDepth, 1.0f);
-        sceneContext->DrawQueue(kOverlayQueue);
+        sceneContext->DrawQueue(kStepOverlayQueue);
     }
-    sceneContext->DrawQueue(kTopQueue);
+    sceneContext->DrawQueue(kStepTopQueue);
 }
 
 void CustomStep::Render(D3DDevice&) {

@@ -17,6 +17,10 @@ inline constexpr uint32_t kPlainStepKind = 3;
 inline constexpr uint32_t kUIStepKind = 16;
 inline constexpr uint32_t kCustomStepKind = 18;
 
+// The queues every scene step draws last: the overlay, then the top.
+inline constexpr uint32_t kStepOverlayQueue = 0x80;
+inline constexpr uint32_t kStepTopQueue = 0x90;
+
 // One pass of the frame: applies its render operations, then draws its scene context's queues
 // into its target.
 class RenderStep {

@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint32_t kBeforeSkyQueues[] = {0x10, 0x30};
 constexpr uint32_t kAfterSkyQueues[] = {0x20, 0x40, 0x50, 0x60, 0x70};
-constexpr uint32_t kOverlayQueue = 0x80;
-constexpr uint32_t kTopQueue = 0x90;
 
 }  // namespace
 
@@ -45,10 +43,10 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
         sceneContext->DrawQueue(queue);
     }
     // Unlike a plain step, the main scene keeps its depth for the overlay.
-    if (sceneContext->QueueHasItems(kOverlayQueue)) {
-        sceneContext->DrawQueue(kOverlayQueue);
+    if (sceneContext->QueueHasItems(kStepOverlayQueue)) {
+        sceneContext->DrawQueue(kStepOverlayQueue);
     }
-    sceneContext->DrawQueue(kTopQueue);
+    sceneContext->DrawQueue(kStepTopQueue);
 }
 
 }  // namespace zubo::render
