@@ -58,6 +58,10 @@ void GLESRenderSurface::Init() {
     }
 }
 
+bool GLESRenderSurface::HasStorage() const {
+    return texture ? static_cast<const GLESTexture*>(texture.Get())->GetName() != 0 : renderbuffer != 0;
+}
+
 void GLESRenderSurface::Attach(GLenum attachment) const {
     if (!texture) {
         GL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbuffer);
@@ -90,7 +94,13 @@ void GLESRenderTarget::Init() {
             texture->GetKind() != TextureKind::Cube) {
             break;
         }
-        static_cast<const GLESRenderSurface*>(surface)->Attach(GL_COLOR_ATTACHMENT0 + index);
+        // Attaching no object detaches: GL would call the frame buffer complete and drop every draw.
+        const auto* glSurface = static_cast<const GLESRenderSurface*>(surface);
+        if (!glSurface->HasStorage()) {
+            common::LogError("Init FrameBufferObject failed: colour surface %u has no storage", index);
+            return;
+        }
+        glSurface->Attach(GL_COLOR_ATTACHMENT0 + index);
         drawBuffers[attached++] = GL_COLOR_ATTACHMENT0 + index;
     }
     // A frame buffer draws into its first attachment only until told otherwise.
@@ -112,6 +122,10 @@ void GLESRenderTarget::Init() {
 
 bool GLESRenderTarget::AttachDepth() {
     const auto* surface = static_cast<const GLESRenderSurface*>(depth.Get());
+    if (!surface->HasStorage()) {
+        common::LogError("Init FrameBufferObject failed: the depth surface has no storage");
+        return false;
+    }
     image::PixelFormat format = surface->GetFormat();
     GLenum glFormat = 0;
     GLenum glType = 0;

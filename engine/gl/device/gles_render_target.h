@@ -17,6 +17,8 @@ public:
     void Init() override;
 
     gl::GLuint GetRenderbuffer() const { return renderbuffer; }
+    // Whether Init (of the surface or of its texture) made the GL object it attaches.
+    bool HasStorage() const;
     // Attaches the surface to the bound frame buffer.
     void Attach(gl::GLenum attachment) const;
 

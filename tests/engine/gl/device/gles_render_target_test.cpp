@@ -128,6 +128,19 @@ TEST_F(RenderTargetTest, IncompleteTargetKeepsThePreviousOne) {
     EXPECT_EQ(viewport[3], kHeight);
 }
 
+TEST_F(RenderTargetTest, SurfacesWithoutStorageLeaveTheTargetIncomplete) {
+    // GL takes the name 0 as a detach and calls a frame buffer of the depth alone complete.
+    RefPtr<DeviceTexture> bare(device->CreateTexture(0, 32, 32, 1, false, PixelFormat::A8R8G8B8, true));
+    RefPtr<DeviceRenderSurface> bareColour(device->CreateRenderSurface(bare.Get(), 0, 0));
+    RefPtr<DeviceRenderSurface> bareDepth(device->CreateRenderSurface(32, 32, PixelFormat::D24S8, 0));
+    RefPtr<DeviceRenderTarget> noColour = Target({bareColour}, Renderbuffer(32, 32, PixelFormat::D24S8));
+    EXPECT_FALSE(static_cast<GLESRenderTarget*>(noColour.Get())->IsComplete());
+    RefPtr<DeviceRenderTarget> noDepth = Target({Renderbuffer(32, 32, PixelFormat::A8R8G8B8)}, bareDepth);
+    EXPECT_FALSE(static_cast<GLESRenderTarget*>(noDepth.Get())->IsComplete());
+    device->SetRenderTarget(noColour.Get());
+    EXPECT_EQ(device->GetRenderTarget(), nullptr);
+}
+
 TEST_F(RenderTargetTest, DepthStencilSurfacesAttach) {
     for (PixelFormat depth : {PixelFormat::D24S8, PixelFormat::D16, PixelFormat::D32}) {
         RefPtr<DeviceRenderTarget> target =

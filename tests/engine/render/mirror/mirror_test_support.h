@@ -58,6 +58,8 @@ public:
         ++made;
         auto* texture = device.CreateTexture(static_cast<unsigned>(device::TextureKind::Texture2D), width, height, 1,
                                              false, format, true);
+        // The device makes its storage on Init; without it a frame buffer has no colour to draw into.
+        texture->Init(nullptr);
         return new TargetTexture(texture, width, height, format);
     }
     int made = 0;

@@ -125,12 +125,17 @@ protected:
         window.reset();
     }
 
-    // The target's pixels, rows from the bottom.
+    // The pixels of the target's own frame buffer, rows from the bottom; a target the device did not
+    // bind would hand over the back buffer's.
     std::vector<uint8_t> Read(RenderTarget& target) {
         target.Apply();
+        EXPECT_NE(target.GetDeviceTarget().Get(), nullptr);
+        EXPECT_EQ(stand->owner->GetDevice()->GetRenderTarget(), target.GetDeviceTarget().Get())
+            << "the target's frame buffer is bound";
         std::vector<uint8_t> rgba(kWidth * kHeight * 4);
         GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         GL.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the target's colour was read";
         target.EndRender();
         return rgba;
     }
