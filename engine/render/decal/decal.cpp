@@ -31,7 +31,6 @@ const StatesPtr& PresetBlend(uint32_t index) {
 Decal* Decal::Create(IRenderer& renderer, ITexture* texture, bool zeroToOneDepth) {
     auto* decal = new Decal(renderer, zeroToOneDepth);
     decal->SetTexture(texture);
-    decal->SetTexture(texture);
     decal->SetBlendMode(1);
     return decal;
 }
