@@ -27,13 +27,15 @@ IMaterial* ShadowVariantCache::GetVariant(RenderContext& caster) {
     if (variant == nullptr || !IsTechniqueReady(variant->GetTechnique())) {
         return nullptr;
     }
-    for (const auto& [name, value] : parameters) {
-        variant->SetVarFloat(common::HashString(name.c_str()), value, name.c_str());
+    for (const auto& [name, parameter] : parameters) {
+        variant->SetVarFloat(parameter.hash, parameter.value, name.c_str());
     }
     return variant;
 }
 
-void ShadowVariantCache::SetParameter(const char* name, float value) { parameters[name] = value; }
+void ShadowVariantCache::SetParameter(const char* name, float value) {
+    parameters.insert_or_assign(name, Parameter{common::HashString(name), value});
+}
 
 void ShadowVariantCache::SetDefinedMacro(const char* name, const char* value) {
     ShaderMacro* macros = Loaded() ? cache.GetMacros() : nullptr;

@@ -32,7 +32,12 @@ private:
     TechniqueVariantCache cache;
     bool loadTried = false;
     bool loaded = false;
-    std::map<std::string, float> parameters;
+    struct Parameter {
+        uint32_t hash;
+        float value;
+    };
+    // Hashed once when set, not for every caster drawn.
+    std::map<std::string, Parameter> parameters;
 };
 
 }  // namespace zubo::render
