@@ -68,7 +68,6 @@ private:
     bool visible = true;
     uint32_t contextWord = 0xFFFFFFFF;
     uint32_t blendMode = 1;
-    Matrix matrix = Matrix::Zero();
     std::array<float, 4> textureRect{0.0f, 0.0f, 1.0f, 1.0f};
     ITechnique* technique = nullptr;
     IMaterial* material = nullptr;
