@@ -99,7 +99,6 @@ bool AdvancedWaterTechnique::Init() {
     }
     SetBaseTable(table);
     refraction = renderer->CreateTechnique(kRefractionEffect, kRefractionEffectTechnique, nullptr, false, nullptr);
-    refractionMaterial = refraction != nullptr ? renderer->CreateMaterialFromTechnique(refraction) : nullptr;
     refractionEnabled = false;
     planes = std::make_unique<WaterPlanes>(*services);
     SceneContext::SetWaterItemCounter(&CountWaterItems);
@@ -127,11 +126,9 @@ bool AdvancedWaterTechnique::LoadWater(const char* technique) {
 
 void AdvancedWaterTechnique::ReleaseResources() {
     planes.reset();
-    for (IMaterial** material : {&waterMaterial, &refractionMaterial}) {
-        if (*material != nullptr) {
-            (*material)->Release();
-            *material = nullptr;
-        }
+    if (waterMaterial != nullptr) {
+        waterMaterial->Release();
+        waterMaterial = nullptr;
     }
     for (ITechnique** technique : {&water, &refraction}) {
         if (*technique != nullptr) {

@@ -55,7 +55,6 @@ private:
     ITechnique* water = nullptr;
     IMaterial* waterMaterial = nullptr;
     ITechnique* refraction = nullptr;
-    IMaterial* refractionMaterial = nullptr;
     std::array<ITexture*, 3> textures{};
     bool refractionEnabled = false;
     std::unique_ptr<WaterPlanes> planes;
