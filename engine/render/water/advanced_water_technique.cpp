@@ -255,8 +255,8 @@ void AdvancedWaterTechnique::PrepareItem(RenderContext& item, SceneContext& key)
         return;
     }
     const Vector3 camera = key.GetCamera()->GetWorldMatrix().GetTranslation();
-    const WaterItemValues values =
-        ComputeWaterItemValues(world, height, *entry->GetMirror()->GetTextureMatrix(), entry->textureMatrix, camera);
+    const WaterItemValues values = ComputeWaterItemValues(world, entry->height, *entry->GetMirror()->GetTextureMatrix(),
+                                                          entry->textureMatrix, camera);
     material->SetFloatArray(Hash("reflection_matrix"), values.reflection.Data(), 16, "reflection_matrix");
     material->SetFloatArray(Hash("refraction_matrix"), values.refraction.Data(), 16, "refraction_matrix");
     material->SetFloatArray(Hash("camera_and_water"), values.cameraAndWater, 4, "camera_and_water");

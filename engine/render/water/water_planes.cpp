@@ -1,5 +1,7 @@
 #include "engine/render/water/water_planes.h"
 
+#include <iterator>
+
 #include "engine/render/i_camera_base.h"
 #include "engine/render/mirror/mirror_matrices.h"
 #include "engine/render/mirror/mirror_services.h"
@@ -40,18 +42,40 @@ WaterScene* WaterPlanes::FindScene(const SceneContext& key) {
     return found != scenes.end() ? found->second.get() : nullptr;
 }
 
+namespace {
+
+// The plane of the nearest height; the view has planes.
+WaterReflectionEntry* NearestPlane(const WaterScene& scene, float height) {
+    auto above = scene.planes.lower_bound(height);
+    if (above == scene.planes.end()) {
+        return std::prev(above)->second;
+    }
+    if (above == scene.planes.begin()) {
+        return above->second;
+    }
+    auto below = std::prev(above);
+    return height - below->first <= above->first - height ? below->second : above->second;
+}
+
+}  // namespace
+
 WaterReflectionEntry* WaterPlanes::PlaneFor(WaterScene& scene, float height) {
     ICameraBase* camera = scene.key.GetCamera();
     if (camera == nullptr) {
         return nullptr;
     }
     // Each height has a plane of its own: items at another height must not reflect in this one.
-    WaterReflectionEntry*& entry = scene.planes[height];
-    if (entry == nullptr) {
+    WaterReflectionEntry* entry = nullptr;
+    if (auto found = scene.planes.find(height); found != scene.planes.end()) {
+        entry = found->second;
+    } else if (scene.planes.size() < kMaxPlanesPerView) {
         entry = pool.Take();
         entry->height = height;
+        scene.planes.emplace(height, entry);
+    } else {
+        entry = NearestPlane(scene, height);
     }
-    const float plane[4] = {0.0f, 1.0f, 0.0f, height};
+    const float plane[4] = {0.0f, 1.0f, 0.0f, entry->height};
     const Matrix& view = camera->GetViewMatrix();
     const Matrix& projection = camera->GetProjection(false);
     entry->GetMirror()->Update(plane, view, projection);

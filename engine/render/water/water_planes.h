@@ -36,6 +36,10 @@ public:
     WaterScene& GetScene(SceneContext& key);
     // Null for a view without a record.
     WaterScene* FindScene(const SceneContext& key);
+    // Each plane costs a mirror target and a refraction image, and heights come from the world's
+    // data: past this many in a view, new heights share the nearest plane.
+    static constexpr size_t kMaxPlanesPerView = 8;
+
     // The plane of the height, taken from the pool when the height is new to the view this frame,
     // and brought up to date with the view's camera. Null when the view has no camera.
     WaterReflectionEntry* PlaneFor(WaterScene& scene, float height);

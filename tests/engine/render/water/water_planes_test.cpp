@@ -69,6 +69,22 @@ TEST_F(WaterPlanesTest, ItemsAtDifferentHeightsEachReflectInThePlaneOfTheirOwnHe
     }
 }
 
+// Heights come from the world's data: past the cap, a new height shares the nearest plane rather
+// than costing another target and refraction image.
+TEST_F(WaterPlanesTest, PastTheCapNewHeightsShareTheNearestPlane) {
+    WaterScene& scene = planes.GetScene(main);
+    for (size_t i = 0; i < WaterPlanes::kMaxPlanesPerView; ++i) {
+        ASSERT_NE(planes.PlaneFor(scene, static_cast<float>(i) * 10.0f), nullptr);
+    }
+    WaterReflectionEntry* shared = planes.PlaneFor(scene, 21.0f);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->height, 20.0f);
+    EXPECT_EQ(planes.PlaneFor(scene, 1000.0f)->height, 70.0f);
+    EXPECT_EQ(planes.PlaneFor(scene, -5.0f)->height, 0.0f);
+    EXPECT_EQ(scene.planes.size(), WaterPlanes::kMaxPlanesPerView);
+    EXPECT_EQ(planes.GetPool().GetUsed(), WaterPlanes::kMaxPlanesPerView);
+}
+
 TEST_F(WaterPlanesTest, ThePoolIsRewoundEachFrameAndReusedInOrder) {
     std::vector<WaterReflectionEntry*> first;
     WaterScene& a = planes.GetScene(main);
