@@ -56,14 +56,6 @@ bool DepthBufferStep::Create() {
     if (created) {
         return true;
     }
-    created = CreateMain();
-    return created;
-}
-
-bool DepthBufferStep::CreateMain() {
-    if (main != nullptr) {
-        return true;
-    }
     const D3DDevice* owner = GetExtServices().owner;
     if (owner == nullptr) {
         return false;
@@ -71,11 +63,11 @@ bool DepthBufferStep::CreateMain() {
     const RenderMode& mode = *owner->GetMode();
     width = static_cast<uint32_t>(mode.backBufferWidth != 0 ? mode.backBufferWidth : mode.width);
     height = static_cast<uint32_t>(mode.backBufferHeight != 0 ? mode.backBufferHeight : mode.height);
-    if (!enabled) {
-        return true;
+    if (enabled) {
+        main = MakeTexture(width, height);
     }
-    main = MakeTexture(width, height);
-    return main != nullptr;
+    created = !enabled || main != nullptr;
+    return created;
 }
 
 ITexture* DepthBufferStep::MakeTexture(uint32_t textureWidth, uint32_t textureHeight) {

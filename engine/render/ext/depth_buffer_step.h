@@ -55,7 +55,6 @@ public:
     void Shutdown() override { Release(); }
 
 private:
-    bool CreateMain();
     ITexture* MakeTexture(uint32_t textureWidth, uint32_t textureHeight);
 
     ITexture* main = nullptr;

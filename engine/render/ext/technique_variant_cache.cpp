@@ -3,11 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "engine/render/draw_inputs.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"
+#include "engine/render/technique_choices.h"
 
 namespace zubo::render {
 namespace {
@@ -39,6 +41,18 @@ bool IsAlphaTested(IMaterial* source) {
 const char* TrueOrFalse(bool value) { return value ? "TRUE" : "FALSE"; }
 
 }  // namespace
+
+VariantDrawRecord MakeVariantRecord(const float* world, const DrawInputs& inputs, ITechnique* technique) {
+    VariantDrawRecord record;
+    record.world = world;
+    if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
+        record.bones = inputs.bones;
+        record.boneFloatCount = inputs.boneFloatCount;
+    }
+    const ShaderMacro* macros = technique != nullptr ? technique->GetMacros() : nullptr;
+    record.instanceType = macros != nullptr ? InstanceTypeOf(*macros) : 0;
+    return record;
+}
 
 bool IsTechniqueReady(ITechnique* technique) { return technique != nullptr && !technique->IsPlaceholder(); }
 

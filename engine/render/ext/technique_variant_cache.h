@@ -6,6 +6,7 @@
 
 namespace zubo::render {
 
+struct DrawInputs;
 class IMaterial;
 class IRenderer;
 class ITechnique;
@@ -21,6 +22,10 @@ struct VariantDrawRecord {
 
     bool HasSkin() const { return bones != nullptr && boneFloatCount != 0; }
 };
+
+// A draw's record: the inputs' skin when they carry bones, and the instance type the technique was
+// loaded for (none without a technique or macros).
+VariantDrawRecord MakeVariantRecord(const float* world, const DrawInputs& inputs, ITechnique* technique);
 
 // One effect technique in the shader variants its draw items need: a material per variant key,
 // each made once from the technique loaded with the variant's macros.

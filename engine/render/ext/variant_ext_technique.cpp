@@ -15,7 +15,6 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_method.h"
 #include "engine/render/scene_context.h"
-#include "engine/render/technique_choices.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/pixel_format.h"
@@ -25,12 +24,6 @@ namespace {
 
 constexpr uint32_t kWhiteSize = 2;
 constexpr uint32_t kMaskSemanticSlot = 1;
-
-uint32_t InstanceTypeOfItem(IMaterial* source) {
-    ITechnique* technique = source != nullptr ? source->GetTechnique() : nullptr;
-    const ShaderMacro* macros = technique != nullptr ? technique->GetMacros() : nullptr;
-    return macros != nullptr ? InstanceTypeOf(*macros) : 0;
-}
 
 }  // namespace
 
@@ -136,17 +129,12 @@ void VariantExtTechnique::DrawItems(SceneContext& view, ICameraBase* camera) {
             continue;
         }
         ExtItem item{view, *context, context->param != nullptr ? context->param : GetBaseTable(), {}, {}};
-        item.draw.world = context->matrix.data();
+        ITechnique* own = context->material != nullptr ? context->material->GetTechnique() : nullptr;
+        item.variant = MakeVariantRecord(context->matrix.data(), context->renderContext->GetDrawInputs(), own);
+        item.draw.world = item.variant.world;
         item.draw.camera = camera != nullptr ? camera : view.GetCamera();
-        const DrawInputs& inputs = context->renderContext->GetDrawInputs();
-        if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
-            item.draw.bones = inputs.bones;
-            item.draw.boneFloatCount = inputs.boneFloatCount;
-        }
-        item.variant.world = item.draw.world;
-        item.variant.bones = item.draw.bones;
-        item.variant.boneFloatCount = item.draw.boneFloatCount;
-        item.variant.instanceType = InstanceTypeOfItem(context->material);
+        item.draw.bones = item.variant.bones;
+        item.draw.boneFloatCount = item.variant.boneFloatCount;
         DrawItem(*method, item);
     }
 }

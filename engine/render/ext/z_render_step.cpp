@@ -19,7 +19,6 @@
 #include "engine/render/render_state_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_context.h"
-#include "engine/render/technique_choices.h"
 
 namespace zubo::render {
 namespace {
@@ -27,20 +26,6 @@ namespace {
 constexpr const char* kZDepthEffect = "shader/zdepth.zfx";
 constexpr const char* kZDepthTechnique = "TShader";
 constexpr uint32_t kZClearColor = 0xFFFFFFFF;
-
-VariantDrawRecord ZVariantRecord(RenderContext& item) {
-    VariantDrawRecord record;
-    record.world = item.GetWorldMatrix().data();
-    const DrawInputs& inputs = item.GetDrawInputs();
-    if (inputs.bones != nullptr && inputs.boneFloatCount != 0) {
-        record.bones = inputs.bones;
-        record.boneFloatCount = inputs.boneFloatCount;
-    }
-    ITechnique* own = item.GetTechnique();
-    const ShaderMacro* macros = own != nullptr ? own->GetMacros() : nullptr;
-    record.instanceType = macros != nullptr ? InstanceTypeOf(*macros) : 0;
-    return record;
-}
 
 }  // namespace
 
@@ -117,7 +102,8 @@ void ZRenderStep::Render(D3DDevice& owner) {
          queue != scene->GetQueues().end() && queue->first < kEndQueue; ++queue) {
         for (const RenderContextCommand& entry : queue->second) {
             RenderContext& item = *entry.context;
-            const VariantDrawRecord record = ZVariantRecord(item);
+            const VariantDrawRecord record =
+                MakeVariantRecord(item.GetWorldMatrix().data(), item.GetDrawInputs(), item.GetTechnique());
             IMaterial* variant = cache->GetMaterial(item.GetMaterial(), record);
             ITechnique* technique = variant != nullptr ? variant->GetTechnique() : nullptr;
             if (!IsTechniqueReady(technique)) {

@@ -100,16 +100,13 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
-    // Material-group files are made by their manager.
+    // Material-group files are made by their manager; texture groups are resource type 20.
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
         loader->RegisterResLoader(loader->GetResType("x.mtg"), &MaterialGroupDataMgr::Instance());
+        loader->RegisterResLoader(TextureGroup::kResourceType, &TextureGroupResLoader::Instance());
     }
     if (auto* log = GetEngineInterface<common::ILog>(EngineInterface::kLog)) {
         log->SetChannelName(kRenderChannel, "RENDER");
-    }
-    // Texture groups: resource type 20.
-    if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
-        loader->RegisterResLoader(TextureGroup::kResourceType, &TextureGroupResLoader::Instance());
     }
     renderer->SetRenderQuality(GetRenderOptions().renderQuality.value);
     if (auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem)) {

@@ -102,6 +102,7 @@ bool Primitives::BuildLathe(const float* heights, const float* radii, int32_t co
     const int32_t ringCount = count - 2;
     const int32_t bottom = ringCount * segments + 1;
     Create(2 * ringCount * segments, ringCount * segments + 2, 0, true);
+    latheValues.clear();
     if (indexData.empty()) {
         return false;
     }

@@ -14,6 +14,9 @@ namespace zubo::render {
 namespace {
 
 constexpr int32_t kCountLogLevel = 10;
+// A scaled file is at most this many pixels a side: the size comes from a script and the scaling
+// allocates width * height pixels before anything is written.
+constexpr int32_t kMaxScaledSide = 16384;
 
 std::atomic<int32_t> g_fileTasks{0};
 std::atomic<int32_t> g_fileExTasks{0};
@@ -93,6 +96,11 @@ bool SaveData::Save() {
     std::shared_ptr<image::SurfaceData> pixels = picture->GetData();
     if (!whole && request.width > 0 && request.height > 0 &&
         (rect.width != static_cast<uint32_t>(request.width) || rect.height != static_cast<uint32_t>(request.height))) {
+        if (request.width > kMaxScaledSide || request.height > kMaxScaledSide) {
+            common::LogError("Screenshot size %dx%d is too large: %s", request.width, request.height,
+                             request.path.c_str());
+            return false;
+        }
         pixels = pixels->Resize(static_cast<uint32_t>(request.width), static_cast<uint32_t>(request.height));
         if (pixels == nullptr) {
             return false;

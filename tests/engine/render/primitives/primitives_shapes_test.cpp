@@ -98,6 +98,10 @@ TEST_F(PrimitivesShapesTest, LatheMatchesNumpyWithTheSkyDomesProfile) {
     arguments.insert(arguments.end(), heights.begin(), heights.end());
     arguments.insert(arguments.end(), radii.begin(), radii.end());
     ExpectShape(arguments, lathe.GetLatheValues(), Indices(lathe));
+    // A mesh built again holds the new shape's values, not both.
+    const std::vector<float> built = lathe.GetLatheValues();
+    ASSERT_TRUE(lathe.BuildLathe(heights.data(), radii.data(), 11, 24));
+    EXPECT_EQ(lathe.GetLatheValues(), built);
     EXPECT_FALSE(lathe.BuildLathe(heights.data(), radii.data(), 2, 24));
 }
 

@@ -297,6 +297,18 @@ TEST_P(ScreenCaptureTest, FileFormsAreOpaqueFramesAndRegionsOfThem) {
     EXPECT_LT(std::stod(rmse.substr(open + 1)), 0.1) << rmse;
 }
 
+// The scaled size comes from a script: a huge one fails the task before any pixels are allocated.
+TEST_P(ScreenCaptureTest, AnOversizedScaledFileFailsWithoutAFile) {
+    common::AsyncData* huge = nullptr;
+    DrawFrame([&] {
+        ASSERT_TRUE(renderer->SaveScreenToFileEx(File("huge.png").c_str(), 1000000, 1000000, 0.125f, 0.25f, 0.5f, 0.5f,
+                                                 kImagePng, true, &huge));
+    });
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(Finish(huge), -1);
+    EXPECT_FALSE(std::filesystem::exists(File("huge.png")));
+}
+
 // The game's snapshot names use '\': the file lands where the operating system's '/' says.
 TEST_P(ScreenCaptureTest, TheGamesSnapshotReachesTheFileSystemWithSlashes) {
     common::AsyncData* request = nullptr;
