@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
@@ -48,6 +49,12 @@ MaterialMgr::FileKey MaterialMgr::KeyOf(const Material& material) {
     return {static_cast<int32_t>(material.GetResKey()), material.GetResName()};
 }
 
+MaterialMgr::FileKey MaterialMgr::KeyOfPath(const char* path) {
+    std::string normalised = NormalisedPath(path);
+    const auto hash = static_cast<int32_t>(common::HashString(normalised.c_str()));
+    return {hash, std::move(normalised)};
+}
+
 Material* MaterialMgr::NewMaterial() {
     IRenderer* renderer = Renderer();
     return renderer != nullptr ? MaterialPool::Instance().New(*renderer, this) : nullptr;
@@ -65,15 +72,17 @@ Material* MaterialMgr::CreateRes(const char* path, bool loadNow) {
     if (path == nullptr) {
         return nullptr;
     }
-    if (Material* shared = FindMaterial(path)) {
+    // Normalised and hashed once: the lookup and the new material share the key.
+    FileKey key = KeyOfPath(path);
+    if (Material* shared = FindShared(key)) {
         return shared;
     }
     Material* material = NewMaterial();
     if (material == nullptr) {
         return nullptr;
     }
-    material->SetResName(NormalisedPath(path));
-    material->SetResKey(common::HashString(material->GetResName().c_str()));
+    material->SetResKey(static_cast<uint32_t>(key.first));
+    material->SetResName(std::move(key.second));
     material->SetLoadState(Material::kRequested);
     if (loadNow) {
         const bool loaded = material->Load() >= 0;
@@ -95,12 +104,14 @@ Material* MaterialMgr::CreateRes(const char* path, bool loadNow) {
 Material* MaterialMgr::LoadMaterial(const char* path) { return CreateRes(path, true); }
 
 Material* MaterialMgr::FindMaterial(const char* path) {
+    return path != nullptr ? FindShared(KeyOfPath(path)) : nullptr;
+}
+
+Material* MaterialMgr::FindShared(const FileKey& key) {
     auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
-    if (path == nullptr || loader == nullptr || !loader->IsResObjectCacheEnabled()) {
+    if (loader == nullptr || !loader->IsResObjectCacheEnabled()) {
         return nullptr;
     }
-    const std::string normalised = NormalisedPath(path);
-    const FileKey key{static_cast<int32_t>(common::HashString(normalised.c_str())), normalised};
     common::ScopedLock guard(&lock);
     const auto found = files.find(key);
     if (found == files.end()) {

@@ -92,6 +92,9 @@ private:
 
     static std::string NormalisedPath(const char* path);
     static FileKey KeyOf(const Material& material);
+    static FileKey KeyOfPath(const char* path);
+    // With a reference; null unless sharing is on and the key is registered.
+    Material* FindShared(const FileKey& key);
     // With one reference; null when the pool is exhausted or no renderer is published.
     Material* NewMaterial();
     // Enters a material made in memory, with its one reference.

@@ -252,8 +252,8 @@ void Font::DrawImage(FontImage& image, float penX, float penY, float scaleX, flo
 
 void Font::DrawText(const char* text, float x, float y, uint32_t color, float depth, float spaceExtra, float scaleX,
                     float scaleY, int32_t encoding, float maxWidth) {
-    const std::string_view bytes(text != nullptr ? text : "", TextByteLength(text, encoding));
-    DrawCodeUnits(ToCodeUnits(bytes, encoding), x, y, color, depth, spaceExtra, scaleX, scaleY, maxWidth);
+    DrawCodeUnits(ToCodeUnits(TextBytes(text, encoding), encoding), x, y, color, depth, spaceExtra, scaleX, scaleY,
+                  maxWidth);
 }
 
 void Font::DrawCodeUnits(std::u16string_view units, float x, float y, uint32_t color, float depth, float spaceExtra,
@@ -297,8 +297,7 @@ void Font::DrawCodeUnits(std::u16string_view units, float x, float y, uint32_t c
 }
 
 float Font::MeasureText(const char* text, float scaleX, int32_t encoding, float maxWidth, int32_t* lines) {
-    const std::string_view bytes(text != nullptr ? text : "", TextByteLength(text, encoding));
-    return MeasureCodeUnits(ToCodeUnits(bytes, encoding), scaleX, maxWidth, lines);
+    return MeasureCodeUnits(ToCodeUnits(TextBytes(text, encoding), encoding), scaleX, maxWidth, lines);
 }
 
 float Font::MeasureCodeUnits(std::u16string_view units, float scaleX, float maxWidth, int32_t* lines) {
@@ -330,8 +329,7 @@ float Font::MeasureCodeUnits(std::u16string_view units, float scaleX, float maxW
 }
 
 int32_t Font::MeasureFit(const char* text, int32_t first, float maxWidth, float scaleX, int32_t encoding) {
-    const std::string_view bytes(text != nullptr ? text : "", TextByteLength(text, encoding));
-    const std::u16string units = ToCodeUnits(bytes, encoding);
+    const std::u16string units = ToCodeUnits(TextBytes(text, encoding), encoding);
     const auto count = static_cast<int32_t>(units.size());
     if (maxWidth <= 0.0f || first < 0 || first >= count) {
         return first;

@@ -190,8 +190,7 @@ void FontMgr::SetQueue(uint8_t queue) {
 
 void FontMgr::QueueText(Font* font, const char* text, float x, float y, uint32_t color, float scaleX, float scaleY,
                         int32_t encoding) {
-    const std::string_view bytes(text != nullptr ? text : "", TextByteLength(text, encoding));
-    queuedText[font].push_back({Terminated(bytes), x, y, color, scaleX, scaleY, encoding});
+    queuedText[font].push_back({Terminated(TextBytes(text, encoding)), x, y, color, scaleX, scaleY, encoding});
 }
 
 void FontMgr::QueueImage(ITexture* texture, float x, float y, uint32_t color, float scaleX, float scaleY) {

@@ -21,8 +21,6 @@ constexpr uint32_t kNormalTexture = 1;
 
 std::atomic<int32_t> g_atlasNumber{0};
 
-void ZeroRows(uint8_t* data, uint32_t pitch, uint32_t rows) { std::memset(data, 0, size_t{pitch} * rows); }
-
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
@@ -42,14 +40,9 @@ void GlyphAtlas::Create(uint32_t edge, image::PixelFormat pixelFormat) {
     }
     memory = std::make_shared<image::Surface>(size, size, format, 0);
     if (image::SurfaceData* data = memory->GetData().get(); data != nullptr && data->GetData() != nullptr) {
-        ZeroRows(data->GetData(), data->GetPitch(), size);
+        std::memset(data->GetData(), 0, size_t{data->GetPitch()} * size);
     }
-    void* locked = nullptr;
-    uint32_t pitch = 0;
-    if (texture != nullptr && texture->Lock(&locked, &pitch, false, 0, 0, nullptr, 0)) {
-        ZeroRows(static_cast<uint8_t*>(locked), pitch, size);
-        texture->Unlock(0, 0);
-    }
+    // The first commit sends the cleared copy whole.
     dirty = true;
 }
 

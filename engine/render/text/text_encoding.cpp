@@ -51,6 +51,10 @@ size_t TextByteLength(const char* text, int32_t encoding) {
     return length;
 }
 
+std::string_view TextBytes(const char* text, int32_t encoding) {
+    return text != nullptr ? std::string_view(text, TextByteLength(text, encoding)) : std::string_view();
+}
+
 std::u16string ToCodeUnits(std::string_view text, int32_t encoding) {
     std::u16string units;
     if (encoding == kFontEncoding) {

@@ -12,8 +12,9 @@ TextRecord::TextRecord(IFont* font, const char* value, uint32_t color, float x, 
 
 void TextRecord::SetText(const char* value, int32_t withEncoding) {
     encoding = withEncoding;
-    length = TextByteLength(value, encoding);
-    text.assign(value != nullptr ? value : "", length);
+    const std::string_view bytes = TextBytes(value, encoding);
+    length = bytes.size();
+    text.assign(bytes);
     text.append(4, '\0');
 }
 
