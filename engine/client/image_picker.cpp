@@ -98,7 +98,12 @@ bool ImagePicker::Pick(const Request& request) {
     return true;
 }
 
-void ImagePicker::Deliver(const std::shared_ptr<PickImageCallback>& callback) const {
+void ImagePicker::Deliver(const std::shared_ptr<PickImageCallback>& callback) {
+    // Posting the result is the thread's last step, so this wait is short; a thread left running
+    // could still be posting while its window and the video layer shut down.
+    if (worker.joinable()) {
+        worker.join();
+    }
     if (callback != nullptr) {
         callback->OnPicked(status, sourceWidth, sourceHeight, savePath.c_str(), savedWidth, savedHeight,
                            cropSavePath.c_str(), croppedWidth, croppedHeight);

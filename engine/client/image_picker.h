@@ -67,8 +67,8 @@ public:
     winapi::HWND Owner() const { return owner; }
     // Keeps the parameters, clears the results (not the status) and starts the pick.
     bool Pick(const Request& request);
-    // Hands the last pick's results to the callback.
-    void Deliver(const std::shared_ptr<PickImageCallback>& callback) const;
+    // Hands the last pick's results to the callback, once the pick's thread has ended.
+    void Deliver(const std::shared_ptr<PickImageCallback>& callback);
 
     // The pick's steps, as its thread runs them.
     void RunPick(winapi::HWND reportTo);
