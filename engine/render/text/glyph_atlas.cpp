@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/math3d/rect.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/text/font_image.h"
 #include "engine/render/text/glyph_pixel_packing.h"
@@ -43,7 +44,7 @@ void GlyphAtlas::Create(uint32_t edge, image::PixelFormat pixelFormat) {
         std::memset(data->GetData(), 0, size_t{data->GetPitch()} * size);
     }
     // The first commit sends the cleared copy whole.
-    dirty = true;
+    MarkRows(0, size);
 }
 
 FontImage* GlyphAtlas::Allocate(const std::string& key, uint32_t width, uint32_t height,
@@ -80,7 +81,6 @@ bool GlyphAtlas::Upload(const FontImage& image, const uint8_t* rgba) {
     image::SurfaceData* data = memory->GetData().get();
     const uint32_t bytes = GlyphAtlasBytesPerPixel(format);
     if (data == nullptr || data->GetData() == nullptr || bytes == 0) {
-        dirty = true;
         return true;
     }
     const auto& rect = image.Rect();
@@ -92,28 +92,45 @@ bool GlyphAtlas::Upload(const FontImage& image, const uint8_t* rgba) {
             PackGlyphPixel(format, rgba + (size_t{row} * width + column) * 4, target + size_t{bytes} * column);
         }
     }
-    dirty = true;
+    MarkRows(static_cast<uint32_t>(rect[1]), static_cast<uint32_t>(rect[1]) + height);
     return true;
+}
+
+void GlyphAtlas::MarkRows(uint32_t top, uint32_t bottom) {
+    if (top >= bottom) {
+        return;
+    }
+    if (!IsDirty()) {
+        dirtyTop = top;
+        dirtyBottom = bottom;
+        return;
+    }
+    dirtyTop = std::min(dirtyTop, top);
+    dirtyBottom = std::max(dirtyBottom, bottom);
 }
 
 void GlyphAtlas::Commit() {
     // Without its device texture (a lost device not yet reset) the upload would go nowhere.
-    if (!dirty || texture == nullptr || !texture->IsValid()) {
+    if (!IsDirty() || texture == nullptr || !texture->IsValid()) {
         return;
     }
     image::SurfaceData* data = memory->GetData().get();
     void* locked = nullptr;
     uint32_t pitch = 0;
-    if (data == nullptr || data->GetData() == nullptr || !texture->Lock(&locked, &pitch, false, 0, 0, nullptr, 0)) {
+    // Whole rows: a glyph added to a full atlas sends its band, not the atlas.
+    const math3d::_Rect<int32_t> band{0, static_cast<int32_t>(dirtyTop), static_cast<int32_t>(size),
+                                      static_cast<int32_t>(dirtyBottom)};
+    if (data == nullptr || data->GetData() == nullptr || !texture->Lock(&locked, &pitch, false, 0, 0, &band, 0)) {
         return;
     }
     const size_t rowBytes = std::min<size_t>(pitch, data->GetPitch());
-    for (uint32_t row = 0; row < size; ++row) {
-        std::memcpy(static_cast<uint8_t*>(locked) + size_t{pitch} * row,
+    for (uint32_t row = dirtyTop; row < dirtyBottom; ++row) {
+        std::memcpy(static_cast<uint8_t*>(locked) + size_t{pitch} * (row - dirtyTop),
                     data->GetData() + size_t{data->GetPitch()} * row, rowBytes);
     }
     texture->Unlock(0, 0);
-    dirty = false;
+    dirtyTop = 0;
+    dirtyBottom = 0;
 }
 
 FontImage* GlyphAtlas::Find(const std::string& key) const {

@@ -33,25 +33,29 @@ public:
     FontImage* Allocate(const std::string& key, uint32_t width, uint32_t height, const std::array<float, 2>& offset);
     // Writes the cell's R, G, B, A pixels into the copy; false without a texture.
     bool Upload(const FontImage& image, const uint8_t* rgba);
-    // Sends the copy to the texture when it changed and the texture has its device texture.
+    // Sends the changed rows of the copy to the texture once it has its device texture.
     void Commit();
     // The texture's pixels go with the device: the copy goes to it again at the first commit after the reset.
-    void OnDeviceLost() { dirty = true; }
+    void OnDeviceLost() { MarkRows(0, size); }
 
     ITexture* GetTexture() const { return texture; }
     uint32_t GetSize() const { return size; }
     image::PixelFormat GetFormat() const { return format; }
-    bool IsDirty() const { return dirty; }
+    bool IsDirty() const { return dirtyTop < dirtyBottom; }
     const std::shared_ptr<image::Surface>& GetMemorySurface() const { return memory; }
     FontImage* Find(const std::string& key) const;
 
 private:
+    void MarkRows(uint32_t top, uint32_t bottom);
+
     TextureMgr& textures;
     ITexture* texture = nullptr;
     uint32_t size = 0;
     image::PixelFormat format;
     std::shared_ptr<image::Surface> memory;
-    bool dirty = false;
+    // Rows [dirtyTop, dirtyBottom) of the copy differ from the texture.
+    uint32_t dirtyTop = 0;
+    uint32_t dirtyBottom = 0;
     uint32_t cursorX = 2;
     uint32_t cursorY = 2;
     uint32_t rowBottom = 2;

@@ -1,5 +1,9 @@
 #include "tests/support/recording_device/recording_resources.h"
 
+#include <string>
+
+#include "engine/zbimage/surface_data.h"
+
 namespace zubo::testing {
 
 RecordingTexture::RecordingTexture(std::shared_ptr<CallLog> log, device::TextureKind kind, uint32_t width,
@@ -17,7 +21,10 @@ void RecordingTexture::Init(std::shared_ptr<image::Pyramid> given) {
 void RecordingTexture::Update(unsigned level, unsigned x, unsigned y, unsigned z,
                               std::shared_ptr<image::SurfaceData> plane, std::shared_ptr<image::VolumeData> volume,
                               bool flag) {
-    log->Append("Texture::Update", FormatArgs(level, x, y, z, plane != nullptr, volume != nullptr, flag));
+    // A plane shows as its size, so tests see which region went up.
+    const std::string planeSize =
+        plane != nullptr ? std::to_string(plane->GetWidth()) + "x" + std::to_string(plane->GetHeight()) : "none";
+    log->Append("Texture::Update", FormatArgs(level, x, y, z, planeSize, volume != nullptr, flag));
 }
 
 void RecordingTexture::GetPixelsData(void* destination) {

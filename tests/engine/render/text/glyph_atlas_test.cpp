@@ -96,7 +96,9 @@ TEST_F(GlyphAtlasTest, UploadWritesTheCellInTheAtlasFormatAndCommitSendsEachChan
     }
     atlas.Commit();
     atlas.Commit();
-    EXPECT_EQ(device.log->Count("Texture::Update"), 1u);
+    const auto updates = device.log->CallsOf("Texture::Update");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].args, "0, 0, 2, 0, 16x1, false, false") << "only the cell's row goes up";
     EXPECT_FALSE(atlas.IsDirty());
 }
 
