@@ -258,6 +258,9 @@ public:
     // What the main scene's step updates once a frame before drawing; not owned, null for none.
     void SetFogOfWar(IFogOfWarUpdate* update) { sceneStep.SetFogOfWar(update); }
     IFogOfWarUpdate* GetFogOfWar() const { return sceneStep.GetFogOfWar(); }
+    // The skinning, water and mirror passes the main scene's step runs once a frame; not owned, null for none.
+    void SetSceneFramePasses(ISceneFramePasses* passes) { sceneStep.SetFramePasses(passes); }
+    ISceneFramePasses* GetSceneFramePasses() const { return sceneStep.GetFramePasses(); }
     IWeatherStep* GetWeatherStep() const { return weatherStep; }
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;

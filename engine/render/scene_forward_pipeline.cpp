@@ -2,6 +2,7 @@
 
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/i_shadow_map.h"
 
 namespace zubo::render {
@@ -13,9 +14,16 @@ constexpr uint32_t kAfterSkyQueues[] = {0x20, 0x40, 0x50, 0x60, 0x70};
 }  // namespace
 
 void SceneForwardPipeline::PrepareFrame() {
+    if (framePasses != nullptr && sceneContext != nullptr) {
+        framePasses->RunSkinning(*sceneContext);
+        framePasses->RenderWater(*sceneContext);
+    }
     if (sky != nullptr) {
         sky->sceneContext = sceneContext;
         sky->PrepareFrame();
+    }
+    if (framePasses != nullptr) {
+        framePasses->RenderMirrors();
     }
     if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
         shadows->RenderShadowMaps();

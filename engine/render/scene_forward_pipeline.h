@@ -5,9 +5,12 @@
 namespace zubo::render {
 
 class IFogOfWarUpdate;
+class ISceneFramePasses;
 
-// The main scene's step. Once a frame, before the scene is drawn, the sky takes the scene and
-// prepares its colours, the shadow maps render and the fog of war updates; drawing, the opaque
+// The main scene's step. Once a frame, before the scene is drawn: the skin cache skins the scene's
+// skinned geometry, the advanced water draws its reflections and refraction, the sky takes the scene
+// and prepares its colours, the planar mirrors and the shadow maps render and the fog of war updates.
+// Drawing, the opaque
 // queues come first, then the sky (only for the back buffer, so that views drawn into textures
 // have none), then the rest.
 class SceneForwardPipeline final : public RenderStep {
@@ -16,6 +19,8 @@ public:
     void SetSky(RenderStep* step) { sky = step; }
     void SetFogOfWar(IFogOfWarUpdate* update) { fogOfWar = update; }
     IFogOfWarUpdate* GetFogOfWar() const { return fogOfWar; }
+    void SetFramePasses(ISceneFramePasses* passes) { framePasses = passes; }
+    ISceneFramePasses* GetFramePasses() const { return framePasses; }
     // Set by the renderer before each Render: the entry draws for the back buffer, even when the
     // post-process pipeline redirects it.
     void SetDrawsBackBuffer(bool on) { backBuffer = on; }
@@ -26,6 +31,7 @@ public:
 private:
     RenderStep* sky = nullptr;
     IFogOfWarUpdate* fogOfWar = nullptr;
+    ISceneFramePasses* framePasses = nullptr;
     bool backBuffer = false;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -223,6 +224,71 @@ TEST(Renderer, TheMainScenePreparesTheShadowMapsOnceAFrameAndTheSkipReachesThem)
     EXPECT_EQ(fixture.journal[0], "skip");
     EXPECT_EQ(fixture.journal[1], "shadow maps") << "before the first scene draws";
     EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), "shadow maps"), 1);
+}
+
+// The passes the render module installs, noting the scene each was given.
+class JournalFramePasses final : public ISceneFramePasses {
+public:
+    explicit JournalFramePasses(std::vector<std::string>& journal) : journal(journal) {}
+    void RunSkinning(ISceneContext& scene) override { Note("skin", scene); }
+    void RenderWater(ISceneContext& scene) override { Note("water", scene); }
+    void RenderMirrors() override { journal.push_back("mirrors"); }
+    std::vector<ISceneContext*> scenes;
+
+private:
+    void Note(const char* pass, ISceneContext& scene) {
+        journal.push_back(pass);
+        scenes.push_back(&scene);
+    }
+    std::vector<std::string>& journal;
+};
+
+TEST(SceneForwardPipeline, PreparesSkinningWaterSkyMirrorsShadowMapsAndFogInThatOrder) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    RecordingStep sky(fixture.journal);
+    RecordingFog fog(fixture.journal);
+    JournalFramePasses passes(fixture.journal);
+    JournalShadowMaps shadows(fixture.journal);
+    SceneForwardPipeline step;
+    step.SetSky(&sky);
+    step.SetFogOfWar(&fog);
+    step.SetFramePasses(&passes);
+    step.sceneContext = &scene;
+    step.PrepareFrame();
+    EXPECT_EQ(fixture.journal,
+              (std::vector<std::string>{"skin", "water", "sky prepare scene", "mirrors", "shadow maps", "fog"}));
+    EXPECT_EQ(passes.scenes, (std::vector<ISceneContext*>{&scene, &scene}));
+}
+
+// Each pass once a frame, with the first scene drawn and before it draws; a UI drawn first prepares nothing.
+TEST(Renderer, TheSceneFramePassesRunOnceAFrameWithTheFirstScene) {
+    FrameFixture fixture;
+    RecordingScene ui(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingScene second(fixture.journal);
+    JournalFramePasses passes(fixture.journal);
+    fixture.renderer->SetSceneFramePasses(&passes);
+    for (int frame = 0; frame < 2; ++frame) {
+        fixture.journal.clear();
+        passes.scenes.clear();
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        fixture.renderer->AddRenderStep(kUIStepKind, 0, &ui, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &second, nullptr);
+        fixture.renderer->FlipFrameIndex();
+        ASSERT_TRUE(fixture.renderer->RenderFrame());
+        fixture.renderer->EndFrame();
+        fixture.renderer->Present();
+        for (const char* pass : {"skin", "water", "mirrors"}) {
+            EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), pass), 1) << pass;
+        }
+        const auto prepared = std::find(fixture.journal.begin(), fixture.journal.end(), "prepare");
+        EXPECT_LT(std::find(fixture.journal.begin(), fixture.journal.end(), "mirrors"), prepared)
+            << "before the scene sorts its queues";
+        EXPECT_EQ(passes.scenes, (std::vector<ISceneContext*>{&scene, &scene}));
+    }
+    fixture.renderer->SetSceneFramePasses(nullptr);
 }
 
 TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {
