@@ -246,7 +246,11 @@ public:
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
     // Technique extensions: handed out from the registry the render module sets; none without it.
-    void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
+    // The main scene's step draws their passes between its queues.
+    void SetExtTechniques(IExtTechniqueLookup* lookup) {
+        extTechniques = lookup;
+        sceneStep.SetExtTechniques(lookup);
+    }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
     // A texture file (by its extension) is reported by the texture manager; no other resource

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
@@ -289,6 +291,75 @@ TEST(Renderer, TheSceneFramePassesRunOnceAFrameWithTheFirstScene) {
         EXPECT_EQ(passes.scenes, (std::vector<ISceneContext*>{&scene, &scene}));
     }
     fixture.renderer->SetSceneFramePasses(nullptr);
+}
+
+// Technique extensions that note each pass and the scene it drew.
+class JournalExtPasses final : public IExtTechniqueLookup {
+public:
+    explicit JournalExtPasses(std::vector<std::string>& journal) : journal(journal) {}
+    void RegisterAll() override {}
+    IExtTechnique* Get(uint32_t, int32_t) override { return nullptr; }
+    void SetPlaneShadowBlend(bool) override {}
+    void DrawPass(ExtPass pass, ISceneContext& scene) override {
+        static const char* const kNames[] = {"pre-pass",  "x-ray",         "after opaque",
+                                             "emphasize", "glow and halo", "targets"};
+        journal.push_back(std::string("ext ") + kNames[static_cast<int>(pass)]);
+        scenes.push_back(&scene);
+    }
+    std::vector<ISceneContext*> scenes;
+
+private:
+    std::vector<std::string>& journal;
+};
+
+// The main scene draws the extensions' passes between its queues, the glow and halo only for the back
+// buffer.
+TEST(SceneForwardPipeline, TheExtensionPassesRunBetweenTheQueues) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    JournalExtPasses passes(fixture.journal);
+    SceneForwardPipeline step;
+    step.SetExtTechniques(&passes);
+    step.sceneContext = &scene;
+    for (bool backBuffer : {true, false}) {
+        fixture.journal.clear();
+        step.SetDrawsBackBuffer(backBuffer);
+        step.Render(*fixture.owner);
+        std::vector<std::string> expected = {"prepare",  "ext pre-pass",  "draw 16",  "draw 48",          "draw 32",
+                                             "draw 64",  "ext x-ray",     "draw 80",  "ext after opaque", "draw 96",
+                                             "draw 112", "ext emphasize", "draw 144", "ext glow and halo"};
+        if (!backBuffer) {
+            expected.pop_back();
+        }
+        EXPECT_EQ(fixture.journal, expected);
+    }
+}
+
+// Every step of the frame is followed by the passes into the post-process targets, with its scene.
+TEST(Renderer, ThePostProcessTargetKindsDrawAfterEachStep) {
+    FrameFixture fixture;
+    RecordingScene ui(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingScene plain(fixture.journal);
+    JournalExtPasses passes(fixture.journal);
+    fixture.renderer->SetExtTechniques(&passes);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kUIStepKind, 0, &ui, nullptr);
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0, &plain, nullptr);
+    fixture.renderer->RenderSteps();
+    fixture.renderer->EndFrame();
+    std::vector<std::string> extPasses;
+    std::copy_if(fixture.journal.begin(), fixture.journal.end(), std::back_inserter(extPasses),
+                 [](const std::string& line) { return line.rfind("ext ", 0) == 0; });
+    EXPECT_EQ(extPasses,
+              (std::vector<std::string>{"ext targets", "ext pre-pass", "ext x-ray", "ext after opaque", "ext emphasize",
+                                        "ext glow and halo", "ext targets", "ext targets"}));
+    EXPECT_EQ(passes.scenes.front(), &ui);
+    EXPECT_EQ(passes.scenes[6], &scene);
+    EXPECT_EQ(passes.scenes.back(), &plain);
+    EXPECT_EQ(fixture.journal.back(), "ext targets") << "after the plain step's last queue";
+    fixture.renderer->SetExtTechniques(nullptr);
 }
 
 TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {
