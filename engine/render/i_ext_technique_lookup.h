@@ -32,6 +32,8 @@ public:
     virtual IExtTechnique* Get(uint32_t type, int32_t checkMode) = 0;
     // Whether planar shadows blend with what lies below, as scripts set it.
     virtual void SetPlaneShadowBlend(bool on) = 0;
+    // Whether the smooth outline's target takes the scene depth, so hidden parts draw no outline.
+    virtual void SetSmoothOutlineDepthTest(bool on) = 0;
     // The kinds of that point draw the scene's items, in their order.
     virtual void DrawPass(ExtPass pass, ISceneContext& scene) = 0;
 

@@ -253,6 +253,7 @@ public:
     }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
+    void SetSmoothOutlineDepthTest(bool enable) override;
     // A texture file (by its extension) is reported by the texture manager; no other resource
     // manager reports the memory of a file yet.
     void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;

@@ -147,6 +147,8 @@ bool ExtTechniqueRegistry::IsInitialised(uint32_t type) const {
 
 void ExtTechniqueRegistry::SetPlaneShadowBlend(bool on) { ShadowOnPlaneShaderTechnique::Instance().SetBlend(on); }
 
+void ExtTechniqueRegistry::SetSmoothOutlineDepthTest(bool on) { SmoothOutline::Instance().SetUseDepthTexture(on); }
+
 void ExtTechniqueRegistry::DrawPass(ExtPass pass, ISceneContext& scene) {
     auto* view = dynamic_cast<SceneContext*>(&scene);
     if (view == nullptr) {

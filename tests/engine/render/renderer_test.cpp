@@ -300,6 +300,9 @@ public:
     void RegisterAll() override {}
     IExtTechnique* Get(uint32_t, int32_t) override { return nullptr; }
     void SetPlaneShadowBlend(bool) override {}
+    void SetSmoothOutlineDepthTest(bool on) override {
+        journal.push_back(on ? "outline depth on" : "outline depth off");
+    }
     void DrawPass(ExtPass pass, ISceneContext& scene) override {
         static const char* const kNames[] = {"pre-pass",  "x-ray",         "after opaque",
                                              "emphasize", "glow and halo", "targets"};
@@ -359,6 +362,9 @@ TEST(Renderer, ThePostProcessTargetKindsDrawAfterEachStep) {
     EXPECT_EQ(passes.scenes[6], &scene);
     EXPECT_EQ(passes.scenes.back(), &plain);
     EXPECT_EQ(fixture.journal.back(), "ext targets") << "after the plain step's last queue";
+    // The scripts' switch of the smooth outline's depth reaches the extensions too.
+    fixture.renderer->SetSmoothOutlineDepthTest(false);
+    EXPECT_EQ(fixture.journal.back(), "outline depth off");
     fixture.renderer->SetExtTechniques(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/ext/glow_technique.h"
 #include "engine/render/ext/plane_shadow_technique.h"
 #include "engine/render/ext/pre_pass_technique.h"
+#include "engine/render/ext/target_ext_technique.h"
 #include "engine/render/scene_context.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
@@ -270,6 +271,17 @@ TEST_F(ExtTechniqueRegistryTest, EachPassDrawsItsKindsInOrder) {
     registry.DrawPass(ExtPass::AfterOpaque, view);
     EXPECT_EQ(journal, (std::vector<uint32_t>{19, 3}));
     registry.ShutdownAll();
+}
+
+// Scripts switch only the smooth outline's use of the scene depth; it starts on.
+TEST_F(ExtTechniqueRegistryTest, TheSmoothOutlineDepthTestSwitchesOnlyItsDepthTexture) {
+    EXPECT_TRUE(SmoothOutline::Instance().GetUseDepthTexture());
+    registry.SetSmoothOutlineDepthTest(false);
+    EXPECT_FALSE(SmoothOutline::Instance().GetUseDepthTexture());
+    EXPECT_TRUE(ScreenSpaceOutline::Instance().GetUseDepthTexture());
+    EXPECT_TRUE(ForegroundBypassTechnique::Instance().GetUseDepthTexture());
+    registry.SetSmoothOutlineDepthTest(true);
+    EXPECT_TRUE(SmoothOutline::Instance().GetUseDepthTexture());
 }
 
 }  // namespace

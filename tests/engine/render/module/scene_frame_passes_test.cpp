@@ -29,7 +29,8 @@ TEST(SceneFramePasses, EachScenesSkinRecordLoadsOnceAndIsEmptiedByItsPass) {
         passes.RunSkinning(other);
         EXPECT_TRUE(passes.GetSkinRecord(scene).GetJobs().empty());
     }
-    EXPECT_EQ(loads, (std::vector<std::string>{"shader/gpu_skin_cache.fx::TShader", "shader/gpu_skin_cache.fx::TShader"}));
+    EXPECT_EQ(loads,
+              (std::vector<std::string>{"shader/gpu_skin_cache.fx::TShader", "shader/gpu_skin_cache.fx::TShader"}));
     EXPECT_TRUE(passes.GetSkinRecord(scene).IsInitialised());
 }
 
