@@ -268,6 +268,9 @@ void Renderer::RunEntry(Entry& entry, bool& prepared) {
     if (entry.step != nullptr) {
         currentStep = entry.step;
         entry.step->Render(owner);
+        if (extTechniques != nullptr && entry.sceneContext != nullptr) {
+            extTechniques->DrawPass(ExtPass::PostProcessTargets, *entry.sceneContext);
+        }
     }
     if (!chain.empty()) {
         if (redirect != nullptr) {

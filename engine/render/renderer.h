@@ -246,9 +246,14 @@ public:
     // drew ("RenderStepList", a "RenderStep" with its "type" per entry); the next frame records its own.
     void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) override;
     // Technique extensions: handed out from the registry the render module sets; none without it.
-    void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
+    // The main scene's step draws their passes between its queues.
+    void SetExtTechniques(IExtTechniqueLookup* lookup) {
+        extTechniques = lookup;
+        sceneStep.SetExtTechniques(lookup);
+    }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
+    void SetSmoothOutlineDepthTest(bool enable) override;
     // A texture file (by its extension) is reported by the texture manager; no other resource
     // manager reports the memory of a file yet.
     void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;
@@ -258,6 +263,9 @@ public:
     // What the main scene's step updates once a frame before drawing; not owned, null for none.
     void SetFogOfWar(IFogOfWarUpdate* update) { sceneStep.SetFogOfWar(update); }
     IFogOfWarUpdate* GetFogOfWar() const { return sceneStep.GetFogOfWar(); }
+    // The skinning, water and mirror passes the main scene's step runs once a frame; not owned, null for none.
+    void SetSceneFramePasses(ISceneFramePasses* passes) { sceneStep.SetFramePasses(passes); }
+    ISceneFramePasses* GetSceneFramePasses() const { return sceneStep.GetFramePasses(); }
     IWeatherStep* GetWeatherStep() const { return weatherStep; }
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;

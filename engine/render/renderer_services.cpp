@@ -68,6 +68,12 @@ void Renderer::SetPlaneShadowBlend(bool enable) {
     }
 }
 
+void Renderer::SetSmoothOutlineDepthTest(bool enable) {
+    if (extTechniques != nullptr) {
+        extTechniques->SetSmoothOutlineDepthTest(enable);
+    }
+}
+
 void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }
 
 void Renderer::MapTechniqueName(char* name, size_t size) { techniqueNames.Map(name, size); }

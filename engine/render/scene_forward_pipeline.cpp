@@ -1,21 +1,30 @@
 #include "engine/render/scene_forward_pipeline.h"
 
+#include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/i_shadow_map.h"
 
 namespace zubo::render {
 namespace {
 
 constexpr uint32_t kBeforeSkyQueues[] = {0x10, 0x30};
-constexpr uint32_t kAfterSkyQueues[] = {0x20, 0x40, 0x50, 0x60, 0x70};
+constexpr uint32_t kTranslucentQueues[] = {0x60, 0x70};
 
 }  // namespace
 
 void SceneForwardPipeline::PrepareFrame() {
+    if (framePasses != nullptr && sceneContext != nullptr) {
+        framePasses->RunSkinning(*sceneContext);
+        framePasses->RenderWater(*sceneContext);
+    }
     if (sky != nullptr) {
         sky->sceneContext = sceneContext;
         sky->PrepareFrame();
+    }
+    if (framePasses != nullptr) {
+        framePasses->RenderMirrors();
     }
     if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
         shadows->RenderShadowMaps();
@@ -31,6 +40,7 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
         return;
     }
     sceneContext->PrepareQueues();
+    DrawExtPass(ExtPass::PrePass);
     for (uint32_t queue : kBeforeSkyQueues) {
         sceneContext->DrawQueue(queue);
     }
@@ -39,14 +49,29 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
         sky->target = target;
         sky->Render(owner);
     }
-    for (uint32_t queue : kAfterSkyQueues) {
+    sceneContext->DrawQueue(0x20);
+    sceneContext->DrawQueue(0x40);
+    DrawExtPass(ExtPass::XRay);
+    sceneContext->DrawQueue(0x50);
+    DrawExtPass(ExtPass::AfterOpaque);
+    for (uint32_t queue : kTranslucentQueues) {
         sceneContext->DrawQueue(queue);
     }
+    DrawExtPass(ExtPass::Emphasize);
     // Unlike a plain step, the main scene keeps its depth for the overlay.
     if (sceneContext->QueueHasItems(kStepOverlayQueue)) {
         sceneContext->DrawQueue(kStepOverlayQueue);
     }
     sceneContext->DrawQueue(kStepTopQueue);
+    if (backBuffer) {
+        DrawExtPass(ExtPass::GlowAndHalo);
+    }
+}
+
+void SceneForwardPipeline::DrawExtPass(ExtPass pass) {
+    if (extTechniques != nullptr) {
+        extTechniques->DrawPass(pass, *sceneContext);
+    }
 }
 
 }  // namespace zubo::render

@@ -1,5 +1,6 @@
 #include "engine/render/ext/ext_technique_registry.h"
 
+#include <span>
 #include <utility>
 
 #include "engine/render/ext/emphasize_technique.h"
@@ -10,7 +11,9 @@
 #include "engine/render/ext/pre_pass_technique.h"
 #include "engine/render/ext/target_ext_technique.h"
 #include "engine/render/ext/xray_technique.h"
+#include "engine/render/scene_context.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/zubo_config_item.h"
 
 namespace zubo::render {
 namespace {
@@ -28,6 +31,34 @@ struct WaterKinds {
 WaterKinds& Water() {
     static WaterKinds kinds;
     return kinds;
+}
+
+utils::ZuboConfigItem<bool> g_enableShadowPlane("render", "EnableShadowPlane", false, utils::kUndocumentedOption);
+
+constexpr uint32_t kPrePassKinds[] = {kExtTechPrePass};
+constexpr uint32_t kXRayKinds[] = {kExtTechXRay};
+constexpr uint32_t kAfterOpaqueKinds[] = {kExtTechPreDepth, kExtTechOutline, kExtTechPlaneShadow};
+constexpr uint32_t kEmphasizeKinds[] = {kExtTechEmphasize};
+constexpr uint32_t kGlowAndHaloKinds[] = {kExtTechGlow, kExtTechHalo};
+constexpr uint32_t kTargetKinds[] = {kExtTechSmoothOutline, kExtTechScreenSpaceOutline, kExtTechScreenSpaceSolidOutline,
+                                     kExtTechForegroundBypass};
+
+std::span<const uint32_t> PassKinds(ExtPass pass) {
+    switch (pass) {
+        case ExtPass::PrePass:
+            return kPrePassKinds;
+        case ExtPass::XRay:
+            return kXRayKinds;
+        case ExtPass::AfterOpaque:
+            return kAfterOpaqueKinds;
+        case ExtPass::Emphasize:
+            return kEmphasizeKinds;
+        case ExtPass::GlowAndHalo:
+            return kGlowAndHaloKinds;
+        case ExtPass::PostProcessTargets:
+            return kTargetKinds;
+    }
+    return {};
 }
 
 }  // namespace
@@ -115,6 +146,21 @@ bool ExtTechniqueRegistry::IsInitialised(uint32_t type) const {
 }
 
 void ExtTechniqueRegistry::SetPlaneShadowBlend(bool on) { ShadowOnPlaneShaderTechnique::Instance().SetBlend(on); }
+
+void ExtTechniqueRegistry::SetSmoothOutlineDepthTest(bool on) { SmoothOutline::Instance().SetUseDepthTexture(on); }
+
+void ExtTechniqueRegistry::DrawPass(ExtPass pass, ISceneContext& scene) {
+    auto* view = dynamic_cast<SceneContext*>(&scene);
+    if (view == nullptr) {
+        return;
+    }
+    for (uint32_t type : PassKinds(pass)) {
+        ExtTechnique* kind = Find(type);
+        if (kind != nullptr && (type != kExtTechPlaneShadow || g_enableShadowPlane.value)) {
+            kind->Render(*view);
+        }
+    }
+}
 
 void ExtTechniqueRegistry::BeginFrameAll() {
     for (auto& [type, kind] : kinds) {

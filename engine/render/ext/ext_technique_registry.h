@@ -34,6 +34,10 @@ public:
     ExtTechnique* Find(uint32_t type) const;
     bool IsInitialised(uint32_t type) const;
     void SetPlaneShadowBlend(bool on) override;
+    void SetSmoothOutlineDepthTest(bool on) override;
+    // The planar shadow draws only while `render`/`EnableShadowPlane` is on; scenes other than scene
+    // contexts hold no extension items.
+    void DrawPass(ExtPass pass, ISceneContext& scene) override;
     void BeginFrameAll();
     // Every kind uninitialised and the registry emptied.
     void ShutdownAll();

@@ -24,6 +24,8 @@
 #include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_effect_caches.h"
 #include "engine/render/module/renderer_techniques.h"
+#include "engine/render/module/scene_frame_passes.h"
+#include "engine/render/module/target_texture_factory.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
@@ -85,6 +87,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     D3DDevice& owner = D3DDevice::Instance();
     if (renderer == nullptr) {
         targets = std::make_unique<RenderTargetMgr>(owner);
+        targetTextures = std::make_unique<TargetTextureFactory>(TextureMgr::Instance());
+        targets->SetTextureFactory(targetTextures.get());
         if (GetRenderOptions().enableStereo.value) {
             renderer = std::make_unique<StereoRenderer>(owner, *targets);
         } else {
@@ -146,6 +150,12 @@ void RenderModule::RegisterManagers() {
     targets->SetTargetPipelines(pipeline.get());
     mirrorServices = std::make_unique<RendererMirrorServices>(*renderer, D3DDevice::Instance(), *targets);
     PlanarMirrorRegistry::Instance().SetServices(mirrorServices.get());
+    framePasses = std::make_unique<SceneFramePasses>(
+        [this](const std::string& effect, const std::string& technique, auto) {
+            return techniques->LoadTechnique(effect.c_str(), technique.c_str(), nullptr, false, nullptr);
+        },
+        AdvancedWaterTechnique::Instance(), PlanarMirrorRegistry::Instance());
+    renderer->SetSceneFramePasses(framePasses.get());
     MaterialServices& materials = MaterialServices::Instance();
     managers.Set(RenderManagerRole::MaterialGroupManager, &materials.GroupDataRole());
     managers.Set(RenderManagerRole::MaterialManager, &materials.MaterialRole());
@@ -193,6 +203,8 @@ void RenderModule::Prerelease() {
         sky.reset();
         renderer->SetFogOfWar(nullptr);
         fogOfWar.reset();
+        renderer->SetSceneFramePasses(nullptr);
+        framePasses.reset();
         FogOfWarMgr::Instance().ReleaseTargets(*targets);
         // The decals' technique and falloff texture, the shadow maps' default texture and variants.
         DecalMgr::Instance().Uninit();
@@ -214,6 +226,7 @@ void RenderModule::Release() {
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         renderer->SetFogOfWar(nullptr);
+        renderer->SetSceneFramePasses(nullptr);
         renderer->SetExtTechniques(nullptr);
     }
     GetExtServices() = ExtServices{};
@@ -222,11 +235,13 @@ void RenderModule::Release() {
     ShadowMapMgr::Instance().SetServices({});
     sky.reset();
     fogOfWar.reset();
+    framePasses.reset();
     renderer.reset();
     techniques.reset();
     effectCaches.reset();
     text.reset();
     targets.reset();
+    targetTextures.reset();
     SetRenderConfigDocument(nullptr);
 }
 

@@ -29,9 +29,11 @@ class RendererEffectCaches;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
+class SceneFramePasses;
 class ScreenCapture;
 class ShadowVariantCache;
 class SkyBoxRenderStep;
+class TargetTextureFactory;
 class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
@@ -57,6 +59,8 @@ private:
     void RegisterManagers();
 
     std::unique_ptr<RenderTargetMgr> targets;
+    // The textures of the targets made by name; gone after the targets.
+    std::unique_ptr<TargetTextureFactory> targetTextures;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<VertexBufferRenderManager> vertexBuffers;
     std::unique_ptr<InstanceDataRenderManager> instanceData;
@@ -78,6 +82,8 @@ private:
     std::unique_ptr<PostProcessPipeline> pipeline;
     // What mirrors and water are made with; gone before the renderer.
     std::unique_ptr<RendererMirrorServices> mirrorServices;
+    // The main scene's skinning, water and mirror passes; gone before the mirrors' services.
+    std::unique_ptr<SceneFramePasses> framePasses;
     // The pipeline as the technique extensions reach it; gone with the pipeline.
     std::unique_ptr<PipelineExtTargets> extTargets;
     // The shadow effect's variants of the direction and of the point maps.

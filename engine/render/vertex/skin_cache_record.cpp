@@ -22,6 +22,12 @@ VertexFormatDesc CacheOutputFormat() {
 
 }  // namespace
 
+SkinCacheRecord::~SkinCacheRecord() {
+    if (technique != nullptr) {
+        technique->Release();
+    }
+}
+
 void SkinCacheRecord::Initialize(const TechniqueLoader& load) {
     if (initialised) {
         return;

@@ -29,6 +29,12 @@ public:
     using TechniqueLoader = std::function<ITechnique*(const std::string& effect, const std::string& technique,
                                                       std::shared_ptr<const std::vector<std::string>> outputs)>;
 
+    SkinCacheRecord() = default;
+    // Gives back the loaded technique's reference.
+    ~SkinCacheRecord();
+    SkinCacheRecord(const SkinCacheRecord&) = delete;
+    SkinCacheRecord& operator=(const SkinCacheRecord&) = delete;
+
     // Once: loads the cache technique and hands it to the skin cache when it is usable.
     void Initialize(const TechniqueLoader& load);
     // Skins every job's pool geometry into the cache.

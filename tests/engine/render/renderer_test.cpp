@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/stereo_renderer.h"
+#include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_fog_of_war_update.h"
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
@@ -223,6 +226,146 @@ TEST(Renderer, TheMainScenePreparesTheShadowMapsOnceAFrameAndTheSkipReachesThem)
     EXPECT_EQ(fixture.journal[0], "skip");
     EXPECT_EQ(fixture.journal[1], "shadow maps") << "before the first scene draws";
     EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), "shadow maps"), 1);
+}
+
+// The passes the render module installs, noting the scene each was given.
+class JournalFramePasses final : public ISceneFramePasses {
+public:
+    explicit JournalFramePasses(std::vector<std::string>& journal) : journal(journal) {}
+    void RunSkinning(ISceneContext& scene) override { Note("skin", scene); }
+    void RenderWater(ISceneContext& scene) override { Note("water", scene); }
+    void RenderMirrors() override { journal.push_back("mirrors"); }
+    std::vector<ISceneContext*> scenes;
+
+private:
+    void Note(const char* pass, ISceneContext& scene) {
+        journal.push_back(pass);
+        scenes.push_back(&scene);
+    }
+    std::vector<std::string>& journal;
+};
+
+TEST(SceneForwardPipeline, PreparesSkinningWaterSkyMirrorsShadowMapsAndFogInThatOrder) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    RecordingStep sky(fixture.journal);
+    RecordingFog fog(fixture.journal);
+    JournalFramePasses passes(fixture.journal);
+    JournalShadowMaps shadows(fixture.journal);
+    SceneForwardPipeline step;
+    step.SetSky(&sky);
+    step.SetFogOfWar(&fog);
+    step.SetFramePasses(&passes);
+    step.sceneContext = &scene;
+    step.PrepareFrame();
+    EXPECT_EQ(fixture.journal,
+              (std::vector<std::string>{"skin", "water", "sky prepare scene", "mirrors", "shadow maps", "fog"}));
+    EXPECT_EQ(passes.scenes, (std::vector<ISceneContext*>{&scene, &scene}));
+}
+
+// Each pass once a frame, with the first scene drawn and before it draws; a UI drawn first prepares nothing.
+TEST(Renderer, TheSceneFramePassesRunOnceAFrameWithTheFirstScene) {
+    FrameFixture fixture;
+    RecordingScene ui(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingScene second(fixture.journal);
+    JournalFramePasses passes(fixture.journal);
+    fixture.renderer->SetSceneFramePasses(&passes);
+    for (int frame = 0; frame < 2; ++frame) {
+        fixture.journal.clear();
+        passes.scenes.clear();
+        ASSERT_TRUE(fixture.renderer->BeginFrame());
+        fixture.renderer->AddRenderStep(kUIStepKind, 0, &ui, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+        fixture.renderer->AddRenderStep(kSceneStepKind, 0, &second, nullptr);
+        fixture.renderer->FlipFrameIndex();
+        ASSERT_TRUE(fixture.renderer->RenderFrame());
+        fixture.renderer->EndFrame();
+        fixture.renderer->Present();
+        for (const char* pass : {"skin", "water", "mirrors"}) {
+            EXPECT_EQ(std::count(fixture.journal.begin(), fixture.journal.end(), pass), 1) << pass;
+        }
+        const auto prepared = std::find(fixture.journal.begin(), fixture.journal.end(), "prepare");
+        EXPECT_LT(std::find(fixture.journal.begin(), fixture.journal.end(), "mirrors"), prepared)
+            << "before the scene sorts its queues";
+        EXPECT_EQ(passes.scenes, (std::vector<ISceneContext*>{&scene, &scene}));
+    }
+    fixture.renderer->SetSceneFramePasses(nullptr);
+}
+
+// Technique extensions that note each pass and the scene it drew.
+class JournalExtPasses final : public IExtTechniqueLookup {
+public:
+    explicit JournalExtPasses(std::vector<std::string>& journal) : journal(journal) {}
+    void RegisterAll() override {}
+    IExtTechnique* Get(uint32_t, int32_t) override { return nullptr; }
+    void SetPlaneShadowBlend(bool) override {}
+    void SetSmoothOutlineDepthTest(bool on) override {
+        journal.push_back(on ? "outline depth on" : "outline depth off");
+    }
+    void DrawPass(ExtPass pass, ISceneContext& scene) override {
+        static const char* const kNames[] = {"pre-pass",  "x-ray",         "after opaque",
+                                             "emphasize", "glow and halo", "targets"};
+        journal.push_back(std::string("ext ") + kNames[static_cast<int>(pass)]);
+        scenes.push_back(&scene);
+    }
+    std::vector<ISceneContext*> scenes;
+
+private:
+    std::vector<std::string>& journal;
+};
+
+// The main scene draws the extensions' passes between its queues, the glow and halo only for the back
+// buffer.
+TEST(SceneForwardPipeline, TheExtensionPassesRunBetweenTheQueues) {
+    FrameFixture fixture;
+    RecordingScene scene(fixture.journal);
+    JournalExtPasses passes(fixture.journal);
+    SceneForwardPipeline step;
+    step.SetExtTechniques(&passes);
+    step.sceneContext = &scene;
+    for (bool backBuffer : {true, false}) {
+        fixture.journal.clear();
+        step.SetDrawsBackBuffer(backBuffer);
+        step.Render(*fixture.owner);
+        std::vector<std::string> expected = {"prepare",  "ext pre-pass",  "draw 16",  "draw 48",          "draw 32",
+                                             "draw 64",  "ext x-ray",     "draw 80",  "ext after opaque", "draw 96",
+                                             "draw 112", "ext emphasize", "draw 144", "ext glow and halo"};
+        if (!backBuffer) {
+            expected.pop_back();
+        }
+        EXPECT_EQ(fixture.journal, expected);
+    }
+}
+
+// Every step of the frame is followed by the passes into the post-process targets, with its scene.
+TEST(Renderer, ThePostProcessTargetKindsDrawAfterEachStep) {
+    FrameFixture fixture;
+    RecordingScene ui(fixture.journal);
+    RecordingScene scene(fixture.journal);
+    RecordingScene plain(fixture.journal);
+    JournalExtPasses passes(fixture.journal);
+    fixture.renderer->SetExtTechniques(&passes);
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    fixture.renderer->AddRenderStep(kUIStepKind, 0, &ui, nullptr);
+    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    fixture.renderer->AddRenderStep(kPlainStepKind, 0, &plain, nullptr);
+    fixture.renderer->RenderSteps();
+    fixture.renderer->EndFrame();
+    std::vector<std::string> extPasses;
+    std::copy_if(fixture.journal.begin(), fixture.journal.end(), std::back_inserter(extPasses),
+                 [](const std::string& line) { return line.rfind("ext ", 0) == 0; });
+    EXPECT_EQ(extPasses,
+              (std::vector<std::string>{"ext targets", "ext pre-pass", "ext x-ray", "ext after opaque", "ext emphasize",
+                                        "ext glow and halo", "ext targets", "ext targets"}));
+    EXPECT_EQ(passes.scenes.front(), &ui);
+    EXPECT_EQ(passes.scenes[6], &scene);
+    EXPECT_EQ(passes.scenes.back(), &plain);
+    EXPECT_EQ(fixture.journal.back(), "ext targets") << "after the plain step's last queue";
+    // The scripts' switch of the smooth outline's depth reaches the extensions too.
+    fixture.renderer->SetSmoothOutlineDepthTest(false);
+    EXPECT_EQ(fixture.journal.back(), "outline depth off");
+    fixture.renderer->SetExtTechniques(nullptr);
 }
 
 TEST(Renderer, TheDefaultTargetHoldsUntilTheStepsRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "engine/render/ext/glow_technique.h"
 #include "engine/render/ext/plane_shadow_technique.h"
 #include "engine/render/ext/pre_pass_technique.h"
+#include "engine/render/ext/target_ext_technique.h"
+#include "engine/render/scene_context.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/zubo_config_item_registry.h"
 #include "engine/zbimage/pixel_format.h"
 #include "tests/engine/render/ext/ext_test_renderer.h"
 #include "tests/support/recording_log.h"
@@ -220,6 +225,63 @@ TEST_F(ExtTechniqueRegistryTest, EveryKindStartsEachFrameAndShutdownEmptiesTheRe
     EXPECT_FALSE(used.IsInitialised());
     EXPECT_EQ(registry.Find(40), nullptr);
     EXPECT_EQ(registry.Find(41), nullptr);
+}
+
+// A kind under a real type number that notes the views it draws.
+class JournalKind final : public ExtTechnique {
+public:
+    JournalKind(uint32_t type, std::vector<uint32_t>& journal) : ExtTechnique(type, "", ""), journal(journal) {}
+    void Render(SceneContext&) override { journal.push_back(GetType()); }
+
+private:
+    std::vector<uint32_t>& journal;
+};
+
+void LoadShadowPlaneSwitch(bool on) {
+    utils::XmlDocHandle config;
+    const std::string text = std::string("<zubo><render EnableShadowPlane='") + (on ? "True" : "False") + "'/></zubo>";
+    ASSERT_TRUE(config.LoadBuffer(text.data(), text.size()));
+    utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
+}
+
+// Each point draws its kinds in their order; the planar shadow only while the configuration has it on.
+TEST_F(ExtTechniqueRegistryTest, EachPassDrawsItsKindsInOrder) {
+    std::vector<uint32_t> journal;
+    std::vector<std::unique_ptr<JournalKind>> kinds;
+    for (uint32_t type : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 15u, 16u, 17u, 18u, 19u}) {
+        kinds.push_back(std::make_unique<JournalKind>(type, journal));
+        registry.Register(*kinds.back());
+    }
+    SceneContext view;
+    struct Row {
+        ExtPass pass;
+        std::vector<uint32_t> kinds;
+    } rows[] = {
+        {ExtPass::PrePass, {16}},  {ExtPass::XRay, {5}},           {ExtPass::AfterOpaque, {19, 3, 7}},
+        {ExtPass::Emphasize, {4}}, {ExtPass::GlowAndHalo, {1, 2}}, {ExtPass::PostProcessTargets, {13, 17, 18, 15}},
+    };
+    LoadShadowPlaneSwitch(true);
+    for (const Row& row : rows) {
+        journal.clear();
+        registry.DrawPass(row.pass, view);
+        EXPECT_EQ(journal, row.kinds) << static_cast<int>(row.pass);
+    }
+    LoadShadowPlaneSwitch(false);
+    journal.clear();
+    registry.DrawPass(ExtPass::AfterOpaque, view);
+    EXPECT_EQ(journal, (std::vector<uint32_t>{19, 3}));
+    registry.ShutdownAll();
+}
+
+// Scripts switch only the smooth outline's use of the scene depth; it starts on.
+TEST_F(ExtTechniqueRegistryTest, TheSmoothOutlineDepthTestSwitchesOnlyItsDepthTexture) {
+    EXPECT_TRUE(SmoothOutline::Instance().GetUseDepthTexture());
+    registry.SetSmoothOutlineDepthTest(false);
+    EXPECT_FALSE(SmoothOutline::Instance().GetUseDepthTexture());
+    EXPECT_TRUE(ScreenSpaceOutline::Instance().GetUseDepthTexture());
+    EXPECT_TRUE(ForegroundBypassTechnique::Instance().GetUseDepthTexture());
+    registry.SetSmoothOutlineDepthTest(true);
+    EXPECT_TRUE(SmoothOutline::Instance().GetUseDepthTexture());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
 #include "engine/render/module/renderer_draw_host.h"
+#include "engine/render/module/scene_frame_passes.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/render/renderer.h"
@@ -74,9 +75,12 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     // The main scene updates the fog of war each frame.
     Renderer& made = *static_cast<RenderModule*>(module)->GetRenderer();
     EXPECT_NE(dynamic_cast<FogOfWarUpdate*>(made.GetFogOfWar()), nullptr);
+    // And runs the skinning, water and mirror passes.
+    EXPECT_NE(dynamic_cast<SceneFramePasses*>(made.GetSceneFramePasses()), nullptr);
 
     module->Prerelease();
     EXPECT_EQ(made.GetFogOfWar(), nullptr);
+    EXPECT_EQ(made.GetSceneFramePasses(), nullptr);
     module->Release();
     ClearEngineInterfaces();
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -29,8 +28,6 @@
 #include "engine/render/ext/plane_shadow_technique.h"
 #include "engine/render/ext/pre_pass_technique.h"
 #include "engine/render/primitives/i_primitives.h"
-#include "engine/render/primitives/primitive_counts.h"
-#include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_context.h"
 #include "engine/render/scene_context.h"
@@ -39,7 +36,7 @@
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
-#include "tests/support/null_renderer.h"
+#include "tests/engine/render/ext/gl/pass_renderer.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::render {
@@ -47,46 +44,9 @@ namespace {
 
 using namespace gl;
 
-// Techniques of the fixture effects, materials over them, quads made as primitives.
-class PassRenderer final : public zubo::testing::NullRenderer {
-public:
-    explicit PassRenderer(material_test::StandInHost& host) : host(host) {}
-
-    ITechnique* CreateTechnique(const char* file, const char* name, ShaderMacro*, bool, const char*) override {
-        std::unique_ptr<EffectTechnique> loaded = material_test::LoadSemanticTechnique(host, file, name);
-        if (loaded == nullptr) {
-            return nullptr;
-        }
-        // One reference for the caller and one the test keeps, as it deletes them itself.
-        loaded->AddRef();
-        loaded->AddRef();
-        return techniques.emplace_back(std::move(loaded)).get();
-    }
-    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
-        return &materials.emplace_back(technique);
-    }
-    IPrimitives* CreatePrimitives(uint32_t type, uint32_t layout, uint8_t flag) override {
-        return PrimitivesRegistry::Instance().Create(*this, type, layout, flag);
-    }
-    void DestroyPrimitives(IPrimitives* mesh) override { PrimitivesRegistry::Instance().Destroy(mesh); }
-    void AddRenderContext(RenderContext*) override {}
-    bool GetViewportSize(int32_t* width, int32_t* height) override {
-        *width = viewportWidth;
-        *height = viewportHeight;
-        return true;
-    }
-
-    int32_t viewportWidth = 0;
-    int32_t viewportHeight = 0;
-
-    material_test::StandInHost& host;
-    std::vector<std::unique_ptr<EffectTechnique>> techniques;
-    std::deque<material_test::ParamMaterial> materials;
-};
-
-struct Rect {
-    int left, top, right, bottom;
-};
+using ext_gl_test::MakeScreenQuad;
+using ext_gl_test::PassRenderer;
+using ext_gl_test::Rect;
 
 // Render states of a modelled draw, by the names the model reads.
 using States = std::vector<std::pair<std::string, int>>;
@@ -152,19 +112,8 @@ protected:
     // A quad over the pixel rectangle at a distance from the camera, filed with the kind for the layer.
     RenderContext* AddItem(ExtTechnique& kind, const Rect& rect, float distance, IParamTable* table = nullptr,
                            uint8_t layer = SceneContext::kMainViewLayer) {
-        IPrimitives* quad = renderer->CreatePrimitives(kPrimitiveQuadList, kLayoutPosition | kLayoutDiffuse, 0);
+        IPrimitives* quad = MakeScreenQuad(*renderer, rect, kWidth, kHeight);
         quads.push_back(quad);
-        quad->Create(1, -1, 0, true);
-        const float left = static_cast<float>(rect.left) - kWidth / 2.0f;
-        const float right = static_cast<float>(rect.right) - kWidth / 2.0f;
-        const float top = kHeight / 2.0f - static_cast<float>(rect.top);
-        const float bottom = kHeight / 2.0f - static_cast<float>(rect.bottom);
-        quad->SetVertexXYZColor(0, left, top, 0.0f, 0xFFFFFFFF);
-        quad->SetVertexXYZColor(1, right, top, 0.0f, 0xFFFFFFFF);
-        quad->SetVertexXYZColor(2, right, bottom, 0.0f, 0xFFFFFFFF);
-        quad->SetVertexXYZColor(3, left, bottom, 0.0f, 0xFFFFFFFF);
-        quad->UploadStream(0);
-        quad->Draw(-1, -1);
         const Matrix world = Matrix::MakeTranslation(0.0f, 0.0f, distance);
         scene->SetOwnerTechnique(&kind);
         scene->SetNotifyOwner(table);
