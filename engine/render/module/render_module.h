@@ -30,6 +30,7 @@ class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
 class ScreenCapture;
+class ShadowBlurStages;
 class ShadowVariantCache;
 class SkyBoxRenderStep;
 class TextRenderManager;
@@ -83,6 +84,7 @@ private:
     // The shadow effect's variants of the direction and of the point maps.
     std::unique_ptr<ShadowVariantCache> directionShadows;
     std::unique_ptr<ShadowVariantCache> pointShadows;
+    std::unique_ptr<ShadowBlurStages> shadowBlurs;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -15,6 +15,7 @@ class ZuboDevice;
 namespace zubo::render {
 
 class D3DDevice;
+class IShadowBlurFactory;
 class IShadowVariants;
 class ITexture;
 class RenderTargetMgr;
@@ -36,6 +37,8 @@ public:
         TextureMgr* textures = nullptr;
         IShadowVariants* directionVariants = nullptr;
         IShadowVariants* pointVariants = nullptr;
+        // The exponential mode's blurs; without it the maps stay unsmoothed.
+        IShadowBlurFactory* blurs = nullptr;
     };
 
     static ShadowMapMgr& Instance();
