@@ -36,8 +36,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IShadowBlur> ShadowBlurStages::Create(RenderTarget& first, RenderTarget& second,
-                                                      ITexture& firstTexture, ITexture& secondTexture) {
+std::unique_ptr<IShadowBlur> ShadowBlurStages::Create(RenderTarget& first, RenderTarget& second, ITexture& firstTexture,
+                                                      ITexture& secondTexture) {
     auto blur = std::make_unique<StageBlur>(pipeline, services);
     if (!blur->Setup(renderer, first, second, firstTexture, secondTexture)) {
         return nullptr;

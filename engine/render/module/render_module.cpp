@@ -164,8 +164,8 @@ void RenderModule::RegisterManagers() {
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
     shadowBlurs = std::make_unique<ShadowBlurStages>(*pipeline, *pipelineServices, *renderer);
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
-    shadows.SetServices(
-        {targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get(), shadowBlurs.get()});
+    shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get(),
+                         shadowBlurs.get(), &materials});
     managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
     SetShadowMapMgr(&shadows);
 }
