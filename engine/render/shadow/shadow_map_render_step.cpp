@@ -82,9 +82,17 @@ void ShadowMapRenderStep::Render(D3DDevice&) {
             const RenderContext::PrimaryStates& raster = caster.GetPrimaryStateDesc();
             const StatesPtr block =
                 cache.GetRasterStates(RasterDesc{1, raster.cullMode, raster.frontFace != 0 ? 1u : 0u, 0});
+            // The caster's skin and instance inputs serve this draw only: the main scene's draw of
+            // the item still takes its pending instance values.
+            const DrawInputs& inputs = caster.GetDrawInputs();
             GeometryDrawRecord record;
             record.world = caster.GetWorldMatrix().data();
             record.camera = scene.GetCamera();
+            record.bones = inputs.bones;
+            record.boneFloatCount = inputs.boneFloatCount;
+            record.drawArgument = entry.param;
+            record.renderer = inputs.geometryRenderer;
+            record.instances = inputs.pendingInstances;
             method->DrawGeometryWithStates(caster.GetGeometry(), record, variant, block.get(), 0, nullptr, depthBias);
             needsClear = true;
         }

@@ -86,7 +86,8 @@ protected:
 
     ShadowRig rig;
     RemakingRenderer renderer;
-    DeclaringTechnique shadowedEffect{"fx\\lit.fx::T", {{"SHADOW_MAP_ENABLE", "FALSE"}, {"SHADOW_MAP_ENABLE_SOFT", "0"}}};
+    DeclaringTechnique shadowedEffect{"fx\\lit.fx::T",
+                                      {{"SHADOW_MAP_ENABLE", "FALSE"}, {"SHADOW_MAP_ENABLE_SOFT", "0"}}};
     DeclaringTechnique plainEffect{"fx\\unlit.fx::T", {{"FOG", "TRUE"}}};
     Material* shadowed = nullptr;
     Material* plain = nullptr;
