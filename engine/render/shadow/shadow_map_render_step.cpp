@@ -48,6 +48,10 @@ void ShadowMapRenderStep::Begin(D3DDevice& owner) {
 }
 
 void ShadowMapRenderStep::Render(D3DDevice&) {
+    // A scene context no caster was added to this frame has nothing to draw.
+    if (scene.IsEmpty()) {
+        return;
+    }
     auto* method = dynamic_cast<TechniqueRenderMethod*>(RenderMethodEffect::GetEffect());
     if (method == nullptr || variants == nullptr || target == nullptr) {
         return;

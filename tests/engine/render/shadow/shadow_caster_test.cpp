@@ -113,8 +113,8 @@ protected:
 TEST_F(ShadowCasterTexturesTest, TexturesOfTheSameNameAndTypeReachTheVariantAndAnInstancesOwnLieOverItsParents) {
     Material* material = MaterialMgr::Instance().CreateMaterialFromTechnique(&casterEffect);
     ASSERT_NE(material, nullptr);
-    for (const auto& [name, texture] : {std::pair{"DiffuseMap", &diffuse}, std::pair{"SpecularMap", &specular},
-                                        std::pair{"DetailMap", &detail}}) {
+    for (const auto& [name, texture] :
+         {std::pair{"DiffuseMap", &diffuse}, std::pair{"SpecularMap", &specular}, std::pair{"DetailMap", &detail}}) {
         material->SetTexture(common::HashString(name), texture, name);
     }
     RenderContext caster;
@@ -162,30 +162,45 @@ public:
     material_test::ParamMaterial material;
 };
 
-TEST(ShadowCasterDraw, TheCastersInstanceInputsServeItsShadowDrawAndStayForTheMainOne) {
-    ShadowRig rig;
-    device::ZuboDevice& device = rig.Device();
-    material_test::StandInHost host{device, material_test::TechniqueFixtures()};
-    material_test::StandInDrawHost drawHost{device};
-    InstallRenderMethods();
-    std::unique_ptr<EffectTechnique> technique = material_test::LoadSemanticTechnique(host, "fx/no_world.zfx", "Main");
-    ASSERT_NE(technique, nullptr);
-    OneVariant variants(*technique);
-    rig.manager.SetServices({rig.targets.get(), rig.textures.get(), &variants, &variants});
-    PooledLight sun(kDirectionLight);
-    sun->SetShadowQuality(0);
-    sun->SetShadowActive(1);
-    sun->EnableShadow(true);
-    auto* map = static_cast<DirLightShadowMap*>(sun->GetShadowMap());
-    map->Create();
+// A direction map on the recording device whose casters draw with one technique of the material
+// tests' fixtures through a recording geometry renderer.
+class ShadowCasterDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallRenderMethods();
+        technique = material_test::LoadSemanticTechnique(host, "fx/no_world.zfx", "Main");
+        ASSERT_NE(technique, nullptr);
+        variants = std::make_unique<OneVariant>(*technique);
+        rig.manager.SetServices({rig.targets.get(), rig.textures.get(), variants.get(), variants.get()});
+        sun->SetShadowQuality(0);
+        sun->SetShadowActive(1);
+        sun->EnableShadow(true);
+        map = static_cast<DirLightShadowMap*>(sun->GetShadowMap());
+        map->Create();
+        for (RenderContext* caster : {&instanced, &single}) {
+            caster->SetMaterial(&variants->material);
+            caster->GetDrawInputs().geometryRenderer = &geometry;
+        }
+    }
+    void TearDown() override {
+        for (RenderContext* caster : {&instanced, &single}) {
+            caster->SetMaterial(nullptr);
+        }
+    }
 
-    RecordingGeometryRenderer geometry(device);
+    ShadowRig rig;
+    material_test::StandInHost host{rig.Device(), material_test::TechniqueFixtures()};
+    material_test::StandInDrawHost drawHost{rig.Device()};
+    std::unique_ptr<EffectTechnique> technique;
+    std::unique_ptr<OneVariant> variants;
+    PooledLight sun{kDirectionLight};
+    DirLightShadowMap* map = nullptr;
+    RecordingGeometryRenderer geometry{rig.Device()};
     RenderContext instanced;
     RenderContext single;
-    for (RenderContext* caster : {&instanced, &single}) {
-        caster->SetMaterial(&variants.material);
-        caster->GetDrawInputs().geometryRenderer = &geometry;
-    }
+};
+
+TEST_F(ShadowCasterDrawTest, TheCastersInstanceInputsServeItsShadowDrawAndStayForTheMainOne) {
     instanced.GetDrawInputs().pendingInstances = {4, 9};
     map->GetSceneContext().AddRenderContextEx(&instanced, 7, false);
     map->GetSceneContext().AddRenderContextEx(&single, 5, false);
@@ -195,9 +210,20 @@ TEST(ShadowCasterDraw, TheCastersInstanceInputsServeItsShadowDrawAndStayForTheMa
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, (std::vector<uint32_t>{4, 5, 9})) << "the pending values in place of the argument 7";
     EXPECT_EQ(instanced.GetDrawInputs().pendingInstances, (std::vector<uint32_t>{4, 9}));
-    for (RenderContext* caster : {&instanced, &single}) {
-        caster->SetMaterial(nullptr);
+}
+
+TEST_F(ShadowCasterDrawTest, AnEmptySceneContextIsClearedButNotDrawn) {
+    map->GetSceneContext().AddRenderContext(&single);
+    rig.manager.RenderShadowMaps();
+    ASSERT_EQ(geometry.arguments.size(), 1u);
+    ASSERT_TRUE(map->NeedsClear());
+    rig.Device().log->Clear();
+    rig.manager.RenderShadowMaps();
+    EXPECT_EQ(rig.Device().log->Count("Clear"), 1u) << "what was drawn last frame is cleared";
+    for (const char* name : {"ApplyRenderState", "ApplySamplerState", "Draw"}) {
+        EXPECT_EQ(rig.Device().log->Count(name), 0u) << name << ": nothing is set up for casters there are none of";
     }
+    EXPECT_EQ(geometry.arguments.size(), 1u);
 }
 
 }  // namespace
