@@ -57,10 +57,10 @@ public:
     void DestroyAll();
 
     // A later value of a name replaces the earlier one.
-    void SetGlobalMacro(const char* name, const char* value);
+    void SetGlobalMacro(const char* name, const char* value) override;
     // Every macro set that declares a global macro with another value takes the global value, and
     // its owner remakes its technique.
-    void ApplyGlobalMacros();
+    void ApplyGlobalMacros() override;
     void MarkAnimatedListStale() override;
     // Once per frame.
     void UpdateAnimatedMaterials();

@@ -450,13 +450,13 @@ uint32_t ParamTable::GetMemSize() const {
     return static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX));
 }
 
-void ParamTable::CopyValuesFrom(const ParamTable& other, bool withBound, bool withLightMaps) {
-    if (&other == this) {
-        return;
-    }
+void ParamTable::CopyMatchingValues(const ParamTable& other, bool withLightMaps, bool texturesOnly) {
     for (Entry& entry : entries) {
         const uint32_t semantic = entry.item->GetSemantic();
         if (!withLightMaps && semantic >= kFirstLightMapSemantic && semantic <= kLastLightMapSemantic) {
+            continue;
+        }
+        if (texturesOnly && entry.value.GetType() != kParamTexture) {
             continue;
         }
         const ParamValue* source = other.FindValue(entry.item->GetNameHash());
@@ -466,6 +466,19 @@ void ParamTable::CopyValuesFrom(const ParamTable& other, bool withBound, bool wi
             *entry.value.GetDirtyFlag() = true;
         }
     }
+}
+
+void ParamTable::CopyTexturesFrom(const ParamTable& other) {
+    if (&other != this) {
+        CopyMatchingValues(other, true, true);
+    }
+}
+
+void ParamTable::CopyValuesFrom(const ParamTable& other, bool withBound, bool withLightMaps) {
+    if (&other == this) {
+        return;
+    }
+    CopyMatchingValues(other, withLightMaps, false);
     if (withBound) {
         for (RuntimeParamValue* value : std::vector<RuntimeParamValue*>(boundValues)) {
             UnbindValue(value);

@@ -104,6 +104,9 @@ public:
     void AddTextureUseWeight(float weight) override;
     uint32_t GetMemSize() const override;
     void CopyValuesFrom(const ParamTable& other, bool withBound, bool withLightMaps) override;
+    // The texture values of parameters whose name, type and count match, as a draw in another effect
+    // samples the textures of the material it stands in for.
+    void CopyTexturesFrom(const ParamTable& other);
     bool IsValuesDirty() const override { return valuesDirty; }
     bool IsTexturesDirty() const override { return texturesDirty; }
 
@@ -127,6 +130,7 @@ private:
     };
 
     ParamValue* ValueBySemantic(uint32_t semantic);
+    void CopyMatchingValues(const ParamTable& other, bool withLightMaps, bool texturesOnly);
     RuntimeParamValue* BoundValueOf(uint32_t hash) const;
     // The bound value of that name, else the table's.
     ParamValue* BoundOrOwnValue(uint32_t hash);

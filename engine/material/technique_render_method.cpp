@@ -84,12 +84,17 @@ void TechniqueRenderMethod::WriteCameraAndTransforms(ICameraBase* camera, uint8_
 }
 
 void TechniqueRenderMethod::DrawEveryPass(const RenderGeometry& geometry, IGeometryRenderer& renderer,
-                                          uint32_t drawArgument) {
+                                          uint32_t drawArgument, std::span<const uint32_t> instances) {
     uint32_t passes = 0;
     current->GetPassCount(&passes);
     for (uint32_t pass = 0; pass < passes; ++pass) {
         current->ApplyPass(pass, 1, 1, 1);
-        renderer.Draw(geometry, drawArgument);
+        if (instances.empty()) {
+            renderer.Draw(geometry, drawArgument);
+        }
+        for (const uint32_t value : instances) {
+            renderer.Draw(geometry, value);
+        }
     }
 }
 
@@ -119,7 +124,8 @@ void TechniqueRenderMethod::DrawGeometryWithStates(const RenderGeometry& geometr
     if (record.bones != nullptr && record.boneFloatCount != 0) {
         current->SetSkinBones(record.bones, record.boneFloatCount / 4);
     }
-    DrawEveryPass(geometry, NormalRenderer::Instance(), record.drawArgument);
+    IGeometryRenderer& renderer = record.renderer != nullptr ? *record.renderer : NormalRenderer::Instance();
+    DrawEveryPass(geometry, renderer, record.drawArgument, record.instances);
 }
 
 }  // namespace zubo::render

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/render/render_method.h"
 
@@ -29,6 +30,10 @@ struct GeometryDrawRecord {
     uint32_t boneFloatCount = 0;
     uint32_t drawArgument = 0;
     float cameraW = 1.0f;
+    // An instanced item's own geometry renderer; null for the standard one.
+    IGeometryRenderer* renderer = nullptr;
+    // When not empty, each pass draws once per value in place of the draw argument.
+    std::span<const uint32_t> instances;
 };
 
 // What both render methods share: the current technique, set while an item is drawn, and the
@@ -53,8 +58,10 @@ protected:
     // Camera semantics, and with transform semantics the transforms, as a single draw writes them.
     void WriteCameraAndTransforms(ICameraBase* camera, uint8_t viewSpace, float cameraW, const float* world,
                                   const float* previousWorld, const std::array<uint32_t, 4>& submeshBounds, bool sun);
-    // Applies every pass of the current technique, drawing the geometry after each.
-    void DrawEveryPass(const RenderGeometry& geometry, IGeometryRenderer& renderer, uint32_t drawArgument);
+    // Applies every pass of the current technique, drawing the geometry after each: once with the
+    // argument, or once per instance value when there are any.
+    void DrawEveryPass(const RenderGeometry& geometry, IGeometryRenderer& renderer, uint32_t drawArgument,
+                       std::span<const uint32_t> instances = {});
 
     EffectTechnique* current = nullptr;
 };

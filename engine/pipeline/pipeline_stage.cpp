@@ -62,6 +62,8 @@ IPipelineStage::PassRecord& PipelineStage::AddPassRecord(const char* passName) {
 
 bool PipelineStage::CreateQuadGeometry(uint32_t passCount, uint32_t vertexFormat) {
     quadLayout = vertexFormat;
+    // A stage filled pass by pass has no commands to tell its quads' space: the layout does.
+    clipSpace = vertexFormat == kClipSpaceQuadLayout;
     quadVertices.assign(size_t(passCount) * 4, QuadVertex{});
     quadGeneration = NewQuadGeneration();
     return true;

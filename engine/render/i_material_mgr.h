@@ -11,6 +11,10 @@ public:
     virtual IMaterial* CreateMaterial() = 0;
     // The material of its own material file; null when it cannot be loaded.
     virtual IMaterial* LoadMaterialFile(const char* path) = 0;
+    // A later value of a name replaces the earlier one.
+    virtual void SetGlobalMacro(const char* name, const char* value) = 0;
+    // Materials whose macro sets declare a global macro take its value and remake their techniques.
+    virtual void ApplyGlobalMacros() = 0;
 
 protected:
     virtual ~IMaterialMgr() = default;

@@ -361,6 +361,8 @@ public:
 
     // Scene switches.
     virtual void SetShadowMapRenderSkip(bool skip) = 0;
+    // The shadow maps' switches and, with the rebuild, the materials' shadow macros.
+    virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
     virtual void SetFlushTransparentDrawCall(bool enable) = 0;
     virtual void EnableAlphaTestPreDepth(bool enable) = 0;
     virtual void ShowVideoTexture(bool show) = 0;

@@ -32,6 +32,9 @@ public:
     virtual void RenderShadowMaps() = 0;
     // While set no map is drawn.
     virtual void SetRenderSkip(bool on) = 0;
+    // The scripts' switch: nothing without device depth textures; otherwise a change of either flag
+    // is stored and, with the rebuild, laid over the materials' shadow macros.
+    virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
 };
 
 // The process-wide shadow-map manager the lights use; null until one is installed.

@@ -174,6 +174,7 @@ public:
     void SetSmoothOutlineDepthTest(bool) override {}
     void SetPointLightRef(float, float, float, float) override {}
     void SetShadowMapRenderSkip(bool) override {}
+    void EnableShadowMap(bool, bool, bool) override {}
     void ShowVideoTexture(bool) override {}
     void EnableWeather(bool) override {}
     void SetBinaryCacheBehavior(int32_t) override {}

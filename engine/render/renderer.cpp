@@ -213,6 +213,12 @@ void Renderer::SetShadowMapRenderSkip(bool skip) {
     }
 }
 
+void Renderer::EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) {
+    if (IShadowMapMgr* shadows = GetShadowMapMgr()) {
+        shadows->EnableShadowMap(enable, shaderRebuild, softShadow);
+    }
+}
+
 bool Renderer::SetRenderTarget(uint8_t id) {
     if (targets.GetTarget(id) == nullptr) {
         return false;

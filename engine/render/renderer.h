@@ -76,6 +76,7 @@ public:
     void AddRenderContext(RenderContext* item) override;
     // Reaches the shadow maps' manager the lights use.
     void SetShadowMapRenderSkip(bool skip) override;
+    void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) override;
     // The default target of later entries; false when no target has the id.
     bool SetRenderTarget(uint8_t id);
     // Flushes the frame's queued text; 0.

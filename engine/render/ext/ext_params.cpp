@@ -10,6 +10,14 @@ namespace {
 
 const ParamTable* AsParamTable(IParamTable* table) { return dynamic_cast<ParamTable*>(table); }
 
+// The instance that holds a material's values: a shared material's own, or the instance itself.
+MaterialInstance* ValuesOf(IMaterial* material) {
+    if (auto* shared = dynamic_cast<Material*>(material)) {
+        return &shared->GetDefaultInstance();
+    }
+    return dynamic_cast<MaterialInstance*>(material);
+}
+
 }  // namespace
 
 void CopyParamsInto(IMaterial* material, IParamTable* table) {
@@ -20,6 +28,23 @@ void CopyParamsInto(IMaterial* material, IParamTable* table) {
         shared->GetDefaultInstance().CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
     } else if (auto* instance = dynamic_cast<MaterialInstance*>(material)) {
         instance->CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
+    }
+}
+
+void CopyTexturesInto(IMaterial* variant, IMaterial* source) {
+    MaterialInstance* to = ValuesOf(variant);
+    MaterialInstance* from = ValuesOf(source);
+    ParamTable* table = to != nullptr ? to->GetParamTable() : nullptr;
+    if (table == nullptr || from == nullptr) {
+        return;
+    }
+    if (Material* parent = from->GetParent()) {
+        if (const ParamTable* inherited = parent->GetDefaultInstance().GetParamTable()) {
+            table->CopyTexturesFrom(*inherited);
+        }
+    }
+    if (const ParamTable* own = from->GetParamTable()) {
+        table->CopyTexturesFrom(*own);
     }
 }
 

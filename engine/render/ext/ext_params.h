@@ -12,6 +12,11 @@ class ITechnique;
 // none of its own.
 void CopyParamsInto(IMaterial* material, IParamTable* table);
 
+// The source material's textures copied into the variant's parameters of the same name and type; a
+// material instance's own textures lie over its parent material's. Nothing for stand-ins that keep
+// no table.
+void CopyTexturesInto(IMaterial* variant, IMaterial* source);
+
 // The table's values copied into the technique's parameter table.
 void ApplyParamsTo(ITechnique* technique, IParamTable* table);
 

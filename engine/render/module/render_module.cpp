@@ -8,6 +8,7 @@
 #include "engine/game/i_res_file_system.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/pipeline/shadow_blur_stages.h"
 #include "engine/material/effect_mgr.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_services.h"
@@ -171,8 +172,10 @@ void RenderModule::RegisterManagers() {
     ExtTechniqueRegistry::SetDecalManagerInit([this] { DecalMgr::Instance().Init(*renderer); });
     directionShadows = std::make_unique<ShadowVariantCache>(*renderer);
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
+    shadowBlurs = std::make_unique<ShadowBlurStages>(*pipeline, *pipelineServices, *renderer);
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
-    shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get()});
+    shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get(),
+                         shadowBlurs.get(), &materials});
     managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
     SetShadowMapMgr(&shadows);
 }
@@ -212,6 +215,7 @@ void RenderModule::Prerelease() {
         ShadowMapMgr::Instance().SetServices({targets.get(), &TextureMgr::Instance()});
         directionShadows.reset();
         pointShadows.reset();
+        shadowBlurs.reset();
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();

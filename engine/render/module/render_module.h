@@ -31,6 +31,7 @@ class RendererTechniques;
 class RendererTextures;
 class SceneFramePasses;
 class ScreenCapture;
+class ShadowBlurStages;
 class ShadowVariantCache;
 class SkyBoxRenderStep;
 class TargetTextureFactory;
@@ -89,6 +90,7 @@ private:
     // The shadow effect's variants of the direction and of the point maps.
     std::unique_ptr<ShadowVariantCache> directionShadows;
     std::unique_ptr<ShadowVariantCache> pointShadows;
+    std::unique_ptr<ShadowBlurStages> shadowBlurs;
 };
 
 // The quality document, read into the renderer's tables when the file system has it.

@@ -8,6 +8,7 @@
 #include "engine/render/light_base.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/render/i_shadow_blur.h"
 #include "engine/render/shadow/i_shadow_variants.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_map_render_step.h"
@@ -32,6 +33,8 @@ DirLightShadowMap::DirLightShadowMap(ShadowMapMgr& manager, LightBase* light) : 
 DirLightShadowMap::~DirLightShadowMap() { DestroyTextures(); }
 
 void DirLightShadowMap::DestroyTextures() {
+    // The blur holds the textures and targets that go below.
+    blur.reset();
     RenderTargetMgr* targets = manager.GetServices().targets;
     for (RenderTarget** made : {&target, &secondTarget}) {
         if (*made != nullptr && targets != nullptr) {
@@ -109,6 +112,16 @@ void DirLightShadowMap::Create() {
     if (esm) {
         secondColorTexture = MakeTexture(width, height, image::PixelFormat::R32f, kUsageRenderTarget);
         secondTarget = MakeColorTarget(secondColorTexture);
+        IShadowBlurFactory* blurs = manager.GetServices().blurs;
+        if (blurs != nullptr && target != nullptr && secondTarget != nullptr && colorTexture != nullptr) {
+            blur = blurs->Create(*target, *secondTarget, *colorTexture, *secondColorTexture);
+        }
+    }
+}
+
+void DirLightShadowMap::Blur() {
+    if (blur != nullptr) {
+        blur->Run();
     }
 }
 
@@ -143,6 +156,7 @@ void DirLightShadowMap::Render() {
     step.SetDepthBias(light != nullptr ? light->GetShadowDepthBias() : 0.0f);
     step.Render(*manager.GetOwner());
     ResetSceneContext();
+    Blur();
 }
 
 }  // namespace zubo::render

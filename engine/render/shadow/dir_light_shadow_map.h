@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/shadow/shadow_map.h"
 
 namespace zubo::render {
 
+class IShadowBlur;
 class RenderTarget;
 
 // A direction light's map: a full depth texture drawn from the light and a 2x2 one swapped in while
@@ -21,9 +23,12 @@ public:
     ITexture* GetDepthTexture() override { return depthTexture; }
     void DestroyTextures() override;
     void Render() override;
+    void Blur() override;
 
     ITexture* GetSmallDepthTexture() const { return smallDepthTexture; }
     ITexture* GetColorTexture() const { return colorTexture; }
+    ITexture* GetSecondColorTexture() const { return secondColorTexture; }
+    RenderTarget* GetSecondTarget() const { return secondTarget; }
     bool IsSmallDepthInUse() const { return smallDepthInUse; }
     RenderTarget* GetTarget() const { return target; }
     bool NeedsClear() const { return needsClear; }
@@ -41,6 +46,7 @@ private:
     ITexture* secondColorTexture = nullptr;
     RenderTarget* secondTarget = nullptr;
     bool needsClear = true;
+    std::unique_ptr<IShadowBlur> blur;
     int32_t lastShadowActive = 0;
 };
 

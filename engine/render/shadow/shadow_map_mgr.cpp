@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_material_mgr.h"
+#include "engine/render/i_material_services.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/light_base.h"
 #include "engine/render/render_target_mgr.h"
@@ -108,6 +110,27 @@ device::DeviceTexture* ShadowMapMgr::GetDefaultShadowTexture() {
         }
     }
     return defaultTexture != nullptr ? defaultTexture->GetDeviceTexture() : nullptr;
+}
+
+void ShadowMapMgr::EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) {
+    if (!GetDeviceFacts().depthTextures || (enable == enabled && softShadow == soft)) {
+        return;
+    }
+    enabled = enable;
+    soft = softShadow;
+    if (shaderRebuild) {
+        SetShadowMacros(enabled, soft);
+    }
+}
+
+void ShadowMapMgr::SetShadowMacros(bool enable, bool softShadow) {
+    IMaterialMgr* materials = services.materials != nullptr ? services.materials->GetMaterialMgr() : nullptr;
+    if (materials == nullptr) {
+        return;
+    }
+    materials->SetGlobalMacro("SHADOW_MAP_ENABLE", enable ? "TRUE" : "FALSE");
+    materials->SetGlobalMacro("SHADOW_MAP_ENABLE_SOFT", softShadow ? "1" : "0");
+    materials->ApplyGlobalMacros();
 }
 
 void ShadowMapMgr::OnDeviceReset() {

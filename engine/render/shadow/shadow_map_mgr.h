@@ -15,6 +15,8 @@ class ZuboDevice;
 namespace zubo::render {
 
 class D3DDevice;
+class IMaterialServices;
+class IShadowBlurFactory;
 class IShadowVariants;
 class ITexture;
 class RenderTargetMgr;
@@ -36,6 +38,10 @@ public:
         TextureMgr* textures = nullptr;
         IShadowVariants* directionVariants = nullptr;
         IShadowVariants* pointVariants = nullptr;
+        // The exponential mode's blurs; without it the maps stay unsmoothed.
+        IShadowBlurFactory* blurs = nullptr;
+        // Where the shadow macros go.
+        IMaterialServices* materials = nullptr;
     };
 
     static ShadowMapMgr& Instance();
@@ -82,6 +88,10 @@ public:
     bool IsFollowBackBufferSize() const { return followBackBufferSize; }
     void SetRenderSkip(bool on) override { renderSkip = on; }
     bool IsRenderSkip() const { return renderSkip; }
+    void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) override;
+    // "SHADOW_MAP_ENABLE" and "SHADOW_MAP_ENABLE_SOFT" as global macros of the material manager,
+    // applied to the materials that declare them.
+    void SetShadowMacros(bool enable, bool softShadow);
 
 private:
     void LogMapCount() const;

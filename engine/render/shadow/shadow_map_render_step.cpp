@@ -48,6 +48,10 @@ void ShadowMapRenderStep::Begin(D3DDevice& owner) {
 }
 
 void ShadowMapRenderStep::Render(D3DDevice&) {
+    // A scene context no caster was added to this frame has nothing to draw.
+    if (scene.IsEmpty()) {
+        return;
+    }
     auto* method = dynamic_cast<TechniqueRenderMethod*>(RenderMethodEffect::GetEffect());
     if (method == nullptr || variants == nullptr || target == nullptr) {
         return;
@@ -82,9 +86,17 @@ void ShadowMapRenderStep::Render(D3DDevice&) {
             const RenderContext::PrimaryStates& raster = caster.GetPrimaryStateDesc();
             const StatesPtr block =
                 cache.GetRasterStates(RasterDesc{1, raster.cullMode, raster.frontFace != 0 ? 1u : 0u, 0});
+            // The caster's skin and instance inputs serve this draw only: the main scene's draw of
+            // the item still takes its pending instance values.
+            const DrawInputs& inputs = caster.GetDrawInputs();
             GeometryDrawRecord record;
             record.world = caster.GetWorldMatrix().data();
             record.camera = scene.GetCamera();
+            record.bones = inputs.bones;
+            record.boneFloatCount = inputs.boneFloatCount;
+            record.drawArgument = entry.param;
+            record.renderer = inputs.geometryRenderer;
+            record.instances = inputs.pendingInstances;
             method->DrawGeometryWithStates(caster.GetGeometry(), record, variant, block.get(), 0, nullptr, depthBias);
             needsClear = true;
         }

@@ -1,5 +1,6 @@
 #include "engine/render/shadow/shadow_variant_cache.h"
 
+#include "engine/render/ext/ext_params.h"
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
 #include "engine/render/shader_macro.h"
@@ -19,14 +20,14 @@ IMaterial* ShadowVariantCache::GetVariant(RenderContext& caster) {
     if (!Loaded()) {
         return nullptr;
     }
-    VariantDrawRecord record;
-    record.world = caster.GetWorldMatrix().data();
-    record.bones = caster.GetDrawInputs().bones;
-    record.boneFloatCount = caster.GetDrawInputs().boneFloatCount;
+    // The caster's instancing type picks the variant as its skin does.
+    const VariantDrawRecord record =
+        MakeVariantRecord(caster.GetWorldMatrix().data(), caster.GetDrawInputs(), caster.GetTechnique());
     IMaterial* variant = cache.GetMaterial(caster.GetMaterial(), record);
     if (variant == nullptr || !IsTechniqueReady(variant->GetTechnique())) {
         return nullptr;
     }
+    CopyTexturesInto(variant, caster.GetMaterial());
     for (const auto& [name, parameter] : parameters) {
         variant->SetVarFloat(parameter.hash, parameter.value, name.c_str());
     }

@@ -368,6 +368,10 @@ public:
         }
         return &NewMaterial(std::string("file:") + path);
     }
+    void SetGlobalMacro(const char* name, const char* value) override {
+        journal.Add(std::string("global macro ") + name + "=" + value);
+    }
+    void ApplyGlobalMacros() override { journal.Add("apply global macros"); }
 
     bool Init(void*, const RenderMode&) override { return true; }
     int32_t SetRenderMode(const RenderMode&) override { return 0; }

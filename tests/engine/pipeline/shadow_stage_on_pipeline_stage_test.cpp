@@ -38,6 +38,7 @@ TEST(ShadowStageOnPipelineStageTest, TwoBlurPassesWithClipSpaceQuads) {
     EXPECT_EQ(stage.GetPasses()[0].record.name, "esm rt0");
     EXPECT_EQ(stage.GetPasses()[1].record.inputs[0], &temporary);
     EXPECT_EQ(stage.GetQuadLayout(), kClipSpaceQuadLayout);
+    EXPECT_TRUE(stage.UsesClipSpace()) << "its quads are built in clip space, not in pixels";
     EXPECT_EQ(stage.GetQuadVertices().size(), 8u);
     EXPECT_TRUE(stage.IsSupported());
 }

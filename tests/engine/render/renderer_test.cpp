@@ -206,6 +206,7 @@ public:
     IShadowMap* CreateShadowMap(uint32_t, LightBase*) override { return nullptr; }
     void RenderShadowMaps() override { journal.push_back("shadow maps"); }
     void SetRenderSkip(bool on) override { journal.push_back(on ? "skip" : "no skip"); }
+    void EnableShadowMap(bool, bool, bool) override {}
     std::vector<std::string>& journal;
 };
 

@@ -140,6 +140,22 @@ PyObject* GetRendererWeather(PyObject*, PyObject* args) {
     return renderer != nullptr ? NewScriptWeather(renderer->GetWeather()) : nullptr;
 }
 
+// (enable, shader_rebuild = True, soft_shadow = False): only True itself enables, as the scripts pass it.
+PyObject* EnableShadowMap(PyObject*, PyObject* args) {
+    PyObject* enable = nullptr;
+    unsigned char shaderRebuild = 1;
+    unsigned char softShadow = 0;
+    if (!PyArg_ParseTuple(args, "O|bb", &enable, &shaderRebuild, &softShadow)) {
+        return nullptr;
+    }
+    IRenderer* renderer = RequireRenderer();
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    renderer->EnableShadowMap(enable == Py_True, shaderRebuild != 0, softShadow != 0);
+    Py_RETURN_NONE;
+}
+
 PyMethodDef kExtTechniqueFunctions[] = {
     {"set_ext_technique_param", SetExtTechniqueParam, METH_VARARGS, nullptr},
     {"reset_ext_technique_with_shader_tech", ResetExtTechniqueWithShaderTech, METH_VARARGS, nullptr},
@@ -151,6 +167,7 @@ PyMethodDef kExtTechniqueFunctions[] = {
 
 PyMethodDef kSceneSwitchFunctions[] = {
     {"set_shadow_map_render_skip", PassFlag<&IRenderer::SetShadowMapRenderSkip>, METH_VARARGS, nullptr},
+    {"enable_shadowmap", EnableShadowMap, METH_VARARGS, nullptr},
     {"set_flush_transparent_draw_call", PassFlag<&IRenderer::SetFlushTransparentDrawCall>, METH_VARARGS, nullptr},
     {"enable_alpha_test_pre_depth", PassFlag<&IRenderer::EnableAlphaTestPreDepth>, METH_VARARGS, nullptr},
     {"show_video_texture", PassFlag<&IRenderer::ShowVideoTexture>, METH_VARARGS, nullptr},

@@ -313,6 +313,9 @@ public:
         Record("SetPointLightRef", red, green, blue, alpha);
     }
     void SetShadowMapRenderSkip(bool skip) override { Record("SetShadowMapRenderSkip", skip); }
+    void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) override {
+        Record("EnableShadowMap", enable, shaderRebuild, softShadow);
+    }
     void SetFlushTransparentDrawCall(bool enable) override { Record("SetFlushTransparentDrawCall", enable); }
     void EnableAlphaTestPreDepth(bool enable) override { Record("EnableAlphaTestPreDepth", enable); }
     void ShowVideoTexture(bool show) override { Record("ShowVideoTexture", show); }

@@ -36,6 +36,7 @@ const char* const kFunctionNames[] = {
     "enable_INTZ",
     "enable_alpha_test_pre_depth",
     "enable_reflect_water",
+    "enable_shadowmap",
     "enable_technique_cache",
     "enable_technique_map",
     "enable_weather",
@@ -154,7 +155,7 @@ TEST_F(RenderModuleTest, ModuleCarriesItsDocAndTypes) {
 }
 
 TEST_F(RenderModuleTest, FunctionTableHoldsTheModulesFunctions) {
-    EXPECT_EQ(std::size(kFunctionNames), 122u);
+    EXPECT_EQ(std::size(kFunctionNames), 123u);
     std::string expected = "[";
     for (const char* name : kFunctionNames) {
         expected += std::string(expected.size() > 1 ? ", " : "") + "'" + name + "'";

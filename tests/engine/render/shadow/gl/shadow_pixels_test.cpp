@@ -1,11 +1,13 @@
 // The shadow maps on llvmpipe: casters' depths read back against numpy with the border kept at 1.0,
-// the 2x2 swap and the white default texture, nothing drawn while skipped, and both hemispheres of a
-// point map side by side.
+// the 2x2 swap and the white default texture, nothing drawn while skipped, both hemispheres of a
+// point map side by side, and the exponential map's two blur passes against numpy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/device/device_render_surface.h"
@@ -18,6 +20,9 @@
 #include "engine/gl/gl_interface.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
+#include "engine/pipeline/effect_quad_drawer.h"
+#include "engine/pipeline/post_process_pipeline.h"
+#include "engine/pipeline/shadow_blur_stages.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/d3d_device.h"
@@ -302,6 +307,149 @@ TEST_F(ShadowPixelsTest, BothHemispheresOfAPointMapLieSideBySide) {
             const float want = x < 512 ? 1.0f : -1.0f;
             if (red[y * width + x] != want && wrong++ < 5) {
                 ADD_FAILURE() << "texel (" << x << ", " << y << ") is " << red[y * width + x];
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The pipeline as the blur stages reach it: quads drawn by its quad drawer on the GL device.
+class QuadServices final : public IPipelineServices {
+public:
+    QuadServices(device::ZuboDevice& device, RenderTargetMgr& targets) : drawer(device), targets(targets) {}
+    RenderTargetMgr& Targets() override { return targets; }
+    PipelineDeviceFacts DeviceFacts() override {
+        PipelineDeviceFacts facts;
+        facts.textureOriginBottom = true;
+        return facts;
+    }
+    void GetBackBufferSize(uint32_t& width, uint32_t& height) override {
+        width = kWindowWidth;
+        height = kWindowHeight;
+    }
+    float GetRedirectScale() override { return 1.0f; }
+    ITexture* CreateTargetTexture(const std::string&, uint32_t, uint32_t, image::PixelFormat) override {
+        return nullptr;
+    }
+    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
+    ITexture* GetShadowMapTexture() override { return nullptr; }
+    IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
+    IMaterial* CreateEffectMaterial(const std::string&) override { return nullptr; }
+    bool IsMaterialSupported(IMaterial* material) override { return material != nullptr; }
+    void DrawQuads(const QuadDraw& draw) override { drawer.Draw(draw); }
+    void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
+    double GetTime() override { return 0.0; }
+    bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
+    void DrawContainer(ISceneContext&, RenderTarget&) override {}
+    void ApplySunShaft(const std::vector<IMaterial*>&) override {}
+
+private:
+    EffectQuadDrawer drawer;
+    RenderTargetMgr& targets;
+};
+
+// The blur's techniques by full name, from the fixture effect, each with a material over it.
+class BlurRenderer final : public zubo::testing::NullRenderer {
+public:
+    explicit BlurRenderer(material_test::StandInHost& host) : host(host) {}
+    ITechnique* CreateTechniqueByFullName(const char* fullName) override {
+        const std::string name(fullName);
+        asked.push_back(name);
+        std::unique_ptr<EffectTechnique> technique =
+            material_test::LoadSemanticTechnique(host, "smooth_shadow.zfx", name.substr(name.rfind(':') + 1).c_str());
+        if (technique == nullptr) {
+            return nullptr;
+        }
+        technique->AddRef();
+        return techniques.emplace_back(std::move(technique)).get();
+    }
+    // The material holds a reference of its own, as the renderer's do.
+    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
+        technique->AddRef();
+        return &materials.emplace_back(technique);
+    }
+
+    material_test::StandInHost& host;
+    std::vector<std::string> asked;
+    std::vector<std::unique_ptr<EffectTechnique>> techniques;
+    std::deque<material_test::ParamMaterial> materials;
+};
+
+class ShadowBlurPixelsTest : public ShadowPixelsTest {
+protected:
+    void SetUp() override {
+        ShadowPixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
+                                                          {device::kUsageTexCoord0, "texcoord"}};
+        renderer = std::make_unique<BlurRenderer>(*host);
+        quads = std::make_unique<QuadServices>(*owner->GetDevice(), *targets);
+        pipeline = std::make_unique<PostProcessPipeline>(*quads);
+        blurs = std::make_unique<ShadowBlurStages>(*pipeline, *quads, *renderer);
+        ShadowMapMgr::Services services = manager.GetServices();
+        services.blurs = blurs.get();
+        manager.SetServices(services);
+        manager.SetEsm(true);
+    }
+    void TearDown() override {
+        // The maps' blurs go with their lights, before the stages' services.
+        lights.clear();
+        blurs.reset();
+        pipeline.reset();
+        quads.reset();
+        renderer.reset();
+        ShadowPixelsTest::TearDown();
+    }
+
+    // Writes the texels into the map's first colour texture, leaving the device's binding as it was.
+    static void Upload(ITexture& texture, int size, const std::vector<float>& texels) {
+        GLint bound = 0;
+        GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        GL.glBindTexture(GL_TEXTURE_2D, static_cast<const device::GLESTexture*>(texture.GetDeviceTexture())->GetName());
+        GL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RED, GL_FLOAT, texels.data());
+        GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+
+    std::unique_ptr<BlurRenderer> renderer;
+    std::unique_ptr<QuadServices> quads;
+    std::unique_ptr<PostProcessPipeline> pipeline;
+    std::unique_ptr<ShadowBlurStages> blurs;
+};
+
+TEST_F(ShadowBlurPixelsTest, TheMapIsBlurredAlongXIntoTheSecondTargetAndAlongYBackAsNumpySays) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    ASSERT_NE(map.GetSecondTarget(), nullptr);
+    EXPECT_EQ(renderer->asked, (std::vector<std::string>{"common\\pipeline\\smooth_shadow.fx::HorBlur",
+                                                         "common\\pipeline\\smooth_shadow.fx::VerBlur"}));
+    EXPECT_EQ(map.GetColorTexture()->GetFormat(), image::PixelFormat::R32f);
+    constexpr int kSize = 512;
+    // Ridges along both axes and a pattern no blur leaves as it is.
+    std::vector<float> texels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            texels[y * kSize + x] =
+                std::sin(x * 0.37f) * std::cos(y * 0.23f) + static_cast<float>((x * 7 + y * 13) % 17);
+        }
+    }
+    Upload(*map.GetColorTexture(), kSize, texels);
+    // No casters: the step clears depth only, and the blur runs over what was uploaded.
+    manager.RenderShadowMaps();
+
+    std::vector<float> inputs = {static_cast<float>(kSize), static_cast<float>(kSize)};
+    inputs.insert(inputs.end(), texels.begin(), texels.end());
+    const std::vector<float> expected = numpy::RunReference("smooth_shadow_reference.py", inputs);
+    ASSERT_EQ(expected.size(), texels.size() * 2);
+    const std::vector<float> horizontal = ReadRed(*map.GetSecondTarget(), kSize, kSize);
+    const std::vector<float> both = ReadRed(*map.GetTarget(), kSize, kSize);
+    int wrong = 0;
+    for (size_t i = 0; i < texels.size(); ++i) {
+        for (const auto& [got, want, pass] : {std::tuple{horizontal[i], expected[i], "horizontal"},
+                                              std::tuple{both[i], expected[texels.size() + i], "both passes"}}) {
+            if (std::fabs(got - want) > 1e-4f && wrong++ < 5) {
+                ADD_FAILURE() << pass << " texel (" << i % kSize << ", " << i / kSize << ") is " << got << " not "
+                              << want;
             }
         }
     }
