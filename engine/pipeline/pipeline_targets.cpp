@@ -167,27 +167,34 @@ bool PipelineTargetMap::CreateRenderTarget(const std::string& name, uint32_t wid
     if (record->texture == nullptr) {
         return false;
     }
-    RenderTarget* target = services.Targets().CreateTarget(name, record->texture, nullptr, declaration.depthFormat, 0);
+    image::PixelFormat depthFormat = declaration.depthFormat;
+    if (wantDepthTexture && settings.allowDepthTexture && depthFormat == image::PixelFormat()) {
+        if (facts.depthTextures) {
+            record->depthTexture =
+                services.TakeDepthTexture(services.GetRedirectScale() * declaration.scale, width, height);
+        } else {
+            common::LogWarning("create depth texture failed, device do not support depth texture");
+        }
+        // Without the step's texture the target keeps depth of its own: what is drawn into it is still
+        // depth-tested.
+        if (record->depthTexture == nullptr) {
+            depthFormat = image::PixelFormat::D24S8;
+        }
+    }
+    RenderTarget* target = services.Targets().CreateTarget(name, record->texture, nullptr, depthFormat, 0);
     if (target == nullptr || !target->Create()) {
         if (target != nullptr) {
             services.Targets().ReleaseTarget(target->GetId());
         }
         ReleaseTexture(record->texture);
+        ReleaseTexture(record->depthTexture);
         return false;
     }
     if (name == "Redirect" && settings.sampleCount > 0 && facts.multisampleRedirect) {
         CreateMultisampleRedirect(*record, width, height);
     }
-    if (wantDepthTexture && settings.allowDepthTexture && declaration.depthFormat == image::PixelFormat()) {
-        if (facts.depthTextures) {
-            // The size already carries the redirect scale and the declared scale.
-            record->depthTexture = services.TakeDepthTexture(width, height);
-            if (record->depthTexture != nullptr) {
-                target->SetDepthTexture(record->depthTexture);
-            }
-        } else {
-            common::LogWarning("create depth texture failed, device do not support depth texture");
-        }
+    if (record->depthTexture != nullptr) {
+        target->SetDepthTexture(record->depthTexture);
     }
     record->renderTarget = target;
     ApplyDepthSharing(*record);

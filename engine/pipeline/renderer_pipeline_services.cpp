@@ -5,6 +5,7 @@
 #include "engine/material/i_draw_host.h"
 #include "engine/pipeline/effect_quad_drawer.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
@@ -12,6 +13,7 @@
 #include "engine/render/i_weather_step.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 
@@ -24,8 +26,9 @@ constexpr const char* kEffectTechnique = "TShader";
 
 }  // namespace
 
-RendererPipelineServices::RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets)
-    : renderer(renderer), owner(owner), targets(targets) {}
+RendererPipelineServices::RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets,
+                                                   DepthBufferStep& depth)
+    : renderer(renderer), owner(owner), targets(targets), depth(depth) {}
 
 RendererPipelineServices::~RendererPipelineServices() = default;
 
@@ -64,6 +67,22 @@ ITexture* RendererPipelineServices::CreateTargetTexture(const std::string& name,
     if (texture != nullptr) {
         texture->SetId(name.c_str());
     }
+    return texture;
+}
+
+ITexture* RendererPipelineServices::TakeDepthTexture(float scale, uint32_t width, uint32_t height) {
+    ITexture* texture = depth.GetDepthTexture(scale);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    uint32_t madeWidth = 0;
+    uint32_t madeHeight = 0;
+    texture->GetSize(&madeWidth, &madeHeight);
+    if (madeWidth != width || madeHeight != height) {
+        common::LogWarning("depth texture %ux%u does not fit target %ux%u", madeWidth, madeHeight, width, height);
+        return nullptr;
+    }
+    texture->AddRef();
     return texture;
 }
 

@@ -7,6 +7,7 @@
 namespace zubo::render {
 
 class D3DDevice;
+class DepthBufferStep;
 class EffectQuadDrawer;
 class Renderer;
 
@@ -14,7 +15,7 @@ class Renderer;
 // are drawn through the effect render method.
 class RendererPipelineServices : public IPipelineServices {
 public:
-    RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets);
+    RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth);
     ~RendererPipelineServices();
     RendererPipelineServices(const RendererPipelineServices&) = delete;
     RendererPipelineServices& operator=(const RendererPipelineServices&) = delete;
@@ -25,8 +26,7 @@ public:
     float GetRedirectScale() override;
     ITexture* CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
                                   image::PixelFormat format) override;
-    // The depth-buffer step hands out no depth textures yet.
-    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
+    ITexture* TakeDepthTexture(float scale, uint32_t width, uint32_t height) override;
     // No shadow-map manager is published yet.
     ITexture* GetShadowMapTexture() override { return nullptr; }
     IMaterial* LoadMaterial(const std::string& name) override;
@@ -47,6 +47,7 @@ private:
     Renderer& renderer;
     D3DDevice& owner;
     RenderTargetMgr& targets;
+    DepthBufferStep& depth;
     std::unique_ptr<EffectQuadDrawer> quads;
 };
 

@@ -57,6 +57,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.UpdateAdapterDescription();
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
+    managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
     if (!targets.CreateBackBuffer()) {
         return false;
     }

@@ -15,6 +15,7 @@
 #include "engine/render/decal/decal_mgr.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext/ext_technique_registry.h"
 #include "engine/render/macro_const_table.h"
@@ -140,7 +141,10 @@ void RenderModule::RegisterManagers() {
     renderer->SetTextServices(text.get());
     renderer->SetTextures(rendererTextures.get());
     renderer->SetScreenshots(screenshots.get());
-    pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
+    // The scene depth texture, made when the renderer starts and with the device after loss.
+    managers.Set(RenderManagerRole::DepthBufferStep, &DepthBufferStep::Instance());
+    pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets,
+                                                                  DepthBufferStep::Instance());
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
     targets->SetTargetPipelines(pipeline.get());

@@ -28,6 +28,7 @@
 #include "engine/pipeline/stage_parameters.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
@@ -132,8 +133,9 @@ private:
 // material over one, and the renderer's default effect is the fixture's screen copy.
 class FixtureServices final : public RendererPipelineServices {
 public:
-    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, material_test::StandInHost& host)
-        : RendererPipelineServices(renderer, owner, targets), host(host) {}
+    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth,
+                    material_test::StandInHost& host)
+        : RendererPipelineServices(renderer, owner, targets, depth), host(host) {}
 
     IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
     IMaterial* CreateEffectMaterial(const std::string& effect) override {
@@ -197,7 +199,7 @@ protected:
         drawHost = std::make_unique<material_test::StandInDrawHost>(device);
         drawHost->glDepth = true;
         InstallRenderMethods();
-        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, *host);
+        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, depthStep, *host);
     }
     void TearDown() override {
         if (renderer) {
@@ -344,6 +346,7 @@ protected:
     material_test::ResFolder res;
     std::unique_ptr<material_test::StandInHost> host;
     std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    DepthBufferStep depthStep;
     std::unique_ptr<FixtureServices> services;
     std::unique_ptr<PostProcessPipeline> pipeline;
 };
