@@ -39,6 +39,7 @@ bool HoldsClearOperation(const RenderOperationList* operations) {
 Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker)
     : owner(owner), targets(targets), tracker(tracker) {
     managers.Set(RenderManagerRole::RenderTargets, &targets);
+    sceneStep.SetRenderer(this);
 }
 
 Renderer::~Renderer() {

@@ -1,8 +1,12 @@
 #include "engine/render/scene_forward_pipeline.h"
 
+#include "engine/device/device_records.h"
 #include "engine/render/i_fog_of_war_update.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
 
 namespace zubo::render {
 namespace {
@@ -47,6 +51,22 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
         sceneContext->DrawQueue(kStepOverlayQueue);
     }
     sceneContext->DrawQueue(kStepTopQueue);
+}
+
+void SceneForwardPipeline::AfterPostProcess() {
+    if (renderer == nullptr) {
+        return;
+    }
+    renderer->ClearBackBuffer(device::kClearDepth);
+    if (IPostProcessPipeline* pipeline = renderer->GetPostProcessPipeline()) {
+        if (RenderTarget* stereo = pipeline->GetStereoTarget()) {
+            stereo->Apply();
+        }
+    }
+    renderer->SetCurrentStep(this);
+    if (sceneContext != nullptr) {
+        sceneContext->DrawQueue(kPostSceneQueue);
+    }
 }
 
 }  // namespace zubo::render

@@ -5,6 +5,7 @@
 namespace zubo::render {
 
 class IFogOfWarUpdate;
+class Renderer;
 
 // The main scene's step. Once a frame, before the scene is drawn, the sky takes the scene and
 // prepares its colours, the shadow maps render and the fog of war updates; drawing, the opaque
@@ -15,6 +16,8 @@ public:
     // Neither is owned; null for none.
     void SetSky(RenderStep* step) { sky = step; }
     void SetFogOfWar(IFogOfWarUpdate* update) { fogOfWar = update; }
+    // The renderer whose back buffer and post-process pipeline the drawing after the chain uses.
+    void SetRenderer(Renderer* owner) { renderer = owner; }
     IFogOfWarUpdate* GetFogOfWar() const { return fogOfWar; }
     // Set by the renderer before each Render: the entry draws for the back buffer, even when the
     // post-process pipeline redirects it.
@@ -22,8 +25,12 @@ public:
 
     void PrepareFrame() override;
     void Render(D3DDevice& owner) override;
+    // The post-scene queue over the chain's picture, without the scene's depth; into the stereo
+    // target while the pipeline has one.
+    void AfterPostProcess() override;
 
 private:
+    Renderer* renderer = nullptr;
     RenderStep* sky = nullptr;
     IFogOfWarUpdate* fogOfWar = nullptr;
     bool backBuffer = false;
