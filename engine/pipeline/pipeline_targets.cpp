@@ -1,6 +1,7 @@
 #include "engine/pipeline/pipeline_targets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/pipeline/pipeline_services.h"
@@ -27,6 +28,11 @@ void ReleaseTexture(ITexture*& texture) {
 bool ClearedAtCreation(const std::string& name) {
     return std::find(std::begin(kClearedAtCreation), std::end(kClearedAtCreation), name) !=
            std::end(kClearedAtCreation);
+}
+
+std::atomic<bool>& UsageTracking() {
+    static std::atomic<bool> on{false};
+    return on;
 }
 
 void ApplyAndClear(RenderTarget& target) {
@@ -246,5 +252,32 @@ void PipelineTargetMap::AddTargetPipeline(const std::string& name, RenderTarget*
 }
 
 void PipelineTargetMap::RemoveTargetPipeline(const std::string& name) { targetPipelines.erase(name); }
+
+void PipelineTargetMap::SetUsageTracking(bool on) { UsageTracking() = on; }
+
+bool PipelineTargetMap::IsUsageTracking() { return UsageTracking(); }
+
+void PipelineTargetMap::NoteUse(const std::string& target, const void* stage, const std::string& stageName) {
+    if (IsUsageTracking()) {
+        users[target][stage] = stageName;
+    }
+}
+
+void PipelineTargetMap::ForgetUses(const void* stage) {
+    for (auto user = users.begin(); user != users.end();) {
+        user->second.erase(stage);
+        user = user->second.empty() ? users.erase(user) : std::next(user);
+    }
+}
+
+std::set<std::string> PipelineTargetMap::GetUsers(const std::string& target) const {
+    std::set<std::string> names;
+    if (auto found = users.find(target); found != users.end()) {
+        for (const auto& [stage, name] : found->second) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
 
 }  // namespace zubo::render

@@ -33,6 +33,39 @@ TEST(PipelineChainTest, ThreeStagesRunFromRedirectThroughBothPingPongTargetsToTh
     EXPECT_FALSE(pipeline.GetPassParity()) << "two passes";
 }
 
+// While the diagnostics switch is on, the map knows which stages use each target as the chain binds
+// them now; a stage switched off uses none. Off, nothing is recorded.
+TEST(PipelineChainTest, UsageTrackingKnowsWhichStagesUseEachTarget) {
+    using Names = std::set<std::string>;
+    for (bool tracking : {true, false}) {
+        PipelineTargetMap::SetUsageTracking(tracking);
+        PipelineRig rig;
+        const std::string mix =
+            "<Stage id='mix'><Command target='[StageOutput]' technique='mix'><Textures>"
+            "<Texture source='[StageInput]' sampler='0'/><Texture source='Extra' sampler='1'/>"
+            "</Textures></Command></Stage>";
+        PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a") + mix, "<T id='Extra'/>"));
+        pipeline.EnableStage("a", true);
+        pipeline.EnableStage("mix", true);
+        rig.Frame();
+        PipelineTargetMap& targets = pipeline.Targets();
+        const std::map<std::string, Names> expected{{"Redirect", {"Redirect", "a"}},
+                                                    {"PipeTarget0", {"Redirect"}},
+                                                    {"PipeTarget1", {"a", "mix"}},
+                                                    {"Extra", {"mix"}},
+                                                    {"[BackBuffer]", {"mix"}}};
+        for (const auto& [target, users] : expected) {
+            EXPECT_EQ(targets.GetUsers(target), tracking ? users : Names{}) << target << " " << tracking;
+        }
+        pipeline.EnableStage("mix", false);
+        rig.Frame();
+        EXPECT_TRUE(targets.GetUsers("Extra").empty());
+        EXPECT_TRUE(targets.GetUsers("PipeTarget1").empty()) << "the last stage now writes the back buffer";
+        EXPECT_EQ(targets.GetUsers("[BackBuffer]"), tracking ? Names{"a"} : Names{});
+    }
+    PipelineTargetMap::SetUsageTracking(false);
+}
+
 TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadCopies) {
     PipelineRig rig;
     PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
