@@ -3,6 +3,8 @@
 #include "engine/device/device_caps.h"
 #include "engine/device/zubo_device.h"
 #include "engine/material/i_draw_host.h"
+#include "engine/material/material.h"
+#include "engine/material/material_instance.h"
 #include "engine/pipeline/effect_quad_drawer.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/depth_buffer_step.h"
@@ -13,6 +15,7 @@
 #include "engine/render/i_weather_step.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -122,6 +125,19 @@ void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
         quads = std::make_unique<EffectQuadDrawer>(*device);
     }
     quads->Draw(draw);
+}
+
+bool RendererPipelineServices::GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) {
+    MaterialInstance* values = dynamic_cast<MaterialInstance*>(material);
+    if (auto* made = dynamic_cast<Material*>(material); made != nullptr) {
+        values = &made->GetDefaultInstance();
+    }
+    if (values == nullptr) {
+        return false;
+    }
+    // The glow extension sets the box as sixteen floats; a document gives it as a matrix.
+    const uint32_t key = common::HashString(name);
+    return values->GetMatrix(key, out) || values->GetFloatArray(key, out, 16);
 }
 
 void RendererPipelineServices::DrawContainer(ISceneContext& scene, RenderTarget&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/pipeline/pipeline_services.h"
@@ -27,8 +28,10 @@ public:
     ITexture* CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
                                   image::PixelFormat format) override;
     ITexture* TakeDepthTexture(float scale, uint32_t width, uint32_t height) override;
-    // No shadow-map manager is published yet.
-    ITexture* GetShadowMapTexture() override { return nullptr; }
+    // Null until a source is set.
+    ITexture* GetShadowMapTexture() override { return shadowMapSource ? shadowMapSource() : nullptr; }
+    // The shadow-map manager's first enabled map's depth texture, as the render module reaches it.
+    void SetShadowMapSource(std::function<ITexture*()> source) { shadowMapSource = std::move(source); }
     IMaterial* LoadMaterial(const std::string& name) override;
     // An effect file's "TShader", or "file::technique".
     IMaterial* CreateEffectMaterial(const std::string& effect) override;
@@ -36,8 +39,8 @@ public:
     void DrawQuads(const QuadDraw& draw) override;
     // Waits for the primitives: no box is drawn yet.
     void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
-    // Materials publish no matrix reader: the box stays unplaced.
-    bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
+    // From the engine's materials and their instances; false for any other.
+    bool GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) override;
     void DrawContainer(ISceneContext& scene, RenderTarget& target) override;
     double GetTime() override;
     // Through the renderer's weather step; nothing without one.
@@ -49,6 +52,7 @@ private:
     RenderTargetMgr& targets;
     DepthBufferStep& depth;
     std::unique_ptr<EffectQuadDrawer> quads;
+    std::function<ITexture*()> shadowMapSource;
 };
 
 }  // namespace zubo::render

@@ -30,6 +30,7 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot/screen_capture.h"
+#include "engine/render/shadow/shadow_map.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_variant_cache.h"
 #include "engine/render/sky/sky_box_render_step.h"
@@ -167,6 +168,10 @@ void RenderModule::RegisterManagers() {
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
     shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get()});
+    pipelineServices->SetShadowMapSource([&shadows]() -> ITexture* {
+        ShadowMap* map = shadows.GetFirstEnabledMap();
+        return map != nullptr ? map->GetDepthTexture() : nullptr;
+    });
     managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
     SetShadowMapMgr(&shadows);
 }

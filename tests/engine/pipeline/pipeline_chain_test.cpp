@@ -66,6 +66,31 @@ TEST(PipelineChainTest, UsageTrackingKnowsWhichStagesUseEachTarget) {
     PipelineTargetMap::SetUsageTracking(false);
 }
 
+// A "[ShadowMap]" source binds the first enabled shadow map's depth texture, held while bound; without
+// a map the sampler stays empty, and that is no missing input.
+TEST(PipelineChainTest, AShadowMapSourceBindsTheShadowMapsDepth) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    for (bool map : {true, false}) {
+        PipelineRig rig;
+        RigTexture shadow("shadow", 1024, 1024, nullptr);
+        rig.shadowMapTexture = map ? &shadow : nullptr;
+        PostProcessPipeline& pipeline = rig.Load(
+            Description("<Stage id='lit'><Command target='[StageOutput]' technique='lit'><Textures>"
+                        "<Texture source='[StageInput]' sampler='0'/><Texture source='[ShadowMap]' sampler='3'/>"
+                        "</Textures></Command></Stage>"));
+        pipeline.EnableStage("lit", true);
+        rig.Frame();
+        const PipelineStage::Pass& pass = pipeline.FindStage("lit")->GetPasses().front();
+        EXPECT_EQ(pass.record.inputs[3], map ? &shadow : nullptr);
+        EXPECT_EQ(shadow.references, map ? 2 : 1);
+        pipeline.ReleaseTargets();
+        EXPECT_EQ(shadow.references, 1);
+    }
+    EXPECT_FALSE(log.Contains("post-process input texture [ShadowMap] not found"));
+    common::SetEngineLog(nullptr);
+}
+
 TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadCopies) {
     PipelineRig rig;
     PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));

@@ -137,7 +137,7 @@ public:
         }
         return depthTexture;
     }
-    ITexture* GetShadowMapTexture() override { return nullptr; }
+    ITexture* GetShadowMapTexture() override { return shadowMapTexture; }
     IMaterial* LoadMaterial(const std::string& name) override { return MakeMaterial(name); }
     IMaterial* CreateEffectMaterial(const std::string& effect) override {
         if (missingEffects.count(effect) != 0) {
@@ -205,6 +205,7 @@ public:
     };
     std::vector<DepthRequest> depthRequests;
     RigTexture* depthTexture = nullptr;
+    RigTexture* shadowMapTexture = nullptr;
     std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     PipelineDeviceFacts facts;
     float redirectScale = 1.0f;
