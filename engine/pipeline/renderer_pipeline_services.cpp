@@ -116,15 +116,27 @@ bool RendererPipelineServices::IsMaterialSupported(IMaterial* material) {
     return technique != nullptr && !technique->IsPlaceholder();
 }
 
-void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
+EffectQuadDrawer* RendererPipelineServices::Drawer() {
     device::ZuboDevice* device = owner.GetDevice();
     if (device == nullptr) {
-        return;
+        return nullptr;
     }
     if (!quads) {
         quads = std::make_unique<EffectQuadDrawer>(*device);
     }
-    quads->Draw(draw);
+    return quads.get();
+}
+
+void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
+    if (EffectQuadDrawer* drawer = Drawer()) {
+        drawer->Draw(draw);
+    }
+}
+
+void RendererPipelineServices::DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) {
+    if (EffectQuadDrawer* drawer = Drawer()) {
+        drawer->DrawBox(material, textures);
+    }
 }
 
 bool RendererPipelineServices::GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) {

@@ -37,8 +37,7 @@ public:
     IMaterial* CreateEffectMaterial(const std::string& effect) override;
     bool IsMaterialSupported(IMaterial* material) override;
     void DrawQuads(const QuadDraw& draw) override;
-    // Waits for the primitives: no box is drawn yet.
-    void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
+    void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) override;
     // From the engine's materials and their instances; false for any other.
     bool GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) override;
     void DrawContainer(ISceneContext& scene, RenderTarget& target) override;
@@ -47,6 +46,9 @@ public:
     void ApplySunShaft(const std::vector<IMaterial*>& passes) override;
 
 private:
+    // Made on the device at first use; null without a device.
+    EffectQuadDrawer* Drawer();
+
     Renderer& renderer;
     D3DDevice& owner;
     RenderTargetMgr& targets;
