@@ -10,11 +10,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/device/device_texture.h"
+#include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/zubo_device.h"
 #include "engine/fx/pipeline_context.h"
@@ -23,6 +26,8 @@
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/math3d/color.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
@@ -183,7 +188,8 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "pipeline-pixels");
-        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<DeviceBackEnds>());
+        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
+        ASSERT_EQ(owner->UsesRenderThread(), settings.enableRenderThread);
         targets = std::make_unique<RenderTargetMgr>(*owner);
         renderer = std::make_unique<Renderer>(*owner, *targets);
         ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
@@ -338,6 +344,7 @@ protected:
                                      {150, 40, 300, 200, 0x19E64D},
                                      {8, 150, 60, kHeight - 4, 0x8C73F2},
                                      {250, 20, 253, 230, 0xFFFFFF}};
+    DeviceOwnerSettings settings;
     std::unique_ptr<gl::testing::TestWindow> window;
     std::unique_ptr<D3DDevice> owner;
     std::unique_ptr<RenderTargetMgr> targets;
@@ -444,6 +451,65 @@ TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
         << "the back buffer keeps its clear";
     mine->SetNeedPostProcess(false);
     EXPECT_EQ(chain.Targets().Find(name), nullptr);
+}
+
+// Keeps the frame the device presents: with the render thread the back buffer is only read there.
+class PresentedFrame final : public device::ICaptureCallback {
+public:
+    void OnCapture(std::shared_ptr<image::Surface> surface) override {
+        std::lock_guard<std::mutex> guard(lock);
+        frame = std::move(surface);
+    }
+    // RGB rows from the top; the capture holds B, G, R, A.
+    std::vector<uint8_t> Rgb() {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!frame) {
+            return {};
+        }
+        const uint8_t* bytes = frame->GetData()->GetData();
+        std::vector<uint8_t> rgb(size_t(frame->GetWidth()) * frame->GetHeight() * 3);
+        for (size_t pixel = 0; pixel * 3 < rgb.size(); ++pixel) {
+            for (size_t c = 0; c < 3; ++c) {
+                rgb[pixel * 3 + c] = bytes[pixel * 4 + 2 - c];
+            }
+        }
+        return rgb;
+    }
+
+private:
+    std::mutex lock;
+    std::shared_ptr<image::Surface> frame;
+};
+
+// The same pipeline with the device's calls recorded on the main thread and replayed on the render
+// thread, the frame read where it is presented.
+class PipelineRenderThreadPixelsTest : public PipelinePixelsTest {
+protected:
+    PipelineRenderThreadPixelsTest() {
+        settings.enableRenderThread = true;
+        settings.coreCount = 8;
+    }
+    std::vector<uint8_t> Present(ISceneContext& scene) {
+        device::FlushRenderCommands();
+        auto presented = std::make_shared<PresentedFrame>();
+        owner->GetDevice()->SetCaptureCallback(presented);
+        Frame(scene);
+        renderer->Present();
+        device::FlushRenderCommands();
+        owner->GetDevice()->SetCaptureCallback(nullptr);
+        return presented->Rgb();
+    }
+};
+
+TEST_F(PipelineRenderThreadPixelsTest, ThreeStagesComposeOnTheRenderThreadAsNumpyComposesThem) {
+    PostProcessPipeline& chain = Load(Description(Stage("blur_a", "gaussian_blur.zfx") +
+                                                  Stage("blur_b", "gaussian_blur.zfx") + Stage("copy", "copy.zfx")));
+    SetBlurKernel();
+    for (const char* id : {"blur_a", "blur_b", "copy"}) {
+        chain.EnableStage(id, true);
+    }
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    EXPECT_EQ(Differing(Present(scene), Blurred(Painted(patches), 2), 1.0f), 0);
 }
 
 }  // namespace
