@@ -3,6 +3,8 @@
 // fixture effects of ours. numpy paints the expected pictures and scipy blurs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -143,6 +145,12 @@ public:
         : RendererPipelineServices(renderer, owner, targets, depth), host(host) {}
 
     IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
+    // The fixture materials keep no values of their own: the box is what the effect holds.
+    bool GetMaterialMatrix(IMaterial*, const char*, float out[16]) override {
+        std::copy(boxMatrix.begin(), boxMatrix.end(), out);
+        return true;
+    }
+    std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     IMaterial* CreateEffectMaterial(const std::string& effect) override {
         EffectTechnique* technique = Technique(effect.empty() ? "screen_copy.zfx" : effect);
         return technique != nullptr ? &materials.emplace_back(technique) : nullptr;
@@ -327,16 +335,21 @@ protected:
         return differing;
     }
 
-    void SetBlurKernel() {
-        EffectTechnique* blur = services->Technique("gaussian_blur.zfx");
-        ASSERT_NE(blur, nullptr);
-        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
-        fx::Effect& effect = *blur->GetEffect();
+    // Writes the value into the fixture effect's parameter.
+    void SetEffectValue(const std::string& file, const char* name, const float* values, size_t count) {
+        EffectTechnique* technique = services->Technique(file);
+        ASSERT_NE(technique, nullptr);
+        fx::Effect& effect = *technique->GetEffect();
         uint32_t size = 0;
-        void* value = effect.GetParamValue(effect.FindParam(common::HashString("PixelKernelWeight")), &size);
+        void* value = effect.GetParamValue(effect.FindParam(common::HashString(name)), &size);
         ASSERT_NE(value, nullptr);
-        ASSERT_EQ(size, kernel.size() * sizeof(float));
-        std::memcpy(value, kernel.data(), size);
+        ASSERT_EQ(size, count * sizeof(float));
+        std::memcpy(value, values, size);
+    }
+
+    void SetBlurKernel() {
+        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+        SetEffectValue("gaussian_blur.zfx", "PixelKernelWeight", kernel.data(), kernel.size());
     }
 
     const std::vector<Patch> patches{{0, 0, kWidth, kHeight, 0x102030},
@@ -451,6 +464,31 @@ TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
         << "the back buffer keeps its clear";
     mine->SetNeedPostProcess(false);
     EXPECT_EQ(chain.Targets().Find(name), nullptr);
+}
+
+// A glow stage copies its input and draws its box over it where "box_mat" places it: scaled by a quarter
+// across and a half up, the box from -1 to 1 covers the middle of the screen.
+TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
+    const std::string glow =
+        "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
+        "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
+        "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
+    PostProcessPipeline& chain = Load(Description(glow + Stage("copy", "copy.zfx")));
+    // Symmetric, so either way the device hands it to the shader it scales the same.
+    services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
+    chain.EnableStage("glow", true);
+    chain.EnableStage("copy", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    std::vector<Patch> expected = patches;
+    expected.push_back({120, 60, 200, 180, 0xFFFFFF});
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(expected), 0.0f), 0);
+
+    // At the identity the box stays unplaced and nothing is drawn over the copy.
+    services->boxMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Frame(scene);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
 }
 
 // Keeps the frame the device presents: with the render thread the back buffer is only read there.
