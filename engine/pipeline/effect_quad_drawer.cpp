@@ -20,6 +20,13 @@ void Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
     bytes.insert(bytes.end(), begin, begin + size);
 }
 
+// The box's corners by bit (x, y, z) and its faces as two triangles each, wound the same way seen from
+// outside.
+constexpr uint8_t kBoxTriangles[36] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                       2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+constexpr uint32_t kBoxTriangleCount = 12;
+constexpr uint32_t kBoxColor = 0xFFFFFFFF;
+
 uint32_t Stride(uint32_t layout) {
     return static_cast<uint32_t>(sizeof(float) * (layout == kClipSpaceQuadLayout ? 3 : 4) + sizeof(uint32_t) +
                                  sizeof(float) * 2);
@@ -91,18 +98,61 @@ void EffectQuadDrawer::Draw(const QuadDraw& draw) {
     streams.primitiveType = device::PrimitiveType::TriangleList;
     streams.primitiveCount = draw.quadCount * 2;
     streams.vertexCount = draw.quadCount * 6;
+    DrawStreams(draw.material, draw.textures);
+}
 
+void EffectQuadDrawer::DrawStreams(IMaterial* material, const std::array<ITexture*, 8>& textures) {
     RenderContext item;
-    item.SetMaterial(draw.material);
+    item.SetMaterial(material);
     DrawInputs& inputs = item.GetDrawInputs();
-    for (uint32_t slot = 0; slot < draw.textures.size(); ++slot) {
-        if (draw.textures[slot] != nullptr) {
-            inputs.textures.emplace_back(slot, draw.textures[slot]);
+    for (uint32_t slot = 0; slot < textures.size(); ++slot) {
+        if (textures[slot] != nullptr) {
+            inputs.textures.emplace_back(slot, textures[slot]);
         }
     }
     inputs.geometryRenderer = this;
     EffectRenderMethod::Instance().Draw(item);
     item.SetMaterial(nullptr);
+}
+
+bool EffectQuadDrawer::MakeBox() {
+    if (box) {
+        return true;
+    }
+    bytes.clear();
+    const uint32_t color = device.ToDeviceColor(kBoxColor);
+    for (uint8_t corner : kBoxTriangles) {
+        const float position[3] = {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+        Append(bytes, position, sizeof position);
+        Append(bytes, &color, sizeof color);
+    }
+    box = device.CreateVertexBuffer(static_cast<unsigned>(bytes.size()), 1);
+    if (!box) {
+        return false;
+    }
+    box->Init(nullptr);
+    box->Update(0, static_cast<unsigned>(bytes.size()), bytes.data());
+    return true;
+}
+
+void EffectQuadDrawer::DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) {
+    if (material == nullptr || !MakeBox()) {
+        return;
+    }
+    device::VertexDeclaration declaration;
+    declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 3, 0, false, false);
+    declaration.AddElement(device::kUsageColor0, device::kComponentUByte, 4, 0, true, true);
+    device::DeviceVertexFormat* format = device.GetVertexFormat(device::VertexLayout(declaration));
+    if (format == nullptr) {
+        return;
+    }
+    streams = device::StreamBoundState();
+    streams.vertexFormat = format;
+    streams.streams[0].buffer = box.Get();
+    streams.primitiveType = device::PrimitiveType::TriangleList;
+    streams.primitiveCount = kBoxTriangleCount;
+    streams.vertexCount = kBoxTriangleCount * 3;
+    DrawStreams(material, textures);
 }
 
 }  // namespace zubo::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -17,8 +18,9 @@ class ZuboDevice;
 
 namespace zubo::render {
 
-// Draws stage quads with their material through the effect render method. Each quad list goes into
-// a vertex buffer of its own as two triangles a quad, again only when its generation changes.
+// Draws stage quads, and the glow stages' box, with their material through the effect render method.
+// Each quad list goes into a vertex buffer of its own as two triangles a quad, again only when its
+// generation changes.
 class EffectQuadDrawer : private IGeometryRenderer {
 public:
     explicit EffectQuadDrawer(device::ZuboDevice& device) : device(device) {}
@@ -26,6 +28,9 @@ public:
     EffectQuadDrawer& operator=(const EffectQuadDrawer&) = delete;
 
     void Draw(const QuadDraw& draw);
+    // The twelve white triangles of the box from -1 to 1 on each axis, which the material's "box_mat"
+    // places.
+    void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures);
 
 private:
     struct Uploaded {
@@ -36,6 +41,9 @@ private:
     };
 
     bool Draw(const RenderGeometry& geometry, uint32_t drawArgument) override;
+    // Draws the streams set up with the material and textures.
+    void DrawStreams(IMaterial* material, const std::array<ITexture*, 8>& textures);
+    bool MakeBox();
     // The buffer of the draw's quad list, written again when stale; null when the device gives none.
     Uploaded* Upload(const QuadDraw& draw);
     device::DeviceVertexFormat* Format(uint32_t layout);
@@ -43,6 +51,7 @@ private:
     device::ZuboDevice& device;
     std::map<const std::vector<QuadVertex>*, Uploaded> uploads;
     std::vector<uint8_t> bytes;
+    RefPtr<device::DeviceVertexBuffer> box;
     // The draw under way.
     device::StreamBoundState streams;
 };

@@ -71,8 +71,9 @@ public:
     // An empty one-level texture named after the target, with a reference for the caller; null on failure.
     virtual ITexture* CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
                                           image::PixelFormat format) = 0;
-    // A depth texture of the depth-buffer step, with a reference for the caller; null when there is none.
-    virtual ITexture* TakeDepthTexture(uint32_t width, uint32_t height) = 0;
+    // The depth-buffer step's texture at the scale, with a reference for the caller; null when there is
+    // none or it is not of the target's size, as a depth of another size would clip what is drawn.
+    virtual ITexture* TakeDepthTexture(float scale, uint32_t width, uint32_t height) = 0;
     // The first enabled shadow map's depth texture, not counted; null when there is none.
     virtual ITexture* GetShadowMapTexture() = 0;
     // With a reference for the caller, or null.

@@ -223,12 +223,17 @@ void PipelineStage::BindTargets(const std::string& input, const std::string& out
                                  : outputRecord != nullptr ? outputRecord->renderTarget
                                                            : nullptr;
     ITexture* outputTexture = outputRecord != nullptr ? outputRecord->texture : nullptr;
+    targets.ForgetUses(this);
+    auto use = [&](const std::string& target) { targets.NoteUse(target, this, name); };
     for (Pass& pass : passes) {
         const bool lastPass = &pass == &passes.back();
         if (pass.targetName == kStageInput) {
             pass.record.target = pass.target = inputTarget;
+            use(input);
         } else if (pass.targetName == kStageOutput) {
-            pass.record.target = pass.target = lastPass && lastStage && toBackBuffer ? backBuffer : outputTarget;
+            const bool toBack = lastPass && lastStage && toBackBuffer;
+            pass.record.target = pass.target = toBack ? backBuffer : outputTarget;
+            use(toBack ? kBackBuffer : output);
         } else {
             PipelineTargetN* named = targets.Find(pass.targetName);
             if (named == nullptr) {
@@ -236,6 +241,7 @@ void PipelineStage::BindTargets(const std::string& input, const std::string& out
                 return;
             }
             pass.record.target = pass.target = named->renderTarget;
+            use(pass.targetName);
         }
         for (size_t i = 0; i < pass.sources.size(); ++i) {
             const std::string& source = pass.sources[i];
@@ -243,6 +249,7 @@ void PipelineStage::BindTargets(const std::string& input, const std::string& out
             if (source.empty()) {
             } else if (source == kStageInput) {
                 texture = inputTexture;
+                use(input);
             } else if (source == kSceneDepth) {
                 texture = pipeline.GetSceneDepthTexture();
                 usesSceneDepth = true;
@@ -250,8 +257,10 @@ void PipelineStage::BindTargets(const std::string& input, const std::string& out
                 texture = services.GetShadowMapTexture();
             } else if (source == kStageOutput) {
                 texture = outputTexture;
+                use(output);
             } else if (PipelineTargetN* named = targets.Find(source); named != nullptr) {
                 texture = named->texture;
+                use(source);
             } else if ((texture = pipeline.FindInputTexture(source)) == nullptr) {
                 common::LogError("post-process input texture %s not found", source.c_str());
             }
@@ -364,6 +373,7 @@ void PipelineStage::ReleaseTargets() {
         pass.record.target = pass.target = nullptr;
         ReleasePassTextures(pass);
     }
+    pipeline.Targets().ForgetUses(this);
     targetsCreated = false;
 }
 

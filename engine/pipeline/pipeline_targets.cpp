@@ -1,6 +1,7 @@
 #include "engine/pipeline/pipeline_targets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/pipeline/pipeline_services.h"
@@ -27,6 +28,11 @@ void ReleaseTexture(ITexture*& texture) {
 bool ClearedAtCreation(const std::string& name) {
     return std::find(std::begin(kClearedAtCreation), std::end(kClearedAtCreation), name) !=
            std::end(kClearedAtCreation);
+}
+
+std::atomic<bool>& UsageTracking() {
+    static std::atomic<bool> on{false};
+    return on;
 }
 
 void ApplyAndClear(RenderTarget& target) {
@@ -167,27 +173,34 @@ bool PipelineTargetMap::CreateRenderTarget(const std::string& name, uint32_t wid
     if (record->texture == nullptr) {
         return false;
     }
-    RenderTarget* target = services.Targets().CreateTarget(name, record->texture, nullptr, declaration.depthFormat, 0);
+    image::PixelFormat depthFormat = declaration.depthFormat;
+    if (wantDepthTexture && settings.allowDepthTexture && depthFormat == image::PixelFormat()) {
+        if (facts.depthTextures) {
+            record->depthTexture =
+                services.TakeDepthTexture(services.GetRedirectScale() * declaration.scale, width, height);
+        } else {
+            common::LogWarning("create depth texture failed, device do not support depth texture");
+        }
+        // Without the step's texture the target keeps depth of its own: what is drawn into it is still
+        // depth-tested.
+        if (record->depthTexture == nullptr) {
+            depthFormat = image::PixelFormat::D24S8;
+        }
+    }
+    RenderTarget* target = services.Targets().CreateTarget(name, record->texture, nullptr, depthFormat, 0);
     if (target == nullptr || !target->Create()) {
         if (target != nullptr) {
             services.Targets().ReleaseTarget(target->GetId());
         }
         ReleaseTexture(record->texture);
+        ReleaseTexture(record->depthTexture);
         return false;
     }
     if (name == "Redirect" && settings.sampleCount > 0 && facts.multisampleRedirect) {
         CreateMultisampleRedirect(*record, width, height);
     }
-    if (wantDepthTexture && settings.allowDepthTexture && declaration.depthFormat == image::PixelFormat()) {
-        if (facts.depthTextures) {
-            // The size already carries the redirect scale and the declared scale.
-            record->depthTexture = services.TakeDepthTexture(width, height);
-            if (record->depthTexture != nullptr) {
-                target->SetDepthTexture(record->depthTexture);
-            }
-        } else {
-            common::LogWarning("create depth texture failed, device do not support depth texture");
-        }
+    if (record->depthTexture != nullptr) {
+        target->SetDepthTexture(record->depthTexture);
     }
     record->renderTarget = target;
     ApplyDepthSharing(*record);
@@ -239,5 +252,32 @@ void PipelineTargetMap::AddTargetPipeline(const std::string& name, RenderTarget*
 }
 
 void PipelineTargetMap::RemoveTargetPipeline(const std::string& name) { targetPipelines.erase(name); }
+
+void PipelineTargetMap::SetUsageTracking(bool on) { UsageTracking() = on; }
+
+bool PipelineTargetMap::IsUsageTracking() { return UsageTracking(); }
+
+void PipelineTargetMap::NoteUse(const std::string& target, const void* stage, const std::string& stageName) {
+    if (IsUsageTracking()) {
+        users[target][stage] = stageName;
+    }
+}
+
+void PipelineTargetMap::ForgetUses(const void* stage) {
+    for (auto user = users.begin(); user != users.end();) {
+        user->second.erase(stage);
+        user = user->second.empty() ? users.erase(user) : std::next(user);
+    }
+}
+
+std::set<std::string> PipelineTargetMap::GetUsers(const std::string& target) const {
+    std::set<std::string> names;
+    if (auto found = users.find(target); found != users.end()) {
+        for (const auto& [stage, name] : found->second) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
 
 }  // namespace zubo::render

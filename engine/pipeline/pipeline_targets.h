@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/pipeline/pipeline_description.h"
@@ -64,6 +65,15 @@ public:
     // A record bound to the render target of a target with its own pipeline.
     void AddTargetPipeline(const std::string& name, RenderTarget* target);
     void RemoveTargetPipeline(const std::string& name);
+    // Which stages use which target, recorded while the process-wide switch is on.
+    static void SetUsageTracking(bool on);
+    static bool IsUsageTracking();
+    // Stages are told apart by identity: the two copy stages share a name.
+    void NoteUse(const std::string& target, const void* stage, const std::string& stageName);
+    // The stage is bound anew or its targets went.
+    void ForgetUses(const void* stage);
+    // The names of the stages that use the target.
+    std::set<std::string> GetUsers(const std::string& target) const;
     template <typename Visit>
     void ForEach(Visit visit) {
         for (auto& [name, record] : targets) {
@@ -79,6 +89,7 @@ private:
     PipelineTargetSettings& settings;
     std::map<std::string, std::unique_ptr<PipelineTargetN>> targets;
     std::map<std::string, std::unique_ptr<PipelineTargetN>> targetPipelines;
+    std::map<std::string, std::map<const void*, std::string>> users;
 };
 
 }  // namespace zubo::render

@@ -19,8 +19,6 @@ namespace {
 constexpr const char* kRedirect = "Redirect";
 constexpr const char* kPipeTargets[2] = {"PipeTarget0", "PipeTarget1"};
 constexpr const char* kStereoTarget = "GearVRTarget";
-// Drawn after the chain with the scene depth.
-constexpr uint32_t kPostSceneQueue = 208;
 
 }  // namespace
 
@@ -273,6 +271,11 @@ void PostProcessPipeline::SetStereo(bool on) {
         ReleaseTargets();
     }
     setUp = false;
+}
+
+RenderTarget* PostProcessPipeline::GetStereoTarget() {
+    PipelineTargetN* record = stereo ? targetMap.Find(kStereoTarget) : nullptr;
+    return record != nullptr ? record->renderTarget : nullptr;
 }
 
 void PostProcessPipeline::SetRestoreSceneDepth(bool on) {

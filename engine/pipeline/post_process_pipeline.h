@@ -63,6 +63,7 @@ public:
     void SetRefreshClearColor(bool on) override { settings.refreshClearColor = on; }
     void SetBlendBuffer(bool on) { settings.blendBuffer = on; }
     void SetStereo(bool on) override;
+    RenderTarget* GetStereoTarget() override;
     void AddBlurArea(float left, float top, float right, float bottom) override;
     void ClearBlurAreas() override;
     std::vector<std::string> GetActiveStages() const override;

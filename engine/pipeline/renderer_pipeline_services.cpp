@@ -3,8 +3,11 @@
 #include "engine/device/device_caps.h"
 #include "engine/device/zubo_device.h"
 #include "engine/material/i_draw_host.h"
+#include "engine/material/material.h"
+#include "engine/material/material_instance.h"
 #include "engine/pipeline/effect_quad_drawer.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
@@ -12,6 +15,8 @@
 #include "engine/render/i_weather_step.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 
@@ -24,8 +29,9 @@ constexpr const char* kEffectTechnique = "TShader";
 
 }  // namespace
 
-RendererPipelineServices::RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets)
-    : renderer(renderer), owner(owner), targets(targets) {}
+RendererPipelineServices::RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets,
+                                                   DepthBufferStep& depth)
+    : renderer(renderer), owner(owner), targets(targets), depth(depth) {}
 
 RendererPipelineServices::~RendererPipelineServices() = default;
 
@@ -67,6 +73,22 @@ ITexture* RendererPipelineServices::CreateTargetTexture(const std::string& name,
     return texture;
 }
 
+ITexture* RendererPipelineServices::TakeDepthTexture(float scale, uint32_t width, uint32_t height) {
+    ITexture* texture = depth.GetDepthTexture(scale);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    uint32_t madeWidth = 0;
+    uint32_t madeHeight = 0;
+    texture->GetSize(&madeWidth, &madeHeight);
+    if (madeWidth != width || madeHeight != height) {
+        common::LogWarning("depth texture %ux%u does not fit target %ux%u", madeWidth, madeHeight, width, height);
+        return nullptr;
+    }
+    texture->AddRef();
+    return texture;
+}
+
 IMaterial* RendererPipelineServices::LoadMaterial(const std::string& name) {
     return renderer.LoadMaterial(name.c_str());
 }
@@ -94,15 +116,40 @@ bool RendererPipelineServices::IsMaterialSupported(IMaterial* material) {
     return technique != nullptr && !technique->IsPlaceholder();
 }
 
-void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
+EffectQuadDrawer* RendererPipelineServices::Drawer() {
     device::ZuboDevice* device = owner.GetDevice();
     if (device == nullptr) {
-        return;
+        return nullptr;
     }
     if (!quads) {
         quads = std::make_unique<EffectQuadDrawer>(*device);
     }
-    quads->Draw(draw);
+    return quads.get();
+}
+
+void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
+    if (EffectQuadDrawer* drawer = Drawer()) {
+        drawer->Draw(draw);
+    }
+}
+
+void RendererPipelineServices::DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) {
+    if (EffectQuadDrawer* drawer = Drawer()) {
+        drawer->DrawBox(material, textures);
+    }
+}
+
+bool RendererPipelineServices::GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) {
+    MaterialInstance* values = dynamic_cast<MaterialInstance*>(material);
+    if (auto* made = dynamic_cast<Material*>(material); made != nullptr) {
+        values = &made->GetDefaultInstance();
+    }
+    if (values == nullptr) {
+        return false;
+    }
+    // The glow extension sets the box as sixteen floats; a document gives it as a matrix.
+    const uint32_t key = common::HashString(name);
+    return values->GetMatrix(key, out) || values->GetFloatArray(key, out, 16);
 }
 
 void RendererPipelineServices::DrawContainer(ISceneContext& scene, RenderTarget&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/pipeline/pipeline_services.h"
@@ -7,6 +8,7 @@
 namespace zubo::render {
 
 class D3DDevice;
+class DepthBufferStep;
 class EffectQuadDrawer;
 class Renderer;
 
@@ -14,7 +16,7 @@ class Renderer;
 // are drawn through the effect render method.
 class RendererPipelineServices : public IPipelineServices {
 public:
-    RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets);
+    RendererPipelineServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth);
     ~RendererPipelineServices();
     RendererPipelineServices(const RendererPipelineServices&) = delete;
     RendererPipelineServices& operator=(const RendererPipelineServices&) = delete;
@@ -25,29 +27,34 @@ public:
     float GetRedirectScale() override;
     ITexture* CreateTargetTexture(const std::string& name, uint32_t width, uint32_t height,
                                   image::PixelFormat format) override;
-    // The depth-buffer step hands out no depth textures yet.
-    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
-    // No shadow-map manager is published yet.
-    ITexture* GetShadowMapTexture() override { return nullptr; }
+    ITexture* TakeDepthTexture(float scale, uint32_t width, uint32_t height) override;
+    // Null until a source is set.
+    ITexture* GetShadowMapTexture() override { return shadowMapSource ? shadowMapSource() : nullptr; }
+    // The shadow-map manager's first enabled map's depth texture, as the render module reaches it.
+    void SetShadowMapSource(std::function<ITexture*()> source) { shadowMapSource = std::move(source); }
     IMaterial* LoadMaterial(const std::string& name) override;
     // An effect file's "TShader", or "file::technique".
     IMaterial* CreateEffectMaterial(const std::string& effect) override;
     bool IsMaterialSupported(IMaterial* material) override;
     void DrawQuads(const QuadDraw& draw) override;
-    // Waits for the primitives: no box is drawn yet.
-    void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
-    // Materials publish no matrix reader: the box stays unplaced.
-    bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
+    void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) override;
+    // From the engine's materials and their instances; false for any other.
+    bool GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) override;
     void DrawContainer(ISceneContext& scene, RenderTarget& target) override;
     double GetTime() override;
     // Through the renderer's weather step; nothing without one.
     void ApplySunShaft(const std::vector<IMaterial*>& passes) override;
 
 private:
+    // Made on the device at first use; null without a device.
+    EffectQuadDrawer* Drawer();
+
     Renderer& renderer;
     D3DDevice& owner;
     RenderTargetMgr& targets;
+    DepthBufferStep& depth;
     std::unique_ptr<EffectQuadDrawer> quads;
+    std::function<ITexture*()> shadowMapSource;
 };
 
 }  // namespace zubo::render

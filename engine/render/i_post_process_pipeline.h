@@ -15,6 +15,8 @@ class RenderTarget;
 
 // The chain whose last stage draws into the back buffer.
 inline constexpr const char* kBackBufferChain = "[BackBuffer]";
+// The scene's queue drawn over the chain's picture.
+inline constexpr uint32_t kPostSceneQueue = 0xD0;
 
 // The post-process pipeline as the renderer drives it: the frame's redirect of the main scene, the
 // chain after the steps, device loss, and the scripts' switches.
@@ -55,6 +57,8 @@ public:
     virtual void SetClearColor(uint32_t color) = 0;
     // A stereo display takes the chain's picture from "GearVRTarget" instead of the back buffer.
     virtual void SetStereo(bool on) = 0;
+    // The render target of "GearVRTarget" while stereo; null otherwise or before it is made.
+    virtual RenderTarget* GetStereoTarget() = 0;
 
 protected:
     ~IPostProcessPipeline() = default;

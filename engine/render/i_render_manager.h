@@ -6,6 +6,8 @@ namespace zubo::render {
 // and shut-down. A manager answers the calls it has work for; the rest stay empty.
 class IRenderManager {
 public:
+    // Once the renderer's device is made, in its start order.
+    virtual void Start() {}
     // Once per game update, before the world draws.
     virtual void Update() {}
     virtual void OnFrameStart() {}

@@ -5,6 +5,8 @@ namespace {
 
 using Role = RenderManagerRole;
 
+// The render targets start through the renderer itself, after the depth step.
+constexpr Role kStart[] = {Role::DepthBufferStep};
 constexpr Role kUpdate[] = {Role::TextureManager, Role::MaterialManager, Role::SkyBoxStep};
 constexpr Role kFrameStart[] = {Role::TextDrawer,          Role::PostProcessPipeline, Role::RenderTargets,
                                 Role::VertexBufferManager, Role::InstanceDataManager, Role::InstanceInfoManager,
@@ -27,6 +29,7 @@ constexpr Role kShutdown[] = {Role::SkyBoxStep,          Role::PostProcessPipeli
 
 }  // namespace
 
+std::span<const RenderManagerRole> RenderManagerSet::StartOrder() { return kStart; }
 std::span<const RenderManagerRole> RenderManagerSet::UpdateOrder() { return kUpdate; }
 std::span<const RenderManagerRole> RenderManagerSet::FrameStartOrder() { return kFrameStart; }
 std::span<const RenderManagerRole> RenderManagerSet::FrameEndOrder() { return kFrameEnd; }

@@ -13,6 +13,7 @@ public:
     using Hook = void (IRenderManager::*)();
 
     // The orders in which the renderer calls them.
+    static std::span<const RenderManagerRole> StartOrder();
     static std::span<const RenderManagerRole> UpdateOrder();
     static std::span<const RenderManagerRole> FrameStartOrder();
     static std::span<const RenderManagerRole> FrameEndOrder();

@@ -39,6 +39,7 @@ bool HoldsClearOperation(const RenderOperationList* operations) {
 Renderer::Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker)
     : owner(owner), targets(targets), tracker(tracker) {
     managers.Set(RenderManagerRole::RenderTargets, &targets);
+    sceneStep.SetRenderer(this);
 }
 
 Renderer::~Renderer() {
@@ -57,6 +58,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.UpdateAdapterDescription();
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
+    managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
     if (!targets.CreateBackBuffer()) {
         return false;
     }

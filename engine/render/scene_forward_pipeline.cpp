@@ -1,10 +1,14 @@
 #include "engine/render/scene_forward_pipeline.h"
 
+#include "engine/device/device_records.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_fog_of_war_update.h"
+#include "engine/render/i_post_process_pipeline.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_scene_frame_passes.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
 
 namespace zubo::render {
 namespace {
@@ -71,6 +75,22 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
 void SceneForwardPipeline::DrawExtPass(ExtPass pass) {
     if (extTechniques != nullptr) {
         extTechniques->DrawPass(pass, *sceneContext);
+    }
+}
+
+void SceneForwardPipeline::AfterPostProcess() {
+    if (renderer == nullptr) {
+        return;
+    }
+    renderer->ClearBackBuffer(device::kClearDepth);
+    if (IPostProcessPipeline* pipeline = renderer->GetPostProcessPipeline()) {
+        if (RenderTarget* stereo = pipeline->GetStereoTarget()) {
+            stereo->Apply();
+        }
+    }
+    renderer->SetCurrentStep(this);
+    if (sceneContext != nullptr) {
+        sceneContext->DrawQueue(kPostSceneQueue);
     }
 }
 

@@ -10,6 +10,7 @@ class IExtTechniqueLookup;
 class IFogOfWarUpdate;
 class ISceneFramePasses;
 enum class ExtPass : uint8_t;
+class Renderer;
 
 // The main scene's step. Once a frame, before the scene is drawn: the skin cache skins the scene's
 // skinned geometry, the advanced water draws its reflections and refraction, the sky takes the scene
@@ -22,6 +23,8 @@ public:
     // Neither is owned; null for none.
     void SetSky(RenderStep* step) { sky = step; }
     void SetFogOfWar(IFogOfWarUpdate* update) { fogOfWar = update; }
+    // The renderer whose back buffer and post-process pipeline the drawing after the chain uses.
+    void SetRenderer(Renderer* owner) { renderer = owner; }
     IFogOfWarUpdate* GetFogOfWar() const { return fogOfWar; }
     void SetFramePasses(ISceneFramePasses* passes) { framePasses = passes; }
     void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
@@ -32,10 +35,14 @@ public:
 
     void PrepareFrame() override;
     void Render(D3DDevice& owner) override;
+    // The post-scene queue over the chain's picture, without the scene's depth; into the stereo
+    // target while the pipeline has one.
+    void AfterPostProcess() override;
 
 private:
     void DrawExtPass(ExtPass pass);
 
+    Renderer* renderer = nullptr;
     RenderStep* sky = nullptr;
     IFogOfWarUpdate* fogOfWar = nullptr;
     ISceneFramePasses* framePasses = nullptr;

@@ -44,6 +44,11 @@ bool DepthBufferStep::Init() {
         return false;
     }
     format = DepthFormatFor(device->GetAdapters().apiKind);
+    // The OpenGL code reads as a two-channel colour format in our image library, which a GL device
+    // cannot make; such a device takes the packed depth-stencil format its depth textures come in.
+    if (!device->IsTextureFormatSupported(format) && device->IsTextureFormatSupported(image::PixelFormat::D24S8)) {
+        format = image::PixelFormat::D24S8;
+    }
     supported = true;
     if (!Create()) {
         common::LogError("Depth Buffer Texture Create Error");

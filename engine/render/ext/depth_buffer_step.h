@@ -50,6 +50,8 @@ public:
 
     // Its work is done through direct calls: the frame's hooks draw nothing.
     void Render(D3DDevice&) override {}
+    // A device without depth textures leaves it unsupported.
+    void Start() override { Init(); }
     void OnDeviceLost() override { Release(); }
     void OnDeviceReset() override { Create(); }
     void Shutdown() override { Release(); }

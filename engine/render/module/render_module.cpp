@@ -16,6 +16,7 @@
 #include "engine/render/decal/decal_mgr.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext/ext_technique_registry.h"
 #include "engine/render/macro_const_table.h"
@@ -32,6 +33,7 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot/screen_capture.h"
+#include "engine/render/shadow/shadow_map.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_variant_cache.h"
 #include "engine/render/sky/sky_box_render_step.h"
@@ -145,7 +147,10 @@ void RenderModule::RegisterManagers() {
     renderer->SetTextServices(text.get());
     renderer->SetTextures(rendererTextures.get());
     renderer->SetScreenshots(screenshots.get());
-    pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
+    // The scene depth texture, made when the renderer starts and with the device after loss.
+    managers.Set(RenderManagerRole::DepthBufferStep, &DepthBufferStep::Instance());
+    pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets,
+                                                                  DepthBufferStep::Instance());
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
     renderer->SetPostProcessPipeline(pipeline.get());
     targets->SetTargetPipelines(pipeline.get());
@@ -176,6 +181,10 @@ void RenderModule::RegisterManagers() {
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
     shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get(),
                          shadowBlurs.get(), &materials});
+    pipelineServices->SetShadowMapSource([&shadows]() -> ITexture* {
+        ShadowMap* map = shadows.GetFirstEnabledMap();
+        return map != nullptr ? map->GetDepthTexture() : nullptr;
+    });
     managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
     SetShadowMapMgr(&shadows);
 }

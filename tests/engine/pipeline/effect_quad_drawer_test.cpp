@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/device/device_params.h"
@@ -76,6 +77,49 @@ TEST(EffectQuadDrawerTest, EveryPassDrawsTheQuadsAsTriangles) {
     draw.generation = NewQuadGeneration();
     drawer.Draw(draw);
     EXPECT_EQ(device.log->Count("VertexBuffer::Update"), updates + 1);
+}
+
+// The glow box: twelve white triangles closing the cube from -1 to 1, all wound outwards, so that the
+// signed volume they enclose is the cube's 8; written once and drawn by every pass.
+TEST(EffectQuadDrawerTest, TheBoxIsAClosedCubeWoundOutwards) {
+    zubo::testing::EngineWideLog log;
+    zubo::testing::RecordingDevice device;
+    ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
+    material_test::StandInHost host{device, material_test::TechniqueFixtures()};
+    material_test::StandInDrawHost drawHost{device};
+    const auto technique = material_test::LoadSemanticTechnique(host, "gl/two_pass.zfx", "Main");
+    ASSERT_NE(technique, nullptr);
+    material_test::ParamMaterial material(technique.get());
+    EffectQuadDrawer drawer(device);
+    drawer.DrawBox(&material, {});
+    drawer.DrawBox(&material, {});
+
+    ASSERT_EQ(device.draws.size(), 4u) << "one draw per pass";
+    EXPECT_EQ(device.log->Count("VertexBuffer::Update"), 1u);
+    const device::StreamBoundState& streams = device.draws[0].streams;
+    EXPECT_EQ(streams.primitiveType, device::PrimitiveType::TriangleList);
+    EXPECT_EQ(streams.primitiveCount, 12u);
+    auto* buffer = dynamic_cast<zubo::testing::RecordingVertexBuffer*>(streams.streams[0].buffer);
+    ASSERT_NE(buffer, nullptr);
+    struct BoxVertex {
+        float x, y, z;
+        uint32_t color;
+    };
+    ASSERT_EQ(buffer->Bytes().size(), 36 * sizeof(BoxVertex));
+    std::vector<BoxVertex> vertices(36);
+    std::memcpy(vertices.data(), buffer->Bytes().data(), buffer->Bytes().size());
+    double volume = 0.0;
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        const BoxVertex& a = vertices[i];
+        const BoxVertex& b = vertices[i + 1];
+        const BoxVertex& c = vertices[i + 2];
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+    }
+    EXPECT_DOUBLE_EQ(volume, 8.0);
+    for (const BoxVertex& vertex : vertices) {
+        EXPECT_EQ(std::abs(vertex.x) + std::abs(vertex.y) + std::abs(vertex.z), 3.0f) << "a corner";
+        EXPECT_EQ(vertex.color, 0xFFFFFFFFu);
+    }
 }
 
 }  // namespace

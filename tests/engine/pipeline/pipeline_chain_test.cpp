@@ -33,6 +33,64 @@ TEST(PipelineChainTest, ThreeStagesRunFromRedirectThroughBothPingPongTargetsToTh
     EXPECT_FALSE(pipeline.GetPassParity()) << "two passes";
 }
 
+// While the diagnostics switch is on, the map knows which stages use each target as the chain binds
+// them now; a stage switched off uses none. Off, nothing is recorded.
+TEST(PipelineChainTest, UsageTrackingKnowsWhichStagesUseEachTarget) {
+    using Names = std::set<std::string>;
+    for (bool tracking : {true, false}) {
+        PipelineTargetMap::SetUsageTracking(tracking);
+        PipelineRig rig;
+        const std::string mix =
+            "<Stage id='mix'><Command target='[StageOutput]' technique='mix'><Textures>"
+            "<Texture source='[StageInput]' sampler='0'/><Texture source='Extra' sampler='1'/>"
+            "</Textures></Command></Stage>";
+        PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a") + mix, "<T id='Extra'/>"));
+        pipeline.EnableStage("a", true);
+        pipeline.EnableStage("mix", true);
+        rig.Frame();
+        PipelineTargetMap& targets = pipeline.Targets();
+        const std::map<std::string, Names> expected{{"Redirect", {"Redirect", "a"}},
+                                                    {"PipeTarget0", {"Redirect"}},
+                                                    {"PipeTarget1", {"a", "mix"}},
+                                                    {"Extra", {"mix"}},
+                                                    {"[BackBuffer]", {"mix"}}};
+        for (const auto& [target, users] : expected) {
+            EXPECT_EQ(targets.GetUsers(target), tracking ? users : Names{}) << target << " " << tracking;
+        }
+        pipeline.EnableStage("mix", false);
+        rig.Frame();
+        EXPECT_TRUE(targets.GetUsers("Extra").empty());
+        EXPECT_TRUE(targets.GetUsers("PipeTarget1").empty()) << "the last stage now writes the back buffer";
+        EXPECT_EQ(targets.GetUsers("[BackBuffer]"), tracking ? Names{"a"} : Names{});
+    }
+    PipelineTargetMap::SetUsageTracking(false);
+}
+
+// A "[ShadowMap]" source binds the first enabled shadow map's depth texture, held while bound; without
+// a map the sampler stays empty, and that is no missing input.
+TEST(PipelineChainTest, AShadowMapSourceBindsTheShadowMapsDepth) {
+    testing::RecordingLog log;
+    common::SetEngineLog(&log);
+    for (bool map : {true, false}) {
+        PipelineRig rig;
+        RigTexture shadow("shadow", 1024, 1024, nullptr);
+        rig.shadowMapTexture = map ? &shadow : nullptr;
+        PostProcessPipeline& pipeline = rig.Load(
+            Description("<Stage id='lit'><Command target='[StageOutput]' technique='lit'><Textures>"
+                        "<Texture source='[StageInput]' sampler='0'/><Texture source='[ShadowMap]' sampler='3'/>"
+                        "</Textures></Command></Stage>"));
+        pipeline.EnableStage("lit", true);
+        rig.Frame();
+        const PipelineStage::Pass& pass = pipeline.FindStage("lit")->GetPasses().front();
+        EXPECT_EQ(pass.record.inputs[3], map ? &shadow : nullptr);
+        EXPECT_EQ(shadow.references, map ? 2 : 1);
+        pipeline.ReleaseTargets();
+        EXPECT_EQ(shadow.references, 1);
+    }
+    EXPECT_FALSE(log.Contains("post-process input texture [ShadowMap] not found"));
+    common::SetEngineLog(nullptr);
+}
+
 TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadCopies) {
     PipelineRig rig;
     PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));

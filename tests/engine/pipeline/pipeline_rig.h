@@ -10,6 +10,7 @@
 #include "engine/pipeline/pipeline_services.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
@@ -128,8 +129,15 @@ public:
         formats[name] = format;
         return textures.back().get();
     }
-    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
-    ITexture* GetShadowMapTexture() override { return nullptr; }
+    // Notes what was asked; hands out the depth texture set, if any.
+    ITexture* TakeDepthTexture(float scale, uint32_t width, uint32_t height) override {
+        depthRequests.push_back({scale, width, height});
+        if (depthTexture != nullptr) {
+            depthTexture->AddRef();
+        }
+        return depthTexture;
+    }
+    ITexture* GetShadowMapTexture() override { return shadowMapTexture; }
     IMaterial* LoadMaterial(const std::string& name) override { return MakeMaterial(name); }
     IMaterial* CreateEffectMaterial(const std::string& effect) override {
         if (missingEffects.count(effect) != 0) {
@@ -189,12 +197,22 @@ public:
     std::set<std::string> missingEffects;
     std::vector<DrawnQuads> drawn;
     std::vector<std::string> sunShafts;
+    struct DepthRequest {
+        float scale;
+        uint32_t width;
+        uint32_t height;
+        bool operator==(const DepthRequest&) const = default;
+    };
+    std::vector<DepthRequest> depthRequests;
+    RigTexture* depthTexture = nullptr;
+    RigTexture* shadowMapTexture = nullptr;
     std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     PipelineDeviceFacts facts;
     float redirectScale = 1.0f;
     double time = 10.0;
     std::unique_ptr<PostProcessPipeline> pipeline;
     std::unique_ptr<Renderer> renderer;
+    DepthBufferStep depthStep;
 
 private:
     IMaterial* MakeMaterial(const std::string& name) {

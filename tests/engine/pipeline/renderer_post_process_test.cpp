@@ -97,5 +97,57 @@ TEST(RendererPostProcessTest, TheStereoRendererSendsTheChainToTheStereoTarget) {
     stereo.SetPostProcessPipeline(nullptr);
 }
 
+// Notes each queue drawn with the target it went into, and which clears reached the device.
+class PostSceneJournal final : public SceneContext {
+public:
+    explicit PostSceneJournal(PipelineRig& rig) : rig(rig) {}
+    bool IsEmpty() override { return false; }
+    bool QueueHasItems(uint32_t queue) override { return queue == kPostSceneQueue; }
+    void DrawQueue(uint32_t queue) override {
+        if (queue == kPostSceneQueue) {
+            RenderTarget* target = rig.registry->GetCurrentTarget();
+            drawn.push_back(target != nullptr ? target->GetName() : "none");
+            clearsBefore = rig.devices->back()->log->Count("Clear");
+        }
+    }
+    std::vector<std::string> drawn;
+    size_t clearsBefore = 0;
+
+private:
+    PipelineRig& rig;
+};
+
+// After the chain the main scene draws its post-scene queue over the picture with the back buffer's
+// depth cleared, into the stereo target while the pipeline has one.
+TEST(RendererPostProcessTest, ThePostSceneQueueIsDrawnOverTheChainsPicture) {
+    for (bool stereo : {false, true}) {
+        PipelineRig rig(true);
+        Renderer& renderer = *rig.renderer;
+        PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a"), "<T id='GearVRTarget'/>"));
+        renderer.SetPostProcessPipeline(&pipeline);
+        pipeline.SetStereo(stereo);
+        renderer.SetPostProcessActive("a", true);
+        PostSceneJournal scene(rig);
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.AddRenderStep(0, kBackBufferTargetId, &scene, nullptr);
+        rig.devices->back()->log->Clear();
+        ASSERT_TRUE(renderer.RenderFrame());
+        const std::string chainTarget = stereo ? "GearVRTarget" : "backbuffer";
+        EXPECT_EQ(rig.DrawnTargets(), Strings{chainTarget + "<-Redirect"});
+        EXPECT_EQ(scene.drawn, Strings{chainTarget}) << stereo;
+        const auto& calls = rig.devices->back()->log->Calls();
+        std::vector<std::string> clears;
+        for (const auto& call : calls) {
+            if (call.name == "Clear") {
+                clears.push_back(call.args);
+            }
+        }
+        ASSERT_EQ(clears.size(), scene.clearsBefore);
+        EXPECT_EQ(clears.back().substr(0, 2), "2,") << "depth only, last before the queue";
+        renderer.EndFrame();
+        renderer.SetPostProcessPipeline(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace zubo::render::pipeline_test

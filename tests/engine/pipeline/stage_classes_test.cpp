@@ -162,7 +162,7 @@ TEST(StageClassesTest, SunShaftGetsTheSunBeforeItsLastPassAndDistortionDrawsNoth
 TEST(StageClassesTest, RendererServicesHandTheSunShaftPassesToTheSky) {
     PipelineRig rig(true);
     rig.Load(Description(CopyStage("sun", "SunShaft", 2)));
-    RendererPipelineServices services(*rig.renderer, *rig.owner, *rig.registry);
+    RendererPipelineServices services(*rig.renderer, *rig.owner, *rig.registry, rig.depthStep);
     SkyBoxRenderStep sky(*rig.renderer);
     const std::vector<IMaterial*> passes{&rig.Material(0), &rig.Material(1)};
     services.ApplySunShaft(passes);

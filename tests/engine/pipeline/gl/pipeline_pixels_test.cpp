@@ -3,6 +3,8 @@
 // fixture effects of ours. numpy paints the expected pictures and scipy blurs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -10,11 +12,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/device/device_texture.h"
+#include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"
+#include "engine/device/render_thread/render_thread.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/zubo_device.h"
 #include "engine/fx/pipeline_context.h"
@@ -23,11 +28,14 @@
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/math3d/color.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
@@ -132,10 +140,17 @@ private:
 // material over one, and the renderer's default effect is the fixture's screen copy.
 class FixtureServices final : public RendererPipelineServices {
 public:
-    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, material_test::StandInHost& host)
-        : RendererPipelineServices(renderer, owner, targets), host(host) {}
+    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth,
+                    material_test::StandInHost& host)
+        : RendererPipelineServices(renderer, owner, targets, depth), host(host) {}
 
     IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
+    // The fixture materials keep no values of their own: the box is what the effect holds.
+    bool GetMaterialMatrix(IMaterial*, const char*, float out[16]) override {
+        std::copy(boxMatrix.begin(), boxMatrix.end(), out);
+        return true;
+    }
+    std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     IMaterial* CreateEffectMaterial(const std::string& effect) override {
         EffectTechnique* technique = Technique(effect.empty() ? "screen_copy.zfx" : effect);
         return technique != nullptr ? &materials.emplace_back(technique) : nullptr;
@@ -181,7 +196,8 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "pipeline-pixels");
-        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<DeviceBackEnds>());
+        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
+        ASSERT_EQ(owner->UsesRenderThread(), settings.enableRenderThread);
         targets = std::make_unique<RenderTargetMgr>(*owner);
         renderer = std::make_unique<Renderer>(*owner, *targets);
         ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
@@ -197,7 +213,7 @@ protected:
         drawHost = std::make_unique<material_test::StandInDrawHost>(device);
         drawHost->glDepth = true;
         InstallRenderMethods();
-        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, *host);
+        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, depthStep, *host);
     }
     void TearDown() override {
         if (renderer) {
@@ -319,16 +335,21 @@ protected:
         return differing;
     }
 
-    void SetBlurKernel() {
-        EffectTechnique* blur = services->Technique("gaussian_blur.zfx");
-        ASSERT_NE(blur, nullptr);
-        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
-        fx::Effect& effect = *blur->GetEffect();
+    // Writes the value into the fixture effect's parameter.
+    void SetEffectValue(const std::string& file, const char* name, const float* values, size_t count) {
+        EffectTechnique* technique = services->Technique(file);
+        ASSERT_NE(technique, nullptr);
+        fx::Effect& effect = *technique->GetEffect();
         uint32_t size = 0;
-        void* value = effect.GetParamValue(effect.FindParam(common::HashString("PixelKernelWeight")), &size);
+        void* value = effect.GetParamValue(effect.FindParam(common::HashString(name)), &size);
         ASSERT_NE(value, nullptr);
-        ASSERT_EQ(size, kernel.size() * sizeof(float));
-        std::memcpy(value, kernel.data(), size);
+        ASSERT_EQ(size, count * sizeof(float));
+        std::memcpy(value, values, size);
+    }
+
+    void SetBlurKernel() {
+        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+        SetEffectValue("gaussian_blur.zfx", "PixelKernelWeight", kernel.data(), kernel.size());
     }
 
     const std::vector<Patch> patches{{0, 0, kWidth, kHeight, 0x102030},
@@ -336,6 +357,7 @@ protected:
                                      {150, 40, 300, 200, 0x19E64D},
                                      {8, 150, 60, kHeight - 4, 0x8C73F2},
                                      {250, 20, 253, 230, 0xFFFFFF}};
+    DeviceOwnerSettings settings;
     std::unique_ptr<gl::testing::TestWindow> window;
     std::unique_ptr<D3DDevice> owner;
     std::unique_ptr<RenderTargetMgr> targets;
@@ -344,6 +366,7 @@ protected:
     material_test::ResFolder res;
     std::unique_ptr<material_test::StandInHost> host;
     std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    DepthBufferStep depthStep;
     std::unique_ptr<FixtureServices> services;
     std::unique_ptr<PostProcessPipeline> pipeline;
 };
@@ -441,6 +464,90 @@ TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
         << "the back buffer keeps its clear";
     mine->SetNeedPostProcess(false);
     EXPECT_EQ(chain.Targets().Find(name), nullptr);
+}
+
+// A glow stage copies its input and draws its box over it where "box_mat" places it: scaled by a quarter
+// across and a half up, the box from -1 to 1 covers the middle of the screen.
+TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
+    const std::string glow =
+        "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
+        "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
+        "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
+    PostProcessPipeline& chain = Load(Description(glow + Stage("copy", "copy.zfx")));
+    // Symmetric, so either way the device hands it to the shader it scales the same.
+    services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
+    chain.EnableStage("glow", true);
+    chain.EnableStage("copy", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    std::vector<Patch> expected = patches;
+    expected.push_back({120, 60, 200, 180, 0xFFFFFF});
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(expected), 0.0f), 0);
+
+    // At the identity the box stays unplaced and nothing is drawn over the copy.
+    services->boxMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Frame(scene);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
+}
+
+// Keeps the frame the device presents: with the render thread the back buffer is only read there.
+class PresentedFrame final : public device::ICaptureCallback {
+public:
+    void OnCapture(std::shared_ptr<image::Surface> surface) override {
+        std::lock_guard<std::mutex> guard(lock);
+        frame = std::move(surface);
+    }
+    // RGB rows from the top; the capture holds B, G, R, A.
+    std::vector<uint8_t> Rgb() {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!frame) {
+            return {};
+        }
+        const uint8_t* bytes = frame->GetData()->GetData();
+        std::vector<uint8_t> rgb(size_t(frame->GetWidth()) * frame->GetHeight() * 3);
+        for (size_t pixel = 0; pixel * 3 < rgb.size(); ++pixel) {
+            for (size_t c = 0; c < 3; ++c) {
+                rgb[pixel * 3 + c] = bytes[pixel * 4 + 2 - c];
+            }
+        }
+        return rgb;
+    }
+
+private:
+    std::mutex lock;
+    std::shared_ptr<image::Surface> frame;
+};
+
+// The same pipeline with the device's calls recorded on the main thread and replayed on the render
+// thread, the frame read where it is presented.
+class PipelineRenderThreadPixelsTest : public PipelinePixelsTest {
+protected:
+    PipelineRenderThreadPixelsTest() {
+        settings.enableRenderThread = true;
+        settings.coreCount = 8;
+    }
+    std::vector<uint8_t> Present(ISceneContext& scene) {
+        device::FlushRenderCommands();
+        auto presented = std::make_shared<PresentedFrame>();
+        owner->GetDevice()->SetCaptureCallback(presented);
+        Frame(scene);
+        renderer->Present();
+        device::FlushRenderCommands();
+        owner->GetDevice()->SetCaptureCallback(nullptr);
+        return presented->Rgb();
+    }
+};
+
+TEST_F(PipelineRenderThreadPixelsTest, ThreeStagesComposeOnTheRenderThreadAsNumpyComposesThem) {
+    PostProcessPipeline& chain = Load(Description(Stage("blur_a", "gaussian_blur.zfx") +
+                                                  Stage("blur_b", "gaussian_blur.zfx") + Stage("copy", "copy.zfx")));
+    SetBlurKernel();
+    for (const char* id : {"blur_a", "blur_b", "copy"}) {
+        chain.EnableStage(id, true);
+    }
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    EXPECT_EQ(Differing(Present(scene), Blurred(Painted(patches), 2), 1.0f), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/device/device_caps.h"
 #include "engine/render/ext/ext_services.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
 #include "tests/engine/render/ext/ext_test_renderer.h"
 #include "tests/support/recording_log.h"
 
@@ -137,6 +139,79 @@ TEST_F(DepthBufferStepTest, AFailedTextureIsReported) {
     renderer.failTextures = false;
     EXPECT_TRUE(step.Create());
     EXPECT_NE(step.GetDepthTexture(1.0f), nullptr);
+}
+
+// A device that cannot make the adapter's depth format gets the packed depth-stencil one, when it can
+// make that: a GL device maps no format to the OpenGL code.
+TEST_F(DepthBufferStepTest, ADeviceWithoutTheAdaptersFormatTakesPackedDepthStencil) {
+    struct Row {
+        bool packedSupported;
+        uint64_t format;
+    } rows[] = {{true, image::PixelFormat::D24S8.value}, {false, kGLFormat}};
+    for (const Row& row : rows) {
+        class Refusing final : public testing::RecordingDevice {
+        public:
+            explicit Refusing(bool packed) : packed(packed) { adapters.apiKind = 6; }
+            bool IsTextureFormatSupported(const image::PixelFormat& format) override {
+                return packed && format == image::PixelFormat::D24S8;
+            }
+            bool packed;
+        };
+        auto ends = std::make_unique<testing::RecordingBackEnds>();
+        ends->makeDevice = [&row] {
+            auto device = std::make_unique<Refusing>(row.packedSupported);
+            device->Caps().SetFurtherFlag(device::kCapDepthTextures, true);
+            return device;
+        };
+        D3DDevice owner(DeviceOwnerSettings{}, std::move(ends));
+        RenderMode mode;
+        mode.width = 64;
+        mode.height = 32;
+        int window = 0;
+        ASSERT_TRUE(owner.Create(&window, false, mode));
+        GetExtServices().owner = &owner;
+        DepthBufferStep made;
+        ASSERT_TRUE(made.Init());
+        EXPECT_EQ(made.GetFormat().value, row.format);
+        EXPECT_EQ(renderer.textures.back().format, row.format);
+        made.Release();
+    }
+}
+
+// The renderer starts the step once its device is made; a device loss releases the textures and the
+// reset makes the main one again, at the size of the back buffer then.
+TEST_F(DepthBufferStepTest, TheRendererStartsTheStepAndItFollowsDeviceLossAndReset) {
+    auto ends = std::make_unique<testing::RecordingBackEnds>();
+    ends->makeDevice = [] {
+        auto device = std::make_unique<ext_test::KindDevice>(6);
+        device->Caps().SetFurtherFlag(device::kCapDepthTextures, true);
+        return device;
+    };
+    D3DDevice owner(DeviceOwnerSettings{}, std::move(ends));
+    RenderTargetMgr targets(owner);
+    Renderer frame(owner, targets);
+    frame.GetManagers().Set(RenderManagerRole::DepthBufferStep, &step);
+    GetExtServices().owner = &owner;
+    RenderMode mode;
+    mode.width = 800;
+    mode.height = 600;
+    mode.colorDepth = 32;
+    int window = 0;
+    ASSERT_TRUE(frame.Init(&window, mode));
+    ASSERT_TRUE(step.IsCreated());
+    ASSERT_EQ(renderer.textures.size(), 1u);
+    EXPECT_EQ(step.GetDepthTexture(1.0f), &renderer.textures.front());
+    ASSERT_NE(step.GetDepthTexture(0.5f), nullptr);
+    ASSERT_TRUE(owner.Reset());
+    EXPECT_EQ(renderer.textures[0].references, 0);
+    EXPECT_EQ(renderer.textures[1].references, 0) << "the scaled texture goes too";
+    ASSERT_EQ(renderer.textures.size(), 3u) << "only the main texture is made again";
+    EXPECT_EQ(step.GetDepthTexture(1.0f), &renderer.textures.back());
+    EXPECT_EQ(renderer.textures.back().width, 800u);
+    EXPECT_EQ(renderer.textures.back().height, 600u);
+    frame.Shutdown();
+    EXPECT_FALSE(step.IsCreated());
+    EXPECT_EQ(renderer.textures.back().references, 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/material/effect_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
 #include "engine/render/i_renderer.h"
@@ -128,6 +129,7 @@ TEST(RenderModule, HandsTheVertexDataAndTextureManagersToTheRenderer) {
     EXPECT_TRUE(Holds<GpuSkinCacheRenderManager>(renderer, RenderManagerRole::GpuSkinCache));
     EXPECT_TRUE(Holds<TextureRenderManager>(renderer, RenderManagerRole::TextureManager));
     EXPECT_TRUE(Holds<PostProcessPipeline>(renderer, RenderManagerRole::PostProcessPipeline));
+    EXPECT_EQ(renderer.GetManagers().Get(RenderManagerRole::DepthBufferStep), &DepthBufferStep::Instance());
     EXPECT_EQ(renderer.GetPostProcessPipeline(), renderer.GetManagers().Get(RenderManagerRole::PostProcessPipeline));
     module->Prerelease();
     // The pipeline went before the device.
