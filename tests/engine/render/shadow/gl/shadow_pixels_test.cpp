@@ -331,7 +331,7 @@ public:
     ITexture* CreateTargetTexture(const std::string&, uint32_t, uint32_t, image::PixelFormat) override {
         return nullptr;
     }
-    ITexture* TakeDepthTexture(uint32_t, uint32_t) override { return nullptr; }
+    ITexture* TakeDepthTexture(float, uint32_t, uint32_t) override { return nullptr; }
     ITexture* GetShadowMapTexture() override { return nullptr; }
     IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
     IMaterial* CreateEffectMaterial(const std::string&) override { return nullptr; }
