@@ -34,8 +34,6 @@ public:
     IRenderResource* CreateDefaultResource() override { return nullptr; }
     void AddDeviceResources(IDeviceResource* const*, size_t) override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void DestroyMaterialGroup(IMaterialGroup*) override {}
     // The material operations go to the material managers once their services are installed.
     void SetMaterialServices(IMaterialServices* services) { materialServices = services; }
@@ -92,7 +90,6 @@ public:
     void SetPerfUserMark(const char*) override {}
     double GetFrameTime() override { return 0.0; }
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
-    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }

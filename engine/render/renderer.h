@@ -25,6 +25,8 @@ class IPostProcessPipeline;
 class IFogOfWarUpdate;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererMemory;
+struct RendererMemoryFigures;
 class IRendererEffectCaches;
 class IRendererTechniques;
 class ISceneContext;
@@ -270,6 +272,16 @@ public:
                                     int32_t samplerWord2) override;
     bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
     // End of texture groups.
+    // Memory reports (renderer_memory.cpp): the figures of the managers the render module hands over,
+    // with the render targets' and render contexts' own; none reports those managers as empty.
+    void SetMemoryFigures(IRendererMemory* figures) { memoryFigures = figures; }
+    uint64_t GetTextureMemoryUsed() override;
+    // "texture_mem_size", "render_target_mem_size" and "vertex_buffer_mem_size", in bytes.
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) override;
+    // "Zubo" / "Renderer" with a "VertexPoolDynamic", "VertexBuffer", "IndexBuffer" and "RenderContext"
+    // node, each with its "mem_size" in bytes.
+    void GetDebugMemoryInfo(utils::XmlDocHandle& report) override;
+    // End of memory reports.
 
 private:
     struct Entry {
@@ -373,6 +385,8 @@ private:
     IWeatherStep* weatherStep = nullptr;
     // Not owned.
     IExtTechniqueLookup* extTechniques = nullptr;
+    IRendererMemory* memoryFigures = nullptr;
+    RendererMemoryFigures GetMemoryFigures() const;
 };
 
 }  // namespace zubo::render

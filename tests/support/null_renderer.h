@@ -63,6 +63,9 @@ public:
     void SetFlushTransparentDrawCall(bool) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
     void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
 };
 

@@ -23,6 +23,7 @@
 #include "engine/render/mirror/renderer_mirror_services.h"
 #include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_effect_caches.h"
+#include "engine/render/module/renderer_memory.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/render_options.h"
@@ -39,6 +40,7 @@
 #include "engine/render/texture_group/renderer_textures.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_res_loader.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/render/water/advanced_water_technique.h"
 #include "engine/render/water/simple_water_technique.h"
@@ -139,6 +141,8 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::TextDrawer, text.get());
     renderer->SetTextServices(text.get());
     renderer->SetTextures(rendererTextures.get());
+    memory = std::make_unique<RendererMemory>(TextureMgr::Instance(), VertexBufferMgr::Instance());
+    renderer->SetMemoryFigures(memory.get());
     renderer->SetScreenshots(screenshots.get());
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets);
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);
@@ -223,6 +227,7 @@ void RenderModule::Release() {
     sky.reset();
     fogOfWar.reset();
     renderer.reset();
+    memory.reset();
     techniques.reset();
     effectCaches.reset();
     text.reset();

@@ -26,6 +26,7 @@ class RenderTargetMgr;
 class Renderer;
 class RendererMirrorServices;
 class RendererEffectCaches;
+class RendererMemory;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<RendererTextures> rendererTextures;
     std::unique_ptr<RendererTechniques> techniques;
     std::unique_ptr<RendererEffectCaches> effectCaches;
+    std::unique_ptr<RendererMemory> memory;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.
