@@ -103,6 +103,8 @@ class IWeather;
 class ShaderMacro;
 class IExtTechnique;
 class IPrimitives;
+class IRenderView;
+struct SceneColors;
 struct EffectCacheEntry;
 struct MacroStatisticRecord;
 struct ShaderMacroSet;
@@ -413,6 +415,9 @@ public:
     virtual uint8_t GetRenderStageHint(ITechnique* technique) = 0;
     // The camera of the current step's scene context; null without one.
     virtual ICameraBase* GetCurrentCamera() = 0;
+    // The view and the colours of the current step's scene context; null and zero without one.
+    virtual IRenderView* GetCurrentView() = 0;
+    virtual SceneColors GetCurrentSceneColors() = 0;
     // Loaded on first use; the renderer keeps the reference.
     virtual ITexture* GetPreintegratedGFTexture() = 0;
 };

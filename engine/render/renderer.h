@@ -222,6 +222,8 @@ public:
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
     ICameraBase* GetCurrentCamera() override;
+    IRenderView* GetCurrentView() override;
+    SceneColors GetCurrentSceneColors() override;
     // The scene context of the step drawing now, or null.
     ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
     // A step drawing outside the frame's entries (reflections, refraction); null returns to the

@@ -81,6 +81,14 @@ ICameraBase* Renderer::GetCurrentCamera() {
     return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetCamera() : nullptr;
 }
 
+IRenderView* Renderer::GetCurrentView() {
+    return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetView() : nullptr;
+}
+
+SceneColors Renderer::GetCurrentSceneColors() {
+    return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetSceneColors() : SceneColors{};
+}
+
 ITexture* Renderer::LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                                 common::AsyncData** task, int32_t flag) {
     if (task != nullptr) {

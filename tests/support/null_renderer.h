@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/pending_renderer_services.h"
+#include "engine/render/scene_colors.h"
 #include "engine/render/script_render_records.h"
 
 namespace zubo::testing {
@@ -64,6 +65,8 @@ public:
     void SetHdrPipelineMacrosEnable(bool) override {}
     void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
     uint64_t GetTextureMemoryUsed() override { return 0; }
+    render::IRenderView* GetCurrentView() override { return nullptr; }
+    render::SceneColors GetCurrentSceneColors() override { return {}; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }

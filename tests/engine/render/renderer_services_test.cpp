@@ -14,9 +14,11 @@
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/loaded_resource_check.h"
+#include "engine/render/i_render_view.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/script_render_records.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_context.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
 #include "engine/utils/i_xml_doc.h"
@@ -538,41 +540,59 @@ TEST(RendererServices, ThePixelTextureHoldsTheLastPixelsAndIsMadeAgainForANewSiz
     EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
 }
 
-class CameraScene final : public ISceneContext {
+// A scene context that draws something every frame and notes what the renderer answers while it draws.
+class CurrentStepScene final : public SceneContext {
 public:
-    explicit CameraScene(Renderer& renderer) : renderer(renderer) {}
+    explicit CurrentStepScene(Renderer& renderer) : renderer(renderer) {}
     bool IsEmpty() override { return false; }
-    void AddRenderContext(RenderContext*) override {}
-    void PrepareQueues() override {}
-    bool QueueHasItems(uint32_t) override { return false; }
-    void DrawQueue(uint32_t) override { seen = renderer.GetCurrentCamera(); }
-    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
-    void SetCamera(ICameraBase* given) override { camera = given; }
-    ICameraBase* GetCamera() override { return camera; }
+    void DrawQueue(uint32_t) override {
+        seenCamera = renderer.GetCurrentCamera();
+        seenView = renderer.GetCurrentView();
+        seenColors = renderer.GetCurrentSceneColors();
+    }
 
     Renderer& renderer;
-    ICameraBase* camera = nullptr;
-    ICameraBase* seen = nullptr;
+    ICameraBase* seenCamera = nullptr;
+    IRenderView* seenView = nullptr;
+    SceneColors seenColors;
 };
 
-TEST(RendererServices, TheCurrentCameraIsTheCurrentStepsOne) {
+class PlainView final : public IRenderView {
+public:
+    const math3d::Color32* GetBackgroundColor() override { return &background; }
+    math3d::Color32 background{0xFF203040};
+};
+
+TEST(RendererServices, TheCurrentCameraViewAndColoursAreTheCurrentStepsOnes) {
     ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
     RenderMode mode;
     mode.width = 64;
     mode.height = 64;
     mode.colorDepth = 32;
-    ASSERT_TRUE(fixture.renderer->Init(nullptr, mode));
-    CameraScene scene(*fixture.renderer);
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    CurrentStepScene scene(renderer);
+    PlainView view;
+    const SceneColors colors{{0.25f, 0.5f, 0.75f, 1.0f}, {1.0f, 0.0f, 0.5f, 0.125f}, {7, 8, 9}};
     scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
-    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "no step yet";
-    ASSERT_TRUE(fixture.renderer->BeginFrame());
-    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
-    fixture.renderer->FlipFrameIndex();
-    ASSERT_TRUE(fixture.renderer->RenderFrame());
-    EXPECT_EQ(scene.seen, scene.GetCamera());
-    fixture.renderer->EndFrame();
-    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "after the frame";
-    fixture.renderer->Shutdown();
+    scene.SetView(&view);
+    scene.SetSceneColors(colors);
+    const auto expectNoStep = [&renderer](const char* when) {
+        EXPECT_EQ(renderer.GetCurrentCamera(), nullptr) << when;
+        EXPECT_EQ(renderer.GetCurrentView(), nullptr) << when;
+        EXPECT_EQ(renderer.GetCurrentSceneColors(), SceneColors{}) << when;
+    };
+    expectNoStep("no step yet");
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    EXPECT_EQ(scene.seenCamera, scene.GetCamera());
+    EXPECT_EQ(scene.seenView, &view);
+    EXPECT_EQ(scene.seenColors, colors);
+    renderer.EndFrame();
+    expectNoStep("after the frame");
+    renderer.Shutdown();
 }
 
 TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
