@@ -94,7 +94,9 @@ public:
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
-    IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
+        return Materials(&IMaterialServices::CreateMaterialFromResource, resource);
+    }
     IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
         return Materials(&IMaterialServices::CreateMaterialFromTechnique, technique);
     }

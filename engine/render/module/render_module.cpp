@@ -10,6 +10,7 @@
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/material/effect_mgr.h"
 #include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/decal/decal_mgr.h"
@@ -102,8 +103,9 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
-    // Material-group files are made by their manager; texture groups are resource type 20.
+    // Material and material-group files are made by their managers; texture groups are resource type 20.
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
+        loader->RegisterResLoader(loader->GetResType("x.mtl"), &MaterialMgr::Instance());
         loader->RegisterResLoader(loader->GetResType("x.mtg"), &MaterialGroupDataMgr::Instance());
         loader->RegisterResLoader(TextureGroup::kResourceType, &TextureGroupResLoader::Instance());
     }

@@ -50,8 +50,8 @@ TEST_F(RendererMemoryTest, TheReportsTotalWhatTheManagersHold) {
     ITexture* texture = textures.CreateEmptyTexture("report", 8, 8, image::PixelFormat::A8R8G8B8, 0, 1, 0, 0);
     ASSERT_NE(texture, nullptr);
     // A pool segment of 1000 12-byte vertices and 1000 triangles of 16-bit indices.
-    VertexPool* pool = manager.CreateVertexPool({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1},
-                                                3, 1000, 1000, "pool");
+    VertexPool* pool = manager.CreateVertexPool({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1}, 3,
+                                                1000, 1000, "pool");
     std::vector<float> positions(30, 0.0f);
     std::vector<uint16_t> indices(30, 0);
     const int32_t block = pool->AllocBlock(10, 10);
@@ -60,7 +60,8 @@ TEST_F(RendererMemoryTest, TheReportsTotalWhatTheManagersHold) {
     pool->Commit(block, 3);
     pool->Update();
     // One 4096-byte vertex chunk and one chunk of 600 indices.
-    VertexFormat* format = manager.CreateVertexFormat({MakeLayout({{kUsagePosition, kComponentFloat, 4, 0}}), nullptr, 0});
+    VertexFormat* format =
+        manager.CreateVertexFormat({MakeLayout({{kUsagePosition, kComponentFloat, 4, 0}}), nullptr, 0});
     VertexPoolDynamic* dynamic = manager.CreateVertexPoolDynamic(4096, 600, "particles");
     manager.BeginFrame();
     ASSERT_GE(dynamic->Allocate(3, 1, format, 3), 0);
