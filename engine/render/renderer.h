@@ -26,6 +26,7 @@ class IFogOfWarUpdate;
 class IRenderQualityListener;
 class IRendererTextures;
 class IRendererMemory;
+class IDecalServices;
 struct RendererMemoryFigures;
 class IRendererEffectCaches;
 class IRendererTechniques;
@@ -230,6 +231,11 @@ public:
     // renderer's own step.
     void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
     ITexture* GetPreintegratedGFTexture() override;
+    uint8_t CreateShadowMapRenderTarget(uint64_t depthFormat) override;
+    // Decals: made by the services the render module hands over; none without them.
+    void SetDecalServices(IDecalServices* services) { decals = services; }
+    IDecal* CreateDecal(ITexture* texture) override;
+    ITexture* GetDecalFalloffTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
     ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format, bool renderTarget,
@@ -388,6 +394,7 @@ private:
     // Not owned.
     IExtTechniqueLookup* extTechniques = nullptr;
     IRendererMemory* memoryFigures = nullptr;
+    IDecalServices* decals = nullptr;
     RendererMemoryFigures GetMemoryFigures() const;
 };
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/i_decal_services.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
@@ -119,6 +121,15 @@ ITexture* Renderer::GetPreintegratedGFTexture() {
     }
     return preintegratedGF;
 }
+
+uint8_t Renderer::CreateShadowMapRenderTarget(uint64_t depthFormat) {
+    RenderTarget* target = targets.CreateShadowMapTarget("shadowmap_render_target", image::PixelFormat(depthFormat));
+    return target != nullptr ? target->GetId() : 0;
+}
+
+IDecal* Renderer::CreateDecal(ITexture* texture) { return decals != nullptr ? decals->CreateDecal(texture) : nullptr; }
+
+ITexture* Renderer::GetDecalFalloffTexture() { return decals != nullptr ? decals->GetFalloffTexture() : nullptr; }
 
 ITextureShader* Renderer::CreateTextureShader() {
     return textures != nullptr ? textures->CreateTextureShader() : nullptr;

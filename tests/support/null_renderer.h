@@ -67,6 +67,9 @@ public:
     uint64_t GetTextureMemoryUsed() override { return 0; }
     render::IRenderView* GetCurrentView() override { return nullptr; }
     render::SceneColors GetCurrentSceneColors() override { return {}; }
+    uint8_t CreateShadowMapRenderTarget(uint64_t) override { return 0; }
+    render::IDecal* CreateDecal(render::ITexture*) override { return nullptr; }
+    render::ITexture* GetDecalFalloffTexture() override { return nullptr; }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }

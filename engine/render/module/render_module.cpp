@@ -23,6 +23,7 @@
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
 #include "engine/render/module/pipeline_ext_targets.h"
+#include "engine/render/module/renderer_decals.h"
 #include "engine/render/module/renderer_effect_caches.h"
 #include "engine/render/module/renderer_memory.h"
 #include "engine/render/module/renderer_techniques.h"
@@ -165,6 +166,8 @@ void RenderModule::RegisterManagers() {
     GetExtServices().owner = &D3DDevice::Instance();
     GetExtServices().targets = extTargets.get();
     ExtTechniqueRegistry::SetDecalManagerInit([this] { DecalMgr::Instance().Init(*renderer); });
+    decals = std::make_unique<RendererDecals>(*renderer, DecalMgr::Instance());
+    renderer->SetDecalServices(decals.get());
     directionShadows = std::make_unique<ShadowVariantCache>(*renderer);
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
@@ -230,6 +233,7 @@ void RenderModule::Release() {
     fogOfWar.reset();
     renderer.reset();
     memory.reset();
+    decals.reset();
     techniques.reset();
     effectCaches.reset();
     text.reset();

@@ -595,6 +595,32 @@ TEST(RendererServices, TheCurrentCameraViewAndColoursAreTheCurrentStepsOnes) {
     renderer.Shutdown();
 }
 
+// Every id a script may number is made into a depth-only target of the format, until none is left.
+TEST(RendererServices, ShadowMapTargetsAreNamedDepthOnlyTargetsUntilTheIdsRunOut) {
+    ServicesFixture fixture;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(fixture.renderer->Init(nullptr, mode));
+    std::vector<uint8_t> ids;
+    for (uint8_t id; (id = fixture.renderer->CreateShadowMapRenderTarget(image::PixelFormat::D24S8.value)) != 0;) {
+        ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 254u);
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 254);
+    RenderTarget* target = fixture.targets->GetTarget(ids.front());
+    ASSERT_NE(target, nullptr);
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Targets"));
+    target->Dump(*report.Get());
+    const std::string text = report->ToText();
+    EXPECT_NE(text.find("name=\"shadowmap_render_target\""), std::string::npos) << text;
+    EXPECT_NE(text.find("type=\"shadowmap_target\""), std::string::npos) << text;
+    fixture.renderer->Shutdown();
+}
+
 TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
     struct Case {
         LoadedResourceKind kind;
