@@ -51,7 +51,6 @@ public:
     }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
-    IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
     ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
@@ -112,21 +111,8 @@ public:
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
         return Materials(&IMaterialServices::CloneMaterialGroupData, data);
     }
-    uint8_t RegisterRenderTarget(ITexture*, ITexture*, uint64_t, uint32_t) override { return 0; }
-    uint8_t RegisterRenderTargetSurface(ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
-                                        uint32_t) override {
-        return 0;
-    }
-    IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
-    void UnregisterRenderTarget(uint8_t) override {}
-    bool SetCurrentRenderTarget(uint8_t) override { return false; }
     void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t, uint64_t) override { out.reset(); }
     uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
-    bool GetViewportSize(int32_t* width, int32_t* height) override {
-        *width = 0;
-        *height = 0;
-        return false;
-    }
     void SetBackgroundColor(uint32_t) override {}
     void SetRtMemAutoClear(bool) override {}
     bool SaveScreenToFile(const char*, int32_t, bool, common::AsyncData** task) override {

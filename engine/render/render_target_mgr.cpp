@@ -104,6 +104,16 @@ RenderTarget* RenderTargetMgr::GetTarget(uint8_t id) const {
     return found == targets.end() ? nullptr : found->second.get();
 }
 
+RenderTarget* RenderTargetMgr::FindTarget(const std::string& name) const {
+    std::lock_guard guard(lock);
+    for (const auto& [id, target] : targets) {
+        if (target->GetName() == name) {
+            return target.get();
+        }
+    }
+    return nullptr;
+}
+
 uint64_t RenderTargetMgr::GetMemorySize() const {
     std::lock_guard guard(lock);
     uint64_t bytes = 0;

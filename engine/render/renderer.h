@@ -280,6 +280,21 @@ public:
                                     int32_t samplerWord2) override;
     bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
     // End of texture groups.
+    // Numbered render targets (renderer_targets.cpp): "texture_target" and "surface_target" targets of the
+    // registry; ids 1 to 254, 0 when none can be made.
+    uint8_t RegisterRenderTarget(ITexture* destination, ITexture* target, uint64_t depthFormat,
+                                 uint32_t cubeFace) override;
+    uint8_t RegisterRenderTargetSurface(ITexture* destination, uint32_t width, uint32_t height, uint64_t colorFormat,
+                                        uint64_t depthFormat, uint32_t multisample, uint32_t cubeFace) override;
+    IRenderTarget* GetRenderTarget(uint8_t id) override;
+    IRenderTarget* FindRenderTarget(const char* name) override;
+    // The back buffer is never released; a released default target gives way to it, and this frame's
+    // entries drawing into the target are dropped.
+    void UnregisterRenderTarget(uint8_t id) override;
+    bool SetCurrentRenderTarget(uint8_t id) override;
+    // The size of the mode the device was made in; false (0 x 0) before Init.
+    bool GetViewportSize(int32_t* width, int32_t* height) override;
+    // End of numbered render targets.
     // Memory reports (renderer_memory.cpp): the figures of the managers the render module hands over,
     // with the render targets' and render contexts' own; none reports those managers as empty.
     void SetMemoryFigures(IRendererMemory* figures) { memoryFigures = figures; }

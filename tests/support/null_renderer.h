@@ -70,6 +70,20 @@ public:
     uint8_t CreateShadowMapRenderTarget(uint64_t) override { return 0; }
     render::IDecal* CreateDecal(render::ITexture*) override { return nullptr; }
     render::ITexture* GetDecalFalloffTexture() override { return nullptr; }
+    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    uint8_t RegisterRenderTarget(render::ITexture*, render::ITexture*, uint64_t, uint32_t) override { return 0; }
+    uint8_t RegisterRenderTargetSurface(render::ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
+                                        uint32_t) override {
+        return 0;
+    }
+    render::IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
+    void UnregisterRenderTarget(uint8_t) override {}
+    bool SetCurrentRenderTarget(uint8_t) override { return false; }
+    bool GetViewportSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+        return false;
+    }
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }

@@ -621,6 +621,51 @@ TEST(RendererServices, ShadowMapTargetsAreNamedDepthOnlyTargetsUntilTheIdsRunOut
     fixture.renderer->Shutdown();
 }
 
+TEST(RendererServices, NumberedTargetsAreMadeFoundSelectedAndReleased) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    int32_t width = -1;
+    int32_t height = -1;
+    EXPECT_FALSE(renderer.GetViewportSize(&width, &height)) << "no back buffer yet";
+    EXPECT_EQ(width, 0);
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 48;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    ASSERT_TRUE(renderer.GetViewportSize(&width, &height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    const uint8_t region = renderer.RegisterRenderTarget(nullptr, nullptr, 0, 0);
+    const uint8_t surface =
+        renderer.RegisterRenderTargetSurface(nullptr, 32, 16, image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
+    ASSERT_NE(region, 0);
+    ASSERT_NE(surface, 0);
+    EXPECT_EQ(renderer.FindRenderTarget("texture_target"), renderer.GetRenderTarget(region));
+    EXPECT_EQ(renderer.FindRenderTarget("surface_target"), renderer.GetRenderTarget(surface));
+    EXPECT_EQ(renderer.FindRenderTarget("none"), nullptr);
+
+    // Released while this frame's entry would draw into it: the entry is dropped, the back buffer
+    // becomes the default again, and the back buffer itself is never released.
+    CurrentStepScene scene(renderer);
+    scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
+    ASSERT_TRUE(renderer.BeginFrame());
+    EXPECT_FALSE(renderer.SetCurrentRenderTarget(77));
+    ASSERT_TRUE(renderer.SetCurrentRenderTarget(region));
+    EXPECT_EQ(renderer.GetDefaultTargetId(), region);
+    renderer.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    renderer.UnregisterRenderTarget(region);
+    renderer.UnregisterRenderTarget(kBackBufferTargetId);
+    EXPECT_EQ(renderer.GetRenderTarget(region), nullptr);
+    EXPECT_NE(renderer.GetRenderTarget(kBackBufferTargetId), nullptr);
+    EXPECT_EQ(renderer.GetDefaultTargetId(), kBackBufferTargetId);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    EXPECT_EQ(scene.seenCamera, nullptr);
+    renderer.EndFrame();
+    renderer.Shutdown();
+}
+
 TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
     struct Case {
         LoadedResourceKind kind;

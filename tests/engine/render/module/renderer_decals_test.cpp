@@ -44,7 +44,8 @@ TEST(RendererDecals, DecalsProjectInTheDevicesDepthRangeAndKeepTheirTexture) {
         DecalsFixture fixture(c.useD3D9);
         Renderer& renderer = fixture.renderer;
         renderer.SetTextures(&fixture.rendererTextures);
-        ITexture* texture = fixture.textures.CreateEmptyTexture("decal", 4, 4, image::PixelFormat::A8R8G8B8, 0, 1, 0, 0);
+        ITexture* texture =
+            fixture.textures.CreateEmptyTexture("decal", 4, 4, image::PixelFormat::A8R8G8B8, 0, 1, 0, 0);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(renderer.CreateDecal(texture), nullptr) << "no decal services";
         renderer.SetDecalServices(&fixture.decals);
