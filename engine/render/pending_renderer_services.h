@@ -73,16 +73,11 @@ public:
     void SetTextureManageMode(uint32_t) override {}
     void SetTextureBaseQuality(uint32_t) override {}
     void ApplyTextureQuality() override {}
-    void SetTextureSuffix(const char*) override {}
-    void SetTextureAppendix(const char*) override {}
     void SetTextureBudget(uint32_t) override {}
     void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
     void SetTextureBudgetTimeToLive(uint32_t) override {}
-    void ReloadTexture(const char*) override {}
     void ReloadAllTextures() override {}
     bool IsAstcSupported() override { return false; }
-    bool IsAstcUsed() override { return false; }
-    void SetUseAstc(bool) override {}
     ITextureShader* CreateTextureShader() override { return nullptr; }
     void ReleaseTextureShader(ITextureShader*) override {}
     IWeather* GetWeather() override { return nullptr; }

@@ -243,6 +243,12 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // The texture manager's file names and reloads; nothing without one.
+    void SetTextureSuffix(const char* suffix) override;
+    void SetTextureAppendix(const char* appendix) override;
+    void SetUseAstc(bool use) override;
+    bool IsAstcUsed() override;
+    void ReloadTexture(const char* path) override;
     // The renderer's one texture of the caller's width x height 32-bit pixels, in the default colour
     // format and made again when the size changes; a zero size or a failed creation changes nothing.
     void SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height);

@@ -175,6 +175,32 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
 }
 
+void Renderer::SetTextureSuffix(const char* suffix) {
+    if (textures != nullptr) {
+        textures->SetSuffix(suffix);
+    }
+}
+
+void Renderer::SetTextureAppendix(const char* appendix) {
+    if (textures != nullptr) {
+        textures->SetAppendix(appendix);
+    }
+}
+
+void Renderer::SetUseAstc(bool use) {
+    if (textures != nullptr) {
+        textures->SetUseAstc(use);
+    }
+}
+
+bool Renderer::IsAstcUsed() { return textures != nullptr && textures->UsesAstc(); }
+
+void Renderer::ReloadTexture(const char* path) {
+    if (textures != nullptr && path != nullptr) {
+        textures->ReloadTexture(path);
+    }
+}
+
 void Renderer::SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height) {
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return;

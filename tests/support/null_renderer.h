@@ -71,6 +71,11 @@ public:
     render::IDecal* CreateDecal(render::ITexture*) override { return nullptr; }
     render::ITexture* GetDecalFalloffTexture() override { return nullptr; }
     render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    void SetTextureSuffix(const char*) override {}
+    void SetTextureAppendix(const char*) override {}
+    void ReloadTexture(const char*) override {}
+    bool IsAstcUsed() override { return false; }
+    void SetUseAstc(bool) override {}
     uint8_t RegisterRenderTarget(render::ITexture*, render::ITexture*, uint64_t, uint32_t) override { return 0; }
     uint8_t RegisterRenderTargetSurface(render::ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
                                         uint32_t) override {

@@ -424,6 +424,11 @@ public:
         return empty.get();
     }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void SetSuffix(const char*) override {}
+    void SetAppendix(const char*) override {}
+    void SetUseAstc(bool) override {}
+    bool UsesAstc() override { return false; }
+    void ReloadTexture(const char*) override {}
     void DumpTextures(utils::IXmlDoc& parent) override {
         if (utils::IXmlDoc* node = parent.AddChild("TextureMgr")) {
             node->Release();
