@@ -152,7 +152,6 @@ public:
     IExtTechnique* GetExtTechnique(uint32_t, int32_t) override { return nullptr; }
     void SetPlaneShadowBlend(bool) override {}
     void SetSmoothOutlineDepthTest(bool) override {}
-    void SetPointLightRef(float, float, float, float) override {}
     void SetShadowMapRenderSkip(bool) override {}
     void ShowVideoTexture(bool) override {}
     void EnableWeather(bool) override {}

@@ -265,6 +265,8 @@ public:
     void SetExtTechniques(IExtTechniqueLookup* lookup) { extTechniques = lookup; }
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
+    // The reference colour of the point lights made from now on.
+    void SetPointLightRef(float red, float green, float blue, float alpha) override;
     // A texture file (by its extension) is reported by the texture manager; no other resource
     // manager reports the memory of a file yet.
     void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;

@@ -14,6 +14,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/light_pool.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
@@ -68,6 +69,10 @@ void Renderer::SetPlaneShadowBlend(bool enable) {
     if (extTechniques != nullptr) {
         extTechniques->SetPlaneShadowBlend(enable);
     }
+}
+
+void Renderer::SetPointLightRef(float red, float green, float blue, float alpha) {
+    LightPool::Instance().SetDefaultPointLightRef({red, green, blue, alpha});
 }
 
 void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }

@@ -72,6 +72,7 @@ public:
     render::ITexture* GetDecalFalloffTexture() override { return nullptr; }
     render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
     void SetTextureSuffix(const char*) override {}
+    void SetPointLightRef(float, float, float, float) override {}
     void SetTextureAppendix(const char*) override {}
     void ReloadTexture(const char*) override {}
     bool IsAstcUsed() override { return false; }

@@ -13,6 +13,8 @@
 #include "engine/render/i_renderer_techniques.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/light_base.h"
+#include "engine/render/light_pool.h"
 #include "engine/render/loaded_resource_check.h"
 #include "engine/render/i_render_view.h"
 #include "engine/render/render_target_mgr.h"
@@ -669,6 +671,16 @@ TEST(RendererServices, NumberedTargetsAreMadeFoundSelectedAndReleased) {
     EXPECT_EQ(scene.seenCamera, nullptr);
     renderer.EndFrame();
     renderer.Shutdown();
+}
+
+TEST(RendererServices, ThePointLightReferenceReachesLaterPointLights) {
+    ServicesFixture fixture;
+    fixture.renderer->SetPointLightRef(1.0f, 0.0f, 0.0f, 128.0f / 255.0f);
+    LightBase* light = LightPool::Instance().CreateLight(kPointLight);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetPointLightRef(), (LightVec4{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}));
+    light->Release();
+    fixture.renderer->SetPointLightRef(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
