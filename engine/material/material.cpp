@@ -12,6 +12,21 @@ Material::Material(IRenderer& renderer, IMaterialHost* host)
 
 Material::~Material() = default;
 
+void Material::SetResName(std::string path) {
+    resource.Rename(path);
+    resName = std::move(path);
+}
+
+Material* Material::FromResource(common::AsyncData* loaded) {
+    auto* face = dynamic_cast<Resource*>(loaded);
+    return face != nullptr ? &face->owner : nullptr;
+}
+
+int32_t Material::Resource::GetProgress() {
+    const int32_t state = GetState();
+    return state == kLoaded || state == kFailed ? GetResult() : 1;
+}
+
 void Material::Release() {
     if (references.fetch_sub(1, std::memory_order_acq_rel) != 1) {
         return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/game/async_data.h"
 #include "engine/material/material_instance.h"
 
 namespace zubo::render {
@@ -29,8 +30,6 @@ public:
     static constexpr uint8_t kModeNone = 0;
     static constexpr uint8_t kModeOpaque = 1;
     static constexpr uint8_t kModeAlphaTest = 3;
-    // Load states of the shared-object part.
-    enum LoadState : int32_t { kUnloaded = 0, kRequested = 1, kLoaded = 2, kFailed = 3 };
 
     // The host (the material manager) destroys the material at its last release and hears that its
     // animated list is stale; null: nobody, and the last release deletes the material.
@@ -49,12 +48,14 @@ public:
     void SetReferenceCount(int32_t count) { references.store(count, std::memory_order_release); }
     // The normalised path of a material loaded from a file; empty for one made in memory.
     const std::string& GetResName() const { return resName; }
-    void SetResName(std::string path) { resName = std::move(path); }
+    void SetResName(std::string path);
     // The manager's key: HashString of the path.
     uint32_t GetResKey() const { return resKey; }
     void SetResKey(uint32_t key) { resKey = key; }
-    int32_t GetLoadState() const { return loadState.load(std::memory_order_acquire); }
-    void SetLoadState(int32_t state) { loadState.store(state, std::memory_order_release); }
+    // The shared-object part as the asynchronous loader sees it: loading it reads the document.
+    common::AsyncData& AsResource() { return resource; }
+    // The material behind a resource the loader handed out; null for any other resource.
+    static Material* FromResource(common::AsyncData* loaded);
     // Bit 0x80: made by the manager from a file.
     uint32_t GetResFlags() const { return resFlags; }
     void SetResFlags(uint32_t flags) { resFlags = flags; }
@@ -155,12 +156,25 @@ private:
     void WriteMacros(ISerializer& serializer);
     void WriteRenderStates(ISerializer& serializer);
 
+    class Resource final : public common::AsyncData {
+    public:
+        explicit Resource(Material& owner) : owner(owner) {}
+        int32_t GetProgress() override;
+        // Loads on the calling thread; the loader's tasks load it in the background.
+        void Start() override { SyncLoad(); }
+        int32_t Load() override { return owner.Load(); }
+        void Release() override { owner.Release(); }
+        void Rename(const std::string& text) { name = text.c_str(); }
+        Material& owner;
+    };
+
     IRenderer& renderer;
     IMaterialHost* host;
     std::atomic<int32_t> references{0};
     std::string resName;
     uint32_t resKey = 0;
-    std::atomic<int32_t> loadState{kUnloaded};
+    // Its state is the material's load state.
+    Resource resource{*this};
     uint32_t memSize = 0;
     uint32_t resFlags = 0;
     const ForcedMacros* forcedMacros = nullptr;

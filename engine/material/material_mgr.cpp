@@ -83,14 +83,9 @@ Material* MaterialMgr::CreateRes(const char* path, bool loadNow) {
     }
     material->SetResKey(static_cast<uint32_t>(key.first));
     material->SetResName(std::move(key.second));
-    material->SetLoadState(Material::kRequested);
-    if (loadNow) {
-        const bool loaded = material->Load() >= 0;
-        material->SetLoadState(loaded ? Material::kLoaded : Material::kFailed);
-        if (!loaded) {
-            MaterialPool::Instance().Delete(material);
-            return nullptr;
-        }
+    if (loadNow && !material->AsResource().SyncLoad()) {
+        MaterialPool::Instance().Delete(material);
+        return nullptr;
     }
     material->SetResFlags(material->GetResFlags() | kFileFlag);
     material->AddRef();
@@ -102,6 +97,11 @@ Material* MaterialMgr::CreateRes(const char* path, bool loadNow) {
 }
 
 Material* MaterialMgr::LoadMaterial(const char* path) { return CreateRes(path, true); }
+
+common::AsyncData* MaterialMgr::Create(const char* name, uint32_t) {
+    Material* material = CreateRes(name, false);
+    return material != nullptr ? &material->AsResource() : nullptr;
+}
 
 Material* MaterialMgr::FindMaterial(const char* path) {
     return path != nullptr ? FindShared(KeyOfPath(path)) : nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/game/i_res_loader.h"
 #include "engine/material/i_material_host.h"
 #include "engine/render/i_material_mgr.h"
 #include "engine/utils/critical_section.h"
@@ -27,7 +28,7 @@ class MaterialTexTransController;
 // materials made in memory and the free-standing instances, destroys each at its last release,
 // keeps the list of objects whose texture transforms animate, lays the global macros over every
 // macro set and hands out the tasks of asynchronous technique rebuilds. Objects come from pools.
-class MaterialMgr final : public IMaterialHost, public IMaterialMgr {
+class MaterialMgr final : public IMaterialHost, public IMaterialMgr, public game::IResLoader {
 public:
     // Resource flag of a material made from a file.
     static constexpr uint32_t kFileFlag = 0x80;
@@ -38,6 +39,9 @@ public:
     // asked; with one new reference, null when the load fails (nothing stays registered).
     Material* CreateRes(const char* path, bool loadNow);
     Material* LoadMaterial(const char* path);
+    // The loader's factory: the material of the name, registered unloaded for the loader to load.
+    common::AsyncData* Create(const char* name, uint32_t flags) override;
+    void Notify(void*) override {}
     // The registered material of the path with a new reference; null while the loader's sharing
     // switch is off.
     Material* FindMaterial(const char* path);

@@ -4,6 +4,7 @@
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_mgr.h"
+#include "engine/render/loaded_resource_check.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {
@@ -25,6 +26,16 @@ IMaterial* MaterialServices::CreateMaterialInstance(IMaterial* material) {
 }
 
 IMaterial* MaterialServices::LoadMaterial(const char* path) { return MaterialMgr::Instance().LoadMaterial(path); }
+
+IMaterial* MaterialServices::CreateMaterialFromResource(common::AsyncData* resource) {
+    Material* material = Material::FromResource(resource);
+    if (material == nullptr || !CheckResourceLoaded(LoadedResourceKind::Material, resource->GetName().c_str(),
+                                                    resource->GetState(), resource->GetResult())) {
+        return nullptr;
+    }
+    material->AddRef();
+    return material;
+}
 
 IMaterial* MaterialServices::CreateMaterialFromTechnique(ITechnique* technique) {
     return MaterialMgr::Instance().CreateMaterialFromTechnique(technique);

@@ -18,6 +18,7 @@ public:
     IMaterial* CreateMaterialInstance(IMaterial* material) override;
     IMaterial* CopyMaterial(IMaterial* material) override { return CloneMaterial(material); }
     IMaterial* LoadMaterial(const char* path) override;
+    IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override;
     IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override;
     IMaterial* CloneMaterial(IMaterial* material) override;
     IMaterialGroupData* LoadMaterialGroupData(const char* path) override;

@@ -20,6 +20,9 @@ public:
     virtual IMaterial* CreateMaterialInstance(IMaterial* material) = 0;
     virtual IMaterial* CopyMaterial(IMaterial* material) = 0;
     virtual IMaterial* LoadMaterial(const char* path) = 0;
+    // The material of a resource the loader loaded, with one reference; null for another resource or
+    // one not loaded (logged).
+    virtual IMaterial* CreateMaterialFromResource(common::AsyncData* resource) = 0;
     virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
     virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
     virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;

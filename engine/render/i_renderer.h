@@ -103,6 +103,9 @@ class IWeather;
 class ShaderMacro;
 class IExtTechnique;
 class IPrimitives;
+class IDecal;
+class IRenderView;
+struct SceneColors;
 struct EffectCacheEntry;
 struct MacroStatisticRecord;
 struct ShaderMacroSet;
@@ -415,8 +418,18 @@ public:
     virtual uint8_t GetRenderStageHint(ITechnique* technique) = 0;
     // The camera of the current step's scene context; null without one.
     virtual ICameraBase* GetCurrentCamera() = 0;
+    // The view and the colours of the current step's scene context; null and zero without one.
+    virtual IRenderView* GetCurrentView() = 0;
+    virtual SceneColors GetCurrentSceneColors() = 0;
     // Loaded on first use; the renderer keeps the reference.
     virtual ITexture* GetPreintegratedGFTexture() = 0;
+    // A depth-only target named "shadowmap_render_target" in the depth format (a 64-bit pixel-format
+    // value); its id, 0 when it cannot be made. Its size is that of the depth surface set on it later.
+    virtual uint8_t CreateShadowMapRenderTarget(uint64_t depthFormat) = 0;
+    // A decal of the texture, the caller's to release; null without a decal manager.
+    virtual IDecal* CreateDecal(ITexture* texture) = 0;
+    // The decals' soft circular falloff; null while the decal manager has none.
+    virtual ITexture* GetDecalFalloffTexture() = 0;
 };
 
 }  // namespace zubo::render

@@ -29,6 +29,13 @@ public:
     virtual ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                          bool renderTarget, int32_t mipLevels) = 0;
     virtual void SetSkipLevel(uint32_t level) = 0;
+    // The names files are read under: a suffix, an appendix before the extension, the ASTC variants.
+    virtual void SetSuffix(const char* suffix) = 0;
+    virtual void SetAppendix(const char* appendix) = 0;
+    virtual void SetUseAstc(bool use) = 0;
+    virtual bool UsesAstc() = 0;
+    // Reads the texture of the file again when it is loaded.
+    virtual void ReloadTexture(const char* path) = 0;
     // A texture shader of the manager's textures, the caller's to release through ReleaseTextureShader.
     virtual ITextureShader* CreateTextureShader() = 0;
     virtual void ReleaseTextureShader(ITextureShader* shader) = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/render/scene_colors.h"
+
 namespace zubo::math3d {
 struct Color32;
 }
@@ -9,6 +11,7 @@ struct Color32;
 namespace zubo::render {
 
 class ICameraBase;
+class IRenderView;
 class RenderContext;
 
 // What the renderer's steps need of a scene context: its draw queues and its view's background.
@@ -27,6 +30,10 @@ public:
     // The camera the context's items are drawn with; set and read by its owner.
     virtual void SetCamera(ICameraBase* camera) = 0;
     virtual ICameraBase* GetCamera() = 0;
+    // The view whose background clears the step's target; null for a context drawn without one.
+    virtual IRenderView* GetView() { return nullptr; }
+    // Zero for a context that keeps none.
+    virtual SceneColors GetSceneColors() { return {}; }
 };
 
 }  // namespace zubo::render

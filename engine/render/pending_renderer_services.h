@@ -34,8 +34,6 @@ public:
     IRenderResource* CreateDefaultResource() override { return nullptr; }
     void AddDeviceResources(IDeviceResource* const*, size_t) override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
-    uint64_t GetTextureMemoryUsed() override { return 0; }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void DestroyMaterialGroup(IMaterialGroup*) override {}
     // The material operations go to the material managers once their services are installed.
     void SetMaterialServices(IMaterialServices* services) { materialServices = services; }
@@ -53,7 +51,6 @@ public:
     }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
-    IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
     ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
@@ -76,28 +73,24 @@ public:
     void SetTextureManageMode(uint32_t) override {}
     void SetTextureBaseQuality(uint32_t) override {}
     void ApplyTextureQuality() override {}
-    void SetTextureSuffix(const char*) override {}
-    void SetTextureAppendix(const char*) override {}
     void SetTextureBudget(uint32_t) override {}
     void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
     void SetTextureBudgetTimeToLive(uint32_t) override {}
-    void ReloadTexture(const char*) override {}
     void ReloadAllTextures() override {}
     bool IsAstcSupported() override { return false; }
-    bool IsAstcUsed() override { return false; }
-    void SetUseAstc(bool) override {}
     ITextureShader* CreateTextureShader() override { return nullptr; }
     void ReleaseTextureShader(ITextureShader*) override {}
     IWeather* GetWeather() override { return nullptr; }
     void SetPerfUserMark(const char*) override {}
     double GetFrameTime() override { return 0.0; }
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
-    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
     ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return nullptr; }
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
-    IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
+        return Materials(&IMaterialServices::CreateMaterialFromResource, resource);
+    }
     IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
         return Materials(&IMaterialServices::CreateMaterialFromTechnique, technique);
     }
@@ -113,21 +106,8 @@ public:
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
         return Materials(&IMaterialServices::CloneMaterialGroupData, data);
     }
-    uint8_t RegisterRenderTarget(ITexture*, ITexture*, uint64_t, uint32_t) override { return 0; }
-    uint8_t RegisterRenderTargetSurface(ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
-                                        uint32_t) override {
-        return 0;
-    }
-    IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
-    void UnregisterRenderTarget(uint8_t) override {}
-    bool SetCurrentRenderTarget(uint8_t) override { return false; }
     void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t, uint64_t) override { out.reset(); }
     uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
-    bool GetViewportSize(int32_t* width, int32_t* height) override {
-        *width = 0;
-        *height = 0;
-        return false;
-    }
     void SetBackgroundColor(uint32_t) override {}
     void SetRtMemAutoClear(bool) override {}
     bool SaveScreenToFile(const char*, int32_t, bool, common::AsyncData** task) override {
@@ -172,7 +152,6 @@ public:
     IExtTechnique* GetExtTechnique(uint32_t, int32_t) override { return nullptr; }
     void SetPlaneShadowBlend(bool) override {}
     void SetSmoothOutlineDepthTest(bool) override {}
-    void SetPointLightRef(float, float, float, float) override {}
     void SetShadowMapRenderSkip(bool) override {}
     void EnableShadowMap(bool, bool, bool) override {}
     void ShowVideoTexture(bool) override {}

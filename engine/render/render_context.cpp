@@ -26,6 +26,8 @@ bool RenderContext::Delete(RenderContext* item) { return ItemPool::Instance().De
 
 size_t RenderContext::GetLiveCount() { return ItemPool::Instance().GetLiveCount(); }
 
+size_t RenderContext::GetPoolBytes() { return ItemPool::Instance().GetCore().GetTotalBytes(); }
+
 RenderContext::RenderContext() : worldMatrix(kIdentityMatrix), previousWorldMatrix(kIdentityMatrix) {
     lighting[kFullLightIndex] = 1.0f;
     ResetStates();

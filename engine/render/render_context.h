@@ -41,6 +41,8 @@ public:
     // False (and the pool's error line) when the item is not a live pooled item.
     static bool Delete(RenderContext* item);
     static size_t GetLiveCount();
+    // The bytes of the pool's blocks, free slots included.
+    static size_t GetPoolBytes();
 
     RenderContext();
     virtual ~RenderContext();

@@ -104,6 +104,25 @@ RenderTarget* RenderTargetMgr::GetTarget(uint8_t id) const {
     return found == targets.end() ? nullptr : found->second.get();
 }
 
+RenderTarget* RenderTargetMgr::FindTarget(const std::string& name) const {
+    std::lock_guard guard(lock);
+    for (const auto& [id, target] : targets) {
+        if (target->GetName() == name) {
+            return target.get();
+        }
+    }
+    return nullptr;
+}
+
+uint64_t RenderTargetMgr::GetMemorySize() const {
+    std::lock_guard guard(lock);
+    uint64_t bytes = 0;
+    for (const auto& [id, target] : targets) {
+        bytes += target->GetMemorySize();
+    }
+    return bytes;
+}
+
 void RenderTargetMgr::ReleaseTarget(uint8_t id) {
     std::lock_guard guard(lock);
     const auto found = targets.find(id);

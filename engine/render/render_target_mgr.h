@@ -36,7 +36,11 @@ public:
                                       uint32_t multisample, uint8_t flag);
     RenderTarget* CreateShadowMapTarget(const std::string& name, image::PixelFormat depthFormat);
     RenderTarget* GetTarget(uint8_t id) const;
+    // The target of the lowest id with the name, or null.
+    RenderTarget* FindTarget(const std::string& name) const;
     void ReleaseTarget(uint8_t id);
+    // The surfaces of every target, the back buffer's included.
+    uint64_t GetMemorySize() const;
     RenderTarget::SurfaceRef CreateDepthSurface(const RenderTarget::SurfaceRef& color, image::PixelFormat depthFormat);
     // Copies a (multisampled) source into the texture behind the destination's first surface.
     void ResolveTarget(RenderTarget& source, RenderTarget& destination);

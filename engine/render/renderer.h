@@ -25,6 +25,9 @@ class IPostProcessPipeline;
 class IFogOfWarUpdate;
 class IRenderQualityListener;
 class IRendererTextures;
+class IRendererMemory;
+class IDecalServices;
+struct RendererMemoryFigures;
 class IRendererEffectCaches;
 class IRendererTechniques;
 class ISceneContext;
@@ -221,12 +224,19 @@ public:
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
     ICameraBase* GetCurrentCamera() override;
+    IRenderView* GetCurrentView() override;
+    SceneColors GetCurrentSceneColors() override;
     // The scene context of the step drawing now, or null.
     ISceneContext* GetCurrentSceneContext() const { return currentStep->sceneContext; }
     // A step drawing outside the frame's entries (reflections, refraction); null returns to the
     // renderer's own step.
     void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
     ITexture* GetPreintegratedGFTexture() override;
+    uint8_t CreateShadowMapRenderTarget(uint64_t depthFormat) override;
+    // Decals: made by the services the render module hands over; none without them.
+    void SetDecalServices(IDecalServices* services) { decals = services; }
+    IDecal* CreateDecal(ITexture* texture) override;
+    ITexture* GetDecalFalloffTexture() override;
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
     ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format, bool renderTarget,
@@ -234,6 +244,12 @@ public:
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
+    // The texture manager's file names and reloads; nothing without one.
+    void SetTextureSuffix(const char* suffix) override;
+    void SetTextureAppendix(const char* appendix) override;
+    void SetUseAstc(bool use) override;
+    bool IsAstcUsed() override;
+    void ReloadTexture(const char* path) override;
     // The renderer's one texture of the caller's width x height 32-bit pixels, in the default colour
     // format and made again when the size changes; a zero size or a failed creation changes nothing.
     void SetPixelTexture(const uint32_t* pixels, int32_t width, int32_t height);
@@ -255,6 +271,8 @@ public:
     IExtTechnique* GetExtTechnique(uint32_t type, int32_t checkMode) override;
     void SetPlaneShadowBlend(bool enable) override;
     void SetSmoothOutlineDepthTest(bool enable) override;
+    // The reference colour of the point lights made from now on.
+    void SetPointLightRef(float red, float green, float blue, float alpha) override;
     // A texture file (by its extension) is reported by the texture manager; no other resource
     // manager reports the memory of a file yet.
     void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;
@@ -279,6 +297,31 @@ public:
                                     int32_t samplerWord2) override;
     bool GetAtlasSubTexture(const char* name, ITexture** atlas, float* rect) override;
     // End of texture groups.
+    // Numbered render targets (renderer_targets.cpp): "texture_target" and "surface_target" targets of the
+    // registry; ids 1 to 254, 0 when none can be made.
+    uint8_t RegisterRenderTarget(ITexture* destination, ITexture* target, uint64_t depthFormat,
+                                 uint32_t cubeFace) override;
+    uint8_t RegisterRenderTargetSurface(ITexture* destination, uint32_t width, uint32_t height, uint64_t colorFormat,
+                                        uint64_t depthFormat, uint32_t multisample, uint32_t cubeFace) override;
+    IRenderTarget* GetRenderTarget(uint8_t id) override;
+    IRenderTarget* FindRenderTarget(const char* name) override;
+    // The back buffer is never released; a released default target gives way to it, and this frame's
+    // entries drawing into the target are dropped.
+    void UnregisterRenderTarget(uint8_t id) override;
+    bool SetCurrentRenderTarget(uint8_t id) override;
+    // The size of the mode the device was made in; false (0 x 0) before Init.
+    bool GetViewportSize(int32_t* width, int32_t* height) override;
+    // End of numbered render targets.
+    // Memory reports (renderer_memory.cpp): the figures of the managers the render module hands over,
+    // with the render targets' and render contexts' own; none reports those managers as empty.
+    void SetMemoryFigures(IRendererMemory* figures) { memoryFigures = figures; }
+    uint64_t GetTextureMemoryUsed() override;
+    // "texture_mem_size", "render_target_mem_size" and "vertex_buffer_mem_size", in bytes.
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) override;
+    // "Zubo" / "Renderer" with a "VertexPoolDynamic", "VertexBuffer", "IndexBuffer" and "RenderContext"
+    // node, each with its "mem_size" in bytes.
+    void GetDebugMemoryInfo(utils::XmlDocHandle& report) override;
+    // End of memory reports.
 
 private:
     struct Entry {
@@ -382,6 +425,9 @@ private:
     IWeatherStep* weatherStep = nullptr;
     // Not owned.
     IExtTechniqueLookup* extTechniques = nullptr;
+    IRendererMemory* memoryFigures = nullptr;
+    IDecalServices* decals = nullptr;
+    RendererMemoryFigures GetMemoryFigures() const;
 };
 
 }  // namespace zubo::render

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/i_decal_services.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/light_pool.h"
+#include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
@@ -74,6 +77,10 @@ void Renderer::SetSmoothOutlineDepthTest(bool enable) {
     }
 }
 
+void Renderer::SetPointLightRef(float red, float green, float blue, float alpha) {
+    LightPool::Instance().SetDefaultPointLightRef({red, green, blue, alpha});
+}
+
 void Renderer::SetEffectSubstitute(const char* name, const char* substitute) { techniqueNames.Set(name, substitute); }
 
 void Renderer::MapTechniqueName(char* name, size_t size) { techniqueNames.Map(name, size); }
@@ -85,6 +92,14 @@ uint8_t Renderer::GetRenderStageHint(ITechnique* technique) {
 
 ICameraBase* Renderer::GetCurrentCamera() {
     return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetCamera() : nullptr;
+}
+
+IRenderView* Renderer::GetCurrentView() {
+    return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetView() : nullptr;
+}
+
+SceneColors Renderer::GetCurrentSceneColors() {
+    return currentStep->sceneContext != nullptr ? currentStep->sceneContext->GetSceneColors() : SceneColors{};
 }
 
 ITexture* Renderer::LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
@@ -117,6 +132,15 @@ ITexture* Renderer::GetPreintegratedGFTexture() {
     }
     return preintegratedGF;
 }
+
+uint8_t Renderer::CreateShadowMapRenderTarget(uint64_t depthFormat) {
+    RenderTarget* target = targets.CreateShadowMapTarget("shadowmap_render_target", image::PixelFormat(depthFormat));
+    return target != nullptr ? target->GetId() : 0;
+}
+
+IDecal* Renderer::CreateDecal(ITexture* texture) { return decals != nullptr ? decals->CreateDecal(texture) : nullptr; }
+
+ITexture* Renderer::GetDecalFalloffTexture() { return decals != nullptr ? decals->GetFalloffTexture() : nullptr; }
 
 ITextureShader* Renderer::CreateTextureShader() {
     return textures != nullptr ? textures->CreateTextureShader() : nullptr;
@@ -159,6 +183,32 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
     if (textures != nullptr) {
         textures->SetSkipLevel(level);
+    }
+}
+
+void Renderer::SetTextureSuffix(const char* suffix) {
+    if (textures != nullptr) {
+        textures->SetSuffix(suffix);
+    }
+}
+
+void Renderer::SetTextureAppendix(const char* appendix) {
+    if (textures != nullptr) {
+        textures->SetAppendix(appendix);
+    }
+}
+
+void Renderer::SetUseAstc(bool use) {
+    if (textures != nullptr) {
+        textures->SetUseAstc(use);
+    }
+}
+
+bool Renderer::IsAstcUsed() { return textures != nullptr && textures->UsesAstc(); }
+
+void Renderer::ReloadTexture(const char* path) {
+    if (textures != nullptr && path != nullptr) {
+        textures->ReloadTexture(path);
     }
 }
 

@@ -72,7 +72,10 @@ public:
     void SetCamera(ICameraBase* value) override { camera = value; }
     ICameraBase* GetCamera() override { return camera; }
     void SetView(IRenderView* value) { view = value; }
-    IRenderView* GetView() const { return view; }
+    IRenderView* GetView() override { return view; }
+    // Zero until the scene sets them.
+    void SetSceneColors(const SceneColors& value) { colors = value; }
+    SceneColors GetSceneColors() override { return colors; }
     LightUsage& GetLights() { return *lights; }
     LightUsage& GetShadowLights() { return *shadowLights; }
     // The process-wide current scene context, null when none.
@@ -103,6 +106,7 @@ private:
     LightUsage* lights;
     LightUsage* shadowLights;
     IRenderView* view = nullptr;
+    SceneColors colors;
     bool empty = true;
     QueueMap queues;
     ZuboMap<uint32_t, std::vector<ExtContext*>> extContexts;

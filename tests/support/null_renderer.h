@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/pending_renderer_services.h"
+#include "engine/render/scene_colors.h"
 #include "engine/render/script_render_records.h"
 
 namespace zubo::testing {
@@ -63,6 +64,34 @@ public:
     void SetFlushTransparentDrawCall(bool) override {}
     void SetHdrPipelineMacrosEnable(bool) override {}
     void GetResFileMemInfo(const char*, utils::IXmlDoc*) override {}
+    uint64_t GetTextureMemoryUsed() override { return 0; }
+    render::IRenderView* GetCurrentView() override { return nullptr; }
+    render::SceneColors GetCurrentSceneColors() override { return {}; }
+    uint8_t CreateShadowMapRenderTarget(uint64_t) override { return 0; }
+    render::IDecal* CreateDecal(render::ITexture*) override { return nullptr; }
+    render::ITexture* GetDecalFalloffTexture() override { return nullptr; }
+    render::IRenderTarget* FindRenderTarget(const char*) override { return nullptr; }
+    void SetTextureSuffix(const char*) override {}
+    void SetPointLightRef(float, float, float, float) override {}
+    void SetTextureAppendix(const char*) override {}
+    void ReloadTexture(const char*) override {}
+    bool IsAstcUsed() override { return false; }
+    void SetUseAstc(bool) override {}
+    uint8_t RegisterRenderTarget(render::ITexture*, render::ITexture*, uint64_t, uint32_t) override { return 0; }
+    uint8_t RegisterRenderTargetSurface(render::ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,
+                                        uint32_t) override {
+        return 0;
+    }
+    render::IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
+    void UnregisterRenderTarget(uint8_t) override {}
+    bool SetCurrentRenderTarget(uint8_t) override { return false; }
+    bool GetViewportSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+        return false;
+    }
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
+    void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
 };
 

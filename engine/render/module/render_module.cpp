@@ -11,6 +11,7 @@
 #include "engine/pipeline/shadow_blur_stages.h"
 #include "engine/material/effect_mgr.h"
 #include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_mgr.h"
 #include "engine/material/material_services.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/decal/decal_mgr.h"
@@ -24,7 +25,9 @@
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
 #include "engine/render/module/pipeline_ext_targets.h"
+#include "engine/render/module/renderer_decals.h"
 #include "engine/render/module/renderer_effect_caches.h"
+#include "engine/render/module/renderer_memory.h"
 #include "engine/render/module/renderer_techniques.h"
 #include "engine/render/module/scene_frame_passes.h"
 #include "engine/render/module/target_texture_factory.h"
@@ -44,6 +47,7 @@
 #include "engine/render/texture_group/renderer_textures.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_res_loader.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/render/water/advanced_water_technique.h"
 #include "engine/render/water/simple_water_technique.h"
@@ -107,8 +111,9 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
-    // Material-group files are made by their manager; texture groups are resource type 20.
+    // Material and material-group files are made by their managers; texture groups are resource type 20.
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
+        loader->RegisterResLoader(loader->GetResType("x.mtl"), &MaterialMgr::Instance());
         loader->RegisterResLoader(loader->GetResType("x.mtg"), &MaterialGroupDataMgr::Instance());
         loader->RegisterResLoader(TextureGroup::kResourceType, &TextureGroupResLoader::Instance());
     }
@@ -146,6 +151,8 @@ void RenderModule::RegisterManagers() {
     managers.Set(RenderManagerRole::TextDrawer, text.get());
     renderer->SetTextServices(text.get());
     renderer->SetTextures(rendererTextures.get());
+    memory = std::make_unique<RendererMemory>(TextureMgr::Instance(), VertexBufferMgr::Instance());
+    renderer->SetMemoryFigures(memory.get());
     renderer->SetScreenshots(screenshots.get());
     // The scene depth texture, made when the renderer starts and with the device after loss.
     managers.Set(RenderManagerRole::DepthBufferStep, &DepthBufferStep::Instance());
@@ -175,6 +182,8 @@ void RenderModule::RegisterManagers() {
     GetExtServices().owner = &D3DDevice::Instance();
     GetExtServices().targets = extTargets.get();
     ExtTechniqueRegistry::SetDecalManagerInit([this] { DecalMgr::Instance().Init(*renderer); });
+    decals = std::make_unique<RendererDecals>(*renderer, DecalMgr::Instance());
+    renderer->SetDecalServices(decals.get());
     directionShadows = std::make_unique<ShadowVariantCache>(*renderer);
     pointShadows = std::make_unique<ShadowVariantCache>(*renderer);
     shadowBlurs = std::make_unique<ShadowBlurStages>(*pipeline, *pipelineServices, *renderer);
@@ -250,6 +259,8 @@ void RenderModule::Release() {
     fogOfWar.reset();
     framePasses.reset();
     renderer.reset();
+    memory.reset();
+    decals.reset();
     techniques.reset();
     effectCaches.reset();
     text.reset();

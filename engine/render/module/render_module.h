@@ -25,7 +25,9 @@ class PrimitivesRenderManager;
 class RenderTargetMgr;
 class Renderer;
 class RendererMirrorServices;
+class RendererDecals;
 class RendererEffectCaches;
+class RendererMemory;
 class RendererPipelineServices;
 class RendererTechniques;
 class RendererTextures;
@@ -73,6 +75,8 @@ private:
     std::unique_ptr<RendererTextures> rendererTextures;
     std::unique_ptr<RendererTechniques> techniques;
     std::unique_ptr<RendererEffectCaches> effectCaches;
+    std::unique_ptr<RendererMemory> memory;
+    std::unique_ptr<RendererDecals> decals;
     // Shared: the device holds it while a capture is pending.
     std::shared_ptr<ScreenCapture> screenshots;
     // The weather; made after the renderer and gone before it.

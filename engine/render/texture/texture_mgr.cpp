@@ -809,6 +809,18 @@ void TextureMgr::DumpTextures(utils::IXmlDoc& parent) {
     node->Release();
 }
 
+uint64_t TextureMgr::GetMemoryBytes() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    uint64_t bytes = 0;
+    for (const auto& [key, texture] : cache) {
+        bytes += texture->GetMemSize();
+    }
+    for (TextureSprite* sprite : sprites) {
+        bytes += sprite->GetData().GetMemSize();
+    }
+    return bytes;
+}
+
 void TextureMgr::DumpTextureSizes(utils::IXmlDoc& parent) {
     utils::IXmlDoc* node = parent.AddChild("TextureMgr");
     if (node == nullptr) {

@@ -104,6 +104,8 @@ public:
     void ReloadChangedTextures();
     void ReleaseDeviceTextures();
     void DumpTextures(utils::IXmlDoc& parent);
+    // The memory of the cached textures and the sprites' frames, as DumpTextures totals it.
+    uint64_t GetMemoryBytes();
     void DumpTextureSizes(utils::IXmlDoc& parent);
     void DumpTextureInfo(const char* path, utils::IXmlDoc& parent);
     static const char* GetTextureFormatName(image::PixelFormat format);

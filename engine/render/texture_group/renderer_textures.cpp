@@ -39,6 +39,16 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
 
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }
 
+void RendererTextures::SetSuffix(const char* suffix) { manager().SetTextureSuffix(suffix); }
+
+void RendererTextures::SetAppendix(const char* appendix) { manager().SetTextureAppendix(appendix); }
+
+void RendererTextures::SetUseAstc(bool use) { manager().SetUseAstc(use); }
+
+bool RendererTextures::UsesAstc() { return manager().UsesAstc(); }
+
+void RendererTextures::ReloadTexture(const char* path) { manager().ReloadTexture(path); }
+
 void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }
 
 void RendererTextures::DumpTextureInfo(const char* path, utils::IXmlDoc& parent) {

@@ -24,6 +24,11 @@ public:
     ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                  bool renderTarget, int32_t mipLevels) override;
     void SetSkipLevel(uint32_t level) override;
+    void SetSuffix(const char* suffix) override;
+    void SetAppendix(const char* appendix) override;
+    void SetUseAstc(bool use) override;
+    bool UsesAstc() override;
+    void ReloadTexture(const char* path) override;
     void DumpTextures(utils::IXmlDoc& parent) override;
     void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) override;
     ITextureShader* CreateTextureShader() override;

@@ -72,6 +72,8 @@ uint64_t VertexBuffer::GetStreamBytes() const {
     return bytes;
 }
 
+HeldBytes VertexBuffer::GetHeldBytes() const { return {GetStreamBytes(), indexBuffer ? indexBuffer->GetSize() : 0}; }
+
 void VertexBuffer::Draw(const DrawRange& range) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
     if (device == nullptr || format == nullptr) {

@@ -58,6 +58,8 @@ public:
     void Draw(const DrawRange& range);
 
     uint64_t GetStreamBytes() const;
+    // The stream buffers and the index buffer it holds.
+    HeldBytes GetHeldBytes() const;
     uint32_t GetLastDrawnFrame() const { return lastDrawnFrame; }
 
 private:

@@ -7,6 +7,19 @@ namespace zubo::render {
 
 class VertexFormat;
 
+// Device bytes held, the vertex and the index storage apart.
+struct HeldBytes {
+    uint64_t vertex = 0;
+    uint64_t index = 0;
+
+    uint64_t Total() const { return vertex + index; }
+    HeldBytes& operator+=(const HeldBytes& other) {
+        vertex += other.vertex;
+        index += other.index;
+        return *this;
+    }
+};
+
 // What plain buffers and pools share: a name for statistics, a format, a primitive type, and the life
 // cycle of their device resources.
 class VertexBufferBase {

@@ -153,19 +153,25 @@ uint64_t VertexBufferMgr::GetDynamicPoolBytes() {
     return bytes;
 }
 
-uint64_t VertexBufferMgr::GetHeldBytes() {
+HeldBytes VertexBufferMgr::GetBufferBytes() {
     common::ScopedLock guard(&lock);
-    uint64_t bytes = 0;
+    HeldBytes bytes;
     for (const VertexBuffer* buffer : buffers) {
-        bytes += buffer->GetStreamBytes();
+        bytes += buffer->GetHeldBytes();
     }
     for (const VertexPool* pool : pools) {
         bytes += pool->GetHeldBytes();
     }
+    return bytes;
+}
+
+uint64_t VertexBufferMgr::GetHeldBytes() {
+    common::ScopedLock guard(&lock);
+    HeldBytes bytes = GetBufferBytes();
     for (const VertexPoolDynamic* pool : dynamicPools) {
         bytes += pool->GetHeldBytes();
     }
-    return bytes;
+    return bytes.Total();
 }
 
 void VertexBufferMgr::DumpStatistics(IStatisticsSink& sink) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/vertex/block_arrangers.h"
+#include "engine/render/vertex/vertex_buffer_base.h"
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/utils/critical_section.h"
 
@@ -49,6 +50,8 @@ public:
     // Destroys everything while a device exists.
     void ReleaseAll();
     uint64_t GetDynamicPoolBytes();
+    // Device bytes the plain buffers and the pools hold now, dynamic pools left out.
+    HeldBytes GetBufferBytes();
     // Device bytes the buffers, pools and dynamic pools hold now.
     uint64_t GetHeldBytes();
     // "VertexInfomation" with the total held, then an entry per dynamic pool, pool and plain buffer.

@@ -359,16 +359,16 @@ void VertexPool::ReleaseDeviceBuffers() {
     restored = 0;
 }
 
-uint64_t VertexPool::GetHeldBytes() const {
-    uint64_t bytes = 0;
+HeldBytes VertexPool::GetHeldBytes() const {
+    HeldBytes bytes;
     for (int32_t id : vertexSegments.GetActive()) {
         for (const StreamBufferSet::Record& record : vertexSegments.Get(id)->streams.records) {
-            bytes += record.buffer ? record.buffer->GetSize() : 0;
+            bytes.vertex += record.buffer ? record.buffer->GetSize() : 0;
         }
     }
     for (int32_t id : indexSegments.GetActive()) {
         const IndexSegment& segment = *indexSegments.Get(id);
-        bytes += segment.buffer ? segment.buffer->GetSize() : 0;
+        bytes.index += segment.buffer ? segment.buffer->GetSize() : 0;
     }
     return bytes;
 }

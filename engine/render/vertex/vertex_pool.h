@@ -105,7 +105,7 @@ public:
     const DrawStatistics& GetStatistics() const { return statistics; }
     bool IsPacked() const { return packed; }
     // Bytes of the device buffers of every segment.
-    uint64_t GetHeldBytes() const;
+    HeldBytes GetHeldBytes() const;
 
     // The walk of the skin cache and the plain draw: runs of blocks in the same segments, each the
     // index-segment successor of the one before.

@@ -177,13 +177,13 @@ void VertexPoolDynamic::ReleaseDeviceBuffers() {
     restored = 0;
 }
 
-uint64_t VertexPoolDynamic::GetHeldBytes() const {
-    uint64_t bytes = 0;
+HeldBytes VertexPoolDynamic::GetHeldBytes() const {
+    HeldBytes bytes;
     for (const StreamBufferSet& chunk : vertexChunks) {
-        bytes += chunk.records[0].buffer ? chunk.records[0].size : 0;
+        bytes.vertex += chunk.records[0].buffer ? chunk.records[0].size : 0;
     }
     for (const auto& chunk : indexChunks) {
-        bytes += chunk ? chunk->GetSize() : 0;
+        bytes.index += chunk ? chunk->GetSize() : 0;
     }
     return bytes;
 }

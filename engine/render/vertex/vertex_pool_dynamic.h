@@ -68,7 +68,7 @@ public:
     size_t GetIndexChunkTotal() const { return indexChunks.size(); }
     const std::vector<Allocation>& GetAllocations() const { return allocations; }
     // Bytes of the chunk buffers that exist.
-    uint64_t GetHeldBytes() const;
+    HeldBytes GetHeldBytes() const;
 
 private:
     bool OpenVertexChunk();

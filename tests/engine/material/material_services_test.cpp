@@ -9,10 +9,19 @@
 #include "engine/material/material_mgr.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/null_technique.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
 namespace {
+
+// Makes the one technique every material document names.
+class OneTechniqueRenderer final : public testing::NullRenderer {
+public:
+    ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override { return &made; }
+
+    testing::NullTechnique made;
+};
 
 // The renderer's material operations reach the managers once the services are installed.
 class MaterialServicesTest : public ::testing::Test {
@@ -26,7 +35,7 @@ protected:
 
     testing::EngineWideLog log;
     material_test::ResFolder res;
-    testing::NullRenderer renderer;
+    OneTechniqueRenderer renderer;
 };
 
 TEST_F(MaterialServicesTest, WithoutServicesTheRendererMakesNothing) {
@@ -74,6 +83,36 @@ TEST_F(MaterialServicesTest, GroupDataGoesBackThroughTheRenderer) {
         held->Release();
     }
     EXPECT_EQ(MaterialGroupDataMgr::Instance().GetCount(), 0u);
+}
+
+// A material the loader made is handed out only once it is loaded, as group data is.
+TEST_F(MaterialServicesTest, MaterialsOfLoadedResourcesOnly) {
+    EXPECT_EQ(renderer.CreateMaterialFromResource(nullptr), nullptr) << "no services";
+    renderer.SetMaterialServices(&MaterialServices::Instance());
+    res.Write(
+        "m.mtl",
+        "<Material Version=\"0,0,1,1\" Name=\"Stone\"><Technique Type=\"Effect\" TechName=\"a.fx::T\"/></Material>", 0);
+    common::AsyncData* resource = MaterialMgr::Instance().Create("m.mtl", 0);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(renderer.CreateMaterialFromResource(resource), nullptr);
+    EXPECT_TRUE(log.Contains("Material [m.mtl] is not loaded(0, 0)."));
+    ASSERT_TRUE(resource->SyncLoad());
+    IMaterial* material = renderer.CreateMaterialFromResource(resource);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, Material::FromResource(resource));
+    EXPECT_STREQ(material->GetName(), "Stone");
+    // The file's other faces are no material; a failed load is refused with its state and code.
+    MaterialGroupData* group = MaterialGroupDataMgr::Instance().CreateRes("g.mtg", false);
+    EXPECT_EQ(renderer.CreateMaterialFromResource(&group->AsResource()), nullptr);
+    common::AsyncData* missing = MaterialMgr::Instance().Create("none.mtl", 0);
+    EXPECT_FALSE(missing->SyncLoad());
+    EXPECT_EQ(renderer.CreateMaterialFromResource(missing), nullptr);
+    EXPECT_TRUE(log.Contains("Material [none.mtl] is not loaded(3, -1)."));
+    for (common::AsyncData* held : {resource, &group->AsResource(), missing}) {
+        held->Release();
+    }
+    material->Release();
+    EXPECT_EQ(MaterialMgr::Instance().GetFileCount(), 0u);
 }
 
 // The game's update reaches the animated materials through the manager's role.

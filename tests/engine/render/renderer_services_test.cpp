@@ -13,10 +13,14 @@
 #include "engine/render/i_renderer_techniques.h"
 #include "engine/render/i_renderer_textures.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/light_base.h"
+#include "engine/render/light_pool.h"
 #include "engine/render/loaded_resource_check.h"
+#include "engine/render/i_render_view.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/script_render_records.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_context.h"
 #include "engine/render/shader_macro.h"
 #include "engine/render/technique_choices.h"
 #include "engine/utils/i_xml_doc.h"
@@ -422,6 +426,11 @@ public:
         return empty.get();
     }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void SetSuffix(const char*) override {}
+    void SetAppendix(const char*) override {}
+    void SetUseAstc(bool) override {}
+    bool UsesAstc() override { return false; }
+    void ReloadTexture(const char*) override {}
     void DumpTextures(utils::IXmlDoc& parent) override {
         if (utils::IXmlDoc* node = parent.AddChild("TextureMgr")) {
             node->Release();
@@ -538,41 +547,140 @@ TEST(RendererServices, ThePixelTextureHoldsTheLastPixelsAndIsMadeAgainForANewSiz
     EXPECT_EQ(renderer.GetPixelTexture(), nullptr);
 }
 
-class CameraScene final : public ISceneContext {
+// A scene context that draws something every frame and notes what the renderer answers while it draws.
+class CurrentStepScene final : public SceneContext {
 public:
-    explicit CameraScene(Renderer& renderer) : renderer(renderer) {}
+    explicit CurrentStepScene(Renderer& renderer) : renderer(renderer) {}
     bool IsEmpty() override { return false; }
-    void AddRenderContext(RenderContext*) override {}
-    void PrepareQueues() override {}
-    bool QueueHasItems(uint32_t) override { return false; }
-    void DrawQueue(uint32_t) override { seen = renderer.GetCurrentCamera(); }
-    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
-    void SetCamera(ICameraBase* given) override { camera = given; }
-    ICameraBase* GetCamera() override { return camera; }
+    void DrawQueue(uint32_t) override {
+        seenCamera = renderer.GetCurrentCamera();
+        seenView = renderer.GetCurrentView();
+        seenColors = renderer.GetCurrentSceneColors();
+    }
 
     Renderer& renderer;
-    ICameraBase* camera = nullptr;
-    ICameraBase* seen = nullptr;
+    ICameraBase* seenCamera = nullptr;
+    IRenderView* seenView = nullptr;
+    SceneColors seenColors;
 };
 
-TEST(RendererServices, TheCurrentCameraIsTheCurrentStepsOne) {
+class PlainView final : public IRenderView {
+public:
+    const math3d::Color32* GetBackgroundColor() override { return &background; }
+    math3d::Color32 background{0xFF203040};
+};
+
+TEST(RendererServices, TheCurrentCameraViewAndColoursAreTheCurrentStepsOnes) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    CurrentStepScene scene(renderer);
+    PlainView view;
+    const SceneColors colors{{0.25f, 0.5f, 0.75f, 1.0f}, {1.0f, 0.0f, 0.5f, 0.125f}, {7, 8, 9}};
+    scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
+    scene.SetView(&view);
+    scene.SetSceneColors(colors);
+    const auto expectNoStep = [&renderer](const char* when) {
+        EXPECT_EQ(renderer.GetCurrentCamera(), nullptr) << when;
+        EXPECT_EQ(renderer.GetCurrentView(), nullptr) << when;
+        EXPECT_EQ(renderer.GetCurrentSceneColors(), SceneColors{}) << when;
+    };
+    expectNoStep("no step yet");
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    EXPECT_EQ(scene.seenCamera, scene.GetCamera());
+    EXPECT_EQ(scene.seenView, &view);
+    EXPECT_EQ(scene.seenColors, colors);
+    renderer.EndFrame();
+    expectNoStep("after the frame");
+    renderer.Shutdown();
+}
+
+// Every id a script may number is made into a depth-only target of the format, until none is left.
+TEST(RendererServices, ShadowMapTargetsAreNamedDepthOnlyTargetsUntilTheIdsRunOut) {
     ServicesFixture fixture;
     RenderMode mode;
     mode.width = 64;
     mode.height = 64;
     mode.colorDepth = 32;
     ASSERT_TRUE(fixture.renderer->Init(nullptr, mode));
-    CameraScene scene(*fixture.renderer);
-    scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
-    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "no step yet";
-    ASSERT_TRUE(fixture.renderer->BeginFrame());
-    fixture.renderer->AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
-    fixture.renderer->FlipFrameIndex();
-    ASSERT_TRUE(fixture.renderer->RenderFrame());
-    EXPECT_EQ(scene.seen, scene.GetCamera());
-    fixture.renderer->EndFrame();
-    EXPECT_EQ(fixture.renderer->GetCurrentCamera(), nullptr) << "after the frame";
+    std::vector<uint8_t> ids;
+    for (uint8_t id; (id = fixture.renderer->CreateShadowMapRenderTarget(image::PixelFormat::D24S8.value)) != 0;) {
+        ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 254u);
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 254);
+    RenderTarget* target = fixture.targets->GetTarget(ids.front());
+    ASSERT_NE(target, nullptr);
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Targets"));
+    target->Dump(*report.Get());
+    const std::string text = report->ToText();
+    EXPECT_NE(text.find("name=\"shadowmap_render_target\""), std::string::npos) << text;
+    EXPECT_NE(text.find("type=\"shadowmap_target\""), std::string::npos) << text;
     fixture.renderer->Shutdown();
+}
+
+TEST(RendererServices, NumberedTargetsAreMadeFoundSelectedAndReleased) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    int32_t width = -1;
+    int32_t height = -1;
+    EXPECT_FALSE(renderer.GetViewportSize(&width, &height)) << "no back buffer yet";
+    EXPECT_EQ(width, 0);
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 48;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    ASSERT_TRUE(renderer.GetViewportSize(&width, &height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    const uint8_t region = renderer.RegisterRenderTarget(nullptr, nullptr, 0, 0);
+    const uint8_t surface =
+        renderer.RegisterRenderTargetSurface(nullptr, 32, 16, image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
+    ASSERT_NE(region, 0);
+    ASSERT_NE(surface, 0);
+    EXPECT_EQ(renderer.FindRenderTarget("texture_target"), renderer.GetRenderTarget(region));
+    EXPECT_EQ(renderer.FindRenderTarget("surface_target"), renderer.GetRenderTarget(surface));
+    EXPECT_EQ(renderer.FindRenderTarget("none"), nullptr);
+
+    // Released while this frame's entry would draw into it: the entry is dropped, the back buffer
+    // becomes the default again, and the back buffer itself is never released.
+    CurrentStepScene scene(renderer);
+    scene.SetCamera(reinterpret_cast<ICameraBase*>(&scene));
+    ASSERT_TRUE(renderer.BeginFrame());
+    EXPECT_FALSE(renderer.SetCurrentRenderTarget(77));
+    ASSERT_TRUE(renderer.SetCurrentRenderTarget(region));
+    EXPECT_EQ(renderer.GetDefaultTargetId(), region);
+    renderer.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
+    renderer.UnregisterRenderTarget(region);
+    renderer.UnregisterRenderTarget(kBackBufferTargetId);
+    EXPECT_EQ(renderer.GetRenderTarget(region), nullptr);
+    EXPECT_NE(renderer.GetRenderTarget(kBackBufferTargetId), nullptr);
+    EXPECT_EQ(renderer.GetDefaultTargetId(), kBackBufferTargetId);
+    renderer.FlipFrameIndex();
+    ASSERT_TRUE(renderer.RenderFrame());
+    EXPECT_EQ(scene.seenCamera, nullptr);
+    renderer.EndFrame();
+    renderer.Shutdown();
+}
+
+TEST(RendererServices, ThePointLightReferenceReachesLaterPointLights) {
+    ServicesFixture fixture;
+    fixture.renderer->SetPointLightRef(1.0f, 0.0f, 0.0f, 128.0f / 255.0f);
+    LightBase* light = LightPool::Instance().CreateLight(kPointLight);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetPointLightRef(), (LightVec4{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}));
+    light->Release();
+    fixture.renderer->SetPointLightRef(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math3d/rect.h"
@@ -92,6 +93,34 @@ TEST_F(RendererTexturesTest, ScriptsReachGroupsOfFilesAndOfLoadedResources) {
     EXPECT_EQ(groups->GetGroupCount(), 1u);
     resource->Release();
     EXPECT_EQ(groups->GetGroupCount(), 0u);
+}
+
+// The scripts' suffix, appendix and ASTC switch decide which file a texture name reads.
+TEST_F(RendererTexturesTest, SuffixAppendixAndAstcReachTheFileNames) {
+    for (const char* name : {"a.pvr", "a_low.png", "a_low.astc"}) {
+        root.Write(name, "present");
+    }
+    struct Step {
+        const char* suffix;
+        const char* appendix;
+        bool astc;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"", "", false, "a.png"},
+        {".pvr", "", false, "a.pvr"},
+        {"", "_low", false, "a_low.png"},
+        {"", "_low", true, "a_low.astc"},
+    };
+    for (const Step& step : steps) {
+        renderer->SetTextureSuffix(step.suffix);
+        renderer->SetTextureAppendix(step.appendix);
+        renderer->SetUseAstc(step.astc);
+        EXPECT_EQ(renderer->IsAstcUsed(), step.astc);
+        std::string resolved;
+        manager->ResolvePath("a.png", resolved);
+        EXPECT_EQ(resolved, step.expected) << step.suffix << " " << step.appendix << " " << step.astc;
+    }
 }
 
 TEST_F(RendererTexturesTest, TheAtlasTableIsReadAtStartWhenTheSettingsAskForIt) {

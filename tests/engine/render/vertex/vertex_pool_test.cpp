@@ -379,6 +379,9 @@ TEST_F(VertexPoolTest, StatisticsReportTheMemoryHeld) {
     manager.CreateVertexPoolDynamic(65536, 0, "particles");
     // 1024 vertices of 12 bytes and 1024 triangles of three 16-bit indices.
     EXPECT_EQ(manager.GetHeldBytes(), 1024u * 12 + 1024u * 6);
+    const HeldBytes split = manager.GetBufferBytes();
+    EXPECT_EQ(split.vertex, 1024u * 12);
+    EXPECT_EQ(split.index, 1024u * 6);
     TextSink sink;
     manager.DumpStatistics(sink);
     const std::vector<std::string> expected = {
