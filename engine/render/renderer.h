@@ -9,6 +9,7 @@
 
 #include "engine/render/frame_tracker.h"
 #include "engine/render/pending_renderer_services.h"
+#include "engine/render/script_render_records.h"
 #include "engine/render/quality_tables.h"
 #include "engine/render/render_manager_set.h"
 #include "engine/render/render_quality.h"

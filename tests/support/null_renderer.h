@@ -93,6 +93,82 @@ public:
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
+    // The renderer answers these itself; a null renderer makes and does nothing.
+    void StartAfterInit() override {}
+    void StartBeforeInit() override {}
+    void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
+    render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
+        return nullptr;
+    }
+    render::ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
+    render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
+    render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
+    bool GetAtlasSubTexture(const char*, render::ITexture**, float*) override { return false; }
+    void SetTextureSkipLevel(const char*, uint32_t) override {}
+    render::ITextureShader* CreateTextureShader() override { return nullptr; }
+    void ReleaseTextureShader(render::ITextureShader*) override {}
+    render::IWeather* GetWeather() override { return nullptr; }
+    void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
+    render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
+    render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override { return nullptr; }
+    void SetBackgroundColor(uint32_t) override {}
+    bool SaveScreenToFile(const char*, int32_t, bool, common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    bool SaveScreenToFileEx(const char*, int32_t, int32_t, float, float, float, float, int32_t, bool,
+                            common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    bool SaveScreenToArray(std::shared_ptr<std::vector<uint8_t>>, int32_t, int32_t, int32_t,
+                           common::AsyncData** task) override {
+        *task = nullptr;
+        return false;
+    }
+    void SetPostProcessActive(const char*, bool) override {}
+    void SetPostProcessTestClear(bool) override {}
+    bool IsPostProcessSupported(const char*) override { return false; }
+    int32_t GetPostProcessDrawState(const char*) override { return 0; }
+    void SetPostProcessDrawState(const char*, int32_t) override {}
+    render::IMaterial* GetPostProcessMaterial(const char*, int32_t) override { return nullptr; }
+    int32_t GetPostProcessCmdCount(const char*) override { return 0; }
+    void SetEffectSubstitute(const char*, const char*) override {}
+    void GetActivePostProcesses(std::vector<std::string>&) override {}
+    bool InsertPostProcessTarget(const char*, int32_t) override { return false; }
+    bool RemovePostProcessTarget(const char*) override { return false; }
+    void SetDrawPostPPStageWithSceneDepth(bool) override {}
+    void SetPostProcessInputTexture(const char*, render::ITexture*) override {}
+    void AddBlurArea(int32_t, int32_t, int32_t, int32_t) override {}
+    void ClearBlurAreas() override {}
+    void ReloadPostProcess() override {}
+    void ReloadPostProcessFromFile(const char*) override {}
+    void SetForceRedirect(bool) override {}
+    void SetRedirectFloatFormat(uint64_t) override {}
+    void RebuildRedirectTarget() override {}
+    void SetMsaaSampleCount(int32_t) override {}
+    render::IExtTechnique* GetExtTechnique(uint32_t, int32_t) override { return nullptr; }
+    void SetPlaneShadowBlend(bool) override {}
+    void SetSmoothOutlineDepthTest(bool) override {}
+    void SetShadowMapRenderSkip(bool) override {}
+    void EnableShadowMap(bool, bool, bool) override {}
+    void EnableWeather(bool) override {}
+    void SetBinaryCacheBehavior(int32_t) override {}
+    void EnableTechniqueCache(bool) override {}
+    void EnableTechniqueMap(bool) override {}
+    bool PreLoadEffect(const char*, const char*) override { return false; }
+    void GetMacroStatistics(std::vector<render::MacroStatisticRecord>&) override {}
+    void ClearMacroStatistics() override {}
+    void SetMacroStatisticState(bool) override {}
+    void SetMacroStatisticLevel(int32_t) override {}
+    void MapTechniqueName(char*, size_t) override {}
+    uint8_t GetRenderStageHint(render::ITechnique*) override { return 0; }
+    render::ICameraBase* GetCurrentCamera() override { return nullptr; }
+    render::ITexture* GetPreintegratedGFTexture() override { return nullptr; }
 };
 
 }  // namespace zubo::testing
