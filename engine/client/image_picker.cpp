@@ -53,7 +53,9 @@ ImagePicker& ImagePicker::Instance() {
     return *picker;
 }
 
-ImagePicker::~ImagePicker() {
+ImagePicker::~ImagePicker() { JoinWorker(); }
+
+void ImagePicker::JoinWorker() {
     if (worker.joinable()) {
         worker.join();
     }
@@ -68,9 +70,7 @@ bool ImagePicker::SetOwner(winapi::HWND window) {
 }
 
 bool ImagePicker::Pick(const Request& request) {
-    if (worker.joinable()) {
-        worker.join();
-    }
+    JoinWorker();
     filterDescription = request.filterDescription != nullptr ? request.filterDescription : kDefaultFilterDescription;
     filterPattern = request.filterPattern != nullptr ? request.filterPattern : kDefaultFilterPattern;
     saveMode = request.saveMode;
@@ -101,9 +101,7 @@ bool ImagePicker::Pick(const Request& request) {
 void ImagePicker::Deliver(const std::shared_ptr<PickImageCallback>& callback) {
     // Posting the result is the thread's last step, so this wait is short; a thread left running
     // could still be posting while its window and the video layer shut down.
-    if (worker.joinable()) {
-        worker.join();
-    }
+    JoinWorker();
     if (callback != nullptr) {
         callback->OnPicked(status, sourceWidth, sourceHeight, savePath.c_str(), savedWidth, savedHeight,
                            cropSavePath.c_str(), croppedWidth, croppedHeight);

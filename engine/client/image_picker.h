@@ -80,6 +80,8 @@ public:
     const std::string& CropSavePath() const { return cropSavePath; }
 
 private:
+    // Waits for the last pick's thread, when one was started.
+    void JoinWorker();
     bool PrepareFolders();
     // The chosen file, or empty when the dialog was cancelled or failed.
     std::string ShowOpenDialog(winapi::HWND window);

@@ -17,15 +17,7 @@ void Material::SetResName(std::string path) {
     resName = std::move(path);
 }
 
-Material* Material::FromResource(common::AsyncData* loaded) {
-    auto* face = dynamic_cast<Resource*>(loaded);
-    return face != nullptr ? &face->owner : nullptr;
-}
-
-int32_t Material::Resource::GetProgress() {
-    const int32_t state = GetState();
-    return state == kLoaded || state == kFailed ? GetResult() : 1;
-}
+Material* Material::FromResource(common::AsyncData* loaded) { return Resource::OwnerOf(loaded); }
 
 void Material::Release() {
     if (references.fetch_sub(1, std::memory_order_acq_rel) != 1) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/game/async_data.h"
 #include "engine/material/material_instance.h"
+#include "engine/material/owned_resource.h"
 
 namespace zubo::render {
 
@@ -156,16 +156,11 @@ private:
     void WriteMacros(ISerializer& serializer);
     void WriteRenderStates(ISerializer& serializer);
 
-    class Resource final : public common::AsyncData {
+    class Resource final : public OwnedResource<Material> {
     public:
-        explicit Resource(Material& owner) : owner(owner) {}
-        int32_t GetProgress() override;
-        // Loads on the calling thread; the loader's tasks load it in the background.
-        void Start() override { SyncLoad(); }
+        using OwnedResource::OwnedResource;
         int32_t Load() override { return owner.Load(); }
-        void Release() override { owner.Release(); }
         void Rename(const std::string& text) { name = text.c_str(); }
-        Material& owner;
     };
 
     IRenderer& renderer;

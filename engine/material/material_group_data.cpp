@@ -51,11 +51,6 @@ void MaterialGroupData::Content::ReleaseMaterials() {
     materials.clear();
 }
 
-int32_t MaterialGroupData::Resource::GetProgress() {
-    const int32_t state = GetState();
-    return state == kLoaded || state == kFailed ? GetResult() : 1;
-}
-
 // Holds both data objects while the reload runs; the event hands it the finished load.
 class MaterialGroupData::UpdateCallback {
 public:
@@ -91,10 +86,7 @@ MaterialGroupData::MaterialGroupData(const char* resourceName, IRenderer& render
 
 MaterialGroupData::~MaterialGroupData() = default;
 
-MaterialGroupData* MaterialGroupData::FromResource(common::AsyncData* loaded) {
-    auto* face = dynamic_cast<Resource*>(loaded);
-    return face != nullptr ? &face->owner : nullptr;
-}
+MaterialGroupData* MaterialGroupData::FromResource(common::AsyncData* loaded) { return Resource::OwnerOf(loaded); }
 
 void MaterialGroupData::AddRef() { references.fetch_add(1, std::memory_order_relaxed); }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/async_data.h"
+#include "engine/material/owned_resource.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group_data.h"
 
@@ -85,15 +85,10 @@ private:
     };
 
     // The face the asynchronous loader sees: loading it loads the file.
-    class Resource final : public common::AsyncData {
+    class Resource final : public OwnedResource<MaterialGroupData> {
     public:
-        Resource(MaterialGroupData& owner, const char* name) : AsyncData(name), owner(owner) {}
-        int32_t GetProgress() override;
-        // Loads on the calling thread; the loader's tasks load it in the background.
-        void Start() override { SyncLoad(); }
+        using OwnedResource::OwnedResource;
         int32_t Load() override { return owner.LoadFile(false) ? 0 : -1; }
-        void Release() override { owner.Release(); }
-        MaterialGroupData& owner;
     };
 
     // The reload event takes the freshly loaded content on the main thread.

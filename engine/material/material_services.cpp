@@ -5,7 +5,6 @@
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_mgr.h"
 #include "engine/render/loaded_resource_check.h"
-#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 
@@ -52,12 +51,8 @@ IMaterialGroupData* MaterialServices::LoadMaterialGroupData(const char* path) {
 
 IMaterialGroupData* MaterialServices::CreateMaterialGroupDataFromResource(common::AsyncData* resource) {
     MaterialGroupData* data = MaterialGroupData::FromResource(resource);
-    if (data == nullptr) {
-        return nullptr;
-    }
-    if (resource->GetState() != common::AsyncData::kLoaded) {
-        common::LogError("MaterialGroup [%s] is not loaded(%d, %d).", resource->GetName().c_str(), resource->GetState(),
-                         resource->GetResult());
+    if (data == nullptr || !CheckResourceLoaded(LoadedResourceKind::MaterialGroup, resource->GetName().c_str(),
+                                                resource->GetState(), resource->GetResult())) {
         return nullptr;
     }
     data->AddRef();

@@ -3,11 +3,11 @@
 #include "engine/device/device_caps.h"
 #include "engine/device/zubo_device.h"
 #include "engine/material/i_draw_host.h"
-#include "engine/material/material.h"
 #include "engine/material/material_instance.h"
 #include "engine/pipeline/effect_quad_drawer.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/depth_buffer_step.h"
+#include "engine/render/ext/ext_params.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
@@ -140,10 +140,7 @@ void RendererPipelineServices::DrawBox(IMaterial* material, const std::array<ITe
 }
 
 bool RendererPipelineServices::GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) {
-    MaterialInstance* values = dynamic_cast<MaterialInstance*>(material);
-    if (auto* made = dynamic_cast<Material*>(material); made != nullptr) {
-        values = &made->GetDefaultInstance();
-    }
+    MaterialInstance* values = ValuesOf(material);
     if (values == nullptr) {
         return false;
     }

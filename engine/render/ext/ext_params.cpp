@@ -10,7 +10,8 @@ namespace {
 
 const ParamTable* AsParamTable(IParamTable* table) { return dynamic_cast<ParamTable*>(table); }
 
-// The instance that holds a material's values: a shared material's own, or the instance itself.
+}  // namespace
+
 MaterialInstance* ValuesOf(IMaterial* material) {
     if (auto* shared = dynamic_cast<Material*>(material)) {
         return &shared->GetDefaultInstance();
@@ -18,16 +19,10 @@ MaterialInstance* ValuesOf(IMaterial* material) {
     return dynamic_cast<MaterialInstance*>(material);
 }
 
-}  // namespace
-
 void CopyParamsInto(IMaterial* material, IParamTable* table) {
-    if (table == nullptr) {
-        return;
-    }
-    if (auto* shared = dynamic_cast<Material*>(material)) {
-        shared->GetDefaultInstance().CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
-    } else if (auto* instance = dynamic_cast<MaterialInstance*>(material)) {
-        instance->CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
+    MaterialInstance* values = ValuesOf(material);
+    if (table != nullptr && values != nullptr) {
+        values->CopyParamsFrom(dynamic_cast<ParamTable*>(table), false);
     }
 }
 

@@ -119,12 +119,6 @@ void DirLightShadowMap::Create() {
     }
 }
 
-void DirLightShadowMap::Blur() {
-    if (blur != nullptr) {
-        blur->Run();
-    }
-}
-
 device::DeviceTexture* DirLightShadowMap::GetTexture() {
     ITexture* sampled = colorTexture;
     if (manager.GetDeviceFacts().depthTextures && !manager.IsEsm()) {
@@ -156,7 +150,10 @@ void DirLightShadowMap::Render() {
     step.SetDepthBias(light != nullptr ? light->GetShadowDepthBias() : 0.0f);
     step.Render(*manager.GetOwner());
     ResetSceneContext();
-    Blur();
+    // Only the exponential mode made a blur.
+    if (blur != nullptr) {
+        blur->Run();
+    }
 }
 
 }  // namespace zubo::render

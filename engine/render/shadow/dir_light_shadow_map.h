@@ -23,11 +23,9 @@ public:
     ITexture* GetDepthTexture() override { return depthTexture; }
     void DestroyTextures() override;
     void Render() override;
-    void Blur() override;
 
     ITexture* GetSmallDepthTexture() const { return smallDepthTexture; }
     ITexture* GetColorTexture() const { return colorTexture; }
-    ITexture* GetSecondColorTexture() const { return secondColorTexture; }
     RenderTarget* GetSecondTarget() const { return secondTarget; }
     bool IsSmallDepthInUse() const { return smallDepthInUse; }
     RenderTarget* GetTarget() const { return target; }

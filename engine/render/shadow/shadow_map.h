@@ -39,8 +39,6 @@ public:
     virtual ITexture* GetDepthTexture() { return nullptr; }
     virtual void DestroyTextures() = 0;
     virtual void Render() = 0;
-    // Smooths what was drawn; only the exponential mode of direction maps has anything to do.
-    virtual void Blur() {}
     void GetSize(uint32_t* outWidth, uint32_t* outHeight) const;
     // Empties the casters' queues, keeping their storage.
     void ResetSceneContext() { sceneContext.Clear(); }
