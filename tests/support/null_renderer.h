@@ -100,7 +100,8 @@ public:
     render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
         return nullptr;
     }
-    render::ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t, int32_t) override {
+    render::ITexture* CreateEmptyTexture(const char*, int32_t, int32_t, uint64_t, bool, int32_t, int32_t,
+                                         int32_t) override {
         return nullptr;
     }
     render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
@@ -114,7 +115,9 @@ public:
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
     render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override { return nullptr; }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return nullptr;
+    }
     void SetBackgroundColor(uint32_t) override {}
     bool SaveScreenToFile(const char*, int32_t, bool, common::AsyncData** task) override {
         *task = nullptr;
