@@ -15,12 +15,11 @@ class Renderer;
 // The main scene's step. Once a frame, before the scene is drawn: the skin cache skins the scene's
 // skinned geometry, the advanced water draws its reflections and refraction, the sky takes the scene
 // and prepares its colours, the planar mirrors and the shadow maps render and the fog of war updates.
-// Drawing, the opaque
-// queues come first, then the sky (only for the back buffer, so that views drawn into textures
-// have none), then the rest, with the technique extensions' passes between them.
+// Drawing, the opaque queues come first, then the sky (only for the back buffer, so that views drawn
+// into textures have none), then the rest, with the technique extensions' passes between them.
 class SceneForwardPipeline final : public RenderStep {
 public:
-    // Neither is owned; null for none.
+    // None is owned; null for none.
     void SetSky(RenderStep* step) { sky = step; }
     void SetFogOfWar(IFogOfWarUpdate* update) { fogOfWar = update; }
     // The renderer whose back buffer and post-process pipeline the drawing after the chain uses.
