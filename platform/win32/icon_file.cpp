@@ -84,7 +84,7 @@ bool ReadBitmap(const uint8_t* image, size_t size, IconPicture& out) {
                 pixel = Le32(row + x * 4);
                 anyAlpha = anyAlpha || (pixel >> 24) != 0;
             } else if (bits == 24) {
-                pixel = 0xFF000000u | Le32(row + x * 3) & 0xFFFFFFu;
+                pixel = 0xFF000000u | (Le32(row + x * 3) & 0xFFFFFFu);
             } else {
                 const uint32_t index = bits == 8   ? row[x]
                                        : bits == 4 ? (row[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0xF)
@@ -92,7 +92,7 @@ bool ReadBitmap(const uint8_t* image, size_t size, IconPicture& out) {
                 if (index >= paletteCount) {
                     return false;
                 }
-                pixel = 0xFF000000u | Le32(palette + index * 4) & 0xFFFFFFu;
+                pixel = 0xFF000000u | (Le32(palette + index * 4) & 0xFFFFFFu);
             }
             target[x] = pixel;
         }
