@@ -64,7 +64,6 @@ public:
     void ReloadAllTextures() override {}
     bool IsAstcSupported() override { return false; }
     void SetPerfUserMark(const char*) override {}
-    double GetFrameTime() override { return 0.0; }
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
     IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
         return Materials(&IMaterialServices::CreateMaterialFromResource, resource);

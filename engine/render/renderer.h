@@ -17,6 +17,7 @@
 #include "engine/render/scene_forward_pipeline.h"
 #include "engine/render/technique_name_map.h"
 #include "engine/render/ui_render_step.h"
+#include "engine/utils/frame_timer.h"
 
 namespace zubo::render {
 
@@ -65,7 +66,10 @@ public:
     int32_t FinishFrame() override { return RenderFrame() ? 1 : 0; }
     // The context lives with the device (or its render thread); the main thread never rebinds it.
     bool NeedsContextRebind() override { return false; }
+    // Adds the game time since the last update to the frame time, then updates the managers.
     void Update() override;
+    // The game time of every update so far, in milliseconds.
+    double GetFrameTime() override { return frameTime; }
     int32_t SetFrameValue(int32_t value) override;
     int32_t GetFrameValue() override { return frameValue; }
     void SetRedirectScale(float scale, bool rebuild) override;
@@ -386,6 +390,8 @@ private:
     // every wait gets its delimiter even when the device is lost in between.
     bool frameWaited = false;
     int32_t frameValue = 0;
+    utils::FrameTimer frameTimer;
+    double frameTime = 0.0;
     float redirectScale = 1.0f;
     QualityTables qualityTables;
     RenderManagerSet managers;

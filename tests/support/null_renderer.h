@@ -37,6 +37,7 @@ public:
     void AddRenderContext(render::RenderContext*) override {}
     void RenderSteps() override {}
     int32_t GetFrameValue() override { return 0; }
+    double GetFrameTime() override { return 0.0; }
     bool DeferRelease(std::shared_ptr<void>) override { return true; }
     void ReleaseDeferred() override {}
     render::IPrimitives* CreatePrimitives(uint32_t, uint32_t, uint8_t) override { return nullptr; }
