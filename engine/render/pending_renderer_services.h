@@ -49,19 +49,7 @@ public:
     void EndTechniqueRebuild() override {}
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            int32_t, common::AsyncData**, bool) override {
-        return nullptr;
-    }
-    ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
-    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
     void SetTextureManageMode(uint32_t) override {}
-    void SetTextureBaseQuality(uint32_t) override {}
-    void ApplyTextureQuality() override {}
-    void SetTextureBudget(uint32_t) override {}
-    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
-    void SetTextureBudgetTimeToLive(uint32_t) override {}
-    void ReloadAllTextures() override {}
     bool IsAstcSupported() override { return false; }
     void SetPerfUserMark(const char*) override {}
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }

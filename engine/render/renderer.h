@@ -248,6 +248,18 @@ public:
                                  int32_t mipLevels, int32_t a, int32_t b) override;
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
+    ITexture* LoadTextureEx(const char* name, uint64_t format, int32_t a, int32_t b, int32_t c, int32_t mipCount,
+                            int32_t type, int32_t filter, int32_t d, int32_t asyncPriority, common::AsyncData** task,
+                            bool fullLoadMipmap) override;
+    ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool fullChain) override;
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
+    // Levels of detail and the thumbnails' budget of the texture manager; nothing without one.
+    void SetTextureBaseQuality(uint32_t quality) override;
+    void ApplyTextureQuality() override;
+    void SetTextureBudget(uint32_t bytes) override;
+    void SetTextureBudgetLoadsPerFrame(uint32_t loads) override;
+    void SetTextureBudgetTimeToLive(uint32_t frames) override;
+    void ReloadAllTextures() override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
     // The texture manager's file names and reloads; nothing without one.
     void SetTextureSuffix(const char* suffix) override;

@@ -106,6 +106,19 @@ public:
         return nullptr;
     }
     render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    render::ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                    int32_t, int32_t, common::AsyncData** task, bool) override {
+        *task = nullptr;
+        return nullptr;
+    }
+    render::ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
+    render::ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
+    void SetTextureBaseQuality(uint32_t) override {}
+    void ApplyTextureQuality() override {}
+    void SetTextureBudget(uint32_t) override {}
+    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
+    void SetTextureBudgetTimeToLive(uint32_t) override {}
+    void ReloadAllTextures() override {}
     render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
     render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
     bool GetAtlasSubTexture(const char*, render::ITexture**, float*) override { return false; }

@@ -425,7 +425,18 @@ public:
         empty = std::make_unique<CpuTexture>(width, height);
         return empty.get();
     }
+    ITexture* LoadTextureEx(const char*, image::PixelFormat, int32_t, int32_t, int32_t, common::AsyncData**) override {
+        return nullptr;
+    }
+    ITexture* CreateColorTexture(uint32_t, uint32_t, uint32_t, image::PixelFormat, bool) override { return nullptr; }
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void SetBaseQuality(int32_t) override {}
+    void ApplyQuality() override {}
+    void SetBudget(uint64_t) override {}
+    void SetLoadsPerFrame(uint32_t) override {}
+    void SetTimeToLive(uint32_t) override {}
+    void ReloadAll() override {}
     void SetSuffix(const char*) override {}
     void SetAppendix(const char*) override {}
     void SetUseAstc(bool) override {}
