@@ -251,7 +251,8 @@ public:
     ITexture* LoadTextureEx(const char* name, uint64_t format, int32_t a, int32_t b, int32_t c, int32_t mipCount,
                             int32_t type, int32_t filter, int32_t d, int32_t asyncPriority, common::AsyncData** task,
                             bool fullLoadMipmap) override;
-    ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool fullChain) override;
+    ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format,
+                                 bool fullChain) override;
     ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
     // Levels of detail and the thumbnails' budget of the texture manager; nothing without one.
     void SetTextureBaseQuality(uint32_t quality) override;

@@ -127,7 +127,8 @@ ITexture* Renderer::CreateEmptyTexture(const char* name, int32_t width, int32_t 
 }
 
 ITexture* Renderer::LoadTextureEx(const char* name, uint64_t format, int32_t, int32_t, int32_t, int32_t mipCount,
-                                  int32_t type, int32_t, int32_t, int32_t asyncPriority, common::AsyncData** task, bool) {
+                                  int32_t type, int32_t, int32_t, int32_t asyncPriority, common::AsyncData** task,
+                                  bool) {
     if (task != nullptr) {
         *task = nullptr;
     }
