@@ -76,8 +76,6 @@ public:
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
     void ClearInactivePostProcesses() override {}
-    void SetCaptureScreenOpaqueMap(bool) override {}
-    void SetActiveScreenOpaqueMap(bool) override {}
     void ShowVideoTexture(bool) override {}
     void ReloadAllMaterials() override {
         if (materialServices != nullptr) {

@@ -225,6 +225,16 @@ public:
     void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
     // False without a device, a back buffer or the texture's device texture.
     bool SaveScreenToTexture(ITexture* texture) override;
+    // The main scene drawn for the back buffer is copied after its opaque queues while capture is on; shaders
+    // see the copy while it is active.
+    void SetCaptureScreenOpaqueMap(bool enable) override { captureScreenOpaqueMap = enable; }
+    bool GetCaptureScreenOpaqueMap() const { return captureScreenOpaqueMap; }
+    void SetActiveScreenOpaqueMap(bool enable) override { activeScreenOpaqueMap = enable; }
+    // The copy, or null while inactive or before the first capture.
+    ITexture* GetActiveScreenOpaqueMap() const { return activeScreenOpaqueMap ? opaqueMapTexture : nullptr; }
+    // Copies the back buffer into the copy, made A8R8G8B8 of the mode's size on first use.
+    void CaptureOpaqueScene();
+    void ReleaseOpaqueScene();
     void SetEffectSubstitute(const char* name, const char* substitute) override;
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
@@ -437,6 +447,9 @@ private:
     int32_t pixelTextureWidth = 0;
     int32_t pixelTextureHeight = 0;
     IScreenshots* screenshots = nullptr;
+    bool captureScreenOpaqueMap = false;
+    bool activeScreenOpaqueMap = false;
+    ITexture* opaqueMapTexture = nullptr;
     // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
     bool stepListWanted = false;
     std::vector<uint32_t> recordedStepKinds;

@@ -361,6 +361,7 @@ void Renderer::RecordStepList() {
 
 void Renderer::ReleaseServiceResources() {
     ReleasePixelTexture();
+    ReleaseOpaqueScene();
     if (preintegratedGF != nullptr) {
         preintegratedGF->Release();
         preintegratedGF = nullptr;

@@ -94,6 +94,8 @@ public:
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
+    void SetCaptureScreenOpaqueMap(bool) override {}
+    void SetActiveScreenOpaqueMap(bool) override {}
     // The renderer answers these itself; a null renderer makes and does nothing.
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
