@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/zbimage/pixel_format.h"
 
 namespace zubo::common {
 class AsyncData;
+}
+
+namespace zubo::dyntex {
+class IDataProvider;
 }
 
 namespace zubo::utils {
@@ -28,7 +33,25 @@ public:
     // An empty texture, with one reference for the caller, or null; format 0 is the default colour format.
     virtual ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                          bool renderTarget, int32_t mipLevels) = 0;
+    // As LoadTexture, the file's image converted to the format (0 keeps the file's).
+    virtual ITexture* LoadTextureEx(const char* name, image::PixelFormat format, int32_t mipCount, int32_t type,
+                                    int32_t asyncPriority, common::AsyncData** task) = 0;
+    // A texture of one colour, with one reference for the caller, or null; format 0 is the default colour format
+    // with alpha.
+    virtual ITexture* CreateColorTexture(uint32_t width, uint32_t height, uint32_t color, image::PixelFormat format,
+                                         bool fullChain) = 0;
+    // A texture the provider fills each frame, with one reference for the caller, or null.
+    virtual ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) = 0;
     virtual void SetSkipLevel(uint32_t level) = 0;
+    // The levels of detail: the base quality, and every level-of-detail texture choosing its level again.
+    virtual void SetBaseQuality(int32_t quality) = 0;
+    virtual void ApplyQuality() = 0;
+    // The thumbnails' budget (bytes), full loads started per frame, and frames a full texture outlives its use.
+    virtual void SetBudget(uint64_t bytes) = 0;
+    virtual void SetLoadsPerFrame(uint32_t loads) = 0;
+    virtual void SetTimeToLive(uint32_t frames) = 0;
+    // Reads every cached texture whose file changed again.
+    virtual void ReloadAll() = 0;
     // The names files are read under: a suffix, an appendix before the extension, the ASTC variants.
     virtual void SetSuffix(const char* suffix) = 0;
     virtual void SetAppendix(const char* appendix) = 0;

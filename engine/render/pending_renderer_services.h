@@ -49,22 +49,9 @@ public:
     void EndTechniqueRebuild() override {}
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
-    ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            int32_t, common::AsyncData**, bool) override {
-        return nullptr;
-    }
-    ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
-    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
     void SetTextureManageMode(uint32_t) override {}
-    void SetTextureBaseQuality(uint32_t) override {}
-    void ApplyTextureQuality() override {}
-    void SetTextureBudget(uint32_t) override {}
-    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
-    void SetTextureBudgetTimeToLive(uint32_t) override {}
-    void ReloadAllTextures() override {}
     bool IsAstcSupported() override { return false; }
     void SetPerfUserMark(const char*) override {}
-    double GetFrameTime() override { return 0.0; }
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
     IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
         return Materials(&IMaterialServices::CreateMaterialFromResource, resource);
@@ -89,8 +76,6 @@ public:
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
     void ClearInactivePostProcesses() override {}
-    void SetCaptureScreenOpaqueMap(bool) override {}
-    void SetActiveScreenOpaqueMap(bool) override {}
     void ShowVideoTexture(bool) override {}
     void ReloadAllMaterials() override {
         if (materialServices != nullptr) {

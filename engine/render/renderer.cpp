@@ -144,7 +144,11 @@ void Renderer::StampGlobalParameters() {
     }
 }
 
-void Renderer::Update() { managers.Run(RenderManagerSet::UpdateOrder(), &IRenderManager::Update); }
+void Renderer::Update() {
+    frameTime += frameTimer.GetElapsedMs();
+    frameTimer.Reset();
+    managers.Run(RenderManagerSet::UpdateOrder(), &IRenderManager::Update);
+}
 
 bool Renderer::BeginFrame() {
     owner.CheckDevice();

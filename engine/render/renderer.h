@@ -17,6 +17,7 @@
 #include "engine/render/scene_forward_pipeline.h"
 #include "engine/render/technique_name_map.h"
 #include "engine/render/ui_render_step.h"
+#include "engine/utils/frame_timer.h"
 
 namespace zubo::render {
 
@@ -65,7 +66,10 @@ public:
     int32_t FinishFrame() override { return RenderFrame() ? 1 : 0; }
     // The context lives with the device (or its render thread); the main thread never rebinds it.
     bool NeedsContextRebind() override { return false; }
+    // Adds the game time since the last update to the frame time, then updates the managers.
     void Update() override;
+    // The game time of every update so far, in milliseconds.
+    double GetFrameTime() override { return frameTime; }
     int32_t SetFrameValue(int32_t value) override;
     int32_t GetFrameValue() override { return frameValue; }
     void SetRedirectScale(float scale, bool rebuild) override;
@@ -221,6 +225,16 @@ public:
     void SaveScreenshot(const char* path, int32_t format, int32_t userValue, common::AsyncData** request) override;
     // False without a device, a back buffer or the texture's device texture.
     bool SaveScreenToTexture(ITexture* texture) override;
+    // The main scene drawn for the back buffer is copied after its opaque queues while capture is on; shaders
+    // see the copy while it is active.
+    void SetCaptureScreenOpaqueMap(bool enable) override { captureScreenOpaqueMap = enable; }
+    bool GetCaptureScreenOpaqueMap() const { return captureScreenOpaqueMap; }
+    void SetActiveScreenOpaqueMap(bool enable) override { activeScreenOpaqueMap = enable; }
+    // The copy, or null while inactive or before the first capture.
+    ITexture* GetActiveScreenOpaqueMap() const { return activeScreenOpaqueMap ? opaqueMapTexture : nullptr; }
+    // Copies the back buffer into the copy, made A8R8G8B8 of the mode's size on first use.
+    void CaptureOpaqueScene();
+    void ReleaseOpaqueScene();
     void SetEffectSubstitute(const char* name, const char* substitute) override;
     void MapTechniqueName(char* name, size_t size) override;
     uint8_t GetRenderStageHint(ITechnique* technique) override;
@@ -244,6 +258,19 @@ public:
                                  int32_t mipLevels, int32_t a, int32_t b) override;
     // Random noise of the engine's noise generator; only A8R8G8B8 is made.
     ITexture* CreateNoiseTexture(int32_t seed, float shape, uint64_t format, int32_t width, int32_t height) override;
+    ITexture* LoadTextureEx(const char* name, uint64_t format, int32_t a, int32_t b, int32_t c, int32_t mipCount,
+                            int32_t type, int32_t filter, int32_t d, int32_t asyncPriority, common::AsyncData** task,
+                            bool fullLoadMipmap) override;
+    ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format,
+                                 bool fullChain) override;
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
+    // Levels of detail and the thumbnails' budget of the texture manager; nothing without one.
+    void SetTextureBaseQuality(uint32_t quality) override;
+    void ApplyTextureQuality() override;
+    void SetTextureBudget(uint32_t bytes) override;
+    void SetTextureBudgetLoadsPerFrame(uint32_t loads) override;
+    void SetTextureBudgetTimeToLive(uint32_t frames) override;
+    void ReloadAllTextures() override;
     void SetTextureSkipLevel(const char* rule, uint32_t level) override;
     // The texture manager's file names and reloads; nothing without one.
     void SetTextureSuffix(const char* suffix) override;
@@ -386,6 +413,8 @@ private:
     // every wait gets its delimiter even when the device is lost in between.
     bool frameWaited = false;
     int32_t frameValue = 0;
+    utils::FrameTimer frameTimer;
+    double frameTime = 0.0;
     float redirectScale = 1.0f;
     QualityTables qualityTables;
     RenderManagerSet managers;
@@ -418,6 +447,9 @@ private:
     int32_t pixelTextureWidth = 0;
     int32_t pixelTextureHeight = 0;
     IScreenshots* screenshots = nullptr;
+    bool captureScreenOpaqueMap = false;
+    bool activeScreenOpaqueMap = false;
+    ITexture* opaqueMapTexture = nullptr;
     // Asked for by a type-2 debug status: the next RenderSteps records its entries' kinds.
     bool stepListWanted = false;
     std::vector<uint32_t> recordedStepKinds;

@@ -70,6 +70,29 @@ bool Renderer::SaveScreenToTexture(ITexture* texture) {
     return true;
 }
 
+void Renderer::CaptureOpaqueScene() {
+    if (opaqueMapTexture == nullptr) {
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!GetViewportSize(&width, &height)) {
+            return;
+        }
+        opaqueMapTexture =
+            CreateEmptyTexture("opaque_map", width, height, image::PixelFormat::A8R8G8B8.value, false, 1, 0, 0);
+        if (opaqueMapTexture == nullptr) {
+            return;
+        }
+    }
+    SaveScreenToTexture(opaqueMapTexture);
+}
+
+void Renderer::ReleaseOpaqueScene() {
+    if (opaqueMapTexture != nullptr) {
+        opaqueMapTexture->Release();
+        opaqueMapTexture = nullptr;
+    }
+}
+
 bool Renderer::StartScreenshot(ScreenshotRequest request, common::AsyncData** task) {
     if (task != nullptr) {
         *task = nullptr;

@@ -126,6 +126,30 @@ ITexture* Renderer::CreateEmptyTexture(const char* name, int32_t width, int32_t 
                                         image::PixelFormat(format), renderTarget, mipLevels);
 }
 
+ITexture* Renderer::LoadTextureEx(const char* name, uint64_t format, int32_t, int32_t, int32_t, int32_t mipCount,
+                                  int32_t type, int32_t, int32_t, int32_t asyncPriority, common::AsyncData** task,
+                                  bool) {
+    if (task != nullptr) {
+        *task = nullptr;
+    }
+    if (textures == nullptr) {
+        return nullptr;
+    }
+    return textures->LoadTextureEx(name, image::PixelFormat(format), mipCount, type, asyncPriority, task);
+}
+
+ITexture* Renderer::CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool fullChain) {
+    if (textures == nullptr || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return textures->CreateColorTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), color,
+                                        image::PixelFormat(format), fullChain);
+}
+
+ITexture* Renderer::CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) {
+    return textures != nullptr && provider != nullptr ? textures->CreateDynamicTexture(provider) : nullptr;
+}
+
 ITexture* Renderer::GetPreintegratedGFTexture() {
     if (preintegratedGF == nullptr) {
         preintegratedGF = LoadTexture(kPreintegratedGF, kMaterialMipCount, 0, 0, nullptr, 0);
@@ -183,6 +207,42 @@ void Renderer::SetTextureSkipLevel(const char*, uint32_t level) {
     }
     if (textures != nullptr) {
         textures->SetSkipLevel(level);
+    }
+}
+
+void Renderer::SetTextureBaseQuality(uint32_t quality) {
+    if (textures != nullptr) {
+        textures->SetBaseQuality(static_cast<int32_t>(quality));
+    }
+}
+
+void Renderer::ApplyTextureQuality() {
+    if (textures != nullptr) {
+        textures->ApplyQuality();
+    }
+}
+
+void Renderer::SetTextureBudget(uint32_t bytes) {
+    if (textures != nullptr) {
+        textures->SetBudget(bytes);
+    }
+}
+
+void Renderer::SetTextureBudgetLoadsPerFrame(uint32_t loads) {
+    if (textures != nullptr) {
+        textures->SetLoadsPerFrame(loads);
+    }
+}
+
+void Renderer::SetTextureBudgetTimeToLive(uint32_t frames) {
+    if (textures != nullptr) {
+        textures->SetTimeToLive(frames);
+    }
+}
+
+void Renderer::ReloadAllTextures() {
+    if (textures != nullptr) {
+        textures->ReloadAll();
     }
 }
 
@@ -301,6 +361,7 @@ void Renderer::RecordStepList() {
 
 void Renderer::ReleaseServiceResources() {
     ReleasePixelTexture();
+    ReleaseOpaqueScene();
     if (preintegratedGF != nullptr) {
         preintegratedGF->Release();
         preintegratedGF = nullptr;

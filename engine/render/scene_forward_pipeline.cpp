@@ -55,6 +55,9 @@ void SceneForwardPipeline::Render(D3DDevice& owner) {
     }
     sceneContext->DrawQueue(0x20);
     sceneContext->DrawQueue(0x40);
+    if (backBuffer && renderer != nullptr && renderer->GetCaptureScreenOpaqueMap()) {
+        renderer->CaptureOpaqueScene();
+    }
     DrawExtPass(ExtPass::XRay);
     sceneContext->DrawQueue(0x50);
     DrawExtPass(ExtPass::AfterOpaque);

@@ -37,6 +37,7 @@ public:
     void AddRenderContext(render::RenderContext*) override {}
     void RenderSteps() override {}
     int32_t GetFrameValue() override { return 0; }
+    double GetFrameTime() override { return 0.0; }
     bool DeferRelease(std::shared_ptr<void>) override { return true; }
     void ReleaseDeferred() override {}
     render::IPrimitives* CreatePrimitives(uint32_t, uint32_t, uint8_t) override { return nullptr; }
@@ -93,6 +94,8 @@ public:
     void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     void GetDebugMemoryInfo(utils::XmlDocHandle&) override {}
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
+    void SetCaptureScreenOpaqueMap(bool) override {}
+    void SetActiveScreenOpaqueMap(bool) override {}
     // The renderer answers these itself; a null renderer makes and does nothing.
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
@@ -105,6 +108,19 @@ public:
         return nullptr;
     }
     render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    render::ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                    int32_t, int32_t, common::AsyncData** task, bool) override {
+        *task = nullptr;
+        return nullptr;
+    }
+    render::ITexture* CreateColorTexture(int32_t, int32_t, uint32_t, uint64_t, bool) override { return nullptr; }
+    render::ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
+    void SetTextureBaseQuality(uint32_t) override {}
+    void ApplyTextureQuality() override {}
+    void SetTextureBudget(uint32_t) override {}
+    void SetTextureBudgetLoadsPerFrame(uint32_t) override {}
+    void SetTextureBudgetTimeToLive(uint32_t) override {}
+    void ReloadAllTextures() override {}
     render::ITextureGroup* CreateTextureGroup(common::AsyncData*) override { return nullptr; }
     render::ITextureGroup* LoadTextureGroup(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
     bool GetAtlasSubTexture(const char*, render::ITexture**, float*) override { return false; }

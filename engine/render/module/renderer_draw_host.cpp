@@ -59,6 +59,8 @@ double RendererDrawHost::GetTime() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+ITexture* RendererDrawHost::GetScreenOpaqueMap() { return renderer.GetActiveScreenOpaqueMap(); }
+
 int32_t RendererDrawHost::GetShaderDebugMode() { return static_cast<int32_t>(renderer.GetDebugMode()); }
 
 bool RendererDrawHost::GetForceFlush() { return renderer.GetFlushTransparentDrawCall(); }

@@ -34,7 +34,8 @@ public:
     const ViewValues& GetViewValues() override;
     const ShadowLightValues* GetShadowLight() override { return nullptr; }
     bool PackLights(const std::vector<ILightBase*>&, uint32_t, PackedLights*) override { return false; }
-    ITexture* GetScreenOpaqueMap() override { return nullptr; }
+    // The renderer's copy of the opaque scene while scripts bind it.
+    ITexture* GetScreenOpaqueMap() override;
     double GetTime() override;
     // The renderer's debug mode.
     int32_t GetShaderDebugMode() override;

@@ -8,27 +8,46 @@
 #include "engine/render/texture/texture_async_data.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_shader.h"
+#include "engine/render/texture/virtual_texture_mgr.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_mgr.h"
 
 namespace zubo::render {
 
 RendererTextures::RendererTextures()
-    : manager([]() -> TextureMgr& { return TextureMgr::Instance(); }),
-      groups([]() -> TextureGroupMgr& { return TextureGroupMgr::Instance(); }) {}
+    : RendererTextures([]() -> TextureMgr& { return TextureMgr::Instance(); },
+                       []() -> TextureGroupMgr& { return TextureGroupMgr::Instance(); }) {}
 
 RendererTextures::RendererTextures(Accessor manager, GroupAccessor groups)
-    : manager(std::move(manager)), groups(std::move(groups)) {}
+    : RendererTextures(std::move(manager), std::move(groups),
+                       []() -> VirtualTextureMgr& { return VirtualTextureMgr::Instance(); }) {}
+
+RendererTextures::RendererTextures(Accessor manager, GroupAccessor groups, VirtualAccessor virtuals)
+    : manager(std::move(manager)), groups(std::move(groups)), virtuals(std::move(virtuals)) {}
 
 ITexture* RendererTextures::LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                                         common::AsyncData** task, int32_t) {
+    return LoadTextureEx(name, image::PixelFormat(), mipCount, type, asyncPriority, task);
+}
+
+ITexture* RendererTextures::LoadTextureEx(const char* name, image::PixelFormat format, int32_t mipCount, int32_t type,
+                                          int32_t asyncPriority, common::AsyncData** task) {
     TextureAsyncData* request = nullptr;
-    ITexture* texture = manager().CreateTexture(name, mipCount, static_cast<uint32_t>(type), asyncPriority,
-                                                task != nullptr ? &request : nullptr);
+    ITexture* texture = manager().CreateTextureEx(name, format, 0, 0, mipCount, static_cast<uint32_t>(type),
+                                                  asyncPriority, task != nullptr ? &request : nullptr);
     if (task != nullptr) {
         *task = request;
     }
     return texture;
+}
+
+ITexture* RendererTextures::CreateColorTexture(uint32_t width, uint32_t height, uint32_t color,
+                                               image::PixelFormat format, bool fullChain) {
+    return manager().CreateColorTexture(width, height, color, format, fullChain);
+}
+
+ITexture* RendererTextures::CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) {
+    return manager().CreateDynamicTexture(provider);
 }
 
 ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width, uint32_t height,
@@ -38,6 +57,18 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
 }
 
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }
+
+void RendererTextures::SetBaseQuality(int32_t quality) { virtuals().SetBaseQuality(quality); }
+
+void RendererTextures::ApplyQuality() { virtuals().UpdateLevels(); }
+
+void RendererTextures::SetBudget(uint64_t bytes) { virtuals().SetTextureBudget(bytes); }
+
+void RendererTextures::SetLoadsPerFrame(uint32_t loads) { virtuals().SetTextureLoadsPerFrame(loads); }
+
+void RendererTextures::SetTimeToLive(uint32_t frames) { virtuals().SetTextureTimeToLive(frames); }
+
+void RendererTextures::ReloadAll() { manager().ReloadChangedTextures(); }
 
 void RendererTextures::SetSuffix(const char* suffix) { manager().SetTextureSuffix(suffix); }
 

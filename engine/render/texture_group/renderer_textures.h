@@ -8,6 +8,7 @@ namespace zubo::render {
 
 class TextureGroupMgr;
 class TextureMgr;
+class VirtualTextureMgr;
 
 // The texture manager and the texture-group manager behind the renderer's texture services. The managers are
 // reached only when called: made earlier they would miss the device that the renderer creates after start-up.
@@ -15,15 +16,29 @@ class RendererTextures final : public IRendererTextures {
 public:
     using Accessor = std::function<TextureMgr&()>;
     using GroupAccessor = std::function<TextureGroupMgr&()>;
+    using VirtualAccessor = std::function<VirtualTextureMgr&()>;
 
     RendererTextures();
+    // The process's virtual-texture manager.
     RendererTextures(Accessor manager, GroupAccessor groups);
+    RendererTextures(Accessor manager, GroupAccessor groups, VirtualAccessor virtuals);
 
     ITexture* LoadTexture(const char* name, int32_t mipCount, int32_t type, int32_t asyncPriority,
                           common::AsyncData** task, int32_t flag) override;
     ITexture* CreateEmptyTexture(const char* name, uint32_t width, uint32_t height, image::PixelFormat format,
                                  bool renderTarget, int32_t mipLevels) override;
+    ITexture* LoadTextureEx(const char* name, image::PixelFormat format, int32_t mipCount, int32_t type,
+                            int32_t asyncPriority, common::AsyncData** task) override;
+    ITexture* CreateColorTexture(uint32_t width, uint32_t height, uint32_t color, image::PixelFormat format,
+                                 bool fullChain) override;
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
     void SetSkipLevel(uint32_t level) override;
+    void SetBaseQuality(int32_t quality) override;
+    void ApplyQuality() override;
+    void SetBudget(uint64_t bytes) override;
+    void SetLoadsPerFrame(uint32_t loads) override;
+    void SetTimeToLive(uint32_t frames) override;
+    void ReloadAll() override;
     void SetSuffix(const char* suffix) override;
     void SetAppendix(const char* appendix) override;
     void SetUseAstc(bool use) override;
@@ -43,6 +58,7 @@ public:
 private:
     Accessor manager;
     GroupAccessor groups;
+    VirtualAccessor virtuals;
 };
 
 }  // namespace zubo::render

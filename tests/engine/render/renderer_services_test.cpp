@@ -17,6 +17,7 @@
 #include "engine/render/light_pool.h"
 #include "engine/render/loaded_resource_check.h"
 #include "engine/render/i_render_view.h"
+#include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/script_render_records.h"
 #include "engine/render/renderer.h"
@@ -425,7 +426,18 @@ public:
         empty = std::make_unique<CpuTexture>(width, height);
         return empty.get();
     }
+    ITexture* LoadTextureEx(const char*, image::PixelFormat, int32_t, int32_t, int32_t, common::AsyncData**) override {
+        return nullptr;
+    }
+    ITexture* CreateColorTexture(uint32_t, uint32_t, uint32_t, image::PixelFormat, bool) override { return nullptr; }
+    ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
+    void SetBaseQuality(int32_t) override {}
+    void ApplyQuality() override {}
+    void SetBudget(uint64_t) override {}
+    void SetLoadsPerFrame(uint32_t) override {}
+    void SetTimeToLive(uint32_t) override {}
+    void ReloadAll() override {}
     void SetSuffix(const char*) override {}
     void SetAppendix(const char*) override {}
     void SetUseAstc(bool) override {}
@@ -707,6 +719,44 @@ TEST(RendererServices, ResourcesNotLoadedAreRefusedWithTheirMessage) {
     }
 }
 
+// The scene drawn for the back buffer is captured into one texture of the mode's size, which shaders see only
+// while it is active; a scene drawn into another target is not captured.
+TEST(RendererServices, TheOpaqueSceneIsCapturedIntoOneTextureOfTheModesSize) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    Renderer& renderer = *fixture.renderer;
+    renderer.SetTextures(&textures);
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 32;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    CurrentStepScene scene(renderer);
+    const uint8_t other = renderer.RegisterRenderTargetSurface(nullptr, 16, 16, 0, 0, 0, 0);
+    ASSERT_NE(other, 0);
+    const auto frame = [&](uint8_t target) {
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.AddRenderStep(kSceneStepKind, target, &scene, nullptr);
+        renderer.FlipFrameIndex();
+        ASSERT_TRUE(renderer.RenderFrame());
+        renderer.EndFrame();
+    };
+    frame(kBackBufferTargetId);
+    renderer.SetCaptureScreenOpaqueMap(true);
+    frame(other);
+    EXPECT_EQ(textures.empty, nullptr) << "not asked for, then not the back buffer";
+    frame(kBackBufferTargetId);
+    frame(kBackBufferTargetId);
+    ASSERT_NE(textures.empty, nullptr);
+    EXPECT_TRUE(textures.earlier.empty()) << "made once";
+    EXPECT_EQ(textures.formats, std::vector<image::PixelFormat>{image::PixelFormat::A8R8G8B8});
+    EXPECT_EQ(textures.empty->texels.size(), size_t{64} * 32 * 4);
+    EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), nullptr);
+    renderer.SetActiveScreenOpaqueMap(true);
+    EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), textures.empty.get());
+    renderer.Shutdown();
+    EXPECT_TRUE(textures.empty->released);
+}
 TEST(RendererServices, DebugStatusDocuments) {
     ServicesFixture fixture;
     FakeTextures textures;

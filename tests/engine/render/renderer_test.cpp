@@ -24,6 +24,7 @@
 #include "engine/render/render_operations.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/utils/frame_timer.h"
 #include "engine/zbimage/pixel_format.h"
 #include "recording_back_ends.h"
 #include "tests/support/null_texture.h"
@@ -811,6 +812,25 @@ TEST(Renderer, RedirectScaleAndQualityAreKept) {
     EXPECT_TRUE(log.Contains("!!!!!!!!!!!! set redirect scale from 1.000000 to 0.500000"));
     fixture.renderer->SetRenderQuality(3);
     EXPECT_EQ(fixture.renderer->GetRenderQuality(), 3);
+}
+
+double g_gameTimeMs = 0.0;
+double FakeGameTime() { return g_gameTimeMs; }
+
+// Only the game's time between updates counts, wherever the game clock started.
+TEST(Renderer, TheFrameTimeAddsUpTheGameTimeOfEachUpdate) {
+    g_gameTimeMs = 5000.0;
+    utils::SetGameTimeFunction(FakeGameTime);
+    FrameFixture fixture;
+    EXPECT_DOUBLE_EQ(fixture.renderer->GetFrameTime(), 0.0);
+    g_gameTimeMs += 16.5;
+    fixture.renderer->Update();
+    EXPECT_DOUBLE_EQ(fixture.renderer->GetFrameTime(), 16.5);
+    g_gameTimeMs += 33.25;
+    fixture.renderer->Update();
+    fixture.renderer->Update();
+    EXPECT_DOUBLE_EQ(fixture.renderer->GetFrameTime(), 49.75);
+    utils::SetGameTimeFunction(nullptr);
 }
 
 }  // namespace

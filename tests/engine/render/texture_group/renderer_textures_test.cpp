@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_kinds.h"
+#include "engine/render/texture/virtual_texture.h"
+#include "engine/render/texture/virtual_texture_mgr.h"
 #include "engine/render/texture_group/texture_group.h"
 #include "engine/render/texture_group/texture_group_mgr.h"
 #include "engine/render/texture_group/texture_group_res_loader.h"
@@ -30,10 +34,12 @@ protected:
     RendererTexturesTest() {
         manager = std::make_unique<TextureMgr>(TextureServices{owner->GetDevice(), &root.files, nullptr, false});
         groups = std::make_unique<TextureGroupMgr>(*manager);
+        virtuals = std::make_unique<VirtualTextureMgr>(*manager);
         renderer->SetTextures(&services);
     }
     ~RendererTexturesTest() override {
         LoadSettings("settings/atlas_off.xml");
+        virtuals.reset();
         groups.reset();
         manager.reset();
     }
@@ -52,8 +58,10 @@ protected:
     RenderTargetMgr targets{*owner};
     std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>(*owner, targets);
     std::unique_ptr<TextureGroupMgr> groups;
+    std::unique_ptr<VirtualTextureMgr> virtuals;
     RendererTextures services{[this]() -> TextureMgr& { return *manager; },
-                              [this]() -> TextureGroupMgr& { return *groups; }};
+                              [this]() -> TextureGroupMgr& { return *groups; },
+                              [this]() -> VirtualTextureMgr& { return *virtuals; }};
 };
 
 TEST_F(RendererTexturesTest, AGroupAndClipNameLoadsTheClip) {
@@ -142,6 +150,72 @@ TEST_F(RendererTexturesTest, TheAtlasTableIsReadAtStartWhenTheSettingsAskForIt) 
     // The query hashes the name as it is given.
     EXPECT_FALSE(renderer->GetAtlasSubTexture("ui/sheet.png", &atlas, rect));
     EXPECT_FALSE(renderer->GetAtlasSubTexture("ui\\square.png", &atlas, rect));
+}
+
+TEST_F(RendererTexturesTest, ColourTexturesAreMadeOnlyOfAPositiveSize) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        bool made;
+    };
+    for (const Case& item : {Case{4, 2, true}, Case{0, 2, false}, Case{4, -1, false}, Case{-3, -3, false}}) {
+        ITexture* color = renderer->CreateColorTexture(item.width, item.height, 0x80FF2000, 0, false);
+        ASSERT_EQ(color != nullptr, item.made) << item.width << " x " << item.height;
+        if (color == nullptr) {
+            continue;
+        }
+        EXPECT_STREQ(color->GetName(), "<color_tex_4_2_80ff2000>");
+        uint32_t width = 0;
+        uint32_t height = 0;
+        color->GetSize(&width, &height);
+        EXPECT_EQ(width, 4u);
+        EXPECT_EQ(height, 2u);
+        color->Release();
+    }
+}
+
+// The format asked for is part of the request: a texture of its own, still in the file's format.
+TEST_F(RendererTexturesTest, AFileTextureAskedInAFormatIsARequestOfItsOwn) {
+    ITexture* plain = renderer->LoadTextureEx("ui\\sheet.png", 0, 0, 0, 0, -1, 0, 0, 0, 0, nullptr, false);
+    const image::PixelFormat narrow = image::PixelFormat::R5G6B5;
+    ITexture* converted =
+        renderer->LoadTextureEx("ui\\sheet.png", narrow.value, 0, 0, 0, -1, 0, 0, 0, 0, nullptr, false);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_NE(plain, converted);
+    EXPECT_EQ(converted->GetFormat().value, plain->GetFormat().value);
+    plain->Release();
+    converted->Release();
+}
+
+TEST_F(RendererTexturesTest, TheBaseQualityMovesLevelsOfDetailOnlyWhenApplied) {
+    virtuals->SetTextureLOD(true);
+    auto* levels =
+        dynamic_cast<LODVirtualTexture*>(virtuals->CreateVirtualTexture("ui\\sheet.png", false, false, true));
+    ASSERT_NE(levels, nullptr);
+    renderer->SetTextureBaseQuality(2);
+    EXPECT_EQ(levels->GetLevel(), 0u);
+    renderer->ApplyTextureQuality();
+    EXPECT_EQ(levels->GetLevel(), 2u);
+    levels->Release();
+    renderer->SetTextureBudgetTimeToLive(500);
+    EXPECT_EQ(virtuals->GetTextureTimeToLive(), 127);
+}
+
+TEST_F(RendererTexturesTest, ReloadingAllTexturesReadsTheChangedFiles) {
+    ITexture* sheet = renderer->LoadTexture("ui\\sheet.png", -1, 0, 0, nullptr, 0);
+    ASSERT_NE(sheet, nullptr);
+    root.Copy("ui/square.png", "ui/sheet.png");
+    std::filesystem::last_write_time(root.File("ui/sheet.png"),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
+    uint32_t width = 0;
+    uint32_t height = 0;
+    sheet->GetSize(&width, &height);
+    EXPECT_EQ(height, 128u);
+    renderer->ReloadAllTextures();
+    sheet->GetSize(&width, &height);
+    EXPECT_EQ(height, 256u);
+    sheet->Release();
 }
 
 }  // namespace
