@@ -14,8 +14,8 @@ ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);
 ZuboConfigItem<float> g_redirectBufferScale("render", "RedirectBufferScale", 1.0f, kNoDoc);
 ZuboConfigItem<bool> g_intz("render", "INTZ", true, kNoDoc);
 
-const RenderOptions kOptions{g_enableRenderThread, g_useD3D9, g_enableStereo, g_renderQuality, g_redirectBufferScale,
-                              g_intz};
+const RenderOptions kOptions{g_enableRenderThread,  g_useD3D9, g_enableStereo, g_renderQuality,
+                             g_redirectBufferScale, g_intz};
 
 utils::XmlDocHandle* g_config = nullptr;
 
