@@ -192,6 +192,12 @@ std::string Description(const std::string& stages, const std::string& attributes
     return "<Pipeline " + attributes + "><Setup/><CommandQueue>" + stages + "</CommandQueue></Pipeline>";
 }
 
+// A glow stage: a copy of its input, then its box.
+const std::string kGlowStage =
+    "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
+    "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
+    "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
+
 class PipelinePixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -358,6 +364,36 @@ protected:
         height = newHeight;
     }
 
+    // The back buffer after a frame of the scene.
+    virtual std::vector<uint8_t> Show(ISceneContext& scene) {
+        Frame(scene);
+        return ReadBackBuffer();
+    }
+
+    // A window-size change resets the device and the pipeline remakes its targets at the new size; the
+    // stage quads and the glow box it drew before the reset draw the new frame from the same device
+    // buffers.
+    void GlowChainAcrossAWindowSizeChange() {
+        PostProcessPipeline& chain = Load(Description(kGlowStage + Stage("copy", "copy.zfx")));
+        services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
+        chain.EnableStage("glow", true);
+        chain.EnableStage("copy", true);
+        PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+        const auto expectFrame = [&](const Patch& box) {
+            std::vector<Patch> expected = patches;
+            expected.push_back(box);
+            EXPECT_EQ(Differing(Show(scene), Painted(expected), 0.0f), 0) << width << "x" << height;
+        };
+        expectFrame({120, 60, 200, 180, 0xFFFFFF});
+        ChangeWindowSize(256, 192);
+        expectFrame({96, 48, 160, 144, 0xFFFFFF});
+        PipelineTargetN* redirect = chain.Targets().Find("Redirect");
+        ASSERT_NE(redirect, nullptr);
+        ASSERT_NE(redirect->renderTarget, nullptr);
+        EXPECT_EQ(redirect->renderTarget->GetViewport().width, 256u);
+    }
+
     void SetBlurKernel() {
         const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(width));
         SetEffectValue("gaussian_blur.zfx", "PixelKernelWeight", kernel.data(), kernel.size());
@@ -480,11 +516,6 @@ TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
     EXPECT_EQ(chain.Targets().Find(name), nullptr);
 }
 
-const std::string kGlowStage =
-    "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
-    "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
-    "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
-
 // A glow stage copies its input and draws its box over it where "box_mat" places it: scaled by a quarter
 // across and a half up, the box from -1 to 1 covers the middle of the screen.
 TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
@@ -506,30 +537,8 @@ TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
     EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
 }
 
-// A window-size change resets the device and the pipeline remakes its targets at the new size; the
-// stage quads and the glow box it drew before the reset draw the new frame from the same device buffers.
 TEST_F(PipelinePixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawAtTheNewSize) {
-    PostProcessPipeline& chain = Load(Description(kGlowStage + Stage("copy", "copy.zfx")));
-    services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
-    chain.EnableStage("glow", true);
-    chain.EnableStage("copy", true);
-    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
-    const auto expectFrame = [&](const Patch& box) {
-        std::vector<Patch> expected = patches;
-        expected.push_back(box);
-        EXPECT_EQ(Differing(ReadBackBuffer(), Painted(expected), 0.0f), 0) << width << "x" << height;
-    };
-    Frame(scene);
-    expectFrame({120, 60, 200, 180, 0xFFFFFF});
-
-    ChangeWindowSize(256, 192);
-    Frame(scene);
-    PipelineTargetN* redirect = chain.Targets().Find("Redirect");
-    ASSERT_NE(redirect, nullptr);
-    ASSERT_NE(redirect->renderTarget, nullptr);
-    EXPECT_EQ(redirect->renderTarget->GetViewport().width, 256u);
-    expectFrame({96, 48, 160, 144, 0xFFFFFF});
+    GlowChainAcrossAWindowSizeChange();
 }
 
 // Keeps the frame the device presents: with the render thread the back buffer is only read there.
@@ -568,6 +577,7 @@ protected:
         settings.enableRenderThread = true;
         settings.coreCount = 8;
     }
+    std::vector<uint8_t> Show(ISceneContext& scene) override { return Present(scene); }
     std::vector<uint8_t> Present(ISceneContext& scene) {
         device::FlushRenderCommands();
         auto presented = std::make_shared<PresentedFrame>();
@@ -589,6 +599,10 @@ TEST_F(PipelineRenderThreadPixelsTest, ThreeStagesComposeOnTheRenderThreadAsNump
     }
     PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
     EXPECT_EQ(Differing(Present(scene), Blurred(Painted(patches), 2), 1.0f), 0);
+}
+
+TEST_F(PipelineRenderThreadPixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawOnTheRenderThread) {
+    GlowChainAcrossAWindowSizeChange();
 }
 
 }  // namespace
