@@ -261,6 +261,9 @@ public:
     virtual void GetDebugMemoryInfo(utils::XmlDocHandle& report) = 0;
     virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
 
+    // The depth-buffer step's switch: off, it makes no scene depth texture from its next creation on.
+    virtual void SetDepthTextureEnabled(bool enable) = 0;
+    virtual bool IsDepthTextureEnabled() = 0;
     // The frame's render steps. An entry of the kind draws its scene context into the target of
     // the id (0: the default target) after applying the operations; it becomes the current one.
     virtual void AddRenderStep(uint32_t kind, uint8_t targetId, ISceneContext* sceneContext,

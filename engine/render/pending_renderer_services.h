@@ -26,6 +26,9 @@ public:
     ScriptCallable* GetPostWorldRenderCallback() override { return frameCallbacks[kPostWorldRender]; }
     void SetPostWorldRenderCallback(ScriptCallable* callable) override { frameCallbacks[kPostWorldRender] = callable; }
     void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
+    // Without a depth-buffer step there is no depth texture to switch.
+    void SetDepthTextureEnabled(bool) override {}
+    bool IsDepthTextureEnabled() override { return false; }
 
     void SetCaptureSeries(bool) override {}
     IRenderResource* CreateDefaultResource() override { return nullptr; }

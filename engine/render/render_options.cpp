@@ -12,8 +12,10 @@ ZuboConfigItem<bool> g_useD3D9("render", "UseD3D9", false, kNoDoc);
 ZuboConfigItem<bool> g_enableStereo("render", "EnableStereo", false, kNoDoc);
 ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);
 ZuboConfigItem<float> g_redirectBufferScale("render", "RedirectBufferScale", 1.0f, kNoDoc);
+ZuboConfigItem<bool> g_intz("render", "INTZ", true, kNoDoc);
 
-const RenderOptions kOptions{g_enableRenderThread, g_useD3D9, g_enableStereo, g_renderQuality, g_redirectBufferScale};
+const RenderOptions kOptions{g_enableRenderThread,  g_useD3D9, g_enableStereo, g_renderQuality,
+                             g_redirectBufferScale, g_intz};
 
 utils::XmlDocHandle* g_config = nullptr;
 

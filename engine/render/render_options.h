@@ -15,6 +15,8 @@ struct RenderOptions {
     utils::ZuboConfigItem<bool>& enableStereo;
     utils::ZuboConfigItem<int>& renderQuality;
     utils::ZuboConfigItem<float>& redirectBufferScale;
+    // Whether the depth-buffer step makes the scene depth texture.
+    utils::ZuboConfigItem<bool>& intz;
 };
 
 const RenderOptions& GetRenderOptions();

@@ -58,6 +58,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.UpdateAdapterDescription();
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
+    SetDepthTextureEnabled(GetRenderOptions().intz.value);
     managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
     if (!targets.CreateBackBuffer()) {
         return false;

@@ -34,6 +34,7 @@ class IRendererEffectCaches;
 class IRendererTechniques;
 class ISceneContext;
 class ITextServices;
+class IDepthTextureStep;
 class IWeatherStep;
 class RenderContext;
 class RenderTarget;
@@ -317,6 +318,12 @@ public:
     IWeather* GetWeather() override;
     void EnableWeather(bool enable) override;
     // ---- end of the weather ----
+    // The scene depth texture's owner (renderer_depth_texture.cpp); not owned, null for none. `Init`
+    // gives it `render`/`INTZ` before the managers start, so a configuration without depth textures
+    // never makes one.
+    void SetDepthTextureStep(IDepthTextureStep* step) { depthTextureStep = step; }
+    void SetDepthTextureEnabled(bool enable) override;
+    bool IsDepthTextureEnabled() override;
     // Texture groups, clips and the atlas table (renderer_texture_groups.cpp).
     // Reads the atlas table when `render`/`UseTextureAtlas` is on and `render`/`TextureAtlasConfig` names it.
     void StartBeforeInit() override;
@@ -456,6 +463,7 @@ private:
     void RecordStepList();
     // Weather: not owned.
     IWeatherStep* weatherStep = nullptr;
+    IDepthTextureStep* depthTextureStep = nullptr;
     // Not owned.
     IExtTechniqueLookup* extTechniques = nullptr;
     IRendererMemory* memoryFigures = nullptr;

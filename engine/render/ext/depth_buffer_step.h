@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/i_depth_texture_step.h"
 #include "engine/render/i_render_manager.h"
 #include "engine/render/render_step.h"
 #include "engine/zbimage/pixel_format.h"
@@ -14,7 +15,7 @@ class ITexture;
 
 // The scene depth texture, the size of the back buffer in a depth format, that post-processing and
 // effects sample, and the copies made for them at other scales.
-class DepthBufferStep final : public RenderStep, public IRenderManager {
+class DepthBufferStep final : public RenderStep, public IRenderManager, public IDepthTextureStep {
 public:
     // The depth formats by the device's adapter kind.
     static constexpr uint64_t kDirect3DDepthFormat = 0x1401;
@@ -40,7 +41,8 @@ public:
     // Every texture released; the next Create makes the main one again.
     void Release();
     // Disabled before creation, creation makes nothing and still succeeds.
-    void SetEnabled(bool on) { enabled = on; }
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
 
     bool IsCreated() const { return created; }
     bool IsSupported() const { return supported; }

@@ -156,6 +156,7 @@ void RenderModule::RegisterManagers() {
     renderer->SetScreenshots(screenshots.get());
     // The scene depth texture, made when the renderer starts and with the device after loss.
     managers.Set(RenderManagerRole::DepthBufferStep, &DepthBufferStep::Instance());
+    renderer->SetDepthTextureStep(&DepthBufferStep::Instance());
     pipelineServices = std::make_unique<RendererPipelineServices>(*renderer, D3DDevice::Instance(), *targets,
                                                                   DepthBufferStep::Instance());
     pipeline = std::make_unique<PostProcessPipeline>(*pipelineServices);

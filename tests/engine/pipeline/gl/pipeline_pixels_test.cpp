@@ -40,6 +40,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "platform/win32/win32_windows.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/res_folder.h"
@@ -191,6 +192,12 @@ std::string Description(const std::string& stages, const std::string& attributes
     return "<Pipeline " + attributes + "><Setup/><CommandQueue>" + stages + "</CommandQueue></Pipeline>";
 }
 
+// A glow stage: a copy of its input, then its box.
+const std::string kGlowStage =
+    "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
+    "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
+    "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
+
 class PipelinePixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -259,8 +266,6 @@ protected:
     // The target's pixels as RGB, rows from the top; every target here has the window's size.
     std::vector<uint8_t> Read(RenderTarget& target) {
         target.Apply();
-        const int width = kWidth;
-        const int height = kHeight;
         std::vector<uint8_t> rgba(size_t(width) * height * 4);
         GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         GL.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -277,10 +282,10 @@ protected:
     std::vector<uint8_t> ReadBackBuffer() { return Read(*targets->GetTarget(kBackBufferTargetId)); }
 
     // numpy's picture of the patches over black, RGB rows from the top.
-    static std::vector<uint8_t> Painted(const std::vector<Patch>& patches) {
+    std::vector<uint8_t> Painted(const std::vector<Patch>& patches) const {
         const std::string out = zubo::testing::TempPath("pipeline_painted.rgb");
         std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +
-                              std::to_string(kWidth) + " " + std::to_string(kHeight) + " 000000";
+                              std::to_string(width) + " " + std::to_string(height) + " 000000";
         for (const Patch& patch : patches) {
             char color[8];
             std::snprintf(color, sizeof color, "%06X", patch.rgb);
@@ -295,7 +300,7 @@ protected:
     }
 
     // scipy's blur passes over the picture, float RGB rows from the top.
-    static std::vector<float> Blurred(const std::vector<uint8_t>& picture, int passes) {
+    std::vector<float> Blurred(const std::vector<uint8_t>& picture, int passes) const {
         const std::string source = zubo::testing::TempPath("pipeline_source.rgba");
         const std::string out = zubo::testing::TempPath("pipeline_blurred.f32");
         std::vector<uint8_t> rgba;
@@ -304,10 +309,10 @@ protected:
         }
         std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(rgba.data()), rgba.size());
         const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/compose_stages.py " +
-                                    source + " " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + out +
+                                    source + " " + std::to_string(width) + " " + std::to_string(height) + " " + out +
                                     " " + std::to_string(passes);
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::vector<float> reference(size_t{kWidth} * kHeight * 3);
+        std::vector<float> reference(size_t(width) * height * 3);
         std::ifstream(out, std::ios::binary)
             .read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
         std::remove(source.c_str());
@@ -317,7 +322,7 @@ protected:
 
     // The pixels farther than the tolerance from the reference, the first few reported.
     template <typename T>
-    static int Differing(const std::vector<uint8_t>& actual, const std::vector<T>& expected, float tolerance) {
+    int Differing(const std::vector<uint8_t>& actual, const std::vector<T>& expected, float tolerance) {
         EXPECT_EQ(actual.size(), expected.size());
         int differing = 0;
         for (size_t pixel = 0; pixel * 3 < std::min(actual.size(), expected.size()); ++pixel) {
@@ -325,8 +330,8 @@ protected:
                 const float want = static_cast<float>(expected[pixel * 3 + c]);
                 if (std::abs(actual[pixel * 3 + c] - want) > tolerance) {
                     if (++differing <= 5) {
-                        ADD_FAILURE() << "pixel " << pixel % kWidth << ", " << pixel / kWidth << " channel " << c
-                                      << ": " << int(actual[pixel * 3 + c]) << " not " << want;
+                        ADD_FAILURE() << "pixel " << pixel % width << ", " << pixel / width << " channel " << c << ": "
+                                      << int(actual[pixel * 3 + c]) << " not " << want;
                     }
                     break;
                 }
@@ -347,8 +352,50 @@ protected:
         std::memcpy(value, values, size);
     }
 
+    // A window-size change as the game makes it: the renderer's new mode resets the device, its managers
+    // losing and restoring their device objects around the reset.
+    void ChangeWindowSize(int newWidth, int newHeight) {
+        winapi::SetWindowPos(reinterpret_cast<winapi::HWND>(window->handle()), nullptr, 0, 0, newWidth, newHeight, 0);
+        RenderMode mode = Mode();
+        mode.width = newWidth;
+        mode.height = newHeight;
+        ASSERT_EQ(renderer->SetRenderMode(mode), 0);
+        width = newWidth;
+        height = newHeight;
+    }
+
+    // The back buffer after a frame of the scene.
+    virtual std::vector<uint8_t> Show(ISceneContext& scene) {
+        Frame(scene);
+        return ReadBackBuffer();
+    }
+
+    // A window-size change resets the device and the pipeline remakes its targets at the new size; the
+    // stage quads and the glow box it drew before the reset draw the new frame from the same device
+    // buffers.
+    void GlowChainAcrossAWindowSizeChange() {
+        PostProcessPipeline& chain = Load(Description(kGlowStage + Stage("copy", "copy.zfx")));
+        services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
+        chain.EnableStage("glow", true);
+        chain.EnableStage("copy", true);
+        PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+        const auto expectFrame = [&](const Patch& box) {
+            std::vector<Patch> expected = patches;
+            expected.push_back(box);
+            EXPECT_EQ(Differing(Show(scene), Painted(expected), 0.0f), 0) << width << "x" << height;
+        };
+        expectFrame({120, 60, 200, 180, 0xFFFFFF});
+        ChangeWindowSize(256, 192);
+        expectFrame({96, 48, 160, 144, 0xFFFFFF});
+        PipelineTargetN* redirect = chain.Targets().Find("Redirect");
+        ASSERT_NE(redirect, nullptr);
+        ASSERT_NE(redirect->renderTarget, nullptr);
+        EXPECT_EQ(redirect->renderTarget->GetViewport().width, 256u);
+    }
+
     void SetBlurKernel() {
-        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(kWidth));
+        const std::vector<float> kernel = stage_params::DefaultBlurKernel(static_cast<float>(width));
         SetEffectValue("gaussian_blur.zfx", "PixelKernelWeight", kernel.data(), kernel.size());
     }
 
@@ -357,6 +404,9 @@ protected:
                                      {150, 40, 300, 200, 0x19E64D},
                                      {8, 150, 60, kHeight - 4, 0x8C73F2},
                                      {250, 20, 253, 230, 0xFFFFFF}};
+    // The back buffer's size, which every target here has.
+    int width = kWidth;
+    int height = kHeight;
     DeviceOwnerSettings settings;
     std::unique_ptr<gl::testing::TestWindow> window;
     std::unique_ptr<D3DDevice> owner;
@@ -469,11 +519,7 @@ TEST_F(PipelinePixelsTest, ARenderTargetsOwnPipelineRunsOnItsScene) {
 // A glow stage copies its input and draws its box over it where "box_mat" places it: scaled by a quarter
 // across and a half up, the box from -1 to 1 covers the middle of the screen.
 TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
-    const std::string glow =
-        "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
-        "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
-        "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
-    PostProcessPipeline& chain = Load(Description(glow + Stage("copy", "copy.zfx")));
+    PostProcessPipeline& chain = Load(Description(kGlowStage + Stage("copy", "copy.zfx")));
     // Symmetric, so either way the device hands it to the shader it scales the same.
     services->boxMatrix = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     SetEffectValue("glow_box.zfx", "box_mat", services->boxMatrix.data(), 16);
@@ -489,6 +535,10 @@ TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
     services->boxMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     Frame(scene);
     EXPECT_EQ(Differing(ReadBackBuffer(), Painted(patches), 0.0f), 0);
+}
+
+TEST_F(PipelinePixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawAtTheNewSize) {
+    GlowChainAcrossAWindowSizeChange();
 }
 
 // Keeps the frame the device presents: with the render thread the back buffer is only read there.
@@ -527,6 +577,7 @@ protected:
         settings.enableRenderThread = true;
         settings.coreCount = 8;
     }
+    std::vector<uint8_t> Show(ISceneContext& scene) override { return Present(scene); }
     std::vector<uint8_t> Present(ISceneContext& scene) {
         device::FlushRenderCommands();
         auto presented = std::make_shared<PresentedFrame>();
@@ -548,6 +599,10 @@ TEST_F(PipelineRenderThreadPixelsTest, ThreeStagesComposeOnTheRenderThreadAsNump
     }
     PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
     EXPECT_EQ(Differing(Present(scene), Blurred(Painted(patches), 2), 1.0f), 0);
+}
+
+TEST_F(PipelineRenderThreadPixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawOnTheRenderThread) {
+    GlowChainAcrossAWindowSizeChange();
 }
 
 }  // namespace

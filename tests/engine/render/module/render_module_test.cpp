@@ -130,6 +130,11 @@ TEST(RenderModule, HandsTheVertexDataAndTextureManagersToTheRenderer) {
     EXPECT_TRUE(Holds<TextureRenderManager>(renderer, RenderManagerRole::TextureManager));
     EXPECT_TRUE(Holds<PostProcessPipeline>(renderer, RenderManagerRole::PostProcessPipeline));
     EXPECT_EQ(renderer.GetManagers().Get(RenderManagerRole::DepthBufferStep), &DepthBufferStep::Instance());
+    // The renderer's depth-texture switch is the step's own.
+    renderer.SetDepthTextureEnabled(false);
+    EXPECT_FALSE(DepthBufferStep::Instance().IsEnabled());
+    renderer.SetDepthTextureEnabled(true);
+    EXPECT_TRUE(DepthBufferStep::Instance().IsEnabled());
     EXPECT_EQ(renderer.GetPostProcessPipeline(), renderer.GetManagers().Get(RenderManagerRole::PostProcessPipeline));
     module->Prerelease();
     // The pipeline went before the device.
