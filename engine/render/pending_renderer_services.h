@@ -8,10 +8,9 @@
 
 namespace zubo::render {
 
-// The renderer services whose managers (screenshots, textures, materials, techniques, memory
-// reports, numbered targets for scripts, the post-process pipeline, extra techniques) come with
-// their own subsystems: until then each answers as the renderer does without
-// that manager, making nothing and counting nothing.
+// The renderer services shared by the renderer and the test doubles (the frame callbacks, the
+// material forwarders), and those whose managers are not built yet: each of these answers as the
+// renderer does without that manager, making nothing and counting nothing.
 class PendingRendererServices : public IRenderer {
 public:
     // The frame callbacks are only kept: the render module is their one reader.
@@ -26,9 +25,6 @@ public:
     ScriptCallable* GetPostWorldRenderCallback() override { return frameCallbacks[kPostWorldRender]; }
     void SetPostWorldRenderCallback(ScriptCallable* callable) override { frameCallbacks[kPostWorldRender] = callable; }
     void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
-    // Without a depth-buffer step there is no depth texture to switch.
-    void SetDepthTextureEnabled(bool) override {}
-    bool IsDepthTextureEnabled() override { return false; }
 
     void SetCaptureSeries(bool) override {}
     IRenderResource* CreateDefaultResource() override { return nullptr; }
