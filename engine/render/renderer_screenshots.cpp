@@ -71,12 +71,21 @@ bool Renderer::SaveScreenToTexture(ITexture* texture) {
 }
 
 void Renderer::CaptureOpaqueScene() {
-    if (opaqueMapTexture == nullptr) {
-        int32_t width = 0;
-        int32_t height = 0;
-        if (!GetViewportSize(&width, &height)) {
-            return;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!GetViewportSize(&width, &height)) {
+        return;
+    }
+    // A mode change leaves the texture at the old size: it is made again at the new one.
+    if (opaqueMapTexture != nullptr) {
+        uint32_t madeWidth = 0;
+        uint32_t madeHeight = 0;
+        opaqueMapTexture->GetSize(&madeWidth, &madeHeight);
+        if (madeWidth != static_cast<uint32_t>(width) || madeHeight != static_cast<uint32_t>(height)) {
+            ReleaseOpaqueScene();
         }
+    }
+    if (opaqueMapTexture == nullptr) {
         opaqueMapTexture =
             CreateEmptyTexture("opaque_map", width, height, image::PixelFormat::A8R8G8B8.value, false, 1, 0, 0);
         if (opaqueMapTexture == nullptr) {

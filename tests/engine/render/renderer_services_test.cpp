@@ -401,6 +401,10 @@ public:
     }
     void Unlock(uint32_t, uint32_t) override { unlocked = locked; }
     void Release() override { released = true; }
+    void GetSize(uint32_t* madeWidth, uint32_t* madeHeight) override {
+        *madeWidth = width;
+        *madeHeight = static_cast<uint32_t>(texels.size() / (size_t{width} * 4));
+    }
 
     uint32_t width;
     std::vector<uint8_t> texels;
@@ -754,6 +758,14 @@ TEST(RendererServices, TheOpaqueSceneIsCapturedIntoOneTextureOfTheModesSize) {
     EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), nullptr);
     renderer.SetActiveScreenOpaqueMap(true);
     EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), textures.empty.get());
+    // A new mode makes it again at the new size.
+    mode.width = 32;
+    mode.height = 16;
+    ASSERT_EQ(renderer.SetRenderMode(mode), 0);
+    frame(kBackBufferTargetId);
+    ASSERT_EQ(textures.earlier.size(), 1u);
+    EXPECT_TRUE(textures.earlier[0]->released);
+    EXPECT_EQ(textures.empty->texels.size(), size_t{32} * 16 * 4);
     renderer.Shutdown();
     EXPECT_TRUE(textures.empty->released);
 }
