@@ -55,6 +55,8 @@ public:
     // The names files are read under: a suffix, an appendix before the extension, the ASTC variants.
     virtual void SetSuffix(const char* suffix) = 0;
     virtual void SetAppendix(const char* appendix) = 0;
+    // Textures under this folder are made without a mipmap chain.
+    virtual void SetNoMipmapFolder(const char* folder) = 0;
     virtual void SetUseAstc(bool use) = 0;
     virtual bool UsesAstc() = 0;
     // Reads the texture of the file again when it is loaded.

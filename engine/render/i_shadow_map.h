@@ -26,6 +26,9 @@ protected:
 class IShadowMapMgr {
 public:
     virtual ~IShadowMapMgr() = default;
+    // The switches at the renderer's start: maps need the option and device depth textures; the
+    // exponential mode needs both further options and float textures too.
+    virtual void Start(bool enableShadowMap, bool enableDepthShadow, bool enableEsm) = 0;
     // One reference for the caller; null when no map can be made.
     virtual IShadowMap* CreateShadowMap(uint32_t kind, LightBase* light) = 0;
     // Once a frame, from the main scene step's preparation.

@@ -49,7 +49,6 @@ public:
     IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
     IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
     void SetTextureManageMode(uint32_t) override {}
-    bool IsAstcSupported() override { return false; }
     void SetPerfUserMark(const char*) override {}
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }
     IMaterial* CreateMaterialFromResource(common::AsyncData* resource) override {
@@ -86,9 +85,6 @@ public:
             materialServices->SetInternalRebuildTechAsync(on);
         }
     }
-    void SetPerFrameForceThreadContext(bool) override {}
-    void SetThreadContext(int32_t) override {}
-    int32_t GetThreadContext() override { return 0; }
 
 private:
     // The services' answer, or null without services.

@@ -13,9 +13,27 @@ ZuboConfigItem<bool> g_enableStereo("render", "EnableStereo", false, kNoDoc);
 ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);
 ZuboConfigItem<float> g_redirectBufferScale("render", "RedirectBufferScale", 1.0f, kNoDoc);
 ZuboConfigItem<bool> g_intz("render", "INTZ", true, kNoDoc);
+ZuboConfigItem<std::string> g_textureSuffix("render", "TextureSuffix", "", kNoDoc);
+ZuboConfigItem<std::string> g_textureAppendix("render", "TextureAppendix", "", kNoDoc);
+ZuboConfigItem<std::string> g_withoutMakeMipmapFolder("render", "WithoutMakeMipmapFolder", "", kNoDoc);
+ZuboConfigItem<bool> g_useAstcTexture("render", "UseASTCTexture", false, kNoDoc);
+ZuboConfigItem<bool> g_enableShadowMap("render", "EnableShadowMap", false, kNoDoc);
+ZuboConfigItem<bool> g_enableDepthShadow("render", "EnableDepthShadow", false, kNoDoc);
+ZuboConfigItem<bool> g_enableEsm("render", "EnableESM", false, kNoDoc);
 
-const RenderOptions kOptions{g_enableRenderThread,  g_useD3D9, g_enableStereo, g_renderQuality,
-                             g_redirectBufferScale, g_intz};
+const RenderOptions kOptions{g_enableRenderThread,
+                             g_useD3D9,
+                             g_enableStereo,
+                             g_renderQuality,
+                             g_redirectBufferScale,
+                             g_intz,
+                             g_textureSuffix,
+                             g_textureAppendix,
+                             g_withoutMakeMipmapFolder,
+                             g_useAstcTexture,
+                             g_enableShadowMap,
+                             g_enableDepthShadow,
+                             g_enableEsm};
 
 utils::XmlDocHandle* g_config = nullptr;
 

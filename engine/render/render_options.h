@@ -17,6 +17,15 @@ struct RenderOptions {
     utils::ZuboConfigItem<float>& redirectBufferScale;
     // Whether the depth-buffer step makes the scene depth texture.
     utils::ZuboConfigItem<bool>& intz;
+    // The texture manager's file names; an empty text leaves the manager's own.
+    utils::ZuboConfigItem<std::string>& textureSuffix;
+    utils::ZuboConfigItem<std::string>& textureAppendix;
+    utils::ZuboConfigItem<std::string>& withoutMakeMipmapFolder;
+    // ASTC files are read only where the device samples them.
+    utils::ZuboConfigItem<bool>& useAstcTexture;
+    utils::ZuboConfigItem<bool>& enableShadowMap;
+    utils::ZuboConfigItem<bool>& enableDepthShadow;
+    utils::ZuboConfigItem<bool>& enableEsm;
 };
 
 const RenderOptions& GetRenderOptions();

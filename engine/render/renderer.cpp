@@ -59,6 +59,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
     SetDepthTextureEnabled(GetRenderOptions().intz.value);
+    ApplyStartOptions();
     managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
     if (!targets.CreateBackBuffer()) {
         return false;
@@ -138,6 +139,9 @@ bool Renderer::IsTextureFormatSupported(uint64_t format) {
     device::ZuboDevice* device = owner.GetDevice();
     return device != nullptr && device->IsTextureFormatSupported(image::PixelFormat(format));
 }
+
+// The smallest block stands for the family: a device either decodes ASTC or it does not.
+bool Renderer::IsAstcSupported() { return IsTextureFormatSupported(image::PixelFormat::ASTC_RGBA_4x4.value); }
 
 void Renderer::StampGlobalParameters() {
     if (device::ZuboDevice* device = owner.GetDevice()) {

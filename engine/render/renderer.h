@@ -65,8 +65,12 @@ public:
     int32_t PostProcess() override { return DrawText(); }
     void FlipFrameParity() override { FlipFrameIndex(); }
     int32_t FinishFrame() override { return RenderFrame() ? 1 : 0; }
-    // The context lives with the device (or its render thread); the main thread never rebinds it.
-    bool NeedsContextRebind() override { return false; }
+    // The scripts' switch: the game loop then binds the main thread's context again every frame.
+    bool NeedsContextRebind() override { return perFrameForceThreadContext; }
+    void SetPerFrameForceThreadContext(bool force) override { perFrameForceThreadContext = force; }
+    // The graphics library's context of the calling thread (renderer_thread_context.cpp).
+    void SetThreadContext(int32_t context) override;
+    int32_t GetThreadContext() override;
     // Adds the game time since the last update to the frame time, then updates the managers.
     void Update() override;
     // The game time of every update so far, in milliseconds.
@@ -278,6 +282,8 @@ public:
     void SetTextureAppendix(const char* appendix) override;
     void SetUseAstc(bool use) override;
     bool IsAstcUsed() override;
+    // Whether the device samples ASTC blocks.
+    bool IsAstcSupported() override;
     void ReloadTexture(const char* path) override;
     // The renderer's one texture of the caller's width x height 32-bit pixels, in the default colour
     // format and made again when the size changes; a zero size or a failed creation changes nothing.
@@ -434,6 +440,10 @@ private:
     void StartTechniques();
     IRendererEffectCaches* effectCaches = nullptr;
     bool cancelEffectCacheTasksOnLost = true;
+    bool perFrameForceThreadContext = false;
+    // The `render` options the texture manager and the shadow maps take once the device exists
+    // (renderer_start_options.cpp).
+    void ApplyStartOptions();
 
     // Renderer services and settings.
     void ReleaseServiceResources();

@@ -77,6 +77,10 @@ public:
     void SetTextureAppendix(const char*) override {}
     void ReloadTexture(const char*) override {}
     bool IsAstcUsed() override { return false; }
+    bool IsAstcSupported() override { return false; }
+    void SetPerFrameForceThreadContext(bool) override {}
+    void SetThreadContext(int32_t) override {}
+    int32_t GetThreadContext() override { return 0; }
     void SetUseAstc(bool) override {}
     uint8_t RegisterRenderTarget(render::ITexture*, render::ITexture*, uint64_t, uint32_t) override { return 0; }
     uint8_t RegisterRenderTargetSurface(render::ITexture*, uint32_t, uint32_t, uint64_t, uint64_t, uint32_t,

@@ -58,9 +58,7 @@ public:
     device::ZuboDevice* GetDevice() const;
     ShadowDeviceFacts GetDeviceFacts() const { return GetShadowDeviceFacts(GetDevice()); }
 
-    // The switches at the renderer's start: maps need the option and device depth textures; the
-    // exponential mode needs both further options and float textures too.
-    void Start(bool enableShadowMap, bool enableDepthShadow, bool enableEsm);
+    void Start(bool enableShadowMap, bool enableDepthShadow, bool enableEsm) override;
 
     // One reference for the caller.
     IShadowMap* CreateShadowMap(uint32_t kind, LightBase* light) override;

@@ -74,6 +74,8 @@ void RendererTextures::SetSuffix(const char* suffix) { manager().SetTextureSuffi
 
 void RendererTextures::SetAppendix(const char* appendix) { manager().SetTextureAppendix(appendix); }
 
+void RendererTextures::SetNoMipmapFolder(const char* folder) { manager().SetNoMipmapFolder(folder); }
+
 void RendererTextures::SetUseAstc(bool use) { manager().SetUseAstc(use); }
 
 bool RendererTextures::UsesAstc() { return manager().UsesAstc(); }

@@ -41,6 +41,7 @@ public:
     void ReloadAll() override;
     void SetSuffix(const char* suffix) override;
     void SetAppendix(const char* appendix) override;
+    void SetNoMipmapFolder(const char* folder) override;
     void SetUseAstc(bool use) override;
     bool UsesAstc() override;
     void ReloadTexture(const char* path) override;

@@ -42,6 +42,7 @@ public:
     void RenderShadowMaps() override {}
     void SetRenderSkip(bool) override {}
     void EnableShadowMap(bool, bool, bool) override {}
+    void Start(bool, bool, bool) override {}
     std::deque<Map> maps;
     std::vector<std::string> journal;
 };

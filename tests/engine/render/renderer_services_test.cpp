@@ -444,6 +444,7 @@ public:
     void ReloadAll() override {}
     void SetSuffix(const char*) override {}
     void SetAppendix(const char*) override {}
+    void SetNoMipmapFolder(const char*) override {}
     void SetUseAstc(bool) override {}
     bool UsesAstc() override { return false; }
     void ReloadTexture(const char*) override {}

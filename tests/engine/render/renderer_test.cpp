@@ -208,6 +208,7 @@ public:
     void RenderShadowMaps() override { journal.push_back("shadow maps"); }
     void SetRenderSkip(bool on) override { journal.push_back(on ? "skip" : "no skip"); }
     void EnableShadowMap(bool, bool, bool) override {}
+    void Start(bool, bool, bool) override {}
     std::vector<std::string>& journal;
 };
 

@@ -218,5 +218,48 @@ TEST_F(RendererTexturesTest, ReloadingAllTexturesReadsTheChangedFiles) {
     sheet->Release();
 }
 
+// The texture options of zubo.xml as the renderer's start hands them to the texture manager.
+struct StartCase {
+    const char* settings;
+    bool deviceDecodesAstc;
+    const char* resolved;
+    bool flatHasLevels;
+};
+
+class RendererTextureStartTest : public RendererTexturesTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(RendererTextureStartTest, TheOptionsNameTheFilesAndTheFlatFolder) {
+    const StartCase& given = GetParam();
+    for (const char* name : {"a.pvr", "a_low.png", "a_low.astc"}) {
+        root.Write(name, "present");
+    }
+    root.Copy("ui/square.png", "flat/square.png");
+    LoadSettings(given.settings);
+    testing::RecordingAnswers& device = static_cast<testing::RecordingDevice*>(owner->GetDevice())->answers;
+    device.textureFormatSupported = given.deviceDecodesAstc;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 64;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer->Init(nullptr, mode));
+    EXPECT_EQ(renderer->IsAstcSupported(), given.deviceDecodesAstc);
+    std::string resolved;
+    manager->ResolvePath("a.png", resolved);
+    EXPECT_EQ(resolved, given.resolved);
+    device.textureFormatSupported = true;
+    ITexture* flat = renderer->LoadTexture("flat\\square.png", -1, 0, 0, nullptr, 0);
+    ASSERT_NE(flat, nullptr);
+    manager->UpdateTextures();
+    EXPECT_EQ(flat->GetMipLevels() > 1, given.flatHasLevels);
+    flat->Release();
+    LoadSettings("settings/names_reset.xml");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RendererTextureStartTest,
+                         ::testing::Values(StartCase{"settings/names_astc.xml", true, "a_low.astc", true},
+                                           StartCase{"settings/names_astc.xml", false, "a_low.png", true},
+                                           StartCase{"settings/names_suffix.xml", true, "a.pvr", false}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::to_string(info.index); });
+
 }  // namespace
 }  // namespace zubo::render::texture_test
