@@ -13,9 +13,11 @@ ZuboConfigItem<bool> g_enableStereo("render", "EnableStereo", false, kNoDoc);
 ZuboConfigItem<int> g_renderQuality("render", "RenderQuality", 1, kNoDoc);
 ZuboConfigItem<float> g_redirectBufferScale("render", "RedirectBufferScale", 1.0f, kNoDoc);
 ZuboConfigItem<bool> g_intz("render", "INTZ", true, kNoDoc);
+ZuboConfigItem<bool> g_linearDepth("render", "LinearDepth", false, kNoDoc);
+ZuboConfigItem<int> g_maxPointLight("render", "MaxPointLight", 1, kNoDoc);
 
 const RenderOptions kOptions{g_enableRenderThread,  g_useD3D9, g_enableStereo, g_renderQuality,
-                             g_redirectBufferScale, g_intz};
+                             g_redirectBufferScale, g_intz,    g_linearDepth,  g_maxPointLight};
 
 utils::XmlDocHandle* g_config = nullptr;
 

@@ -17,6 +17,10 @@ struct RenderOptions {
     utils::ZuboConfigItem<float>& redirectBufferScale;
     // Whether the depth-buffer step makes the scene depth texture.
     utils::ZuboConfigItem<bool>& intz;
+    // Whether cameras hand effects their linear-depth projections.
+    utils::ZuboConfigItem<bool>& linearDepth;
+    // The most point lights an effect is given.
+    utils::ZuboConfigItem<int>& maxPointLight;
 };
 
 const RenderOptions& GetRenderOptions();
