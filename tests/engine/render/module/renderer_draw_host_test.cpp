@@ -117,8 +117,10 @@ TEST_F(PackedLightsTest, ALitEffectGetsTheEnvironmentsRecordsUpToTheLimit) {
         int32_t lightNum;
     };
     // The environment itself keeps at most six point records a list.
-    const Case cases[] = {{"no point light", 2, 0, 0},       {"one", 2, 1, 1},
-                          {"the built-in limit", 2, 2, 2},   {"beyond the limit", 2, 5, 2},
+    const Case cases[] = {{"no point light", 2, 0, 0},
+                          {"one", 2, 1, 1},
+                          {"the built-in limit", 2, 2, 2},
+                          {"beyond the limit", 2, 5, 2},
                           {"beyond what a list holds", 8, 7, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
