@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/scene_colors.h"
+
 namespace zubo::device {
 class ZuboDevice;
 }
@@ -14,6 +16,7 @@ class Effect;
 class ICameraBase;
 class ILightBase;
 class MaterialParamSet;
+class IRenderView;
 class ISceneContext;
 class ITechnique;
 class ITexture;
@@ -123,13 +126,17 @@ public:
     virtual device::ZuboDevice& GetDevice() = 0;
     virtual ICameraBase* GetCurrentCamera() = 0;
     virtual ISceneContext* GetCurrentSceneContext() = 0;
+    // The view and the colours of the current step's scene context; null and zero without one.
+    virtual IRenderView* GetCurrentView() = 0;
+    virtual SceneColors GetCurrentSceneColors() = 0;
     // Null when the renderer keeps no values for the context.
     virtual const SceneFrameValues* GetSceneValues(const ISceneContext* context) = 0;
     virtual const EnvironmentValues& GetEnvironment() = 0;
     virtual const ViewValues& GetViewValues() = 0;
     // Null when the scene has no shadow-casting light.
     virtual const ShadowLightValues* GetShadowLight() = 0;
-    // False when the set cannot be packed.
+    // The first count lights of the list as the forward-light records: the first light is the shadow light;
+    // false when the set cannot be packed.
     virtual bool PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) = 0;
     // Null while screen-opaque capture is off.
     virtual ITexture* GetScreenOpaqueMap() = 0;
@@ -137,11 +144,14 @@ public:
     virtual double GetTime() = 0;
     virtual int32_t GetShaderDebugMode() = 0;
     virtual bool GetForceFlush() = 0;
+    // One geometry draw of the frame.
     virtual void CountDrawCall() = 0;
+    // Whether camera matrices are taken in their linear-depth forms.
     virtual bool GetLinearDepth() = 0;
     virtual bool IsWorldFlipped() = 0;
     // True when projections map depth to -1..1.
     virtual bool IsGLDepth() = 0;
+    // The most point lights an effect is given; techniques read it once.
     virtual uint32_t GetMaxPointLights() = 0;
     // Never null for (0, 1), (0, 2) and (255, 1).
     virtual ITexture* GetDefaultTexture(uint32_t value, uint32_t kind) = 0;

@@ -20,6 +20,8 @@ ZuboConfigItem<bool> g_useAstcTexture("render", "UseASTCTexture", false, kNoDoc)
 ZuboConfigItem<bool> g_enableShadowMap("render", "EnableShadowMap", false, kNoDoc);
 ZuboConfigItem<bool> g_enableDepthShadow("render", "EnableDepthShadow", false, kNoDoc);
 ZuboConfigItem<bool> g_enableEsm("render", "EnableESM", false, kNoDoc);
+ZuboConfigItem<bool> g_linearDepth("render", "LinearDepth", false, kNoDoc);
+ZuboConfigItem<int> g_maxPointLight("render", "MaxPointLight", 1, kNoDoc);
 
 const RenderOptions kOptions{g_enableRenderThread,
                              g_useD3D9,
@@ -33,7 +35,9 @@ const RenderOptions kOptions{g_enableRenderThread,
                              g_useAstcTexture,
                              g_enableShadowMap,
                              g_enableDepthShadow,
-                             g_enableEsm};
+                             g_enableEsm,
+                             g_linearDepth,
+                             g_maxPointLight};
 
 utils::XmlDocHandle* g_config = nullptr;
 

@@ -26,6 +26,10 @@ struct RenderOptions {
     utils::ZuboConfigItem<bool>& enableShadowMap;
     utils::ZuboConfigItem<bool>& enableDepthShadow;
     utils::ZuboConfigItem<bool>& enableEsm;
+    // Whether cameras hand effects their linear-depth projections.
+    utils::ZuboConfigItem<bool>& linearDepth;
+    // The most point lights an effect is given.
+    utils::ZuboConfigItem<int>& maxPointLight;
 };
 
 const RenderOptions& GetRenderOptions();

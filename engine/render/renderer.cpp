@@ -166,6 +166,7 @@ bool Renderer::BeginFrame() {
     currentEntry = nullptr;
     defaultTargetId = kBackBufferTargetId;
     entries.clear();
+    geometryDraws = 0;
     managers.Run(RenderManagerSet::FrameStartOrder(), &IRenderManager::OnFrameStart);
     return true;
 }

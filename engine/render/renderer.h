@@ -251,6 +251,9 @@ public:
     // A step drawing outside the frame's entries (reflections, refraction); null returns to the
     // renderer's own step.
     void SetCurrentStep(RenderStep* step) { currentStep = step != nullptr ? step : &defaultStep; }
+    // The frame's geometry draws, one per buffer-source draw of the render methods; a frame's start zeroes it.
+    void CountGeometryDraw() { ++geometryDraws; }
+    uint32_t GetGeometryDraws() const { return geometryDraws; }
     ITexture* GetPreintegratedGFTexture() override;
     uint8_t CreateShadowMapRenderTarget(uint64_t depthFormat) override;
     // Decals: made by the services the render module hands over; none without them.
@@ -413,6 +416,7 @@ private:
     uint8_t defaultTargetId = 0xFF;
     RenderStep defaultStep;
     RenderStep* currentStep = &defaultStep;
+    uint32_t geometryDraws = 0;
     SceneForwardPipeline sceneStep;
     RenderStep plainStep;
     UIRenderStep uiStep;

@@ -1,10 +1,13 @@
 #include "engine/render/module/renderer_draw_host.h"
 
+#include <algorithm>
+
 #include "engine/device/zubo_device.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/render_options.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
 
@@ -15,6 +18,9 @@ RendererDrawHost::RendererDrawHost(Renderer& renderer, TextureMgr& textures) : r
 RendererDrawHost::~RendererDrawHost() { Uninstall(); }
 
 void RendererDrawHost::Install() {
+    const RenderOptions& options = GetRenderOptions();
+    linearDepth = options.linearDepth.value;
+    maxPointLights = static_cast<uint32_t>(std::max(options.maxPointLight.value, 0));
     for (size_t i = 0; i < kDefaults.size(); ++i) {
         if (defaults[i] == nullptr) {
             defaults[i] = textures.GetDefaultTexture(kDefaults[i][0], kDefaults[i][1]);
@@ -40,6 +46,16 @@ device::ZuboDevice& RendererDrawHost::GetDevice() { return *device::ZuboDevice::
 ICameraBase* RendererDrawHost::GetCurrentCamera() { return renderer.GetCurrentCamera(); }
 
 ISceneContext* RendererDrawHost::GetCurrentSceneContext() { return renderer.GetCurrentSceneContext(); }
+
+IRenderView* RendererDrawHost::GetCurrentView() { return renderer.GetCurrentView(); }
+
+SceneColors RendererDrawHost::GetCurrentSceneColors() { return renderer.GetCurrentSceneColors(); }
+
+bool RendererDrawHost::PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) {
+    return lightSet.Pack(lights, count, out);
+}
+
+void RendererDrawHost::CountDrawCall() { renderer.CountGeometryDraw(); }
 
 const EnvironmentValues& RendererDrawHost::GetEnvironment() {
     environment.fogOfWar = FogOfWarMgr::Instance().GetFogTexture();

@@ -4,16 +4,18 @@
 #include <chrono>
 
 #include "engine/material/i_draw_host.h"
+#include "engine/render/module/light_set_packer.h"
 
 namespace zubo::render {
 
 class Renderer;
 class TextureMgr;
 
-// What the render methods read of the running renderer: its device, the step's camera and scene, the
-// back buffer's size, its debug mode and flush switch, the fog-of-war texture and the texture
-// manager's default textures (null for other colours). The renderer keeps no per-scene, light or
-// shadow values yet, so those answer as for a scene without them.
+// What the render methods read of the running renderer: its device, the step's camera, scene, view and
+// colours, the back buffer's size, its debug mode, flush switch and draw counter, the draw's lights
+// packed as forward-light records, the fog-of-war texture and the texture manager's default textures
+// (null for other colours). The renderer keeps no per-scene values and no scene shadow light yet, so
+// those answer as for a scene without them.
 class RendererDrawHost final : public IDrawHost {
 public:
     RendererDrawHost(Renderer& renderer, TextureMgr& textures);
@@ -21,7 +23,8 @@ public:
     RendererDrawHost(const RendererDrawHost&) = delete;
     RendererDrawHost& operator=(const RendererDrawHost&) = delete;
 
-    // Takes the default textures and becomes the installed host.
+    // Takes the default textures and the linear-depth and point-light options, and becomes the
+    // installed host.
     void Install();
     // No longer installed; the default textures are given back.
     void Uninstall();
@@ -29,11 +32,13 @@ public:
     device::ZuboDevice& GetDevice() override;
     ICameraBase* GetCurrentCamera() override;
     ISceneContext* GetCurrentSceneContext() override;
+    IRenderView* GetCurrentView() override;
+    SceneColors GetCurrentSceneColors() override;
     const SceneFrameValues* GetSceneValues(const ISceneContext*) override { return nullptr; }
     const EnvironmentValues& GetEnvironment() override;
     const ViewValues& GetViewValues() override;
     const ShadowLightValues* GetShadowLight() override { return nullptr; }
-    bool PackLights(const std::vector<ILightBase*>&, uint32_t, PackedLights*) override { return false; }
+    bool PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) override;
     // The renderer's copy of the opaque scene while scripts bind it.
     ITexture* GetScreenOpaqueMap() override;
     double GetTime() override;
@@ -41,11 +46,11 @@ public:
     int32_t GetShaderDebugMode() override;
     // The scripts' switch of the transparent draws.
     bool GetForceFlush() override;
-    void CountDrawCall() override {}
-    bool GetLinearDepth() override { return false; }
+    void CountDrawCall() override;
+    bool GetLinearDepth() override { return linearDepth; }
     bool IsWorldFlipped() override { return false; }
     bool IsGLDepth() override;
-    uint32_t GetMaxPointLights() override { return kMaxPointLights; }
+    uint32_t GetMaxPointLights() override { return maxPointLights; }
     ITexture* GetDefaultTexture(uint32_t value, uint32_t kind) override;
     ITexture* GetWhiteTexture() override { return GetDefaultTexture(kWhite, kTextureTypeNormal); }
     ITexture* GetNullTexture() override { return GetDefaultTexture(0, kTextureTypeNormal); }
@@ -57,7 +62,6 @@ public:
     ITexture* GetMipmapDebugTexture() override;
 
 private:
-    static constexpr uint32_t kMaxPointLights = 4;
     static constexpr uint32_t kWhite = 0xFFFFFFFF;
     static constexpr uint32_t kTextureTypeNormal = 1;
     static constexpr uint32_t kTextureTypeCube = 2;
@@ -71,6 +75,9 @@ private:
     EnvironmentValues environment;
     ViewValues view;
     uint32_t paramGeneration = 0;
+    LightSetPacker lightSet;
+    bool linearDepth = false;
+    uint32_t maxPointLights = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
