@@ -404,6 +404,10 @@ protected:
                                      {150, 40, 300, 200, 0x19E64D},
                                      {8, 150, 60, kHeight - 4, 0x8C73F2},
                                      {250, 20, 253, 230, 0xFFFFFF}};
+    const std::vector<Patch> edgePatches{{0, 0, kWidth, kHeight, 0x102030},
+                                         {0, 20, 40, 200, 0xE0C040},
+                                         {kWidth - 30, 60, kWidth, 180, 0x3060F0},
+                                         {kWidth - 2, 200, kWidth, kHeight, 0xFFFFFF}};
     // The back buffer's size, which every target here has.
     int width = kWidth;
     int height = kHeight;
@@ -445,9 +449,12 @@ TEST_F(PipelinePixelsTest, ThreeStagesComposeAsNumpyComposesThem) {
     for (const char* id : {"blur_a", "blur_b", "copy"}) {
         chain.EnableStage(id, true);
     }
-    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
-    Frame(scene);
-    EXPECT_EQ(Differing(ReadBackBuffer(), Blurred(Painted(patches), 2), 1.0f), 0);
+    // The second scene's left and right edges differ, where the blur clamps as scipy's does.
+    for (const std::vector<Patch>& painted : {patches, edgePatches}) {
+        PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, painted}});
+        Frame(scene);
+        EXPECT_EQ(Differing(ReadBackBuffer(), Blurred(Painted(painted), 2), 1.0f), 0);
+    }
 }
 
 TEST_F(PipelinePixelsTest, AMultisampledRedirectResolvesIntoTheChain) {
