@@ -486,6 +486,11 @@ protected:
                 patch.bottom * kHeight / kMapSize, grey * 0x010101u};
     }
 
+    // A stage showing the shadow map.
+    const std::string kShadowStage =
+        "<Stage id='shadow'><Command command='DrawQuadVP' target='[StageOutput]' technique='shadow_depth.zfx'>"
+        "<Textures><Texture source='[ShadowMap]' sampler='0'/></Textures></Command></Stage>";
+
     ITexture* BoundShadowMap(PostProcessPipeline& chain) const {
         return chain.FindStage("shadow")->GetPasses().front().record.inputs[0];
     }
@@ -512,9 +517,7 @@ TEST_F(ShadowMapSourcePixelsTest, AStageShowsTheDepthOfTheFirstEnabledShadowMap)
     const std::vector<DepthPatch> depths{{64, 32, 256, 192, 0.2f}, {320, 256, 480, 448, 0.4f}};
     PaintDepth(on, {{1, 1, kMapSize - 1, kMapSize - 1, 0.6f}, depths[0], depths[1]});
 
-    PostProcessPipeline& chain = Load(Description(
-        "<Stage id='shadow'><Command command='DrawQuadVP' target='[StageOutput]' technique='shadow_depth.zfx'>"
-        "<Textures><Texture source='[ShadowMap]' sampler='0'/></Textures></Command></Stage>"));
+    PostProcessPipeline& chain = Load(Description(kShadowStage));
     chain.EnableStage("shadow", true);
     PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
     // The main step renders the maps again: with nothing cast since, it neither clears nor draws.
@@ -533,6 +536,35 @@ TEST_F(ShadowMapSourcePixelsTest, AStageShowsTheDepthOfTheFirstEnabledShadowMap)
     Frame(scene);
     EXPECT_EQ(BoundShadowMap(chain), nullptr);
     EXPECT_FALSE(log.Contains("not found"));
+}
+
+// Maps come, are made again and go while the chain stays set up, as when a scene with a sun casting
+// shadows loads after the first frame or the sun's shadow quality changes: the stage follows them.
+TEST_F(ShadowMapSourcePixelsTest, TheStageFollowsMapsMadeAgainAfterTheChainWasSetUp) {
+    PostProcessPipeline& chain = Load(Description(kShadowStage));
+    chain.EnableStage("shadow", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), nullptr);
+
+    DirLightShadowMap& map = CastingLight();
+    shadows.RenderShadowMaps();
+    PaintDepth(map, {{0, 0, kMapSize, kMapSize, 0.2f}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), map.GetDepthTexture());
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{0, 0, kWidth, kHeight, 0x333333}}), 0.0f), 0);
+
+    // Quality 1 makes the map's textures again, 1024 texels square.
+    map.GetLight()->SetShadowQuality(1);
+    shadows.RenderShadowMaps();
+    PaintDepth(map, {{0, 0, 2 * kMapSize, 2 * kMapSize, 0.4f}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), map.GetDepthTexture());
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{0, 0, kWidth, kHeight, 0x666666}}), 0.0f), 0);
+
+    map.SetEnable(false);
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), nullptr);
 }
 
 // Keeps the frame the device presents: with the render thread the back buffer is only read there.
