@@ -345,19 +345,38 @@ void PipelineStage::DrawQuadPass(Pass& pass) {
     services.DrawQuads(draw);
 }
 
+void PipelineStage::SetTexSizeParam(Pass& pass, size_t sampler) {
+    ITexture* texture = pass.record.inputs[sampler];
+    if (texture == nullptr || pass.record.material == nullptr) {
+        return;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    texture->GetSize(&width, &height);
+    const float size[2] = {float(width), float(height)};
+    const std::string parameter = "TexSize" + std::to_string(sampler);
+    pass.record.material->SetFloatArray(common::HashString(parameter.c_str()), size, 2, parameter.c_str());
+}
+
 void PipelineStage::SetTexSizeParams() {
     for (Pass& pass : passes) {
         for (size_t i = 0; i < pass.record.inputs.size(); ++i) {
-            ITexture* texture = pass.record.inputs[i];
-            if (texture == nullptr || pass.record.material == nullptr) {
+            SetTexSizeParam(pass, i);
+        }
+    }
+}
+
+void PipelineStage::FollowShadowMap() {
+    for (Pass& pass : passes) {
+        for (size_t i = 0; i < pass.sources.size(); ++i) {
+            if (pass.sources[i] != kShadowMap) {
                 continue;
             }
-            uint32_t width = 0;
-            uint32_t height = 0;
-            texture->GetSize(&width, &height);
-            const float size[2] = {float(width), float(height)};
-            const std::string parameter = "TexSize" + std::to_string(i);
-            pass.record.material->SetFloatArray(common::HashString(parameter.c_str()), size, 2, parameter.c_str());
+            ITexture* texture = services.GetShadowMapTexture();
+            if (pass.record.inputs[i] != texture) {
+                BindTexture(pass.record.inputs[i], texture);
+                SetTexSizeParam(pass, i);
+            }
         }
     }
 }

@@ -62,6 +62,9 @@ public:
     bool SetEnable(bool on);
     void CreateInputTargets(uint32_t width, uint32_t height);
     void SetTexSizeParams();
+    // Binds the shadow-map manager's texture again to "[ShadowMap]" sources when it changed: maps come,
+    // go and make their textures again while the chain stays set up.
+    void FollowShadowMap();
 
     const std::string& GetName() const { return name; }
     std::vector<Pass>& GetPasses() { return passes; }
@@ -99,6 +102,8 @@ protected:
 
 private:
     void ReleasePassTextures(Pass& pass);
+    // "TexSize" and the sampler number: the size of the pass's texture there.
+    void SetTexSizeParam(Pass& pass, size_t sampler);
     void BindTexture(ITexture*& slot, ITexture* texture);
 
     std::string name;

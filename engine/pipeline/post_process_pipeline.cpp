@@ -503,6 +503,7 @@ bool PostProcessPipeline::RenderPostProcess(const std::string& output, ISceneCon
     }
     for (const auto& stage : stages) {
         if (stage->IsEnabled()) {
+            stage->FollowShadowMap();
             stage->Draw();
         }
     }

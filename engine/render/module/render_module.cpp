@@ -36,7 +36,6 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot/screen_capture.h"
-#include "engine/render/shadow/shadow_map.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/shadow/shadow_variant_cache.h"
 #include "engine/render/sky/sky_box_render_step.h"
@@ -191,10 +190,7 @@ void RenderModule::RegisterManagers() {
     ShadowMapMgr& shadows = ShadowMapMgr::Instance();
     shadows.SetServices({targets.get(), &TextureMgr::Instance(), directionShadows.get(), pointShadows.get(),
                          shadowBlurs.get(), &materials});
-    pipelineServices->SetShadowMapSource([&shadows]() -> ITexture* {
-        ShadowMap* map = shadows.GetFirstEnabledMap();
-        return map != nullptr ? map->GetDepthTexture() : nullptr;
-    });
+    pipelineServices->SetShadowMapSource([&shadows] { return shadows.GetFirstEnabledDepthTexture(); });
     managers.Set(RenderManagerRole::ShadowMapManager, &shadows);
     SetShadowMapMgr(&shadows);
 }

@@ -94,6 +94,11 @@ ShadowMap* ShadowMapMgr::GetFirstEnabledMap() const {
     return found != maps.end() ? *found : nullptr;
 }
 
+ITexture* ShadowMapMgr::GetFirstEnabledDepthTexture() const {
+    ShadowMap* map = GetFirstEnabledMap();
+    return map != nullptr ? map->GetDepthTexture() : nullptr;
+}
+
 device::DeviceTexture* ShadowMapMgr::GetDefaultShadowTexture() {
     if (defaultTexture == nullptr && services.textures != nullptr) {
         defaultTexture = services.textures->CreateEmptyTexture("shadow", kDefaultTextureSize, kDefaultTextureSize,

@@ -67,6 +67,9 @@ public:
     // Every map in the order of creation, unless disabled or skipped.
     void RenderShadowMaps() override;
     ShadowMap* GetFirstEnabledMap() const;
+    // What a post-process "[ShadowMap]" source binds: the first enabled map's depth texture, not
+    // counted; null without one.
+    ITexture* GetFirstEnabledDepthTexture() const;
     const std::vector<ShadowMap*>& GetMaps() const { return maps; }
     // Null when the texture cannot be made.
     virtual device::DeviceTexture* GetDefaultShadowTexture();

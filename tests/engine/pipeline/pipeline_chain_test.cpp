@@ -66,6 +66,12 @@ TEST(PipelineChainTest, UsageTrackingKnowsWhichStagesUseEachTarget) {
     PipelineTargetMap::SetUsageTracking(false);
 }
 
+// A stage that samples its input and the shadow map.
+const std::string kLitStage =
+    "<Stage id='lit'><Command target='[StageOutput]' technique='lit'><Textures>"
+    "<Texture source='[StageInput]' sampler='0'/><Texture source='[ShadowMap]' sampler='3'/></Textures></Command>"
+    "</Stage>";
+
 // A "[ShadowMap]" source binds the first enabled shadow map's depth texture, held while bound; without
 // a map the sampler stays empty, and that is no missing input.
 TEST(PipelineChainTest, AShadowMapSourceBindsTheShadowMapsDepth) {
@@ -75,10 +81,7 @@ TEST(PipelineChainTest, AShadowMapSourceBindsTheShadowMapsDepth) {
         PipelineRig rig;
         RigTexture shadow("shadow", 1024, 1024, nullptr);
         rig.shadowMapTexture = map ? &shadow : nullptr;
-        PostProcessPipeline& pipeline = rig.Load(
-            Description("<Stage id='lit'><Command target='[StageOutput]' technique='lit'><Textures>"
-                        "<Texture source='[StageInput]' sampler='0'/><Texture source='[ShadowMap]' sampler='3'/>"
-                        "</Textures></Command></Stage>"));
+        PostProcessPipeline& pipeline = rig.Load(Description(kLitStage));
         pipeline.EnableStage("lit", true);
         rig.Frame();
         const PipelineStage::Pass& pass = pipeline.FindStage("lit")->GetPasses().front();
@@ -89,6 +92,34 @@ TEST(PipelineChainTest, AShadowMapSourceBindsTheShadowMapsDepth) {
     }
     EXPECT_FALSE(log.Contains("post-process input texture [ShadowMap] not found"));
     common::SetEngineLog(nullptr);
+}
+
+// The chain stays set up while maps come, are made again and go: each frame the source follows the
+// manager's texture, holds the new one, lets the old one go and tells the pass its size.
+TEST(PipelineChainTest, AShadowMapSourceFollowsTheManagerFromFrameToFrame) {
+    PipelineRig rig;
+    RigTexture first("first", 512, 512, nullptr);
+    RigTexture second("second", 1024, 1024, nullptr);
+    PostProcessPipeline& pipeline = rig.Load(Description(kLitStage));
+    pipeline.EnableStage("lit", true);
+    rig.Frame();
+    const PipelineStage::Pass& pass = pipeline.FindStage("lit")->GetPasses().front();
+    ASSERT_EQ(pass.record.inputs[3], nullptr);
+    for (RigTexture* map : {&first, &second, static_cast<RigTexture*>(nullptr)}) {
+        rig.journal.Clear();
+        rig.shadowMapTexture = map;
+        rig.Frame();
+        EXPECT_EQ(pass.record.inputs[3], map);
+        EXPECT_EQ(first.references, map == &first ? 2 : 1);
+        EXPECT_EQ(second.references, map == &second ? 2 : 1);
+        ASSERT_EQ(rig.drawn.size(), 1u);
+        EXPECT_EQ(rig.drawn[0].textures.size(), map != nullptr ? 2u : 1u);
+        const std::string size = map == &first ? "512.000000,512.000000," : "1024.000000,1024.000000,";
+        EXPECT_EQ(rig.journal.Of("lit SetFloatArray").size(), map != nullptr ? 1u : 0u);
+        for (const std::string& line : rig.journal.Of("lit SetFloatArray")) {
+            EXPECT_NE(line.find(size + " 2 TexSize3"), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(PipelineChainTest, WithoutStagesNothingIsRedirectedUnlessForcedThenTheHeadCopies) {

@@ -1,22 +1,19 @@
 // The whole pipeline on llvmpipe: the renderer's frame redirects a painted scene into the pipeline's
 // targets, made by the render-target registry on the OpenGL device, and the chain's stages draw through
-// fixture effects of ours. numpy paints the expected pictures and scipy blurs them.
+// fixture effects of ours; one shows the depth of a real shadow map. numpy paints the expected pictures
+// and scipy blurs them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/device/device_texture.h"
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"
 #include "engine/device/render_thread/render_thread.h"
@@ -30,6 +27,7 @@
 #include "engine/math3d/color.h"
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
+#include "engine/pipeline/pipeline_stage.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
@@ -37,142 +35,31 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/light_base.h"
+#include "engine/render/light_pool.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow/dir_light_shadow_map.h"
+#include "engine/render/shadow/shadow_map_mgr.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "platform/win32/win32_windows.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/pipeline/gl/pipeline_frame_rig.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
-#include "tests/support/null_texture.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::render {
 namespace {
 
 using namespace gl;
+using namespace pipeline_frame;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-// An empty texture of the registry's factory, counted.
-class TargetTexture final : public zubo::testing::NullTexture {
-public:
-    TargetTexture(device::DeviceTexture* texture, uint32_t width, uint32_t height)
-        : texture(texture), width(width), height(height) {}
-    void AddRef() override { ++references; }
-    void Release() override {
-        if (--references == 0) {
-            delete this;
-        }
-    }
-    void GetSize(uint32_t* w, uint32_t* h) override {
-        *w = width;
-        *h = height;
-    }
-    device::DeviceTexture* GetDeviceTexture() override { return texture.Get(); }
-
-private:
-    RefPtr<device::DeviceTexture> texture;
-    uint32_t width;
-    uint32_t height;
-    int references = 1;
-};
-
-class TargetTextures final : public ITargetTextureFactory {
-public:
-    explicit TargetTextures(device::ZuboDevice& device) : device(device) {}
-    ITexture* CreateEmptyTexture(uint32_t width, uint32_t height, image::PixelFormat format, uint32_t,
-                                 uint32_t) override {
-        device::DeviceTexture* texture = device.CreateTexture(static_cast<unsigned>(device::TextureKind::Texture2D),
-                                                              width, height, 1, false, format, true);
-        if (texture == nullptr) {
-            return nullptr;
-        }
-        texture->Init(nullptr);
-        return new TargetTexture(texture, width, height);
-    }
-
-private:
-    device::ZuboDevice& device;
-};
-
-// A rectangle of the scene in pixels from the top left, right and bottom excluded, and its 0xRRGGBB.
-struct Patch {
-    int left, top, right, bottom;
-    uint32_t rgb;
-};
-
-// A scene whose queues paint their patches by scissored clears into the target applied.
-class PaintedScene final : public ISceneContext {
-public:
-    static constexpr uint32_t kSceneQueue = 0x30;
-    static constexpr uint32_t kPostSceneQueue = 208;
-
-    PaintedScene(device::ZuboDevice& device, std::map<uint32_t, std::vector<Patch>> queues)
-        : device(device), queues(std::move(queues)) {}
-    bool IsEmpty() override { return false; }
-    void AddRenderContext(RenderContext*) override {}
-    void PrepareQueues() override {}
-    bool QueueHasItems(uint32_t queue) override { return queues.count(queue) != 0; }
-    void DrawQueue(uint32_t queue) override {
-        auto found = queues.find(queue);
-        if (found == queues.end()) {
-            return;
-        }
-        device.ApplyRenderState(device::kRsScissorTest, 1);
-        for (const Patch& patch : found->second) {
-            device.SetScissorRect(math3d::_Rect<int>{patch.left, patch.top, patch.right, patch.bottom});
-            device.Clear(device::kClearColor, math3d::Color32(0xFF000000u | patch.rgb), 1.0f, 0);
-        }
-        device.ApplyRenderState(device::kRsScissorTest, 0);
-    }
-    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
-    void SetCamera(ICameraBase*) override {}
-    ICameraBase* GetCamera() override { return nullptr; }
-
-private:
-    device::ZuboDevice& device;
-    std::map<uint32_t, std::vector<Patch>> queues;
-};
-
-// The renderer's pipeline services; stage effects are fixture techniques, each material a parameter
-// material over one, and the renderer's default effect is the fixture's screen copy.
-class FixtureServices final : public RendererPipelineServices {
-public:
-    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth,
-                    material_test::StandInHost& host)
-        : RendererPipelineServices(renderer, owner, targets, depth), host(host) {}
-
-    IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
-    // The fixture materials keep no values of their own: the box is what the effect holds.
-    bool GetMaterialMatrix(IMaterial*, const char*, float out[16]) override {
-        std::copy(boxMatrix.begin(), boxMatrix.end(), out);
-        return true;
-    }
-    std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    IMaterial* CreateEffectMaterial(const std::string& effect) override {
-        EffectTechnique* technique = Technique(effect.empty() ? "screen_copy.zfx" : effect);
-        return technique != nullptr ? &materials.emplace_back(technique) : nullptr;
-    }
-    EffectTechnique* Technique(const std::string& file) {
-        std::unique_ptr<EffectTechnique>& technique = techniques[file];
-        if (!technique) {
-            technique = material_test::LoadSemanticTechnique(host, file.c_str(), "TShader");
-            if (technique) {
-                // The materials' releases are never the last.
-                technique->AddRef();
-            }
-        }
-        return technique.get();
-    }
-
-private:
-    material_test::StandInHost& host;
-    std::map<std::string, std::unique_ptr<EffectTechnique>> techniques;
-    std::deque<material_test::ParamMaterial> materials;
-};
 
 RenderMode Mode() {
     RenderMode mode;
@@ -181,22 +68,6 @@ RenderMode Mode() {
     mode.colorDepth = 32;
     return mode;
 }
-
-// A clip-space stage of one pass from its input into its output with the effect.
-std::string Stage(const std::string& id, const std::string& effect) {
-    return "<Stage id='" + id + "'><Command command='DrawQuadVP' target='[StageOutput]' technique='" + effect +
-           "'><Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command></Stage>";
-}
-
-std::string Description(const std::string& stages, const std::string& attributes = "") {
-    return "<Pipeline " + attributes + "><Setup/><CommandQueue>" + stages + "</CommandQueue></Pipeline>";
-}
-
-// A glow stage: a copy of its input, then its box.
-const std::string kGlowStage =
-    "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
-    "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
-    "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
 
 class PipelinePixelsTest : public ::testing::Test {
 protected:
@@ -404,6 +275,10 @@ protected:
                                      {150, 40, 300, 200, 0x19E64D},
                                      {8, 150, 60, kHeight - 4, 0x8C73F2},
                                      {250, 20, 253, 230, 0xFFFFFF}};
+    const std::vector<Patch> edgePatches{{0, 0, kWidth, kHeight, 0x102030},
+                                         {0, 20, 40, 200, 0xE0C040},
+                                         {kWidth - 30, 60, kWidth, 180, 0x3060F0},
+                                         {kWidth - 2, 200, kWidth, kHeight, 0xFFFFFF}};
     // The back buffer's size, which every target here has.
     int width = kWidth;
     int height = kHeight;
@@ -445,9 +320,12 @@ TEST_F(PipelinePixelsTest, ThreeStagesComposeAsNumpyComposesThem) {
     for (const char* id : {"blur_a", "blur_b", "copy"}) {
         chain.EnableStage(id, true);
     }
-    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
-    Frame(scene);
-    EXPECT_EQ(Differing(ReadBackBuffer(), Blurred(Painted(patches), 2), 1.0f), 0);
+    // The second scene's left and right edges differ, where the blur clamps as scipy's does.
+    for (const std::vector<Patch>& painted : {patches, edgePatches}) {
+        PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, painted}});
+        Frame(scene);
+        EXPECT_EQ(Differing(ReadBackBuffer(), Blurred(Painted(painted), 2), 1.0f), 0);
+    }
 }
 
 TEST_F(PipelinePixelsTest, AMultisampledRedirectResolvesIntoTheChain) {
@@ -539,6 +417,154 @@ TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
 
 TEST_F(PipelinePixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawAtTheNewSize) {
     GlowChainAcrossAWindowSizeChange();
+}
+
+// A rectangle of a shadow map in texels from the top left, right and bottom excluded, and its depth.
+struct DepthPatch {
+    int left, top, right, bottom;
+    float depth;
+};
+
+// Shadow maps made as the renderer makes them, by lights of the pool that cast shadows, and the
+// pipeline's "[ShadowMap]" source wired to their manager as the render module wires it.
+class ShadowMapSourcePixelsTest : public PipelinePixelsTest {
+protected:
+    // Quality 0.
+    static constexpr int kMapSize = 512;
+
+    void SetUp() override {
+        PipelinePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        shadowTextures = std::make_unique<TextureMgr>(TextureServices{owner->GetDevice()});
+        shadows.SetServices({targets.get(), shadowTextures.get()});
+        shadows.Start(true, false, false);
+        ASSERT_TRUE(shadows.IsEnabled()) << "llvmpipe has depth textures";
+        SetShadowMapMgr(&shadows);
+        services->SetShadowMapSource([this] { return shadows.GetFirstEnabledDepthTexture(); });
+    }
+    void TearDown() override {
+        // The stages' references to the depth textures go before the maps.
+        if (pipeline) {
+            pipeline->ReleaseTargets();
+        }
+        lights.clear();
+        SetShadowMapMgr(nullptr);
+        shadows.Shutdown();
+        shadowTextures.reset();
+        PipelinePixelsTest::TearDown();
+    }
+
+    // A direction light casting shadows; its map is made by the change to quality 0.
+    DirLightShadowMap& CastingLight() {
+        LightBase* light = LightPool::Instance().CreateLight(kDirectionLight);
+        lights.emplace_back(light, [](LightBase* made) { made->Release(); });
+        light->SetShadowActive(1);
+        light->EnableShadow(true);
+        light->SetShadowQuality(0);
+        return *static_cast<DirLightShadowMap*>(light->GetShadowMap());
+    }
+
+    // Scissored depth clears into the map's target, the depths casters would leave.
+    void PaintDepth(DirLightShadowMap& map, const std::vector<DepthPatch>& depths) {
+        device::ZuboDevice& device = *owner->GetDevice();
+        map.GetTarget()->Apply();
+        device.ApplyRenderState(device::kRsScissorTest, 1);
+        for (const DepthPatch& patch : depths) {
+            device.SetScissorRect(math3d::_Rect<int>{patch.left, patch.top, patch.right, patch.bottom});
+            device.Clear(device::kClearDepth, math3d::Color32(0xFFFFFFFFu), patch.depth, 0);
+        }
+        device.ApplyRenderState(device::kRsScissorTest, 0);
+    }
+
+    // Where the stage shows the patch and its depth as a grey byte; edges on multiples of 32 texels
+    // fall on pixel edges.
+    static Patch OnScreen(const DepthPatch& patch) {
+        const auto grey = static_cast<uint32_t>(std::lround(patch.depth * 255.0f));
+        return {patch.left * kWidth / kMapSize, patch.top * kHeight / kMapSize, patch.right * kWidth / kMapSize,
+                patch.bottom * kHeight / kMapSize, grey * 0x010101u};
+    }
+
+    // A stage showing the shadow map.
+    const std::string kShadowStage =
+        "<Stage id='shadow'><Command command='DrawQuadVP' target='[StageOutput]' technique='shadow_depth.zfx'>"
+        "<Textures><Texture source='[ShadowMap]' sampler='0'/></Textures></Command></Stage>";
+
+    ITexture* BoundShadowMap(PostProcessPipeline& chain) const {
+        return chain.FindStage("shadow")->GetPasses().front().record.inputs[0];
+    }
+
+    std::unique_ptr<TextureMgr> shadowTextures;
+    ShadowMapMgr shadows;
+    std::vector<std::unique_ptr<LightBase, void (*)(LightBase*)>> lights;
+};
+
+// The stage shows the depth of the first enabled map, each pixel from its nearest texel: the columns at
+// the screen's sides show the map's border, which its render cleared to 1.0. With no map enabled the
+// sampler stays empty, and that is no missing input.
+TEST_F(ShadowMapSourcePixelsTest, AStageShowsTheDepthOfTheFirstEnabledShadowMap) {
+    DirLightShadowMap& off = CastingLight();
+    DirLightShadowMap& on = CastingLight();
+    uint32_t mapWidth = 0;
+    uint32_t mapHeight = 0;
+    on.GetSize(&mapWidth, &mapHeight);
+    ASSERT_EQ(mapWidth, uint32_t(kMapSize));
+    ASSERT_EQ(mapHeight, uint32_t(kMapSize));
+    shadows.RenderShadowMaps();
+    off.SetEnable(false);
+    PaintDepth(off, {{0, 0, kMapSize, kMapSize, 0.8f}});
+    const std::vector<DepthPatch> depths{{64, 32, 256, 192, 0.2f}, {320, 256, 480, 448, 0.4f}};
+    PaintDepth(on, {{1, 1, kMapSize - 1, kMapSize - 1, 0.6f}, depths[0], depths[1]});
+
+    PostProcessPipeline& chain = Load(Description(kShadowStage));
+    chain.EnableStage("shadow", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    // The main step renders the maps again: with nothing cast since, it neither clears nor draws.
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), on.GetDepthTexture());
+    std::vector<Patch> expected{{0, 0, kWidth, kHeight, 0xFFFFFF}, {1, 0, kWidth - 1, kHeight, 0x999999}};
+    for (const DepthPatch& patch : depths) {
+        expected.push_back(OnScreen(patch));
+    }
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(expected), 0.0f), 0);
+
+    zubo::testing::EngineWideLog log;
+    on.SetEnable(false);
+    chain.EnableStage("shadow", false);
+    chain.EnableStage("shadow", true);
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), nullptr);
+    EXPECT_FALSE(log.Contains("not found"));
+}
+
+// Maps come, are made again and go while the chain stays set up, as when a scene with a sun casting
+// shadows loads after the first frame or the sun's shadow quality changes: the stage follows them.
+TEST_F(ShadowMapSourcePixelsTest, TheStageFollowsMapsMadeAgainAfterTheChainWasSetUp) {
+    PostProcessPipeline& chain = Load(Description(kShadowStage));
+    chain.EnableStage("shadow", true);
+    PaintedScene scene(*owner->GetDevice(), {{PaintedScene::kSceneQueue, patches}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), nullptr);
+
+    DirLightShadowMap& map = CastingLight();
+    shadows.RenderShadowMaps();
+    PaintDepth(map, {{0, 0, kMapSize, kMapSize, 0.2f}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), map.GetDepthTexture());
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{0, 0, kWidth, kHeight, 0x333333}}), 0.0f), 0);
+
+    // Quality 1 makes the map's textures again, 1024 texels square.
+    map.GetLight()->SetShadowQuality(1);
+    shadows.RenderShadowMaps();
+    PaintDepth(map, {{0, 0, 2 * kMapSize, 2 * kMapSize, 0.4f}});
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), map.GetDepthTexture());
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{0, 0, kWidth, kHeight, 0x666666}}), 0.0f), 0);
+
+    map.SetEnable(false);
+    Frame(scene);
+    EXPECT_EQ(BoundShadowMap(chain), nullptr);
 }
 
 // Keeps the frame the device presents: with the render thread the back buffer is only read there.

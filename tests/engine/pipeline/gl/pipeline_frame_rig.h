@@ -1,0 +1,162 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/device/device_records.h"
+#include "engine/device/device_texture.h"
+#include "engine/device/render_states.h"
+#include "engine/device/zubo_device.h"
+#include "engine/material/effect_technique.h"
+#include "engine/math3d/color.h"
+#include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/render_target_mgr.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
+#include "tests/support/null_texture.h"
+
+// The pipeline in the renderer's frame on a real device: the registry's target textures, a scene painted
+// by scissored clears, and the pipeline's services over fixture effects of ours.
+namespace zubo::render::pipeline_frame {
+
+// An empty texture of the registry's factory, counted.
+class TargetTexture final : public zubo::testing::NullTexture {
+public:
+    TargetTexture(device::DeviceTexture* texture, uint32_t width, uint32_t height)
+        : texture(texture), width(width), height(height) {}
+    void AddRef() override { ++references; }
+    void Release() override {
+        if (--references == 0) {
+            delete this;
+        }
+    }
+    void GetSize(uint32_t* w, uint32_t* h) override {
+        *w = width;
+        *h = height;
+    }
+    device::DeviceTexture* GetDeviceTexture() override { return texture.Get(); }
+
+private:
+    RefPtr<device::DeviceTexture> texture;
+    uint32_t width;
+    uint32_t height;
+    int references = 1;
+};
+
+class TargetTextures final : public ITargetTextureFactory {
+public:
+    explicit TargetTextures(device::ZuboDevice& device) : device(device) {}
+    ITexture* CreateEmptyTexture(uint32_t width, uint32_t height, image::PixelFormat format, uint32_t,
+                                 uint32_t) override {
+        device::DeviceTexture* texture = device.CreateTexture(static_cast<unsigned>(device::TextureKind::Texture2D),
+                                                              width, height, 1, false, format, true);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        texture->Init(nullptr);
+        return new TargetTexture(texture, width, height);
+    }
+
+private:
+    device::ZuboDevice& device;
+};
+
+// A rectangle of the scene in pixels from the top left, right and bottom excluded, and its 0xRRGGBB.
+struct Patch {
+    int left, top, right, bottom;
+    uint32_t rgb;
+};
+
+// A scene whose queues paint their patches by scissored clears into the target applied.
+class PaintedScene final : public ISceneContext {
+public:
+    static constexpr uint32_t kSceneQueue = 0x30;
+    static constexpr uint32_t kPostSceneQueue = 208;
+
+    PaintedScene(device::ZuboDevice& device, std::map<uint32_t, std::vector<Patch>> queues)
+        : device(device), queues(std::move(queues)) {}
+    bool IsEmpty() override { return false; }
+    void AddRenderContext(RenderContext*) override {}
+    void PrepareQueues() override {}
+    bool QueueHasItems(uint32_t queue) override { return queues.count(queue) != 0; }
+    void DrawQueue(uint32_t queue) override {
+        auto found = queues.find(queue);
+        if (found == queues.end()) {
+            return;
+        }
+        device.ApplyRenderState(device::kRsScissorTest, 1);
+        for (const Patch& patch : found->second) {
+            device.SetScissorRect(math3d::_Rect<int>{patch.left, patch.top, patch.right, patch.bottom});
+            device.Clear(device::kClearColor, math3d::Color32(0xFF000000u | patch.rgb), 1.0f, 0);
+        }
+        device.ApplyRenderState(device::kRsScissorTest, 0);
+    }
+    const math3d::Color32* GetBackgroundColor() override { return nullptr; }
+    void SetCamera(ICameraBase*) override {}
+    ICameraBase* GetCamera() override { return nullptr; }
+
+private:
+    device::ZuboDevice& device;
+    std::map<uint32_t, std::vector<Patch>> queues;
+};
+
+// The renderer's pipeline services; stage effects are fixture techniques, each material a parameter
+// material over one, and the renderer's default effect is the fixture's screen copy.
+class FixtureServices final : public RendererPipelineServices {
+public:
+    FixtureServices(Renderer& renderer, D3DDevice& owner, RenderTargetMgr& targets, DepthBufferStep& depth,
+                    material_test::StandInHost& host)
+        : RendererPipelineServices(renderer, owner, targets, depth), host(host) {}
+
+    IMaterial* LoadMaterial(const std::string&) override { return nullptr; }
+    // The fixture materials keep no values of their own: the box is what the effect holds.
+    bool GetMaterialMatrix(IMaterial*, const char*, float out[16]) override {
+        std::copy(boxMatrix.begin(), boxMatrix.end(), out);
+        return true;
+    }
+    std::array<float, 16> boxMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    IMaterial* CreateEffectMaterial(const std::string& effect) override {
+        EffectTechnique* technique = Technique(effect.empty() ? "screen_copy.zfx" : effect);
+        return technique != nullptr ? &materials.emplace_back(technique) : nullptr;
+    }
+    EffectTechnique* Technique(const std::string& file) {
+        std::unique_ptr<EffectTechnique>& technique = techniques[file];
+        if (!technique) {
+            technique = material_test::LoadSemanticTechnique(host, file.c_str(), "TShader");
+            if (technique) {
+                // The materials' releases are never the last.
+                technique->AddRef();
+            }
+        }
+        return technique.get();
+    }
+
+private:
+    material_test::StandInHost& host;
+    std::map<std::string, std::unique_ptr<EffectTechnique>> techniques;
+    std::deque<material_test::ParamMaterial> materials;
+};
+
+// A clip-space stage of one pass from its input into its output with the effect.
+inline std::string Stage(const std::string& id, const std::string& effect) {
+    return "<Stage id='" + id + "'><Command command='DrawQuadVP' target='[StageOutput]' technique='" + effect +
+           "'><Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command></Stage>";
+}
+
+inline std::string Description(const std::string& stages, const std::string& attributes = "") {
+    return "<Pipeline " + attributes + "><Setup/><CommandQueue>" + stages + "</CommandQueue></Pipeline>";
+}
+
+// A glow stage: a copy of its input, then its box.
+inline const std::string kGlowStage =
+    "<Stage id='glow' class='Glow'><Command command='DrawQuadVP' target='[StageOutput]' technique='copy.zfx'>"
+    "<Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
+    "<Command command='DrawGeometry' target='[StageOutput]' technique='glow_box.zfx'/></Stage>";
+
+}  // namespace zubo::render::pipeline_frame
