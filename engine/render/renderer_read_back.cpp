@@ -70,12 +70,12 @@ void Renderer::ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_
 uint32_t Renderer::ReadRenderTargetPixel(uint8_t id, int32_t x, int32_t y) {
     device::ZuboDevice* device = owner.GetDevice();
     const device::DeviceRenderTarget* readable = ReadableTarget(targets.GetTarget(id));
-    if (device == nullptr || readable == nullptr || x < 0 || y < 0 || static_cast<uint32_t>(x) >= readable->GetWidth() ||
-        static_cast<uint32_t>(y) >= readable->GetHeight()) {
+    if (device == nullptr || readable == nullptr || x < 0 || y < 0 ||
+        static_cast<uint32_t>(x) >= readable->GetWidth() || static_cast<uint32_t>(y) >= readable->GetHeight()) {
         return 0;
     }
-    const std::shared_ptr<image::Surface> pixel = ReadRect(*device, *readable, static_cast<unsigned>(x),
-                                                           static_cast<unsigned>(y), 1, 1, image::PixelFormat::A8R8G8B8);
+    const std::shared_ptr<image::Surface> pixel = ReadRect(
+        *device, *readable, static_cast<unsigned>(x), static_cast<unsigned>(y), 1, 1, image::PixelFormat::A8R8G8B8);
     if (pixel == nullptr) {
         return 0;
     }

@@ -65,8 +65,8 @@ struct ReadBackFixture {
     PatternDevice& Device() { return static_cast<PatternDevice&>(*devices->back()); }
     // A surface target of the size in the format, applied once so that its device target exists.
     uint8_t SurfaceTarget(image::PixelFormat format, uint32_t multisample = 0) {
-        const uint8_t id = renderer->RegisterRenderTargetSurface(nullptr, kWidth, kHeight, format.value, 0,
-                                                                 multisample, 0);
+        const uint8_t id =
+            renderer->RegisterRenderTargetSurface(nullptr, kWidth, kHeight, format.value, 0, multisample, 0);
         EXPECT_NE(id, 0);
         targets->GetTarget(id)->Apply();
         return id;
@@ -100,8 +100,8 @@ TEST(RendererReadBack, TargetsWithoutASingleSampledColourSurfaceReadNothing) {
     ReadBackFixture fixture;
     Renderer& renderer = *fixture.renderer;
     const uint8_t region = renderer.RegisterRenderTarget(nullptr, nullptr, 0, 0);
-    const uint8_t notApplied = renderer.RegisterRenderTargetSurface(nullptr, kWidth, kHeight,
-                                                                    image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
+    const uint8_t notApplied =
+        renderer.RegisterRenderTargetSurface(nullptr, kWidth, kHeight, image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
     const uint8_t multisampled = fixture.SurfaceTarget(image::PixelFormat::A8R8G8B8, 4);
     const uint8_t shadow = renderer.CreateShadowMapRenderTarget(image::PixelFormat::D24S8.value);
     ASSERT_NE(region, 0);
@@ -181,11 +181,7 @@ TEST(RendererReadBack, APixelIsReadAloneAndOutsideIsZero) {
         uint32_t expected;
     };
     const std::vector<Case> inside = {
-        {0, 0, 0xC300005A},
-        {31, 0, 0xC31F005A},
-        {0, 15, 0xC3000F5A},
-        {31, 15, 0xC31F0F5A},
-        {7, 9, 0xC307095A},
+        {0, 0, 0xC300005A}, {31, 0, 0xC31F005A}, {0, 15, 0xC3000F5A}, {31, 15, 0xC31F0F5A}, {7, 9, 0xC307095A},
     };
     for (const Case& c : inside) {
         fixture.Device().log->Clear();

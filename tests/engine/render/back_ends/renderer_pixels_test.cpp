@@ -309,9 +309,9 @@ TEST_P(RendererPixels, TargetsReadBackTopRowFirstAsDrawn) {
                    ? 0x80
                    : 0xFF;
     };
-    const std::vector<uint8_t> expected = NumpyFrame(
-        kTargetWidth, kTargetHeight, kBackground, {"0,0,20,12,20C040", "70,40,96,64,E03010", "30,20,60,50,8040C0",
-                                                   "72,0,96,16,FF0000"});
+    const std::vector<uint8_t> expected =
+        NumpyFrame(kTargetWidth, kTargetHeight, kBackground,
+                   {"0,0,20,12,20C040", "70,40,96,64,E03010", "30,20,60,50,8040C0", "72,0,96,16,FF0000"});
     ASSERT_EQ(expected.size(), size_t{kTargetWidth} * kTargetHeight * 3);
 
     device::ZuboDevice& device = *owner->GetDevice();
@@ -360,8 +360,8 @@ TEST_P(RendererPixels, TargetsReadBackTopRowFirstAsDrawn) {
             operations->push_back(static_cast<ScissorOp*>(pool.AcquireOp(kScissorOp)));
             ViewportPainter& painter = *painters.emplace_back(
                 std::make_unique<ViewportPainter>(device, std::array<float, 4>{0.5f, 0.5f, 1.0f, 1.0f}));
-            renderer->AddRenderStep(kPlainStepKind, id, scenes.emplace_back(std::make_unique<PaintedScene>(painter)).get(),
-                                    operations);
+            renderer->AddRenderStep(kPlainStepKind, id,
+                                    scenes.emplace_back(std::make_unique<PaintedScene>(painter)).get(), operations);
         }
     });
     for (RenderOperationList* operations : lists) {
