@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "engine/device/device_render_surface.h"
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_target.h"
@@ -106,7 +108,12 @@ TEST(RendererReadBack, TargetsWithoutASingleSampledColourSurfaceReadNothing) {
     const uint8_t shadow = renderer.CreateShadowMapRenderTarget(image::PixelFormat::D24S8.value);
     ASSERT_NE(region, 0);
     ASSERT_NE(shadow, 0);
-    fixture.targets->GetTarget(shadow)->Apply();
+    // Depth only: its device target has no colour surface.
+    RenderTarget& depthOnly = *fixture.targets->GetTarget(shadow);
+    ASSERT_TRUE(depthOnly.SetDepthSurface(
+        RenderTarget::SurfaceRef(fixture.Device().CreateRenderSurface(kWidth, kHeight, image::PixelFormat::D24S8, 0))));
+    depthOnly.Apply();
+    ASSERT_NE(depthOnly.GetDeviceTarget().Get(), nullptr);
     struct Case {
         uint8_t id;
         const char* what;
