@@ -16,6 +16,7 @@
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
 #include "recording_back_ends.h"
+#include "tests/engine/render/pattern_read_back_device.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {
@@ -24,34 +25,10 @@ namespace {
 constexpr uint32_t kWidth = 32;
 constexpr uint32_t kHeight = 16;
 
-// Every pixel copied out holds its place in the target: bytes x, y, 0x5A, 0xC3 in memory, whatever the format
-// (red x, green y for A8B8G8R8; blue x, green y for A8R8G8B8). Nothing is written without the flag.
-class PatternDevice final : public testing::RecordingDevice {
-public:
-    void ReadBackColor(const device::DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination,
-                       unsigned x, unsigned y, unsigned width, unsigned height) override {
-        RecordingDevice::ReadBackColor(target, destination, x, y, width, height);
-        if (!writes) {
-            return;
-        }
-        image::SurfaceData& data = *destination->GetData();
-        for (unsigned row = 0; row < height; ++row) {
-            for (unsigned column = 0; column < width; ++column) {
-                uint8_t* pixel = data.GetData() + row * data.GetPitch() + column * 4;
-                pixel[0] = static_cast<uint8_t>(x + column);
-                pixel[1] = static_cast<uint8_t>(y + row);
-                pixel[2] = 0x5A;
-                pixel[3] = 0xC3;
-            }
-        }
-    }
-    bool writes = true;
-};
-
 struct ReadBackFixture {
     ReadBackFixture() {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
-        ends->makeDevice = [] { return std::make_unique<PatternDevice>(); };
+        ends->makeDevice = [] { return std::make_unique<testing::PatternReadBackDevice>(); };
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
         targets = std::make_unique<RenderTargetMgr>(*owner);
@@ -64,7 +41,7 @@ struct ReadBackFixture {
     }
     ~ReadBackFixture() { renderer->Shutdown(); }
 
-    PatternDevice& Device() { return static_cast<PatternDevice&>(*devices->back()); }
+    testing::PatternReadBackDevice& Device() { return static_cast<testing::PatternReadBackDevice&>(*devices->back()); }
     // A surface target of the size in the format, applied once so that its device target exists.
     uint8_t SurfaceTarget(image::PixelFormat format, uint32_t multisample = 0) {
         const uint8_t id =
