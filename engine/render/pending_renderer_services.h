@@ -69,8 +69,6 @@ public:
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override {
         return Materials(&IMaterialServices::CloneMaterialGroupData, data);
     }
-    void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t, uint64_t) override { out.reset(); }
-    uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
     void ClearInactivePostProcesses() override {}

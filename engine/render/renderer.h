@@ -355,6 +355,11 @@ public:
     bool SetCurrentRenderTarget(uint8_t id) override;
     // The size of the mode the device was made in; false (0 x 0) before Init.
     bool GetViewportSize(int32_t* width, int32_t* height) override;
+    // Read-back (renderer_read_back.cpp), top row first: nothing for the back buffer, a target without a
+    // single-sampled colour surface or a format the image library cannot reach.
+    void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t id, uint64_t format) override;
+    // 0xAARRGGBB; 0 for an unknown or unreadable target and a pixel outside it.
+    uint32_t ReadRenderTargetPixel(uint8_t id, int32_t x, int32_t y) override;
     // End of numbered render targets.
     // Memory reports (renderer_memory.cpp): the figures of the managers the render module hands over,
     // with the render targets' and render contexts' own; none reports those managers as empty.

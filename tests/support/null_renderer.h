@@ -88,6 +88,8 @@ public:
         return 0;
     }
     render::IRenderTarget* GetRenderTarget(uint8_t) override { return nullptr; }
+    void ReadRenderTargetData(std::shared_ptr<image::Surface>& out, uint8_t, uint64_t) override { out.reset(); }
+    uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
     void UnregisterRenderTarget(uint8_t) override {}
     bool SetCurrentRenderTarget(uint8_t) override { return false; }
     bool GetViewportSize(int32_t* width, int32_t* height) override {

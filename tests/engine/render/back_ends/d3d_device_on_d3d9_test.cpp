@@ -6,9 +6,15 @@
 
 #include "engine/d3d9device/d3d9device.h"
 #include "engine/device/device_records.h"
+#include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/gl/device/gles2_device.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
 #include "platform/d3d9/d3d9_device.h"
 #include "platform/d3d9/d3d9_texture.h"
 #include "tests/engine/d3d9device/d3d9_test_machine.h"
@@ -101,6 +107,39 @@ TEST(D3DDeviceOnD3D9, RecoversFromLossAndReportsAFailedReset) {
     EXPECT_FALSE(owner->IsLost());
     owner->RemoveDeviceCallback(&callback);
     owner->DestroyDevice();
+}
+
+// The Direct3D 9 device copies a target through a system-memory surface: the renderer reads what was cleared.
+TEST(D3DDeviceOnD3D9, TheRendererReadsANumberedTargetBack) {
+    FreshMachine();
+    auto owner = MakeOwner();
+    RenderTargetMgr targets(*owner);
+    device::FrameScratchRing scratch{4096};
+    FrameTracker tracker{scratch};
+    Renderer renderer(*owner, targets, tracker);
+    ASSERT_TRUE(renderer.Init(reinterpret_cast<void*>(0x1234), StandInMode(320, 240)));
+    const uint8_t id =
+        renderer.RegisterRenderTargetSurface(nullptr, 32, 16, image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
+    ASSERT_NE(id, 0);
+    RenderTarget& target = *targets.GetTarget(id);
+    target.SetClearColor(0x80123456u);
+    target.Apply();
+    target.Clear(true, nullptr, 0);
+    std::shared_ptr<image::Surface> read;
+    renderer.ReadRenderTargetData(read, id, image::PixelFormat::A8B8G8R8.value);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetWidth(), 32u);
+    ASSERT_EQ(read->GetHeight(), 16u);
+    const image::SurfaceData& data = *read->GetData();
+    for (uint32_t y = 0; y < 16; ++y) {
+        for (uint32_t x = 0; x < 32; ++x) {
+            const uint8_t* pixel = data.GetData() + y * data.GetPitch() + x * 4;
+            ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x80}))
+                << x << " " << y;
+        }
+    }
+    EXPECT_EQ(renderer.ReadRenderTargetPixel(id, 31, 15), 0x80123456u);
+    renderer.Shutdown();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,11 +20,13 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
+#include "engine/render/render_step.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/stereo_renderer.h"
 #include "engine/device/device_buffers.h"
+#include "engine/device/device_texture.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/fx/param.h"
@@ -32,6 +35,7 @@
 #include "engine/zbimage/surface.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/support/null_texture.h"
 
 namespace zubo::render {
 namespace {
@@ -210,10 +214,12 @@ TEST_P(RendererPixels, AnEntrysOperationsDrawIntoItsTarget) {
     EXPECT_EQ(Rgb(*frame), NumpyFrame(kWidth, kHeight, kBackground, {"40,30,120,90,20C040"}));
 }
 
-// Fills whatever viewport it is drawn in: red the first time, green after.
+// Fills whatever viewport it is drawn in, or the quad (left, bottom, right, top) of it in clip space: red the
+// first time, green after.
 class ViewportPainter : public ICustomStep {
 public:
-    explicit ViewportPainter(device::ZuboDevice& device) : device(device) {
+    explicit ViewportPainter(device::ZuboDevice& device, const std::array<float, 4>& quad = {-1.0f, -1.0f, 1.0f, 1.0f})
+        : device(device) {
         auto vertex = std::make_shared<fx::ShaderSource>();
         vertex->name = "painter_vs.glsl";
         vertex->text = "POSITION in vec2 corner;\nvoid main() { gl_Position = vec4(corner, 0.0, 1.0); }\n";
@@ -223,7 +229,8 @@ public:
         pipeline = device.CreatePipelineFromSource(vertex, pixel, device::testing::PositionAttributes());
         params = {device::testing::FloatParam("tint", {1.0f, 0.0f, 0.0f, 1.0f})};
         pipeline->LinkParams(params);
-        const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+        const auto [left, bottom, right, top] = quad;
+        const float corners[] = {left, bottom, right, bottom, left, top, right, top};
         vertices = RefPtr<device::DeviceVertexBuffer>(device.CreateVertexBuffer(sizeof(corners), 0));
         vertices->Init(corners);
         device::VertexDeclaration declaration;
@@ -254,6 +261,152 @@ private:
     device::DeviceVertexFormat* format = nullptr;
     int calls = 0;
 };
+
+// A renderable texture of the device's default colour format, for a texture target.
+class TargetTexture final : public zubo::testing::NullTexture {
+public:
+    TargetTexture(device::ZuboDevice& device, uint32_t width, uint32_t height)
+        : texture(device.CreateTexture(static_cast<unsigned>(device::TextureKind::Texture2D), width, height, 1, false,
+                                       device.GetDefaultColorFormat(true), true)) {
+        // The device makes the storage on Init; a frame buffer without it has nothing to draw into.
+        texture->Init(nullptr);
+    }
+    device::DeviceTexture* GetDeviceTexture() override { return texture.Get(); }
+
+private:
+    RefPtr<device::DeviceTexture> texture;
+};
+
+// Its painter draws over what the step's operations cleared.
+class PaintedScene : public QuietScene {
+public:
+    explicit PaintedScene(ViewportPainter& painter) : painter(painter) {}
+    void DrawQueue(uint32_t queue) override {
+        if (queue == kStepTopQueue) {
+            painter.Render();
+        }
+    }
+
+private:
+    ViewportPainter& painter;
+};
+
+// Scissored clears at the top-left and bottom-right corners and inside (half transparent there), then a quad drawn
+// in the top-right corner. numpy's picture gives the colours; alpha is 0xFF outside the half-transparent patch.
+TEST_P(RendererPixels, TargetsReadBackTopRowFirstAsDrawn) {
+    constexpr uint32_t kTargetWidth = 96;
+    constexpr uint32_t kTargetHeight = 64;
+    struct Patch {
+        int left, top, right, bottom;
+        uint32_t argb;
+    };
+    constexpr Patch kPatches[] = {
+        {0, 0, 20, 12, 0xFF20C040}, {70, 40, 96, 64, 0xFFE03010}, {30, 20, 60, 50, 0x808040C0}};
+    const auto alphaAt = [&](uint32_t x, uint32_t y) -> uint32_t {
+        const Patch& inside = kPatches[2];
+        return static_cast<int>(x) >= inside.left && static_cast<int>(x) < inside.right &&
+                       static_cast<int>(y) >= inside.top && static_cast<int>(y) < inside.bottom
+                   ? 0x80
+                   : 0xFF;
+    };
+    const std::vector<uint8_t> expected =
+        NumpyFrame(kTargetWidth, kTargetHeight, kBackground,
+                   {"0,0,20,12,20C040", "70,40,96,64,E03010", "30,20,60,50,8040C0", "72,0,96,16,FF0000"});
+    ASSERT_EQ(expected.size(), size_t{kTargetWidth} * kTargetHeight * 3);
+
+    device::ZuboDevice& device = *owner->GetDevice();
+    TargetTexture texture(device, kTargetWidth, kTargetHeight);
+    // The texture holds the device's default order (A8B8G8R8 on OpenGL), the surface the asked one. The targets
+    // go before the texture they hold.
+    struct Registered {
+        Renderer& renderer;
+        std::vector<uint8_t> ids;
+        ~Registered() {
+            for (uint8_t id : ids) {
+                renderer.UnregisterRenderTarget(id);
+            }
+        }
+    } registered{*renderer,
+                 {renderer->RegisterRenderTarget(&texture, nullptr, 0, 0),
+                  renderer->RegisterRenderTargetSurface(nullptr, kTargetWidth, kTargetHeight,
+                                                        image::PixelFormat::A8R8G8B8.value, 0, 0, 0)}};
+    const std::vector<uint8_t>& ids = registered.ids;
+    ASSERT_NE(ids[0], 0);
+    ASSERT_NE(ids[1], 0);
+    RenderOperationPool& pool = RenderOperationPool::Instance();
+    std::vector<std::unique_ptr<ViewportPainter>> painters;
+    std::vector<std::unique_ptr<PaintedScene>> scenes;
+    std::vector<RenderOperationList*> lists;
+    PresentFrame([&] {
+        device.ApplyRenderState(device::kRsScissorTest, 1);
+        for (uint8_t id : ids) {
+            RenderOperationList* operations = lists.emplace_back(pool.AcquireList());
+            auto* whole = static_cast<ClearRenderTargetOp*>(pool.AcquireOp(kClearRenderTargetOp));
+            whole->flags = device::kClearColor;
+            whole->color = 0xFF000000u | kBackground;
+            *operations = {whole};
+            for (const Patch& patch : kPatches) {
+                auto* scissor = static_cast<ScissorOp*>(pool.AcquireOp(kScissorOp));
+                scissor->left = patch.left;
+                scissor->top = patch.top;
+                scissor->right = patch.right;
+                scissor->bottom = patch.bottom;
+                auto* clear = static_cast<ClearRenderTargetOp*>(pool.AcquireOp(kClearRenderTargetOp));
+                clear->flags = device::kClearColor;
+                clear->color = patch.argb;
+                operations->push_back(scissor);
+                operations->push_back(clear);
+            }
+            operations->push_back(static_cast<ScissorOp*>(pool.AcquireOp(kScissorOp)));
+            ViewportPainter& painter = *painters.emplace_back(
+                std::make_unique<ViewportPainter>(device, std::array<float, 4>{0.5f, 0.5f, 1.0f, 1.0f}));
+            renderer->AddRenderStep(kPlainStepKind, id,
+                                    scenes.emplace_back(std::make_unique<PaintedScene>(painter)).get(), operations);
+        }
+    });
+    for (RenderOperationList* operations : lists) {
+        pool.ReleaseList(operations);
+    }
+
+    for (uint8_t id : ids) {
+        SCOPED_TRACE(id == ids[0] ? "texture target" : "surface target");
+        std::shared_ptr<image::Surface> read;
+        renderer->ReadRenderTargetData(read, id, image::PixelFormat::A8R8G8B8.value);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetPixelFormat(), image::PixelFormat::A8R8G8B8);
+        ASSERT_EQ(read->GetWidth(), kTargetWidth);
+        ASSERT_EQ(read->GetHeight(), kTargetHeight);
+        ASSERT_EQ(read->GetData()->GetPitch(), kTargetWidth * 4);
+        EXPECT_EQ(Rgb(*read), expected);
+        const uint8_t* bytes = read->GetData()->GetData();
+        for (uint32_t y = 0; y < kTargetHeight; ++y) {
+            for (uint32_t x = 0; x < kTargetWidth; ++x) {
+                ASSERT_EQ(bytes[(y * kTargetWidth + x) * 4 + 3], alphaAt(x, y)) << x << " " << y;
+            }
+        }
+        // The corners, one pixel of the half-transparent patch, and outside.
+        const auto argbAt = [&](uint32_t x, uint32_t y) {
+            const uint8_t* rgb = &expected[(y * kTargetWidth + x) * 3];
+            return alphaAt(x, y) << 24 | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+        };
+        EXPECT_EQ(renderer->ReadRenderTargetPixel(id, 0, 0), 0xFF20C040u);
+        EXPECT_EQ(renderer->ReadRenderTargetPixel(id, 95, 0), 0xFFFF0000u);
+        EXPECT_EQ(renderer->ReadRenderTargetPixel(id, 0, 63), 0xFF000000u | kBackground);
+        EXPECT_EQ(renderer->ReadRenderTargetPixel(id, 95, 63), 0xFFE03010u);
+        for (const auto& [x, y] : std::vector<std::pair<uint32_t, uint32_t>>{{45, 35}, {71, 15}, {72, 16}, {19, 11}}) {
+            EXPECT_EQ(renderer->ReadRenderTargetPixel(id, static_cast<int32_t>(x), static_cast<int32_t>(y)),
+                      argbAt(x, y))
+                << x << " " << y;
+        }
+        EXPECT_EQ(renderer->ReadRenderTargetPixel(id, 45, 35), 0x808040C0u);
+        for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {96, 0}, {0, 64}, {0, -1}}) {
+            EXPECT_EQ(renderer->ReadRenderTargetPixel(id, x, y), 0u) << x << " " << y;
+        }
+    }
+    std::shared_ptr<image::Surface> back;
+    renderer->ReadRenderTargetData(back, kBackBufferTargetId, image::PixelFormat::A8R8G8B8.value);
+    EXPECT_EQ(back, nullptr) << "the back buffer is captured asynchronously only";
+}
 
 class StereoPixels : public RendererPixels {
 protected:
