@@ -74,8 +74,6 @@ public:
     uint32_t ReadRenderTargetPixel(uint8_t, int32_t, int32_t) override { return 0; }
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
-    void ClearInactivePostProcesses() override {}
-    void ShowVideoTexture(bool) override {}
     void ReloadAllMaterials() override {
         if (materialServices != nullptr) {
             materialServices->ReloadAllMaterials();
