@@ -19,8 +19,9 @@ void Renderer::DrawVideoPrimitive() {
     }
     // The picture belongs under the main scene, not in whichever step was added last: a custom step
     // has no scene to take it and the UI's step never draws its queue.
-    auto main = std::find_if(entries.begin(), entries.end(),
-                             [this](const Entry& entry) { return entry.step == &sceneStep && entry.sceneContext != nullptr; });
+    auto main = std::find_if(entries.begin(), entries.end(), [this](const Entry& entry) {
+        return entry.step == &sceneStep && entry.sceneContext != nullptr;
+    });
     if (main == entries.end()) {
         return;
     }

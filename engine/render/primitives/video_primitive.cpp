@@ -24,10 +24,8 @@ struct Corner {
 };
 
 // Top-left, top-right, bottom-right, bottom-left in clip space; the picture's first row at the top.
-constexpr std::array<Corner, 4> kCorners{{{-1.0f, 1.0f, 0.0f, 0.0f},
-                                          {1.0f, 1.0f, 1.0f, 0.0f},
-                                          {1.0f, -1.0f, 1.0f, 1.0f},
-                                          {-1.0f, -1.0f, 0.0f, 1.0f}}};
+constexpr std::array<Corner, 4> kCorners{
+    {{-1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 0.0f, 1.0f}}};
 
 }  // namespace
 

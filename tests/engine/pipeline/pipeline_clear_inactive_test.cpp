@@ -17,8 +17,8 @@ std::string TwoPassStage(const std::string& id, const std::string& own, const st
     return "<Stage id='" + id + "'><Command target='" + own + "' technique='" + id +
            "0'><Textures><Texture source='[StageInput]' sampler='0'/></Textures></Command>"
            "<Command target='[StageOutput]' technique='" +
-           id + "1'><Textures><Texture source='" + own +
-           "' sampler='0'/><Texture source='Shared' sampler='1'/>" + extra + "</Textures></Command></Stage>";
+           id + "1'><Textures><Texture source='" + own + "' sampler='0'/><Texture source='Shared' sampler='1'/>" +
+           extra + "</Textures></Command></Stage>";
 }
 
 std::vector<std::string> Drawn(const PipelineRig& rig) {

@@ -79,7 +79,8 @@ public:
 class VideoPrimitiveTest : public ::testing::Test {
 protected:
     VideoPrimitiveTest() {
-        owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<zubo::testing::RecordingBackEnds>());
+        owner =
+            std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<zubo::testing::RecordingBackEnds>());
         targets = std::make_unique<RenderTargetMgr>(*owner);
         renderer = std::make_unique<VideoRenderer>(*owner, *targets);
         renderer->SetTechniques(&techniques);
