@@ -28,6 +28,8 @@ public:
     EffectQuadDrawer& operator=(const EffectQuadDrawer&) = delete;
 
     void Draw(const QuadDraw& draw);
+    // Drops the buffer of the quad list; drawing it again makes a new one.
+    void Release(const std::vector<QuadVertex>& vertices) { uploads.erase(&vertices); }
     // The twelve white triangles of the box from -1 to 1 on each axis, which the material's "box_mat"
     // places.
     void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures);

@@ -83,6 +83,8 @@ public:
     // Whether the material's technique runs on this device.
     virtual bool IsMaterialSupported(IMaterial* material) = 0;
     virtual void DrawQuads(const QuadDraw& draw) = 0;
+    // Gives back the device buffer drawn from these vertices; the next draw of them makes one again.
+    virtual void ReleaseQuads(const std::vector<QuadVertex>& vertices) = 0;
     // The twelve triangles of the glow box with the material and textures into the target applied last.
     virtual void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) = 0;
     // The renderer's clock in seconds.

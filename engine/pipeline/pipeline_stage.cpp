@@ -396,6 +396,15 @@ void PipelineStage::ReleaseTargets() {
     targetsCreated = false;
 }
 
+void PipelineStage::ReleaseQuads() { services.ReleaseQuads(quadVertices); }
+
+void PipelineStage::AddTargetNames(std::set<std::string>& names) const {
+    for (const Pass& pass : passes) {
+        names.insert(pass.targetName);
+        names.insert(pass.sources.begin(), pass.sources.end());
+    }
+}
+
 IMaterial* PipelineStage::PassMaterial(uint32_t pass) {
     return pass < passes.size() ? passes[pass].record.material : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     virtual void BindTargets(const std::string& input, const std::string& output);
     virtual void Draw();
     virtual void ReleaseTargets();
+    // Gives back the device buffers of its quads; drawing makes them again.
+    virtual void ReleaseQuads();
     virtual bool PrepareParams();
     virtual bool Unserialize(const PipelineStageSer& declaration);
     virtual void DrawQuadPass(Pass& pass);
@@ -65,6 +68,8 @@ public:
     // Binds the shadow-map manager's texture again to "[ShadowMap]" sources when it changed: maps come,
     // go and make their textures again while the chain stays set up.
     void FollowShadowMap();
+    // The names its passes draw into and read, reserved ones included.
+    void AddTargetNames(std::set<std::string>& names) const;
 
     const std::string& GetName() const { return name; }
     std::vector<Pass>& GetPasses() { return passes; }

@@ -1,6 +1,7 @@
 #include "engine/pipeline/post_process_pipeline.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/device/device_records.h"
 #include "engine/device/device_render_surface.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kRedirect = "Redirect";
 constexpr const char* kPipeTargets[2] = {"PipeTarget0", "PipeTarget1"};
 constexpr const char* kStereoTarget = "GearVRTarget";
+constexpr const char* kBlendBuffer = "[BlendBuffer]";
 
 }  // namespace
 
@@ -120,7 +122,7 @@ void PostProcessPipeline::CreateTargets() {
         targetMap.CreateRenderTarget(name, width, height, false);
     }
     if (settings.blendBuffer) {
-        targetMap.CreateRenderTarget("[BlendBuffer]", width, height, false);
+        targetMap.CreateRenderTarget(kBlendBuffer, width, height, false);
     }
     if (stereo && targetMap.Find(kStereoTarget) != nullptr) {
         targetMap.CreateRenderTarget(kStereoTarget, width, height, false);
@@ -199,6 +201,26 @@ std::vector<std::string> PostProcessPipeline::GetActiveStages() const {
         }
     }
     return names;
+}
+
+void PostProcessPipeline::ClearInactiveStages() {
+    // The chain's own targets stay whoever names them.
+    std::set<std::string> used{kRedirect, kPipeTargets[0], kPipeTargets[1], kBlendBuffer, kStereoTarget};
+    std::set<std::string> idle;
+    for (const auto& stage : stages) {
+        if (stage->IsEnabled()) {
+            stage->AddTargetNames(used);
+        } else {
+            // Its bindings went when it was switched off.
+            stage->ReleaseQuads();
+            stage->AddTargetNames(idle);
+        }
+    }
+    targetMap.ForEach([&](const std::string& name, PipelineTargetN& record) {
+        if (idle.count(name) != 0 && used.count(name) == 0) {
+            targetMap.ReleaseTarget(record);
+        }
+    });
 }
 
 void PostProcessPipeline::EnableStage(const std::string& id, bool on) {

@@ -67,6 +67,7 @@ public:
     void AddBlurArea(float left, float top, float right, float bottom) override;
     void ClearBlurAreas() override;
     std::vector<std::string> GetActiveStages() const override;
+    void ClearInactiveStages() override;
     bool IsStageSupported(const std::string& id) override;
     int32_t GetStageState(const std::string& id) override;
     IMaterial* GetStageMaterial(const std::string& id, int32_t pass) override;

@@ -133,6 +133,12 @@ void RendererPipelineServices::DrawQuads(const QuadDraw& draw) {
     }
 }
 
+void RendererPipelineServices::ReleaseQuads(const std::vector<QuadVertex>& vertices) {
+    if (quads) {
+        quads->Release(vertices);
+    }
+}
+
 void RendererPipelineServices::DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) {
     if (EffectQuadDrawer* drawer = Drawer()) {
         drawer->DrawBox(material, textures);

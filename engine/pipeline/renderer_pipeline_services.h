@@ -37,6 +37,7 @@ public:
     IMaterial* CreateEffectMaterial(const std::string& effect) override;
     bool IsMaterialSupported(IMaterial* material) override;
     void DrawQuads(const QuadDraw& draw) override;
+    void ReleaseQuads(const std::vector<QuadVertex>& vertices) override;
     void DrawBox(IMaterial* material, const std::array<ITexture*, 8>& textures) override;
     // From the engine's materials and their instances; false for any other.
     bool GetMaterialMatrix(IMaterial* material, const char* name, float out[16]) override;

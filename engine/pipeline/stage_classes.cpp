@@ -147,6 +147,11 @@ void AreaBlur::ClearAreas() {
     areasChanged = true;
 }
 
+void AreaBlur::ReleaseQuads() {
+    PipelineStage::ReleaseQuads();
+    services.ReleaseQuads(areaVertices);
+}
+
 void AreaBlur::DrawGeometryPass(Pass& pass) {
     RenderTarget* target = pass.target;
     if (target == nullptr || areas.empty()) {

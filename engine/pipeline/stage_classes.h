@@ -60,6 +60,7 @@ public:
     bool Init(const PipelineStageSer& declaration) override;
     bool PrepareParams() override;
     void DrawGeometryPass(Pass& pass) override;
+    void ReleaseQuads() override;
     // Left, top, right and bottom in pixels; ignored beyond the fiftieth.
     void AddArea(float left, float top, float right, float bottom);
     void ClearAreas();

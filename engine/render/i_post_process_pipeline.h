@@ -40,6 +40,9 @@ public:
     virtual IMaterial* GetStageMaterial(const std::string& id, int32_t pass) = 0;
     virtual int32_t GetStagePassCount(const std::string& id) = 0;
     virtual std::vector<std::string> GetActiveStages() const = 0;
+    // Gives back the targets and quad buffers that only stages not enabled hold; enabling such a
+    // stage makes its targets again.
+    virtual void ClearInactiveStages() = 0;
     virtual bool AddTargetPipeline(const std::string& name, uint8_t targetId) = 0;
     virtual void RemoveTargetPipeline(const std::string& name) = 0;
     virtual void SetRestoreSceneDepth(bool on) = 0;

@@ -71,8 +71,6 @@ public:
     }
     void SetRtMemAutoClear(bool) override {}
     bool IsHighRenderQualitySupported() override { return false; }
-    void ClearInactivePostProcesses() override {}
-    void ShowVideoTexture(bool) override {}
     void ReloadAllMaterials() override {
         if (materialServices != nullptr) {
             materialServices->ReloadAllMaterials();

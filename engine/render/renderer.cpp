@@ -322,6 +322,7 @@ std::string Renderer::PostProcessChain(const Entry& entry) const {
 
 void Renderer::RenderSteps() {
     RecordStepList();
+    DrawVideoPrimitive();
     managers.Run(RenderManagerSet::FrameDataOrder(), &IRenderManager::FlushFrameData);
     bool prepared = false;
     for (Entry& entry : entries) {

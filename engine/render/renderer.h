@@ -41,6 +41,7 @@ class RenderTarget;
 class RenderTargetMgr;
 class IScreenshots;
 class IExtTechniqueLookup;
+class IVideoPrimitive;
 struct ScreenshotRequest;
 
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
@@ -131,6 +132,7 @@ public:
     IMaterial* GetPostProcessMaterial(const char* name, int32_t command) override;
     int32_t GetPostProcessCmdCount(const char* name) override;
     void GetActivePostProcesses(std::vector<std::string>& names) override;
+    void ClearInactivePostProcesses() override;
     bool InsertPostProcessTarget(const char* name, int32_t targetId) override;
     bool RemovePostProcessTarget(const char* name) override;
     void SetDrawPostPPStageWithSceneDepth(bool enable) override;
@@ -314,6 +316,12 @@ public:
     // A texture file (by its extension) is reported by the texture manager; no other resource
     // manager reports the memory of a file yet.
     void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) override;
+    // ---- Video texture (renderer_video.cpp) ----
+    // The camera picture's quad the render module hands over; not owned, null for none.
+    void SetVideoPrimitive(IVideoPrimitive* primitive) { videoPrimitive = primitive; }
+    // Showing builds the quad the first time; while shown, every frame's steps draw it with the main scene.
+    void ShowVideoTexture(bool show) override;
+    // ---- end of the video texture ----
     // ---- Weather (renderer_weather.cpp) ----
     // The sky step the scripts reach as the weather and the main scene draws; not owned, null for none.
     void SetWeatherStep(IWeatherStep* step);
@@ -480,6 +488,10 @@ private:
     bool stepListWanted = false;
     std::vector<uint32_t> recordedStepKinds;
     void RecordStepList();
+    // Hands the shown video quad to the frame's first main-scene entry.
+    void DrawVideoPrimitive();
+    IVideoPrimitive* videoPrimitive = nullptr;
+    bool videoTextureShown = false;
     // Weather: not owned.
     IWeatherStep* weatherStep = nullptr;
     IDepthTextureStep* depthTextureStep = nullptr;

@@ -58,6 +58,12 @@ void Renderer::GetActivePostProcesses(std::vector<std::string>& names) {
     }
 }
 
+void Renderer::ClearInactivePostProcesses() {
+    if (postProcess != nullptr) {
+        postProcess->ClearInactiveStages();
+    }
+}
+
 bool Renderer::InsertPostProcessTarget(const char* name, int32_t targetId) {
     return postProcess != nullptr && name != nullptr && targetId >= 0 && targetId <= 0xFF &&
            postProcess->AddTargetPipeline(name, static_cast<uint8_t>(targetId));

@@ -102,6 +102,7 @@ public:
     bool SaveScreenToTexture(render::ITexture*) override { return false; }
     void SetCaptureScreenOpaqueMap(bool) override {}
     void SetActiveScreenOpaqueMap(bool) override {}
+    void ShowVideoTexture(bool) override {}
     // The renderer answers these itself; a null renderer makes and does nothing.
     void SetDepthTextureEnabled(bool) override {}
     bool IsDepthTextureEnabled() override { return false; }
@@ -166,6 +167,7 @@ public:
     int32_t GetPostProcessCmdCount(const char*) override { return 0; }
     void SetEffectSubstitute(const char*, const char*) override {}
     void GetActivePostProcesses(std::vector<std::string>&) override {}
+    void ClearInactivePostProcesses() override {}
     bool InsertPostProcessTarget(const char*, int32_t) override { return false; }
     bool RemovePostProcessTarget(const char*) override { return false; }
     void SetDrawPostPPStageWithSceneDepth(bool) override {}

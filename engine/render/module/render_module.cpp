@@ -32,6 +32,7 @@
 #include "engine/render/module/scene_frame_passes.h"
 #include "engine/render/module/target_texture_factory.h"
 #include "engine/render/primitives/primitives_registry.h"
+#include "engine/render/primitives/video_primitive.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
@@ -106,6 +107,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, sky.get());
         fogOfWar = std::make_unique<FogOfWarUpdate>(*renderer, FogOfWarMgr::Instance());
         renderer->SetFogOfWar(fogOfWar.get());
+        video = std::make_unique<VideoPrimitive>(*renderer);
+        renderer->SetVideoPrimitive(video.get());
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
@@ -224,6 +227,8 @@ void RenderModule::Prerelease() {
         renderer->SetSceneFramePasses(nullptr);
         framePasses.reset();
         FogOfWarMgr::Instance().ReleaseTargets(*targets);
+        renderer->SetVideoPrimitive(nullptr);
+        video.reset();
         // The decals' technique and falloff texture, the shadow maps' default texture and variants.
         DecalMgr::Instance().Uninit();
         ShadowMapMgr::Instance().Shutdown();
@@ -245,6 +250,7 @@ void RenderModule::Release() {
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);
         renderer->SetFogOfWar(nullptr);
+        renderer->SetVideoPrimitive(nullptr);
         renderer->SetSceneFramePasses(nullptr);
         renderer->SetExtTechniques(nullptr);
     }
@@ -254,6 +260,7 @@ void RenderModule::Release() {
     ShadowMapMgr::Instance().SetServices({});
     sky.reset();
     fogOfWar.reset();
+    video.reset();
     framePasses.reset();
     renderer.reset();
     memory.reset();

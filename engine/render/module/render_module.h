@@ -40,6 +40,7 @@ class TargetTextureFactory;
 class TextRenderManager;
 class TextureRenderManager;
 class VertexBufferRenderManager;
+class VideoPrimitive;
 
 // The engine module "render.dll": makes the renderer on the device owner with its post-process
 // pipeline, publishes both, and reads the render quality document and the shader macro tables.
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<SkyBoxRenderStep> sky;
     // The fog of war the main scene updates; its passes go with the device.
     std::unique_ptr<FogOfWarUpdate> fogOfWar;
+    // The camera picture's quad; its mesh goes before the primitives' registry is emptied.
+    std::unique_ptr<VideoPrimitive> video;
     std::unique_ptr<RendererPipelineServices> pipelineServices;
     std::unique_ptr<PostProcessPipeline> pipeline;
     // What mirrors and water are made with; gone before the renderer.

@@ -77,6 +77,15 @@ TEST(EffectQuadDrawerTest, EveryPassDrawsTheQuadsAsTriangles) {
     draw.generation = NewQuadGeneration();
     drawer.Draw(draw);
     EXPECT_EQ(device.log->Count("VertexBuffer::Update"), updates + 1);
+
+    // Released, the buffer goes back to the device; drawing the list again makes and writes a new one.
+    const size_t made = device.log->Count("VertexBuffer::Init");
+    EXPECT_EQ(device.log->Count("VertexBuffer::Destroy"), 0u);
+    drawer.Release(corners);
+    EXPECT_EQ(device.log->Count("VertexBuffer::Destroy"), 1u);
+    drawer.Draw(draw);
+    EXPECT_EQ(device.log->Count("VertexBuffer::Init"), made + 1);
+    EXPECT_EQ(device.log->Count("VertexBuffer::Update"), updates + 2);
 }
 
 // The glow box: twelve white triangles closing the cube from -1 to 1, all wound outwards, so that the

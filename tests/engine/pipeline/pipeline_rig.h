@@ -163,6 +163,7 @@ public:
         quads.generation = draw.generation;
         drawn.push_back(quads);
     }
+    void ReleaseQuads(const std::vector<QuadVertex>& vertices) override { releasedQuads.insert(&vertices); }
     void DrawBox(IMaterial* material, const std::array<ITexture*, 8>&) override {
         drawn.push_back({"box", material->GetName(), {}, {}});
     }
@@ -196,6 +197,8 @@ public:
     std::set<std::string> unsupported;
     std::set<std::string> missingEffects;
     std::vector<DrawnQuads> drawn;
+    // The quad lists whose device buffers were given back.
+    std::set<const std::vector<QuadVertex>*> releasedQuads;
     std::vector<std::string> sunShafts;
     struct DepthRequest {
         float scale;

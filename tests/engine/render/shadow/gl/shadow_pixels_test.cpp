@@ -337,6 +337,7 @@ public:
     IMaterial* CreateEffectMaterial(const std::string&) override { return nullptr; }
     bool IsMaterialSupported(IMaterial* material) override { return material != nullptr; }
     void DrawQuads(const QuadDraw& draw) override { drawer.Draw(draw); }
+    void ReleaseQuads(const std::vector<QuadVertex>& vertices) override { drawer.Release(vertices); }
     void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
     double GetTime() override { return 0.0; }
     bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
