@@ -903,11 +903,6 @@ void MaterialInstance::RefreshFromSource() {
     }
 }
 
-// No shader-parameter object names the parameter it holds, so an instance cannot place its value.
-void MaterialInstance::SetParam(IShaderParam*) {}
-
-void MaterialInstance::RestoreParam(IShaderParam*) {}
-
 bool MaterialInstance::Read(ISerializer& serializer) { return owner != nullptr && owner->Read(serializer); }
 
 bool MaterialInstance::Write(ISerializer& serializer) { return owner != nullptr && owner->Write(serializer); }
