@@ -1,6 +1,7 @@
 #include "engine/material/material_instance.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <shared_mutex>
@@ -454,7 +455,10 @@ bool MaterialInstance::SetVector4ArrayAt(uint32_t slot, const float* vectors, ui
     return WriteSlot(slot, [&](ParamTable& t) { return t.SetVectorArrayBySemantic(slot, vectors, count); });
 }
 bool MaterialInstance::SetVector4Array(uint32_t key, const float* vectors, uint32_t count, const char* name) {
-    return WriteKey(key, kParamFloat4Array, count, name,
+    // Tables count the floats of a four-float array; a count past what a table holds is refused there.
+    const uint64_t floats = uint64_t{count} * 4;
+    const uint32_t declared = floats <= UINT32_MAX ? static_cast<uint32_t>(floats) : UINT32_MAX;
+    return WriteKey(key, kParamFloat4Array, declared, name,
                     [&](ParamTable& t) { return t.SetVectorArray(key, vectors, count); });
 }
 bool MaterialInstance::GetVector4ArrayAt(uint32_t slot, float* out, uint32_t count) {
@@ -902,11 +906,6 @@ void MaterialInstance::RefreshFromSource() {
         table->Clear();
     }
 }
-
-// No shader-parameter object names the parameter it holds, so an instance cannot place its value.
-void MaterialInstance::SetParam(IShaderParam*) {}
-
-void MaterialInstance::RestoreParam(IShaderParam*) {}
 
 bool MaterialInstance::Read(ISerializer& serializer) { return owner != nullptr && owner->Read(serializer); }
 

@@ -1,9 +1,11 @@
 #include "engine/material/material_services.h"
 
 #include "engine/material/material.h"
+#include "engine/material/material_group.h"
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_mgr.h"
+#include "engine/material/shader_param.h"
 #include "engine/render/loaded_resource_check.h"
 
 namespace zubo::render {
@@ -67,6 +69,18 @@ IMaterialGroupData* MaterialServices::CloneMaterialGroupData(IMaterialGroupData*
 void MaterialServices::ReloadAllMaterials() { MaterialGroupDataMgr::Instance().ReloadChanged(); }
 
 void MaterialServices::SetInternalRebuildTechAsync(bool on) { MaterialMgr::Instance().SetRebuildTechAsync(on); }
+
+IMaterialGroup* MaterialServices::CreateMaterialGroup(IRenderer& renderer) { return new MaterialGroup(renderer); }
+
+void MaterialServices::DestroyMaterialGroup(IMaterialGroup* group) { delete group; }
+
+IShaderParam* MaterialServices::CreateShaderParam(const char* name, uint32_t type, uint32_t count) {
+    return ShaderParam::CreateNamed(name, type, count);
+}
+
+IShaderParam* MaterialServices::CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) {
+    return ShaderParam::CreateById(id, type, count);
+}
 
 void MaterialServices::GroupDataRoleManager::Shutdown() { MaterialGroupDataMgr::Instance().DestroyAll(); }
 

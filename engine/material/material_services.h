@@ -27,6 +27,10 @@ public:
     IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData* data) override;
     void ReloadAllMaterials() override;
     void SetInternalRebuildTechAsync(bool on) override;
+    IMaterialGroup* CreateMaterialGroup(IRenderer& renderer) override;
+    void DestroyMaterialGroup(IMaterialGroup* group) override;
+    IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) override;
+    IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) override;
 
     // The two managers' roles among the renderer's managers.
     IRenderManager& GroupDataRole() { return groupDataRole; }

@@ -161,6 +161,21 @@ bool ParamValue::SetFloatIfChanged(float value) {
     return true;
 }
 
+bool ParamValue::Assign(const ParamValue& source) {
+    if (source.type != type) {
+        return false;
+    }
+    if (source.count == count) {
+        *this = source;
+    } else if (IsFloatParam(type) && source.count < count && source.storage.Size() <= storage.Size()) {
+        std::memcpy(storage.Data(), source.storage.Data(), source.storage.Size());
+    } else {
+        return false;
+    }
+    MarkDirty();
+    return true;
+}
+
 bool ParamValue::SetVector3(const float* value) { return SetFloats(value, 3); }
 
 bool ParamValue::GetVector3(float* out) const { return GetFloats(out, 3); }

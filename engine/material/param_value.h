@@ -62,6 +62,9 @@ public:
     bool SetBytes(const void* bytes, uint32_t size);
     // Float set through the table: the flag is set only when the bytes change.
     bool SetFloatIfChanged(float value);
+    // Takes the value of another of its type: all of it when the counts agree, otherwise a shorter
+    // float array over the start of this one; false for anything else. The dirty flag is set.
+    bool Assign(const ParamValue& source);
 
     void SetDirtyFlag(bool* flag) { dirty = flag; }
     bool* GetDirtyFlag() const { return dirty; }

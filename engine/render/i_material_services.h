@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace zubo::common {
 class AsyncData;
 }
@@ -7,8 +9,11 @@ class AsyncData;
 namespace zubo::render {
 
 class IMaterial;
+class IMaterialGroup;
 class IMaterialGroupData;
 class IMaterialMgr;
+class IRenderer;
+class IShaderParam;
 class ITechnique;
 
 // The renderer's material operations as the material managers answer them; the renderer forwards
@@ -31,6 +36,13 @@ public:
     virtual void ReloadAllMaterials() = 0;
     // The switch of asynchronous technique rebuilds on mode changes.
     virtual void SetInternalRebuildTechAsync(bool on) = 0;
+    // A new group drawing through the renderer, with one reference for the caller; its last release
+    // comes back to DestroyMaterialGroup.
+    virtual IMaterialGroup* CreateMaterialGroup(IRenderer& renderer) = 0;
+    virtual void DestroyMaterialGroup(IMaterialGroup* group) = 0;
+    // Owned by the caller; null for a type or count no parameter of a controller has.
+    virtual IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) = 0;
+    virtual IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) = 0;
 
 protected:
     ~IMaterialServices() = default;

@@ -151,6 +151,8 @@ public:
     // Appends the renderer's memory report.
     virtual void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) = 0;
 
+    // A new material group with one reference for the caller, or null.
+    virtual IMaterialGroup* CreateMaterialGroup() = 0;
     // Material groups hand themselves and their data back here at their last release.
     virtual void DestroyMaterialGroup(IMaterialGroup* group) = 0;
     virtual void DestroyMaterialGroupData(IMaterialGroupData* data) = 0;

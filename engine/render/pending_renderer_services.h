@@ -27,11 +27,16 @@ public:
     void EnableAlphaTestPreDepth(bool enable) override { AlphaTestPreDepthEnabled.store(enable); }
 
     void SetCaptureSeries(bool) override {}
-    IRenderResource* CreateDefaultResource() override { return nullptr; }
-    void AddDeviceResources(IDeviceResource* const*, size_t) override {}
-    void DestroyMaterialGroup(IMaterialGroup*) override {}
     // The material operations go to the material managers once their services are installed.
     void SetMaterialServices(IMaterialServices* services) { materialServices = services; }
+    IMaterialGroup* CreateMaterialGroup() override {
+        return materialServices != nullptr ? materialServices->CreateMaterialGroup(*this) : nullptr;
+    }
+    void DestroyMaterialGroup(IMaterialGroup* group) override {
+        if (materialServices != nullptr) {
+            materialServices->DestroyMaterialGroup(group);
+        }
+    }
     void DestroyMaterialGroupData(IMaterialGroupData* data) override {
         if (materialServices != nullptr) {
             materialServices->DestroyMaterialGroupData(data);
@@ -46,8 +51,12 @@ public:
     }
     void BeginTechniqueRebuild() override {}
     void EndTechniqueRebuild() override {}
-    IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
-    IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+    IShaderParam* CreateShaderParam(const char* name, uint32_t type, uint32_t count) override {
+        return Materials(&IMaterialServices::CreateShaderParam, name, type, count);
+    }
+    IShaderParam* CreateShaderParamById(uint32_t id, uint32_t type, uint32_t count) override {
+        return Materials(&IMaterialServices::CreateShaderParamById, id, type, count);
+    }
     void SetTextureManageMode(uint32_t) override {}
     void SetPerfUserMark(const char*) override {}
     IMaterial* LoadMaterial(const char* path) override { return Materials(&IMaterialServices::LoadMaterial, path); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/device_resource_list.h"
 #include "engine/render/frame_tracker.h"
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/script_render_records.h"
@@ -379,6 +380,11 @@ public:
     // node, each with its "mem_size" in bytes.
     void GetDebugMemoryInfo(utils::XmlDocHandle& report) override;
     // End of memory reports.
+    // Resources handed to the renderer (renderer_resources.cpp). The default resource is a new object the
+    // caller releases; device resources wait in the list until taken for their creation on the device.
+    IRenderResource* CreateDefaultResource() override;
+    void AddDeviceResources(IDeviceResource* const* resources, size_t count) override;
+    std::vector<IDeviceResource*> TakeDeviceResources() { return deviceResources.Take(); }
 
 private:
     struct Entry {
@@ -500,6 +506,7 @@ private:
     IRendererMemory* memoryFigures = nullptr;
     IDecalServices* decals = nullptr;
     RendererMemoryFigures GetMemoryFigures() const;
+    DeviceResourceList deviceResources;
 };
 
 }  // namespace zubo::render

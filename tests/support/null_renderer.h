@@ -109,6 +109,8 @@ public:
     void StartAfterInit() override {}
     void StartBeforeInit() override {}
     void SaveScreenshot(const char*, int32_t, int32_t, common::AsyncData** request) override { *request = nullptr; }
+    render::IRenderResource* CreateDefaultResource() override { return nullptr; }
+    void AddDeviceResources(render::IDeviceResource* const*, size_t) override {}
     render::ITexture* LoadTexture(const char*, int32_t, int32_t, int32_t, common::AsyncData**, int32_t) override {
         return nullptr;
     }

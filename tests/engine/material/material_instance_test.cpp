@@ -156,6 +156,17 @@ TEST_F(MaterialInstanceTest, CopyOnWriteFallsBackToTheMaterial) {
     EXPECT_EQ(instance.GetParamCount(), material.GetParamTable()->GetCount());
 }
 
+TEST_F(MaterialInstanceTest, AVectorArrayNoMaterialDeclaresJoinsWithRoomForEveryVector) {
+    MaterialInstance& instance = NewInstance(NewMaterial());
+    const std::vector<float> bones{1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(instance.SetVector4Array(H("Bones"), bones.data(), 2, "Bones"));
+    std::vector<float> read(8);
+    ASSERT_TRUE(instance.GetVector4Array(H("Bones"), read.data(), 2));
+    EXPECT_EQ(read, bones);
+    EXPECT_FALSE(instance.SetVector4Array(H("Rest"), bones.data(), 0x40000000u, "Rest"));
+    EXPECT_EQ(instance.GetParamTable()->FindIndex(H("Rest")), IParamTable::kNoIndex);
+}
+
 TEST_F(MaterialInstanceTest, SetsBySlotNeedTheParentsDeclaration) {
     Material& material = NewMaterial();
     MaterialInstance& instance = NewInstance(material);

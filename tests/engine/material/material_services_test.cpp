@@ -7,6 +7,7 @@
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_group_data_mgr.h"
 #include "engine/material/material_mgr.h"
+#include "engine/material/param_types.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
@@ -41,6 +42,9 @@ protected:
 TEST_F(MaterialServicesTest, WithoutServicesTheRendererMakesNothing) {
     EXPECT_EQ(renderer.GetMaterialMgr(), nullptr);
     EXPECT_EQ(renderer.LoadMaterialGroupData("g.mtg"), nullptr);
+    EXPECT_EQ(renderer.CreateMaterialGroup(), nullptr);
+    EXPECT_EQ(renderer.CreateShaderParam("Gloss", kParamFloat, 1), nullptr);
+    EXPECT_EQ(renderer.CreateShaderParamById(13, kParamFloat, 1), nullptr);
 }
 
 TEST_F(MaterialServicesTest, MaterialsInstancesAndCopiesComeFromTheManager) {

@@ -179,6 +179,44 @@ TEST(ParamValue, ChangesMarkTheBoundFlag) {
     EXPECT_TRUE(dirty);
 }
 
+TEST(ParamValue, AssignTakesValuesOfItsTypeAndShorterFloatArrays) {
+    const float floats[4] = {1, 2, 3, 4};
+    ParamValue weights(kParamFloatArray, 2);
+    weights.SetFloats(floats, 2);
+    struct Case {
+        uint32_t type;
+        uint32_t count;
+        bool taken;
+        std::vector<float> held;  // after the assignment
+    };
+    const Case cases[] = {
+        {kParamFloatArray, 2, true, {1, 2}},
+        {kParamFloatArray, 3, true, {1, 2, 0}},
+        {kParamFloatArray, 1, false, {0}},
+        {kParamFloat4Array, 2, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        bool dirty = false;
+        ParamValue target(c.type, c.count);
+        target.SetDirtyFlag(&dirty);
+        EXPECT_EQ(target.Assign(weights), c.taken);
+        EXPECT_EQ(dirty, c.taken);
+        EXPECT_EQ(target.GetCount(), c.count) << "keeps its own shape";
+        std::vector<float> held(c.count);
+        ASSERT_TRUE(target.GetFloats(held.data(), c.count));
+        EXPECT_EQ(held, c.held);
+    }
+    ParamValue flag(kParamBool, 1);
+    flag.SetBool(true);
+    ParamValue other(kParamBool, 1);
+    EXPECT_TRUE(other.Assign(flag));
+    bool read = false;
+    EXPECT_TRUE(other.GetBool(read) && read);
+    ParamValue number(kParamInt, 1);
+    EXPECT_FALSE(number.Assign(flag));
+}
+
 TEST(ParamValue, LargerStorageComesFromThePoolOfItsSize) {
     const size_t before32 = ParamStoragePool<32>::Instance().GetLiveCount();
     const size_t before64 = ParamStoragePool<64>::Instance().GetLiveCount();
