@@ -30,11 +30,20 @@ public:
     std::vector<std::string> starts;
 };
 
+// Sets the process-wide shadow options for one test and puts the defaults back however it ends.
+struct ShadowOptions {
+    ShadowOptions(bool map, bool depth, bool esm) { Set(map, depth, esm); }
+    ~ShadowOptions() { Set(false, false, false); }
+    static void Set(bool map, bool depth, bool esm) {
+        const RenderOptions& options = GetRenderOptions();
+        options.enableShadowMap.value = map;
+        options.enableDepthShadow.value = depth;
+        options.enableEsm.value = esm;
+    }
+};
+
 TEST(RendererStartOptions, TheShadowOptionsReachTheShadowMapsOnceTheDeviceIsMade) {
-    const RenderOptions& options = GetRenderOptions();
-    options.enableShadowMap.value = true;
-    options.enableDepthShadow.value = true;
-    options.enableEsm.value = false;
+    ShadowOptions options(true, true, false);
     StartedShadowMaps shadows;
     auto owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::make_unique<testing::RecordingBackEnds>());
     RenderTargetMgr targets(*owner);
@@ -47,8 +56,6 @@ TEST(RendererStartOptions, TheShadowOptionsReachTheShadowMapsOnceTheDeviceIsMade
     ASSERT_TRUE(renderer.Init(nullptr, mode));
     EXPECT_EQ(shadows.starts, std::vector<std::string>{"110"});
     renderer.Shutdown();
-    options.enableShadowMap.value = false;
-    options.enableDepthShadow.value = false;
 }
 
 TEST(RendererThreadContext, ScriptsBindTheCallingThreadsContextAndAskForRebinds) {
