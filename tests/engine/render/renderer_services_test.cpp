@@ -27,6 +27,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/zbimage/noise_texture.h"
+#include "null_renderer_techniques.h"
 #include "recording_back_ends.h"
 #include "tests/support/null_technique.h"
 #include "tests/support/null_texture.h"
@@ -58,9 +59,8 @@ ShaderMacro Macros(const std::vector<std::pair<const char*, const char*>>& pairs
 }
 
 // Records what each load sees of its macro set and hands out one technique.
-class FakeTechniques final : public IRendererTechniques {
+class FakeTechniques final : public testing::NullRendererTechniques {
 public:
-    void Start() override {}
     ITechnique* LoadTechnique(const char* file, const char* technique, ShaderMacro* macros, bool cachedOnly,
                               const char*) override {
         const char* debug = macros != nullptr ? macros->GetMacro("ZUBO_DEBUG_MODE") : nullptr;
@@ -83,13 +83,6 @@ public:
     }
     ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return &made; }
     bool PreloadTechniques(const char*, const char*) override { return true; }
-    void SetTechniqueCache(bool) override {}
-    void SetTechniqueMap(bool) override {}
-    void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
-    void ClearMacroStatistics() override {}
-    void SetMacroStatisticState(bool) override {}
-    void SetMacroStatisticLevel(int32_t) override {}
-    void SetEffectCacheBehavior(uint32_t) override {}
 
     testing::NullTechnique made;
     std::vector<std::string> loads;

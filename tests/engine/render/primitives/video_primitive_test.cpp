@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene_context.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "tests/engine/render/null_renderer_techniques.h"
 #include "tests/engine/render/recording_back_ends.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
@@ -28,24 +29,13 @@ namespace zubo::render {
 namespace {
 
 // Notes every load and hands out one technique, drawn in the main scene's opaque queue.
-class LoadingTechniques final : public IRendererTechniques {
+class LoadingTechniques final : public zubo::testing::NullRendererTechniques {
 public:
-    void Start() override {}
     ITechnique* LoadTechnique(const char* file, const char* technique, ShaderMacro*, bool, const char*) override {
         loads.push_back(std::string(file) + "::" + technique);
         made.SetName(loads.back().c_str());
         return &made;
     }
-    ITechnique* LoadTechniqueByFullName(ShaderMacro*, const char*) override { return nullptr; }
-    ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
-    bool PreloadTechniques(const char*, const char*) override { return false; }
-    void SetTechniqueCache(bool) override {}
-    void SetTechniqueMap(bool) override {}
-    void GetMacroStatistics(std::vector<MacroStatisticRecord>&) override {}
-    void ClearMacroStatistics() override {}
-    void SetMacroStatisticState(bool) override {}
-    void SetMacroStatisticLevel(int32_t) override {}
-    void SetEffectCacheBehavior(uint32_t) override {}
 
     stand_in::StandInTechnique made{{0x30}};
     std::vector<std::string> loads;
