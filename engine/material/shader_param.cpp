@@ -84,8 +84,9 @@ void ShaderParam::SetFloatArray(const float* data, uint32_t count) {
     }
 }
 
+// The value refuses more vectors than it holds.
 void ShaderParam::SetVectorArray(const float* data, uint32_t count) {
-    if (data != nullptr && uint64_t{count} * kVectorFloats <= value.GetCount()) {
+    if (data != nullptr) {
         value.SetVectorArray(data, count);
     }
 }

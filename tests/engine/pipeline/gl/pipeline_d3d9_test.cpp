@@ -4,23 +4,16 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/device/vertex_declaration.h"
-#include "engine/fx/pipeline_context.h"
-#include "engine/material/effect_render_method.h"
 #include "engine/pipeline/post_process_pipeline.h"
-#include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
-#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "platform/d3d9/d3d9_buffer.h"
 #include "tests/engine/d3d9device/d3d9_test_machine.h"
-#include "tests/engine/material/res_folder.h"
 #include "tests/engine/pipeline/gl/pipeline_frame_rig.h"
 
 namespace zubo::render {
@@ -48,51 +41,15 @@ struct ScreenVertex {
     float u, v;
 };
 
-class PipelineOnD3D9Test : public ::testing::Test {
+class PipelineOnD3D9Test : public ::testing::Test, protected RendererFrame {
 protected:
     void SetUp() override {
         device::testing::FreshMachine();
         DeviceOwnerSettings settings;
         settings.useD3D9 = true;
-        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
-        targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets);
-        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(0x1234), StandInMode(320, 240)));
-        device::ZuboDevice& device = *owner->GetDevice();
-        textures = std::make_unique<TargetTextures>(device);
-        targets->SetTextureFactory(textures.get());
-        host = std::make_unique<material_test::StandInHost>(device, ZUBO_PIPELINE_GL_FIXTURES);
-        drawHost = std::make_unique<material_test::StandInDrawHost>(device);
-        InstallRenderMethods();
-        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, depthStep, *host);
+        ASSERT_TRUE(StartRenderer(settings, reinterpret_cast<void*>(0x1234), StandInMode(320, 240)));
     }
-    void TearDown() override {
-        if (renderer) {
-            renderer->SetPostProcessPipeline(nullptr);
-            targets->SetTargetPipelines(nullptr);
-            if (pipeline) {
-                pipeline->Shutdown();
-            }
-            pipeline.reset();
-            services.reset();
-            drawHost.reset();
-            host.reset();
-            renderer->Shutdown();
-        }
-        renderer.reset();
-        targets.reset();
-        textures.reset();
-        owner.reset();
-    }
-
-    PostProcessPipeline& Load(const std::string& description) {
-        res.Write("common/pipeline/pipeline.xml", description, 0);
-        pipeline = std::make_unique<PostProcessPipeline>(*services);
-        EXPECT_TRUE(pipeline->Init());
-        renderer->SetPostProcessPipeline(pipeline.get());
-        targets->SetTargetPipelines(pipeline.get());
-        return *pipeline;
-    }
+    void TearDown() override { StopRenderer(); }
 
     // One frame as the game runs it; the vertex buffers its draws read, in the order they were set.
     std::vector<const d3d9api::IDirect3DVertexBuffer9*> Frame(ISceneContext& scene) {
@@ -115,17 +72,6 @@ protected:
         }
         return read;
     }
-
-    material_test::ResFolder res;
-    std::unique_ptr<D3DDevice> owner;
-    std::unique_ptr<RenderTargetMgr> targets;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<TargetTextures> textures;
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
-    DepthBufferStep depthStep;
-    std::unique_ptr<FixtureServices> services;
-    std::unique_ptr<PostProcessPipeline> pipeline;
 };
 
 // A window-size change resets the device, which the stand-in refuses while any default-pool object of

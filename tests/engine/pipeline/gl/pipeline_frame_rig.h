@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -12,12 +14,19 @@
 #include "engine/device/device_texture.h"
 #include "engine/device/render_states.h"
 #include "engine/device/zubo_device.h"
+#include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/math3d/color.h"
+#include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
 
@@ -141,6 +150,68 @@ private:
     material_test::StandInHost& host;
     std::map<std::string, std::unique_ptr<EffectTechnique>> techniques;
     std::deque<material_test::ParamMaterial> materials;
+};
+
+// The renderer on a device of the settings, the registry making its targets' textures, and the
+// pipeline's services over the fixture effects; the pipeline loaded is the one the renderer and the
+// registry reach.
+class RendererFrame {
+protected:
+    // The window and mode are the renderer's Init arguments; false when it does not start.
+    bool StartRenderer(const DeviceOwnerSettings& settings, void* window, const RenderMode& mode) {
+        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
+        targets = std::make_unique<RenderTargetMgr>(*owner);
+        renderer = std::make_unique<Renderer>(*owner, *targets);
+        if (!renderer->Init(window, mode)) {
+            return false;
+        }
+        device::ZuboDevice& device = *owner->GetDevice();
+        textures = std::make_unique<TargetTextures>(device);
+        targets->SetTextureFactory(textures.get());
+        host = std::make_unique<material_test::StandInHost>(device, ZUBO_PIPELINE_GL_FIXTURES);
+        drawHost = std::make_unique<material_test::StandInDrawHost>(device);
+        InstallRenderMethods();
+        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, depthStep, *host);
+        return true;
+    }
+    void StopRenderer() {
+        if (renderer) {
+            renderer->SetPostProcessPipeline(nullptr);
+            targets->SetTargetPipelines(nullptr);
+            if (pipeline) {
+                pipeline->Shutdown();
+            }
+            pipeline.reset();
+            services.reset();
+            drawHost.reset();
+            host.reset();
+            renderer->Shutdown();
+        }
+        renderer.reset();
+        targets.reset();
+        textures.reset();
+        owner.reset();
+    }
+
+    PostProcessPipeline& Load(const std::string& description) {
+        res.Write("common/pipeline/pipeline.xml", description, 0);
+        pipeline = std::make_unique<PostProcessPipeline>(*services);
+        EXPECT_TRUE(pipeline->Init());
+        renderer->SetPostProcessPipeline(pipeline.get());
+        targets->SetTargetPipelines(pipeline.get());
+        return *pipeline;
+    }
+
+    material_test::ResFolder res;
+    std::unique_ptr<D3DDevice> owner;
+    std::unique_ptr<RenderTargetMgr> targets;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<TargetTextures> textures;
+    std::unique_ptr<material_test::StandInHost> host;
+    std::unique_ptr<material_test::StandInDrawHost> drawHost;
+    DepthBufferStep depthStep;
+    std::unique_ptr<FixtureServices> services;
+    std::unique_ptr<PostProcessPipeline> pipeline;
 };
 
 // A clip-space stage of one pass from its input into its output with the effect.

@@ -22,7 +22,6 @@
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
-#include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/math3d/color.h"
 #include "engine/zbimage/surface.h"
@@ -31,9 +30,7 @@
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
-#include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
-#include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_base.h"
 #include "engine/render/light_pool.h"
@@ -47,7 +44,6 @@
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/pipeline/gl/pipeline_frame_rig.h"
 #include "tests/engine/material/draw_test_support.h"
-#include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/temp_path.h"
@@ -69,58 +65,23 @@ RenderMode Mode() {
     return mode;
 }
 
-class PipelinePixelsTest : public ::testing::Test {
+class PipelinePixelsTest : public ::testing::Test, protected RendererFrame {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "pipeline-pixels");
-        owner = std::make_unique<D3DDevice>(settings, std::make_unique<DeviceBackEnds>());
-        ASSERT_EQ(owner->UsesRenderThread(), settings.enableRenderThread);
-        targets = std::make_unique<RenderTargetMgr>(*owner);
-        renderer = std::make_unique<Renderer>(*owner, *targets);
-        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
         // As in the program, whose window keeps its size: no mode is set after Init.
+        ASSERT_TRUE(StartRenderer(settings, reinterpret_cast<void*>(window->handle()), Mode()));
+        ASSERT_EQ(owner->UsesRenderThread(), settings.enableRenderThread);
         ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
-        device::ZuboDevice& device = *owner->GetDevice();
-        textures = std::make_unique<TargetTextures>(device);
-        targets->SetTextureFactory(textures.get());
-        host = std::make_unique<material_test::StandInHost>(device, ZUBO_PIPELINE_GL_FIXTURES);
         host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
                                                           {device::kUsageColor0, "diffuse"},
                                                           {device::kUsageTexCoord0, "texcoord"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(device);
         drawHost->glDepth = true;
-        InstallRenderMethods();
-        services = std::make_unique<FixtureServices>(*renderer, *owner, *targets, depthStep, *host);
     }
     void TearDown() override {
-        if (renderer) {
-            renderer->SetPostProcessPipeline(nullptr);
-            targets->SetTargetPipelines(nullptr);
-            if (pipeline) {
-                pipeline->Shutdown();
-            }
-            pipeline.reset();
-            services.reset();
-            drawHost.reset();
-            host.reset();
-            renderer->Shutdown();
-        }
-        renderer.reset();
-        targets.reset();
-        textures.reset();
-        owner.reset();
+        StopRenderer();
         window.reset();
-    }
-
-    // The description read by a new pipeline that the renderer and the registry reach.
-    PostProcessPipeline& Load(const std::string& description) {
-        res.Write("common/pipeline/pipeline.xml", description, 0);
-        pipeline = std::make_unique<PostProcessPipeline>(*services);
-        EXPECT_TRUE(pipeline->Init());
-        renderer->SetPostProcessPipeline(pipeline.get());
-        targets->SetTargetPipelines(pipeline.get());
-        return *pipeline;
     }
 
     // One frame as the game runs it, with the scene drawn by the main step into the target.
@@ -284,16 +245,6 @@ protected:
     int height = kHeight;
     DeviceOwnerSettings settings;
     std::unique_ptr<gl::testing::TestWindow> window;
-    std::unique_ptr<D3DDevice> owner;
-    std::unique_ptr<RenderTargetMgr> targets;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<TargetTextures> textures;
-    material_test::ResFolder res;
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
-    DepthBufferStep depthStep;
-    std::unique_ptr<FixtureServices> services;
-    std::unique_ptr<PostProcessPipeline> pipeline;
 };
 
 TEST_F(PipelinePixelsTest, ACopyOnlyChainReproducesItsInputExactly) {
