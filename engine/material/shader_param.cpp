@@ -61,19 +61,19 @@ ShaderParam::ShaderParam(const char* name, uint32_t id, bool byId, uint32_t type
     : name(name), key(common::HashStdString(this->name)), id(id), byId(byId), value(type, floats) {}
 
 void ShaderParam::SetVector3(const float* given) {
-    if (given != nullptr) {
+    if (given != nullptr && value.GetType() == kParamFloat3) {
         value.SetVector3(given);
     }
 }
 
 void ShaderParam::SetVector4(const float* given) {
-    if (given != nullptr) {
+    if (given != nullptr && value.GetType() == kParamFloat4) {
         value.SetVector4(given);
     }
 }
 
 void ShaderParam::SetMatrix(const float* given) {
-    if (given != nullptr) {
+    if (given != nullptr && value.GetType() == kParamMatrix) {
         value.SetMatrix(given);
     }
 }
@@ -86,7 +86,7 @@ void ShaderParam::SetFloatArray(const float* data, uint32_t count) {
 
 // The value refuses more vectors than it holds.
 void ShaderParam::SetVectorArray(const float* data, uint32_t count) {
-    if (data != nullptr) {
+    if (data != nullptr && value.GetType() == kParamFloat4Array) {
         value.SetVectorArray(data, count);
     }
 }

@@ -119,6 +119,17 @@ TEST_F(ShaderParamTest, SettersOfAnotherShapeChangeNothing) {
     ParamPtr bones(ShaderParam::CreateNamed("Bones", kParamFloat4Array, 1));
     bones->SetVectorArray(given, 2);
     EXPECT_EQ(Floats(bones->GetValue()), (std::vector<float>{0, 0, 0, 0}));
+    // A controller reuses a parameter by key whatever type it asks for: wider values stay as set.
+    ParamPtr tint(ShaderParam::CreateNamed("Tint", kParamFloat4, 4));
+    tint->SetVector4(given);
+    tint->SetVector3(given + 4);
+    EXPECT_EQ(Floats(tint->GetValue()), (std::vector<float>{1, 2, 3, 4}));
+    ParamPtr wide(ShaderParam::CreateNamed("Wide", kParamFloatArray, 4));
+    wide->SetFloatArray(given, 4);
+    wide->SetVector4(given + 4);
+    wide->SetVector3(given + 4);
+    wide->SetVectorArray(given + 4, 1);
+    EXPECT_EQ(Floats(wide->GetValue()), (std::vector<float>{1, 2, 3, 4}));
 }
 
 TEST_F(ShaderParamTest, ATextureValueHoldsAReferenceUntilReplacedOrReleased) {
