@@ -178,7 +178,9 @@ void PipelineStage::CreateInputTargets(uint32_t width, uint32_t height) {
     }
     for (const Pass& pass : passes) {
         for (const std::string& source : pass.sources) {
-            if (!source.empty() && source != kStageInput && source != kSceneDepth) {
+            // The sources bound from the frame name no pipeline target; asking for one logs an error.
+            if (!source.empty() && source != kStageInput && source != kSceneDepth && source != kShadowMap &&
+                source != kStageOutput) {
                 pipeline.Targets().CreateRenderTarget(source, width, height, false);
             }
         }

@@ -167,6 +167,20 @@ TEST(PipelineChainTest, TargetSizesAndDepthSharing) {
     EXPECT_TRUE(log.Contains("[shader] can't find pipeline target [Nowhere] in targetmap"));
 }
 
+TEST(PipelineChainTest, SourcesBoundFromTheFrameAskForNoTarget) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    const std::string stage =
+        "<Stage id='mix' class='Base'><Command command='DrawQuad' target='[StageOutput]' technique='mix0'><Textures>"
+        "<Texture source='[StageInput]' sampler='0'/><Texture source='[ShadowMap]' sampler='1'/>"
+        "<Texture source='[StageOutput]' sampler='2'/><Texture source='[SceneDepthTexture]' sampler='3'/>"
+        "</Textures></Command></Stage>";
+    PostProcessPipeline& pipeline = rig.Load(Description(stage));
+    pipeline.EnableStage("mix", true);
+    rig.Frame();
+    EXPECT_FALSE(log.Contains("can't find pipeline target"));
+}
+
 TEST(PipelineChainTest, OutsizedDeclaredSizesStayWithinTheDevice) {
     PipelineRig rig;
     rig.facts.maxTargetSize = 256;
