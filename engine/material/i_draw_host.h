@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/scene_colors.h"
-
 namespace zubo::device {
 class ZuboDevice;
 }
@@ -16,7 +14,6 @@ class Effect;
 class ICameraBase;
 class ILightBase;
 class MaterialParamSet;
-class IRenderView;
 class ISceneContext;
 class ITechnique;
 class ITexture;
@@ -126,9 +123,6 @@ public:
     virtual device::ZuboDevice& GetDevice() = 0;
     virtual ICameraBase* GetCurrentCamera() = 0;
     virtual ISceneContext* GetCurrentSceneContext() = 0;
-    // The view and the colours of the current step's scene context; null and zero without one.
-    virtual IRenderView* GetCurrentView() = 0;
-    virtual SceneColors GetCurrentSceneColors() = 0;
     // Null when the renderer keeps no values for the context.
     virtual const SceneFrameValues* GetSceneValues(const ISceneContext* context) = 0;
     virtual const EnvironmentValues& GetEnvironment() = 0;

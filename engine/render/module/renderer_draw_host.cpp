@@ -47,10 +47,6 @@ ICameraBase* RendererDrawHost::GetCurrentCamera() { return renderer.GetCurrentCa
 
 ISceneContext* RendererDrawHost::GetCurrentSceneContext() { return renderer.GetCurrentSceneContext(); }
 
-IRenderView* RendererDrawHost::GetCurrentView() { return renderer.GetCurrentView(); }
-
-SceneColors RendererDrawHost::GetCurrentSceneColors() { return renderer.GetCurrentSceneColors(); }
-
 bool RendererDrawHost::PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) {
     return lightSet.Pack(lights, count, out);
 }

@@ -32,8 +32,6 @@ public:
     device::ZuboDevice& GetDevice() override;
     ICameraBase* GetCurrentCamera() override;
     ISceneContext* GetCurrentSceneContext() override;
-    IRenderView* GetCurrentView() override;
-    SceneColors GetCurrentSceneColors() override;
     const SceneFrameValues* GetSceneValues(const ISceneContext*) override { return nullptr; }
     const EnvironmentValues& GetEnvironment() override;
     const ViewValues& GetViewValues() override;

@@ -155,8 +155,6 @@ public:
     device::ZuboDevice& GetDevice() override { return device; }
     ICameraBase* GetCurrentCamera() override { return camera; }
     ISceneContext* GetCurrentSceneContext() override { return sceneContext; }
-    IRenderView* GetCurrentView() override { return nullptr; }
-    SceneColors GetCurrentSceneColors() override { return {}; }
     const SceneFrameValues* GetSceneValues(const ISceneContext* context) override {
         return context != nullptr && context == sceneContext ? &scene : nullptr;
     }

@@ -180,21 +180,12 @@ TEST_F(PackedLightsTest, OnlyTheDrawsCountOfLightsIsPacked) {
     EXPECT_EQ(std::memcmp(packed.points[0].data(), expected.data(), sizeof expected), 0);
 }
 
-class PlainView final : public IRenderView {
-public:
-    const math3d::Color32* GetBackgroundColor() override { return &background; }
-    math3d::Color32 background{0xFF102030};
-};
-
-// A scene context that, while its step draws, asks the installed draw host what a render method
-// would and draws a buffer geometry and a geometry without a source through the normal renderer.
+// A scene context that, while its step draws, draws a buffer geometry and a geometry without a
+// source through the normal renderer.
 class DrawingScene final : public SceneContext {
 public:
     bool IsEmpty() override { return false; }
     void DrawQueue(uint32_t) override {
-        IDrawHost* host = IDrawHost::Get();
-        seenView = host->GetCurrentView();
-        seenColors = host->GetCurrentSceneColors();
         RenderGeometry buffered;
         buffered.SetSource(reinterpret_cast<uintptr_t>(&buffer));
         const RenderGeometry sourceless;
@@ -207,11 +198,9 @@ public:
 
     VertexBuffer buffer{"counted"};
     uint32_t bufferDraws = 0;
-    IRenderView* seenView = nullptr;
-    SceneColors seenColors;
 };
 
-TEST(RendererDrawHost, RenderMethodsSeeTheCurrentStepsViewColoursAndCountTheirDraws) {
+TEST(RendererDrawHost, RenderMethodsCountTheirBufferDrawsPerFrame) {
     HostFixture fixture;
     Renderer& renderer = fixture.renderer;
     RenderMode mode;
@@ -221,19 +210,11 @@ TEST(RendererDrawHost, RenderMethodsSeeTheCurrentStepsViewColoursAndCountTheirDr
     ASSERT_TRUE(renderer.Init(nullptr, mode));
     fixture.drawHost.Install();
     DrawingScene scene;
-    PlainView view;
-    const SceneColors colors{{0.5f, 0.25f, 0.125f, 1.0f}, {0.0f, 1.0f, 0.75f, 0.5f}, {3, 4, 5}};
-    scene.SetView(&view);
-    scene.SetSceneColors(colors);
-    EXPECT_EQ(fixture.drawHost.GetCurrentView(), nullptr) << "no step";
-    EXPECT_EQ(fixture.drawHost.GetCurrentSceneColors(), SceneColors{}) << "no step";
 
     ASSERT_TRUE(renderer.BeginFrame());
     renderer.AddRenderStep(kSceneStepKind, 0, &scene, nullptr);
     renderer.FlipFrameIndex();
     ASSERT_TRUE(renderer.RenderFrame());
-    EXPECT_EQ(scene.seenView, &view);
-    EXPECT_EQ(scene.seenColors, colors);
     ASSERT_GT(scene.bufferDraws, 0U);
     EXPECT_EQ(renderer.GetGeometryDraws(), scene.bufferDraws) << "only buffer draws count";
     renderer.EndFrame();
