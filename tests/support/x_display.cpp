@@ -20,7 +20,8 @@ namespace zubo::testing {
 
 namespace {
 
-constexpr auto kWaitLimit = std::chrono::seconds(10);
+// Generous: a sanitized program starting on a loaded two-core runner takes seconds to show its window.
+constexpr auto kWaitLimit = std::chrono::seconds(30);
 
 std::string DisplayName() {
     const char* display = std::getenv("DISPLAY");

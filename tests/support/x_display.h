@@ -30,7 +30,7 @@ bool ScreenPixel(int x, int y, uint32_t* rgb);
 // Puts a file's bytes on the clipboard as UTF-8 text, as another program: xclip stays behind
 // to serve them until something else takes the clipboard.
 bool ServeClipboard(const std::string& file);
-// Calls step until done answers true or ten seconds pass; whether done answered true.
+// Calls step until done answers true or thirty seconds pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 
 }  // namespace zubo::testing
