@@ -78,6 +78,15 @@ bool PostProcessPipeline::Init() {
 }
 
 void PostProcessPipeline::DestroyStages() {
+    // The drawer keys its buffers by the stages' quad lists, which go with them.
+    for (PipelineStage* stage : {headStage.get(), spareStage.get()}) {
+        if (stage != nullptr) {
+            stage->ReleaseQuads();
+        }
+    }
+    for (const auto& stage : stages) {
+        stage->ReleaseQuads();
+    }
     stages.clear();
     headStage.reset();
     spareStage.reset();

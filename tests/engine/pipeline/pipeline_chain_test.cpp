@@ -477,8 +477,12 @@ TEST(PipelineChainTest, ReloadReadsTheFileAgain) {
     rig.res.Write("common/pipeline/pipeline.xml", Description(CopyStage("a") + CopyStage("b")), 5);
     pipeline.Init();
     EXPECT_EQ(pipeline.FindStage("b"), nullptr) << "Init keeps the cached description";
+    const std::vector<QuadVertex>* oldQuads = &pipeline.FindStage("a")->GetQuadVertices();
+    const std::vector<QuadVertex>* oldHeadQuads = &pipeline.GetHeadStage()->GetQuadVertices();
     pipeline.Reload(PostProcessPipeline::kDefaultFile);
     EXPECT_NE(pipeline.FindStage("b"), nullptr);
+    EXPECT_TRUE(rig.releasedQuads.count(oldQuads) != 0 && rig.releasedQuads.count(oldHeadQuads) != 0)
+        << "the old stages give their quad buffers back";
     rig.res.Write("other.xml", Description(CopyStage("c")), 0);
     pipeline.Reload("other.xml");
     EXPECT_NE(pipeline.FindStage("c"), nullptr);
