@@ -10,6 +10,9 @@ namespace {
 class StageBlur final : public IShadowBlur {
 public:
     StageBlur(PostProcessPipeline& pipeline, IPipelineServices& services) : stage(pipeline, services) {}
+    // The quad drawer keys its buffers by the stage's quad list, which goes with the blur (a map makes a new
+    // blur each time it is made again).
+    ~StageBlur() override { stage.ReleaseQuads(); }
 
     bool Setup(IRenderer& renderer, RenderTarget& first, RenderTarget& second, ITexture& firstTexture,
                ITexture& secondTexture) {

@@ -208,6 +208,13 @@ void RenderModule::Prerelease() {
         if (text != nullptr) {
             text->Shutdown();
         }
+        // The shadow maps' textures, blurs, default texture and variants, while the pipeline the blurs draw
+        // through is still there.
+        ShadowMapMgr::Instance().Shutdown();
+        ShadowMapMgr::Instance().SetServices({targets.get(), &TextureMgr::Instance()});
+        directionShadows.reset();
+        pointShadows.reset();
+        shadowBlurs.reset();
         // So do the pipeline's targets, stage materials and quad buffers.
         renderer->SetPostProcessPipeline(nullptr);
         targets->SetTargetPipelines(nullptr);
@@ -229,13 +236,8 @@ void RenderModule::Prerelease() {
         FogOfWarMgr::Instance().ReleaseTargets(*targets);
         renderer->SetVideoPrimitive(nullptr);
         video.reset();
-        // The decals' technique and falloff texture, the shadow maps' default texture and variants.
+        // The decals' technique and falloff texture.
         DecalMgr::Instance().Uninit();
-        ShadowMapMgr::Instance().Shutdown();
-        ShadowMapMgr::Instance().SetServices({targets.get(), &TextureMgr::Instance()});
-        directionShadows.reset();
-        pointShadows.reset();
-        shadowBlurs.reset();
         // Meshes nobody destroyed go before the vertex buffers they were made over.
         PrimitivesRegistry::Instance().DestroyAll();
         renderer->Shutdown();

@@ -145,6 +145,10 @@ void ShadowMapMgr::OnDeviceReset() {
 }
 
 void ShadowMapMgr::Shutdown() {
+    // Lights may keep their maps past the renderer; what the maps made of it goes now.
+    for (ShadowMap* map : maps) {
+        map->DestroyTextures();
+    }
     if (defaultTexture != nullptr) {
         std::exchange(defaultTexture, nullptr)->Release();
     }

@@ -337,12 +337,17 @@ public:
     IMaterial* CreateEffectMaterial(const std::string&) override { return nullptr; }
     bool IsMaterialSupported(IMaterial* material) override { return material != nullptr; }
     void DrawQuads(const QuadDraw& draw) override { drawer.Draw(draw); }
-    void ReleaseQuads(const std::vector<QuadVertex>& vertices) override { drawer.Release(vertices); }
+    void ReleaseQuads(const std::vector<QuadVertex>& vertices) override {
+        drawer.Release(vertices);
+        ++releases;
+    }
     void DrawBox(IMaterial*, const std::array<ITexture*, 8>&) override {}
     double GetTime() override { return 0.0; }
     bool GetMaterialMatrix(IMaterial*, const char*, float*) override { return false; }
     void DrawContainer(ISceneContext&, RenderTarget&) override {}
     void ApplySunShaft(const std::vector<IMaterial*>&) override {}
+
+    int releases = 0;
 
 private:
     EffectQuadDrawer drawer;
@@ -455,6 +460,17 @@ TEST_F(ShadowBlurPixelsTest, TheMapIsBlurredAlongXIntoTheSecondTargetAndAlongYBa
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The quad drawer keys its buffers by the blur stage's quads: a map made again or shut down gives them back.
+TEST_F(ShadowBlurPixelsTest, ABlurGivesItsQuadBuffersBackWhenItsMapIsMadeAgainOrShutDown) {
+    auto& map = static_cast<DirLightShadowMap&>(LightWithMap(kDirectionLight));
+    const int before = quads->releases;
+    map.Create();
+    EXPECT_EQ(quads->releases, before + 1);
+    manager.Shutdown();
+    EXPECT_EQ(quads->releases, before + 2);
+    EXPECT_EQ(map.GetSecondTarget(), nullptr) << "the map's targets went with the renderer";
 }
 
 }  // namespace
