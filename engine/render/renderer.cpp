@@ -419,6 +419,8 @@ void Renderer::DeviceCallback::OnDeviceLost() {
         renderer.effectCaches->CancelEffectCacheBuild();
     }
     renderer.managers.Run(RenderManagerSet::DeviceLostOrder(), &IRenderManager::OnDeviceLost);
+    // Its pixels went with the device; the next capture makes it again.
+    renderer.ReleaseOpaqueScene();
 }
 
 void Renderer::DeviceCallback::OnDeviceRestored() {

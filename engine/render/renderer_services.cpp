@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/device/device_caps.h"
+#include "engine/device/zubo_device.h"
 #include "engine/render/i_decal_services.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_render_quality_listener.h"
@@ -139,7 +141,14 @@ ITexture* Renderer::LoadTextureEx(const char* name, uint64_t format, int32_t, in
 }
 
 ITexture* Renderer::CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool fullChain) {
-    if (textures == nullptr || width <= 0 || height <= 0) {
+    device::ZuboDevice* device = owner.GetDevice();
+    if (textures == nullptr || device == nullptr || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    // The texels are filled in memory before the device sees the size: a script's side the device cannot make
+    // would cost that memory for nothing.
+    const uint32_t largest = device->GetCaps().maxTextureSize;
+    if (static_cast<uint32_t>(width) > largest || static_cast<uint32_t>(height) > largest) {
         return nullptr;
     }
     return textures->CreateColorTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), color,

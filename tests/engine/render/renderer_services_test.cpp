@@ -763,6 +763,28 @@ TEST(RendererServices, TheOpaqueSceneIsCapturedIntoOneTextureOfTheModesSize) {
     renderer.Shutdown();
     EXPECT_TRUE(textures.empty->released);
 }
+TEST(RendererServices, ALostDeviceReleasesTheOpaqueSceneUntilTheNextCapture) {
+    ServicesFixture fixture;
+    FakeTextures textures;
+    Renderer& renderer = *fixture.renderer;
+    renderer.SetTextures(&textures);
+    RenderMode mode;
+    mode.width = 16;
+    mode.height = 8;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    renderer.SetActiveScreenOpaqueMap(true);
+    renderer.CaptureOpaqueScene();
+    ASSERT_NE(textures.empty, nullptr);
+    ASSERT_TRUE(fixture.owner->Reset());
+    EXPECT_TRUE(textures.empty->released);
+    EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), nullptr) << "shaders are never handed the released copy";
+    renderer.CaptureOpaqueScene();
+    EXPECT_EQ(textures.earlier.size(), 1u);
+    EXPECT_EQ(renderer.GetActiveScreenOpaqueMap(), textures.empty.get());
+    renderer.Shutdown();
+}
+
 TEST(RendererServices, DebugStatusDocuments) {
     ServicesFixture fixture;
     FakeTextures textures;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/device_caps.h"
+#include "engine/device/zubo_device.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/render_target_mgr.h"
@@ -152,13 +154,16 @@ TEST_F(RendererTexturesTest, TheAtlasTableIsReadAtStartWhenTheSettingsAskForIt) 
     EXPECT_FALSE(renderer->GetAtlasSubTexture("ui\\square.png", &atlas, rect));
 }
 
-TEST_F(RendererTexturesTest, ColourTexturesAreMadeOnlyOfAPositiveSize) {
+TEST_F(RendererTexturesTest, ColourTexturesAreMadeOnlyOfASizeTheDeviceCanMake) {
     struct Case {
         int32_t width;
         int32_t height;
         bool made;
     };
-    for (const Case& item : {Case{4, 2, true}, Case{0, 2, false}, Case{4, -1, false}, Case{-3, -3, false}}) {
+    // Refused before any texel is filled, however large the script's size.
+    const auto beyond = static_cast<int32_t>(owner->GetDevice()->GetCaps().maxTextureSize + 1);
+    for (const Case& item : {Case{4, 2, true}, Case{0, 2, false}, Case{4, -1, false}, Case{-3, -3, false},
+                             Case{beyond, 2, false}, Case{4, beyond, false}, Case{1 << 30, 1 << 30, false}}) {
         ITexture* color = renderer->CreateColorTexture(item.width, item.height, 0x80FF2000, 0, false);
         ASSERT_EQ(color != nullptr, item.made) << item.width << " x " << item.height;
         if (color == nullptr) {
