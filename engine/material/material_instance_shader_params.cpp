@@ -16,11 +16,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 // The table's value of the parameter the object names, by semantic slot or by key.
 ParamValue* ValueOf(ParamTable& table, const ShaderParam& param) {
-    if (!param.IsById()) {
-        return table.FindValue(param.GetKey());
-    }
-    ParamItem* item = table.GetItemBySemantic(param.GetId());
-    return item != nullptr ? table.FindValue(item->GetNameHash()) : nullptr;
+    return param.IsById() ? table.ValueBySemantic(param.GetId()) : table.FindValue(param.GetKey());
 }
 
 }  // namespace

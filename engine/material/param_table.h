@@ -84,6 +84,8 @@ public:
 
     ParamValue* GetValue(uint16_t index) override;
     ParamValue* FindValue(uint32_t hash) override;
+    // Null for a semantic the table does not index.
+    ParamValue* ValueBySemantic(uint32_t semantic);
     RuntimeParamValue* FindBoundValue(uint32_t hash) override;
 
     void Write(ISerializer& serializer, const IParamTable* defaults) override;
@@ -129,7 +131,6 @@ private:
         ParamValue value;
     };
 
-    ParamValue* ValueBySemantic(uint32_t semantic);
     void CopyMatchingValues(const ParamTable& other, bool withLightMaps, bool texturesOnly);
     RuntimeParamValue* BoundValueOf(uint32_t hash) const;
     // The bound value of that name, else the table's.
