@@ -16,7 +16,7 @@ namespace {
 
 using UvRect = math3d::_Rect<float>;
 
-// The Part's sheet: 256 x 256 cut in four quarters, four frames over a second.
+// A 256 x 256 sheet cut in four quarters, four frames over a second.
 constexpr char kQuarters[] =
     "1 256 256\n4\n1000\n"
     "colour.png 0 0 128 128\ncolour.png 128 0 256 128\ncolour.png 0 128 128 256\ncolour.png 128 128 256 256\n";
