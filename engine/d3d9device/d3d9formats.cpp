@@ -19,19 +19,6 @@ std::shared_ptr<const PixelFormat> DevicePixelFormatOf(d3d9api::D3DFORMAT format
     return PixelFormat::UNKNOWN();
 }
 
-bool HasDepthOrStencil(const image::PixelFormat& format) {
-    image::PixelFormatDescriptor descriptor{};
-    if (!image::DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
-        return false;
-    }
-    for (const image::PixelChannel& channel : descriptor.channels) {
-        if (channel.kind == image::kChannelD || channel.kind == image::kChannelS) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void CopyPlane(const uint8_t* source, size_t sourcePitch, uint8_t* destination, size_t destinationPitch,
                size_t rowBytes, uint32_t rows) {
     for (uint32_t y = 0; y < rows; ++y) {

@@ -16,9 +16,6 @@ class PixelFormat;
 // The device pixel format of a Direct3D format, through the image library's name of it; "UNKNOWN" when none.
 std::shared_ptr<const PixelFormat> DevicePixelFormatOf(d3d9api::D3DFORMAT format);
 
-// Whether the image format has a depth or a stencil channel.
-bool HasDepthOrStencil(const image::PixelFormat& format);
-
 // Copies rows of rowBytes between pitches.
 void CopyPlane(const uint8_t* source, size_t sourcePitch, uint8_t* destination, size_t destinationPitch,
                size_t rowBytes, uint32_t rows);

@@ -101,7 +101,7 @@ void D3D9RenderSurface::Init() {
         return;
     }
     const D3DMULTISAMPLE_TYPE samples = multisample > 1 ? multisample : D3DMULTISAMPLE_NONE;
-    if (HasDepthOrStencil(format)) {
+    if (image::HasDepthOrStencil(format)) {
         DX9(device->CreateDepthStencilSurface(width, height, d3dFormat, samples, 0, 1, &surface, nullptr));
     } else {
         DX9(device->CreateRenderTarget(width, height, d3dFormat, samples, 0, 0, &surface, nullptr));

@@ -86,7 +86,7 @@ void D3D9Texture::Init(std::shared_ptr<image::Pyramid> levels) {
         return;
     }
     pool = renderable ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
-    usage = !renderable ? 0 : (HasDepthOrStencil(format) ? D3DUSAGE_DEPTHSTENCIL : D3DUSAGE_RENDERTARGET);
+    usage = !renderable ? 0 : (image::HasDepthOrStencil(format) ? D3DUSAGE_DEPTHSTENCIL : D3DUSAGE_RENDERTARGET);
     if (kind == TextureKind::Texture2D) {
         IDirect3DTexture9* created = nullptr;
         DX9(device->CreateTexture(width, height, mipLevels, usage, d3dFormat, pool, &created, nullptr));

@@ -6,4 +6,8 @@ namespace zubo::render {
 // draws "Tex0" through the common shaders.
 const char* BuiltinEffectText();
 
+// The effect an empty file name stands for, the renderer's simple and placeholder effect; its technique is
+// "TShader".
+inline constexpr char kDefaultEffectFile[] = "common\\shader\\simpletech.fx";
+
 }  // namespace zubo::render

@@ -143,7 +143,7 @@ Effect* EffectMgr::CreateObj(const char* fileName, ShaderMacro* macro,
     if (host == nullptr || fileName == nullptr) {
         return nullptr;
     }
-    const std::string name = ResolveName(fileName);
+    const std::string name = ResolveName(*fileName == '\0' ? kDefaultEffectFile : fileName);
     if (name.empty()) {
         common::LogError("[shader] effect name \"%s\" is empty or longer than %zu bytes", fileName,
                          kNameBufferSize - 1);

@@ -10,6 +10,7 @@
 #include "engine/fx/effect_store.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_file_system.h"
+#include "engine/material/builtin_effect.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_technique_host.h"
 #include "engine/material/preload_effect_cache_data.h"
@@ -249,7 +250,7 @@ ITechnique* TechniqueMgr::CreateSimpleTechnique(int32_t screenMode, int32_t blen
             macros->SetMacro(name, "TRUE");
         }
     }
-    return CreateEffect("common\\shader\\simpletech.fx", "TShader", macros.get(), false, "");
+    return CreateEffect(kDefaultEffectFile, "TShader", macros.get(), false, "");
 }
 
 bool TechniqueMgr::PreloadTechniques(const char* file, const char* technique) {

@@ -59,6 +59,8 @@ public:
     virtual void SetNoMipmapFolder(const char* folder) = 0;
     virtual void SetUseAstc(bool use) = 0;
     virtual bool UsesAstc() = 0;
+    // The device has just been created: textures made before it get their texels now.
+    virtual void OnDeviceCreated() {}
     // Reads the texture of the file again when it is loaded.
     virtual void ReloadTexture(const char* path) = 0;
     // A texture shader of the manager's textures, the caller's to release through ReleaseTextureShader.

@@ -8,6 +8,7 @@ namespace zubo::render {
 void Renderer::ApplyStartOptions() {
     const RenderOptions& options = GetRenderOptions();
     if (textures != nullptr) {
+        textures->OnDeviceCreated();
         if (!options.textureSuffix.value.empty()) {
             textures->SetSuffix(options.textureSuffix.value.c_str());
         }

@@ -55,6 +55,19 @@ bool DecodePixelFormat(const PixelFormat& format, PixelFormatDescriptor* out) {
     return out->channels[0].kind != 0;
 }
 
+bool HasDepthOrStencil(const PixelFormat& format) {
+    PixelFormatDescriptor descriptor{};
+    if (!DecodePixelFormat(format, &descriptor) || descriptor.compressed) {
+        return false;
+    }
+    for (const PixelChannel& channel : descriptor.channels) {
+        if (channel.kind == kChannelD || channel.kind == kChannelS) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PixelFormat EncodePixelFormat(const PixelFormatDescriptor& descriptor) {
     uint64_t value = 0;
     if (descriptor.srgb) {

@@ -100,6 +100,8 @@ bool DecodePixelFormat(const PixelFormat& format, PixelFormatDescriptor* out);
 PixelFormat EncodePixelFormat(const PixelFormatDescriptor& descriptor);
 // The number of channels of an uncompressed format; 0 for a compressed or invalid one.
 unsigned GetChannelCount(const PixelFormat& format);
+// Whether an uncompressed format has a depth or a stencil channel.
+bool HasDepthOrStencil(const PixelFormat& format);
 
 // "INVALID_PIXEL_FORMAT" for a value that does not decode.
 std::string GetPixelFormatName(const PixelFormat& format);

@@ -9,6 +9,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/zbdyntex/i_data_provider.h"
 #include "engine/zbimage/mipmap.h"
+#include "engine/zbimage/pixel_format.h"
 #include "engine/zbimage/pixel_format_sizes.h"
 #include "engine/zbimage/pyramid.h"
 #include "engine/zbimage/surface.h"
@@ -60,8 +61,9 @@ bool TextureNormal::InitEmpty(uint32_t newWidth, uint32_t newHeight, image::Pixe
 bool TextureNormal::CreateEmpty() {
     device::ZuboDevice* device = manager.GetDevice();
     valid = true;
-    // Depth textures exist only as something to draw into.
-    const bool renderable = usage == kUsageDepthSurface || usage == kUsageDepthTexture;
+    // Depth textures exist only as something to draw into, whatever usage asked for them.
+    const bool renderable =
+        usage == kUsageDepthSurface || usage == kUsageDepthTexture || image::HasDepthOrStencil(format);
     RefPtr<device::DeviceTexture> made(
         device != nullptr ? device->CreateTexture(0, width, height, 1, requestedLevels == -1, format, renderable)
                           : nullptr);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "engine/device/device_texture.h"
 #include "engine/device/render_thread/render_command.h"
@@ -49,9 +50,9 @@ std::string Printf(const char* format, ...) {
     return text;
 }
 
-// Writes the texels, row after row, into a new A8R8G8B8 surface and makes a device texture of it.
-device::DeviceTexture* MakeBuiltIn(device::ZuboDevice& device, uint32_t width, uint32_t height,
-                                   const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
+// Writes the texels, row after row, into a new A8R8G8B8 surface.
+std::shared_ptr<image::Pyramid> BuiltInLevels(uint32_t width, uint32_t height,
+                                              const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
     auto surface = std::make_shared<image::Surface>(width, height, image::PixelFormat::A8R8G8B8, 0);
     image::SurfaceData& data = *surface->GetData();
     for (uint32_t y = 0; y < height; ++y) {
@@ -60,13 +61,7 @@ device::DeviceTexture* MakeBuiltIn(device::ZuboDevice& device, uint32_t width, u
             std::memcpy(data.GetData() + static_cast<size_t>(y) * data.GetPitch() + x * 4, &value, 4);
         }
     }
-    const std::shared_ptr<image::Pyramid> levels = image::Pyramid::Create(surface, 0, false);
-    device::DeviceTexture* made =
-        device.CreateTexture(0, width, height, 1, levels->GetLevelCount() > 1, image::PixelFormat::A8R8G8B8, false);
-    if (made != nullptr) {
-        made->Init(levels);
-    }
-    return made;
+    return image::Pyramid::Create(surface, 0, false);
 }
 
 void SetAttribute(utils::IXmlDoc& node, const char* name, const std::string& value) {
@@ -97,16 +92,40 @@ TextureMgr::TextureMgr(const TextureServices& given) : services(given) {
 
 TextureMgr::~TextureMgr() { ReleaseAll(); }
 
+// The manager is made when the render module starts, before the renderer creates the device: a texture filled then
+// would stay empty, so its texels wait for the device.
 void TextureMgr::MakeBuiltInTextures() {
     device::ZuboDevice& device = *services.device;
-    checkerboard = MakeBuiltIn(device, 64, 64, [](uint32_t x, uint32_t y) {
-        return (((x >> 2) ^ (y >> 2)) & 1) != 0 ? kCheckerGreen : kCheckerRed;
-    });
-    white = MakeBuiltIn(device, 64, 64, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
-    fourColor = MakeBuiltIn(device, 2, 2, [](uint32_t x, uint32_t y) {
+    const bool deviceCreated = device.IsInitialized();
+    auto make = [&](uint32_t width, uint32_t height, const std::function<uint32_t(uint32_t, uint32_t)>& texel) {
+        std::shared_ptr<image::Pyramid> levels = BuiltInLevels(width, height, texel);
+        RefPtr<device::DeviceTexture> made =
+            device.CreateTexture(0, width, height, 1, levels->GetLevelCount() > 1, image::PixelFormat::A8R8G8B8, false);
+        if (made != nullptr) {
+            if (deviceCreated) {
+                made->Init(std::move(levels));
+            } else {
+                builtInsAwaitingDevice.push_back({made, std::move(levels)});
+            }
+        }
+        return made;
+    };
+    checkerboard = make(
+        64, 64, [](uint32_t x, uint32_t y) { return (((x >> 2) ^ (y >> 2)) & 1) != 0 ? kCheckerGreen : kCheckerRed; });
+    white = make(64, 64, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    fourColor = make(2, 2, [](uint32_t x, uint32_t y) {
         static constexpr uint32_t kTexels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
         return kTexels[y * 2 + x];
     });
+}
+
+void TextureMgr::InitBuiltInTexturesOnDevice() {
+    if (services.device == nullptr || !services.device->IsInitialized()) {
+        return;
+    }
+    for (WaitingBuiltIn& waiting : std::exchange(builtInsAwaitingDevice, {})) {
+        waiting.texture->Init(std::move(waiting.levels));
+    }
 }
 
 bool TextureMgr::DeviceObjectsOnLoader() const {
@@ -922,6 +941,7 @@ void TextureMgr::ReleaseAll() {
     if (nullTexture != nullptr) {
         DestroyTexture(std::exchange(nullTexture, nullptr), deviceGone);
     }
+    builtInsAwaitingDevice.clear();
     for (RefPtr<device::DeviceTexture>* builtIn : {&checkerboard, &white, &fourColor}) {
         if (deviceGone) {
             builtIn->Detach();

@@ -25,6 +25,10 @@ class IDataProvider;
 class IDynamicTexture;
 }  // namespace zubo::dyntex
 
+namespace zubo::image {
+class Pyramid;
+}
+
 namespace zubo::game {
 class IAsyncLoader;
 class IResFileSystem;
@@ -140,6 +144,8 @@ public:
     game::IResFileSystem* GetFiles() const { return services.files; }
     game::IAsyncLoader* GetLoader() const { return services.loader; }
     device::DeviceTexture* GetCheckerboard() const { return checkerboard.Get(); }
+    // Fills the built-in textures made before the device was created; nothing once it has been.
+    void InitBuiltInTexturesOnDevice();
     // Whether the path lies inside the resource root: relative once made relative, no part climbs out.
     bool IsInResourceRoot(const std::string& normalized);
     size_t GetCacheSize();
@@ -176,6 +182,11 @@ private:
     std::recursive_mutex lock;
     std::vector<TextureBase*> pending;
     std::mutex pendingLock;
+    struct WaitingBuiltIn {
+        RefPtr<device::DeviceTexture> texture;
+        std::shared_ptr<image::Pyramid> levels;
+    };
+    std::vector<WaitingBuiltIn> builtInsAwaitingDevice;
     RefPtr<device::DeviceTexture> checkerboard;
     RefPtr<device::DeviceTexture> white;
     RefPtr<device::DeviceTexture> fourColor;

@@ -80,6 +80,8 @@ void RendererTextures::SetUseAstc(bool use) { manager().SetUseAstc(use); }
 
 bool RendererTextures::UsesAstc() { return manager().UsesAstc(); }
 
+void RendererTextures::OnDeviceCreated() { manager().InitBuiltInTexturesOnDevice(); }
+
 void RendererTextures::ReloadTexture(const char* path) { manager().ReloadTexture(path); }
 
 void RendererTextures::DumpTextures(utils::IXmlDoc& parent) { manager().DumpTextures(parent); }

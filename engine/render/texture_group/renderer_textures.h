@@ -44,6 +44,7 @@ public:
     void SetNoMipmapFolder(const char* folder) override;
     void SetUseAstc(bool use) override;
     bool UsesAstc() override;
+    void OnDeviceCreated() override;
     void ReloadTexture(const char* path) override;
     void DumpTextures(utils::IXmlDoc& parent) override;
     void DumpTextureInfo(const char* path, utils::IXmlDoc& parent) override;

@@ -200,6 +200,20 @@ TEST_F(EffectMgrTest, IncludesResolveFromTheEffectsFolder) {
     EXPECT_EQ(Create("fx/inc_bad.zfx"), nullptr);
 }
 
+// An empty name asks for the default effect, as placeholders of missing techniques do.
+TEST_F(EffectMgrTest, AnEmptyNameGivesTheDefaultEffect) {
+    res.folder.Write("common/shader/plain.vs", "vertex");
+    res.folder.Write("common/shader/plain.ps", "pixel");
+    res.folder.Write("common/shader/simpletech.zfx", TechniqueText("TShader"));
+    Effect* byName = Create("common/shader/simpletech.fx");
+    ASSERT_NE(byName, nullptr);
+    Effect* empty = Create("");
+    EXPECT_EQ(empty, byName);
+    EXPECT_FALSE(log.Contains("is empty"));
+    empty->Release();
+    byName->Release();
+}
+
 TEST_F(EffectMgrTest, TheBuiltInEffectNeedsNoFile) {
     host.device.answers.shaderSuffix = "_gl";
     res.folder.Write("common/shader/common_gl.vs", "vertex");

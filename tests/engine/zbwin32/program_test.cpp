@@ -73,16 +73,24 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadFile(logFile);
-    const std::vector<std::string> inOrder = {
-        "Initializing client....", "Now Begin The First Frame",   "Call script init.init().",
-        "sample: init(",           "Call script init.start().",   "sample: start",
-        "sample: frame 1",         "Call script game.on_exit().", "sample: exit after"};
+    // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
+    const std::vector<std::string> inOrder = {"Initializing client....",
+                                              "Call script init.init().",
+                                              "sample: init(",
+                                              "Call script init.start().",
+                                              "sample: start",
+                                              "sample: frame 1",
+                                              "Call script game.on_exit().",
+                                              "sample: exit after"};
     size_t at = 0;
     for (const std::string& line : inOrder) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     }
     EXPECT_EQ(log.find("Failed to init engine!"), std::string::npos) << log;
+    // The sample ships what the renderer loads at start, and its log level leaves out the per-frame trace.
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
     std::filesystem::remove_all(folder);
 }

@@ -183,9 +183,15 @@ TEST_F(TextureMgrTest, EmptyNameGivesTheNullTexture) {
     b->Release();
 }
 
+// The manager is made before the renderer creates the device: the built-ins get their texels once it exists.
 TEST_F(TextureMgrTest, CheckerboardTexelsAndBuiltIns) {
     const auto* checker = static_cast<const testing::RecordingTexture*>(manager->GetCheckerboard());
     ASSERT_NE(checker, nullptr);
+    EXPECT_EQ(checker->levels, nullptr);
+    manager->InitBuiltInTexturesOnDevice();
+    EXPECT_EQ(checker->levels, nullptr);
+    ASSERT_TRUE(device->Initialize(device::DeviceParams{}));
+    manager->InitBuiltInTexturesOnDevice();
     ASSERT_NE(checker->levels, nullptr);
     const std::shared_ptr<image::Surface> surface = checker->levels->GetSurface(0, 0);
     ASSERT_EQ(surface->GetWidth(), 64u);
@@ -316,6 +322,25 @@ TEST_F(TextureMgrTest, GeneratedTextures) {
     EXPECT_EQ(device->log->Count("CreateTexture"), creations + 1);
     EXPECT_FALSE(log.Contains("is not found"));
     for (ITexture* texture : {white, again, cube, static_cast<ITexture*>(color), empty, volume}) {
+        texture->Release();
+    }
+}
+
+// A device makes depth textures only as something to draw into, whatever usage the caller asked for them with.
+TEST_F(TextureMgrTest, EmptyDepthTexturesAreMadeRenderable) {
+    const struct {
+        image::PixelFormat format;
+        int32_t usage;
+        bool renderable;
+    } cases[] = {
+        {image::PixelFormat::D24S8, 1, true},    {image::PixelFormat::D24S8, 0, true},
+        {image::PixelFormat::D24S8, 5, true},    {image::PixelFormat::A8R8G8B8, 0, false},
+        {image::PixelFormat::A8R8G8B8, 4, true},
+    };
+    for (const auto& entry : cases) {
+        ITexture* texture = manager->CreateEmptyTexture("depth", 8, 8, entry.format, entry.usage, 1, 0, 0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDeviceTexture()->IsRenderable(), entry.renderable) << entry.usage;
         texture->Release();
     }
 }

@@ -1,0 +1,8 @@
+POSITION in vec4 position;
+COLOR0 in vec4 diffuse;
+uniform mat4 wvp;
+varying vec4 vertexColor;
+void VSMain() {
+    gl_Position = position * wvp;
+    vertexColor = diffuse;
+}
