@@ -73,8 +73,9 @@ TEST_F(WorldObjectsTest, DocumentsWithoutObjectsOrFilesGiveNoNode) {
                           {"broken.xml", "unable to read broken.xml"}};
     for (const Case& test : cases) {
         EXPECT_EQ(world.LoadNodeFromFile(test.path), nullptr) << test.path;
-        if (test.logged != nullptr)
+        if (test.logged != nullptr) {
             EXPECT_TRUE(log.Contains(test.logged)) << test.path;
+        }
     }
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(SpaceNode::GetLiveCount(), 0u);
@@ -120,8 +121,9 @@ TEST_F(WorldObjectsTest, ReplaceResourceTakesModelsAndEffectsAndRefusesTheRest) 
         EXPECT_STREQ(world.GetReplacement(kObjectKindModel), test.model);
         EXPECT_STREQ(world.GetReplacement(kObjectKindEffect), test.effect);
         EXPECT_EQ(log.Lines().size(), test.logged != nullptr ? 1u : 0u);
-        if (test.logged != nullptr)
+        if (test.logged != nullptr) {
             EXPECT_TRUE(log.Contains(test.logged));
+        }
     }
 }
 
