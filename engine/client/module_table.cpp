@@ -13,8 +13,8 @@ namespace {
 constexpr ModuleTableEntry kModuleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},                     // stand-in
-    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},       // stand-in
+    {"audio.dll", &GetStandInModule<3>, nullptr},                // stand-in
+    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},  // stand-in
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in

@@ -99,7 +99,8 @@ void WeatherParticleLoaderCallBack::CallScript() {
     if (callable == nullptr)
         return;
     auto* effectObject = static_cast<PyObject*>(task->GetEffect()->GetScriptObject());
-    PyObject* result = PyObject_CallFunctionObjArgs(callable, effectObject != nullptr ? effectObject : Py_None, nullptr);
+    PyObject* result =
+        PyObject_CallFunctionObjArgs(callable, effectObject != nullptr ? effectObject : Py_None, nullptr);
     if (result != nullptr) {
         Py_DECREF(result);
         return;

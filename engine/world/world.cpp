@@ -92,9 +92,9 @@ bool World::Init(int32_t logicFrameRate) {
 void World::StartUnits() {
     Start(units.backgroundAnimLoader);
     objectFactories.clear();
-    for (IObjectFactory* factory : {static_cast<IObjectFactory*>(units.modelFactory),
-                                    static_cast<IObjectFactory*>(units.effectFactory), units.cameraFactory,
-                                    static_cast<IObjectFactory*>(units.lightFactory)}) {
+    for (IObjectFactory* factory :
+         {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
+          units.cameraFactory, static_cast<IObjectFactory*>(units.lightFactory)}) {
         if (factory != nullptr)
             objectFactories[factory->GetType()] = factory;
     }

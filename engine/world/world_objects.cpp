@@ -254,11 +254,11 @@ void World::DumpMemoryStatistics(utils::IXmlDoc& document) {
     ElementView world(document.AddChild("World"));
     if (world.view == nullptr)
         return;
-    for (IWorldUnit* unit : {static_cast<IWorldUnit*>(units.meshDataMgr), units.meshVertexDataMgr,
-                             static_cast<IWorldUnit*>(units.skelAnimsDataMgr),
-                             static_cast<IWorldUnit*>(units.modelFactory), units.trackDataMgr,
-                             static_cast<IWorldUnit*>(units.effectFactory), static_cast<IWorldUnit*>(units.scenes),
-                             units.animationCache}) {
+    for (IWorldUnit* unit :
+         {static_cast<IWorldUnit*>(units.meshDataMgr), units.meshVertexDataMgr,
+          static_cast<IWorldUnit*>(units.skelAnimsDataMgr), static_cast<IWorldUnit*>(units.modelFactory),
+          units.trackDataMgr, static_cast<IWorldUnit*>(units.effectFactory), static_cast<IWorldUnit*>(units.scenes),
+          units.animationCache}) {
         if (unit != nullptr)
             unit->DumpMemory(*world.view);
     }

@@ -92,9 +92,10 @@ protected:
         PyObject* globals = PyDict_New();
         PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
         PyDict_SetItemString(globals, "calls", calls);
-        PyRun_String("def remember(effect):\n    calls.append(effect)\n"
-                     "def fail(effect):\n    raise ValueError('no')\n",
-                     Py_file_input, globals, globals);
+        PyRun_String(
+            "def remember(effect):\n    calls.append(effect)\n"
+            "def fail(effect):\n    raise ValueError('no')\n",
+            Py_file_input, globals, globals);
         remember = PyDict_GetItemString(globals, "remember");
         failing = PyDict_GetItemString(globals, "fail");
         Py_XINCREF(remember);
@@ -166,8 +167,8 @@ TEST_F(WeatherTasksTest, InstanceDataFollowTheModelAndAFailingScriptIsCleared) {
     Py_DECREF(numbers);
     RunEvent(task, FillInstanceDataCallBack(task, failing));
     task->Release();
-    EXPECT_EQ(journal, (Journal{"effect model 3 4", "effect instance data 3", "effect instance data done",
-                                "model show 100"}));
+    EXPECT_EQ(journal,
+              (Journal{"effect model 3 4", "effect instance data 3", "effect instance data done", "model show 100"}));
     EXPECT_EQ(effect.values, (std::vector<float>{1.5f, 3.0f, 0.0f}));
     EXPECT_EQ(PyErr_Occurred(), nullptr);
 }
@@ -175,15 +176,16 @@ TEST_F(WeatherTasksTest, InstanceDataFollowTheModelAndAFailingScriptIsCleared) {
 TEST_F(WeatherTasksTest, ItemsBecomeTheFloatOfTheInterpretersOwnFloat) {
     PyObject* globals = PyDict_New();
     PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
-    PyRun_String("class F(float): pass\n"
-                 "class I(int): pass\n"
-                 "class L(long): pass\n"
-                 "class G(float):\n    def __float__(self): return 8.5\n"
-                 "class J(int):\n    def __float__(self): return -2.25\n"
-                 "numbers = [1.5, -0.0, 1e300, float('inf'), 7, -2147483648, True, False, 2**70, -(2**40), 10**400,"
-                 " F(2.25), I(9), L(2**65), G(1.0), J(3), 16777217, 1.0000001]\n"
-                 "others = ['3.5', u'4', None, [1], (2,), object(), 1j]\n",
-                 Py_file_input, globals, globals);
+    PyRun_String(
+        "class F(float): pass\n"
+        "class I(int): pass\n"
+        "class L(long): pass\n"
+        "class G(float):\n    def __float__(self): return 8.5\n"
+        "class J(int):\n    def __float__(self): return -2.25\n"
+        "numbers = [1.5, -0.0, 1e300, float('inf'), 7, -2147483648, True, False, 2**70, -(2**40), 10**400,"
+        " F(2.25), I(9), L(2**65), G(1.0), J(3), 16777217, 1.0000001]\n"
+        "others = ['3.5', u'4', None, [1], (2,), object(), 1j]\n",
+        Py_file_input, globals, globals);
     ASSERT_EQ(PyErr_Occurred(), nullptr);
     PyObject* numbers = PyDict_GetItemString(globals, "numbers");
     PyObject* others = PyDict_GetItemString(globals, "others");
@@ -213,7 +215,7 @@ TEST_F(WeatherTasksTest, OwnedEventsReleaseTheirTaskAndUnownedOnesLeaveIt) {
     int ended = 0;
     auto* kept = new CountedTask(&ended, 0);
     (new common::AsyncEventForRefTask<CreateUniqueModelCallBack, CreateUniqueModelAsyncData>(kept, {kept, nullptr},
-                                                                                              false))
+                                                                                             false))
         ->Destroy();
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(journal.empty());
@@ -261,8 +263,8 @@ TEST_F(WeatherTasksTest, AnEffectEventAppliesItsParametersBeforeTheCallbackAndFr
     TintParams* seen = params.get();
     bool appliedFirst = false;
     auto callback = [&] { appliedFirst = seen->applied; };
-    auto* event = new SfxAsyncEvent<decltype(callback), CreateUniqueModelAsyncData, TintParams>(
-        task, callback, false, std::move(params));
+    auto* event = new SfxAsyncEvent<decltype(callback), CreateUniqueModelAsyncData, TintParams>(task, callback, false,
+                                                                                                std::move(params));
     event->Execute();
     EXPECT_TRUE(appliedFirst);
     event->Destroy();

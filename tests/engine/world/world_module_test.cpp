@@ -23,10 +23,9 @@ namespace {
 using testing::Journal;
 
 constexpr const char* kRequired[] = {"IAsyncLoader_1.2", "IGame_1.31", "IResFileSystem_1.3"};
-constexpr const char* kOptional[] = {"IPython_1.15",          "IAudio_1.16",       "ICollision_1_9",
-                                     "Terrain_2.5",           "Landscape_0.1",     "IDetour_1_4",
-                                     "ICollision_Python_1_0", "TerrainPython_1_0", "LandscapePython_0_1",
-                                     "IPyDetour_1_0"};
+constexpr const char* kOptional[] = {
+    "IPython_1.15", "IAudio_1.16",           "ICollision_1_9",    "Terrain_2.5",         "Landscape_0.1",
+    "IDetour_1_4",  "ICollision_Python_1_0", "TerrainPython_1_0", "LandscapePython_0_1", "IPyDetour_1_0"};
 
 class WorldModuleTest : public ::testing::Test {
 protected:

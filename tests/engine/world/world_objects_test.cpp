@@ -57,9 +57,9 @@ TEST_F(WorldObjectsTest, AnObjectListBecomesOneNodeWithItsEffectsModelsAndLights
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetName(), "objects.xml");
     // The node is made unnamed before the first object, then takes the document's path.
-    EXPECT_EQ(journal, (Journal{"SfxMgr load fx/fire.sfx under node_0", "ModelFactory load model/tree.gim under node_0",
-                                "LightFactory light sun under node_0 static",
-                                "LightFactory light lamp under node_0 static"}));
+    EXPECT_EQ(journal,
+              (Journal{"SfxMgr load fx/fire.sfx under node_0", "ModelFactory load model/tree.gim under node_0",
+                       "LightFactory light sun under node_0 static", "LightFactory light lamp under node_0 static"}));
     EXPECT_EQ(SpaceNode::GetLiveCount(), 1u);
 }
 
@@ -133,9 +133,11 @@ TEST_F(WorldObjectsTest, TheMemoryDumpIsWellFormedXmlWithOneElementPerUnit) {
     world.DumpMemoryStatistics(*document.Get());
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "world_memory_dump.xml";
     ASSERT_TRUE(document->SaveFile(file.string().c_str()));
-    const std::string command = std::string(ZUBO_XMLLINT) + " --xpath 'concat(count(/Memory/World/*),\" \","
+    const std::string command = std::string(ZUBO_XMLLINT) +
+                                " --xpath 'concat(count(/Memory/World/*),\" \","
                                 "name(/Memory/World/*[1]),\" \",name(/Memory/World/*[8]),\" \","
-                                "/Memory/World/ModelFactory/@mem_size)' " + file.string();
+                                "/Memory/World/ModelFactory/@mem_size)' " +
+                                file.string();
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[256] = {};
