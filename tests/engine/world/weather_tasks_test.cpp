@@ -230,6 +230,19 @@ TEST_F(WeatherTasksTest, OwnedEventsReleaseTheirTaskAndUnownedOnesLeaveIt) {
     EXPECT_EQ(journal, (Journal{"loader cancels"}));
 }
 
+TEST_F(WeatherTasksTest, AStartedTaskGoesToTheLoaderWithAReferenceOfItsOwn) {
+    int ended = 0;
+    auto* task = new CountedTask(&ended, 0);
+    // Without a loader nothing is queued.
+    task->Start();
+    game::testing::RecordingAsyncLoader loader(&journal);
+    // The loader releases what it was handed once the task ran.
+    task->Start();
+    EXPECT_EQ(ended, 0);
+    task->Release();
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(WeatherTasksTest, CallbacksCountTheirCallable) {
     const Py_ssize_t before = Py_REFCNT(remember);
     {

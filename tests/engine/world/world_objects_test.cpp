@@ -156,6 +156,32 @@ TEST_F(WorldObjectsTest, ResourceStatisticsAreChosenByTheExtension) {
     EXPECT_EQ(journal, (Journal{"SkelAnimsDataMgr statistics a/hero.gis", "SceneMgr statistics a/town.scn"}));
 }
 
+TEST_F(WorldObjectsTest, DebugInfoGoesUnderRenderByItsFlags) {
+    struct Case {
+        uint32_t flags;
+        bool withScene;
+        int dumped;
+        Journal steps;
+    };
+    const Case cases[] = {{0, true, 0, {}},
+                          {1, false, 3, {}},
+                          {2, false, 0, {}},
+                          {2, true, 0, {"scene statistics"}},
+                          {3, true, 3, {"scene statistics"}}};
+    for (const Case& test : cases) {
+        journal.clear();
+        ASSERT_TRUE(world.SetCurrentScene(test.withScene ? world.CreateScene(0.0f, 0.0f, 0.0f, 0) : nullptr));
+        utils::XmlDocHandle document;
+        ASSERT_TRUE(document.NewDocument("Debug"));
+        world.DumpDebugInfo(document.Get(), test.flags);
+        uint32_t mark = 1;
+        EXPECT_TRUE(document->GetAttrUInt("", "mark", &mark, 1));
+        EXPECT_EQ(mark, 0u);
+        EXPECT_EQ(document->GetChildCount("Render"), test.dumped) << test.flags;
+        EXPECT_EQ(journal, test.steps) << test.flags;
+    }
+}
+
 TEST_F(WorldObjectsTest, MemoryInfoHoldsTheSkeletalDataSize) {
     std::vector<utils::MemoryUsageEntry> entries;
     world.GetMemoryInfo(entries);
