@@ -131,6 +131,21 @@ TEST_F(WorldFrameTest, WithoutTheRendererTheParticleServiceIsNotShutDown) {
     EXPECT_EQ(steps.back(), "BackgroundAnimLoader shutdown");
 }
 
+TEST_F(WorldFrameTest, TheParticleCountersLastTheirFrame) {
+    world.AddUpdatedParticles(5);
+    world.AddDrawnParticles(3);
+    EXPECT_EQ(world.GetTotalParticleNum(), 5);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 3);
+    // The update clears what was updated, the end of the render what was drawn.
+    world.Update(16.0f);
+    EXPECT_EQ(world.GetTotalParticleNum(), 0);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 3);
+    world.AddUpdatedParticles(2);
+    world.LateUpdate(16.0f);
+    EXPECT_EQ(world.GetTotalParticleNum(), 2);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 0);
+}
+
 TEST_F(WorldFrameTest, SceneOperationsAnswerAsWithNoSceneWithoutTheRegistry) {
     world.SetUnits({});
     EXPECT_EQ(world.CreateScene(0.0f, 0.0f, 0.0f, 0), nullptr);
