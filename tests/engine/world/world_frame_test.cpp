@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/i_res_loader.h"
 #include "engine/world/world.h"
+#include "engine/world/world_services.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/null_renderer.h"
 
@@ -34,6 +37,38 @@ TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
     EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindModel), &units.models);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindEffect), &units.effects);
+}
+
+// Journals the names the loader asks it for.
+class RecordingResLoader final : public game::IResLoader {
+public:
+    RecordingResLoader(Journal& journal, const char* tag) : journal(journal), tag(tag) {}
+    common::AsyncData* Create(const char* name, uint32_t) override {
+        journal.push_back(tag + " " + name);
+        return nullptr;
+    }
+    void Notify(void*) override {}
+    Journal& journal;
+    std::string tag;
+};
+
+TEST_F(WorldFrameTest, InitRegistersTheResourceFactoriesByTheirTypeCodes) {
+    game::AsyncLoader loader;
+    GetWorldServices().asyncLoader = &loader;
+    RecordingResLoader scenes(journal, "scene files"), meshes(journal, "meshes"), animations(journal, "animations"),
+        effectData(journal, "effect data");
+    WorldUnits assembled = units.Units();
+    assembled.sceneFileLoader = &scenes;
+    assembled.meshLoader = &meshes;
+    assembled.skelAnimLoader = &animations;
+    assembled.effectDataLoader = &effectData;
+    world.SetUnits(assembled);
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    for (uint32_t type : {32u, 33u, 34u, 35u})
+        loader.LoadResSync("a", type);
+    EXPECT_EQ(Take(), (Journal{"scene files a", "meshes a", "animations a", "effect data a"}));
+    GetWorldServices().asyncLoader = nullptr;
 }
 
 TEST_F(WorldFrameTest, AModelFactoryThatCannotStartStopsTheInit) {
