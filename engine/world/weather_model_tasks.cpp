@@ -111,7 +111,7 @@ void WeatherParticleLoaderCallBack::CallScript() {
 }
 
 void CreateUniqueModelCallBack::operator()() {
-    if (task == nullptr || !HasModel())
+    if (task == nullptr || !HasModel() || task->GetEffect() == nullptr)
         return;
     task->GetEffect()->SetModel(task->GetModel());
     task->GetModel()->Show(true, false, false);
@@ -119,7 +119,7 @@ void CreateUniqueModelCallBack::operator()() {
 }
 
 void FillInstanceDataCallBack::operator()() {
-    if (task == nullptr || !HasModel())
+    if (task == nullptr || !HasModel() || task->GetEffect() == nullptr)
         return;
     auto* fill = static_cast<FillInstanceDataAsynData*>(task);
     IWeatherParticleEffect* effect = fill->GetEffect();

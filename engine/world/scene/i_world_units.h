@@ -83,8 +83,8 @@ protected:
 class ILightFactory : public IObjectFactory {
 public:
     virtual Light* CreateLight(int32_t kind) = 0;
-    // Reads one light description; the parent may be null.
-    virtual Light* LoadFromXml(SpaceNode* parent, utils::IXmlDoc& light, bool staticLight) = 0;
+    // Reads one light description under the world's static-light switch; the parent may be null.
+    virtual Light* LoadFromXml(SpaceNode* parent, utils::IXmlDoc& light, bool staticLightSwitch) = 0;
 
 protected:
     ~ILightFactory() = default;
