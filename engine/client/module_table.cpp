@@ -4,6 +4,7 @@
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/render/module/render_module.h"
+#include "engine/world/world_module.h"
 
 namespace zubo::client {
 namespace {
@@ -12,9 +13,9 @@ namespace {
 constexpr ModuleTableEntry kModuleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},                     // stand-in
-    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},       // stand-in
-    {"world.dll", &GetStandInModule<5>, &StandInInitPlugin},          // stand-in
+    {"audio.dll", &GetStandInModule<3>, nullptr},                // stand-in
+    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},  // stand-in
+    {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in
     {"verivi.dll", &GetStandInModule<8>, &StandInInitPlugin},         // stand-in

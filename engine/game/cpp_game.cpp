@@ -268,7 +268,7 @@ bool CppGame::SetFrameRate(int32_t fps) {
     if (!Game::SetFrameRate(fps))
         return false;
     if (world != nullptr)
-        world->SetFrameInterval(1000.0f / static_cast<float>(GetFrameRate()));
+        world->SetFrameTime(1000.0f / static_cast<float>(GetFrameRate()));
     return true;
 }
 
@@ -448,7 +448,7 @@ void CppGame::Display(float deltaMs, int32_t renderCount, bool skipPresent) {
         if (ui != nullptr && ui->WantsDraw())
             ui->PreDraw();
         if (worldDrawing && world != nullptr)
-            world->Draw(deltaMs);
+            world->LateUpdate(deltaMs);
         OnPostWorldRender();
         renderer->PostProcess();
         if (ui != nullptr && ui->WantsDraw()) {

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "engine/client/module_table.h"
+#include "engine/game/async_loader.h"
 #include "engine/game/builtin_libraries.h"
 #include "engine/game/driver_service.h"
 #include "engine/game/engine_interfaces.h"
+#include "engine/game/file_system.h"
+#include "engine/game/game.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/game/library_id.h"
 #include "engine/game/library_mgr.h"
+#include "engine/game/res_file_system.h"
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
 #include "engine/log/module/log_module.h"
@@ -195,6 +199,13 @@ TEST_F(ProgramModulesTest, TheWholeTableStartsAndTheLogServiceIsAddedOnce) {
     registry.RegisterInterface("DriverService_Root", static_cast<IDriverService*>(&root));
     EngineWideLog cache(1);
     registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&cache));
+    // the services the client publishes before the modules start, which the world cannot do without
+    game::Game gameObject(registry);
+    game::AsyncLoader asyncLoader;
+    registry.RegisterInterface("IAsyncLoader_1.2", static_cast<game::IAsyncLoader*>(&asyncLoader));
+    game::FileSystem files;
+    game::ResFileSystem resFiles(files);
+    registry.RegisterInterface("IResFileSystem_1.3", static_cast<game::IResFileSystem*>(&resFiles));
     MobileLoader loader(libraries, registry, GetModuleTable());
 
     // as the client does: the utilities, then the log module, then the start-up sequence

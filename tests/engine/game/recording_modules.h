@@ -22,6 +22,7 @@
 #include "engine/world/scene/i_world.h"
 #include "recording_layer.h"
 #include "tests/support/idle_utils.h"
+#include "tests/support/null_world.h"
 #include "tests/support/recording_audio/recording_audio.h"
 
 namespace zubo::game::testing {
@@ -156,22 +157,17 @@ private:
     Journal* journal;
 };
 
-class RecordingWorld final : public world::IWorld {
+class RecordingWorld final : public zubo::testing::NullWorld {
 public:
     explicit RecordingWorld(Journal* journal) : journal(journal) {}
     bool Init(int32_t rate) override {
         journal->push_back("world init " + std::to_string(rate));
         return initResult;
     }
-    void SetFrameInterval(float ms) override { frameInterval = ms; }
     void FrameUpdate(float) override { journal->push_back("world frame update"); }
     void Update(float) override { journal->push_back("world update"); }
-    void Draw(float) override { journal->push_back("world draw"); }
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
-    world::IScene* GetCurrentScene() override { return nullptr; }
-    world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
+    void LateUpdate(float) override { journal->push_back("world draw"); }
     bool initResult = true;
-    float frameInterval = 0;
 
 private:
     Journal* journal;

@@ -10,6 +10,7 @@
 #include "tests/engine/python/binding/game3d/game3d_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/support/null_renderer.h"
+#include "tests/support/null_world.h"
 
 namespace zubo::python::testing {
 namespace {
@@ -30,16 +31,9 @@ public:
     int32_t stops = 0;
 };
 
-class RecordingWorld final : public world::IWorld {
+class RecordingWorld final : public zubo::testing::NullWorld {
 public:
-    bool Init(int32_t) override { return true; }
-    void SetFrameInterval(float) override {}
-    void FrameUpdate(float) override {}
-    void Update(float) override {}
-    void Draw(float) override {}
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
     world::IScene* GetCurrentScene() override { return hasScene ? &scene : nullptr; }
-    world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
 
     RecordingScene scene;
     bool hasScene = true;

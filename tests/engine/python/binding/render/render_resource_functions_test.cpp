@@ -10,20 +10,14 @@
 #include "tests/engine/python/binding/render/render_module_fixture.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/python/binding/render/recording_render_objects.h"
+#include "tests/support/null_world.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::python::testing {
 namespace {
 
-class SamplerWorld final : public world::IWorld, public world::ITextureSamplerSettings {
+class SamplerWorld final : public zubo::testing::NullWorld, public world::ITextureSamplerSettings {
 public:
-    bool Init(int32_t) override { return true; }
-    void SetFrameInterval(float) override {}
-    void FrameUpdate(float) override {}
-    void Update(float) override {}
-    void Draw(float) override {}
-    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>&) override {}
-    world::IScene* GetCurrentScene() override { return nullptr; }
     world::ITextureSamplerSettings* GetTextureSamplerSettings() override { return this; }
     void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override {
         calls.push_back("SetSamplerFilter " + std::to_string(filter) + " " + std::to_string(maxAnisotropy));

@@ -1,0 +1,19 @@
+#pragma once
+
+typedef struct _typeobject PyTypeObject;
+
+namespace zubo::world {
+
+// The script types of the module `world` that other modules recognise world objects by
+// ("IWorldPython_1_0"); null until the world bindings have made them.
+class IPyWorld {
+public:
+    virtual ~IPyWorld() = default;
+    virtual PyTypeObject* GetSpaceObjectType() = 0;
+    virtual PyTypeObject* GetVisibleObjectType() = 0;
+    virtual PyTypeObject* GetSceneType() = 0;
+    virtual PyTypeObject* GetModelType() = 0;
+    virtual PyTypeObject* GetPrimitivesType() = 0;
+};
+
+}  // namespace zubo::world

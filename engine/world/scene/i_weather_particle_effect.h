@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zubo::world {
+
+class IModel;
+
+// A weather particle effect as the background model loads complete it. Main thread.
+class IWeatherParticleEffect {
+public:
+    virtual void SetModel(IModel* model) = 0;
+    virtual void SetModel(IModel* model, uint32_t first, uint32_t second) = 0;
+    virtual void SetInstanceData(const float* values, size_t count) = 0;
+    // The instance data is complete.
+    virtual void FinishInstanceData() = 0;
+    // Its script object (a borrowed PyObject), null without one.
+    virtual void* GetScriptObject() = 0;
+
+protected:
+    ~IWeatherParticleEffect() = default;
+};
+
+}  // namespace zubo::world

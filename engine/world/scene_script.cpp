@@ -1,0 +1,25 @@
+#include <Python.h>
+
+#include "engine/world/scene/i_world_scene.h"
+#include "engine/world/scene_script.h"
+
+namespace zubo::world {
+namespace {
+
+SceneScriptMaker g_maker = nullptr;
+
+}  // namespace
+
+void SetSceneScriptMaker(SceneScriptMaker maker) { g_maker = maker; }
+
+PyObject* SceneToScript(IWorldScene* scene) {
+    if (scene == nullptr || (scene->GetScriptObject() == nullptr && g_maker == nullptr))
+        Py_RETURN_NONE;
+    if (auto* object = static_cast<PyObject*>(scene->GetScriptObject())) {
+        Py_INCREF(object);
+        return object;
+    }
+    return g_maker(*scene);
+}
+
+}  // namespace zubo::world

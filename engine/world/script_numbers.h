@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+typedef struct _object PyObject;
+
+namespace zubo::world {
+
+// The items of a script list as float32: a float, int, bool or long (or an instance of a subclass of
+// one) gives what the interpreter's float() gives for it, 0.0 when float() fails; any other item 0.0.
+// A non-list gives no values. Main thread, with the interpreter lock held.
+std::vector<float> ScriptNumbersToFloats(PyObject* list);
+
+}  // namespace zubo::world

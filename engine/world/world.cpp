@@ -1,0 +1,205 @@
+#include "engine/world/world.h"
+
+#include "engine/device/device_caps.h"
+#include "engine/device/i_d3d_device.h"
+#include "engine/device/zubo_device.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_async_loader.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_texture.h"
+#include "engine/utils/i_timer.h"
+#include "engine/utils/i_utils.h"
+#include "engine/world/scene/i_world_scene.h"
+#include "engine/world/world_options.h"
+#include "engine/world/world_services.h"
+
+namespace zubo::world {
+namespace {
+
+// Resource type codes of the asynchronous loader.
+constexpr uint32_t kSceneFileResource = 32;
+constexpr uint32_t kMeshResource = 33;
+constexpr uint32_t kSkelAnimResource = 34;
+constexpr uint32_t kEffectDataResource = 35;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+void Start(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->Start();
+}
+
+void Step(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->Step();
+}
+
+void EndFrame(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->EndFrame();
+}
+
+void Clear(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->Clear();
+}
+
+void ReleaseCaches(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->ReleaseCaches();
+}
+
+void Shutdown(IWorldUnit* unit) {
+    if (unit != nullptr)
+        unit->Shutdown();
+}
+
+}  // namespace
+
+World& World::Instance() {
+    static World world;
+    return world;
+}
+
+void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+bool World::Init(int32_t logicFrameRate) {
+    WorldSwitches& switches = GetWorldSwitches();
+    CopyWorldInitOptions(switches);
+    if (utils::IUtils* utils = GetWorldServices().utils; utils != nullptr && timer == nullptr)
+        timer = utils->CreateTimer();
+    renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    device = GetEngineInterface<device::ID3DDevice>(EngineInterface::kD3DDevice);
+
+    // Without a model unit there is nothing that could fail to start.
+    if (units.modelFactory != nullptr && !units.modelFactory->Start())
+        return false;
+    StartUnits();
+    SetFrameTime(1000.0f / static_cast<float>(logicFrameRate > 0 ? logicFrameRate : 1));
+    RegisterResourceFactories();
+    if (GetWorldServices().config != nullptr)
+        ApplyConfiguredOptions();
+
+    if (units.effectDataMgr != nullptr)
+        units.effectDataMgr->LoadAtlas(atlasPath.c_str());
+    Start(units.effectService);
+    if (renderer != nullptr && defaultLineTexture == nullptr)
+        defaultLineTexture = renderer->CreateColorTexture(1, 1, kWhite, 0, false);
+    Start(units.renderViews);
+    return true;
+}
+
+void World::StartUnits() {
+    Start(units.backgroundAnimLoader);
+    objectFactories.clear();
+    for (IObjectFactory* factory :
+         {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
+          units.cameraFactory, static_cast<IObjectFactory*>(units.lightFactory)}) {
+        if (factory != nullptr)
+            objectFactories[factory->GetType()] = factory;
+    }
+    Start(units.particleRenderService);
+    Start(units.lineUnit);
+    Start(units.simUiUnit);
+    Start(units.gpuParticleBuffers);
+}
+
+void World::RegisterResourceFactories() {
+    auto* loader = GetWorldServices().asyncLoader;
+    if (loader == nullptr)
+        return;
+    const std::pair<uint32_t, game::IResLoader*> factories[] = {{kSceneFileResource, units.sceneFileLoader},
+                                                                {kMeshResource, units.meshLoader},
+                                                                {kSkelAnimResource, units.skelAnimLoader},
+                                                                {kEffectDataResource, units.effectDataLoader}};
+    for (const auto& [type, factory] : factories) {
+        if (factory != nullptr)
+            loader->RegisterResLoader(type, factory);
+    }
+}
+
+void World::ApplyConfiguredOptions() {
+    const WorldOptions& options = GetWorldOptions();
+    WorldSwitches& switches = GetWorldSwitches();
+    if (units.decalFactory != nullptr)
+        units.decalFactory->SetPixelDecal(options.pixelDecal.value);
+    atlasPath = options.mergedSfxTextureConfig.value.substr(0, kPathCapacity - 1);
+    device::ZuboDevice* zuboDevice = device != nullptr ? device->GetDevice() : nullptr;
+    if (zuboDevice != nullptr && !zuboDevice->GetCaps().Flag(device::kCapInstancing))
+        switches.hardwareInstancing = false;
+    if (switches.hardwareInstancing)
+        switches.shaderInstancing = false;
+    mergeTerrain = options.mergeTerrain.value;
+    useTerrainBakeTexture = options.useTerrainBakeTexture.value;
+}
+
+void World::StepAutoMovingNodes(IWorldScene& scene, float deltaMs) {
+    // The length is read again before every node: a step may take nodes off the list.
+    for (size_t i = 0; i < scene.GetAutoMovingNodeCount(); ++i)
+        scene.StepAutoMovingNode(i, deltaMs);
+}
+
+void World::Update(float deltaMs) {
+    Step(units.backgroundAnimLoader);
+    updatedParticles = 0;
+    Step(units.meshVertexDataMgr);
+    Step(units.effectCache);
+    if (IWorldScene* scene = GetCurrentWorldScene()) {
+        StepAutoMovingNodes(*scene, deltaMs);
+        scene->Update();
+        scene->UpdateVegetationHitters();
+    }
+    Step(units.updateRegistry);
+    Step(units.effectFactory);
+}
+
+void World::LateUpdate(float deltaMs) {
+    if (IWorldScene* scene = GetCurrentWorldScene()) {
+        StepAutoMovingNodes(*scene, deltaMs);
+        scene->Render(0, 0, 0, 1.0f);
+    }
+    EndFrame(units.modelFactory);
+    drawnParticles = 0;
+    EndFrame(units.effectFactory);
+}
+
+void World::Prerelease() {
+    Clear(units.effectCache);
+    Clear(units.scenes);
+    for (auto& [kind, factory] : objectFactories)
+        factory->Clear();
+    Clear(units.trackFactory);
+    Clear(units.effectDataMgr);
+    Clear(units.meshDataMgr);
+    Clear(units.skelAnimsDataMgr);
+    ReleaseCaches(units.effectDataMgr);
+    ReleaseCaches(units.meshDataMgr);
+    Clear(units.trackDataMgr);
+    if (renderer != nullptr)
+        Shutdown(units.particleRenderService);
+    Shutdown(units.effectFactory);
+    for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.simUiUnit, units.vegetationHitters,
+                             units.textObjectFactory, units.simUiFactory})
+        Shutdown(unit);
+    if (defaultLineTexture != nullptr) {
+        defaultLineTexture->Release();
+        defaultLineTexture = nullptr;
+    }
+    renderer = nullptr;
+    if (timer != nullptr) {
+        timer->Release();
+        timer = nullptr;
+    }
+    Shutdown(units.backgroundAnimLoader);
+}
+
+IWorldScene* World::GetCurrentWorldScene() {
+    return units.scenes != nullptr ? units.scenes->GetCurrentScene() : nullptr;
+}
+
+IObjectFactory* World::GetObjectFactory(uint32_t kind) const {
+    auto found = objectFactories.find(kind);
+    return found != objectFactories.end() ? found->second : nullptr;
+}
+
+}  // namespace zubo::world

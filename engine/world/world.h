@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/world/scene/i_world.h"
+#include "engine/world/world_units.h"
+
+namespace zubo {
+class IInterfaceMgr;
+}
+
+namespace zubo::render {
+class IRenderer;
+class ITexture;
+}  // namespace zubo::render
+
+namespace zubo::device {
+class ID3DDevice;
+}
+
+namespace zubo::game {
+class IResFileSystem;
+}
+
+namespace zubo::utils {
+class IXmlDoc;
+class ITimer;
+class XmlDocHandle;
+}  // namespace zubo::utils
+
+namespace zubo::world {
+
+class IWorldScene;
+
+// The world service ("IWorld_1.51"): it owns no scene itself but drives the units that do, runs the
+// per-frame update and the render of the current scene, and keeps the world-wide switches and the
+// invalid-resource replacements. One instance per process, made on first use. Main thread.
+class World final : public IWorld {
+public:
+    static constexpr size_t kPathCapacity = 260;
+
+    static World& Instance();
+
+    // The units to drive; set before Init.
+    void SetUnits(const WorldUnits& units);
+    const WorldUnits& GetUnits() const { return units; }
+
+    bool Init(int32_t logicFrameRate) override;
+    IScene* CreateScene(float x, float y, float z, int32_t option) override;
+    bool SetCurrentScene(IScene* scene) override;
+    IScene* GetCurrentScene() override;
+    int32_t GetSceneCount() override;
+    void SetFrameTime(float) override {}
+    // No world step belongs to the unfixed logic frame.
+    void FrameUpdate(float) override {}
+    void Update(float deltaMs) override;
+    int32_t GetTotalParticleNum() override { return updatedParticles; }
+    int32_t GetDrawnParticleNum() override { return drawnParticles; }
+    void LateUpdate(float deltaMs) override;
+    void GetMemoryInfo(std::vector<utils::MemoryUsageEntry>& entries) override;
+    void DumpDebugInfo(utils::IXmlDoc* document, uint32_t flags) override;
+    IWorldController* GetWorldController() override;
+    TrackData* LoadTrack(uint32_t id) override;
+    TrackData* LoadTrack(const char* name) override;
+    Light* LoadLightConfig(const char* path) override;
+    Light* CreateLight(int32_t kind) override;
+    IModel* CreateModel(const char* path, uint32_t flags) override;
+    Sfx* CreateSfx(const char* path, uint32_t flags) override;
+    Mirror* CreateMirror() override;
+    bool ResetEffectState() override;
+    void SetVegetationSwitch(bool on) override;
+    bool GetVegetationSwitch() override;
+    Speaker* CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) override;
+    Decal* CreateDecal(int32_t kind) override;
+    AreaReverb* CreateAreaReverb(int32_t kind) override;
+    SpaceNode* LoadNodeFromFile(const char* path) override;
+    bool GetShadowMapEnable() override;
+    void SetSceneListener(ISceneListener* listener) override { sceneListener = listener; }
+    void ReplaceResource(uint32_t kind, const char* path) override;
+    void SetGimTypeConfigFile(const char* path) override;
+    void SetShowSceneDetail(bool on) override;
+    bool GetShowSceneDetail() override;
+    void SetSelObjsSkipLod0(bool on) override;
+    bool GetSelObjsSkipLod0() override;
+    bool GetMergeTerrain() override { return mergeTerrain; }
+    bool GetUseTerrainBakeTexture() override { return useTerrainBakeTexture; }
+    int32_t GetTerrainLodVisibleValue() override { return terrainLodVisibleValue; }
+    void SetTerrainLodVisibleValue(int32_t value) override { terrainLodVisibleValue = value; }
+    void SetEffectRenderEnable(bool on) override { effectRenderEnable = on; }
+    bool GetEffectRenderEnable() override { return effectRenderEnable; }
+    void SetIgnoreStaticLight(bool on) override;
+    uint8_t GetRenderCondition() override { return renderCondition; }
+    void SetRenderCondition(uint8_t value) override { renderCondition = value; }
+    void ClearAnimCache() override;
+    void SetScriptShadowQuality(bool on) override;
+    ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
+
+    // The module's shut-down of the world's services.
+    void Prerelease();
+    // Writes the memory statistics of the data managers, the model and effect units, the scenes and
+    // the animation cache under a new child "World".
+    void DumpMemoryStatistics(utils::IXmlDoc& document);
+    // Statistics of one resource file, chosen by its extension (".gis", ".scn", ".nav").
+    void OpenResourceByType(const char* path, utils::IXmlDoc& document);
+
+    ISceneListener* GetSceneListener() const { return sceneListener; }
+    // The file a model or effect that cannot load is made from instead; empty for other kinds.
+    const char* GetReplacement(uint32_t kind) const;
+    const std::string& GetAtlasPath() const { return atlasPath; }
+    IWorldScene* GetCurrentWorldScene();
+    IObjectFactory* GetObjectFactory(uint32_t kind) const;
+    // The particle code counts what it updated and drew this frame.
+    void AddUpdatedParticles(int32_t count) { updatedParticles += count; }
+    void AddDrawnParticles(int32_t count) { drawnParticles += count; }
+
+private:
+    World() = default;
+
+    void StartUnits();
+    void RegisterResourceFactories();
+    void ApplyConfiguredOptions();
+    void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
+    // Reads a document through the resource file system; false (logged) when it cannot.
+    bool ReadDocument(const char* path, utils::XmlDocHandle& document);
+
+    WorldUnits units;
+    std::map<uint32_t, IObjectFactory*> objectFactories;
+    ISceneListener* sceneListener = nullptr;
+    render::IRenderer* renderer = nullptr;
+    device::ID3DDevice* device = nullptr;
+    utils::ITimer* timer = nullptr;
+    render::ITexture* defaultLineTexture = nullptr;
+    std::string modelReplacement = "invalidres/model.gim";
+    std::string effectReplacement = "invalidres/invalid_sfx.sfx";
+    std::string atlasPath;
+    int32_t updatedParticles = 0;
+    int32_t drawnParticles = 0;
+    int32_t terrainLodVisibleValue = -1;
+    uint8_t renderCondition = 20;
+    bool effectRenderEnable = true;
+    bool mergeTerrain = false;
+    bool useTerrainBakeTexture = false;
+};
+
+}  // namespace zubo::world

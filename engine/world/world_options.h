@@ -1,0 +1,113 @@
+#pragma once
+
+#include <string>
+
+#include "engine/utils/zubo_config_item.h"
+
+namespace zubo::world {
+
+// The declared options of the world module and the world (sections `world` and `render`).
+struct WorldOptions {
+    // Copied by the module's Init, and only when the configuration service exists.
+    utils::ZuboConfigItem<bool>& gpuSkinningEnable;
+    utils::ZuboConfigItem<bool>& enableUpdateNormal;
+    utils::ZuboConfigItem<bool>& enableShadowMap;
+    utils::ZuboConfigItem<bool>& perspectCameraSort;
+    utils::ZuboConfigItem<bool>& orthoCameraSort;
+    utils::ZuboConfigItem<bool>& ignoreStaticLight;
+    // Copied by the module's Start.
+    utils::ZuboConfigItem<bool>& emitterAcceInSpace;
+    utils::ZuboConfigItem<bool>& onDemandBoundObject;
+    utils::ZuboConfigItem<bool>& enableAnimationThread;
+    utils::ZuboConfigItem<bool>& enableMultiThreadParticle;
+    utils::ZuboConfigItem<bool>& enableMultiThreadCpuSkin;
+    utils::ZuboConfigItem<bool>& loadAllRenderConditionObj;
+    // Copied by the world's Init.
+    utils::ZuboConfigItem<bool>& gpuParticle;
+    utils::ZuboConfigItem<bool>& gpuPolyTube;
+    utils::ZuboConfigItem<bool>& useMergedSfxTexture;
+    utils::ZuboConfigItem<std::string>& mergedSfxTextureConfig;
+    utils::ZuboConfigItem<bool>& mergeStaticModel;
+    utils::ZuboConfigItem<bool>& subMeshBatching;
+    utils::ZuboConfigItem<bool>& hardwareInstancing;
+    utils::ZuboConfigItem<bool>& shaderInstancing;
+    utils::ZuboConfigItem<int>& maxShaderInstancingBatchSize;
+    utils::ZuboConfigItem<bool>& transSubMeshBatching;
+    utils::ZuboConfigItem<bool>& mergeDynamicModel;
+    utils::ZuboConfigItem<bool>& skeletalMeshInstancing;
+    utils::ZuboConfigItem<bool>& mergeDynamicShadowMap;
+    utils::ZuboConfigItem<bool>& enableMergeAlpha;
+    utils::ZuboConfigItem<bool>& mergeStaticShadowMap;
+    utils::ZuboConfigItem<bool>& useGlobalAudio;
+    utils::ZuboConfigItem<bool>& enableOpenWorldLod;
+    utils::ZuboConfigItem<bool>& enableVegetation;
+    utils::ZuboConfigItem<bool>& crashOnInvalidGis;
+    utils::ZuboConfigItem<bool>& autoCutBones;
+    utils::ZuboConfigItem<bool>& cacheAnimation;
+    utils::ZuboConfigItem<bool>& pixelDecal;
+    utils::ZuboConfigItem<bool>& mergeTerrain;
+    utils::ZuboConfigItem<bool>& useTerrainBakeTexture;
+    utils::ZuboConfigItem<bool>& useTextureAtlas;
+    utils::ZuboConfigItem<int>& vertexPoolIncStep;
+    utils::ZuboConfigItem<bool>& useClassifiedVertexPool;
+};
+
+const WorldOptions& GetWorldOptions();
+
+// The run-time switches the models, effects, animation and terrain read. They start at the options'
+// declared defaults and take the loaded values only when the module or the world copies them.
+struct WorldSwitches {
+    // The module's Init.
+    bool gpuSkinning = false;
+    bool updateNormal = true;
+    bool shadowMap = true;
+    bool perspectiveCameraSort = false;
+    bool orthoCameraSort = true;
+    bool ignoreStaticLight = true;
+    // The module's Start.
+    bool emitterAccelerationInSpace = false;
+    bool onDemandBoundObject = false;
+    bool animationThread = false;
+    bool multiThreadParticle = false;
+    bool multiThreadCpuSkin = false;
+    bool loadAllRenderConditionObjects = true;
+    // The world's Init.
+    bool gpuParticle = false;
+    bool gpuPolyTube = false;
+    bool useMergedSfxTexture = false;
+    bool mergeStaticModel = true;
+    bool subMeshBatching = true;
+    bool hardwareInstancing = false;
+    bool shaderInstancing = false;
+    int maxShaderInstancingBatchSize = 30;
+    bool transSubMeshBatching = false;
+    bool mergeDynamicModel = false;
+    bool skeletalMeshInstancing = false;
+    bool mergeDynamicShadowMap = false;
+    bool enableMergeAlpha = false;
+    bool mergeStaticShadowMap = false;
+    bool useGlobalAudio = false;
+    bool openWorldLod = false;
+    bool vegetation = false;
+    bool crashOnInvalidGis = true;
+    bool autoCutBones = false;
+    bool cacheAnimation = false;
+    bool useTextureAtlas = false;
+    int vertexPoolIncStep = 2048;
+    bool useClassifiedVertexPool = false;
+    // Set through the world's operations.
+    bool showSceneDetail = false;
+    bool selectedObjectsSkipLod0 = false;
+    bool scriptShadowQuality = false;
+};
+
+// The one set of switches of the process.
+WorldSwitches& GetWorldSwitches();
+
+// Copies of the module's Init (without the static-light switch, which goes through the world), of its
+// Start, and of the world's Init (all but the four that need the configuration service).
+void CopyInitOptions(WorldSwitches& switches);
+void CopyStartOptions(WorldSwitches& switches);
+void CopyWorldInitOptions(WorldSwitches& switches);
+
+}  // namespace zubo::world

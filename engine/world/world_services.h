@@ -1,0 +1,49 @@
+#pragma once
+
+namespace zubo {
+class IInterfaceMgr;
+}
+
+namespace zubo::utils {
+class IUtils;
+class XmlDocHandle;
+}  // namespace zubo::utils
+
+namespace zubo::game {
+class IAsyncLoader;
+class IGame;
+class IResFileSystem;
+}  // namespace zubo::game
+
+namespace zubo::python {
+class IPython;
+}
+
+namespace zubo::world {
+
+// The services the world module looked up, null when absent: the module's Init fills the first
+// three, its Start the rest. The optional ones the world has no caller of yet are kept untyped.
+struct WorldServices {
+    void* libraryMgr = nullptr;
+    utils::IUtils* utils = nullptr;
+    utils::XmlDocHandle* config = nullptr;
+    game::IAsyncLoader* asyncLoader = nullptr;
+    game::IGame* game = nullptr;
+    game::IResFileSystem* resFileSystem = nullptr;
+    python::IPython* python = nullptr;
+    void* audio = nullptr;
+    void* collision = nullptr;
+    void* terrain = nullptr;
+    void* landscape = nullptr;
+    void* detour = nullptr;
+    void* collisionPython = nullptr;
+    void* terrainPython = nullptr;
+    void* landscapePython = nullptr;
+    void* detourPython = nullptr;
+    // Set once Start found the three services the world cannot do without.
+    bool started = false;
+};
+
+WorldServices& GetWorldServices();
+
+}  // namespace zubo::world

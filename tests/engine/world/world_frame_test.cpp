@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/game/async_loader.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_res_loader.h"
+#include "engine/world/world.h"
+#include "engine/world/world_services.h"
+#include "tests/engine/world/recording_units.h"
+#include "tests/support/null_renderer.h"
+
+namespace zubo::world {
+namespace {
+
+using testing::Journal;
+
+class WorldFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { World::Instance().SetUnits(units.Units()); }
+    void TearDown() override { ClearEngineInterfaces(); }
+
+    Journal Take() { return std::exchange(journal, {}); }
+
+    Journal journal;
+    testing::RecordingUnits units{journal};
+    World& world = World::Instance();
+};
+
+TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
+    ASSERT_TRUE(world.Init(60));
+    EXPECT_EQ(Take(), (Journal{"ModelFactory start", "BackgroundAnimLoader start", "ParticleRenderService start",
+                               "LineUnit start", "SimUiUnit start", "GpuParticleBuffers start",
+                               "EffectDataMgr atlas ''", "EffectService start", "RenderViewMgr start"}));
+    // Every factory under the kind it answers.
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindLight), &units.lights);
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindModel), &units.models);
+    EXPECT_EQ(world.GetObjectFactory(kObjectKindEffect), &units.effects);
+}
+
+// Journals the names the loader asks it for.
+class RecordingResLoader final : public game::IResLoader {
+public:
+    RecordingResLoader(Journal& journal, const char* tag) : journal(journal), tag(tag) {}
+    common::AsyncData* Create(const char* name, uint32_t) override {
+        journal.push_back(tag + " " + name);
+        return nullptr;
+    }
+    void Notify(void*) override {}
+    Journal& journal;
+    std::string tag;
+};
+
+TEST_F(WorldFrameTest, InitRegistersTheResourceFactoriesByTheirTypeCodes) {
+    game::AsyncLoader loader;
+    GetWorldServices().asyncLoader = &loader;
+    RecordingResLoader scenes(journal, "scene files"), meshes(journal, "meshes"), animations(journal, "animations"),
+        effectData(journal, "effect data");
+    WorldUnits assembled = units.Units();
+    assembled.sceneFileLoader = &scenes;
+    assembled.meshLoader = &meshes;
+    assembled.skelAnimLoader = &animations;
+    assembled.effectDataLoader = &effectData;
+    world.SetUnits(assembled);
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    for (uint32_t type : {32u, 33u, 34u, 35u})
+        loader.LoadResSync("a", type);
+    EXPECT_EQ(Take(), (Journal{"scene files a", "meshes a", "animations a", "effect data a"}));
+    GetWorldServices().asyncLoader = nullptr;
+}
+
+TEST_F(WorldFrameTest, AModelFactoryThatCannotStartStopsTheInit) {
+    units.models.startResult = false;
+    EXPECT_FALSE(world.Init(60));
+    EXPECT_EQ(Take(), (Journal{"ModelFactory start"}));
+}
+
+TEST_F(WorldFrameTest, WithoutAnyUnitInitSucceeds) {
+    world.SetUnits({});
+    EXPECT_TRUE(world.Init(60));
+    world.Update(16.0f);
+    world.LateUpdate(16.0f);
+    world.Prerelease();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WorldFrameTest, UpdateAndLateUpdateStepTheUnitsAndTheCurrentScene) {
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    world.Update(16.0f);
+    world.LateUpdate(16.0f);
+    // Without a current scene nothing renders, but the model unit's pending list is still flushed.
+    EXPECT_EQ(Take(), (Journal{"BackgroundAnimLoader step", "MeshVertexDataMgr step", "EffectCache step",
+                               "UpdateRegistry step", "SfxMgr step", "ModelFactory end frame", "SfxMgr end frame"}));
+
+    ASSERT_TRUE(world.SetCurrentScene(world.CreateScene(1.0f, 2.0f, 3.0f, 0)));
+    units.scenes.scene.moving = {7};
+    world.Update(16.0f);
+    world.LateUpdate(16.0f);
+    EXPECT_EQ(Take(), (Journal{"BackgroundAnimLoader step", "MeshVertexDataMgr step", "EffectCache step",
+                               "scene step node 7", "scene update", "scene vegetation hitters", "UpdateRegistry step",
+                               "SfxMgr step", "scene step node 7", "scene render 0 0 0 1.000000",
+                               "ModelFactory end frame", "SfxMgr end frame"}));
+}
+
+TEST_F(WorldFrameTest, TheMovingListIsWalkedByIndexWithItsLengthReadAgain) {
+    ASSERT_TRUE(world.SetCurrentScene(world.CreateScene(0.0f, 0.0f, 0.0f, 0)));
+    testing::RecordingScene& scene = units.scenes.scene;
+    scene.moving = {1, 2, 3};
+    // Node 1 arrives and leaves (node 3 takes its place and waits for the next walk); node 2 brings
+    // node 4, which is stepped in the same walk.
+    scene.actions[1] = [](testing::RecordingScene& s) {
+        s.RemoveMoving(1);
+        s.actions.erase(1);
+    };
+    scene.actions[2] = [](testing::RecordingScene& s) {
+        s.moving.push_back(4);
+        s.actions.erase(2);
+    };
+    world.LateUpdate(16.0f);
+    EXPECT_EQ(Take(), (Journal{"scene step node 1", "scene step node 2", "scene step node 4",
+                               "scene render 0 0 0 1.000000", "ModelFactory end frame", "SfxMgr end frame"}));
+    world.LateUpdate(16.0f);
+    EXPECT_EQ(Take(), (Journal{"scene step node 3", "scene step node 2", "scene step node 4",
+                               "scene render 0 0 0 1.000000", "ModelFactory end frame", "SfxMgr end frame"}));
+}
+
+TEST_F(WorldFrameTest, PrereleaseShutsTheUnitsDownInOrder) {
+    ::zubo::testing::NullRenderer renderer;
+    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    world.Prerelease();
+    EXPECT_EQ(Take(), (Journal{"EffectCache clear",
+                               "SceneMgr clear",
+                               "LightFactory clear",
+                               "CameraFactory clear",
+                               "ModelFactory clear",
+                               "SfxMgr clear",
+                               "TrackFactory clear",
+                               "EffectDataMgr clear",
+                               "MeshDataMgr clear",
+                               "SkelAnimsDataMgr clear",
+                               "EffectDataMgr release caches",
+                               "MeshDataMgr release caches",
+                               "TrackDataMgr clear",
+                               "ParticleRenderService shutdown",
+                               "SfxMgr shutdown",
+                               "LineUnit shutdown",
+                               "GpuParticleBuffers shutdown",
+                               "SimUiUnit shutdown",
+                               "VegetationHitters shutdown",
+                               "TextObjectFactory shutdown",
+                               "SimUiFactory shutdown",
+                               "BackgroundAnimLoader shutdown"}));
+}
+
+TEST_F(WorldFrameTest, WithoutTheRendererTheParticleServiceIsNotShutDown) {
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    world.Prerelease();
+    const Journal steps = Take();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "ParticleRenderService shutdown"), 0);
+    EXPECT_EQ(steps.back(), "BackgroundAnimLoader shutdown");
+}
+
+TEST_F(WorldFrameTest, TheParticleCountersLastTheirFrame) {
+    world.AddUpdatedParticles(5);
+    world.AddDrawnParticles(3);
+    EXPECT_EQ(world.GetTotalParticleNum(), 5);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 3);
+    // The update clears what was updated, the end of the render what was drawn.
+    world.Update(16.0f);
+    EXPECT_EQ(world.GetTotalParticleNum(), 0);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 3);
+    world.AddUpdatedParticles(2);
+    world.LateUpdate(16.0f);
+    EXPECT_EQ(world.GetTotalParticleNum(), 2);
+    EXPECT_EQ(world.GetDrawnParticleNum(), 0);
+}
+
+TEST_F(WorldFrameTest, SceneOperationsAnswerAsWithNoSceneWithoutTheRegistry) {
+    world.SetUnits({});
+    EXPECT_EQ(world.CreateScene(0.0f, 0.0f, 0.0f, 0), nullptr);
+    EXPECT_EQ(world.GetCurrentScene(), nullptr);
+    EXPECT_EQ(world.GetSceneCount(), 0);
+    EXPECT_TRUE(world.SetCurrentScene(nullptr));
+    world.SetVegetationSwitch(true);
+    EXPECT_FALSE(world.GetVegetationSwitch());
+}
+
+TEST_F(WorldFrameTest, AForeignSceneIsNotMadeCurrent) {
+    testing::RecordingScene stranger(journal);
+    EXPECT_FALSE(world.SetCurrentScene(&stranger));
+    EXPECT_EQ(world.GetCurrentScene(), nullptr);
+    ASSERT_TRUE(world.SetCurrentScene(world.CreateScene(0.0f, 0.0f, 0.0f, 0)));
+    world.SetVegetationSwitch(true);
+    EXPECT_TRUE(world.GetVegetationSwitch());
+}
+
+}  // namespace
+}  // namespace zubo::world
