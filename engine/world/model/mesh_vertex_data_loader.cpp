@@ -26,11 +26,6 @@ namespace format = mesh_format;
 
 constexpr float kEmptyBounds = 0.0001f;
 
-struct XmlRelease {
-    void operator()(utils::IXmlDoc* node) const { node->Release(); }
-};
-using XmlView = std::unique_ptr<utils::IXmlDoc, XmlRelease>;
-
 render::MaterialId ParseMaterialId(const std::string& text) {
     render::MaterialId id = {};
     if (std::sscanf(text.c_str(), "%8X-%8X-%8X-%8X", &id.words[0], &id.words[1], &id.words[2], &id.words[3]) != 4) {
