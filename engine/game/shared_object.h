@@ -37,11 +37,12 @@ public:
     void SetOutstandingParts(int32_t parts) { outstandingParts.store(parts); }
     int32_t GetOutstandingParts() const { return outstandingParts.load(); }
     void FinishPart() { outstandingParts.fetch_sub(1); }
-    size_t GetLastMemorySize() const { return lastMemorySize; }
+    size_t GetLastMemorySize() const { return lastMemorySize.load(std::memory_order_acquire); }
 
 protected:
     uint32_t headerWord = 0;
-    size_t lastMemorySize = 0;
+    // Read by statistics on the main thread while a loader thread may compute it.
+    std::atomic<size_t> lastMemorySize{0};
 
 private:
     friend class SharedObjectMgr;

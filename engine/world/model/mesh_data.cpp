@@ -257,7 +257,7 @@ void MeshData::WriteStatistics(utils::IXmlDoc& parent) {
     if (node == nullptr) {
         return;
     }
-    const uint32_t memory = static_cast<uint32_t>(lastMemorySize);
+    const uint32_t memory = static_cast<uint32_t>(GetLastMemorySize());
     const int32_t references = GetReferenceCount();
     node->SetAttrString(nullptr, "name", name.c_str());
     node->SetAttrUInt(nullptr, "mem_size", &memory);

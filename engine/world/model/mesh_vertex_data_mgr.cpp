@@ -3,15 +3,13 @@
 #include <atomic>
 
 #include "engine/utils/hashing.h"
-#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/manager_summary.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/mesh_vertex_data_loader.h"
 
 namespace zubo::world {
 namespace {
-
-constexpr float kBytesToMiB = 1.0f / 1048576.0f;
 
 std::atomic<MeshVertexDataMgr*> instance{nullptr};
 
@@ -137,13 +135,7 @@ void MeshVertexDataMgr::WriteSummary(utils::IXmlDoc& parent) {
             bytes += entry.data != nullptr ? entry.data->GetMemorySize() : 0;
         }
     }
-    utils::IXmlDoc* node = parent.AddChild("MeshVertexDataMgr");
-    if (node == nullptr) {
-        return;
-    }
-    const float mebibytes = static_cast<float>(bytes) * kBytesToMiB;
-    node->SetAttrFloat(nullptr, "mem_size", &mebibytes);
-    node->Release();
+    WriteManagerSummary(parent, "MeshVertexDataMgr", bytes);
 }
 
 size_t MeshVertexDataMgr::GetEntryCount() {
