@@ -1,6 +1,7 @@
 #include "engine/world/model/mesh_vertex_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/i_material.h"
@@ -34,12 +35,18 @@ bool ReadFloats(common::ByteCursor& cursor, uint64_t count, std::vector<float>& 
     return true;
 }
 
+// Every NaN of a file widens to this one.
+constexpr uint32_t kWidenedNaN = 0xFFC00000;
+
 // count halves from bytes widened into out.
 void WidenHalves(const uint8_t* bytes, uint64_t count, float* out) {
     for (uint64_t i = 0; i < count; ++i) {
         uint16_t half = 0;
         std::memcpy(&half, bytes + i * 2, sizeof(half));
         out[i] = HalfToFloat(half);
+        if (std::isnan(out[i])) {
+            std::memcpy(&out[i], &kWidenedNaN, sizeof(float));
+        }
     }
 }
 
