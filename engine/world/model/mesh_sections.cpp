@@ -21,7 +21,9 @@ bool ReadArray(common::ByteCursor& cursor, uint64_t count, std::vector<T>& out) 
         return false;
     }
     out.resize(count);
-    std::memcpy(out.data(), bytes, count * sizeof(T));
+    if (count > 0) {
+        std::memcpy(out.data(), bytes, count * sizeof(T));
+    }
     return true;
 }
 

@@ -31,7 +31,9 @@ bool ReadFloats(common::ByteCursor& cursor, uint64_t count, std::vector<float>& 
         return false;
     }
     out.resize(count);
-    std::memcpy(out.data(), bytes, count * sizeof(float));
+    if (count > 0) {
+        std::memcpy(out.data(), bytes, count * sizeof(float));
+    }
     return true;
 }
 
@@ -143,7 +145,7 @@ bool MeshVertexData::ReadGeometry(common::ByteCursor& cursor, uint32_t version, 
     positions.resize(vertices * 3);
     if (halfPrecision) {
         WidenHalves(region, vertices * 3, positions.data());
-    } else {
+    } else if (vertices > 0) {
         std::memcpy(positions.data(), region, vertices * 12);
     }
     ReadFloats(cursor, vertices * 3, normals);
@@ -165,7 +167,9 @@ bool MeshVertexData::ReadGeometry(common::ByteCursor& cursor, uint32_t version, 
         return Fail("indices do not fit the file");
     }
     indices.resize(indexCount);
-    std::memcpy(indices.data(), indexBytes, indexCount * 2);
+    if (indexCount > 0) {
+        std::memcpy(indices.data(), indexBytes, indexCount * 2);
+    }
     if (std::any_of(indices.begin(), indices.end(), [&](uint16_t index) { return index >= vertexCount; })) {
         return Fail("an index is not below the vertex count");
     }
@@ -182,7 +186,7 @@ bool MeshVertexData::ReadGeometry(common::ByteCursor& cursor, uint32_t version, 
             float* out = uvs[layer].data() + uint64_t{range.firstVertex} * 2;
             if (halfPrecision) {
                 WidenHalves(bytes, uint64_t{range.vertexCount} * 2, out);
-            } else {
+            } else if (range.vertexCount > 0) {
                 std::memcpy(out, bytes, uint64_t{range.vertexCount} * 8);
             }
         }

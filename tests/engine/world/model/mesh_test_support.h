@@ -11,10 +11,12 @@
 #include "engine/filesystem/zb_file_system.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
+#include "engine/game/i_file.h"
 #include "engine/game/res_file_system.h"
 #include "engine/render/i_material_group_data.h"
 #include "engine/utils/byte_cursor.h"
 #include "engine/world/model/i_track_reader.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "tests/support/null_material.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
@@ -38,6 +40,31 @@ std::vector<T> ReadExpected(const std::string& name) {
     std::memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
     return values;
 }
+
+// Vertex data loaded outside a manager belong to the test.
+struct VertexDataDeleter {
+    void operator()(MeshVertexData* data) const { delete data; }
+};
+using VertexDataPtr = std::unique_ptr<MeshVertexData, VertexDataDeleter>;
+
+// A file over bytes the test keeps.
+class MemoryFile final : public game::IFile {
+public:
+    MemoryFile(const uint8_t* bytes, size_t size) : bytes(bytes), size(static_cast<uint32_t>(size)) {}
+    const uint8_t* GetBuffer() override { return bytes; }
+    std::shared_ptr<uint8_t[]> GetBufferShared() override { return nullptr; }
+    uint32_t GetSize() override { return size; }
+    uint32_t Read(void*, uint32_t) override { return 0; }
+    uint32_t Tell() override { return 0; }
+    bool IsStream() override { return false; }
+    bool IsEOF() override { return true; }
+    int32_t Seek(int32_t, int32_t) override { return -1; }
+    void Release() override { delete this; }
+
+private:
+    const uint8_t* bytes;
+    uint32_t size;
+};
 
 // The engine's resource file system over the fixture folder and a recording log, published
 // while it lives.

@@ -17,11 +17,6 @@
 namespace zubo::world::testing {
 namespace {
 
-struct Deleter {
-    void operator()(MeshVertexData* data) const { delete data; }
-};
-using VertexDataPtr = std::unique_ptr<MeshVertexData, Deleter>;
-
 VertexDataPtr Load(const std::string& gim) { return VertexDataPtr(LoadGim(gim.c_str(), nullptr, nullptr, 0)); }
 
 // Bit-for-bit: NaNs included.
