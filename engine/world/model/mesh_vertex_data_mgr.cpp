@@ -21,7 +21,13 @@ void MeshVertexDataMgr::Set(MeshVertexDataMgr* value) { instance.store(value); }
 
 MeshVertexDataMgr::~MeshVertexDataMgr() {
     for (auto& [hash, entry] : entries) {
-        if (entry.data != nullptr) {
+        if (entry.data == nullptr) {
+            continue;
+        }
+        // Data that nobody took a reference on belong to the manager alone.
+        if (entry.data->GetReferenceCount() == 0) {
+            delete entry.data;
+        } else {
             entry.data->SetManager(nullptr);
         }
     }

@@ -25,7 +25,7 @@ public:
     using Waiter = std::function<void(MeshVertexData*)>;
 
     MeshVertexDataMgr() = default;
-    // Data still registered are forgotten, not deleted: their holders release them.
+    // Data still held are forgotten, not deleted: their holders release them.
     ~MeshVertexDataMgr();
     MeshVertexDataMgr(const MeshVertexDataMgr&) = delete;
     MeshVertexDataMgr& operator=(const MeshVertexDataMgr&) = delete;
