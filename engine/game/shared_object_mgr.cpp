@@ -1,5 +1,7 @@
 #include "engine/game/shared_object_mgr.h"
 
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_async_loader.h"
 #include "engine/game/shared_object.h"
 
 namespace zubo {
@@ -20,6 +22,27 @@ void SharedObjectMgr::Register(SharedObject* object) {
     object->AddRef();
     owned.insert(object);
     byHash[static_cast<int32_t>(object->GetNameHash())] = object;
+}
+
+bool SharedObjectMgr::IsReuseEnabled() {
+    auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
+    return loader == nullptr || loader->IsResObjectCacheEnabled();
+}
+
+SharedObject* SharedObjectMgr::FileNew(SharedObject* object) {
+    SharedObject* existing = nullptr;
+    {
+        common::ScopedLock guard(&lock);
+        auto found = byHash.find(static_cast<int32_t>(object->GetNameHash()));
+        if (found == byHash.end() || !IsReuseEnabled()) {
+            Register(object);
+            return object;
+        }
+        existing = found->second;
+        existing->AddRef();
+    }
+    delete object;
+    return existing;
 }
 
 void SharedObjectMgr::ReleaseShared(SharedObject* object) {

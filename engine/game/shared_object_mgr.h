@@ -26,6 +26,13 @@ public:
     // Files the object under its hash (a later object of the same hash takes the map's place)
     // and gives it one reference for the caller.
     void Register(SharedObject* object);
+    // Whether the asynchronous loader lets managers hand out filed objects again (its reuse
+    // switch; on without a loader).
+    static bool IsReuseEnabled();
+    // Files a new object with one reference for the caller. While reuse is on and another object
+    // of its hash was filed meanwhile, that one is answered with one more reference instead and
+    // the new one is deleted.
+    SharedObject* FileNew(SharedObject* object);
     // The last release of a filed object.
     void ReleaseShared(SharedObject* object);
     // Under the lock, every filed object.

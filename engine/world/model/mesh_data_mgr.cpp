@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/i_async_loader.h"
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
@@ -21,12 +19,6 @@
 
 namespace zubo::world {
 namespace {
-
-// While the loader's reuse switch is off, nothing registered is handed out again.
-bool ReuseEnabled() {
-    auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
-    return loader == nullptr || loader->IsResObjectCacheEnabled();
-}
 
 // The configuration file below the working directory's "Documents" folder.
 std::string DocumentsPathOf(const char* path) {
@@ -127,7 +119,7 @@ MeshData* MeshDataMgr::MakeMeshData(uint32_t gimType) {
 MeshData* MeshDataMgr::LoadMeshData(const char* name, bool loadNow) {
     const std::string path = NormalizeResPath(name);
     const uint32_t hash = common::HashString(path.c_str());
-    if (ReuseEnabled()) {
+    if (IsReuseEnabled()) {
         if (SharedObject* found = FindShared(hash)) {
             return static_cast<MeshData*>(found);
         }
@@ -158,8 +150,8 @@ MeshData* MeshDataMgr::LoadMeshData(const char* name, bool loadNow) {
         delete data;
         return nullptr;
     }
-    Register(data);
-    return data;
+    // Another thread may have loaded the same path meanwhile: one object serves the path.
+    return static_cast<MeshData*>(FileNew(data));
 }
 
 MeshData* MeshDataMgr::CreateRes(const char* name, bool loadNow) {

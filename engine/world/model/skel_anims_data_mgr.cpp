@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/i_async_loader.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
@@ -26,8 +24,7 @@ void SkelAnimsDataMgr::SetFactory(Factory value) {
 }
 
 SkelAnimsData* SkelAnimsDataMgr::Find(const char* normalisedName) {
-    auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
-    if (loader != nullptr && !loader->IsResObjectCacheEnabled()) {
+    if (!IsReuseEnabled()) {
         return nullptr;
     }
     return static_cast<SkelAnimsData*>(FindShared(common::HashString(normalisedName)));
@@ -53,8 +50,8 @@ SkelAnimsData* SkelAnimsDataMgr::CreateRes(const char* name, bool loadNow) {
         delete data;
         return nullptr;
     }
-    Register(data);
-    return data;
+    // Another thread may have made the same path meanwhile: one object serves the path.
+    return static_cast<SkelAnimsData*>(FileNew(data));
 }
 
 uint32_t SkelAnimsDataMgr::GetDataId(const char* name) {

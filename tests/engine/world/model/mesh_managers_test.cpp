@@ -208,6 +208,58 @@ TEST_F(MeshManagersTest, LastReleaseRacingAFindIsSafe) {
     }
 }
 
+// Loader threads load the same and different models at once while the scripts name a gim-type
+// file: each path ends up as one shared object with every reference counted.
+TEST_F(MeshManagersTest, MeshLoadThreadsShareOneObjectPerPath) {
+    MeshVertexDataMgr vertexData;
+    MeshVertexDataMgr::Set(&vertexData);
+    const char* const names[] = {"static50000.gim", "static50001.gim", "aux.gim", "half50002.gim"};
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 6;
+    std::vector<std::vector<MeshData*>> loaded(kThreads);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go.load()) {
+            }
+            for (int round = 0; round < kRounds; ++round) {
+                loaded[t].push_back(manager.LoadMeshData(names[(t + round) % 4], true));
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        while (!go.load()) {
+        }
+        manager.ReadGimHeader("gimtype.xml");
+    });
+    go = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    int references = 0;
+    for (const std::vector<MeshData*>& list : loaded) {
+        for (MeshData* data : list) {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetState(), common::AsyncData::kLoaded);
+            EXPECT_EQ(manager.LoadMeshData(data->GetName().c_str(), false), data);
+            data->Release();
+            ++references;
+        }
+    }
+    EXPECT_EQ(references, kThreads * kRounds);
+    EXPECT_EQ(manager.GetSharedCount(), 4u);
+    EXPECT_EQ(vertexData.GetEntryCount(), 4u);
+    // Each entry's look-up above took one reference more.
+    for (const std::vector<MeshData*>& list : loaded) {
+        for (MeshData* data : list) {
+            data->Release();
+        }
+    }
+    EXPECT_EQ(manager.GetSharedCount(), 0u);
+    MeshVertexDataMgr::Set(nullptr);
+}
+
 TEST_F(MeshManagersTest, VertexDataAreSharedAndAnnounced) {
     MeshVertexDataMgr vertexData;
     MeshVertexDataMgr::Set(&vertexData);
