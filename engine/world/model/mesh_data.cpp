@@ -10,6 +10,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item.h"
+#include "engine/world/model/i_collision_mesh_maker.h"
 #include "engine/world/model/mesh_file_format.h"
 #include "engine/world/model/mesh_prelude.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -265,12 +266,43 @@ void MeshData::WriteStatistics(utils::IXmlDoc& parent) {
     node->SetAttrUInt(nullptr, "sub_count", &subMeshCount);
 }
 
+ICollisionMesh* MeshData::GetColliderMeshData(bool fromGeometry) {
+    if (usageCollisionMesh != nullptr) {
+        return usageCollisionMesh.get();
+    }
+    ICollisionMeshMaker* maker = GetCollisionMeshMaker();
+    const UsageMesh& usage = sections.GetUsageMesh(0);
+    if (maker != nullptr && usage.positions != nullptr && usage.indices != nullptr && usage.colours != nullptr &&
+        usage.vertexCount > 0 && usage.indexCount > 0) {
+        usageCollisionMesh =
+            maker->CreateMesh(usage.positions, usage.indexCount, usage.vertexCount, usage.indices, usage.colours);
+        if (usageCollisionMesh != nullptr) {
+            if (usageCollisionMesh->HadWarnings()) {
+                common::LogWarning("GetColliderMeshData with warnings: %s", name.c_str());
+            }
+            return usageCollisionMesh.get();
+        }
+    }
+    if (!fromGeometry) {
+        return nullptr;
+    }
+    if (geometryCollisionMesh == nullptr && maker != nullptr && vertexData != nullptr &&
+        vertexData->GetVertexCount() > 0 && vertexData->GetTriangleCount() > 0) {
+        geometryCollisionMesh =
+            maker->CreateMesh(vertexData->GetPositions().data(), vertexData->GetTriangleCount() * 3,
+                              vertexData->GetVertexCount(), vertexData->GetIndices().data(), nullptr);
+    }
+    return geometryCollisionMesh.get();
+}
+
 void MeshData::FreeContent() {
     if (vertexData != nullptr) {
         std::exchange(vertexData, nullptr)->Release();
     }
     tracks.clear();
     sockets.clear();
+    usageCollisionMesh.reset();
+    geometryCollisionMesh.reset();
     sections.Clear();
     physics.reset();
 }

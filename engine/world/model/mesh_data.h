@@ -19,6 +19,7 @@ class XmlDocHandle;
 
 namespace zubo::world {
 
+class ICollisionMesh;
 class MeshVertexData;
 class Socket;
 struct PhysicsDescription;
@@ -64,6 +65,10 @@ public:
     uint16_t GetSocketBindType(uint32_t index) const;
     uint32_t GetSocketCount() const { return static_cast<uint32_t>(sockets.size()); }
     uint32_t GetSocketVersion() const { return socketVersion; }
+
+    // Main thread. The collision mesh of usage 0, made once; without one, and with
+    // fromGeometry, that of the main geometry. Null without the collision module.
+    ICollisionMesh* GetColliderMeshData(bool fromGeometry);
 
     void SetUsageBlock(uint32_t kind, uint16_t block);
     // kNoUsageBlock when the kind has none.
@@ -120,6 +125,8 @@ private:
     ResFile meshFile;
     uint32_t trackCommonValue = 0;
     std::vector<std::unique_ptr<ITrackData>> tracks;
+    std::unique_ptr<ICollisionMesh> usageCollisionMesh;
+    std::unique_ptr<ICollisionMesh> geometryCollisionMesh;
     size_t accountedMemory = 0;
 };
 

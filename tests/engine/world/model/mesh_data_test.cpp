@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/world/model/i_collision_mesh_maker.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -215,6 +217,62 @@ TEST_F(MeshDataTest, MemoryStatistics) {
     aux->Release();
     EXPECT_EQ(MeshData::GetTotalMemory(), before);
     EXPECT_EQ(MeshData::GetLiveCount(), 0);
+}
+
+// The collision module's stand-in: records what each mesh was made from.
+class RecordingCollisionMeshes final : public ICollisionMeshMaker {
+public:
+    struct Mesh final : ICollisionMesh {
+        bool HadWarnings() override { return warnings; }
+        bool warnings = false;
+    };
+    RecordingCollisionMeshes() { SetCollisionMeshMaker(this); }
+    ~RecordingCollisionMeshes() override { SetCollisionMeshMaker(nullptr); }
+    std::unique_ptr<ICollisionMesh> CreateMesh(const float* positions, uint32_t indexCount, uint32_t vertexCount,
+                                               const uint16_t*, const uint32_t* colours) override {
+        made.push_back({positions, indexCount, vertexCount, colours != nullptr});
+        auto mesh = std::make_unique<Mesh>();
+        mesh->warnings = warn;
+        return mesh;
+    }
+    struct Made {
+        const float* positions;
+        uint32_t indexCount;
+        uint32_t vertexCount;
+        bool coloured;
+    };
+    std::vector<Made> made;
+    bool warn = false;
+};
+
+// The usage-0 mesh serves collision when it is complete; otherwise, when asked, the main
+// geometry does. Each is made once.
+TEST_F(MeshDataTest, ColliderMeshes) {
+    MeshData* aux = Load("aux.gim");
+    MeshData* plain = Load("static50000.gim");
+    ASSERT_NE(aux, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(aux->GetColliderMeshData(true), nullptr);
+    RecordingCollisionMeshes collision;
+    collision.warn = true;
+    ICollisionMesh* fromUsage = aux->GetColliderMeshData(false);
+    ASSERT_NE(fromUsage, nullptr);
+    EXPECT_EQ(aux->GetColliderMeshData(true), fromUsage);
+    ASSERT_EQ(collision.made.size(), 1u);
+    EXPECT_EQ(collision.made[0].vertexCount, 4u);
+    EXPECT_EQ(collision.made[0].indexCount, 6u);
+    EXPECT_TRUE(collision.made[0].coloured);
+    EXPECT_TRUE(files.log.Contains("GetColliderMeshData with warnings: aux.gim"));
+    EXPECT_EQ(plain->GetColliderMeshData(false), nullptr);
+    ICollisionMesh* fromGeometry = plain->GetColliderMeshData(true);
+    ASSERT_NE(fromGeometry, nullptr);
+    EXPECT_EQ(plain->GetColliderMeshData(true), fromGeometry);
+    ASSERT_EQ(collision.made.size(), 2u);
+    EXPECT_EQ(collision.made[1].positions, plain->GetVertexData()->GetPositions().data());
+    EXPECT_EQ(collision.made[1].indexCount, 9u);
+    EXPECT_FALSE(collision.made[1].coloured);
+    aux->Release();
+    plain->Release();
 }
 
 TEST_F(MeshDataTest, SocketsOfTheDescription) {
