@@ -38,8 +38,8 @@ struct Grid {
         for (uint32_t z = 0; z + 1 < kSide; ++z) {
             for (uint32_t x = 0; x + 1 < kSide; ++x) {
                 const auto at = [](uint32_t gx, uint32_t gz) { return static_cast<uint16_t>(gz * kSide + gx); };
-                indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1),
-                                               at(x + 1, z + 1)});
+                indices.insert(indices.end(),
+                               {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
             }
         }
     }
@@ -88,13 +88,12 @@ std::vector<uint8_t> MeshFileBytes() {
 // The same grid as binary little-endian PLY.
 std::vector<uint8_t> PlyBytes() {
     const Grid& grid = TheGrid();
-    const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex " +
-                               std::to_string(grid.VertexCount()) +
-                               "\nproperty float x\nproperty float y\nproperty float z\n"
-                               "property float nx\nproperty float ny\nproperty float nz\n"
-                               "property float s\nproperty float t\nelement face " +
-                               std::to_string(grid.TriangleCount()) +
-                               "\nproperty list uchar int vertex_indices\nend_header\n";
+    const std::string header =
+        "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(grid.VertexCount()) +
+        "\nproperty float x\nproperty float y\nproperty float z\n"
+        "property float nx\nproperty float ny\nproperty float nz\n"
+        "property float s\nproperty float t\nelement face " +
+        std::to_string(grid.TriangleCount()) + "\nproperty list uchar int vertex_indices\nend_header\n";
     std::vector<uint8_t> out(header.begin(), header.end());
     zubo::common::ByteWriter writer(out);
     for (uint32_t v = 0; v < grid.VertexCount(); ++v) {

@@ -243,7 +243,8 @@ size_t MeshData::ComputeMemorySize() {
     if (usage0.source != UsageMesh::kAbsent) {
         size += 20 + 16 * size_t{usage0.vertexCount} + 2 * size_t{usage0.indexCount};
     }
-    if (sections.GetUsageMesh(1).source != UsageMesh::kAbsent || sections.GetUsageMesh(2).source != UsageMesh::kAbsent) {
+    if (sections.GetUsageMesh(1).source != UsageMesh::kAbsent ||
+        sections.GetUsageMesh(2).source != UsageMesh::kAbsent) {
         size += 40;
     }
     size += sections.GetUsageMesh(3).source != UsageMesh::kAbsent ? 32 : 0;

@@ -152,8 +152,7 @@ void FillEmptyBounds(MeshVertexData& data) {
 
 }  // namespace
 
-MeshVertexData* LoadGim(const char* gimName, utils::XmlDocHandle* givenDoc, const uint8_t* meshBytes,
-                        size_t meshSize) {
+MeshVertexData* LoadGim(const char* gimName, utils::XmlDocHandle* givenDoc, const uint8_t* meshBytes, size_t meshSize) {
     utils::XmlDocHandle ownDoc;
     utils::XmlDocHandle* doc = givenDoc;
     if (doc == nullptr || doc->Get() == nullptr) {

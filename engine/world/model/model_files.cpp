@@ -13,9 +13,7 @@ namespace {
 
 constexpr size_t kPathSize = 260;
 
-game::IResFileSystem* ResFiles() {
-    return GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem);
-}
+game::IResFileSystem* ResFiles() { return GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem); }
 
 }  // namespace
 

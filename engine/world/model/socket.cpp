@@ -161,7 +161,9 @@ void Socket::Read(utils::IXmlDoc& node, uint32_t version) {
     }
 }
 
-Socket::Entry* Socket::GetObjectEntry(uint16_t index) { return index < entries.size() ? entries[index].get() : nullptr; }
+Socket::Entry* Socket::GetObjectEntry(uint16_t index) {
+    return index < entries.size() ? entries[index].get() : nullptr;
+}
 
 uint16_t Socket::GetObjectRefSocket(uint16_t index) const {
     return index < entries.size() ? entries[index]->refSocket : kNoSocket;

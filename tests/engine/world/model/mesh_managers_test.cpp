@@ -135,8 +135,16 @@ TEST_F(MeshManagersTest, GimTypeOfTheMeshHeader) {
     };
     const Case cases[] = {{0, true, 0}, {1, true, 1}, {2, true, 0}, {3, false, 0}, {7, true, 0}};
     for (const Case& c : cases) {
-        std::vector<uint8_t> header = {'M', 'E', 'S', 'H', 0x02, 0x00, 0x05, 0x01,
-                                       static_cast<uint8_t>(c.meshType), static_cast<uint8_t>(c.meshType >> 8)};
+        std::vector<uint8_t> header = {'M',
+                                       'E',
+                                       'S',
+                                       'H',
+                                       0x02,
+                                       0x00,
+                                       0x05,
+                                       0x01,
+                                       static_cast<uint8_t>(c.meshType),
+                                       static_cast<uint8_t>(c.meshType >> 8)};
         MeshDataMgr::GimType type;
         EXPECT_EQ(MeshDataMgr::GetGimType(header.data(), header.size(), type), c.accepted) << c.meshType;
         if (c.accepted) {

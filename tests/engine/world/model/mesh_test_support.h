@@ -17,7 +17,7 @@
 #include "engine/utils/byte_cursor.h"
 #include "engine/world/model/i_track_reader.h"
 #include "engine/world/model/mesh_vertex_data.h"
-#include "tests/support/null_material.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
 #include "tests/support/recording_log.h"
@@ -114,8 +114,7 @@ public:
         }
         return std::make_unique<StandInTrack>(frames, std::vector<float>(), true);
     }
-    std::unique_ptr<ITrackData> ReadSocketTrack(utils::IXmlDoc&, const std::vector<float>& times,
-                                                bool loop) override {
+    std::unique_ptr<ITrackData> ReadSocketTrack(utils::IXmlDoc&, const std::vector<float>& times, bool loop) override {
         return std::make_unique<StandInTrack>(1, times, loop);
     }
 };
@@ -131,27 +130,13 @@ public:
     bool placeholder;
 };
 
-// A material of a technique that offers the macros it is given.
-class MacroMaterial final : public zubo::testing::NullMaterial {
-public:
-    MacroMaterial(render::ITechnique* technique, std::vector<std::string> macros)
-        : technique(technique), macros(std::move(macros)) {}
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-    render::ITechnique* GetTechnique() override { return technique; }
-    bool HasMacro(const char* name) override {
-        for (const std::string& macro : macros) {
-            if (macro == name) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    render::ITechnique* technique;
-    std::vector<std::string> macros;
-    int32_t references = 1;
-};
+// A material of a technique that declares the macros it is given.
+inline std::unique_ptr<render::stand_in::StandInMaterial> MacroMaterial(render::ITechnique* technique,
+                                                                        std::vector<std::string> macros) {
+    auto material = std::make_unique<render::stand_in::StandInMaterial>(technique);
+    material->macros = std::move(macros);
+    return material;
+}
 
 // Material-group data in memory: materials with their identifiers.
 class MemoryMaterialGroupData final : public render::IMaterialGroupData {
@@ -208,7 +193,7 @@ public:
         return &plainTechnique;
     }
     render::IMaterial* CreateMaterialFromTechnique(render::ITechnique* technique) override {
-        made.push_back(std::make_unique<MacroMaterial>(technique, std::vector<std::string>()));
+        made.push_back(MacroMaterial(technique, {}));
         return made.back().get();
     }
 
@@ -216,7 +201,7 @@ public:
     NamedTechnique plainTechnique{"<ModelNormalTech>::TNoShader", false};
     std::vector<std::string> groupRequests;
     std::vector<std::string> techniqueRequests;
-    std::vector<std::unique_ptr<MacroMaterial>> made;
+    std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> made;
 };
 
 }  // namespace zubo::world::testing

@@ -166,10 +166,10 @@ TEST_F(MeshVertexDataTest, GpuSkinChoice) {
     MaterialRenderer renderer;
     NamedTechnique shaded("model.fx::TSkin", false);
     NamedTechnique lost("model.fx::TShader", true);
-    MacroMaterial skinnable(&shaded, {"GPU_SKIN_ENABLE"});
-    MacroMaterial plain(&shaded, {});
-    MacroMaterial broken(&lost, {"GPU_SKIN_ENABLE"});
-    MacroMaterial noShader(&renderer.plainTechnique, {});
+    auto skinnable = MacroMaterial(&shaded, {"GPU_SKIN_ENABLE"});
+    auto plain = MacroMaterial(&shaded, {});
+    auto broken = MacroMaterial(&lost, {"GPU_SKIN_ENABLE"});
+    auto noShader = MacroMaterial(&renderer.plainTechnique, {});
     struct Case {
         const char* what;
         bool switchOn;
@@ -178,12 +178,9 @@ TEST_F(MeshVertexDataTest, GpuSkinChoice) {
         bool gpu;
     };
     const Case cases[] = {
-        {"all fit", true, &skinnable, "", true},
-        {"switch off", false, &skinnable, "", false},
-        {"cloth", true, &skinnable, "cape", false},
-        {"lost effect", true, &broken, "", false},
-        {"no GPU_SKIN_ENABLE", true, &plain, "", false},
-        {"plain technique", true, &noShader, "", true},
+        {"all fit", true, skinnable.get(), "", true},         {"switch off", false, skinnable.get(), "", false},
+        {"cloth", true, skinnable.get(), "cape", false},      {"lost effect", true, broken.get(), "", false},
+        {"no GPU_SKIN_ENABLE", true, plain.get(), "", false}, {"plain technique", true, noShader.get(), "", true},
     };
     VertexDataPtr data = Load("skinned50003.gim");
     ASSERT_NE(data, nullptr);
@@ -191,7 +188,7 @@ TEST_F(MeshVertexDataTest, GpuSkinChoice) {
     for (const Case& c : cases) {
         GetModelFactorySwitches().gpuSkinning = c.switchOn;
         skinned.GetPalettes().clear();
-        skinned.GetSubMeshes()[0].material = &skinnable;
+        skinned.GetSubMeshes()[0].material = skinnable.get();
         skinned.GetSubMeshes()[1].material = c.second;
         skinned.GetSubMeshes()[1].apexCloth = c.cloth;
         DecideGpuSkin(skinned);
@@ -240,10 +237,10 @@ TEST_F(MeshVertexDataTest, AdapterReadsTheArrays) {
 TEST_F(MeshVertexDataTest, MaterialsFromTheGroupOrReplacements) {
     MaterialRenderer renderer;
     SetEngineInterface(EngineInterface::kRenderer, &renderer);
-    MacroMaterial first(nullptr, {});
-    MacroMaterial second(nullptr, {});
+    auto first = MacroMaterial(nullptr, {});
+    auto second = MacroMaterial(nullptr, {});
     MemoryMaterialGroupData group;
-    group.materials = {&first, &second};
+    group.materials = {first.get(), second.get()};
     group.ids = {render::MaterialId{{1, 2, 3, 4}}, render::MaterialId{{9, 9, 9, 9}}};
     renderer.group = &group;
     {
@@ -254,8 +251,8 @@ TEST_F(MeshVertexDataTest, MaterialsFromTheGroupOrReplacements) {
                     files.log.Contains("SubMesh 1 ref to a wrong Material id 2"));
         EXPECT_EQ(data->GetSubMeshes()[1].materialIndex, 0u);
         // Linked by value: the second sub-mesh's value is the first material's identifier.
-        EXPECT_EQ(data->GetSubMeshes()[1].material, &first);
-        EXPECT_EQ(data->GetSubMeshes()[0].material, &first);
+        EXPECT_EQ(data->GetSubMeshes()[1].material, first.get());
+        EXPECT_EQ(data->GetSubMeshes()[0].material, first.get());
         EXPECT_EQ(group.references, 2);
     }
     EXPECT_EQ(group.references, 1);
@@ -290,8 +287,8 @@ TEST_F(MeshVertexDataTest, EmptyBoundsAreComputed) {
         EXPECT_FLOAT_EQ(computed.center[axis], (low + high) / 2) << axis;
         EXPECT_FLOAT_EQ(computed.halfExtents[axis], (high - low) / 2) << axis;
     }
-    EXPECT_FLOAT_EQ(computed.radius, std::max({computed.halfExtents[0], computed.halfExtents[1],
-                                               computed.halfExtents[2]}));
+    EXPECT_FLOAT_EQ(computed.radius,
+                    std::max({computed.halfExtents[0], computed.halfExtents[1], computed.halfExtents[2]}));
 }
 
 }  // namespace
