@@ -109,7 +109,6 @@ private:
     MeshVertexData* vertexData = nullptr;
     uint32_t halfPrecision = 0;
     uint32_t subMeshCount = 0;
-    uint32_t socketFormat = 0;
     uint32_t socketVersion = 0;
     uint16_t frameCount = 1;
     bool loadBoundObjects = true;

@@ -89,10 +89,8 @@ private:
     std::vector<std::unique_ptr<Entry>> entries;
     bool mustShow = false;
     char animationName[kAnimationNameSize] = {};
-    uint16_t animationClip = 0xFFFF;
     float startTime = 0.0f;
     bool hideOnAnimSwitch = true;
-    bool hidden = false;
 };
 
 }  // namespace zubo::world
