@@ -7,6 +7,7 @@
 
 #include "engine/game/async_loader.h"
 #include "engine/python/python.h"
+#include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/model/mesh_data.h"
