@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +275,20 @@ TEST_F(MeshDataTest, ColliderMeshes) {
     EXPECT_FALSE(collision.made[1].coloured);
     aux->Release();
     plain->Release();
+}
+
+// The descriptions the fixture writer made are well-formed for libxml2 too.
+TEST(MeshFixtureDocuments, DescriptionsPassXmllint) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZUBO_MESH_FIXTURES)) {
+        if (entry.path().extension() != ".gim" && entry.path().extension() != ".xml") {
+            continue;
+        }
+        const std::string command = std::string(ZUBO_XMLLINT) + " --noout " + entry.path().string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST_F(MeshDataTest, SocketsOfTheDescription) {
