@@ -79,11 +79,20 @@ bool MeshSections::Read(common::ByteCursor& cursor, const uint8_t* file, size_t 
         geometryBlocks += entry.kind == format::kUsageGeometry ? 1 : 0;
         entries.push_back(entry);
     }
+    // Blocks of a file lie apart: offsets that name the same bytes again would make a small file
+    // cost its size many times over, so all blocks together may not read more than the file holds.
+    uint64_t consumed = 0;
     for (size_t block = geometryBlocks; block < blockOffsets.size(); ++block) {
         common::ByteCursor blockCursor(file, size);
         AuxiliaryMesh mesh;
         if (!blockCursor.SeekTo(blockOffsets[block]) || !ReadAuxiliaryMesh(blockCursor, mesh)) {
             common::LogError("mesh file auxiliary block %zu does not fit the file", block);
+            Clear();
+            return false;
+        }
+        consumed += blockCursor.Position() - blockOffsets[block];
+        if (consumed > size) {
+            common::LogError("mesh file auxiliary blocks overlap");
             Clear();
             return false;
         }

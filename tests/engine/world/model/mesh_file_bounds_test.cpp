@@ -167,6 +167,7 @@ TEST_F(MeshFileBoundsTest, CountsOffsetsAndIndicesThatDoNotFitAreRefused) {
         {"aux_block_beyond_end", false, "auxiliary block 1 does not fit the file"},
         {"aux_index_not_below_vertices", false, "auxiliary block 1 does not fit the file"},
         {"huge_block_count", false, "section table does not fit the file"},
+        {"aux_block_repeated", false, "auxiliary blocks overlap"},
         {"huge_usage_count", false, "usage entries do not fit the file"},
         {"huge_track", true, "sub-mesh track 0 cannot be read"},
         {"huge_morph", true, "morph block does not fit the file"},
