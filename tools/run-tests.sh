@@ -17,18 +17,17 @@ if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
-# The render thread's suites, the technique manager's threads, the texture loads on the loader's
-# worker, the macro texts interned by loader threads, the material instances' rebuilds beside loads
-# the device resources the loader hands the renderer and the world's nodes made on loader threads once
-# more under ThreadSanitizer, in a build
-# of their own (the driver's own threads in the window tests are not ours).
+# The suites whose tests run threads once more under ThreadSanitizer, in a build of their own (the
+# driver's own threads in the window tests are not ours): tools/tsan-suites.txt names them.
 tsan="$root/build/tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_TSAN=ON -DZUBO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tsan" --target engine_render_thread_tests engine_device_proxy_tests engine_material_tests \
-  engine_render_texture_tests engine_render_tests engine_world_tests
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
-  -L 'engine_render_thread|engine_device_proxy|engine_render_texture' -E 'TextureGLTest'
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
-  -L 'engine_material|^engine_render$' -R 'TechniqueMgrThreads|PreloadEffectCache|MacroThreads|MaterialInstanceThreads|RendererResourcesTest'
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
-  -L '^engine_world$' -R 'SpaceNodePoolThreads'
+mapfile -t suites < <(grep -v -e '^#' -e '^[[:space:]]*$' "$root/tools/tsan-suites.txt")
+mapfile -t targets < <(printf '%s\n' "${suites[@]}" | awk '{print $1}' | tr ',' '\n' | sort -u)
+cmake --build "$tsan" --target "${targets[@]}"
+for suite in "${suites[@]}"; do
+  read -r _ label tests excluded <<<"$suite"
+  filters=(-L "$label")
+  [ "${tests:--}" != "-" ] && filters+=(-R "$tests")
+  [ -n "${excluded:-}" ] && filters+=(-E "$excluded")
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" "${filters[@]}"
+done

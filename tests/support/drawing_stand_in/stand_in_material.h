@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,8 +10,8 @@
 
 namespace zubo::render::stand_in {
 
-// A material of the tests: a technique, a sort value, a culling answer, a blend-buffer answer and a
-// transparency mode; everything else is inert.
+// A material of the tests: a technique, a sort value, a culling answer, a blend-buffer answer, a
+// transparency mode and the macros its technique declares; everything else is inert.
 class StandInMaterial final : public IMaterial {
 public:
     explicit StandInMaterial(ITechnique* technique = nullptr, uint32_t sortKey = 0)
@@ -24,7 +25,9 @@ public:
     void SetTechnique(ITechnique* value, uint32_t) override { technique = value; }
     bool SetMacro(const char*, const char*) override { return false; }
     const char* GetMacro(const char*) override { return nullptr; }
-    bool HasMacro(const char*) override { return false; }
+    bool HasMacro(const char* macro) override {
+        return macro != nullptr && std::find(macros.begin(), macros.end(), macro) != macros.end();
+    }
     void UndoMacro(const char*) override {}
     ITexture* GetTexture(uint32_t key) override { return key == kDiffuseKey ? diffuse : nullptr; }
     void SetParam(IShaderParam*) override {}
@@ -85,6 +88,7 @@ public:
     std::string name = "stand_in_material";
     // The float arrays set, by parameter name.
     std::map<std::string, std::vector<float>> floatArrays;
+    std::vector<std::string> macros;
     int references = 1;
 };
 

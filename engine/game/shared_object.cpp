@@ -1,0 +1,15 @@
+#include "engine/game/shared_object.h"
+
+#include "engine/game/shared_object_mgr.h"
+
+namespace zubo {
+
+void SharedObject::Release() {
+    if (owner != nullptr) {
+        owner->ReleaseShared(this);
+    } else if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete this;
+    }
+}
+
+}  // namespace zubo

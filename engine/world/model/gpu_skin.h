@@ -1,0 +1,14 @@
+#pragma once
+
+namespace zubo::world {
+
+class MeshSkelVertexData;
+
+// Chooses skinning on the GPU or the processor from the factory's switch, the sub-meshes' cloth
+// texts and their materials, and builds the bone palettes when the GPU is chosen.
+void DecideGpuSkin(MeshSkelVertexData& data);
+
+// Per sub-mesh, the distinct bones its vertices use in the order of first use.
+void BuildBonePalettes(MeshSkelVertexData& data);
+
+}  // namespace zubo::world

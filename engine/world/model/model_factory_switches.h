@@ -1,0 +1,17 @@
+#pragma once
+
+#include <atomic>
+
+namespace zubo::world {
+
+// The model factory's switch bytes, set by the world on the scripts' request and read by the
+// mesh code; process-wide, any thread may read them.
+struct ModelFactorySwitches {
+    std::atomic<bool> gpuSkinning{false};
+    std::atomic<bool> fullMatrixSkinning{false};
+    std::atomic<bool> furtherSwitch{true};
+};
+
+ModelFactorySwitches& GetModelFactorySwitches();
+
+}  // namespace zubo::world

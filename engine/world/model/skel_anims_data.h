@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/game/shared_object.h"
+
+namespace zubo::world {
+
+// Skeletal-animation data (resource type 34) as its manager sees it; the skeletal-animation
+// module makes the objects and gives them their content.
+class SkelAnimsData : public SharedObject {
+public:
+    static constexpr uint32_t kResType = 34;
+
+    SkelAnimsData() : SharedObject(kResType) {}
+
+    virtual size_t GetMemorySize() = 0;
+    virtual uint32_t GetVersion() = 0;
+    virtual uint32_t GetAnimationCount() = 0;
+    // What LoadAndApply hands over.
+    virtual void Apply(void* argument) = 0;
+};
+
+}  // namespace zubo::world
