@@ -1,0 +1,24 @@
+#include "zorodero/common/message_writer.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include <ostream>
+
+namespace async {
+
+bool serialize_message(const google::protobuf::MessageLite& message, std::ostream& out) {
+    // The library's stream adapter writes its last block as it goes away and reports success
+    // whether or not the stream took it: the stream's own state tells.
+    return message.SerializePartialToOstream(&out) && !out.fail();
+}
+
+bool serialize_message(const google::protobuf::MessageLite& message, std::string& out) {
+    out.clear();
+    if (!message.SerializePartialToString(&out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace async
