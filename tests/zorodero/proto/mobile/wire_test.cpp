@@ -130,6 +130,22 @@ const WireCase kCases[] = {
                              m.mutable_entity_msg()->mutable_method();
                              m.mutable_service_id()->set_service_subid(2);
                          }),
+    Case<EntityMessage>("entity_message_sent_twice", true, {},
+                        [](const EntityMessage& m) {
+                            EXPECT_EQ(m.id(), "b");
+                            EXPECT_EQ(m.method().md5(), "m");
+                            EXPECT_EQ(m.method().index(), 3);
+                        }),
+    Case<ServiceInfo>(
+        "service_info_without_forward_type", true,
+        [](ServiceInfo& m) {
+            m.mutable_entity_info()->set_id("i");
+            m.mutable_service_id()->set_service_type("s");
+        },
+        [](const ServiceInfo& m) {
+            EXPECT_FALSE(m.has_forward_type());
+            EXPECT_EQ(m.forward_type(), ServiceInfo::Hash);
+        }),
     Case<AsyncResponse>("async_response_server_without_port", false,
                         [](AsyncResponse& m) {
                             m.mutable_serverinfo()->set_ip("h");
@@ -221,6 +237,9 @@ const WireCase kCases[] = {
                                EXPECT_FALSE(m.has_type());
                                EXPECT_EQ(m.type(), OperIndexRequest::ENSURE);
                            }),
+    Case<DbStatusMessage>(
+        "db_status_message_empty", false, [](DbStatusMessage&) {},
+        [](const DbStatusMessage& m) { EXPECT_EQ(m.status(), DbStatusMessage::CONNECTED); }),
     Case<CreateCollectionReply>(
         "create_collection_reply_already_existed", true,
         [](CreateCollectionReply& m) { m.set_status(CreateCollectionReply::ALREADY_EXISTED); },
@@ -251,6 +270,12 @@ const WireCase kCases[] = {
                             m.mutable_server()->set_ip("h");
                             m.mutable_server()->set_port(4000);
                         }),
+    Case<ClientInfo>("client_info_required_only", true,
+                     [](ClientInfo& m) {
+                         m.set_clientid("c");
+                         m.set_sessionid("s");
+                         m.set_gateid("g");
+                     }),
     Case<GateInfo>("gate_info_empty", true, [](GateInfo&) {}),
     // gamemanager.proto
     Case<GlobalEntityRegMsg>("global_entity_reg_msg_callback_id_minus_one", true,
@@ -278,6 +303,18 @@ const WireCase kCases[] = {
             EXPECT_EQ(m.async_gid(), 0);
             EXPECT_EQ(m.callback_id(), -1);
         }),
+    Case<ForwardMessageHeader>("forward_message_header_srcmb_without_entityid", false,
+                               [](ForwardMessageHeader& m) {
+                                   m.mutable_srcmb()->mutable_serverinfo()->set_ip("h");
+                                   m.mutable_srcmb()->mutable_serverinfo()->set_port(1);
+                               }),
+    Case<EntityInfoHeader>(
+        "entity_info_header_without_create_anywhere", false,
+        [](EntityInfoHeader& m) {
+            m.set_transfer_entity(true);
+            m.set_create_from_db(false);
+        },
+        [](const EntityInfoHeader& m) { EXPECT_EQ(m.callback_id(), -1); }),
     Case<GameServerInfos>("game_server_infos_one_without_ip", false,
                           [](GameServerInfos& m) {
                               ServerInfo* first = m.add_gameservers();
