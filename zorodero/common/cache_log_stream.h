@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string_view>
 
-namespace async {
+#include "zorodero/common/log_cache.h"
 
-class log_cache;
+namespace async {
 
 // Writes the head of a library log line: "zorodero ", the level word, the local time as
 // "HH:MM:SS.mmm", the thread id in lowercase hexadecimal ("{Not-any-thread}" for 0), the source

@@ -14,8 +14,13 @@ bool serialize_message(const google::protobuf::MessageLite& message, std::ostrea
 
 bool serialize_message(const google::protobuf::MessageLite& message, std::string& out) {
     out.clear();
-    if (!message.SerializePartialToString(&out)) {
-        out.clear();
+    return append_message(message, out);
+}
+
+bool append_message(const google::protobuf::MessageLite& message, std::string& out) {
+    const size_t before = out.size();
+    if (!message.AppendPartialToString(&out)) {
+        out.resize(before);
         return false;
     }
     return true;

@@ -15,5 +15,7 @@ namespace async {
 bool serialize_message(const google::protobuf::MessageLite& message, std::ostream& out);
 // Replaces the text of out with the message's bytes; out is left empty on failure.
 bool serialize_message(const google::protobuf::MessageLite& message, std::string& out);
+// Appends the message's bytes to out; out is left as it was on failure.
+bool append_message(const google::protobuf::MessageLite& message, std::string& out);
 
 }  // namespace async
