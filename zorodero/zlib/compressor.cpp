@@ -44,6 +44,8 @@ struct zlib_compressor::streams {
     z_stream inflater{};
     bool deflating = false;
     bool inflating = false;
+    // The receiving side's output piece, kept between blocks (only that side touches it).
+    std::string piece;
 };
 
 zlib_compressor::zlib_compressor(int windowBits, int memLevel) : streams_(std::make_unique<streams>()) {
@@ -121,7 +123,8 @@ bool zlib_compressor::decompress(std::string_view in, const byte_sink& sink) {
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     stream.avail_in = static_cast<uInt>(in.size());
-    std::string piece(kDecompressPiece, '\0');
+    std::string& piece = streams_->piece;
+    piece.resize(kDecompressPiece);
     for (;;) {
         stream.next_out = reinterpret_cast<Bytef*>(piece.data());
         stream.avail_out = static_cast<uInt>(piece.size());
