@@ -334,3 +334,27 @@ TEST(RpcChannelTest, SwitchingAStageRestartsItsStreamsOnBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RpcChannelTest, CompressorsTakeTheWindowAndMemoryLevelSetBeforeTheyAreMade) {
+    Link link;
+    link.client.set_window_bits(9);
+    link.client.set_mem_level(1);
+    link.Stages(true, false);
+    SendThree(link);
+    for (const auto& sent : link.clientOwner.sent) {
+        ASSERT_TRUE(link.Deliver(sent.bytes));
+    }
+    ExpectThree(link.gateOwner.calls);
+
+    // Parameters zlib refuses leave a stage that sends nothing.
+    Link refused;
+    refused.client.set_window_bits(99);
+    refused.client.enable_compressor(true, 0);
+    const PingTimestamp ping = Ping(3);
+    refused.toGate.ping_gate(nullptr, &ping, nullptr, nullptr);
+    EXPECT_TRUE(refused.clientOwner.sent.empty());
+}
+
+}  // namespace
