@@ -80,17 +80,16 @@ bool algorithm_rsa::_import_key_path(const std::string& keyPath) {
 }
 
 int32_t algorithm_rsa::encrypt(std::string& out, std::string_view in) {
-    GrowTo(out, static_cast<size_t>(key_size));
-    const int32_t result = encrypte(Bytes(out), Bytes(in), static_cast<uint32_t>(in.size()));
-    if (result >= 1) {
-        out.resize(static_cast<size_t>(result));
-    }
-    return result;
+    return into_string(out, in, &algorithm_rsa::encrypte);
 }
 
 int32_t algorithm_rsa::decrypt(std::string& out, std::string_view in) {
+    return into_string(out, in, &algorithm_rsa::decrypte);
+}
+
+int32_t algorithm_rsa::into_string(std::string& out, std::string_view in, block_step step) {
     GrowTo(out, static_cast<size_t>(key_size));
-    const int32_t result = decrypte(Bytes(out), Bytes(in), static_cast<uint32_t>(in.size()));
+    const int32_t result = (this->*step)(Bytes(out), Bytes(in), static_cast<uint32_t>(in.size()));
     if (result >= 1) {
         out.resize(static_cast<size_t>(result));
     }

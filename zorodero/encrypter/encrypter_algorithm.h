@@ -66,6 +66,10 @@ public:
     bool _import_key_path(const std::string& keyPath) override;
 
 private:
+    using block_step = int32_t (algorithm_rsa::*)(uint8_t*, const uint8_t*, uint32_t);
+    // A block step with string ends: out grows to key_size, then takes the result's length.
+    int32_t into_string(std::string& out, std::string_view in, block_step step);
+
     int32_t key_size = 0;
     EVP_PKEY* key = nullptr;
 };

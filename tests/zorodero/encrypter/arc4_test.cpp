@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "zorodero/encrypter/encrypter_algorithm.h"
 
@@ -73,15 +74,7 @@ std::string OpensslRc4(std::string_view keyHex, std::string_view plain) {
     std::ofstream(input, std::ios::binary).write(plain.data(), static_cast<std::streamsize>(plain.size()));
     const std::string command = std::string(ZUBO_OPENSSL) + " enc -rc4 -nosalt -provider legacy -provider default -K " +
                                 std::string(keyHex) + " -in " + input;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    EXPECT_TRUE(pipe != nullptr && pclose(pipe) == 0) << command;
-    return out;
+    return zubo::testing::CommandOutput(command);
 }
 
 TEST(Arc4CrypterTest, EncryptsAsOpensslEncInAnyBlocksAndDecryptsInOthers) {

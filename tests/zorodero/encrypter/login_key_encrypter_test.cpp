@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 #include "zorodero/common/log_cache.h"
 #include "zorodero/encrypter/encrypter_algorithm.h"
 
 namespace {
 
-std::string Run(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    EXPECT_TRUE(pipe != nullptr && pclose(pipe) == 0) << command;
-    return out;
-}
+using zubo::testing::CommandOutput;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -34,9 +24,9 @@ struct KeyFiles {
     std::string publicOnly = zubo::testing::TempPath("login-key-public.pem");
     KeyFiles() {
         const std::string openssl = ZUBO_OPENSSL;
-        Run(openssl + " genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + pkcs8 + " 2>/dev/null");
-        Run(openssl + " genrsa -traditional -out " + traditional + " 2048 2>/dev/null");
-        Run(openssl + " pkey -in " + pkcs8 + " -pubout -out " + publicOnly);
+        CommandOutput(openssl + " genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + pkcs8 + " 2>/dev/null");
+        CommandOutput(openssl + " genrsa -traditional -out " + traditional + " 2048 2>/dev/null");
+        CommandOutput(openssl + " pkey -in " + pkcs8 + " -pubout -out " + publicOnly);
     }
 };
 
@@ -48,8 +38,8 @@ const KeyFiles& Keys() {
 std::string Pkeyutl(const std::string& mode, const std::string& keyPath, const std::string& input) {
     const std::string in = zubo::testing::TempPath("pkeyutl-in");
     WriteFile(in, input);
-    return Run(std::string(ZUBO_OPENSSL) + " pkeyutl " + mode + " -inkey " + keyPath +
-               " -pkeyopt rsa_padding_mode:oaep -in " + in);
+    return CommandOutput(std::string(ZUBO_OPENSSL) + " pkeyutl " + mode + " -inkey " + keyPath +
+                         " -pkeyopt rsa_padding_mode:oaep -in " + in);
 }
 
 std::string Plain(size_t size) {

@@ -2,29 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
 namespace zorodero::testing {
 namespace {
-
-std::string Run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return out;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return out;
-}
 
 std::string Hex(std::string_view bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -43,13 +27,14 @@ std::string DecodeWithProtoc(std::string_view protocolDir, std::string_view type
     std::ofstream(input, std::ios::binary).write(wire.data(), static_cast<std::streamsize>(wire.size()));
     const std::string dir(protocolDir);
     // The warning about missing required fields goes to stderr and is not part of the text.
-    return Run(std::string(ZUBO_PROTOC) + " --decode=" + std::string(typeName) + " -I " + dir + " " + dir +
-               "/*.proto < " + input + " 2>/dev/null");
+    return zubo::testing::CommandOutput(std::string(ZUBO_PROTOC) + " --decode=" + std::string(typeName) + " -I " + dir +
+                                        " " + dir + "/*.proto < " + input + " 2>/dev/null");
 }
 
 PythonReading ReadWithPython(std::string_view typeName, std::string_view wire) {
-    const std::string out = Run(std::string(ZUBO_PYTHON3) + " " + ZUBO_PROTOCOL_READER + " " +
-                                ZUBO_PROTOCOL_PYTHON_DIR + " " + std::string(typeName) + " '" + Hex(wire) + "'");
+    const std::string out =
+        zubo::testing::CommandOutput(std::string(ZUBO_PYTHON3) + " " + ZUBO_PROTOCOL_READER + " " +
+                                     ZUBO_PROTOCOL_PYTHON_DIR + " " + std::string(typeName) + " '" + Hex(wire) + "'");
     PythonReading reading;
     const size_t end = out.find('\n');
     const std::string verdict = out.substr(0, end);
