@@ -31,9 +31,10 @@ parse_result rpc_request_parser::parse(request_buffer& buffer, const uint8_t* da
         std::memcpy(buffer.length_word + at, data, need);
         state = 1;
         need_bytes_ = buffer.length();
-        if (need_bytes_ == 0 || need_bytes_ > limit_size) {
+        const uint32_t limit = get_limit_size();
+        if (need_bytes_ == 0 || need_bytes_ > limit) {
             ZORODERO_LOG("ERROR") << "async::rpc_request_parser::parse"
-                                  << " bad size(): " << need_bytes_ << " limit_size: " << limit_size;
+                                  << " bad size(): " << need_bytes_ << " limit_size: " << limit;
             return {parse_result::parse_error, need};
         }
         // The frame's bytes come with the caller's next call, even when more were offered.

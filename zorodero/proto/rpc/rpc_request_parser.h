@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -40,13 +41,14 @@ struct parse_result {
 class rpc_request_parser {
 public:
     parse_result parse(request_buffer& buffer, const uint8_t* data, uint32_t size);
-    void set_limit_size(uint32_t limit) { limit_size = limit; }
-    uint32_t get_limit_size() const { return limit_size; }
+    // The limit may be set from the scripts' thread while the I/O thread parses.
+    void set_limit_size(uint32_t limit) { limit_size.store(limit, std::memory_order_relaxed); }
+    uint32_t get_limit_size() const { return limit_size.load(std::memory_order_relaxed); }
 
 private:
     uint32_t state = 0;  // 0: reading the length field; 1: reading the rest of the frame
     uint32_t need_bytes_ = kFrameLengthSize;
-    uint32_t limit_size = kFrameLimit;
+    std::atomic<uint32_t> limit_size = kFrameLimit;
 };
 
 // Replaces out with the frame of one call; false (out empty) when the request cannot be written.

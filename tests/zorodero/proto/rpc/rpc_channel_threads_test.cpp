@@ -14,7 +14,7 @@ namespace {
 using namespace mobile::server;
 using zorodero::testing::RecordingOwner;
 
-// The main thread switches a sub-channel's stages and sends through it while an I/O thread
+// The main thread switches a sub-channel's stages, sets the receive limit and sends while an I/O thread
 // converts received blocks with the same convertor: the stages' handles and the streams each
 // direction owns must never be touched by both at once.
 TEST(RpcChannelThreadsTest, StageSwitchesAndSendsRaceReceivedBlocksSafely) {
@@ -61,6 +61,7 @@ TEST(RpcChannelThreadsTest, StageSwitchesAndSendsRaceReceivedBlocksSafely) {
     for (int i = 0; i < 300; ++i) {
         channel.enable_compressor(i % 2 == 0, 0);
         channel.enable_encrypter(i % 3 == 0 ? "" : "key", 0);
+        channel.set_limit_size(i % 2 == 0 ? async::kFrameLimit : 64);
         toClient.ping_gate_ack(nullptr, &ping, nullptr, nullptr);
     }
     done = true;
