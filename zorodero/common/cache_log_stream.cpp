@@ -2,8 +2,10 @@
 
 #include <time.h>
 
+#include <charconv>
 #include <chrono>
-#include <iomanip>
+#include <string>
+#include <tuple>
 
 #include "engine/utils/thread.h"
 #include "zorodero/common/log_cache.h"
@@ -20,8 +22,11 @@ int64_t NowIn100ns() {
 }
 
 std::string_view BaseName(std::string_view path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+    size_t start = path.size();
+    while (start > 0 && path[start - 1] != '/' && path[start - 1] != '\\') {
+        --start;
+    }
+    return path.substr(start);
 }
 
 }  // namespace
@@ -32,18 +37,29 @@ void write_log_head(std::ostream& out, std::string_view level, std::string_view 
     const int milliseconds = static_cast<int>((time100ns / kTicksPerMillisecond) % 1000);
     tm local{};
     localtime_r(&seconds, &local);
-    char clock[16];
-    strftime(clock, sizeof(clock), "%H:%M:%S.", &local);
-
-    out << "zorodero " << level << ' ' << clock;
-    out.fill('0');
-    out << std::setw(3) << milliseconds << ' ';
-    if (threadId == 0) {
-        out << "{Not-any-thread}";
-    } else {
-        out << std::hex << threadId << std::dec;
+    // Every line pays for its head: it is put together here and streamed in one write.
+    char clock[] = "00:00:00.000 ";
+    for (const auto& [at, value, digits] : {std::tuple{0, local.tm_hour, 2}, std::tuple{3, local.tm_min, 2},
+                                            std::tuple{6, local.tm_sec, 2}, std::tuple{9, milliseconds, 3}}) {
+        for (int i = digits - 1, rest = value; i >= 0; --i, rest /= 10) {
+            clock[at + i] = static_cast<char>('0' + rest % 10);
+        }
     }
-    out << ' ' << BaseName(sourcePath) << ':' << line << ' ';
+    char thread[sizeof("{Not-any-thread}")] = "{Not-any-thread}";
+    std::string_view threadText = thread;
+    if (threadId != 0) {
+        const auto end = std::to_chars(thread, thread + sizeof(thread), threadId, 16).ptr;
+        threadText = std::string_view(thread, static_cast<size_t>(end - thread));
+    }
+    char number[16];
+    const auto numberEnd = std::to_chars(number, number + sizeof(number), line).ptr;
+
+    std::string head;
+    head.reserve(64 + level.size() + sourcePath.size());
+    head.append("zorodero ").append(level).append(" ").append(clock, sizeof(clock) - 1).append(threadText);
+    head.append(" ").append(BaseName(sourcePath)).append(":").append(number, numberEnd).append(" ");
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+    out.fill('0');
 }
 
 CacheLogStream::CacheLogStream(log_cache* cache, std::string_view level, std::string_view sourcePath, uint32_t line)
