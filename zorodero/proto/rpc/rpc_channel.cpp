@@ -4,6 +4,7 @@
 #include <google/protobuf/message.h>
 
 #include <boost/asio/streambuf.hpp>
+#include <cstring>
 
 #include "zorodero/common/cache_log_stream.h"
 #include "zorodero/encrypter/encrypter_algorithm.h"
@@ -80,7 +81,11 @@ void rpc_channel::CallMethod(const google::protobuf::MethodDescriptor* method,
         return;
     }
     auto buffer = std::make_shared<boost::asio::streambuf>();
-    buffer->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // One reservation of the whole frame: written through the stream interface, the buffer would
+    // grow by a few bytes at a time.
+    const boost::asio::mutable_buffer room = buffer->prepare(bytes.size());
+    std::memcpy(room.data(), bytes.data(), bytes.size());
+    buffer->commit(bytes.size());
     owner.send(std::move(buffer), true, channel);
 }
 
