@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/command_output.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
@@ -56,6 +60,32 @@ TEST(ZlibCompressorTest, CompressesEachFrameAsPythonsStreamDoes) {
         EXPECT_EQ(block, frame.block) << "frame of " << frame.plain.size() << " bytes";
         EXPECT_TRUE(block.ends_with(std::string_view("\0\0\xff\xff", 4)));
     }
+}
+
+TEST(ZlibCompressorTest, PythonsDecompressobjReadsTheStreamFrameByFrame) {
+    async::zlib_compressor compressor(kWindowBits, kMemLevel);
+    std::string stream;
+    std::string sizes;
+    for (const CompressedFrame& frame : kFrames) {
+        std::string block;
+        ASSERT_TRUE(compressor.compress(block, frame.plain));
+        stream += block;
+        sizes += " " + std::to_string(block.size());
+    }
+    const std::string path = zubo::testing::TempPath("zlib-stream");
+    std::ofstream(path, std::ios::binary).write(stream.data(), static_cast<std::streamsize>(stream.size()));
+    // Each block inflated on its own, as it arrives: every frame must come out whole.
+    const std::string script =
+        "import sys, zlib\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "inflater, at = zlib.decompressobj(15), 0\n"
+        "for size in map(int, sys.argv[2:]):\n"
+        "    sys.stdout.buffer.write(inflater.decompress(data[at:at + size]))\n"
+        "    at += size\n";
+    const std::string scriptPath = zubo::testing::TempPath("zlib-read.py");
+    std::ofstream(scriptPath) << script;
+    EXPECT_EQ(zubo::testing::CommandOutput(std::string(ZUBO_PYTHON3) + " " + scriptPath + " " + path + sizes),
+              AllPlain());
 }
 
 TEST(ZlibCompressorTest, InflatesPythonsStreamPerFrameInOneBlockAndByteByByte) {
