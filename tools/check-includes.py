@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include edges between the engine's libraries against their declared dependencies.
 
-Every folder under engine/ and platform/ is one library (its CMakeLists.txt names it). An
+Every folder under engine/, platform/ and zorodero/ is one library (its CMakeLists.txt names it). An
 include of another folder's header is allowed only when the including library depends on the
 included one, directly or through its dependencies, as the CMakeLists files declare. Anything
 else runs upward (the included library depends on the includer) or sideways (neither depends on
@@ -18,10 +18,10 @@ import re
 import subprocess
 import sys
 
-ROOTS = ("engine", "platform")
+ROOTS = ("engine", "platform", "zorodero")
 CALL = re.compile(r"\b(zubo_library|zubo_interface_library|add_library|add_executable|target_link_libraries)"
                   r"\s*\(([^)]*)\)")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|platform)/[^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:' + "|".join(ROOTS) + r')/[^"]+)"')
 KEYWORDS = {"DEPENDS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
 
 

@@ -11,10 +11,12 @@
 #include "engine/python/pycrypto/block_modes.h"
 #include "engine/python/pycrypto/counter.h"
 #include "engine/python/pycrypto/counter_module.h"
-#include "engine/python/pycrypto/evp_cipher.h"
+#include "engine/crypto/evp_cipher.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::pycrypto {
+
+using crypto::CipherKey;
 namespace {
 
 constexpr int kLargestEffectiveKeylen = 1024;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/python/pycrypto/evp_cipher.h"
+#include "engine/crypto/evp_cipher.h"
 
 namespace zubo::pycrypto {
+
+using crypto::EvpCipher;
 
 BlockMode::BlockMode(const ModeSettings& settings, size_t inputUnit)
     : blockSize(settings.blockSize), inputUnit(inputUnit) {

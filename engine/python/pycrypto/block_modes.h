@@ -5,9 +5,13 @@
 #include <functional>
 #include <memory>
 
+namespace zubo::crypto {
+struct CipherKey;
+}
+
 namespace zubo::pycrypto {
 
-struct CipherKey;
+using crypto::CipherKey;
 
 // The feedback modes by the numbers the scripts use.
 enum class ModeNumber : int { kEcb = 1, kCbc = 2, kCfb = 3, kOfb = 5, kCtr = 6 };

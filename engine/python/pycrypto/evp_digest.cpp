@@ -4,9 +4,11 @@
 
 #include <new>
 
-#include "engine/python/pycrypto/crypto_library.h"
+#include "engine/crypto/crypto_library.h"
 
 namespace zubo::pycrypto {
+
+using crypto::CryptoLibrary;
 namespace {
 
 EVP_MD_CTX* CopyContext(const EVP_MD_CTX* context) {

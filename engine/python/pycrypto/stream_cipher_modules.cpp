@@ -7,10 +7,13 @@
 #include <new>
 #include <vector>
 
-#include "engine/python/pycrypto/evp_cipher.h"
+#include "engine/crypto/evp_cipher.h"
 #include "engine/python/type_object_init.h"
 
 namespace zubo::pycrypto {
+
+using crypto::CipherKey;
+using crypto::EvpCipher;
 namespace {
 
 class StreamCipher {

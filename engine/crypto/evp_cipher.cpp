@@ -1,4 +1,4 @@
-#include "engine/python/pycrypto/evp_cipher.h"
+#include "engine/crypto/evp_cipher.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/python/pycrypto/crypto_library.h"
+#include "engine/crypto/crypto_library.h"
 
-namespace zubo::pycrypto {
+namespace zubo::crypto {
 namespace {
 
 bool Configure(EVP_CIPHER_CTX* context, const EVP_CIPHER* cipher, const CipherKey& key, bool encrypt) {
@@ -66,4 +66,4 @@ void EvpCipher::Run(const uint8_t* in, uint8_t* out, size_t size) {
 
 void EvpCipher::SetIv(const uint8_t* iv) { EVP_CipherInit_ex2(context, nullptr, nullptr, iv, -1, nullptr); }
 
-}  // namespace zubo::pycrypto
+}  // namespace zubo::crypto

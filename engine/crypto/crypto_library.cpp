@@ -1,4 +1,4 @@
-#include "engine/python/pycrypto/crypto_library.h"
+#include "engine/crypto/crypto_library.h"
 
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
@@ -7,7 +7,7 @@
 
 #include "engine/utils/log_front.h"
 
-namespace zubo::pycrypto {
+namespace zubo::crypto {
 namespace {
 
 OSSL_LIB_CTX* MakeLibrary() {
@@ -17,7 +17,7 @@ OSSL_LIB_CTX* MakeLibrary() {
     }
     for (const char* provider : {"legacy", "default"}) {
         if (OSSL_PROVIDER_load(library, provider) == nullptr) {
-            common::LogError("pycrypto: the OpenSSL provider \"%s\" does not load", provider);
+            common::LogError("crypto: the OpenSSL provider \"%s\" does not load", provider);
             OSSL_LIB_CTX_free(library);
             return nullptr;
         }
@@ -27,10 +27,10 @@ OSSL_LIB_CTX* MakeLibrary() {
 
 }  // namespace
 
-// Lives as long as the process: the scripts' hash and cipher objects use it until the end.
+// Lives as long as the process: hash and cipher objects use it until the end.
 OSSL_LIB_CTX* CryptoLibrary() {
     static OSSL_LIB_CTX* library = MakeLibrary();
     return library;
 }
 
-}  // namespace zubo::pycrypto
+}  // namespace zubo::crypto

@@ -6,16 +6,16 @@
 
 typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
-namespace zubo::pycrypto {
+namespace zubo::crypto {
 
-// A key as the block cipher modules take it; ARC2 also limits the effective bits of its schedule.
+// A key as the ciphers take it; ARC2 also limits the effective bits of its schedule.
 struct CipherKey {
     const uint8_t* bytes;
     size_t size;
     int effectiveBits;  // 0 for ciphers without the setting
 };
 
-// One OpenSSL cipher context ("AES-128-ECB", "DES-EDE3-CBC", "RC4") in the modules' library
+// One OpenSSL cipher context ("AES-128-ECB", "DES-EDE3-CBC", "RC4") in the engine's library
 // context, keyed once, encrypting or decrypting, without padding.
 class EvpCipher {
 public:
@@ -34,4 +34,4 @@ private:
     EVP_CIPHER_CTX* context;
 };
 
-}  // namespace zubo::pycrypto
+}  // namespace zubo::crypto

@@ -1,0 +1,194 @@
+#include "zorodero/proto/rpc/rpc_channel.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <boost/asio/streambuf.hpp>
+#include <cstring>
+
+#include "zorodero/common/cache_log_stream.h"
+#include "zorodero/encrypter/encrypter_algorithm.h"
+#include "zorodero/proto/rpc/rpc_convertor.h"
+#include "zorodero/zlib/compressor.h"
+
+namespace async {
+namespace {
+
+constexpr uint8_t kSubChannels = 2;
+
+bool check_channel(uint8_t channel, const char* function) {
+    if (channel < kSubChannels) {
+        return true;
+    }
+    ZORODERO_LOG("ERROR") << function << " bad channel id(0/1): " << unsigned{channel};
+    return false;
+}
+
+}  // namespace
+
+rpc_channel::rpc_channel(rpc_channel_owner& owner) : owner(owner) {}
+
+rpc_channel::~rpc_channel() = default;
+
+std::shared_ptr<rpc_convertor> rpc_channel::convertor_of(uint8_t channel) {
+    std::lock_guard<std::mutex> guard(convertors_mutex_);
+    return sub_channels_[channel].convertor;
+}
+
+std::shared_ptr<rpc_convertor> rpc_channel::make_convertor(uint8_t channel) {
+    std::lock_guard<std::mutex> guard(convertors_mutex_);
+    std::shared_ptr<rpc_convertor>& convertor = sub_channels_[channel].convertor;
+    if (convertor == nullptr) {
+        convertor = std::make_shared<rpc_convertor>();
+    }
+    return convertor;
+}
+
+void rpc_channel::get_serilized_method_string(std::string& out, uint16_t methodIndex,
+                                              const google::protobuf::Message& request, uint8_t channel, bool convert) {
+    std::string frame;
+    if (!write_request_frame(frame, methodIndex, request)) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::get_serilized_method_string"
+                              << " failed to SerializeToOstream";
+        out.clear();
+        return;
+    }
+    const std::shared_ptr<rpc_convertor> convertor = convert ? convertor_of(channel) : nullptr;
+    if (convertor == nullptr) {
+        out = std::move(frame);
+    } else if (!convertor->handle_output_data(out, frame)) {
+        out.clear();
+    }
+}
+
+void rpc_channel::CallMethod(const google::protobuf::MethodDescriptor* method,
+                             google::protobuf::RpcController* controller, const google::protobuf::Message* request,
+                             google::protobuf::Message*, google::protobuf::Closure*) {
+    const auto* ours = dynamic_cast<const rpc_controller*>(controller);
+    const uint8_t channel = ours != nullptr ? ours->get_sub_channel() : 0;
+    if (!check_channel(channel, "async::rpc_channel::CallMethod")) {
+        return;
+    }
+    std::string bytes;
+    get_serilized_method_string(bytes, static_cast<uint16_t>(method->index()), *request, channel, true);
+    if (bytes.size() > kFrameLimit) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::CallMethod"
+                              << " Abort RPC[" << method->name()
+                              << "], because of oversize RPC rpc_size: " << bytes.size() << " limit: " << kFrameLimit;
+        return;
+    }
+    if (bytes.empty()) {
+        return;
+    }
+    auto buffer = std::make_shared<boost::asio::streambuf>();
+    // One reservation of the whole frame: written through the stream interface, the buffer would
+    // grow by a few bytes at a time.
+    const boost::asio::mutable_buffer room = buffer->prepare(bytes.size());
+    std::memcpy(room.data(), bytes.data(), bytes.size());
+    buffer->commit(bytes.size());
+    owner.send(std::move(buffer), true, channel);
+}
+
+bool rpc_channel::handle_data(const uint8_t* data, uint32_t size, bool, uint8_t channel) {
+    if (!check_channel(channel, "async::rpc_channel::handle_data")) {
+        return false;
+    }
+    const std::shared_ptr<rpc_convertor> convertor = convertor_of(channel);
+    if (convertor == nullptr) {
+        return parse_plain(channel, data, size);
+    }
+    return convertor->handle_input_data(
+        std::string_view(reinterpret_cast<const char*>(data), size), [this, channel](std::string_view plain) {
+            return parse_plain(channel, reinterpret_cast<const uint8_t*>(plain.data()), plain.size());
+        });
+}
+
+bool rpc_channel::parse_plain(uint8_t channel, const uint8_t* data, size_t size) {
+    sub_channel& sub = sub_channels_[channel];
+    while (size > 0) {
+        const uint32_t offered = static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX));
+        const parse_result result = sub.parser.parse(sub.buffer, data, offered);
+        data += result.consumed;
+        size -= result.consumed;
+        if (result.status == parse_result::parse_complete) {
+            const bool handled = on_request(channel);
+            sub.buffer.clear();
+            if (!handled) {
+                ZORODERO_LOG("ERROR") << "async::rpc_channel::handle_data"
+                                      << " on_request false";
+                return false;
+            }
+        } else if (result.status == parse_result::parse_error) {
+            ZORODERO_LOG("ERROR") << "async::rpc_channel::handle_data"
+                                  << " request_parsers_.parse failed";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool rpc_channel::on_request(uint8_t channel) {
+    const request_buffer& buffer = sub_channels_[channel].buffer;
+    const uint32_t size = buffer.length();
+    if (size < kFrameMethodIndexSize) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::on_request"
+                              << " error request size: " << size;
+        owner.disconnect();
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.body.data());
+    const uint16_t index = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    const google::protobuf::ServiceDescriptor* service = owner.GetDescriptor();
+    if (index >= service->method_count()) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::on_request"
+                              << " error method index: " << index;
+        owner.disconnect();
+        return false;
+    }
+    const google::protobuf::MethodDescriptor* method = service->method(index);
+    std::unique_ptr<google::protobuf::Message> request(owner.GetRequestPrototype(method).New());
+    const size_t bodySize = buffer.body.size() - kFrameMethodIndexSize;
+    if (!request->ParseFromArray(bytes + kFrameMethodIndexSize, static_cast<int>(bodySize))) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::on_request"
+                              << " ParseFromIstream failed. size: " << size << " method index: " << index << " -> "
+                              << method->full_name() << " ( " << request->GetDescriptor()->full_name() << " )";
+        owner.disconnect();
+        return false;
+    }
+    owner.queue_call(method, nullptr, std::move(request), nullptr, nullptr);
+    return true;
+}
+
+void rpc_channel::enable_compressor(bool enable, uint8_t channel) {
+    if (!check_channel(channel, "async::rpc_channel::enable_compressor")) {
+        return;
+    }
+    const std::shared_ptr<rpc_convertor> convertor = make_convertor(channel);
+    convertor->set_compressor(enable ? std::make_shared<zlib_compressor>(window_bits, mem_level) : nullptr);
+}
+
+void rpc_channel::enable_encrypter(const std::string& key, uint8_t channel) {
+    if (!check_channel(channel, "async::rpc_channel::enable_encrypter")) {
+        return;
+    }
+    if (key.empty()) {
+        make_convertor(channel)->set_crypter(nullptr, nullptr);
+        return;
+    }
+    auto encrypter = std::make_shared<arc4_crypter>(key);
+    auto decrypter = std::make_shared<arc4_crypter>(key);
+    if (!encrypter->ready() || !decrypter->ready()) {
+        ZORODERO_LOG("ERROR") << "async::rpc_channel::enable_encrypter"
+                              << " RC4 is not available";
+        return;
+    }
+    make_convertor(channel)->set_crypter(std::move(encrypter), std::move(decrypter));
+}
+
+void rpc_channel::set_limit_size(uint32_t limit) {
+    for (sub_channel& sub : sub_channels_) {
+        sub.parser.set_limit_size(limit);
+    }
+}
+
+}  // namespace async

@@ -1,0 +1,86 @@
+#include "zorodero/proto/rpc/rpc_convertor.h"
+
+#include "zorodero/common/cache_log_stream.h"
+#include "zorodero/encrypter/encrypter_algorithm.h"
+
+namespace async {
+
+void rpc_convertor::set_compressor(std::shared_ptr<base_compressor> compressor) {
+    ZORODERO_LOG("INFO") << "async::rpc_convertor::set_compressor" << ' ' << static_cast<const void*>(this);
+    std::lock_guard<std::mutex> guard(mutex_);
+    m_compressor_ = std::move(compressor);
+}
+
+void rpc_convertor::set_crypter(std::shared_ptr<base_crypter> encrypter, std::shared_ptr<base_crypter> decrypter) {
+    ZORODERO_LOG("INFO") << "async::rpc_convertor::set_crypter" << ' ' << static_cast<const void*>(this);
+    std::lock_guard<std::mutex> guard(mutex_);
+    m_encrypter_ = std::move(encrypter);
+    m_decrypter_ = std::move(decrypter);
+}
+
+rpc_convertor::stages rpc_convertor::current() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return {m_encrypter_, m_decrypter_, m_compressor_};
+}
+
+bool rpc_convertor::handle_output_data(std::string& out, std::string_view frame) {
+    const stages found = current();
+    out.clear();
+    if (found.compressor == nullptr && found.encrypter == nullptr) {
+        out.assign(frame);
+        return true;
+    }
+    if (found.compressor != nullptr && !found.compressor->compress(out, frame)) {
+        return false;
+    }
+    if (found.encrypter != nullptr) {
+        const std::string plain = found.compressor != nullptr ? std::move(out) : std::string(frame);
+        out.clear();
+        const int32_t result = found.encrypter->encrypt(out, plain);
+        if (result < 1) {
+            ZORODERO_LOG("ERROR") << "async::rpc_convertor::handle_output_data"
+                                  << " output data encrypt failed " << result;
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool rpc_convertor::handle_input_data(std::string_view block, const byte_sink& sink) {
+    const stages found = current();
+    report_stages(found, block.size());
+    std::string decrypted;
+    if (found.decrypter != nullptr) {
+        const int32_t result = found.decrypter->decrypt(decrypted, block);
+        if (result <= 0) {
+            ZORODERO_LOG("ERROR") << "async::rpc_convertor::handle_input_data"
+                                  << " input data decrypt failed " << result;
+            return false;
+        }
+        block = decrypted;
+    }
+    if (found.compressor != nullptr) {
+        return found.compressor->decompress(block, sink);
+    }
+    return block.empty() || sink(block);
+}
+
+void rpc_convertor::report_stages(const stages& found, size_t blockSize) {
+    const bool noEncrypter = found.encrypter == nullptr;
+    const bool noCompressor = found.compressor == nullptr;
+    if ((!noEncrypter && !noCompressor) || reported_.exchange(true)) {
+        return;
+    }
+    if (noEncrypter && noCompressor) {
+        ZORODERO_LOG("ERROR") << "async::rpc_convertor::handle_input_data"
+                              << " both m_encrypter_ and m_compressor_ is None"
+                              << " size: " << blockSize;
+    } else {
+        ZORODERO_LOG("ERROR") << "async::rpc_convertor::handle_input_data"
+                              << " one is None, m_encrypter_? " << ' ' << (noEncrypter ? 1 : 0) << " m_compressor_? "
+                              << (noCompressor ? 1 : 0);
+    }
+}
+
+}  // namespace async
