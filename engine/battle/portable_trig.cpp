@@ -66,7 +66,14 @@ struct Reduced {
     int quadrant;
 };
 
+// Below this n stays under 2^20 and the reduction is accurate.
+constexpr double kAccurateReductionLimit = 1.6e6;
+
 Reduced ReduceQuarterTurns(double x) {
+    if (std::fabs(x) > kAccurateReductionLimit) {
+        // Whole turns of the double nearest 2pi: exact, so deterministic, though not sin's own period.
+        x = std::fmod(x, 2.0 * kPiHi);
+    }
     const double n = std::floor(x * kTwoOverPi + 0.5);
     // n * piece1 and n * piece2 are exact below 2^20, and x - n * piece1 loses nothing then.
     const double first = x - n * kHalfPiPiece1;
@@ -162,12 +169,9 @@ double PortableAtan2(double y, double x) {
         angle = {xNegative ? kPiHi : 0.0, xNegative ? kPiLo : 0.0};
     } else {
         // Scale both by one power of two so that the exact products cannot overflow or lose bits.
-        double big = std::max(ax, ay);
-        double small = std::min(ax, ay);
-        const int exponent = std::ilogb(big);
-        const double scale = std::ldexp(1.0, -exponent);
-        big *= scale;
-        small *= scale;
+        const int exponent = std::ilogb(std::max(ax, ay));
+        const double big = std::ldexp(std::max(ax, ay), -exponent);
+        const double small = std::ldexp(std::min(ax, ay), -exponent);
         if (small == 0.0) {
             // The ratio lies below the smallest double: the angle is 0 or pi/2 to the last bit.
             angle = {0.0, 0.0};

@@ -5,8 +5,7 @@
 namespace zubo::game {
 namespace {
 
-constexpr float kRadiusClasses[] = {3,  4,  5,   6,   8,   16,  24,  32,  48,  64,
-                                    80, 96, 128, 160, 192, 256, 320, 384, 448, 512};
+constexpr float kRadiusClasses[] = {3, 4, 5, 6, 8, 16, 24, 32, 48, 64, 80, 96, 128, 160, 192, 256, 320, 384, 448, 512};
 
 }  // namespace
 

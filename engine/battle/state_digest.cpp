@@ -28,9 +28,7 @@ void StateDigest::AddU64(uint64_t value) {
 
 // A NaN's sign and payload depend on how the compiler folded the operation that made it; every
 // NaN counts as the same value.
-void StateDigest::AddFloat(float value) {
-    AddU32(std::isnan(value) ? 0x7fc00000u : std::bit_cast<uint32_t>(value));
-}
+void StateDigest::AddFloat(float value) { AddU32(std::isnan(value) ? 0x7fc00000u : std::bit_cast<uint32_t>(value)); }
 
 void StateDigest::AddDouble(double value) {
     AddU64(std::isnan(value) ? 0x7ff8000000000000ull : std::bit_cast<uint64_t>(value));

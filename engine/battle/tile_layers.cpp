@@ -28,7 +28,8 @@ void TileLayers::AddLayer(int32_t radius) {
     if (!layers.empty()) {
         const uint8_t* first = layers.front().Cells();
         uint8_t* cells = layer.Cells();
-        std::transform(first, first + stride, cells, [](uint8_t cell) { return static_cast<uint8_t>(cell & kMapBits); });
+        std::transform(first, first + stride, cells,
+                       [](uint8_t cell) { return static_cast<uint8_t>(cell & kMapBits); });
     }
     layers.push_back(std::move(layer));
 }

@@ -68,7 +68,10 @@ void Tiling::SetUpBounds(const MapHeader& header) {
 void Tiling::LoadCells(std::span<const uint8_t> tiles) {
     layers.Init(width * height, layerRadii);
     uint8_t* layerCells = layers[0].Cells();
-    std::memcpy(layerCells, tiles.data(), std::min(tiles.size(), static_cast<size_t>(width * height)));
+    const size_t given = std::min(tiles.size(), static_cast<size_t>(width * height));
+    if (given > 0) {
+        std::memcpy(layerCells, tiles.data(), given);
+    }
     for (int32_t row = 0; row < height; ++row) {
         layerCells[row * width] = kCellBorder;
         layerCells[row * width + width - 1] = kCellBorder;
@@ -208,8 +211,7 @@ uint64_t Tiling::GetMemoryUsed() const {
     const uint64_t cellCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t layerTable =
         static_cast<uint64_t>(layers.Count()) * (static_cast<uint64_t>(layers.Stride()) + 2) * 4 + 20;
-    return 224 + cellCount + 4 * cellCount + layerTable +
-           SearchContextMemory(firstSearchNodes, kFirstSearchBuckets) +
+    return 224 + cellCount + 4 * cellCount + layerTable + SearchContextMemory(firstSearchNodes, kFirstSearchBuckets) +
            SearchContextMemory(secondSearchNodes, kSecondSearchBuckets);
 }
 

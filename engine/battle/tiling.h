@@ -18,14 +18,14 @@ class StateDigest;
 
 // Cell byte bits, the same in every layer. A cell blocks a walker when its byte AND the walker's
 // mask is not zero.
-inline constexpr uint8_t kCellBorder = 0x80;           // border ring or hard wall (map)
-inline constexpr uint8_t kCellMapObstacle = 0x40;      // map
-inline constexpr uint8_t kCellObstacleSecond = 0x20;   // circle and triangle stamps, second kind
-inline constexpr uint8_t kCellObstacleFirst = 0x10;    // circle and triangle stamps, first kind
-inline constexpr uint8_t kCellUnitGroup1 = 0x08;       // a unit of dynamic obstacle group 1
-inline constexpr uint8_t kCellUnitGroup3 = 0x04;       // a unit of dynamic obstacle group 3
-inline constexpr uint8_t kCellUnitGroup2 = 0x02;       // a unit of dynamic obstacle group 2
-inline constexpr uint8_t kCellMapFlag = 0x01;          // map
+inline constexpr uint8_t kCellBorder = 0x80;          // border ring or hard wall (map)
+inline constexpr uint8_t kCellMapObstacle = 0x40;     // map
+inline constexpr uint8_t kCellObstacleSecond = 0x20;  // circle and triangle stamps, second kind
+inline constexpr uint8_t kCellObstacleFirst = 0x10;   // circle and triangle stamps, first kind
+inline constexpr uint8_t kCellUnitGroup1 = 0x08;      // a unit of dynamic obstacle group 1
+inline constexpr uint8_t kCellUnitGroup3 = 0x04;      // a unit of dynamic obstacle group 3
+inline constexpr uint8_t kCellUnitGroup2 = 0x02;      // a unit of dynamic obstacle group 2
+inline constexpr uint8_t kCellMapFlag = 0x01;         // map
 
 // The battlefield's walkability map: one byte a cell, row-major, in several clearance layers
 // (one per unit size), each with counters under its bits so that footprints and obstacles are

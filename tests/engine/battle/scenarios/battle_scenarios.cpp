@@ -14,8 +14,10 @@
 #include "engine/battle/tiling.h"
 #include "listed_occupants.h"
 
-namespace zubo::game::testing {
+namespace zubo::testing {
 namespace {
+
+using namespace game;
 
 // A coordinate drawn from the battle generator itself, so the inputs are as portable as the code.
 float Draw(float low, float high) { return low + (high - low) * std::fabs(Random()); }
@@ -24,8 +26,8 @@ int32_t DrawInt(int32_t count) { return static_cast<int32_t>(static_cast<uint32_
 
 std::string GeneratorScenario() {
     StateDigest digest;
-    for (const int32_t seed : {0, 230883, -7, 233279, std::numeric_limits<int32_t>::max(),
-                               std::numeric_limits<int32_t>::min()}) {
+    for (const int32_t seed :
+         {0, 230883, -7, 233279, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         InitRandomSeed(seed);
         for (int i = 0; i < 2000; ++i) {
             digest.AddFloat(Random());
@@ -39,9 +41,9 @@ std::string GeneratorScenario() {
 std::string TrigScenario() {
     StateDigest digest;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    std::vector<double> angles = {0.0,     -0.0,    0.5,     -0.5,    0.7853981633974483, 1.5707963267948966,
-                                  3.14159, 6.28318, 1e-300,  5e-324,  1e6,                1e10,
-                                  1e300,   -1e300,  kInfinity, -kInfinity, std::nan("")};
+    std::vector<double> angles = {
+        0.0, -0.0, 0.5,   -0.5,   0.7853981633974483, 1.5707963267948966, 3.14159,     6.28318, 1e-300, 5e-324,
+        1e6, 1e10, 1e300, -1e300, kInfinity,          -kInfinity,         std::nan("")};
     InitRandomSeed(4242);
     for (int i = 0; i < 4000; ++i) {
         angles.push_back((static_cast<double>(Draw(0.0f, 1.0f)) * 2.0 - 1.0) * 2000.0 * 3.141592653589793);
@@ -229,4 +231,4 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     return digests;
 }
 
-}  // namespace zubo::game::testing
+}  // namespace zubo::testing

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace zubo::game::testing {
+namespace zubo::testing {
 
 struct ScenarioDigest {
     std::string name;
@@ -17,4 +17,4 @@ std::vector<ScenarioDigest> RunBattleScenarios();
 // The digests the scenarios must give, "name digest" a line.
 const std::vector<ScenarioDigest>& KeptBattleDigests();
 
-}  // namespace zubo::game::testing
+}  // namespace zubo::testing

@@ -6,16 +6,16 @@
 #include "battle_scenarios.h"
 
 int main(int argc, char** argv) {
-    using zubo::game::testing::ScenarioDigest;
+    using zubo::testing::ScenarioDigest;
     const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-    const std::vector<ScenarioDigest> digests = zubo::game::testing::RunBattleScenarios();
+    const std::vector<ScenarioDigest> digests = zubo::testing::RunBattleScenarios();
     for (const ScenarioDigest& digest : digests) {
         std::printf("%s %s\n", digest.name.c_str(), digest.digest.c_str());
     }
     if (!check) {
         return 0;
     }
-    const std::vector<ScenarioDigest>& kept = zubo::game::testing::KeptBattleDigests();
+    const std::vector<ScenarioDigest>& kept = zubo::testing::KeptBattleDigests();
     bool same = digests.size() == kept.size();
     for (size_t i = 0; same && i < digests.size(); ++i) {
         same = digests[i].name == kept[i].name && digests[i].digest == kept[i].digest;
