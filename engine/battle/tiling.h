@@ -120,6 +120,8 @@ private:
     int32_t RowOf(float y) const;
     uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
     void MarkUnit(const UnitFootprint& unit, bool add);
+    void MarkUnitInEveryLayer(const UnitFootprint& unit, bool add);
+    void MarkCircleInEveryLayer(const Vector2& centre, float radius, bool secondKind, bool add);
     void MarkCircle(int32_t layer, const Vector2& centre, float radius, ObstacleKind kind, bool add);
     void MarkTriangle(const std::array<Vector2, 3>& corners, ObstacleKind kind, bool add);
     void MarkWholeLayer(ObstacleKind kind, bool add);

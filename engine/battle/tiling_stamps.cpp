@@ -89,25 +89,19 @@ void Tiling::StampUnit(const UnitFootprint& unit) { MarkUnit(unit, true); }
 
 void Tiling::UnstampUnit(const UnitFootprint& unit) { MarkUnit(unit, false); }
 
-void Tiling::AddUnitFootprint(const UnitFootprint& unit) {
+void Tiling::MarkUnitInEveryLayer(const UnitFootprint& unit, bool add) {
     if (unit.flying || unit.radius < kMinimumStampRadius) {
         return;
     }
     for (int32_t layer = 0; layer < layers.Count(); ++layer) {
         SelectLayer(layer);
-        MarkUnit(unit, true);
+        MarkUnit(unit, add);
     }
 }
 
-void Tiling::RemoveUnitFootprint(const UnitFootprint& unit) {
-    if (unit.flying || unit.radius < kMinimumStampRadius) {
-        return;
-    }
-    for (int32_t layer = 0; layer < layers.Count(); ++layer) {
-        SelectLayer(layer);
-        MarkUnit(unit, false);
-    }
-}
+void Tiling::AddUnitFootprint(const UnitFootprint& unit) { MarkUnitInEveryLayer(unit, true); }
+
+void Tiling::RemoveUnitFootprint(const UnitFootprint& unit) { MarkUnitInEveryLayer(unit, false); }
 
 void Tiling::MarkCircle(int32_t layer, const Vector2& centre, float radius, ObstacleKind kind, bool add) {
     SelectLayer(layer);
@@ -129,6 +123,15 @@ void Tiling::MarkCircle(int32_t layer, const Vector2& centre, float radius, Obst
     }
 }
 
+void Tiling::MarkCircleInEveryLayer(const Vector2& centre, float radius, bool secondKind, bool add) {
+    if (radius < kMinimumStampRadius) {
+        return;
+    }
+    for (int32_t layer = 0; layer < layers.Count(); ++layer) {
+        MarkCircle(layer, centre, radius, secondKind ? ObstacleKind::Second : ObstacleKind::First, add);
+    }
+}
+
 void Tiling::StampCircle(int32_t layer, const Vector2& centre, float radius, bool secondKind) {
     MarkCircle(layer, centre, radius, secondKind ? ObstacleKind::Second : ObstacleKind::First, true);
 }
@@ -138,21 +141,11 @@ void Tiling::UnstampCircle(int32_t layer, const Vector2& centre, float radius, b
 }
 
 void Tiling::StampCircleAllLayers(const Vector2& centre, float radius, bool secondKind) {
-    if (radius < kMinimumStampRadius) {
-        return;
-    }
-    for (int32_t layer = 0; layer < layers.Count(); ++layer) {
-        StampCircle(layer, centre, radius, secondKind);
-    }
+    MarkCircleInEveryLayer(centre, radius, secondKind, true);
 }
 
 void Tiling::UnstampCircleAllLayers(const Vector2& centre, float radius, bool secondKind) {
-    if (radius < kMinimumStampRadius) {
-        return;
-    }
-    for (int32_t layer = 0; layer < layers.Count(); ++layer) {
-        UnstampCircle(layer, centre, radius, secondKind);
-    }
+    MarkCircleInEveryLayer(centre, radius, secondKind, false);
 }
 
 void Tiling::MarkTriangle(const std::array<Vector2, 3>& corners, ObstacleKind kind, bool add) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
@@ -13,7 +14,7 @@
 #include "engine/battle/footprint_lift.h"
 #include "engine/battle/tiling.h"
 #include "scenarios/listed_occupants.h"
-#include "tiling_support.h"
+#include "scenarios/tiling_support.h"
 
 namespace zubo::game {
 namespace {
@@ -308,6 +309,36 @@ TEST(TilingStampsTest, WildPositionsStayInside) {
         grid.StampCircleAllLayers({200, 200}, infinity, false);
         grid.StampCircleAllLayers({200, 200}, nan, false);
         grid.DescribeCell(position);
+    }
+}
+
+// Positions and radii of any bit pattern (NaN, infinities, huge and tiny values among them)
+// stamp and unstamp without a fault, and leave every layer as it was.
+TEST(TilingStampsTest, AnyFloatsStampAndUnstampCleanly) {
+    std::mt19937 engine(16103);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::uniform_real_distribution<float> nearby(-100.0f, 500.0f);
+    const auto anyFloat = [&] { return engine() % 2 == 0 ? std::bit_cast<float>(bits(engine)) : nearby(engine); };
+    LayeredGrid layered;
+    Tiling& grid = layered.grid;
+    const std::vector<LayerState> initial = Snapshot(grid);
+    for (int i = 0; i < 2000; ++i) {
+        UnitFootprint unit =
+            TestUnit({anyFloat(), anyFloat()}, anyFloat(), static_cast<int32_t>(i % 3), static_cast<uint8_t>(i % 4));
+        unit.heroRadius = anyFloat();
+        const Vector2 centre{anyFloat(), anyFloat()};
+        const float radius = anyFloat();
+        const std::array<Vector2, 3> corners = {Vector2{anyFloat(), anyFloat()}, Vector2{anyFloat(), anyFloat()},
+                                                Vector2{anyFloat(), anyFloat()}};
+        grid.AddUnitFootprint(unit);
+        grid.StampCircleAllLayers(centre, radius, i % 2 == 0);
+        grid.StampTriangleAllLayers(corners, true, i % 5 == 0, i % 2 == 0);
+        grid.GetCellFlags(centre);
+        grid.DescribeCell(centre);
+        grid.StampTriangleAllLayers(corners, false, i % 5 == 0, i % 2 == 0);
+        grid.UnstampCircleAllLayers(centre, radius, i % 2 == 0);
+        grid.RemoveUnitFootprint(unit);
+        ASSERT_EQ(Snapshot(grid), initial) << i;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/battle/radius_classes.h"
 #include "scenarios/listed_occupants.h"
 #include "tests/support/recording_log.h"
-#include "tiling_support.h"
+#include "scenarios/tiling_support.h"
 
 namespace zubo::game {
 namespace {

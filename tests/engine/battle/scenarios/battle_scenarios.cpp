@@ -13,6 +13,7 @@
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
 #include "listed_occupants.h"
+#include "tiling_support.h"
 
 namespace zubo::testing {
 namespace {
@@ -71,23 +72,6 @@ std::string TrigScenario() {
     return digest.Finish();
 }
 
-MapHeader GridHeader(int32_t width, int32_t height, int32_t cellSize, uint8_t flags) {
-    MapHeader header{};
-    header.magic = kMapMagic;
-    header.version = 6;
-    header.minX = -1000;
-    header.minY = -800;
-    header.maxX = header.minX + width * cellSize;
-    header.maxY = header.minY + height * cellSize;
-    header.tileCellSize = cellSize;
-    header.tileWidth = width;
-    header.tileHeight = height;
-    header.firstSearchCapacity = 4;
-    header.secondSearchCapacity = 8;
-    header.tileGridFlags = flags;
-    return header;
-}
-
 std::vector<uint8_t> DrawTiles(int32_t count) {
     std::vector<uint8_t> tiles(static_cast<size_t>(count));
     for (uint8_t& tile : tiles) {
@@ -113,7 +97,7 @@ std::array<Vector2, 3> DrawTriangle(const Tiling& grid) {
 
 void StampScenarios(std::vector<ScenarioDigest>& out) {
     InitRandomSeed(20231);
-    const MapHeader header = GridHeader(96, 80, 32, 0);
+    const MapHeader header = TestHeader(96, 80, 32, -1000, -800);
     Tiling grid(header, DrawTiles(96 * 80), nullptr);
     ListedOccupants occupants(grid);
     const Vector2 low = grid.MinimumCorner();
@@ -192,7 +176,7 @@ void StampScenarios(std::vector<ScenarioDigest>& out) {
 
 std::string LookupScenario() {
     InitRandomSeed(77);
-    const MapHeader header = GridHeader(40, 30, 25, kTileGridHalfCellShift);
+    const MapHeader header = TestHeader(40, 30, 25, -1000, -800, kTileGridHalfCellShift);
     Tiling grid(header, DrawTiles(40 * 30), nullptr);
     grid.StampCircleAllLayers({-700.0f, -500.0f}, 60.0f, false);
     StateDigest digest;
