@@ -1,6 +1,8 @@
 #include "battle_scenarios.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,6 +10,8 @@
 
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_random.h"
+#include "engine/battle/byte_map.h"
+#include "engine/battle/field_of_vision.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/state_digest.h"
@@ -204,6 +208,129 @@ std::string LookupScenario() {
     return digest.Finish();
 }
 
+#include "battle_maps.inc"
+
+// The blocks of a battle map file, in the file's order.
+struct MapBlocks {
+    MapHeader header;
+    std::span<const uint8_t> tiles, heights, terrain, strategy;
+};
+
+MapBlocks SplitMap(std::span<const uint8_t> file) {
+    MapBlocks blocks;
+    std::memcpy(&blocks.header, file.data(), sizeof(MapHeader));
+    const MapHeader& h = blocks.header;
+    size_t offset = sizeof(MapHeader);
+    const auto take = [&](size_t size) {
+        const std::span<const uint8_t> block = file.subspan(offset, size);
+        offset += size;
+        return block;
+    };
+    blocks.tiles = take(static_cast<size_t>(h.tileWidth * h.tileHeight));
+    blocks.heights = take(static_cast<size_t>(h.heightWidth * h.heightHeight * (h.heightCellFormat == 0 ? 4 : 2)));
+    blocks.terrain = take(static_cast<size_t>(h.terrainWidth * h.terrainHeight));
+    blocks.strategy = take(static_cast<size_t>(h.strategyWidth * h.strategyHeight));
+    return blocks;
+}
+
+class ScenarioClock : public IVisionClock {
+public:
+    uint32_t ElapsedTime() const override { return time; }
+    int32_t SightHeightThreshold() const override { return 50; }
+    uint32_t time = 0;
+};
+
+void VisionScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(86);
+    const MapBlocks map = SplitMap(kVisionMap);
+    ScenarioClock clock;
+    FieldOfVision vision(map.header, map.heights, clock);
+    const TerrainMap terrain(map.header, map.terrain);
+    const StrategyMap strategy(map.header, map.strategy);
+    const Tiling grid(map.header, map.tiles, &vision);
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    const auto drawPoint = [&] {
+        return Vector2{Draw(low.x - 50.0f, high.x + 50.0f), Draw(low.y - 50.0f, high.y + 50.0f)};
+    };
+
+    FieldOfVision::Layers& layers = vision.MutableLayers();
+    for (size_t i = 0; i < layers.spotMasks.size(); ++i) {
+        if (DrawInt(20) == 0) {
+            layers.grass[static_cast<size_t>(DrawInt(2))][i] = static_cast<uint16_t>(1 + DrawInt(12));
+        }
+        if (DrawInt(40) == 0) {
+            layers.staticMasks[static_cast<size_t>(DrawInt(2))][i] = static_cast<uint8_t>(DrawInt(256));
+        }
+        layers.alternateSightHeights[i] = static_cast<int16_t>(DrawInt(300));
+    }
+    vision.SwitchFactionSightSharing(1, false);
+    vision.SwitchFactionSightSharing(3, false);
+    vision.SetSightSharingBetweenFactions(0, 2, true);
+    vision.SetSightSharingBetweenFactions(2, 2, true);
+    vision.SetSightSharing(1, 3, true);
+    for (int32_t id = 0; id < 30; ++id) {
+        clock.time += static_cast<uint32_t>(DrawInt(400));
+        vision.AddSightSpot(drawPoint(), Draw(0.0f, 300.0f), DrawInt(4), DrawInt(2) == 0, DrawInt(2) == 0, true,
+                            DrawInt(3) != 0, static_cast<uint32_t>(DrawInt(5000)), id);
+    }
+    vision.RemoveSightSpot(4);
+    std::vector<TreeSight> trees;
+    for (int i = 0; i < 20; ++i) {
+        trees.push_back({drawPoint(), Draw(0.0f, 120.0f), static_cast<uint16_t>(DrawInt(400))});
+        vision.AddTree(trees.back());
+    }
+    for (int i = 0; i < 7; ++i) {
+        vision.RemoveTree(trees[static_cast<size_t>(i * 2)]);
+    }
+    for (const int32_t mode : {0, 2, 1, 0}) {
+        vision.SwitchTerrainVision(mode);
+    }
+    for (uint16_t id = 1; id <= 6; ++id) {
+        vision.TempRemoveGrass(id, true);
+    }
+    vision.TempRemoveGrass(2, false);
+    vision.TempRemoveGrass(5, false);
+    vision.SwitchGrass(1);
+    StateDigest state;
+    vision.Digest(state);
+    out.push_back({"vision.layers", state.Finish()});
+
+    StateDigest answers;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 target = drawPoint();
+        const SightViewer viewer{drawPoint(), Draw(0.0f, 900.0f), DrawInt(4), DrawInt(2) == 0};
+        answers.AddU8(vision.IsVisible(target, DrawInt(2) == 0, viewer) ? 1 : 0);
+        answers.AddFloat(vision.GetHeight(target));
+        answers.AddFloat(vision.GetCellHeight(target));
+        answers.AddU16(vision.GetGrassId(target));
+        answers.AddU8(terrain.GetCell(target));
+        answers.AddU8(strategy.GetCell(target));
+        if (i % 20 == 0) {
+            answers.AddText(vision.DescribeCell(target));
+            answers.AddText(terrain.DescribeCell(target));
+        }
+        const std::array<float, 3> centre = grid.CellCenter3D(DrawInt(grid.Width()), DrawInt(grid.Height()));
+        for (const float value : centre) {
+            answers.AddFloat(value);
+        }
+    }
+    vision.SwitchTerrainVision(1);
+    for (int i = 0; i < 500; ++i) {
+        const SightViewer viewer{drawPoint(), Draw(0.0f, 900.0f), 1, true};
+        answers.AddU8(vision.IsVisible(drawPoint(), false, viewer) ? 1 : 0);
+    }
+    std::vector<int32_t> cells;
+    const Vector2 polygon[] = {drawPoint(), drawPoint(), drawPoint(), drawPoint(), drawPoint()};
+    vision.CellsInPolygon(polygon, cells);
+    for (const int32_t index : cells) {
+        answers.AddI32(index);
+    }
+    answers.AddU64(vision.GetMemoryUsed());
+    answers.AddText(vision.Describe());
+    out.push_back({"vision.answers", answers.Finish()});
+}
+
 }  // namespace
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -212,6 +339,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     digests.push_back({"trig", TrigScenario()});
     StampScenarios(digests);
     digests.push_back({"lookups", LookupScenario()});
+    VisionScenarios(digests);
     return digests;
 }
 
