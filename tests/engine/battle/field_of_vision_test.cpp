@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "engine/battle/byte_map.h"
+#include "engine/battle/sight_blocker_iterator.h"
 #include "scenarios/tiling_support.h"
 
 namespace zubo::game {
@@ -309,6 +314,83 @@ TEST(FieldOfVisionTest, TreesRaiseSightHeights) {
     vision.field.AddTree({{25.0f, 25.0f}, 0.0f, 30});  // no sight radius: nothing
     vision.field.AddTree({{25.0f, 25.0f}, 10.0f, 0});  // no sight height: nothing
     EXPECT_TRUE(std::ranges::all_of(layers.treeCounts, [](uint8_t c) { return c == 0; }));
+}
+
+}  // namespace
+}  // namespace zubo::game
+
+namespace zubo::game {
+namespace {
+
+TEST(FieldOfVisionTest, SightBlockersAreTheGrassCells) {
+    Vision vision(4, 3);
+    MapHeader header = VisionHeader(4, 3);
+    header.terrainWidth = 4;
+    header.terrainHeight = 3;
+    std::vector<uint8_t> terrainCells(12, 0);
+    terrainCells[5] = kTerrainGrass;
+    const TerrainMap terrain(header, terrainCells);
+    auto& grass = vision.field.MutableLayers().grass;
+    grass[0][1] = 3;
+    grass[0][5] = 4;
+    grass[0][11] = 4;
+    grass[1][7] = 9;
+    const struct {
+        float x;
+        float y;
+        bool grass;
+    } expected[] = {{15, 5, false}, {15, 15, true}, {35, 25, false}};
+    SightBlockerIterator blockers(vision.field, terrain);
+    vision.field.SwitchGrass(1);  // the layer is chosen when the iterator is made
+    for (const auto& e : expected) {
+        ASSERT_FALSE(blockers.AtEnd());
+        EXPECT_EQ(blockers.Current().centre, Vector2(e.x, e.y));
+        EXPECT_EQ(blockers.Current().grass, e.grass);
+        blockers.Next();
+    }
+    EXPECT_TRUE(blockers.AtEnd());
+    blockers.Next();
+    EXPECT_TRUE(blockers.AtEnd());
+}
+
+// Positions, radii and heights of any bit pattern (NaN, infinities, huge values among them) read
+// as outside where they lie outside, and never fault.
+TEST(FieldOfVisionTest, AnyFloatsAreSafe) {
+    std::mt19937 engine(130);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::uniform_real_distribution<float> nearby(-30.0f, 130.0f);
+    const auto anyFloat = [&] { return engine() % 2 == 0 ? std::bit_cast<float>(bits(engine)) : nearby(engine); };
+    std::vector<int16_t> heights(100);
+    for (size_t i = 0; i < heights.size(); ++i) {
+        heights[i] = static_cast<int16_t>(i * 331);
+    }
+    Vision vision(10, 10, heights);
+    vision.field.SwitchFactionSightSharing(2, false);
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 target{anyFloat(), anyFloat()};
+        const SightViewer viewer{{anyFloat(), anyFloat()}, anyFloat(), i % 4, i % 3 == 0};
+        vision.field.IsVisible(target, i % 2 == 0, viewer);
+        const float height = vision.field.GetHeight(target);
+        EXPECT_TRUE(height == -10000.0f || (target.x > -10.0f && target.x < 100.0f)) << target.x;
+        vision.field.GetCellHeight(target);
+        vision.field.GetGrassId(target);
+        vision.field.DescribeCell(target);
+        vision.field.AddSightSpot(target, anyFloat(), i % 4, i % 2 == 0, false, true, i % 3 != 0, 10, i);
+        const TreeSight tree{target, anyFloat(), static_cast<uint16_t>(i)};
+        vision.field.AddTree(tree);
+        vision.field.RemoveTree(tree);
+        const std::array<int32_t, 2> cells = {i % 100, -i};
+        vision.field.SetBaseHeights(cells, anyFloat());
+        std::vector<int32_t> inside;
+        const Vector2 polygon[] = {target, {anyFloat(), anyFloat()}, {anyFloat(), anyFloat()}};
+        vision.field.CellsInPolygon(polygon, inside);
+        for (const int32_t index : inside) {
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, 100);
+        }
+        vision.field.SwitchTerrainVision(i % 3);
+    }
+    EXPECT_TRUE(std::ranges::all_of(vision.field.CellLayers().treeCounts, [](uint8_t c) { return c == 0; }));
 }
 
 }  // namespace
