@@ -119,6 +119,8 @@ private:
     int32_t ColumnOf(float x) const;
     int32_t RowOf(float y) const;
     uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
+    template <typename Visit>
+    void ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const;
     void MarkUnit(const UnitFootprint& unit, bool add);
     void MarkUnitInEveryLayer(const UnitFootprint& unit, bool add);
     void MarkCircleInEveryLayer(const Vector2& centre, float radius, bool secondKind, bool add);

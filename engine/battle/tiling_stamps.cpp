@@ -24,6 +24,25 @@ constexpr GroupMark kGroupMarks[4] = {
 
 }  // namespace
 
+// Every cell of the box around centre +- reach, clipped to the grid, told whether its centre lies
+// strictly within reach.
+template <typename Visit>
+void Tiling::ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const {
+    const int32_t firstColumn = std::max(0, ColumnOf(centre.x - reach));
+    const int32_t lastColumn = std::min(width - 1, ColumnOf(centre.x + reach));
+    const int32_t firstRow = std::max(0, RowOf(centre.y - reach));
+    const int32_t lastRow = std::min(height - 1, RowOf(centre.y + reach));
+    const float reachSquared = reach * reach;
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+            const Vector2 cellCentre = CellCenter(column, row);
+            const float dx = cellCentre.x - centre.x;
+            const float dy = cellCentre.y - centre.y;
+            visit(column, row, dx * dx + dy * dy < reachSquared);
+        }
+    }
+}
+
 void Tiling::MarkUnitCell(int32_t index, uint8_t group, bool add) {
     const GroupMark& mark = kGroupMarks[group & 3];
     if (mark.step == 0) {
@@ -66,23 +85,12 @@ void Tiling::MarkUnit(const UnitFootprint& unit, bool add) {
     } else {
         reach = unit.radius + (unit.priority == 0 ? currentRadius * 0.5f : currentRadius);
     }
-    const Vector2 p = unit.position;
-    const int32_t firstColumn = std::max(0, ColumnOf(p.x - reach));
-    const int32_t lastColumn = std::min(width - 1, ColumnOf(p.x + reach));
-    const int32_t firstRow = std::max(0, RowOf(p.y - reach));
-    const int32_t lastRow = std::min(height - 1, RowOf(p.y + reach));
-    const Cell own = CellOf(p);
-    const float reachSquared = reach * reach;
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
-        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-            const Vector2 centre = CellCenter(column, row);
-            const float dx = centre.x - p.x;
-            const float dy = centre.y - p.y;
-            if ((column == own.column && row == own.row) || dx * dx + dy * dy < reachSquared) {
-                MarkUnitCell(row * width + column, unit.group, add);
-            }
+    const Cell own = CellOf(unit.position);
+    ForEachCellWithin(unit.position, reach, [&](int32_t column, int32_t row, bool within) {
+        if (within || (column == own.column && row == own.row)) {
+            MarkUnitCell(row * width + column, unit.group, add);
         }
-    }
+    });
 }
 
 void Tiling::StampUnit(const UnitFootprint& unit) { MarkUnit(unit, true); }
@@ -105,22 +113,11 @@ void Tiling::RemoveUnitFootprint(const UnitFootprint& unit) { MarkUnitInEveryLay
 
 void Tiling::MarkCircle(int32_t layer, const Vector2& centre, float radius, ObstacleKind kind, bool add) {
     SelectLayer(layer);
-    const float reach = radius + kCircleMargin;
-    const int32_t firstColumn = std::max(0, ColumnOf(centre.x - reach));
-    const int32_t lastColumn = std::min(width - 1, ColumnOf(centre.x + reach));
-    const int32_t firstRow = std::max(0, RowOf(centre.y - reach));
-    const int32_t lastRow = std::min(height - 1, RowOf(centre.y + reach));
-    const float reachSquared = reach * reach;
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
-        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-            const Vector2 cellCentre = CellCenter(column, row);
-            const float dx = cellCentre.x - centre.x;
-            const float dy = cellCentre.y - centre.y;
-            if (dx * dx + dy * dy < reachSquared) {
-                MarkObstacleCell(row * width + column, kind, add);
-            }
+    ForEachCellWithin(centre, radius + kCircleMargin, [&](int32_t column, int32_t row, bool within) {
+        if (within) {
+            MarkObstacleCell(row * width + column, kind, add);
         }
-    }
+    });
 }
 
 void Tiling::MarkCircleInEveryLayer(const Vector2& centre, float radius, bool secondKind, bool add) {
