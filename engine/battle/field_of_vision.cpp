@@ -263,6 +263,10 @@ bool FieldOfVision::IsVisible(const Vector2& target, bool targetInvisible, const
         return OwnLineOfSight(cell, CellOf(viewer.position), target, viewer);
     }
     const uint8_t needed = FactionMask(viewer.faction, targetInvisible);
+    if (needed == 0) {
+        // A faction with no vision bit (outside 0 to 7) sees nothing.
+        return false;
+    }
     const int32_t index = IndexOf(cell);
     if (((layers.staticMasks[0][index] | layers.staticMasks[1][index]) & needed) == needed) {
         return true;

@@ -216,6 +216,9 @@ TEST(FieldOfVisionTest, SpotsGrassAndStaticMasks) {
     EXPECT_TRUE(vision.field.IsVisible(target, false, Faction(2)));
     EXPECT_FALSE(vision.field.IsVisible(target, true, Faction(2)));  // invisible: needs true sight too
     EXPECT_FALSE(vision.field.IsVisible(target, false, Faction(1)));
+    for (const int32_t faction : {-1, 8, 40, INT32_MIN}) {
+        EXPECT_FALSE(vision.field.IsVisible(target, false, Faction(faction))) << faction;
+    }
     // Its cell already holds the whole mask: true, and no record.
     EXPECT_TRUE(vision.field.AddSightSpot({52.0f, 52.0f}, 5.0f, 2, false, false, true, true, 100, 9));
     EXPECT_EQ(vision.field.SpotRecordCount(), 2u);
