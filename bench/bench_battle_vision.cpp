@@ -1,0 +1,289 @@
+// The field of vision against outside peers on 1024 x 1024 cells: its interpolated heights against
+// scipy's RegularGridInterpolator (linear, over the cell centres) on the same million points, scipy
+// running in an embedded Python 3 interpreter and answering all points in one vectorised call; and
+// own line-of-sight tests against Detour's dtNavMeshQuery::raycast on a navigation mesh that Recast
+// builds from the same cells, the blocking cells left unwalkable.
+#include <Python.h>
+#include <benchmark/benchmark.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/battle/field_of_vision.h"
+#include "engine/battle/map_header.h"
+
+namespace {
+
+using zubo::Vector2;
+
+constexpr int32_t kCells = 1024;
+constexpr float kCellSize = 10.0f;
+constexpr size_t kPoints = 1000000;
+
+class StillClock : public zubo::game::IVisionClock {
+public:
+    uint32_t ElapsedTime() const override { return 0; }
+    int32_t SightHeightThreshold() const override { return 50; }
+};
+
+struct Scene {
+    Scene() {
+        std::mt19937 random(86);
+        std::uniform_int_distribution<int> height(0, 3000);
+        heights.resize(static_cast<size_t>(kCells) * kCells);
+        for (int16_t& h : heights) {
+            h = static_cast<int16_t>(height(random));
+        }
+        // Inside the outer ring, where the heights are interpolated.
+        std::uniform_real_distribution<float> coordinate(kCellSize * 1.01f, kCellSize * (kCells - 1.01f));
+        points.resize(kPoints);
+        for (Vector2& p : points) {
+            p = {coordinate(random), coordinate(random)};
+        }
+    }
+    std::vector<int16_t> heights;
+    std::vector<Vector2> points;
+};
+
+const Scene& TheScene() {
+    static const Scene scene;
+    return scene;
+}
+
+void BM_VisionGetHeight(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    zubo::game::MapHeader header{};
+    header.version = 6;
+    header.maxX = static_cast<int32_t>(kCells * kCellSize);
+    header.maxY = header.maxX;
+    header.heightCellSize = kCellSize;
+    header.heightWidth = kCells;
+    header.heightHeight = kCells;
+    header.minHeight = -100;
+    std::vector<uint8_t> bytes(scene.heights.size() * 2);
+    std::memcpy(bytes.data(), scene.heights.data(), bytes.size());  // little-endian like the file
+    const StillClock clock;
+    const zubo::game::FieldOfVision vision(header, bytes, clock);
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (const Vector2& p : scene.points) {
+            sum += vision.GetHeight(p);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPoints));
+}
+
+void BM_ScipyRegularGridInterpolator(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    Py_Initialize();
+    PyObject* main = PyImport_AddModule("__main__");
+    PyObject* globals = PyModule_GetDict(main);
+    PyDict_SetItemString(globals, "height_bytes",
+                         PyBytes_FromStringAndSize(reinterpret_cast<const char*>(scene.heights.data()),
+                                                   static_cast<Py_ssize_t>(scene.heights.size() * 2)));
+    PyDict_SetItemString(globals, "point_bytes",
+                         PyBytes_FromStringAndSize(reinterpret_cast<const char*>(scene.points.data()),
+                                                   static_cast<Py_ssize_t>(scene.points.size() * sizeof(Vector2))));
+    const char* setup =
+        "import numpy as np\n"
+        "from scipy.interpolate import RegularGridInterpolator\n"
+        "n, cell = 1024, 10.0\n"
+        "heights = np.frombuffer(height_bytes, dtype='<i2').reshape(n, n).astype(np.float32) * np.float32(0.1)\n"
+        "centres = cell * (np.arange(n) + 0.5)\n"
+        "interpolate = RegularGridInterpolator((centres, centres), heights, method='linear')\n"
+        "xy = np.frombuffer(point_bytes, dtype='<f4').reshape(-1, 2)\n"
+        "points = np.ascontiguousarray(xy[:, ::-1])\n";
+    if (PyRun_String(setup, Py_file_input, globals, globals) == nullptr) {
+        PyErr_Print();
+        state.SkipWithError("scipy is not available");
+        return;
+    }
+    PyObject* interpolate = PyDict_GetItemString(globals, "interpolate");
+    PyObject* points = PyDict_GetItemString(globals, "points");
+    for (auto _ : state) {
+        PyObject* result = PyObject_CallOneArg(interpolate, points);
+        benchmark::DoNotOptimize(result);
+        Py_XDECREF(result);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPoints));
+}
+
+// Walls of random rectangles that block an eye at the default sight height threshold (50).
+struct SightScene {
+    SightScene() {
+        std::mt19937 random(130);
+        blocked.assign(static_cast<size_t>(kCells) * kCells, 0);
+        std::uniform_int_distribution<int> corner(0, kCells - 40);
+        std::uniform_int_distribution<int> side(2, 30);
+        for (int wall = 0; wall < 300; ++wall) {
+            const int x = corner(random);
+            const int y = corner(random);
+            const int w = side(random);
+            const int h = side(random);
+            for (int row = y; row < y + h; ++row) {
+                for (int column = x; column < x + w; ++column) {
+                    blocked[static_cast<size_t>(row) * kCells + column] = 1;
+                }
+            }
+        }
+        std::uniform_real_distribution<float> coordinate(50.0f, kCells * kCellSize - 50.0f);
+        std::uniform_real_distribution<float> offset(-300.0f, 300.0f);
+        while (pairs.size() < 1024) {
+            const Vector2 viewer{coordinate(random), coordinate(random)};
+            const Vector2 target{viewer.x + offset(random), viewer.y + offset(random)};
+            if (target.x > 0.0f && target.y > 0.0f && target.x < kCells * kCellSize && target.y < kCells * kCellSize &&
+                !IsBlocked(viewer) && !IsBlocked(target)) {
+                pairs.push_back({viewer, target});
+            }
+        }
+    }
+    bool IsBlocked(Vector2 p) const {
+        return blocked[static_cast<size_t>(p.y / kCellSize) * kCells + static_cast<size_t>(p.x / kCellSize)] != 0;
+    }
+    std::vector<uint8_t> blocked;
+    std::vector<std::pair<Vector2, Vector2>> pairs;
+};
+
+const SightScene& TheSightScene() {
+    static const SightScene scene;
+    return scene;
+}
+
+void BM_VisionOwnSight(benchmark::State& state) {
+    const SightScene& scene = TheSightScene();
+    zubo::game::MapHeader header{};
+    header.version = 6;
+    header.maxX = static_cast<int32_t>(kCells * kCellSize);
+    header.maxY = header.maxX;
+    header.heightCellSize = kCellSize;
+    header.heightWidth = kCells;
+    header.heightHeight = kCells;
+    const StillClock clock;
+    zubo::game::FieldOfVision vision(header, {}, clock);
+    vision.SwitchFactionSightSharing(0, false);
+    auto& sight = vision.MutableLayers().sightHeights;
+    for (size_t i = 0; i < sight.size(); ++i) {
+        sight[i] = scene.blocked[i] != 0 ? 200 : 0;
+    }
+    size_t next = 0;
+    int seen = 0;
+    for (auto _ : state) {
+        const auto& [viewer, target] = scene.pairs[next++ & 1023];
+        seen += vision.IsVisible(target, false, {viewer, 1000.0f, 0, true}) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(seen);
+}
+
+// A single-tile navigation mesh over the same cells: one span a cell, the blocking ones unwalkable.
+// The ground is flat, so Detour's own triangulation of the polygons stands in for a detail mesh.
+struct DetourMesh {
+    DetourMesh() : context(false) {
+        const SightScene& scene = TheSightScene();
+        const float low[3] = {0.0f, 0.0f, 0.0f};
+        const float high[3] = {kCells * kCellSize, 10.0f, kCells * kCellSize};
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCreateHeightfield(&context, *solid, kCells, kCells, low, high, kCellSize, 1.0f);
+        for (int z = 0; z < kCells; ++z) {
+            for (int x = 0; x < kCells; ++x) {
+                const bool blocked = scene.blocked[static_cast<size_t>(z) * kCells + x] != 0;
+                rcAddSpan(&context, *solid, x, z, 0, 1, blocked ? RC_NULL_AREA : RC_WALKABLE_AREA, 1);
+            }
+        }
+        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+        rcBuildCompactHeightfield(&context, 2, 1, *solid, *compact);
+        rcFreeHeightField(solid);
+        rcBuildDistanceField(&context, *compact);
+        rcBuildRegionsMonotone(&context, *compact, 0, 8, 20);
+        rcContourSet* contours = rcAllocContourSet();
+        rcBuildContours(&context, *compact, 1.3f, 12, *contours);
+        rcPolyMesh* polygons = rcAllocPolyMesh();
+        rcBuildPolyMesh(&context, *contours, 6, *polygons);
+        for (int i = 0; i < polygons->npolys; ++i) {
+            polygons->flags[i] = 1;
+        }
+        dtNavMeshCreateParams params{};
+        params.verts = polygons->verts;
+        params.vertCount = polygons->nverts;
+        params.polys = polygons->polys;
+        params.polyAreas = polygons->areas;
+        params.polyFlags = polygons->flags;
+        params.polyCount = polygons->npolys;
+        params.nvp = polygons->nvp;
+        rcVcopy(params.bmin, polygons->bmin);
+        rcVcopy(params.bmax, polygons->bmax);
+        params.walkableHeight = 2.0f;
+        params.walkableClimb = 1.0f;
+        params.cs = polygons->cs;
+        params.ch = polygons->ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        built = dtCreateNavMeshData(&params, &data, &size);
+        rcFreePolyMesh(polygons);
+        rcFreeContourSet(contours);
+        rcFreeCompactHeightfield(compact);
+        mesh = dtAllocNavMesh();
+        query = dtAllocNavMeshQuery();
+        built = built && dtStatusSucceed(mesh->init(data, size, DT_TILE_FREE_DATA)) &&
+                dtStatusSucceed(query->init(mesh, 2048));
+    }
+    ~DetourMesh() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+    rcContext context;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    bool built = false;
+};
+
+void BM_DetourRaycast(benchmark::State& state) {
+    const SightScene& scene = TheSightScene();
+    DetourMesh detour;
+    if (!detour.built) {
+        state.SkipWithError("Recast could not build the navigation mesh");
+        return;
+    }
+    const dtQueryFilter filter;
+    const float extents[3] = {kCellSize, 4.0f, kCellSize};
+    std::vector<dtPolyRef> starts;
+    for (const auto& [viewer, target] : scene.pairs) {
+        const float position[3] = {viewer.x, 1.0f, viewer.y};
+        dtPolyRef start = 0;
+        float nearest[3];
+        detour.query->findNearestPoly(position, extents, &filter, &start, nearest);
+        starts.push_back(start);
+    }
+    size_t next = 0;
+    int seen = 0;
+    dtPolyRef path[256];
+    for (auto _ : state) {
+        const size_t i = next++ & 1023;
+        const auto& [viewer, target] = scene.pairs[i];
+        const float from[3] = {viewer.x, 1.0f, viewer.y};
+        const float to[3] = {target.x, 1.0f, target.y};
+        float t = 0.0f;
+        float normal[3];
+        int count = 0;
+        detour.query->raycast(starts[i], from, to, &filter, &t, normal, path, &count, 256);
+        seen += t >= 1.0f ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(seen);
+}
+
+BENCHMARK(BM_VisionOwnSight);
+BENCHMARK(BM_DetourRaycast);
+BENCHMARK(BM_VisionGetHeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScipyRegularGridInterpolator)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/battle/grid_occupants.h"
+#include "engine/battle/map_base.h"
+#include "engine/battle/map_header.h"
+#include "engine/battle/tile_layers.h"
+#include "engine/math3d/vector2.h"
+
+namespace zubo::game {
+
+class StateDigest;
+
+// Cell byte bits, the same in every layer. A cell blocks a walker when its byte AND the walker's
+// mask is not zero.
+inline constexpr uint8_t kCellBorder = 0x80;          // border ring or hard wall (map)
+inline constexpr uint8_t kCellMapObstacle = 0x40;     // map
+inline constexpr uint8_t kCellObstacleSecond = 0x20;  // circle and triangle stamps, second kind
+inline constexpr uint8_t kCellObstacleFirst = 0x10;   // circle and triangle stamps, first kind
+inline constexpr uint8_t kCellUnitGroup1 = 0x08;      // a unit of dynamic obstacle group 1
+inline constexpr uint8_t kCellUnitGroup3 = 0x04;      // a unit of dynamic obstacle group 3
+inline constexpr uint8_t kCellUnitGroup2 = 0x02;      // a unit of dynamic obstacle group 2
+inline constexpr uint8_t kCellMapFlag = 0x01;         // map
+
+// The battlefield's walkability map: one byte a cell, row-major, in several clearance layers
+// (one per unit size), each with counters under its bits so that footprints and obstacles are
+// stamped and unstamped incrementally. Every read and write works on the current layer; the
+// stamping runs leave the last layer they touched current. Simulation thread only; the
+// battlefield owns exactly one.
+class Tiling : public MapBase {
+public:
+    struct Cell {
+        int32_t column;
+        int32_t row;
+        int32_t index;  // row * width + column, wrapped; meaningful only inside the grid
+    };
+
+    // From a map: the tile bytes (width x height, row-major; bytes missing at the end read as
+    // open ground) with the outer ring made border. A header whose width or height is not
+    // positive, or whose cell count passes 2^31, gives a grid without cells.
+    Tiling(const MapHeader& header, std::span<const uint8_t> tiles, const IHeightMap* heights);
+    // A second battlefield's grid on the same map: the source's current layer bytes, footprint
+    // bits included, with its counters starting at zero.
+    Tiling(const MapHeader& header, const IHeightMap* heights, const Tiling& source);
+    Tiling(const Tiling&) = delete;
+    Tiling& operator=(const Tiling&) = delete;
+
+    // Layers.
+    // 0 for small units and priority 0, else 1 + the position of the radius among the added
+    // layers' radii (1 when it has no layer).
+    int32_t RadiusClass(float radius, int32_t priority) const;
+    // Adds the layer of a unit size unless it exists (priority 0 never adds one), stamping every
+    // unit, building and gadget into it; the new layer stays current.
+    void EnsureLayer(int32_t radius, int32_t priority, ILayerOccupants& occupants);
+    bool SelectLayer(int32_t index);
+    int32_t CurrentLayer() const { return currentLayer; }
+    float CurrentLayerRadius() const { return currentRadius; }
+    int32_t LayerCount() const { return layers.Count(); }
+    float LayerRadius(int32_t layer) const { return layers[layer].radius; }
+    const std::vector<int32_t>& LayerRadii() const { return layerRadii; }
+    std::span<const uint8_t> LayerCells(int32_t layer) const;
+    std::span<const uint8_t> LayerObstacleCounters(int32_t layer) const;
+    std::span<const uint16_t> LayerUnitCounters(int32_t layer) const;
+
+    // Footprints and obstacles.
+    void AddUnitFootprint(const UnitFootprint& unit);
+    void RemoveUnitFootprint(const UnitFootprint& unit);
+    void StampUnit(const UnitFootprint& unit);
+    void UnstampUnit(const UnitFootprint& unit);
+    // secondKind false marks bit 0x10, true bit 0x20; radii below 2 mark nothing.
+    void StampCircleAllLayers(const Vector2& centre, float radius, bool secondKind);
+    void UnstampCircleAllLayers(const Vector2& centre, float radius, bool secondKind);
+    // One layer, whatever the radius: cells within radius + 5.
+    void StampCircle(int32_t layer, const Vector2& centre, float radius, bool secondKind);
+    void UnstampCircle(int32_t layer, const Vector2& centre, float radius, bool secondKind);
+    // firstKind true marks bit 0x10, false bit 0x20 (the opposite of the circles' flag). An
+    // inverted triangle blocks every cell outside it.
+    void StampTriangleAllLayers(const std::array<Vector2, 3>& corners, bool add, bool inverted, bool firstKind);
+    void StampTriangle(const std::array<Vector2, 3>& corners, bool add, bool firstKind);
+
+    // Cells.
+    Cell CellOf(const Vector2& position) const;
+    bool IsInGrid(int32_t column, int32_t row) const;
+    Vector2 CellCenter(int32_t column, int32_t row) const;
+    Vector2 CellCenterOfIndex(int32_t index) const;
+    // The centre's x, y and the height map's interpolated height there.
+    std::array<float, 3> CellCenter3D(int32_t column, int32_t row) const;
+    Vector2 SnapToCellCenter(const Vector2& position) const;
+    // The current layer's byte, or 0x80 outside the bounds or the cells (NaN and infinite
+    // positions are outside).
+    uint8_t GetCellFlags(const Vector2& position) const;
+    bool IsInsideInner(const Vector2& position) const;
+    // "(column, row) 0x...... 0x...... 0x......": rows row + 1, row, row - 1, each packing the
+    // bytes of columns column - 1 .. column + 1; neighbours outside the grid read 0x80.
+    std::string DescribeCell(const Vector2& position) const override;
+    uint64_t GetMemoryUsed() const override;
+
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    float CellSize() const { return cellSize; }
+    Vector2 MinimumCorner() const { return {minX, minY}; }
+    Vector2 MaximumCorner() const { return {maxX, maxY}; }
+    Vector2 InnerMinimumCorner() const { return {innerMinX, innerMinY}; }
+    Vector2 InnerMaximumCorner() const { return {innerMaxX, innerMaxY}; }
+
+    // Geometry, layer table and every layer's bytes and counters.
+    void Digest(StateDigest& digest) const;
+
+private:
+    enum class ObstacleKind : uint8_t { First, Second };
+
+    void SetUpBounds(const MapHeader& header);
+    void LoadCells(std::span<const uint8_t> tiles);
+    int32_t ColumnOf(float x) const;
+    int32_t RowOf(float y) const;
+    uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
+    template <typename Visit>
+    void ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const;
+    void MarkUnit(const UnitFootprint& unit, bool add);
+    void MarkUnitInEveryLayer(const UnitFootprint& unit, bool add);
+    void MarkCircleInEveryLayer(const Vector2& centre, float radius, bool secondKind, bool add);
+    void MarkCircle(int32_t layer, const Vector2& centre, float radius, ObstacleKind kind, bool add);
+    void MarkTriangle(const std::array<Vector2, 3>& corners, ObstacleKind kind, bool add);
+    void MarkWholeLayer(ObstacleKind kind, bool add);
+    void MarkUnitCell(int32_t index, uint8_t group, bool add);
+    void MarkObstacleCell(int32_t index, ObstacleKind kind, bool add);
+
+    const IHeightMap* heights;
+    int32_t width = 0;
+    int32_t height = 0;
+    // The current layer's view.
+    uint8_t* cells = nullptr;
+    uint8_t* obstacleCounters = nullptr;
+    uint16_t* unitCounters = nullptr;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    // The centres of the outermost cells lie on the inner bounds.
+    float innerMinX = 0.0f, innerMinY = 0.0f, innerMaxX = 0.0f, innerMaxY = 0.0f;
+    float currentRadius = 0.0f;
+    float cellSize = 0.0f;
+    float inverseCellSize = 0.0f;
+    std::vector<int32_t> layerRadii;  // layer 0 is not listed
+    int32_t currentLayer = -1;
+    TileLayers layers;
+    // Capacities of the path search's two contexts, from the header.
+    int32_t firstSearchNodes = 0;
+    int32_t secondSearchNodes = 0;
+};
+
+}  // namespace zubo::game

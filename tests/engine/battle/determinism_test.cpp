@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/battle/battle_random.h"
+#include "engine/battle/state_digest.h"
+#include "scenarios/battle_scenarios.h"
+
+namespace zubo::game {
+namespace {
+
+std::string KeptText() {
+    std::string text;
+    for (const auto& kept : zubo::testing::KeptBattleDigests()) {
+        text += kept.name + " " + kept.digest + "\n";
+    }
+    return text;
+}
+
+// The scenarios give the kept digests here, in the test's own build, and again when run twice.
+TEST(DeterminismTest, ScenariosGiveTheKeptDigestsInProcess) {
+    for (int run = 0; run < 2; ++run) {
+        std::string text;
+        for (const auto& digest : zubo::testing::RunBattleScenarios()) {
+            text += digest.name + " " + digest.digest + "\n";
+        }
+        EXPECT_EQ(text, KeptText()) << "run " << run;
+    }
+}
+
+// A second process, the program built at -O2, prints the same digests.
+TEST(DeterminismTest, SecondProcessGivesTheKeptDigests) {
+    std::unique_ptr<FILE, int (*)(FILE*)> program(popen(ZUBO_BATTLE_DIGEST_PROGRAM, "r"), pclose);
+    ASSERT_NE(program, nullptr);
+    std::string text;
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), program.get()) != nullptr) {
+        text += buffer.data();
+    }
+    EXPECT_EQ(pclose(program.release()), 0);
+    EXPECT_EQ(text, KeptText());
+}
+
+TEST(DeterminismTest, DigestReadsValuesNotObjects) {
+    const auto hex = [](auto feed) {
+        StateDigest digest;
+        feed(digest);
+        return digest.Finish();
+    };
+    // Little-endian bytes whatever the value's type.
+    EXPECT_EQ(hex([](StateDigest& d) { d.AddU32(0x04030201); }), hex([](StateDigest& d) {
+                  d.AddBytes(std::array<uint8_t, 4>{1, 2, 3, 4});
+              }));
+    EXPECT_EQ(hex([](StateDigest& d) { d.AddFloat(1.0f); }), hex([](StateDigest& d) { d.AddU32(0x3f800000); }));
+    // Every NaN counts alike; the two zeros do not.
+    EXPECT_EQ(hex([](StateDigest& d) { d.AddDouble(std::nan("1")); }),
+              hex([](StateDigest& d) { d.AddDouble(-std::nan("2")); }));
+    EXPECT_NE(hex([](StateDigest& d) { d.AddFloat(0.0f); }), hex([](StateDigest& d) { d.AddFloat(-0.0f); }));
+    // MD5 of nothing.
+    EXPECT_EQ(hex([](StateDigest&) {}), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+}  // namespace
+}  // namespace zubo::game

@@ -1,0 +1,346 @@
+#include "battle_scenarios.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/battle/angles.h"
+#include "engine/battle/battle_random.h"
+#include "engine/battle/byte_map.h"
+#include "engine/battle/field_of_vision.h"
+#include "engine/battle/portable_trig.h"
+#include "engine/battle/radius_classes.h"
+#include "engine/battle/state_digest.h"
+#include "engine/battle/tiling.h"
+#include "listed_occupants.h"
+#include "tiling_support.h"
+
+namespace zubo::testing {
+namespace {
+
+using namespace game;
+
+// A coordinate drawn from the battle generator itself, so the inputs are as portable as the code.
+float Draw(float low, float high) { return low + (high - low) * std::fabs(Random()); }
+
+int32_t DrawInt(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(RandomSigned()) % count); }
+
+std::string GeneratorScenario() {
+    StateDigest digest;
+    for (const int32_t seed :
+         {0, 230883, -7, 233279, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        InitRandomSeed(seed);
+        for (int i = 0; i < 2000; ++i) {
+            digest.AddFloat(Random());
+            digest.AddI32(RandomSigned());
+            digest.AddI32(RandomSeed());
+        }
+    }
+    return digest.Finish();
+}
+
+std::string TrigScenario() {
+    StateDigest digest;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    std::vector<double> angles = {
+        0.0, -0.0, 0.5,   -0.5,   0.7853981633974483, 1.5707963267948966, 3.14159,     6.28318, 1e-300, 5e-324,
+        1e6, 1e10, 1e300, -1e300, kInfinity,          -kInfinity,         std::nan("")};
+    InitRandomSeed(4242);
+    for (int i = 0; i < 4000; ++i) {
+        angles.push_back((static_cast<double>(Draw(0.0f, 1.0f)) * 2.0 - 1.0) * 2000.0 * 3.141592653589793);
+    }
+    for (const double x : angles) {
+        digest.AddDouble(PortableSin(x));
+        digest.AddDouble(PortableCos(x));
+        digest.AddDouble(PortableAtan2(x, 1.0));
+        digest.AddDouble(PortableAtan2(-1.5, x));
+        digest.AddDouble(PortableAtan2(x, x * 0.25));
+        const float angle = static_cast<float>(x);
+        const Matrix2 rotation = RotationMatrix(angle);
+        for (const float value : rotation.m) {
+            digest.AddFloat(value);
+        }
+        const Vector2 turned = RotateVector({3.0f, -1.0f}, angle);
+        digest.AddFloat(turned.x);
+        digest.AddFloat(turned.y);
+        digest.AddFloat(VectorAngle(turned));
+        if (std::fabs(x) < 20000.0) {
+            digest.AddFloat(WrapAngle(angle));
+            digest.AddFloat(AngleBetween(angle, 0.25f * angle));
+        }
+    }
+    return digest.Finish();
+}
+
+std::vector<uint8_t> DrawTiles(int32_t count) {
+    std::vector<uint8_t> tiles(static_cast<size_t>(count));
+    for (uint8_t& tile : tiles) {
+        const int32_t roll = DrawInt(100);
+        tile = roll < 8 ? 0x40 : roll < 12 ? 0x01 : roll < 14 ? 0x80 : 0x00;
+    }
+    return tiles;
+}
+
+std::string GridDigest(const Tiling& grid) {
+    StateDigest digest;
+    grid.Digest(digest);
+    return digest.Finish();
+}
+
+std::array<Vector2, 3> DrawTriangle(const Tiling& grid) {
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    const Vector2 first{Draw(low.x - 100.0f, high.x), Draw(low.y - 100.0f, high.y)};
+    return {first, Vector2{first.x + Draw(-300.0f, 300.0f), first.y + Draw(-300.0f, 300.0f)},
+            Vector2{first.x + Draw(-300.0f, 300.0f), first.y + Draw(-300.0f, 300.0f)}};
+}
+
+void StampScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(20231);
+    const MapHeader header = TestHeader(96, 80, 32, -1000, -800);
+    Tiling grid(header, DrawTiles(96 * 80), nullptr);
+    ListedOccupants occupants(grid);
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    constexpr int32_t kRadii[] = {1, 2, 3, 6, 16, 24, 48, 64, 80, 100};
+
+    for (int32_t id = 0; id < 12; ++id) {
+        const CircleObstacle building{{Draw(low.x, high.x), Draw(low.y, high.y)}, Draw(0.0f, 90.0f), DrawInt(2) == 1};
+        occupants.buildings[id] = building;
+        grid.StampCircleAllLayers(building.centre, building.radius, building.secondKind);
+    }
+    for (int32_t id = 0; id < 6; ++id) {
+        const CircleObstacle gadget{{Draw(low.x, high.x), Draw(low.y, high.y)}, Draw(2.0f, 60.0f), DrawInt(2) == 1};
+        occupants.gadgets.push_back(gadget);
+        grid.StampCircleAllLayers(gadget.centre, gadget.radius, gadget.secondKind);
+    }
+    for (int32_t id = 0; id < 48; ++id) {
+        const int32_t radius = kRadii[DrawInt(10)];
+        UnitFootprint unit;
+        unit.priority = DrawInt(4);
+        unit.group = static_cast<uint8_t>(DrawInt(4));
+        unit.flying = DrawInt(10) == 0;
+        unit.heroRadius = DrawInt(3) == 0 ? Draw(2.0f, 20.0f) : 0.0f;
+        unit.position = {Draw(low.x - 50.0f, high.x + 50.0f), Draw(low.y - 50.0f, high.y + 50.0f)};
+        grid.EnsureLayer(radius, unit.priority, occupants);
+        unit.radius = SnapRadius(radius, unit.priority);
+        unit.radiusClass = grid.RadiusClass(unit.radius, unit.priority);
+        occupants.units[id * 3 + 1] = unit;
+        grid.AddUnitFootprint(unit);
+    }
+    out.push_back({"stamps.placed", GridDigest(grid)});
+
+    // Every unit walks: its footprint leaves and comes back around each position change.
+    for (int step = 0; step < 120; ++step) {
+        for (auto& [id, unit] : occupants.units) {
+            grid.RemoveUnitFootprint(unit);
+            const float heading = static_cast<float>(id) * 0.37f + static_cast<float>(step) * 0.05f;
+            const Vector2 stride = RotateVector({7.5f, 0.0f}, heading);
+            unit.position = {unit.position.x + stride.x, unit.position.y + stride.y};
+            grid.AddUnitFootprint(unit);
+        }
+    }
+    out.push_back({"stamps.walked", GridDigest(grid)});
+
+    struct Triangle {
+        std::array<Vector2, 3> corners;
+        bool inverted;
+        bool firstKind;
+    };
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 16; ++i) {
+        triangles.push_back({DrawTriangle(grid), DrawInt(6) == 0, DrawInt(2) == 1});
+        grid.StampTriangleAllLayers(triangles.back().corners, true, triangles.back().inverted,
+                                    triangles.back().firstKind);
+    }
+    out.push_back({"stamps.triangles", GridDigest(grid)});
+
+    const MapHeader copyHeader = header;
+    Tiling copy(copyHeader, nullptr, grid);
+    out.push_back({"stamps.copy", GridDigest(copy)});
+
+    for (const Triangle& triangle : triangles) {
+        grid.StampTriangleAllLayers(triangle.corners, false, triangle.inverted, triangle.firstKind);
+    }
+    for (const auto& [id, unit] : occupants.units) {
+        grid.RemoveUnitFootprint(unit);
+    }
+    for (const auto& [id, building] : occupants.buildings) {
+        grid.UnstampCircleAllLayers(building.centre, building.radius, building.secondKind);
+    }
+    for (const CircleObstacle& gadget : occupants.gadgets) {
+        grid.UnstampCircleAllLayers(gadget.centre, gadget.radius, gadget.secondKind);
+    }
+    out.push_back({"stamps.cleared", GridDigest(grid)});
+}
+
+std::string LookupScenario() {
+    InitRandomSeed(77);
+    const MapHeader header = TestHeader(40, 30, 25, -1000, -800, kTileGridHalfCellShift);
+    Tiling grid(header, DrawTiles(40 * 30), nullptr);
+    grid.StampCircleAllLayers({-700.0f, -500.0f}, 60.0f, false);
+    StateDigest digest;
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 point{Draw(low.x - 60.0f, high.x + 60.0f), Draw(low.y - 60.0f, high.y + 60.0f)};
+        const Tiling::Cell cell = grid.CellOf(point);
+        digest.AddI32(cell.column);
+        digest.AddI32(cell.row);
+        digest.AddU8(grid.GetCellFlags(point));
+        digest.AddU8(grid.IsInsideInner(point) ? 1 : 0);
+        const Vector2 centre = grid.SnapToCellCenter(point);
+        digest.AddFloat(centre.x);
+        digest.AddFloat(centre.y);
+        if (i % 16 == 0) {
+            digest.AddText(grid.DescribeCell(point));
+        }
+    }
+    for (const float x : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
+        digest.AddU8(grid.GetCellFlags({x, 0.0f}));
+        digest.AddText(grid.DescribeCell({x, x}));
+    }
+    digest.AddU64(grid.GetMemoryUsed());
+    return digest.Finish();
+}
+
+#include "battle_maps.inc"
+
+// The blocks of a battle map file, in the file's order.
+struct MapBlocks {
+    MapHeader header;
+    std::span<const uint8_t> tiles, heights, terrain, strategy;
+};
+
+MapBlocks SplitMap(std::span<const uint8_t> file) {
+    MapBlocks blocks;
+    std::memcpy(&blocks.header, file.data(), sizeof(MapHeader));
+    const MapHeader& h = blocks.header;
+    size_t offset = sizeof(MapHeader);
+    const auto take = [&](size_t size) {
+        const std::span<const uint8_t> block = file.subspan(offset, size);
+        offset += size;
+        return block;
+    };
+    blocks.tiles = take(static_cast<size_t>(h.tileWidth * h.tileHeight));
+    blocks.heights = take(static_cast<size_t>(h.heightWidth * h.heightHeight * (h.heightCellFormat == 0 ? 4 : 2)));
+    blocks.terrain = take(static_cast<size_t>(h.terrainWidth * h.terrainHeight));
+    blocks.strategy = take(static_cast<size_t>(h.strategyWidth * h.strategyHeight));
+    return blocks;
+}
+
+class ScenarioClock : public IVisionClock {
+public:
+    uint32_t ElapsedTime() const override { return time; }
+    int32_t SightHeightThreshold() const override { return 50; }
+    uint32_t time = 0;
+};
+
+void VisionScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(86);
+    const MapBlocks map = SplitMap(kVisionMap);
+    ScenarioClock clock;
+    FieldOfVision vision(map.header, map.heights, clock);
+    const TerrainMap terrain(map.header, map.terrain);
+    const StrategyMap strategy(map.header, map.strategy);
+    const Tiling grid(map.header, map.tiles, &vision);
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    const auto drawPoint = [&] {
+        return Vector2{Draw(low.x - 50.0f, high.x + 50.0f), Draw(low.y - 50.0f, high.y + 50.0f)};
+    };
+
+    FieldOfVision::Layers& layers = vision.MutableLayers();
+    for (size_t i = 0; i < layers.spotMasks.size(); ++i) {
+        if (DrawInt(20) == 0) {
+            layers.grass[static_cast<size_t>(DrawInt(2))][i] = static_cast<uint16_t>(1 + DrawInt(12));
+        }
+        if (DrawInt(40) == 0) {
+            layers.staticMasks[static_cast<size_t>(DrawInt(2))][i] = static_cast<uint8_t>(DrawInt(256));
+        }
+        layers.alternateSightHeights[i] = static_cast<int16_t>(DrawInt(300));
+    }
+    vision.SwitchFactionSightSharing(1, false);
+    vision.SwitchFactionSightSharing(3, false);
+    vision.SetSightSharingBetweenFactions(0, 2, true);
+    vision.SetSightSharingBetweenFactions(2, 2, true);
+    vision.SetSightSharing(1, 3, true);
+    for (int32_t id = 0; id < 30; ++id) {
+        clock.time += static_cast<uint32_t>(DrawInt(400));
+        vision.AddSightSpot(drawPoint(), Draw(0.0f, 300.0f), DrawInt(4), DrawInt(2) == 0, DrawInt(2) == 0, true,
+                            DrawInt(3) != 0, static_cast<uint32_t>(DrawInt(5000)), id);
+    }
+    vision.RemoveSightSpot(4);
+    std::vector<TreeSight> trees;
+    for (int i = 0; i < 20; ++i) {
+        trees.push_back({drawPoint(), Draw(0.0f, 120.0f), static_cast<uint16_t>(DrawInt(400))});
+        vision.AddTree(trees.back());
+    }
+    for (int i = 0; i < 7; ++i) {
+        vision.RemoveTree(trees[static_cast<size_t>(i * 2)]);
+    }
+    for (const int32_t mode : {0, 2, 1, 0}) {
+        vision.SwitchTerrainVision(mode);
+    }
+    for (uint16_t id = 1; id <= 6; ++id) {
+        vision.TempRemoveGrass(id, true);
+    }
+    vision.TempRemoveGrass(2, false);
+    vision.TempRemoveGrass(5, false);
+    vision.SwitchGrass(1);
+    StateDigest state;
+    vision.Digest(state);
+    out.push_back({"vision.layers", state.Finish()});
+
+    StateDigest answers;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 target = drawPoint();
+        const SightViewer viewer{drawPoint(), Draw(0.0f, 900.0f), DrawInt(4), DrawInt(2) == 0};
+        answers.AddU8(vision.IsVisible(target, DrawInt(2) == 0, viewer) ? 1 : 0);
+        answers.AddFloat(vision.GetHeight(target));
+        answers.AddFloat(vision.GetCellHeight(target));
+        answers.AddU16(vision.GetGrassId(target));
+        answers.AddU8(terrain.GetCell(target));
+        answers.AddU8(strategy.GetCell(target));
+        if (i % 20 == 0) {
+            answers.AddText(vision.DescribeCell(target));
+            answers.AddText(terrain.DescribeCell(target));
+        }
+        const std::array<float, 3> centre = grid.CellCenter3D(DrawInt(grid.Width()), DrawInt(grid.Height()));
+        for (const float value : centre) {
+            answers.AddFloat(value);
+        }
+    }
+    vision.SwitchTerrainVision(1);
+    for (int i = 0; i < 500; ++i) {
+        const SightViewer viewer{drawPoint(), Draw(0.0f, 900.0f), 1, true};
+        answers.AddU8(vision.IsVisible(drawPoint(), false, viewer) ? 1 : 0);
+    }
+    std::vector<int32_t> cells;
+    const Vector2 polygon[] = {drawPoint(), drawPoint(), drawPoint(), drawPoint(), drawPoint()};
+    vision.CellsInPolygon(polygon, cells);
+    for (const int32_t index : cells) {
+        answers.AddI32(index);
+    }
+    answers.AddU64(vision.GetMemoryUsed());
+    answers.AddText(vision.Describe());
+    out.push_back({"vision.answers", answers.Finish()});
+}
+
+}  // namespace
+
+std::vector<ScenarioDigest> RunBattleScenarios() {
+    std::vector<ScenarioDigest> digests;
+    digests.push_back({"generator", GeneratorScenario()});
+    digests.push_back({"trig", TrigScenario()});
+    StampScenarios(digests);
+    digests.push_back({"lookups", LookupScenario()});
+    VisionScenarios(digests);
+    return digests;
+}
+
+}  // namespace zubo::testing

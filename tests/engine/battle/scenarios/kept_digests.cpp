@@ -1,0 +1,22 @@
+#include "battle_scenarios.h"
+
+namespace zubo::testing {
+
+// Made once by the determinism program; a change here is a change of what every peer simulates.
+const std::vector<ScenarioDigest>& KeptBattleDigests() {
+    static const std::vector<ScenarioDigest> kept = {
+        {"generator", "16bfbbbe83d0ffffa47e928352efa7a4"},
+        {"trig", "fa04dd716b3fa3310d87059385c52ef4"},
+        {"stamps.placed", "19764b1af1648d0c7b3beee6c4665e5b"},
+        {"stamps.walked", "2a8bb3c8db77b5fb280007d1f936f7a6"},
+        {"stamps.triangles", "e8b71b7b25e712792d79fefa578bdb98"},
+        {"stamps.copy", "74efdf8f68633fdcd2e02249e37c7fe4"},
+        {"stamps.cleared", "ea8ffd3690ced485bc712581fdc9183e"},
+        {"lookups", "cd37e659186097292c407e06955f59a1"},
+        {"vision.layers", "7e8b9e280343b71c59394b4e9cec9303"},
+        {"vision.answers", "805259d41031789295dc2c38b06d25bd"},
+    };
+    return kept;
+}
+
+}  // namespace zubo::testing
