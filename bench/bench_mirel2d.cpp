@@ -1,6 +1,7 @@
-// The UI toolkit's runtime beside what it stands on: inflateMemory beside zlib's own one-shot
-// uncompress of the same stream, and a scheduler pass over 10,000 per-frame targets beside a
-// plain loop calling the same update on each.
+// The UI toolkit beside what it stands on or could have used: inflateMemory beside zlib's own
+// one-shot uncompress of the same stream, a scheduler pass over 10,000 per-frame targets beside a
+// plain loop calling the same update on each, and the Mat4 product, inverse and point transform
+// beside GLM's.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -8,9 +9,14 @@
 #include <random>
 #include <vector>
 
+#define GLM_FORCE_CTOR_INIT
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/base/zip_utils.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
 
 namespace {
 
@@ -111,6 +117,70 @@ void BM_PlainUpdateLoop(benchmark::State& state) {
     ReleaseAll(counters);
 }
 BENCHMARK(BM_PlainUpdateLoop);
+
+// A well-conditioned matrix: a rotation, a scale and a translation.
+const float kMatrix[16] = {0.8f,  0.1f,   -0.3f, 0.0f, -0.2f, 1.1f,  0.4f, 0.0f,
+                           0.35f, -0.25f, 0.9f,  0.0f, 12.0f, -4.0f, 3.0f, 1.0f};
+
+void BM_Mat4Multiply(benchmark::State& state) {
+    mirel2d::Mat4 a(kMatrix);
+    const mirel2d::Mat4 b(kMatrix);
+    for (auto _ : state) {
+        mirel2d::Mat4::multiply(a, b, &a);
+        a.m[15] = 1.0f;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_Mat4Multiply);
+
+void BM_GlmMultiply(benchmark::State& state) {
+    glm::mat4 a = glm::make_mat4(kMatrix);
+    const glm::mat4 b = glm::make_mat4(kMatrix);
+    for (auto _ : state) {
+        a = a * b;
+        a[3][3] = 1.0f;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_GlmMultiply);
+
+void BM_Mat4Inverse(benchmark::State& state) {
+    mirel2d::Mat4 a(kMatrix);
+    for (auto _ : state) {
+        a.inverse();
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_Mat4Inverse);
+
+void BM_GlmInverse(benchmark::State& state) {
+    glm::mat4 a = glm::make_mat4(kMatrix);
+    for (auto _ : state) {
+        a = glm::inverse(a);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_GlmInverse);
+
+void BM_Mat4TransformPoint(benchmark::State& state) {
+    const mirel2d::Mat4 a(kMatrix);
+    mirel2d::Vec3 point(1.0f, 2.0f, 3.0f);
+    for (auto _ : state) {
+        a.transformPoint(&point);
+        benchmark::DoNotOptimize(point);
+    }
+}
+BENCHMARK(BM_Mat4TransformPoint);
+
+void BM_GlmTransformPoint(benchmark::State& state) {
+    const glm::mat4 a = glm::make_mat4(kMatrix);
+    glm::vec3 point(1.0f, 2.0f, 3.0f);
+    for (auto _ : state) {
+        point = glm::vec3(a * glm::vec4(point, 1.0f));
+        benchmark::DoNotOptimize(point);
+    }
+}
+BENCHMARK(BM_GlmTransformPoint);
 
 }  // namespace
 
