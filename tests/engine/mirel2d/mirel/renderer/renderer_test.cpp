@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
+#include "engine/mirel2d/mirel/renderer/group_command.h"
+#include "engine/mirel2d/mirel/renderer/render_queue.h"
+#include "engine/mirel2d/mirel/renderer/render_state_cache.h"
+#include "tests/support/mirel_recording/recording_hal.h"
+#include "tests/support/mirel_recording/recording_renderer.h"
+
+namespace {
+
+using zubo::testing::RecordingHalRenderer;
+using zubo::testing::RecordingRenderer;
+
+// A custom command that notes its name when it runs.
+struct Step {
+    Step(const std::string& name, float z, std::vector<std::string>* journal) {
+        command.init(z);
+        command.func = [name, journal] { journal->push_back(name); };
+    }
+    mirel2d::CustomCommand command;
+};
+
+TEST(MirelRendererTest, QueuesDrawByGlobalOrderWithZeroInArrivalOrder) {
+    RecordingRenderer renderer;
+    renderer.attachView();
+    std::vector<std::string> journal;
+    Step plusOne("+1", 1.0f, &journal);
+    Step zeroA("0a", 0.0f, &journal);
+    Step minusOne("-1", -1.0f, &journal);
+    Step zeroB("0b", 0.0f, &journal);
+    Step plusHalf("+0.5", 0.5f, &journal);
+    Step minusTwo("-2", -2.0f, &journal);
+    Step notANumber("nan", std::numeric_limits<float>::quiet_NaN(), &journal);
+    for (Step* step : {&plusOne, &zeroA, &minusOne, &zeroB, &plusHalf, &minusTwo, &notANumber}) {
+        renderer.addCommand(&step->command);
+    }
+    renderer.render();
+    EXPECT_EQ(journal, (std::vector<std::string>{"-2", "-1", "0a", "0b", "nan", "+0.5", "+1"}));
+    // Rendering cleans the queues.
+    journal.clear();
+    renderer.render();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(MirelRendererTest, GroupQueuesRunInPlace) {
+    RecordingRenderer renderer;
+    renderer.attachView();
+    std::vector<std::string> journal;
+    Step before("before", -1.0f, &journal);
+    Step after("after", 1.0f, &journal);
+    Step innerLate("inner +5", 5.0f, &journal);
+    Step innerEarly("inner -5", -5.0f, &journal);
+    mirel2d::GroupCommand group(&renderer);
+    group.init(0.0f);
+    renderer.addCommand(&after.command);
+    renderer.addCommand(&group);
+    renderer.pushGroup(group.getRenderQueueID());
+    renderer.addCommand(&innerLate.command);
+    renderer.addCommand(&innerEarly.command);
+    renderer.popGroup();
+    renderer.addCommand(&before.command);
+    renderer.render();
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "inner -5", "inner +5", "after"}));
+}
+
+TEST(MirelRendererTest, RenderBeforeTheViewOnlyCleans) {
+    RecordingRenderer renderer;
+    std::vector<std::string> journal;
+    Step step("step", 0.0f, &journal);
+    renderer.addCommand(&step.command);
+    renderer.render();
+    renderer.attachView();
+    renderer.render();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(MirelRendererTest, ReleasedGroupIdsAreTakenAgain) {
+    RecordingRenderer renderer;
+    mirel2d::GroupCommandManager* manager = renderer.getGroupCommandManager();
+    const int32_t first = manager->getGroupID();
+    const int32_t second = manager->getGroupID();
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, 0);
+    manager->releaseGroupID(first);
+    EXPECT_EQ(manager->getGroupID(), first);
+    mirel2d::GroupCommand group(&renderer);
+    const int32_t third = group.getRenderQueueID();
+    group.init(2.0f);
+    EXPECT_EQ(group.getRenderQueueID(), third);
+    EXPECT_EQ(group.getGlobalOrder(), 2.0f);
+}
+
+TEST(MirelRenderStateCacheTest, BlendFuncTurnsBlendingOffOnlyForOneAndZero) {
+    RecordingHalRenderer hal;
+    struct Case {
+        uint32_t source;
+        uint32_t destination;
+        bool enabled;
+    };
+    const Case cases[] = {{2, 1, false}, {5, 6, true}, {2, 6, true}, {1, 2, true}, {5, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + "," + std::to_string(c.destination));
+        hal.states->applied.clear();
+        mirel2d::renderstate::blendFunc(c.source, c.destination);
+        EXPECT_EQ(hal.states->blend.enabled, c.enabled);
+        if (c.enabled) {
+            EXPECT_EQ(hal.states->blend.sourceFactor, c.source);
+            EXPECT_EQ(hal.states->blend.destinationFactor, c.destination);
+        }
+        EXPECT_EQ(hal.states->applied, std::vector<std::string>{"blend"});
+    }
+}
+
+TEST(MirelRenderStateCacheTest, InvalidatingReappliesEveryGroupAndForgetsTheCache) {
+    RecordingHalRenderer hal;
+    mirel2d::renderstate::bindVAO(7);
+    mirel2d::hal::DepthStateDesc depth;
+    depth.depthTestEnabled = true;
+    depth.compareFunction = 3;
+    hal.states->setDepthState(&depth);
+    hal.states->applied.clear();
+    mirel2d::renderstate::invalidateStateCache();
+    EXPECT_EQ(hal.states->applied, (std::vector<std::string>{"blend", "depth", "raster", "stencil"}));
+    EXPECT_TRUE(hal.states->depth.depthTestEnabled);
+    EXPECT_EQ(hal.states->depth.compareFunction, 3u);
+    EXPECT_EQ(mirel2d::renderstate::currentVAO(), 0u);
+    EXPECT_TRUE(mirel2d::renderstate::isProjectionMatrixDirty());
+}
+
+TEST(MirelRenderStateCacheTest, NothingHappensWithoutADeviceLayer) {
+    ASSERT_EQ(mirel2d::hal::getRenderer(), nullptr);
+    mirel2d::renderstate::blendFunc(5, 6);
+    mirel2d::renderstate::invalidateStateCache();
+    EXPECT_EQ(mirel2d::renderstate::currentVAO(), 0u);
+}
+
+}  // namespace
