@@ -45,16 +45,19 @@ Data& Data::operator=(Data&& other) noexcept {
 }
 
 void Data::copy(const unsigned char* source, size_t length) {
+    // Copied before the old bytes go: the source may be this data's own bytes.
+    unsigned char* copied = nullptr;
+    if (source != nullptr && length > 0) {
+        copied = static_cast<unsigned char*>(std::malloc(length));
+        if (copied != nullptr) {
+            std::memcpy(copied, source, length);
+        }
+    }
     clear();
-    if (source == nullptr || length == 0) {
-        return;
+    if (copied != nullptr) {
+        bytes = copied;
+        size = length;
     }
-    bytes = static_cast<unsigned char*>(std::malloc(length));
-    if (bytes == nullptr) {
-        return;
-    }
-    std::memcpy(bytes, source, length);
-    size = length;
 }
 
 void Data::fastSet(unsigned char* buffer, size_t length) {

@@ -176,6 +176,13 @@ TEST(MirelDataTest, OwnsItsBytes) {
     EXPECT_TRUE(copied.isNull());
 }
 
+TEST(MirelDataTest, CopyOfItsOwnBytes) {
+    mirel2d::Data data;
+    data.fastSet(HeapBytes("abcdef"), 6);
+    data.copy(data.getBytes() + 2, 3);
+    EXPECT_EQ(Text(data), "cde");
+}
+
 TEST(MirelDataTest, SizeZeroIsNullEvenWithBytes) {
     mirel2d::Data data;
     data.fastSet(HeapBytes("abcd"), 0);
