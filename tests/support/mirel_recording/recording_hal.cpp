@@ -8,4 +8,67 @@ RecordingHalRenderer::RecordingHalRenderer() : previous(mirel2d::hal::getRendere
 
 RecordingHalRenderer::~RecordingHalRenderer() { mirel2d::hal::setRenderer(previous); }
 
+void RecordingHalTexture::updateSubData(int32_t level, int32_t x, int32_t y, int32_t regionWidth, int32_t regionHeight,
+                                        const void* data) {
+    ++uploads;
+    if (data == nullptr || level != 0 || x < 0 || y < 0 || x > width || y > height) {
+        return;
+    }
+    const int32_t w = regionWidth == 0 ? width - x : std::min(regionWidth, width - x);
+    const int32_t h = regionHeight == 0 ? height - y : std::min(regionHeight, height - y);
+    constexpr size_t kPixelBytes = 4;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * kPixelBytes);
+    const auto* source = static_cast<const uint8_t*>(data);
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* from =
+            source + static_cast<size_t>(row) * static_cast<size_t>(regionWidth == 0 ? w : regionWidth) * kPixelBytes;
+        std::copy(from, from + static_cast<size_t>(w) * kPixelBytes,
+                  pixels.begin() + (static_cast<ptrdiff_t>(y + row) * width + x) * static_cast<ptrdiff_t>(kPixelBytes));
+    }
+}
+
+std::shared_ptr<mirel2d::hal::Texture2D> RecordingHalRenderer::createTextureWithUsage(int32_t width, int32_t height,
+                                                                                      int32_t formatCode, uint32_t) {
+    textures.push_back(std::make_shared<RecordingHalTexture>(width, height, formatCode));
+    return textures.back();
+}
+
+std::shared_ptr<mirel2d::hal::VertexBuffer> RecordingHalRenderer::createVertexBuffer(const void* data, uint32_t size) {
+    return std::make_shared<RecordingDeviceBuffer<mirel2d::hal::VertexBuffer>>(data, size);
+}
+
+std::shared_ptr<mirel2d::hal::IndexBuffer> RecordingHalRenderer::createIndexBuffer(const void* data, uint32_t size) {
+    return std::make_shared<RecordingDeviceBuffer<mirel2d::hal::IndexBuffer>>(data, size);
+}
+
+std::shared_ptr<mirel2d::hal::BufferSlots> RecordingHalRenderer::createBufferSlots(int32_t vertexLayout) {
+    return std::make_shared<RecordingBufferSlots>(vertexLayout);
+}
+
+std::shared_ptr<mirel2d::hal::OffscreenRenderTarget> RecordingHalRenderer::createOffscreenRenderTarget(
+    const std::shared_ptr<mirel2d::hal::Texture2D>& texture, uint32_t depthFormat) {
+    return std::make_shared<RecordingOffscreenTarget>(texture, depthFormat);
+}
+
+void RecordingHalRenderer::drawArrays(mirel2d::hal::PrimitiveType primitive,
+                                      const std::shared_ptr<mirel2d::hal::BufferSlots>& slots, int32_t start,
+                                      int32_t count) {
+    record(primitive, slots, nullptr, start, count);
+}
+
+void RecordingHalRenderer::drawElements(mirel2d::hal::PrimitiveType primitive,
+                                        const std::shared_ptr<mirel2d::hal::BufferSlots>& slots,
+                                        const std::shared_ptr<mirel2d::hal::IndexBuffer>& indices, int32_t start,
+                                        int32_t count) {
+    record(primitive, slots, indices, start, count);
+}
+
+void RecordingHalRenderer::record(mirel2d::hal::PrimitiveType primitive,
+                                  const std::shared_ptr<mirel2d::hal::BufferSlots>& slots,
+                                  const std::shared_ptr<mirel2d::hal::IndexBuffer>& indices, int32_t start,
+                                  int32_t count) {
+    draws.push_back({primitive, slots, indices, start, count, currentTarget, states->depth, states->stencil,
+                     states->blend, states->raster});
+}
+
 }  // namespace zubo::testing

@@ -7,6 +7,7 @@
 #include "engine/mirel2d/mirel/renderer/custom_command.h"
 #include "engine/mirel2d/mirel/renderer/group_command.h"
 #include "engine/mirel2d/mirel/renderer/render_queue.h"
+#include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
 #include "tests/support/mirel_recording/recording_hal.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
@@ -137,6 +138,43 @@ TEST(MirelRenderStateCacheTest, NothingHappensWithoutADeviceLayer) {
     mirel2d::renderstate::blendFunc(5, 6);
     mirel2d::renderstate::invalidateStateCache();
     EXPECT_EQ(mirel2d::renderstate::currentVAO(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MirelRecordingHalTest, DrawsRecordTheirTargetAndStates) {
+    zubo::testing::RecordingHalRenderer hal;
+    mirel2d::hal::Renderer* device = mirel2d::hal::getRenderer();
+    ASSERT_EQ(device, &hal);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::shared_ptr<mirel2d::hal::Texture2D> texture = device->createTextureWithUsage(2, 2, 37, 0);
+    texture->updateSubData(0, 1, 1, 1, 1, red);
+    EXPECT_EQ(hal.textures[0]->pixels[(1 * 2 + 1) * 4], 255);
+    EXPECT_EQ(hal.textures[0]->pixels[0], 0);
+    std::shared_ptr<mirel2d::hal::OffscreenRenderTarget> target = device->createOffscreenRenderTarget(texture, 22);
+    EXPECT_TRUE(target->hasDepthSurface());
+    const uint16_t quad[6] = {0, 1, 2, 3, 2, 1};
+    std::shared_ptr<mirel2d::hal::IndexBuffer> indices = device->createIndexBuffer(quad, sizeof(quad));
+    std::shared_ptr<mirel2d::hal::BufferSlots> slots =
+        device->createBufferSlots(mirel2d::hal::kVertexLayoutPosition2ColorTexture);
+    slots->setBuffer(0, device->createVertexBuffer(nullptr, 4 * 20));
+
+    device->setRenderTarget(target);
+    mirel2d::renderstate::blendFunc(5, 6);
+    device->drawElements(mirel2d::hal::PrimitiveType::kTriangles, slots, indices, 0, 2);
+    device->setRenderTarget(nullptr);
+    mirel2d::renderstate::blendFunc(2, 1);
+    device->drawArrays(mirel2d::hal::PrimitiveType::kTriangleStrip, slots, 0, 2);
+
+    ASSERT_EQ(hal.draws.size(), 2u);
+    EXPECT_EQ(hal.draws[0].target, target);
+    EXPECT_TRUE(hal.draws[0].blend.enabled);
+    EXPECT_EQ(hal.draws[0].indices, indices);
+    EXPECT_EQ(hal.draws[1].target, nullptr);
+    EXPECT_FALSE(hal.draws[1].blend.enabled);
+    EXPECT_EQ(hal.draws[1].primitive, mirel2d::hal::PrimitiveType::kTriangleStrip);
 }
 
 }  // namespace
