@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/mirel2d/mirel/math/math_constants.h"
+#include "engine/mirel2d/mirel/math/vector_math.h"
 
 namespace mirel2d {
 namespace {
@@ -64,31 +65,14 @@ void Vec2::clamp(const Vec2& v, const Vec2& min, const Vec2& max, Vec2* dst) {
     *dst = Vec2(std::clamp(v.x, min.x, max.x), std::clamp(v.y, min.y, max.y));
 }
 
-float Vec2::length() const { return static_cast<float>(std::sqrt(static_cast<double>(lengthSquared()))); }
+float Vec2::length() const { return vectormath::length(*this); }
 
-void Vec2::normalize() {
-    const float squared = lengthSquared();
-    if (squared == 1.0f) {
-        return;
-    }
-    const float n = static_cast<float>(std::sqrt(static_cast<double>(squared)));
-    if (n < kMathTolerance) {
-        return;
-    }
-    x /= n;
-    y /= n;
-}
+void Vec2::normalize() { vectormath::normalize(*this); }
 
-Vec2 Vec2::getNormalized() const {
-    Vec2 v(*this);
-    v.normalize();
-    return v;
-}
+Vec2 Vec2::getNormalized() const { return vectormath::normalized(*this); }
 
 void Vec2::smooth(const Vec2& target, float elapsedTime, float responseTime) {
-    if (elapsedTime > 0.0f) {
-        *this += (target - *this) * (elapsedTime / (elapsedTime + responseTime));
-    }
+    vectormath::smooth(*this, target, elapsedTime, responseTime);
 }
 
 float Vec2::angle(const Vec2& v1, const Vec2& v2) {

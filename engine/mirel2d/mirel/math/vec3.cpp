@@ -5,6 +5,7 @@
 
 #include "engine/mirel2d/mirel/math/mat4_kernels.h"
 #include "engine/mirel2d/mirel/math/math_constants.h"
+#include "engine/mirel2d/mirel/math/vector_math.h"
 
 namespace mirel2d {
 
@@ -33,32 +34,14 @@ void Vec3::cross(const Vec3& v1, const Vec3& v2, Vec3* dst) {
     *dst = Vec3(out[0], out[1], out[2]);
 }
 
-float Vec3::length() const { return static_cast<float>(std::sqrt(static_cast<double>(lengthSquared()))); }
+float Vec3::length() const { return vectormath::length(*this); }
 
-void Vec3::normalize() {
-    const float squared = lengthSquared();
-    if (squared == 1.0f) {
-        return;
-    }
-    const float n = static_cast<float>(std::sqrt(static_cast<double>(squared)));
-    if (n < kMathTolerance) {
-        return;
-    }
-    x /= n;
-    y /= n;
-    z /= n;
-}
+void Vec3::normalize() { vectormath::normalize(*this); }
 
-Vec3 Vec3::getNormalized() const {
-    Vec3 v(*this);
-    v.normalize();
-    return v;
-}
+Vec3 Vec3::getNormalized() const { return vectormath::normalized(*this); }
 
 void Vec3::smooth(const Vec3& target, float elapsedTime, float responseTime) {
-    if (elapsedTime > 0.0f) {
-        *this += (target - *this) * (elapsedTime / (elapsedTime + responseTime));
-    }
+    vectormath::smooth(*this, target, elapsedTime, responseTime);
 }
 
 float Vec3::angle(const Vec3& v1, const Vec3& v2) {

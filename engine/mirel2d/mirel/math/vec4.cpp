@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/mirel2d/mirel/math/math_constants.h"
+#include "engine/mirel2d/mirel/math/vector_math.h"
 
 namespace mirel2d {
 
@@ -22,28 +23,11 @@ void Vec4::clamp(const Vec4& v, const Vec4& min, const Vec4& max, Vec4* dst) {
                 std::clamp(v.w, min.w, max.w));
 }
 
-float Vec4::length() const { return static_cast<float>(std::sqrt(static_cast<double>(lengthSquared()))); }
+float Vec4::length() const { return vectormath::length(*this); }
 
-void Vec4::normalize() {
-    const float squared = lengthSquared();
-    if (squared == 1.0f) {
-        return;
-    }
-    const float n = static_cast<float>(std::sqrt(static_cast<double>(squared)));
-    if (n < kMathTolerance) {
-        return;
-    }
-    x /= n;
-    y /= n;
-    z /= n;
-    w /= n;
-}
+void Vec4::normalize() { vectormath::normalize(*this); }
 
-Vec4 Vec4::getNormalized() const {
-    Vec4 v(*this);
-    v.normalize();
-    return v;
-}
+Vec4 Vec4::getNormalized() const { return vectormath::normalized(*this); }
 
 float Vec4::angle(const Vec4& a, const Vec4& b) {
     const float dx = b.x * a.w - a.x * b.w - b.z * a.y + b.y * a.z;
