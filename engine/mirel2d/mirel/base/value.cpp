@@ -126,65 +126,36 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value& Value::operator=(unsigned char v) {
-    reset(Type::BYTE);
-    field.byteVal = v;
+template <class T>
+Value& Value::assignScalar(Type newType, T Payload::*member, T v) {
+    reset(newType);
+    field.*member = v;
     return *this;
 }
 
-Value& Value::operator=(int v) {
-    reset(Type::INTEGER);
-    field.intVal = v;
+template <class T>
+Value& Value::assignOwned(Type newType, T* Payload::*member, const T& v) {
+    // Copied first: v may live inside what this value holds now.
+    T copy(v);
+    reset(newType);
+    *(field.*member) = std::move(copy);
     return *this;
 }
 
-Value& Value::operator=(float v) {
-    reset(Type::FLOAT);
-    field.floatVal = v;
-    return *this;
-}
-
-Value& Value::operator=(double v) {
-    reset(Type::DOUBLE);
-    field.doubleVal = v;
-    return *this;
-}
-
-Value& Value::operator=(bool v) {
-    reset(Type::BOOLEAN);
-    field.boolVal = v;
-    return *this;
-}
+Value& Value::operator=(unsigned char v) { return assignScalar(Type::BYTE, &Payload::byteVal, v); }
+Value& Value::operator=(int v) { return assignScalar(Type::INTEGER, &Payload::intVal, v); }
+Value& Value::operator=(float v) { return assignScalar(Type::FLOAT, &Payload::floatVal, v); }
+Value& Value::operator=(double v) { return assignScalar(Type::DOUBLE, &Payload::doubleVal, v); }
+Value& Value::operator=(bool v) { return assignScalar(Type::BOOLEAN, &Payload::boolVal, v); }
 
 Value& Value::operator=(const char* v) {
-    reset(Type::STRING);
-    field.strVal->assign(v != nullptr ? v : "");
-    return *this;
+    return assignOwned(Type::STRING, &Payload::strVal, std::string(v != nullptr ? v : ""));
 }
 
-Value& Value::operator=(const std::string& v) {
-    reset(Type::STRING);
-    *field.strVal = v;
-    return *this;
-}
-
-Value& Value::operator=(const ValueVector& v) {
-    reset(Type::VECTOR);
-    *field.vectorVal = v;
-    return *this;
-}
-
-Value& Value::operator=(const ValueMap& v) {
-    reset(Type::MAP);
-    *field.mapVal = v;
-    return *this;
-}
-
-Value& Value::operator=(const ValueMapIntKey& v) {
-    reset(Type::INT_KEY_MAP);
-    *field.intKeyMapVal = v;
-    return *this;
-}
+Value& Value::operator=(const std::string& v) { return assignOwned(Type::STRING, &Payload::strVal, v); }
+Value& Value::operator=(const ValueVector& v) { return assignOwned(Type::VECTOR, &Payload::vectorVal, v); }
+Value& Value::operator=(const ValueMap& v) { return assignOwned(Type::MAP, &Payload::mapVal, v); }
+Value& Value::operator=(const ValueMapIntKey& v) { return assignOwned(Type::INT_KEY_MAP, &Payload::intKeyMapVal, v); }
 
 unsigned char Value::asByte() const {
     switch (type) {

@@ -83,8 +83,13 @@ public:
     void clear();
 
 private:
+    union Payload;
     // Keeps a container or string of the same type for reuse.
     void reset(Type newType);
+    template <class T>
+    Value& assignScalar(Type newType, T Payload::*member, T v);
+    template <class T>
+    Value& assignOwned(Type newType, T* Payload::*member, const T& v);
 
     union Payload {
         unsigned char byteVal;

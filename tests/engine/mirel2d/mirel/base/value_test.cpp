@@ -138,6 +138,13 @@ TEST(MirelValueTest, AssigningAnElementOfItsOwnContainer) {
     list = list.asValueVector()[1];
     EXPECT_EQ(list.asInt(), 2);
 
+    Value nested(ValueVector{Value(ValueVector{Value(4)}), Value("text")});
+    nested = nested.asValueVector()[0].asValueVector();
+    EXPECT_EQ(nested.asValueVector()[0].asInt(), 4);
+    nested = ValueVector{Value("inside")};
+    nested = nested.asValueVector()[0].asString();
+    EXPECT_EQ(nested.asString(), "inside");
+
     Value map(ValueMap{{"inner", Value(ValueMap{{"x", Value("deep")}})}});
     map = std::move(map.asValueMap()["inner"]);
     EXPECT_EQ(map.asValueMap()["x"].asString(), "deep");
