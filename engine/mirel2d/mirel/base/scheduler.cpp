@@ -258,7 +258,10 @@ void Scheduler::update(float dt) {
             hasFunctionsToPerform.store(false, std::memory_order_relaxed);
         }
         for (const std::function<void()>& function : functions) {
-            function();
+            // An empty one queued by mistake is passed over rather than thrown at.
+            if (function) {
+                function();
+            }
         }
     }
 }

@@ -279,6 +279,7 @@ TEST_F(MirelSchedulerTest, RemoveAllWithMinPriorityKeepsLowerCallbacks) {
 TEST_F(MirelSchedulerTest, QueuedFunctionsRunAfterTheTimersAndMayQueueMore) {
     Target* target = MakeTarget("t");
     scheduler->scheduleSelector(kTick, target, 0.0f, false);
+    scheduler->performFunctionInMainThread(nullptr);
     scheduler->performFunctionInMainThread([&] {
         journal.push_back("queued");
         scheduler->performFunctionInMainThread([&] { journal.push_back("queued again"); });
