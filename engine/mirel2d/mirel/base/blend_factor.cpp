@@ -2,6 +2,11 @@
 
 namespace mirel2d {
 
+const BlendFunc BlendFunc::DISABLE = {2, 1};
+const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED = {2, 6};
+const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED = {5, 6};
+const BlendFunc BlendFunc::ADDITIVE = {5, 2};
+
 int32_t ConvertGLBlendFactor(uint32_t glFactor) {
     constexpr uint32_t kGlZero = 0;
     constexpr uint32_t kGlSrcColor = 0x0300;

@@ -126,6 +126,24 @@ TEST(MirelBlendFactorTest, GraphicsLibraryFactorsToDeviceCodes) {
         SCOPED_TRACE(gl);
         EXPECT_EQ(mirel2d::ConvertGLBlendFactor(gl), device);
     }
+    // The presets are pairs of device codes: the graphics library's constants converted.
+    const std::pair<mirel2d::BlendFunc, mirel2d::BlendFunc> presets[] = {
+        {mirel2d::BlendFunc::ALPHA_PREMULTIPLIED,
+         {static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(1)),
+          static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(771))}},
+        {mirel2d::BlendFunc::ALPHA_NON_PREMULTIPLIED,
+         {static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(770)),
+          static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(771))}},
+        {mirel2d::BlendFunc::ADDITIVE,
+         {static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(770)),
+          static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(1))}},
+        {mirel2d::BlendFunc::DISABLE,
+         {static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(1)),
+          static_cast<uint32_t>(mirel2d::ConvertGLBlendFactor(0))}},
+    };
+    for (const auto& [preset, converted] : presets) {
+        EXPECT_EQ(preset, converted);
+    }
 }
 
 }  // namespace

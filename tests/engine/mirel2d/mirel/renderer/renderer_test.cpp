@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/mirel2d/mirel/renderer/render_queue.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
 #include "tests/support/mirel_recording/recording_hal.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
 
@@ -155,8 +157,22 @@ TEST(MirelRecordingHalTest, DrawsRecordTheirTargetAndStates) {
     EXPECT_EQ(hal.textures[0]->pixels[0], 0);
     std::shared_ptr<mirel2d::hal::OffscreenRenderTarget> target = device->createOffscreenRenderTarget(texture, 22);
     EXPECT_TRUE(target->hasDepthSurface());
-    const uint16_t quad[6] = {0, 1, 2, 3, 2, 1};
-    std::shared_ptr<mirel2d::hal::IndexBuffer> indices = device->createIndexBuffer(quad, sizeof(quad));
+    const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
+    std::shared_ptr<mirel2d::hal::IndexBuffer> indices = device->createIndexBuffer(quadIndices, sizeof(quadIndices));
+    // A quad's corners lie one after another, 24 bytes each: top-left, bottom-left, top-right, bottom-right.
+    mirel2d::V3F_C4B_T2F_Quad quad{};
+    quad.bl.vertices = mirel2d::Vec3(0.0f, 0.0f, 0.0f);
+    quad.bl.colors = mirel2d::Color4B(1, 2, 3, 4);
+    quad.tr.texCoords = {1.0f, 0.0f};
+    std::shared_ptr<mirel2d::hal::VertexBuffer> quadBuffer = device->createVertexBuffer(&quad, sizeof(quad));
+    const auto& quadBytes =
+        static_cast<zubo::testing::RecordingDeviceBuffer<mirel2d::hal::VertexBuffer>&>(*quadBuffer).bytes;
+    ASSERT_EQ(quadBytes.size(), 96u);
+    EXPECT_EQ(quadBytes[24 + 12], 1);
+    EXPECT_EQ(quadBytes[24 + 15], 4);
+    float u = 0.0f;
+    std::memcpy(&u, quadBytes.data() + 48 + 16, sizeof(u));
+    EXPECT_EQ(u, 1.0f);
     std::shared_ptr<mirel2d::hal::BufferSlots> slots =
         device->createBufferSlots(mirel2d::hal::kVertexLayoutPosition2ColorTexture);
     slots->setBuffer(0, device->createVertexBuffer(nullptr, 4 * 20));
