@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
+#include "engine/mirel2d/mirel/renderer/hal_shader.h"
 
 namespace zubo::testing {
 
@@ -126,6 +131,29 @@ public:
     const uint32_t depthFormat;
 };
 
+class RecordingHalRenderer;
+
+// Keeps its source, file, name and defines. A file the renderer lists as missing, or a source it
+// rejects, is refused.
+class RecordingShader : public mirel2d::hal::Shader {
+public:
+    RecordingShader(mirel2d::hal::ShaderKind kind, const RecordingHalRenderer* owner) : kind(kind), owner(owner) {}
+
+    bool setSource(const std::string& text) override;
+    bool loadSourceFile(const std::string& path) override;
+    void setName(const std::string& value) override { name = value; }
+    void addDefine(const std::string& define, const std::string& value) override { defines[define] = value == "1"; }
+
+    const mirel2d::hal::ShaderKind kind;
+    std::string source;
+    std::string file;
+    std::string name;
+    std::map<std::string, bool> defines;
+
+private:
+    const RecordingHalRenderer* owner;
+};
+
 // A device layer that records what it is asked; the process-wide one while it lives.
 class RecordingHalRenderer : public mirel2d::hal::Renderer {
 public:
@@ -145,11 +173,52 @@ public:
     RecordingHalRenderer(const RecordingHalRenderer&) = delete;
     RecordingHalRenderer& operator=(const RecordingHalRenderer&) = delete;
 
+    void getLimits(int32_t* maxTextureSize, int32_t* maxSamples) override {
+        *maxTextureSize = limitTextureSize;
+        *maxSamples = limitSamples;
+    }
+    bool isEngineFormatSupported(uint64_t engineFormat) override { return unsupportedFormats.count(engineFormat) == 0; }
+    uint64_t getFallbackFormat() override { return fallbackFormat; }
+    std::shared_ptr<mirel2d::hal::Texture2D> createTexture(int32_t width, int32_t height,
+                                                           uint64_t engineFormat) override {
+        return createTextureWithUsage(width, height, static_cast<int32_t>(engineFormat), 0);
+    }
+    std::shared_ptr<mirel2d::hal::Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,
+                                                                 uint32_t usage) override {
+        return createTextureWithUsage(width, height, formatCode, usage);
+    }
+    void getViewport(int32_t* x, int32_t* y, int32_t* width, int32_t* height) override;
+    std::shared_ptr<mirel2d::hal::Shader> createShader(mirel2d::hal::ShaderKind kind) override {
+        return std::make_shared<RecordingShader>(kind, this);
+    }
+    // Fills both shaders with the effect's name; an effect listed as missing fails.
+    bool createShaderWithEffectFile(const std::string& effectFile,
+                                    const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                                    const std::shared_ptr<mirel2d::hal::Shader>& pixelShader) override;
+    void useProgram(const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                    const std::shared_ptr<mirel2d::hal::Shader>& pixelShader) override;
+    void queryShaderConstantInfo(const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                                 const std::shared_ptr<mirel2d::hal::Shader>& pixelShader,
+                                 std::vector<mirel2d::hal::Uniform>* out) override;
+    void setUniformTexture(const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                           const std::shared_ptr<mirel2d::hal::Shader>& pixelShader,
+                           const mirel2d::hal::Uniform* uniform, mirel2d::hal::Texture2D* texture) override;
+    void setUniformValue(const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                         const std::shared_ptr<mirel2d::hal::Shader>& pixelShader, const mirel2d::hal::Uniform* uniform,
+                         const void* data) override;
+    void getUniformValue(const std::shared_ptr<mirel2d::hal::Shader>& vertexShader,
+                         const std::shared_ptr<mirel2d::hal::Shader>& pixelShader, const mirel2d::hal::Uniform* uniform,
+                         void* data) override;
+    void runAsyncJob(const std::shared_ptr<mirel2d::hal::AsyncJob>& job) override { jobs.push_back(job); }
+    int32_t getVertexBufferSize() override { return vertexBufferSize; }
+    void setVertexBufferSize(int32_t size) override { vertexBufferSize = size; }
+
     void clear(uint32_t flags, const mirel2d::Color4F& color, float depth, int32_t stencil) override {
         clears.push_back({flags, color, depth, stencil});
     }
     void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override {
         viewports.push_back({x, y, width, height});
+        viewport = {x, y, width, height};
     }
     void setScissor(int32_t x, int32_t y, int32_t width, int32_t height) override {
         scissors.push_back({x, y, width, height});
@@ -185,7 +254,35 @@ public:
         mirel2d::hal::RasterStateDesc raster;
     };
 
+    // One value written to a constant: the pair's vertex shader, the constant and its bytes.
+    struct UniformWrite {
+        const mirel2d::hal::Shader* vertexShader;
+        std::string name;
+        std::vector<uint8_t> bytes;
+        const mirel2d::hal::Texture2D* texture;
+    };
+    using ShaderPair = std::pair<const mirel2d::hal::Shader*, const mirel2d::hal::Shader*>;
+
+    // The bytes of the pair's constant with the index (zeroes when never written).
+    std::vector<uint8_t> ValueOf(const ShaderPair& pair, int32_t index) const;
+
     std::shared_ptr<RecordingRenderStates> states = std::make_shared<RecordingRenderStates>();
+    // The constants every pair reports, unless the pair's vertex file has its own table.
+    std::vector<mirel2d::hal::Uniform> constants;
+    std::map<std::string, std::vector<mirel2d::hal::Uniform>> constantsByVertexFile;
+    std::set<std::string> missingFiles;
+    std::set<std::string> rejectedSources;
+    std::set<uint64_t> unsupportedFormats;
+    uint64_t fallbackFormat = 37;
+    int32_t limitTextureSize = 4096;
+    int32_t limitSamples = 4;
+    int32_t vertexBufferSize = 0;
+    Area viewport{0, 0, 0, 0};
+    std::vector<ShaderPair> programsUsed;
+    std::vector<UniformWrite> uniformWrites;
+    std::map<std::tuple<const mirel2d::hal::Shader*, const mirel2d::hal::Shader*, int32_t>, std::vector<uint8_t>>
+        uniformValues;
+    std::vector<std::shared_ptr<mirel2d::hal::AsyncJob>> jobs;
     mirel2d::hal::HighLevelLanguage language = mirel2d::hal::HighLevelLanguage::kGlsl;
     std::vector<Clear> clears;
     std::vector<Area> viewports;

@@ -13,6 +13,7 @@ public:
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
 
     void init(float globalZOrder) { globalOrder = globalZOrder; }
+    using RenderCommand::init;
     void execute() const {
         if (func) {
             func();

@@ -4,6 +4,8 @@
 
 namespace mirel2d {
 
+class Mat4;
+
 // Something a node queued during the visit for the renderer to carry out in the draw, in the
 // order of its global Z.
 class RenderCommand {
@@ -18,7 +20,13 @@ public:
         TRIANGLES_COMMAND = 7,
     };
 
+    // The node flag that draws a command in 3D, ordered by its camera depth.
+    static constexpr uint32_t kFlagRenderAs3D = 8;
+
     virtual ~RenderCommand() = default;
+
+    // With the 3D flag the depth is the model-view position's as the director's camera sees it.
+    void init(float globalZOrder, const Mat4& modelView, uint32_t flags);
 
     Type getType() const { return type; }
     float getGlobalOrder() const { return globalOrder; }
