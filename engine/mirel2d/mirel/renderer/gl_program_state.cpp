@@ -89,7 +89,7 @@ void GLProgramState::UniformValue::apply() const {
             program->setUniformTexture(&uniform, halTexture);
             break;
         default:
-            if (hal::uniformValueSize(uniform.type) != 0) {
+            if (HasInitialValue(uniform.type)) {
                 program->setUniformWithData(&uniform, bytes);
             }
             break;

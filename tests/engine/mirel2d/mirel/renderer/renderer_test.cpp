@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/mirel2d/mirel/renderer/render_queue.h"
 #include "engine/mirel2d/mirel/renderer/hal_resources.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
+#include "engine/mirel2d/mirel/renderer/renderer_factories.h"
 #include "engine/mirel2d/mirel/renderer/vertex_types.h"
 #include "tests/support/mirel_recording/recording_hal.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
@@ -191,6 +193,23 @@ TEST(MirelRecordingHalTest, DrawsRecordTheirTargetAndStates) {
     EXPECT_EQ(hal.draws[1].target, nullptr);
     EXPECT_FALSE(hal.draws[1].blend.enabled);
     EXPECT_EQ(hal.draws[1].primitive, mirel2d::hal::PrimitiveType::kTriangleStrip);
+}
+
+TEST(MirelRendererFactoriesTest, TheFactoriesMakeWhatWasInstalledAndNothingWithout) {
+    EXPECT_EQ(mirel2d::createRenderer(), nullptr);
+    EXPECT_EQ(mirel2d::createHalRenderer(), nullptr);
+    mirel2d::setRendererFactory([] { return std::make_unique<RecordingRenderer>(); });
+    mirel2d::setHalRendererFactory([] { return std::make_unique<RecordingHalRenderer>(); });
+    {
+        const std::unique_ptr<mirel2d::IRenderer> renderer = mirel2d::createRenderer();
+        EXPECT_NE(dynamic_cast<RecordingRenderer*>(renderer.get()), nullptr);
+        const std::unique_ptr<mirel2d::hal::Renderer> hal = mirel2d::createHalRenderer();
+        EXPECT_EQ(mirel2d::hal::getRenderer(), hal.get());
+    }
+    EXPECT_EQ(mirel2d::hal::getRenderer(), nullptr);
+    mirel2d::setRendererFactory(nullptr);
+    mirel2d::setHalRendererFactory(nullptr);
+    EXPECT_EQ(mirel2d::createRenderer(), nullptr);
 }
 
 }  // namespace
