@@ -120,12 +120,12 @@ bool Texture2D::initWithDummyData(int32_t width, int32_t height) {
 bool Texture2D::initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, PixelFormat format, int32_t wide,
                                   int32_t high) {
     if (count < 1 || mipmaps == nullptr) {
-        log("mirel2d: WARNING: mipmap number is less than 1");
+        logWithLevel(0, "mirel2d: WARNING: mipmap number is less than 1");
         return false;
     }
     const auto info = FormatTable().find(format);
     if (info == FormatTable().end()) {
-        log("mirel2d: WARNING: unsupported pixelformat: %lx", static_cast<unsigned long>(format));
+        logWithLevel(0, "mirel2d: WARNING: unsupported pixelformat: %lx", static_cast<unsigned long>(format));
         return false;
     }
     halTexture.reset();
@@ -245,7 +245,7 @@ const char* Texture2D::getStringForFormat() const {
         case PixelFormat::PVRTC2:
             return "PVRTC2";
         default:
-            log("stringForFormat: %ld, cannot give useful result", static_cast<long>(pixelFormat));
+            logWithLevel(0, "stringForFormat: %ld, cannot give useful result", static_cast<long>(pixelFormat));
             return nullptr;
     }
 }
