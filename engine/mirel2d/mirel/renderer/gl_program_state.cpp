@@ -258,6 +258,10 @@ void GLProgramState::apply(const Mat4& modelView) {
 }
 
 void GLProgramState::applyGLProgram(const Mat4& modelView) {
+    // A state whose program was reset draws with whatever program is current.
+    if (glprogram == nullptr) {
+        return;
+    }
     rebindIfDirty();
     glprogram->use();
     glprogram->setUniformsForBuiltins(modelView);

@@ -134,6 +134,9 @@ TEST(MirelGLProgramStateTest, ResetAndSetAgainRebuildsFromTheProgram) {
     state->resetGLProgram();
     EXPECT_EQ(state->getGLProgram(), nullptr);
     EXPECT_FALSE(state->hasUniformValues());
+    const size_t used = scope.hal.programsUsed.size();
+    state->apply(mirel2d::Mat4::IDENTITY);
+    EXPECT_EQ(scope.hal.programsUsed.size(), used);
     state->setGLProgram(program);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(state->writeUniformValues(&bytes));
