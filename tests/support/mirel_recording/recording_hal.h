@@ -61,8 +61,10 @@ public:
     uint32_t getFormatCode() const override { return static_cast<uint32_t>(formatCode); }
     void updateData(int32_t level, const void* data) override { updateSubData(level, 0, 0, 0, 0, data); }
     void updateSubData(int32_t level, int32_t x, int32_t y, int32_t width, int32_t height, const void* data) override;
+    void generateMipmap() override { ++mipmapGenerations; }
     void setTexParameters(int32_t filter, int32_t wrapS, int32_t wrapT) override {
         parameters = {filter, wrapS, wrapT};
+        ++parameterApplications;
     }
     void bind(int32_t stage) override { boundStages.push_back(stage); }
     uint64_t getEngineFormat() const override { return static_cast<uint64_t>(formatCode); }
@@ -72,6 +74,8 @@ public:
     std::vector<int32_t> parameters;
     std::vector<int32_t> boundStages;
     int uploads = 0;
+    int mipmapGenerations = 0;
+    int parameterApplications = 0;
     const int32_t width;
     const int32_t height;
     const int32_t formatCode;

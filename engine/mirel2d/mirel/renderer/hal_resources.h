@@ -18,6 +18,7 @@ public:
     // A width or height of 0 reaches to the level's edge from x or y.
     virtual void updateSubData(int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
                                const void* data) = 0;
+    virtual void generateMipmap() = 0;
     virtual void setTexParameters(int32_t filter, int32_t wrapS, int32_t wrapT) = 0;
     // Makes the texture current for drawing on the sampler stage.
     virtual void bind(int32_t stage) = 0;

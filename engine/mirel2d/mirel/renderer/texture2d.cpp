@@ -160,6 +160,13 @@ bool Texture2D::updateWithData(const void* data, int32_t offsetX, int32_t offset
 
 void Texture2D::releaseGLTexture() { halTexture.reset(); }
 
+void Texture2D::generateMipmap() {
+    if (halTexture) {
+        halTexture->generateMipmap();
+        mipmaps = true;
+    }
+}
+
 void Texture2D::setTexParameters(const TexParams& parameters) {
     texParams = parameters;
     if (halTexture) {

@@ -86,6 +86,8 @@ public:
     // Level 0; false without a device texture.
     bool updateWithData(const void* data, int32_t offsetX, int32_t offsetY, int32_t width, int32_t height);
     void releaseGLTexture();
+    // Only with a device texture.
+    void generateMipmap();
 
     void setTexParameters(const TexParams& parameters);
     const TexParams& getTexParameters() const { return texParams; }

@@ -86,8 +86,11 @@ TEST(MirelTexture2DTest, ADeviceTextureGivesSizeFormatSamplingAndProgram) {
     EXPECT_EQ(texture.getGLProgram(), mirel2d::GLProgramCache::getInstance()->getGLProgram("ShaderPositionTexture"));
     EXPECT_EQ(texture.getPixelFormatDescriptor(), 99u);
 
+    const int applied = Device(texture)->parameterApplications;
+    texture.setAliasTexParameters();
     texture.setAliasTexParameters();
     EXPECT_EQ(Device(texture)->parameters, (std::vector<int32_t>{1, 3, 3}));
+    EXPECT_EQ(Device(texture)->parameterApplications, applied + 1);
     texture.setAntiAliasTexParameters();
     EXPECT_EQ(Device(texture)->parameters, (std::vector<int32_t>{3, 3, 3}));
 
@@ -99,6 +102,14 @@ TEST(MirelTexture2DTest, ADeviceTextureGivesSizeFormatSamplingAndProgram) {
     EXPECT_EQ(texture.getContentSize().width, 32.0f);
     EXPECT_EQ(texture.getContentSize().height, 16.0f);
     EXPECT_EQ(texture.getContentSizeInPixels().width, 64.0f);
+
+    EXPECT_FALSE(texture.hasMipmaps());
+    texture.generateMipmap();
+    EXPECT_TRUE(texture.hasMipmaps());
+    EXPECT_EQ(Device(texture)->mipmapGenerations, 1);
+    Texture2D empty;
+    empty.generateMipmap();
+    EXPECT_FALSE(empty.hasMipmaps());
 }
 
 TEST(MirelTexture2DTest, RawDataAndUpdatesReachTheDeviceTexture) {
