@@ -45,24 +45,12 @@ bool Decipher(uint8_t* bytes, uint32_t size, uint32_t checksum) {
     CczState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.keyStreamValid) {
-        std::memset(state.keyStream, 0, sizeof(state.keyStream));
-        XxteaEncipher(state.keyStream, ccz::kKeyStreamWords, state.key);
+        MakeCczKeyStream(state.key, state.keyStream);
         state.keyStreamValid = true;
     }
-    uint8_t* words = bytes + ccz::kCipheredFrom;
+    ApplyCczKeyStream(bytes, size, state.keyStream);
+    const uint8_t* words = bytes + ccz::kCipheredFrom;
     const uint32_t count = (size - ccz::kCipheredFrom) / 4;
-    uint32_t k = 0;
-    auto decipherWord = [&](uint32_t i) {
-        common::StoreU32LE(words + 4 * i, common::LoadU32LE(words + 4 * i) ^ state.keyStream[k]);
-        k = (k + 1) % ccz::kKeyStreamWords;
-    };
-    uint32_t i = 0;
-    for (; i < count && i < ccz::kFullyCipheredWords; ++i) {
-        decipherWord(i);
-    }
-    for (; i < count; i += ccz::kCipherStride) {
-        decipherWord(i);
-    }
     uint32_t sum = 0;
     for (uint32_t w = 0; w < count && w < ccz::kChecksumWords; ++w) {
         sum ^= common::LoadU32LE(words + 4 * w);
@@ -122,6 +110,31 @@ void XxteaEncipher(uint32_t* v, uint32_t n, const uint32_t key[4]) {
         y = v[0];
         z = v[n - 1] += mx(p, e);
     } while (--rounds != 0);
+}
+
+void MakeCczKeyStream(const uint32_t key[4], uint32_t* keyStream) {
+    std::memset(keyStream, 0, ccz::kKeyStreamWords * sizeof(uint32_t));
+    XxteaEncipher(keyStream, ccz::kKeyStreamWords, key);
+}
+
+void ApplyCczKeyStream(uint8_t* bytes, uint32_t size, const uint32_t* keyStream) {
+    if (size <= ccz::kCipheredFrom) {
+        return;
+    }
+    uint8_t* words = bytes + ccz::kCipheredFrom;
+    const uint32_t count = (size - ccz::kCipheredFrom) / 4;
+    uint32_t k = 0;
+    auto decipherWord = [&](uint32_t i) {
+        common::StoreU32LE(words + 4 * i, common::LoadU32LE(words + 4 * i) ^ keyStream[k]);
+        k = (k + 1) % ccz::kKeyStreamWords;
+    };
+    uint32_t i = 0;
+    for (; i < count && i < ccz::kFullyCipheredWords; ++i) {
+        decipherWord(i);
+    }
+    for (; i < count; i += ccz::kCipherStride) {
+        decipherWord(i);
+    }
 }
 
 void CczSupport::SetKey(const uint32_t key[4]) {

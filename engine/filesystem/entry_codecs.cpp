@@ -9,10 +9,14 @@
 
 namespace zubo::filesystem {
 
-bool PlausibleExpansion(uint32_t storedLength, uint32_t originalLength) {
+uint64_t ExpansionBound(uint32_t storedLength) {
     constexpr uint64_t kRatio = 1032;
     constexpr uint64_t kSlack = 4096;
-    return uint64_t{originalLength} <= uint64_t{storedLength} * kRatio + kSlack;
+    return uint64_t{storedLength} * kRatio + kSlack;
+}
+
+bool PlausibleExpansion(uint32_t storedLength, uint32_t originalLength) {
+    return uint64_t{originalLength} <= ExpansionBound(storedLength);
 }
 
 DecodeResult DecodeEntry(uint32_t kind, const uint8_t* input, uint32_t inputLength, uint8_t* output,

@@ -35,5 +35,7 @@ DecodeResult DecodeEntry(uint32_t kind, const uint8_t* input, uint32_t inputLeng
 // No codec here makes more than 1,032 bytes of one stored byte (deflate's limit): a larger
 // claimed length is corrupt and must not be allocated.
 bool PlausibleExpansion(uint32_t storedLength, uint32_t originalLength);
+// The most bytes storedLength bytes can expand to by that rule.
+uint64_t ExpansionBound(uint32_t storedLength);
 
 }  // namespace zubo::filesystem

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace mirel2d {
+
+// printf-style text of at most 102,399 characters; empty when the scratch buffer cannot be had.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+namespace utils {
+
+// The C runtime's atof of the text kept to 255 characters and 7 digits after the first point;
+// null gives 0.
+double atof(const char* text);
+
+}  // namespace utils
+}  // namespace mirel2d

@@ -1,0 +1,39 @@
+#include "engine/mirel2d/mirel/renderer/group_command.h"
+
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
+
+namespace mirel2d {
+
+int32_t GroupCommandManager::getGroupID() {
+    for (auto& [id, inUse] : groupInUse) {
+        if (!inUse) {
+            inUse = true;
+            return id;
+        }
+    }
+    const int32_t id = renderer->createRenderQueue();
+    groupInUse[id] = true;
+    return id;
+}
+
+void GroupCommandManager::releaseGroupID(int32_t groupID) {
+    if (auto found = groupInUse.find(groupID); found != groupInUse.end()) {
+        found->second = false;
+    }
+}
+
+GroupCommand::GroupCommand(IRenderer* renderer)
+    : RenderCommand(Type::GROUP_COMMAND),
+      renderer(renderer),
+      renderQueueID(renderer->getGroupCommandManager()->getGroupID()) {}
+
+GroupCommand::~GroupCommand() { renderer->getGroupCommandManager()->releaseGroupID(renderQueueID); }
+
+void GroupCommand::init(float globalZOrder) {
+    globalOrder = globalZOrder;
+    GroupCommandManager* manager = renderer->getGroupCommandManager();
+    manager->releaseGroupID(renderQueueID);
+    renderQueueID = manager->getGroupID();
+}
+
+}  // namespace mirel2d

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirel2d/mirel/renderer/render_command.h"
+
+namespace mirel2d {
+
+class IRenderer;
+
+// Hands out render queues for group commands: a released id is taken again before the renderer is
+// asked for a new queue. Ids are never removed.
+class GroupCommandManager : public Ref {
+public:
+    explicit GroupCommandManager(IRenderer* renderer) : renderer(renderer) {}
+
+    int32_t getGroupID();
+    void releaseGroupID(int32_t groupID);
+
+private:
+    IRenderer* renderer;
+    // Ordered, so that the first free id is taken.
+    std::map<int32_t, bool> groupInUse;
+};
+
+// Its children are queued in a render queue of their own, drawn in place of the command.
+class GroupCommand : public RenderCommand {
+public:
+    explicit GroupCommand(IRenderer* renderer);
+    ~GroupCommand() override;
+    GroupCommand(const GroupCommand&) = delete;
+    GroupCommand& operator=(const GroupCommand&) = delete;
+
+    // Gives the old queue back and takes a fresh one.
+    void init(float globalZOrder);
+    int32_t getRenderQueueID() const { return renderQueueID; }
+
+private:
+    IRenderer* renderer;
+    int32_t renderQueueID;
+};
+
+}  // namespace mirel2d

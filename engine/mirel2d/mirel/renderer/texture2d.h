@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirel2d/mirel/math/geometry.h"
+
+namespace mirel2d {
+
+namespace hal {
+class Texture2D;
+}
+
+class GLProgram;
+class Texture2D;
+
+// Told when a cached texture gains its first user besides the cache and loses its last one.
+class TextureObserver {
+public:
+    virtual void onTextureUse(Texture2D* texture) = 0;
+    virtual void onTextureUnUse(Texture2D* texture) = 0;
+
+protected:
+    ~TextureObserver() = default;
+};
+
+// The CPU-side record of one image the UI draws with; its pixels live in a device texture.
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat : int32_t {
+        NONE = -1,
+        AUTO = 0,
+        BGRA8888 = 1,
+        RGBA8888 = 2,
+        RGB888 = 3,
+        RGB565 = 4,
+        A8 = 5,
+        I8 = 6,
+        AI88 = 7,
+        RGBA4444 = 8,
+        RGB5A1 = 9,
+        PVRTC4 = 10,
+        PVRTC2 = 12,
+        ETC = 14,
+        S3TC_DXT1 = 15,
+        S3TC_DXT3 = 16,
+        S3TC_DXT5 = 17,
+    };
+    // Filter: 1 point, 3 linear with mip levels; wraps as the device layer codes them.
+    struct TexParams {
+        int32_t filter = 3;
+        int32_t wrapS = 3;
+        int32_t wrapT = 3;
+    };
+    struct MipmapInfo {
+        const void* address = nullptr;
+        size_t length = 0;
+    };
+    // Places the image inside a larger texture.
+    struct SubImage {
+        uint16_t width = 0;
+        uint16_t height = 0;
+        uint16_t x = 0;
+        uint16_t y = 0;
+    };
+
+    Texture2D();
+    ~Texture2D() override;
+
+    void retain() override;
+    void release() override;
+    size_t GetMemSize() const override;
+    std::string getDescription() const;
+
+    // Always true; the format is the one whose device code the texture has (NONE when none).
+    bool initWithHalTexture(std::shared_ptr<hal::Texture2D> texture);
+    // A placeholder of known size without a device texture.
+    bool initWithDummyData(int32_t width, int32_t height);
+    bool initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, PixelFormat format, int32_t pixelsWide,
+                           int32_t pixelsHigh);
+    bool initWithRawData(const void* data, size_t dataLen, PixelFormat format, int32_t pixelsWide, int32_t pixelsHigh,
+                         const Size& contentSize);
+    // Level 0; false without a device texture.
+    bool updateWithData(const void* data, int32_t offsetX, int32_t offsetY, int32_t width, int32_t height);
+    void releaseGLTexture();
+    // Only with a device texture.
+    void generateMipmap();
+
+    void setTexParameters(const TexParams& parameters);
+    const TexParams& getTexParameters() const { return texParams; }
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+
+    // In points: the pixel content size divided by the content scale factor.
+    Size getContentSize() const;
+    const Size& getContentSizeInPixels() const { return contentSize; }
+    PixelFormat getPixelFormat() const { return pixelFormat; }
+    int32_t getPixelsWide() const { return pixelsWide; }
+    int32_t getPixelsHigh() const { return pixelsHigh; }
+    float getMaxS() const { return maxS; }
+    void setMaxS(float value) { maxS = value; }
+    float getMaxT() const { return maxT; }
+    void setMaxT(float value) { maxT = value; }
+    bool hasPremultipliedAlpha() const { return premultipliedAlpha; }
+    void setHasPremultipliedAlpha(bool value) { premultipliedAlpha = value; }
+    bool hasMipmaps() const { return mipmaps; }
+    // Empty while the texture has no device texture.
+    std::shared_ptr<hal::Texture2D> getHalTexture() const { return halTexture; }
+    // The engine format of the device texture; 0 without one.
+    uint64_t getPixelFormatDescriptor() const;
+    uint64_t getSeparateAlphaPixelFormatDescriptor() const;
+
+    GLProgram* getGLProgram() const { return glProgram; }
+    void setGLProgram(GLProgram* program);
+    Texture2D* getSeparateAlphaTexture() const { return alphaTexture; }
+    void setSeparateAlphaTexture(Texture2D* texture);
+    bool hasAlphaAtlas() const { return alphaTexture != nullptr; }
+
+    const std::string& getTextureFileName() const { return textureFileName; }
+    void setTextureFileName(const std::string& name) { textureFileName = name; }
+    TextureObserver* getObserver() const { return observer; }
+    void setObserver(TextureObserver* value) { observer = value; }
+    const SubImage* getSubImage() const { return hasSubImage ? &subImage : nullptr; }
+    void setSubImage(const SubImage& value) {
+        subImage = value;
+        hasSubImage = true;
+    }
+
+    unsigned int getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(pixelFormat); }
+    static unsigned int getBitsPerPixelForFormat(PixelFormat format);
+    // Null, with a log line, for formats without a name.
+    const char* getStringForFormat() const;
+    // The device layer's code of the format; -1 for formats it has none for.
+    static int32_t getEngineCodeForFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+
+private:
+    void finishInit(int32_t wide, int32_t high, PixelFormat format, bool withMipmaps);
+
+    PixelFormat pixelFormat = PixelFormat::AUTO;
+    int32_t pixelsWide = 0;
+    int32_t pixelsHigh = 0;
+    std::shared_ptr<hal::Texture2D> halTexture;
+    TexParams texParams;
+    float maxS = 0.0f;
+    float maxT = 0.0f;
+    Size contentSize;
+    bool premultipliedAlpha = false;
+    bool mipmaps = false;
+    GLProgram* glProgram = nullptr;
+    bool antialiasEnabled = true;
+    Texture2D* alphaTexture = nullptr;
+    std::string textureFileName;
+    TextureObserver* observer = nullptr;
+    SubImage subImage;
+    bool hasSubImage = false;
+};
+
+}  // namespace mirel2d

@@ -1,0 +1,94 @@
+#include "engine/mirel2d/mirel/base/log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/mirel_recording/captured_mirel_log.h"
+
+namespace {
+
+using zubo::testing::CapturedMirelLog;
+using Sink = CapturedMirelLog::Sink;
+
+struct ThresholdCase {
+    const char* name;
+    int32_t threshold;
+    // Plain log() is level 20 and never held back.
+    bool plain;
+    int32_t level;
+    bool emitted;
+};
+
+TEST(MirelLogTest, ThresholdDecidesWhatIsEmitted) {
+    const ThresholdCase cases[] = {
+        {"level 0 at threshold 0", 0, false, 0, true},
+        {"level 0 below threshold 10", 10, false, 0, false},
+        {"plain log at threshold 100", 100, true, 20, true},
+        {"level equal to the threshold", 10, false, 10, true},
+        {"level just below the threshold", 10, false, 9, false},
+        {"negative threshold, level 0", -1, false, 0, true},
+        {"negative threshold, negative level equal to it", -10, false, -10, true},
+        {"negative threshold, level below it", -5, false, -6, false},
+    };
+    for (const ThresholdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedMirelLog captured;
+        mirel2d::setLogLevel(c.threshold);
+        if (c.plain) {
+            mirel2d::log("message %d", 7);
+        } else {
+            mirel2d::logWithLevel(c.level, "message %d", 7);
+        }
+        const std::vector<std::string> expected =
+            c.emitted ? std::vector<std::string>{"message 7"} : std::vector<std::string>{};
+        EXPECT_EQ(captured.Texts(), expected);
+    }
+}
+
+TEST(MirelLogTest, LevelSinkTakesFortyAndAboveBeforeTheCallback) {
+    struct SinkCase {
+        int32_t level;
+        std::vector<CapturedMirelLog::Entry> entries;
+    };
+    const SinkCase cases[] = {
+        {39, {{Sink::kCallback, -1, "at 39"}}},
+        {40, {{Sink::kLevelSink, 40, "at 40"}, {Sink::kCallback, -1, "at 40"}}},
+        {41, {{Sink::kLevelSink, 41, "at 41"}, {Sink::kCallback, -1, "at 41"}}},
+    };
+    for (const SinkCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        CapturedMirelLog captured;
+        mirel2d::logWithLevel(c.level, "at %d", c.level);
+        EXPECT_EQ(captured.Entries(), c.entries);
+    }
+}
+
+TEST(MirelLogTest, LongMessageIsCutAtBothSinks) {
+    CapturedMirelLog captured;
+    const std::string text(20000, 'x');
+    mirel2d::logWithLevel(40, "%s", text.c_str());
+    const std::vector<CapturedMirelLog::Entry> entries = captured.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const CapturedMirelLog::Entry& entry : entries) {
+        EXPECT_EQ(entry.text, text.substr(0, 16380));
+    }
+}
+
+TEST(MirelLogTest, NoSinksNoEffect) {
+    mirel2d::logWithLevel(40, "nobody hears %s", "this");
+    mirel2d::log("nor %s", "this");
+    CapturedMirelLog captured;
+    EXPECT_TRUE(captured.Entries().empty());
+}
+
+TEST(MirelLogTest, RemovedSinksHearNothingMore) {
+    CapturedMirelLog captured;
+    mirel2d::setLogCallback(nullptr);
+    mirel2d::setLogLevelSink({});
+    mirel2d::logWithLevel(50, "gone");
+    EXPECT_TRUE(captured.Entries().empty());
+}
+
+}  // namespace
