@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/world/scene/i_world.h"
 
 namespace zubo::utils {
@@ -40,6 +41,9 @@ protected:
 class IModel {
 public:
     virtual void Show(bool visible, bool immediately, bool recursive) = 0;
+    // World matrices of a bone and of a socket; false when the model has no such index.
+    virtual bool GetBoneMatrix(uint16_t bone, Matrix& out) = 0;
+    virtual bool GetSocketMatrix(uint16_t socket, Matrix& out) = 0;
 
 protected:
     ~IModel() = default;
