@@ -125,12 +125,8 @@ bool SpaceNode::AddChild(ISpaceNode* childNode, bool keepWorld) {
         return false;
     }
     // Inside a scene the child is known to be outside it, so it cannot be an ancestor.
-    if (scene == nullptr) {
-        for (const SpaceNode* ancestor = this; ancestor != nullptr; ancestor = ancestor->parent) {
-            if (ancestor == child)
-                return false;
-        }
-    }
+    if (scene == nullptr && child->Contains(this))
+        return false;
     NotifyListeners([&](IListener& listener) { listener.OnChildAdded(this, child); });
     UpdateWorld();
     child->UpdateWorld();
@@ -148,6 +144,25 @@ bool SpaceNode::AddChild(ISpaceNode* childNode, bool keepWorld) {
     child->SetScene(scene);
     child->SetTransformDirty();
     return true;
+}
+
+bool SpaceNode::Contains(const SpaceNode* node) const {
+    // Up from node and down through this subtree in step: the shorter walk decides, so linking a new
+    // leaf under a deep chain costs nothing like the chain's depth.
+    const SpaceNode* up = node;
+    std::vector<const SpaceNode*> down{this};
+    while (up != nullptr && !down.empty()) {
+        if (up == this)
+            return true;
+        up = up->parent;
+        const SpaceNode* next = down.back();
+        down.pop_back();
+        if (next == node)
+            return true;
+        for (const ChildEntry& entry : next->children)
+            down.push_back(entry.node);
+    }
+    return false;
 }
 
 bool SpaceNode::RemoveChild(ISpaceNode* childNode) {

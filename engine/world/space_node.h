@@ -168,6 +168,8 @@ private:
         SpaceNode* node;
     };
 
+    // node is this node or lies below it.
+    bool Contains(const SpaceNode* node) const;
     // Steps of Release before the children go; false when the node cannot leave its parent.
     bool BeginRelease();
     // Steps of Release after the children went: the object goes and the slot goes back.

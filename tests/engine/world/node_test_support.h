@@ -19,10 +19,10 @@ using Journal = std::vector<std::string>;
 inline std::string NameOf(const ISpaceNode* node) { return node != nullptr ? node->GetName() : "null"; }
 
 // A scene that notes every call a node makes of it and keeps the changed nodes queued once each.
-class RecordingScene final : public INodeScene {
+class RecordingNodeScene final : public INodeScene {
 public:
-    explicit RecordingScene(Journal& journal) : journal(journal) {}
-    ~RecordingScene() {
+    explicit RecordingNodeScene(Journal& journal) : journal(journal) {}
+    ~RecordingNodeScene() {
         for (SpatialEntry* entry : entries)
             delete entry;
     }
