@@ -17,8 +17,8 @@ namespace {
 
 using testing::Journal;
 using testing::NameOf;
-using testing::RecordingObject;
 using testing::RecordingNodeScene;
+using testing::RecordingObject;
 using testing::SceneRootStandIn;
 
 // Notes every notification with the listener's name; a listener may remove itself when told.
@@ -236,8 +236,8 @@ TEST_F(SpaceNodeTest, ObjectsEnterAndLeaveTheSceneWithTheirNode) {
 
     journal.clear();
     EXPECT_TRUE(node->AttachObject(object));
-    EXPECT_EQ(journal, (Journal{"listener: attached obj to holder", "obj enters", "listener: enter scene",
-                                "scene add obj"}));
+    EXPECT_EQ(journal,
+              (Journal{"listener: attached obj to holder", "obj enters", "listener: enter scene", "scene add obj"}));
 
     journal.clear();
     scene.forgetObjects = false;
@@ -285,24 +285,12 @@ TEST_F(SpaceNodeTest, ReleaseGoesDepthFirstLastChildFirst) {
     journal.clear();
     root->Release();
     EXPECT_EQ(journal, (Journal{
-                           "listener: destroy root",
-                           "listener: destroy b",
-                           "b's object unlinked from root",
-                           "b's object pre-leaves",
-                           "b's object released",
-                           "listener: destroy a",
-                           "a's object unlinked from root",
-                           "listener: destroy a2",
-                           "a2's object unlinked from a",
-                           "a2's object pre-leaves",
-                           "a2's object released",
-                           "listener: destroy a1",
-                           "a1's object unlinked from a",
-                           "a1's object pre-leaves",
-                           "a1's object released",
-                           "a's object pre-leaves",
-                           "a's object released",
-                           "root's object pre-leaves",
+                           "listener: destroy root",        "listener: destroy b",    "b's object unlinked from root",
+                           "b's object pre-leaves",         "b's object released",    "listener: destroy a",
+                           "a's object unlinked from root", "listener: destroy a2",   "a2's object unlinked from a",
+                           "a2's object pre-leaves",        "a2's object released",   "listener: destroy a1",
+                           "a1's object unlinked from a",   "a1's object pre-leaves", "a1's object released",
+                           "a's object pre-leaves",         "a's object released",    "root's object pre-leaves",
                            "root's object released",
                        }));
 }
@@ -509,7 +497,7 @@ TEST_F(SpaceNodeTest, AChainOfAHundredThousandNodes) {
         ASSERT_TRUE(Link(tail, next));
         next->SetPosition({1, 0, 0});
         next->AttachObject(i + 1 < kDepth ? static_cast<ISpaceObject*>(new PlainObject)
-                                           : new RecordingObject(journal, "tail object"));
+                                          : new RecordingObject(journal, "tail object"));
         tail = next;
     }
     ASSERT_TRUE(Link(sceneRoot.get(), top));

@@ -84,8 +84,8 @@ bool Close(float a, float b) { return std::fabs(a - b) <= kTolerance * std::max(
 ::testing::AssertionResult RotationNear(const Matrix3& actual, const Matrix3& expected) {
     for (int i = 0; i < 9; ++i) {
         if (!Close(actual.m[i / 3][i % 3], expected.m[i / 3][i % 3]))
-            return ::testing::AssertionFailure() << "element " << i << ": " << actual.m[i / 3][i % 3] << " vs "
-                                                 << expected.m[i / 3][i % 3];
+            return ::testing::AssertionFailure()
+                   << "element " << i << ": " << actual.m[i / 3][i % 3] << " vs " << expected.m[i / 3][i % 3];
     }
     return ::testing::AssertionSuccess();
 }
@@ -345,12 +345,24 @@ TEST_F(SpaceNodeTransformTest, AZeroScaleParentPutsNoInfinityIntoTheRecordsOrCac
         void (*run)(SpaceNode& child);
     };
     const Step steps[] = {
-        {"SetWorldScale", [](SpaceNode& c) { c.SetWorldScale({2, 2, 2}); }},
-        {"SetWorldPosition", [](SpaceNode& c) { c.SetWorldPosition({1, 2, 3}); }},
+        {"SetWorldScale",
+         [](SpaceNode& c) {
+             c.SetWorldScale({2, 2, 2});
+         }},
+        {"SetWorldPosition",
+         [](SpaceNode& c) {
+             c.SetWorldPosition({1, 2, 3});
+         }},
         {"SetWorldTransform", [](SpaceNode& c) { c.SetWorldTransform(Transform()); }},
         {"SetWorldMatrix", [](SpaceNode& c) { c.SetWorldMatrix(Matrix::MakeTranslation(1, 2, 3)); }},
-        {"SetPlacement", [](SpaceNode& c) { c.SetPlacement({1, 2, 3}, {0, 0, 1}, {0, 1, 0}); }},
-        {"RotateAroundRayInWorld", [](SpaceNode& c) { c.RotateAroundRayInWorld({1, 0, 0}, {0, 1, 0}, 0.5f); }},
+        {"SetPlacement",
+         [](SpaceNode& c) {
+             c.SetPlacement({1, 2, 3}, {0, 0, 1}, {0, 1, 0});
+         }},
+        {"RotateAroundRayInWorld",
+         [](SpaceNode& c) {
+             c.RotateAroundRayInWorld({1, 0, 0}, {0, 1, 0}, 0.5f);
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -163,8 +163,8 @@ TEST_F(SpaceObjectTest, PhysicsListenerRules) {
     SpaceNode* node = Under(sceneRoot.get(), object);
     ASSERT_TRUE(node->RemoveFromParent());
     node->Release();
-    EXPECT_EQ(journal, (Journal{"second enters", "scene add untitled_obj", "second leaves",
-                                "scene remove untitled_obj", "second released"}));
+    EXPECT_EQ(journal, (Journal{"second enters", "scene add untitled_obj", "second leaves", "scene remove untitled_obj",
+                                "second released"}));
 }
 
 TEST_F(SpaceObjectTest, DestroyingAnAttachedObjectDetachesIt) {
