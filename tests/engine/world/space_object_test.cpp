@@ -59,6 +59,23 @@ protected:
         parent->AddChild(static_cast<ISpaceNode*>(node), false);
         return node;
     }
+    // A parent object with three children: one inheriting everything, one with plainFlags and one
+    // below an empty node with emptyFlags.
+    struct Family {
+        PlainVisibleObject* parent;
+        PlainVisibleObject* inheriting;
+        PlainVisibleObject* plain;
+        PlainVisibleObject* below;
+    };
+    Family MakeFamily(uint32_t plainFlags, uint32_t emptyFlags) {
+        Family family{new PlainVisibleObject, new PlainVisibleObject, new PlainVisibleObject, new PlainVisibleObject};
+        SpaceNode* root = Root("root");
+        root->AttachObject(family.parent);
+        Under(root, family.inheriting);
+        Under(root, family.plain, plainFlags);
+        Under(Under(root, nullptr, emptyFlags), family.below);
+        return family;
+    }
     bool HasError(const std::string& text) const { return log.Has(common::kLogLevelError, "[ERROR] " + text); }
 
     zubo::testing::EngineWideLog log;
@@ -194,15 +211,7 @@ TEST_F(SpaceObjectTest, VisibilityPassesToTheChildrenThatInheritIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SpaceNode* root = Root("root");
-        auto* parent = new PlainVisibleObject;
-        root->AttachObject(parent);
-        auto* inheriting = new PlainVisibleObject;
-        auto* plain = new PlainVisibleObject;
-        auto* below = new PlainVisibleObject;
-        Under(root, inheriting);
-        Under(root, plain, INHERIT_ALL_FLAG & ~INHERIT_VISIBLE);
-        Under(Under(root, nullptr), below);  // an empty node passes the call on
+        auto [parent, inheriting, plain, below] = MakeFamily(INHERIT_ALL_FLAG & ~INHERIT_VISIBLE, INHERIT_ALL_FLAG);
         inheriting->SetVisible(c.childOwn, true, false);
         parent->SetVisible(!c.parentShows, false, false);
         parent->SetVisible(c.parentShows, c.keepOwn, false);
@@ -214,15 +223,8 @@ TEST_F(SpaceObjectTest, VisibilityPassesToTheChildrenThatInheritIt) {
 }
 
 TEST_F(SpaceObjectTest, RenderLevelAndCameraInfluencePassDown) {
-    SpaceNode* root = Root("root");
-    auto* parent = new PlainVisibleObject;
-    root->AttachObject(parent);
-    auto* inheriting = new PlainVisibleObject;
-    auto* plain = new PlainVisibleObject;
-    auto* below = new PlainVisibleObject;
-    Under(root, inheriting);
-    Under(root, plain, INHERIT_ALL_FLAG & ~INHERIT_RENDER_LEVEL & ~INHERIT_VISIBLE);
-    Under(Under(root, nullptr, 0), below);
+    auto [parent, inheriting, plain, below] =
+        MakeFamily(INHERIT_ALL_FLAG & ~INHERIT_RENDER_LEVEL & ~INHERIT_VISIBLE, 0);
 
     struct Level {
         int8_t given;
