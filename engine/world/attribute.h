@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/world/scene/i_attribute.h"
+#include "engine/world/i_attribute.h"
 
 namespace zubo::world {
 

@@ -8,7 +8,7 @@
 
 #include "engine/python/align16.h"
 #include "engine/utils/watcher_object.h"
-#include "engine/world/scene/i_space_node.h"
+#include "engine/world/i_space_node.h"
 
 namespace zubo::world {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/scene/i_node_scene.h"
-#include "engine/world/scene/i_space_object.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_space_object.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {

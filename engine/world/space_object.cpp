@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/scene/i_node_scene.h"
+#include "engine/world/i_node_scene.h"
 
 namespace zubo::world::space_object {
 namespace {

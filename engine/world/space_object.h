@@ -9,8 +9,8 @@
 #include "engine/utils/watcher_object.h"
 #include "engine/world/attach_counter.h"
 #include "engine/world/component_update_registry.h"
-#include "engine/world/scene/i_space_node.h"
-#include "engine/world/scene/i_visible_object.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/i_visible_object.h"
 
 namespace zubo::world {
 

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
-#include "engine/math3d/matrix4.h"
 #include "engine/world/scene/i_world.h"
+
+namespace zubo::math3d {
+template <typename T>
+class _Matrix4;
+}
 
 namespace zubo::utils {
 class IXmlDoc;
@@ -42,8 +46,8 @@ class IModel {
 public:
     virtual void Show(bool visible, bool immediately, bool recursive) = 0;
     // World matrices of a bone and of a socket; false when the model has no such index.
-    virtual bool GetBoneMatrix(uint16_t bone, Matrix& out) = 0;
-    virtual bool GetSocketMatrix(uint16_t socket, Matrix& out) = 0;
+    virtual bool GetBoneMatrix(uint16_t bone, math3d::_Matrix4<float>& out) = 0;
+    virtual bool GetSocketMatrix(uint16_t socket, math3d::_Matrix4<float>& out) = 0;
 
 protected:
     ~IModel() = default;

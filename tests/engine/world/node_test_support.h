@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/scene/i_node_scene.h"
+#include "engine/world/i_node_scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object.h"
 

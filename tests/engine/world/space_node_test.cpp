@@ -8,7 +8,7 @@
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/scene/i_attribute.h"
+#include "engine/world/i_attribute.h"
 #include "tests/engine/world/node_test_support.h"
 #include "tests/support/recording_log.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
-#include "engine/world/scene/i_space_object.h"
+#include "engine/world/i_space_object.h"
 
 namespace zubo::render {
 class RenderContext;
