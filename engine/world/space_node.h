@@ -1,17 +1,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
+#include <vector>
+
+#include "engine/python/align16.h"
+#include "engine/utils/watcher_object.h"
+#include "engine/world/i_space_node.h"
 
 namespace zubo::world {
 
+class Attribute;
 class SpaceNodePool;
+struct SpatialEntry;
 
-// A node of a scene graph. Every node lives in a slot of the world's node pool: it is made by Create
-// and ends by Destroy, never by new or delete. Create and Destroy may be called from loader threads.
-class SpaceNode {
+// A node of a scene graph: its local placement relative to its parent, a lazily recomputed world
+// placement with matrix caches, its children (in insertion order, swap-removed), the one object on it,
+// its bounds and spatial entry, listeners and attributes. Every node lives in a slot of the world's node
+// pool: it is made by Create and ends by Release (or Destroy), never by new or delete. Create and
+// Destroy may be called from loader threads; everything else runs on the main thread. Walks over a
+// subtree use an explicit stack, so a tree of any depth is safe.
+class SpaceNode : public ISpaceNode, public Align16, public WatcherObject {
 public:
+    static constexpr float kDefaultHalfExtent = 100000.0f;
+
     // A node named `name`, or "node_<n>" for a null name; null when the pool cannot allocate.
     static SpaceNode* Create(const char* name);
     // Tears the node down and hands its slot back; a pointer that is not a live node is refused with
@@ -24,17 +38,192 @@ public:
     SpaceNode(const SpaceNode&) = delete;
     SpaceNode& operator=(const SpaceNode&) = delete;
 
-    const std::string& GetName() const { return name; }
-    void SetName(const char* newName) { name = newName != nullptr ? newName : ""; }
+    void Release() override;
+    int32_t GetNodeType() const override { return kSpaceNodeType; }
+    void SetUserData(uint32_t value) override { userData = value; }
+    uint32_t GetUserData() const override { return userData; }
+    void SetUserFlag(uint32_t value) override { userFlag = value; }
+    uint32_t GetUserFlag() const override { return userFlag; }
+    void UpdateSpatialBounds() override;
+
+    bool AttachObject(ISpaceObject* object) override;
+    ISpaceObject* DetachObject() override;
+    ISpaceObject* GetObject() const override { return object; }
+
+    ISpaceNode* GetParent() const override { return parent; }
+    bool RemoveFromParent() override;
+    ISpaceObject* AddChild(ISpaceObject* child, bool keepWorld) override;
+    bool AddChild(ISpaceNode* child, bool keepWorld) override;
+    bool RemoveChild(ISpaceNode* child) override;
+    void RemoveAllChildren() override;
+    int32_t GetChildCount() const override { return static_cast<int32_t>(children.size()); }
+    ISpaceNode* GetChild(int32_t index) const override;
+    ISpaceNode* FindChild(const char* name) const override;
+    void QueryChildren(IQueryChild& query) const override;
+    // The first child bound to that bone or socket index and part, in table order.
+    SpaceNode* FindBoundChild(uint16_t index, uint16_t part) const;
+
+    bool AddListener(IListener* listener) override;
+    bool RemoveListener(IListener* listener) override;
+
+    const std::string& GetName() const override { return name; }
+    // Renames the node and rekeys its entry in the parent's table.
+    void SetName(const char* newName);
+    std::string GetFilename() const override;
+    void SetInheritFlag(uint32_t flags) override { inheritFlags = flags; }
+    uint32_t GetInheritFlag() const override { return inheritFlags; }
+    INodeScene* GetScene() const override { return scene; }
+    void SetSceneFlag(int32_t value) override { sceneFlag = value; }
+    int32_t GetSceneFlag() const override { return sceneFlag; }
+    NodeMask GetNodeMask() const override { return nodeMask; }
+    void SetNodeMask(const NodeMask& mask) override { nodeMask = mask; }
+    void SetBoundingBox(const math3d::BoundingBox& box, int32_t space) override;
+    const math3d::BoundingBox& GetBoundingBox(int32_t space) override;
+    void EnableTrackUpdate(bool on) override { trackUpdateEnabled = on; }
+    bool IsTrackUpdateEnabled() const override { return trackUpdateEnabled; }
+
+    void SetLocalMatrix(const Matrix& matrix) override;
+    void SetPosition(const Vector3& position) override;
+    const Vector3& GetPosition() const override { return local.translation; }
+    void SetWorldPosition(const Vector3& position) override;
+    const Vector3& GetWorldPosition() override;
+    void SetRotation(const math3d::Matrix3& rotation) override;
+    const math3d::Matrix3& GetRotation() const override { return local.rotation; }
+    void SetWorldRotation(const math3d::Matrix3& rotation) override;
+    const math3d::Matrix3& GetWorldRotation() override;
+    void SetTeleport(bool on) override { teleport = on; }
+    bool IsTeleport() const override { return teleport; }
+    void SetScale(const Vector3& scale) override;
+    const Vector3& GetScale() const override { return local.scale; }
+    void SetWorldScale(const Vector3& scale) override;
+    const Vector3& GetWorldScale() override;
+    bool HasWorldScale() override;
+    bool IsMirrored() const override;
+    bool IsWorldMirrored() override;
+    void SetPlacement(const Vector3& position, const Vector3& forward, const Vector3& up) override;
+    void Slide(const Vector3& delta) override;
+    void RotateX(float angle) override;
+    void RotateY(float angle) override;
+    void RotateZ(float angle) override;
+    void RotateAroundRay(const Vector3& origin, const Vector3& direction, float angle) override;
+    void RotateAxis(const Vector3& axis, float angle) override;
+    void RotateAroundRayInWorld(const Vector3& origin, const Vector3& direction, float angle) override;
+    Vector3 LocalToWorld(const Vector3& point) override;
+    Vector3 WorldToLocal(const Vector3& point) override;
+    Vector3 LocalToParent(const Vector3& point) const override;
+    Vector3 ParentToLocal(const Vector3& point) const override;
+    const math3d::Transform& GetTransform() const override { return local; }
+    void SetTransform(const math3d::Transform& transform) override;
+    const math3d::Transform& GetWorldTransform() override;
+    void SetWorldMatrix(const Matrix& matrix) override;
+    void SetWorldTransform(const math3d::Transform& transform) override;
+    const Matrix& GetWorldMatrix() override;
+    const Matrix& GetInverseWorldMatrix() override;
+    Matrix GetLocalMatrix() const override { return local.ToMatrix(); }
+    bool GetInverseLocalMatrix(Matrix& out) override;
+
+    void GetBindInfo(uint16_t* index, uint16_t* part, IModel** model, uint32_t* bindType) const override;
+    uint32_t GetBindType() const override { return bindType; }
+    // Set by the model code; neither marks the node changed. A null index or part keeps its half.
+    void SetBindInfo(IModel* model, const uint16_t* index, const uint16_t* part, uint32_t type);
+    void SetBindTarget(INodeBindTarget* target, uint32_t index);
+
+    IAttribute& GetAttributes() override;
+    void SetBillboardType(int32_t type) override { billboardType = type; }
+    int32_t GetBillboardType() const override { return billboardType; }
+    void EnableSpatialEntry(bool on) override;
+    SpatialEntry* GetSpatialEntry() const { return spatialEntry; }
+
+    // Bytes held by the node and its subtree.
+    size_t GetMemorySize() const;
+
+    // Puts the node's subtree into a scene (a scene's root enters its scene so); a subtree already in
+    // it is left alone.
+    void SetScene(INodeScene* newScene);
+    // Marks the node and its subtree changed and queues them with the scene.
+    void SetTransformDirty();
+    // Brings the world placement up to date unless the parent's is still stale.
+    void UpdateWorld();
+    // Hands the node's changes to its object; true when it had changed. Called by the scene's frame
+    // update, parents first.
+    bool Flush();
+    bool IsChanged() const { return changed; }
+    bool IsWorldDirty() const { return worldDirty; }
+
+    // Depth in the scene's tree and the positions the scene keeps the node at in its lists.
+    uint32_t GetDepth() const { return depth; }
+    int32_t GetChangedListIndex() const { return changedListIndex; }
+    void SetChangedListIndex(int32_t index) { changedListIndex = index; }
+    double GetAttachTime() const { return attachTime; }
 
 protected:
-    explicit SpaceNode(std::string name) : name(std::move(name)) {}
-    virtual ~SpaceNode() = default;
+    explicit SpaceNode(std::string name);
+    virtual ~SpaceNode();
     // Runs before the node's slot goes back.
     virtual void TearDown(bool keepChildren) {}
 
 private:
+    struct ChildEntry {
+        uint32_t nameHash;
+        SpaceNode* node;
+    };
+
+    // node is this node or lies below it.
+    bool Contains(const SpaceNode* node) const;
+    // Steps of Release before the children go; false when the node cannot leave its parent.
+    bool BeginRelease();
+    // Steps of Release after the children went: the object goes and the slot goes back.
+    void FinishRelease();
+    void ClearScene();
+    void TakeObjectIntoScene();
+    bool RemoveSceneObject();
+    void ResetBinding();
+    void RecomputeWorld();
+    math3d::Transform GetParentTransform();
+    void InvalidateMatrices();
+    float GetWorldRadius();
+    template <typename Notify>
+    void NotifyListeners(Notify notify);
+
+    double attachTime = 0.0;
+    SpaceNode* parent = nullptr;
+    int32_t indexInParent = -1;
+    uint32_t nameHash = 0;
+    std::vector<ChildEntry> children;
+    ISpaceObject* object = nullptr;
+    math3d::Transform local;
+    uint32_t inheritFlags = INHERIT_ALL_FLAG;
+    bool teleport = false;
+    uint32_t userData = 0;
+    uint32_t userFlag = 0;
+    INodeScene* scene = nullptr;
     std::string name;
+    math3d::Transform world;
+    Matrix worldMatrix;
+    Matrix inverseWorldMatrix;
+    bool worldMatrixValid = false;
+    bool inverseWorldMatrixValid = false;
+    bool changed = true;
+    bool worldDirty = true;
+    bool trackUpdateEnabled = true;
+    math3d::BoundingBox localBox;
+    bool worldBoxValid = true;
+    math3d::BoundingBox worldBox;
+    float localRadius = 0.0f;
+    SpatialEntry* spatialEntry = nullptr;
+    std::unique_ptr<Attribute> attributes;
+    int32_t billboardType = BILLBOARD_TYPE_NONE;
+    int32_t sceneFlag = 0;
+    NodeMask nodeMask;
+    std::vector<IListener*> listeners;
+    IModel* bindModel = nullptr;
+    uint16_t bindPart = kNoBinding;
+    uint16_t bindIndex = kNoBinding;
+    uint32_t bindType = kBindToBone;
+    INodeBindTarget* bindTarget = nullptr;
+    uint32_t bindTargetIndex = 0;
+    uint32_t depth = 0;
+    int32_t changedListIndex = -1;
 };
 
 }  // namespace zubo::world

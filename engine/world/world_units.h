@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/world/component_update_registry.h"
 #include "engine/world/scene/i_world_units.h"
 
 namespace zubo::game {
@@ -31,8 +32,8 @@ struct WorldUnits {
     ISkelAnimsDataMgr* skelAnimsDataMgr = nullptr;
     IWorldUnit* backgroundAnimLoader = nullptr;
     IWorldUnit* animationCache = nullptr;
-    // Objects that asked for a per-frame or one-time call.
-    IWorldUnit* updateRegistry = nullptr;
+    // Components that asked for a per-frame or one-time call.
+    IWorldUnit* updateRegistry = &ComponentUpdateRegistry::Instance();
     IWorldUnit* renderViews = nullptr;
     // The space-line unit's shared line materials and texture list.
     IWorldUnit* lineUnit = nullptr;

@@ -4,6 +4,11 @@
 
 #include "engine/world/scene/i_world.h"
 
+namespace zubo::math3d {
+template <typename T>
+class _Matrix4;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 }
@@ -40,6 +45,9 @@ protected:
 class IModel {
 public:
     virtual void Show(bool visible, bool immediately, bool recursive) = 0;
+    // World matrices of a bone and of a socket; false when the model has no such index.
+    virtual bool GetBoneMatrix(uint16_t bone, math3d::_Matrix4<float>& out) = 0;
+    virtual bool GetSocketMatrix(uint16_t socket, math3d::_Matrix4<float>& out) = 0;
 
 protected:
     ~IModel() = default;

@@ -35,6 +35,8 @@ public:
         journal.push_back("model show " + std::to_string(visible) + std::to_string(immediately) +
                           std::to_string(recursive));
     }
+    bool GetBoneMatrix(uint16_t, Matrix&) override { return false; }
+    bool GetSocketMatrix(uint16_t, Matrix&) override { return false; }
     Journal& journal;
 };
 
