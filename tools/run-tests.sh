@@ -2,10 +2,13 @@
 # Sets up, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/phase-times.sh"
+phase setup
 bash "$root/tools/setup.sh"
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/sanitize"
+phase build
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -16,15 +19,18 @@ display=()
 if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
+phase tests
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # The render thread's suites, the technique manager's threads, the texture loads on the loader's
 # worker, the macro texts interned by loader threads, the material instances' rebuilds beside loads
 # and the device resources the loader hands the renderer once more under ThreadSanitizer, in a build
 # of their own (the driver's own threads in the window tests are not ours).
 tsan="$root/build/tsan"
+phase "ThreadSanitizer build"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_TSAN=ON -DZUBO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$tsan" --target engine_render_thread_tests engine_device_proxy_tests engine_material_tests \
   engine_render_texture_tests engine_render_tests
+phase "ThreadSanitizer tests"
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_render_thread|engine_device_proxy|engine_render_texture' -E 'TextureGLTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
