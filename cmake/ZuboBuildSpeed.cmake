@@ -4,10 +4,23 @@
 # shared, so a unit that misses an include fails there.
 option(ZUBO_UNITY_BUILD "Compile units in batches with precompiled headers (OFF: one unit at a time)" ON)
 set(ZUBO_UNITY_BATCH_SIZE 32 CACHE STRING "Units per unity batch")
-# A precompiled header costs about as much as parsing its headers in four batches (measured on the
-# sanitizer build: 12-20 s a header, 2-4 s of parsing saved a batch), so only targets of at least
-# this many batches get one.
-set(ZUBO_PRECOMPILE_MIN_BATCHES 5 CACHE STRING "Batches a target needs before its headers are precompiled")
+# A precompiled header costs about as much as parsing its headers in two or three batches (measured
+# on the sanitizer build: 4-7 s a header, 1.5-7 s of parsing saved a batch), so only targets of at
+# least this many batches get one.
+set(ZUBO_PRECOMPILE_MIN_BATCHES 3 CACHE STRING "Batches a target needs before its headers are precompiled")
+
+# The test programs link most of the engine, whole, with a sanitizer's runtime: lld, or else mold,
+# links them two to three times faster than the default linker (on two cores mold is no faster
+# than lld). -DZUBO_LINKER_LLD=OFF -DZUBO_LINKER_MOLD=OFF keep the default.
+include(CheckLinkerFlag)
+foreach(linker IN ITEMS lld mold)
+  string(TOUPPER ${linker} name)
+  check_linker_flag(CXX -fuse-ld=${linker} ZUBO_LINKER_${name})
+  if(ZUBO_LINKER_${name})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
 
 # Standard headers nearly every unit reaches through the engine's own headers.
 set(ZUBO_PRECOMPILED_STANDARD_HEADERS

@@ -2,10 +2,13 @@
 # Sets up, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/phase-times.sh"
+phase setup
 bash "$root/tools/setup.sh"
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/sanitize"
+phase build
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -16,14 +19,17 @@ display=()
 if [ -z "${DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 fi
+phase tests
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # The suites whose tests run threads once more under ThreadSanitizer, in a build of their own (the
 # driver's own threads in the window tests are not ours): tools/tsan-suites.txt names them.
 tsan="$root/build/tsan"
+phase "ThreadSanitizer build"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_TSAN=ON -DZUBO_BUILD_BENCH=OFF >/dev/null
 mapfile -t suites < <(grep -v -e '^#' -e '^[[:space:]]*$' "$root/tools/tsan-suites.txt")
 mapfile -t targets < <(printf '%s\n' "${suites[@]}" | awk '{print $1}' | tr ',' '\n' | sort -u)
 cmake --build "$tsan" --target "${targets[@]}"
+phase "ThreadSanitizer tests"
 for suite in "${suites[@]}"; do
   read -r _ label tests excluded <<<"$suite"
   filters=(-L "$label")
