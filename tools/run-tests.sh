@@ -28,4 +28,4 @@ cmake --build "$tsan" --target engine_render_thread_tests engine_device_proxy_te
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_render_thread|engine_device_proxy|engine_render_texture' -E 'TextureGLTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
-  -L 'engine_material|^engine_render$' -R 'TechniqueMgrThreads|EffectMgrThreads|PreloadEffectCache|MacroThreads|MaterialInstanceThreads|RendererResourcesTest'
+  -L 'engine_material|^engine_render$' -R 'TechniqueMgrThreads|EffectMgrThreads|EffectCacheTasks|PreloadEffectCache|MacroThreads|MaterialInstanceThreads|RendererResourcesTest'

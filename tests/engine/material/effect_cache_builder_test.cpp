@@ -173,6 +173,29 @@ TEST_F(EffectCacheTasksTest, TheTaskBuildsOnTheLoaderOneBuildAtATime) {
     SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
 }
 
+// A build the loader drops before it ran no longer counts as running: the next request is taken.
+TEST_F(EffectCacheTasksTest, ABuildDroppedUnrunTakesTheNextRequest) {
+    game::AsyncLoader loader;
+    SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
+    EffectCacheBuildData& task = EffectCacheBuildData::Instance();
+    const std::string folder = res.folder.File("dropped");
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.CancelTasksFor(&task);
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.ClearQueue();
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.Start(nullptr);
+    for (int i = 0; i < 1000 && task.IsRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_EQ(IdentityCaches(folder), "9");
+    loader.Stop();
+    SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
+}
+
 TEST_F(EffectCacheTasksTest, TheSeparateCacheNamesEveryEffectBuiltSinceItsList) {
     SeparateEffectCache separate(effects);
     const std::string folder = res.folder.File("separate");
