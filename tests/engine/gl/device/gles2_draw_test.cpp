@@ -253,6 +253,36 @@ TEST_P(PathDrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
     }
 }
 
+TEST_P(PathDrawTest, ACaptureWithoutTransformFeedbackIsReportedAndDrawsNothing) {
+    fx::AttributeList attributes = PositionAttributes();
+    attributes.feedbackVaryings = {"captured"};
+    std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(
+        "POSITION in vec2 corner;\nout vec2 captured;\n"
+        "void main() { captured = corner; gl_Position = vec4(corner, 0.0, 1.0); }\n",
+        "void main() { gl_FragColor = vec4(1.0); }\n", attributes);
+    ASSERT_TRUE(pipeline);
+    Use(pipeline);
+    RefPtr<DeviceVertexBuffer> vertices = Vertices({1, 2, 3, 4, 5, 6});
+    RefPtr<DeviceVertexBuffer> output = Vertices({}, 2048);
+    StreamBoundState streams;
+    streams.vertexFormat = Format();
+    streams.streams[0].buffer = vertices.Get();
+    streams.outputBuffer = output.Get();
+    streams.outputSize = 24;
+    streams.captureVertexCount = 3;
+    decltype(GL.glBeginTransformFeedback) begin = nullptr;
+    OnContextThread([&] {
+        begin = GL.glBeginTransformFeedback;
+        GL.glBeginTransformFeedback = nullptr;
+        ZUBO_HOOK_GL(glDrawArrays);
+    });
+    Device().Draw(&streams);
+    FlushRenderCommands();
+    OnContextThread([&] { GL.glBeginTransformFeedback = begin; });
+    EXPECT_TRUE(LogContains("transform feedback is not available: the capture of 3 vertices is dropped"));
+    EXPECT_EQ(std::count(GLCalls().begin(), GLCalls().end(), std::string("glDrawArrays")), 0);
+}
+
 TEST_P(PathDrawTest, OcclusionCountsTheSamplesOfADrawnQuad) {
     TintPipeline(1, 1, 1);
     Clear();
