@@ -59,6 +59,26 @@ TEST_F(EffectCacheBuilderTest, EveryCombinationOfTheAllowedValuesIsCompiled) {
     EXPECT_EQ(effects.GetEffectCount(), 0U);
 }
 
+// Eleven two-valued macros name 2048 variants in a few bytes: the build stops at its cap and says so.
+TEST_F(EffectCacheBuilderTest, VariantsBeyondTheCapAreNotBuilt) {
+    std::string supported;
+    std::map<std::string, std::vector<const char*>> values;
+    for (int macro = 0; macro < 11; ++macro) {
+        const std::string name = "M" + std::to_string(macro);
+        supported += "U " + name + " C FALSE;";
+        values[name] = {"0", "1"};
+    }
+    res.folder.Write("fx/wide.zfx", "string GlobalParameter < string SasSuportedMacros = \"" + supported +
+                                        "\"; > = \"\";\n"
+                                        "technique Main { pass P0 { VertexShader = \"plain.vs\" vs_3_0 VSMain; "
+                                        "PixelShader = \"plain.ps\" ps_3_0 PSMain; } }\n");
+    MacroTable::Instance().LoadFromMap(values);
+    EffectCacheBuilder::Results results;
+    effects.CreateAllEffect("fx/wide.zfx", results);
+    EXPECT_EQ(results.size(), 1U + 1024U);
+    EXPECT_TRUE(log.Contains("CreateAllEffect fx/wide.zfx: 2048 variants asked for, only the first 1024 are built"));
+}
+
 TEST_F(EffectCacheBuilderTest, AMacroWithoutValuesGivesNoVariant) {
     MacroTable::Instance().LoadFromMap({{"LEVEL", {"1", "2", "3"}}});
     EffectCacheBuilder::Results results;
