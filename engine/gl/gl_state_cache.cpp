@@ -208,6 +208,12 @@ void WrappedVertexAttribDivisor(GLuint index, GLuint divisor) {
 
 void WrappedBindVertexArray(GLuint array) {
     saved.glBindVertexArray(array);
+    // GL refuses names it never made and keeps the old binding: what it holds is what is recorded.
+    GLint bound = static_cast<GLint>(array);
+    if (array != 0 && GL.glGetIntegerv != nullptr) {
+        GL.glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+    }
+    array = static_cast<GLuint>(bound);
     WithCurrentRecord([&](GLBindings& b) {
         b.vertexArray = array;
         auto found = b.elementBufferOfVertexArray.find(array);

@@ -45,6 +45,7 @@ void EffectCacheBuildData::Start() {
         return;
     }
     SyncLoad();
+    Release();
 }
 
 int32_t EffectCacheBuildData::Load() {
@@ -54,7 +55,6 @@ int32_t EffectCacheBuildData::Load() {
         common::LogError("Create effect cache failed.");
     }
     ended.store(true, std::memory_order_release);
-    running.store(false, std::memory_order_release);
     return built ? 0 : -1;
 }
 

@@ -29,8 +29,9 @@ public:
     int32_t GetProgress() override { return IsRunning() ? 1 : 0; }
     void Start() override;
     int32_t Load() override;
-    // The one task outlives every request.
-    void Release() override {}
+    // The loader gives the task back after its run or when it drops it unrun (stopped, cleared,
+    // cancelled): either way it no longer runs. The one task outlives every request.
+    void Release() override { running.store(false, std::memory_order_release); }
 
 private:
     EffectCacheBuildData();

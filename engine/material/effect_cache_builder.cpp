@@ -29,17 +29,24 @@ struct Combination {
     std::vector<std::vector<std::string>> values;
 };
 
+// A short macro text can name more variants than any build could compile: each effect builds at
+// most this many.
+constexpr uint64_t kMaxVariantsPerEffect = 1024;
+
 // Depth first, macro by macro in declared order, value by value; a macro without values gives none.
-void WalkCombinations(const Combination& combination, size_t macro, ShaderMacro& macros,
-                      const std::function<void()>& atLeaf) {
+// Stops once atLeaf answers false.
+bool WalkCombinations(const Combination& combination, size_t macro, ShaderMacro& macros,
+                      const std::function<bool()>& atLeaf) {
     if (macro == combination.names.size()) {
-        atLeaf();
-        return;
+        return atLeaf();
     }
     for (const std::string& value : combination.values[macro]) {
         macros.SetMacro(combination.names[macro].c_str(), value.c_str());
-        WalkCombinations(combination, macro + 1, macros, atLeaf);
+        if (!WalkCombinations(combination, macro + 1, macros, atLeaf)) {
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace
@@ -116,13 +123,19 @@ void EffectCacheBuilder::CreateAllEffect(const char* effectFile, Results& result
     }
     common::LogMessage(0, "---------------------create all effect info----------------------");
     common::LogMessage(0, "Creating all effect %s, estimated num: %d", effectFile, static_cast<int32_t>(estimate));
+    if (estimate > kMaxVariantsPerEffect) {
+        common::LogWarning("CreateAllEffect %s: %d variants asked for, only the first %d are built", effectFile,
+                           static_cast<int32_t>(estimate), static_cast<int32_t>(kMaxVariantsPerEffect));
+    }
     int32_t created = 0;
+    uint64_t walked = 0;
     WalkCombinations(combination, 0, macros, [&] {
         if (Effect* variant = effects.CreateObj(effectFile, &macros, std::shared_ptr<fx::PipelineContext>())) {
             results.push_back(variant->GetCacheIds());
             variant->Release();
             ++created;
         }
+        return ++walked < kMaxVariantsPerEffect;
     });
     common::LogMessage(0, "createalleffect(%s), total num :%d", effectFile, created);
     base->Release();

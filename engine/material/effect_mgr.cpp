@@ -197,11 +197,6 @@ Effect* EffectMgr::FindShared(const Key& key, const std::string& resolvedName) {
 }
 
 void EffectMgr::ReleaseObj(Effect* effect) {
-    std::lock_guard guard(lock);
-    // A request may have found it again after its count dropped.
-    if (effect->GetRefCount() > 0) {
-        return;
-    }
     const auto first = effects.lower_bound(Key{effect->GetCacheIds().first, 0, INT32_MIN});
     for (auto entry = first; entry != effects.end() && entry->first.nameHash == effect->GetCacheIds().first; ++entry) {
         if (entry->second == effect) {

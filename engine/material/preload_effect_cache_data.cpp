@@ -46,7 +46,10 @@ bool PreloadEffectCacheData::SetList(ITechniqueHost& owner, const PreloadListEnt
 void PreloadEffectCacheData::Start() {
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
         loader->Submit(this, 0);
+        return;
     }
+    // Nothing runs it: it must not hold off later lists.
+    Release();
 }
 
 int32_t PreloadEffectCacheData::Load() {
@@ -70,10 +73,13 @@ int32_t PreloadEffectCacheData::Load() {
         }
     }
     entries.clear();
+    return 0;
+}
+
+void PreloadEffectCacheData::Release() {
     done.store(0, std::memory_order_relaxed);
     total.store(0, std::memory_order_relaxed);
     running.store(false, std::memory_order_release);
-    return 0;
 }
 
 }  // namespace zubo::render

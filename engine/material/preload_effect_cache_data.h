@@ -34,8 +34,9 @@ public:
     // Hands the task to the asynchronous loader.
     void Start() override;
     int32_t Load() override;
-    // The one task outlives every submission.
-    void Release() override {}
+    // The loader gives the task back after its run or when it drops it unrun (stopped, cleared,
+    // cancelled): either way it no longer runs. The one task outlives every submission.
+    void Release() override;
 
 private:
     PreloadEffectCacheData();

@@ -30,6 +30,14 @@ Effect::~Effect() {
 }
 
 void Effect::Release() {
+    // Above one the count cannot reach 0 here, so only a possibly final release takes the lock.
+    int32_t count = references.load(std::memory_order_relaxed);
+    while (count > 1) {
+        if (references.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+            return;
+        }
+    }
+    std::lock_guard guard(owner.GetLock());
     if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         owner.ReleaseObj(this);
     }

@@ -39,6 +39,8 @@ struct HostExtensions {
     void (*startDebugger)() = nullptr;
     void (*updateDebugger)() = nullptr;
     void (*releaseDebugger)() = nullptr;
+    // Profiling: dropping the script profiler, whose object lives in the interpreter.
+    void (*releaseScriptProfiler)() = nullptr;
 };
 
 HostExtensions& GetHostExtensions();

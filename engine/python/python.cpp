@@ -222,6 +222,9 @@ void Python::Prerelease() {
     if (extensions.releaseDebugger != nullptr) {
         extensions.releaseDebugger();
     }
+    if (initialised && extensions.releaseScriptProfiler != nullptr) {
+        extensions.releaseScriptProfiler();
+    }
     if (initialised) {
         if (extensions.stopAudioPlayback != nullptr) {
             extensions.stopAudioPlayback();

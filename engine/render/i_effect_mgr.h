@@ -30,7 +30,8 @@ public:
     // A render effect with one reference for the caller, or null (the manager logs why); an empty
     // file gives the default effect.
     virtual Effect* CreateObj(const char* file, ShaderMacro* macros, const char* extra) = 0;
-    // Called by an effect whose last reference went.
+    // Called by an effect whose last reference went, with GetLock() held: a lookup that finds the
+    // effect again takes its reference under the same lock, so it cannot meet a second final release.
     virtual void ReleaseObj(Effect* effect) = 0;
     // Held while a technique reads an effect's parameters and annotations.
     virtual std::mutex& GetLock() = 0;

@@ -91,6 +91,11 @@ int32_t Renderer::SetRenderMode(const RenderMode& given) {
     if (mode.backBufferHeight == 0) {
         mode.backBufferHeight = mode.height;
     }
+    // The frame's screen-sized buffers follow the mode.
+    if (!FitsDevice(std::max(mode.width, mode.backBufferWidth), std::max(mode.height, mode.backBufferHeight),
+                    "A render mode")) {
+        return -1;
+    }
     if (!owner.CanSetMode(mode)) {
         return -1;
     }

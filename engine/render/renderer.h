@@ -427,6 +427,10 @@ private:
     // again, two flips later.
     static constexpr size_t kDeferredLists = 3;
 
+    // Whether the device can make a surface of this size (logged when not): sizes from scripts are
+    // refused before anything is allocated for them. True without a device, which makes nothing.
+    bool FitsDevice(int64_t width, int64_t height, const char* what) const;
+
     D3DDevice& owner;
     RenderTargetMgr& targets;
     DeviceCallback deviceCallback{*this};

@@ -140,6 +140,21 @@ ITexture* Renderer::LoadTextureEx(const char* name, uint64_t format, int32_t, in
     return textures->LoadTextureEx(name, image::PixelFormat(format), mipCount, type, asyncPriority, task);
 }
 
+bool Renderer::FitsDevice(int64_t width, int64_t height, const char* what) const {
+    device::ZuboDevice* device = owner.GetDevice();
+    if (device == nullptr) {
+        return true;
+    }
+    const int64_t largest = device->GetCaps().maxTextureSize;
+    if (width < 0 || height < 0 || width > largest || height > largest) {
+        common::LogError("%s of %lldx%lld is refused: the device's largest side is %lld", what,
+                         static_cast<long long>(width), static_cast<long long>(height),
+                         static_cast<long long>(largest));
+        return false;
+    }
+    return true;
+}
+
 ITexture* Renderer::CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool fullChain) {
     device::ZuboDevice* device = owner.GetDevice();
     if (textures == nullptr || device == nullptr || width <= 0 || height <= 0) {
@@ -147,8 +162,7 @@ ITexture* Renderer::CreateColorTexture(int32_t width, int32_t height, uint32_t c
     }
     // The texels are filled in memory before the device sees the size: a script's side the device cannot make
     // would cost that memory for nothing.
-    const uint32_t largest = device->GetCaps().maxTextureSize;
-    if (static_cast<uint32_t>(width) > largest || static_cast<uint32_t>(height) > largest) {
+    if (!FitsDevice(width, height, "A colour texture")) {
         return nullptr;
     }
     return textures->CreateColorTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), color,

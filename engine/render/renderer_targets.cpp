@@ -19,6 +19,9 @@ uint8_t Renderer::RegisterRenderTarget(ITexture* destination, ITexture* target, 
 uint8_t Renderer::RegisterRenderTargetSurface(ITexture* destination, uint32_t width, uint32_t height,
                                               uint64_t colorFormat, uint64_t depthFormat, uint32_t multisample,
                                               uint32_t cubeFace) {
+    if (!FitsDevice(width, height, "A render target surface")) {
+        return 0;
+    }
     return IdOf(targets.CreateSurfaceTarget("surface_target", destination, width, height,
                                             image::PixelFormat(colorFormat), image::PixelFormat(depthFormat),
                                             multisample, static_cast<uint8_t>(cubeFace)));

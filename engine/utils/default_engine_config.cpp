@@ -3,7 +3,8 @@
 namespace zubo::utils {
 
 // Tab indents and CR LF line breaks, byte for byte: the text is also written out as the
-// configuration file, and must read back the same.
+// configuration file, and must read back the same. UseD3D9 is off: on this platform the Direct3D 9
+// device is an in-memory stand-in that shows no window, so a start without zubo.xml draws with OpenGL.
 const char kDefaultEngineConfig[] =
     "<lmq3d>\r\n"
     "\t<modules>\r\n"
@@ -50,7 +51,7 @@ const char kDefaultEngineConfig[] =
     "\t\tMaxPointLight='2'\r\n"
     "\t\tWithoutMakeMipmapFolder='uncompressed_tex'\r\n"
     "\t\tRedirectBackbuffer='True'\r\n"
-    "\t\tUseD3D9='True'\r\n"
+    "\t\tUseD3D9='False'\r\n"
     "\t\tEffectCacheBehavior='15'/>\r\n"
     "\t<rsync Enable='False'/>\r\n"
     "\t<world\r\n"

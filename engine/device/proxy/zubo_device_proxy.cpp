@@ -92,6 +92,7 @@ bool ZuboDeviceProxy::Initialize(const DeviceParams& params) {
     // The back end is written on this thread: the render thread must not be using it meanwhile.
     FlushRenderCommands();
     initialized = backend->Initialize(params);
+    deviceState.store(initialized ? DeviceState::Ok : DeviceState::NotReset);
     // The proxy answers viewport queries itself from now on, starting where the back end starts.
     if (initialized) {
         backend->GetViewPort(viewport);
@@ -144,14 +145,29 @@ void ZuboDeviceProxy::Clear(unsigned flags, const math3d::Color32& color, float 
     });
 }
 
-DeviceState ZuboDeviceProxy::GetDeviceState() { return backend->GetDeviceState(); }
+DeviceState ZuboDeviceProxy::GetDeviceState() {
+    // Polled every frame: waiting here would take away the frames the render thread runs behind.
+    EnqueueRenderCommand("GetDeviceState",
+                         [device = backend.get(), &answer = deviceState] { answer.store(device->GetDeviceState()); });
+    return deviceState.load();
+}
+
+DeviceState ZuboDeviceProxy::SetSwapChainParams(const DeviceParams& params) {
+    ClearSamplerTextures();
+    // The render thread presents the swap chain these parameters change.
+    EnqueueRenderCommand("SetSwapChainParams", [device = backend.get(), &params, &answer = deviceState] {
+        answer.store(device->SetSwapChainParams(params));
+    });
+    FlushRenderCommands();
+    return deviceState.load();
+}
 
 DeviceState ZuboDeviceProxy::ResetDevice() {
     ClearSamplerTextures();
-    DeviceState state = DeviceState::Ok;
-    EnqueueRenderCommand("ResetDevice", [device = backend.get(), &state] { state = device->ResetDevice(); });
+    EnqueueRenderCommand("ResetDevice",
+                         [device = backend.get(), &answer = deviceState] { answer.store(device->ResetDevice()); });
     FlushRenderCommands();
-    return state;
+    return deviceState.load();
 }
 
 void ZuboDeviceProxy::FlushForDepthBuffer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "engine/device/zubo_device.h"
@@ -43,7 +44,11 @@ public:
     bool SetViewPort(const Viewport& viewport) override;
     void GetViewPort(Viewport& out) override;
     void Clear(unsigned flags, const math3d::Color32& color, float depth, unsigned stencil) override;
+    // Asks the back end on the render thread, which owns it, without waiting: the answer is the one
+    // the render thread's latest query gave (the latest reset's or Initialize's before any).
     DeviceState GetDeviceState() override;
+    // Hands the parameters to the back end on the render thread, waits and returns its state.
+    DeviceState SetSwapChainParams(const DeviceParams& params) override;
     // Waits for the back end and returns its state.
     DeviceState ResetDevice() override;
     void FlushForDepthBuffer() override;
@@ -123,6 +128,7 @@ private:
 
     std::unique_ptr<ZuboDevice> backend;
     bool startedRenderThread = false;
+    std::atomic<DeviceState> deviceState{DeviceState::NotReset};
     // The back-end texture of each sampler.
     std::array<DeviceTexture*, kProxySamplerCount> samplerTextures{};
     Viewport viewport;

@@ -170,6 +170,8 @@ void GLES2Device::Submit(const StreamBoundState& streams) {
     const GLPrimitive primitive = PrimitiveOf(streams.primitiveType, streams.primitiveCount);
     if (streams.outputBuffer != nullptr) {
         if (GL.glBindBufferRange == nullptr || GL.glBeginTransformFeedback == nullptr) {
+            common::LogError("transform feedback is not available: the capture of %u vertices is dropped",
+                             streams.captureVertexCount);
             return;
         }
         const auto* output = static_cast<const GLESVertexBuffer*>(streams.outputBuffer);

@@ -1,5 +1,7 @@
 #include "engine/gl/device/gles2_swap_chain.h"
 
+#include <mutex>
+
 #include "engine/device/pixel_format.h"
 #include "engine/device/render_thread/render_thread.h"
 #include "engine/utils/log_front.h"
@@ -32,6 +34,18 @@ void SwapOnOwner(std::shared_ptr<ICaptureCallback> callback) {
     manager.SwapBuffers();
 }
 
+// The created chains drawing through the main context: a second device's chain takes the context
+// the first one made, and the contexts end with the last of them.
+struct ChainCount {
+    std::mutex lock;
+    int count = 0;
+};
+
+ChainCount& MainContextUsers() {
+    static ChainCount* users = new ChainCount;
+    return *users;
+}
+
 }  // namespace
 
 void GLog::Error(const char* text) { common::LogError("%s", text); }
@@ -48,7 +62,16 @@ void MyCapture::OnCapture(const std::shared_ptr<image::Surface>& surface) {
 
 GLES2SwapChain::GLES2SwapChain(bool primary) : ISwapChain(primary), ownerThread(std::this_thread::get_id()) {}
 
-GLES2SwapChain::~GLES2SwapChain() { gl::GLContextMgr::Instance().DestroyAllContexts(); }
+GLES2SwapChain::~GLES2SwapChain() {
+    if (!onMainContext) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(MainContextUsers().lock);
+    gl::GLContextMgr& manager = gl::GLContextMgr::Instance();
+    if (--MainContextUsers().count == 0 && manager.GetMainContextId() == contextId) {
+        manager.DestroyAllContexts();
+    }
+}
 
 void* GLES2SwapChain::QueryType(int32_t typeId) {
     return typeId == kTypeId ? static_cast<void*>(this) : ISwapChain::QueryType(typeId);
@@ -92,6 +115,11 @@ bool GLES2SwapChain::Create(DeviceParams& requested) {
     requested.backBufferWidth = static_cast<uint32_t>(windowWidth);
     requested.backBufferHeight = static_cast<uint32_t>(windowHeight);
 
+    {
+        std::lock_guard<std::mutex> guard(MainContextUsers().lock);
+        ++MainContextUsers().count;
+        onMainContext = true;
+    }
     colorFormat = PixelFormat::A8R8G8B8();
     depthFormat = DepthFormatFor(requested.depthBits, requested.stencilBits, depthFormat);
     initialized = true;

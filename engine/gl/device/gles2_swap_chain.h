@@ -66,6 +66,9 @@ private:
     uint32_t requestedWidth = 0;
     uint32_t requestedHeight = 0;
     uint32_t contextId = 0;
+    // Whether this chain counts among the created chains on the main context, the last of which
+    // ends the process's contexts.
+    bool onMainContext = false;
     bool frameBufferValid = false;
     std::thread::id ownerThread;
     uint32_t frameNumber = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/python/binding/profiling_module.h"
+#include "engine/python/host_extensions.h"
 #include "engine/python/python.h"
 #include "engine/utils/log_front.h"
 
@@ -75,6 +76,17 @@ void CallProfiler(const char* method) {
     }
     Py_XDECREF(result);
 }
+
+// The profiler is an object of the interpreter: it goes with it, and a later interpreter makes its own.
+void ReleaseScriptProfiler() {
+    StopScriptProfiler();
+    Py_CLEAR(g_profiler);
+}
+
+[[maybe_unused]] const bool g_profilerHandedToHost = [] {
+    GetHostExtensions().releaseScriptProfiler = ReleaseScriptProfiler;
+    return true;
+}();
 
 }  // namespace
 

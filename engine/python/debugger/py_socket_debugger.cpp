@@ -11,9 +11,6 @@ namespace {
 
 constexpr int32_t kProfileReportLevel = 30;
 
-// The script profiler is made once per process, by the first request.
-bool g_profilerCreated = false;
-
 class ScriptLock {
 public:
     ScriptLock() : state(Python::Instance().EnsureGIL()) {}
@@ -67,10 +64,8 @@ void PySocketDebugger::Disconnect() {
 void PySocketDebugger::Update() {
     if (startRequest || stopRequest) {
         ScriptLock lock;
-        if (!g_profilerCreated) {
-            CreateScriptProfiler("profiler.dat");
-            g_profilerCreated = true;
-        }
+        // Made once per interpreter: the profiler goes with the interpreter that made it.
+        CreateScriptProfiler("profiler.dat");
         if (startRequest) {
             common::LogMessage(kProfileReportLevel, "profile start");
             StartScriptProfiler();

@@ -478,6 +478,11 @@ bool TextureBase::Lock(void** data, uint32_t* pitch, bool read, uint32_t level, 
     if (lockWidth == 0 || lockHeight == 0) {
         return false;
     }
+    // Written texels go to the device texture at Unlock: without one they would be lost.
+    if (!read && DeviceSlot().Get() == nullptr) {
+        common::LogError("Texture %s has no device texture to write to", name.c_str());
+        return false;
+    }
     auto surface = std::make_shared<image::Surface>(lockWidth, lockHeight, format, 0);
     if (surface->GetData() == nullptr) {
         return false;
@@ -500,6 +505,10 @@ void TextureBase::Unlock(uint32_t level, uint32_t face) {
         return;
     }
     device::DeviceTexture* texture = DeviceSlot().Get();
+    if (!lockForRead && texture == nullptr) {
+        common::LogError("Texture %s lost its device texture while locked: the written texels are dropped",
+                         name.c_str());
+    }
     if (!lockForRead && texture != nullptr) {
         uint32_t y = lockY;
         if (bottomUp && lockSurface->FlipVertical()) {

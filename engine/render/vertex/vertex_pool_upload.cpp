@@ -90,8 +90,11 @@ void VertexPool::UploadStream(VertexSegment& segment, uint32_t stream) {
         if (block.provider) {
             block.provider->BeginAccess();
         }
-        WriteBlockStream(block, stream, base + static_cast<uint64_t>(block.firstVertex + block.baseVertex) * stride);
-        block.dirtyStreams &= ~bit;
+        // A stream that could not be written stays dirty: its bytes never reached the buffer.
+        if (WriteBlockStream(block, stream,
+                             base + static_cast<uint64_t>(block.firstVertex + block.baseVertex) * stride)) {
+            block.dirtyStreams &= ~bit;
+        }
         if (block.provider) {
             block.provider->EndAccess();
         }

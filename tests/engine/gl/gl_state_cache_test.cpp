@@ -120,6 +120,20 @@ TEST_F(GLStateCacheTest, ElementArrayBindingFollowsTheVertexArray) {
     GL.glDeleteVertexArrays(1, &arrays[1]);
 }
 
+// A name GL never made is refused: the record keeps the vertex array GL still has bound.
+TEST_F(GLStateCacheTest, ARefusedVertexArrayBindIsNotRecorded) {
+    GLuint array = 0;
+    GL.glGenVertexArrays(1, &array);
+    GL.glBindVertexArray(array);
+    GL.glBindVertexArray(array + 1000);
+    EXPECT_NE(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(Binding(GL_VERTEX_ARRAY_BINDING), array);
+    EXPECT_EQ(Current().vertexArray, array);
+    GL.glBindVertexArray(0);
+    EXPECT_EQ(Current().vertexArray, 0u);
+    GL.glDeleteVertexArrays(1, &array);
+}
+
 // GL reuses deleted names: a binding the cache kept would swallow the bind of the new buffer.
 TEST_F(GLStateCacheTest, DeletingABufferClearsItInEveryContext) {
     const uint32_t shared = GLContextMgr::Instance().CreateContext(mainId);

@@ -59,6 +59,26 @@ TEST_F(EffectCacheBuilderTest, EveryCombinationOfTheAllowedValuesIsCompiled) {
     EXPECT_EQ(effects.GetEffectCount(), 0U);
 }
 
+// Eleven two-valued macros name 2048 variants in a few bytes: the build stops at its cap and says so.
+TEST_F(EffectCacheBuilderTest, VariantsBeyondTheCapAreNotBuilt) {
+    std::string supported;
+    std::map<std::string, std::vector<const char*>> values;
+    for (int macro = 0; macro < 11; ++macro) {
+        const std::string name = "M" + std::to_string(macro);
+        supported += "U " + name + " C FALSE;";
+        values[name] = {"0", "1"};
+    }
+    res.folder.Write("fx/wide.zfx", "string GlobalParameter < string SasSuportedMacros = \"" + supported +
+                                        "\"; > = \"\";\n"
+                                        "technique Main { pass P0 { VertexShader = \"plain.vs\" vs_3_0 VSMain; "
+                                        "PixelShader = \"plain.ps\" ps_3_0 PSMain; } }\n");
+    MacroTable::Instance().LoadFromMap(values);
+    EffectCacheBuilder::Results results;
+    effects.CreateAllEffect("fx/wide.zfx", results);
+    EXPECT_EQ(results.size(), 1U + 1024U);
+    EXPECT_TRUE(log.Contains("CreateAllEffect fx/wide.zfx: 2048 variants asked for, only the first 1024 are built"));
+}
+
 TEST_F(EffectCacheBuilderTest, AMacroWithoutValuesGivesNoVariant) {
     MacroTable::Instance().LoadFromMap({{"LEVEL", {"1", "2", "3"}}});
     EffectCacheBuilder::Results results;
@@ -169,6 +189,29 @@ TEST_F(EffectCacheTasksTest, TheTaskBuildsOnTheLoaderOneBuildAtATime) {
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(log.Count("Create effect cache failed."), 2U);
     EXPECT_EQ(task.GetFraction(), 1.0f);
+    loader.Stop();
+    SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
+}
+
+// A build the loader drops before it ran no longer counts as running: the next request is taken.
+TEST_F(EffectCacheTasksTest, ABuildDroppedUnrunTakesTheNextRequest) {
+    game::AsyncLoader loader;
+    SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
+    EffectCacheBuildData& task = EffectCacheBuildData::Instance();
+    const std::string folder = res.folder.File("dropped");
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.CancelTasksFor(&task);
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.ClearQueue();
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_TRUE(task.Request(effects, folder.c_str(), "two.xml", 0));
+    loader.Start(nullptr);
+    for (int i = 0; i < 1000 && task.IsRunning(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_EQ(IdentityCaches(folder), "9");
     loader.Stop();
     SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
 }

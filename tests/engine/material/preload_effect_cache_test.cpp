@@ -168,6 +168,68 @@ TEST_F(PreloadEffectCacheTest, ProgressCountsCodesAndAPreloadRunsAlone) {
     ASSERT_TRUE(WaitUntilIdle());
 }
 
+// A loader task that holds the worker until it is let go.
+class HeldTask final : public common::AsyncData {
+public:
+    int32_t GetProgress() override { return 1; }
+    void Start() override {}
+    int32_t Load() override {
+        std::unique_lock guard(lock);
+        running = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return letGo; });
+        return 0;
+    }
+    void Release() override {}
+    void WaitUntilRunning() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return running; });
+    }
+    void LetGo() {
+        std::lock_guard guard(lock);
+        letGo = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool running = false;
+    bool letGo = false;
+};
+
+// A preload the loader drops before it ran (its queue cleared for the task's owner, as a stopping
+// loader clears it) no longer counts as running: the next list is taken.
+TEST_F(PreloadEffectCacheTest, APreloadDroppedUnrunTakesTheNextList) {
+    manager.SetEffectCacheBehavior(15);
+    fx::EffectStore::Instance().SetEffectCache(host.effects.GetEffectCache());
+    HeldTask held;
+    loader.Submit(&held, 0);
+    held.WaitUntilRunning();
+    ASSERT_TRUE(manager.PreloadEffectCache(kList, 2));
+    loader.CancelTasksFor(&PreloadEffectCacheData::Instance());
+    EXPECT_FALSE(PreloadEffectCacheData::Instance().IsRunning());
+    EXPECT_EQ(Progress(), (std::pair<uint32_t, uint32_t>{0, 0}));
+    EXPECT_TRUE(manager.PreloadEffectCache(kList, 1));
+    held.LetGo();
+    ASSERT_TRUE(WaitUntilIdle());
+
+    // Queued behind a held task when the loader stops: dropped with the queue.
+    HeldTask second;
+    loader.Submit(&second, 0);
+    second.WaitUntilRunning();
+    ASSERT_TRUE(manager.PreloadEffectCache(kList, 1));
+    std::thread stopper([this] { loader.Stop(); });
+    // Time for the stop to be asked; were it late, the worker would run the preload instead.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    second.LetGo();
+    stopper.join();
+    EXPECT_FALSE(PreloadEffectCacheData::Instance().IsRunning());
+    loader.Start(nullptr);
+    EXPECT_TRUE(manager.PreloadEffectCache(kList, 1));
+    ASSERT_TRUE(WaitUntilIdle());
+}
+
 TEST_F(PreloadEffectCacheTest, EffectsWithoutTemplateCountAsDone) {
     manager.SetEffectCacheBehavior(15);
     const char* const codes[] = {"1", "2"};

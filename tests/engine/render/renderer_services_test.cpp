@@ -638,6 +638,43 @@ TEST(RendererServices, ShadowMapTargetsAreNamedDepthOnlyTargetsUntilTheIdsRunOut
     fixture.renderer->Shutdown();
 }
 
+// Sizes a script gives are held to the device's largest side before anything is made for them.
+TEST(RendererServices, ScriptSizesBeyondTheDeviceAreRefusedBeforeAnythingIsMade) {
+    zubo::testing::EngineWideLog log;
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    RenderMode mode;
+    mode.width = 64;
+    mode.height = 48;
+    mode.colorDepth = 32;
+    ASSERT_TRUE(renderer.Init(nullptr, mode));
+    const int32_t largest = static_cast<int32_t>(fixture.owner->GetCaps().maxTextureSize);
+    struct Case {
+        int32_t width, height;
+        bool made;
+    };
+    for (const Case& c : {Case{largest, 16, true}, Case{largest + 1, 16, false}, Case{16, 0x7FFFFFFF, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const uint8_t surface = renderer.RegisterRenderTargetSurface(nullptr, static_cast<uint32_t>(c.width),
+                                                                     static_cast<uint32_t>(c.height),
+                                                                     image::PixelFormat::A8R8G8B8.value, 0, 0, 0);
+        EXPECT_EQ(surface != 0, c.made);
+        if (surface != 0) {
+            renderer.UnregisterRenderTarget(surface);
+        }
+        RenderMode asked = mode;
+        asked.width = c.width;
+        asked.height = c.height;
+        EXPECT_EQ(renderer.SetRenderMode(asked), c.made ? 0 : -1);
+        int32_t width = 0;
+        int32_t height = 0;
+        renderer.GetViewportSize(&width, &height);
+        EXPECT_EQ(width, c.made ? c.width : largest);
+    }
+    EXPECT_EQ(log.Count("the device's largest side is " + std::to_string(largest)), 4u);
+    renderer.Shutdown();
+}
+
 TEST(RendererServices, NumberedTargetsAreMadeFoundSelectedAndReleased) {
     ServicesFixture fixture;
     Renderer& renderer = *fixture.renderer;

@@ -99,7 +99,9 @@ TEST_F(ConfigOptionsAcrossLibrariesTest, BuiltInConfigurationTurnsShadowMapsOnFo
     EXPECT_EQ(Values(shadowMap_), (std::vector<bool>{true, true}));
     auto useD3D9 = FindOptions("render", "UseD3D9");
     ASSERT_EQ(useD3D9.size(), 1u);
-    EXPECT_TRUE(static_cast<ZuboConfigItem<bool>*>(useD3D9[0])->value);
+    // Set, to the OpenGL device.
+    EXPECT_TRUE(static_cast<ZuboConfigItem<bool>*>(useD3D9[0])->found);
+    EXPECT_FALSE(static_cast<ZuboConfigItem<bool>*>(useD3D9[0])->value);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(DefaultEngineConfigContentTest, RenderSection) {
                              {"MaxPointLight", "2"},
                              {"WithoutMakeMipmapFolder", "uncompressed_tex"},
                              {"RedirectBackbuffer", "True"},
-                             {"UseD3D9", "True"},
+                             {"UseD3D9", "False"},
                              {"EffectCacheBehavior", "15"}});
     EXPECT_TRUE(ChildNames("render").empty());
 }
@@ -287,12 +287,21 @@ struct LoadCase {
     std::string logFile;
 };
 
+// A newcomer's start in an empty folder draws with OpenGL: the Direct3D 9 stand-in shows no window.
+TEST_F(EngineConfigLoadTest, WithoutAFileTheOpenGLDeviceIsTheDefault) {
+    ConfigRegistrySnapshot restore;
+    std::filesystem::remove(folder_.FilePath("zubo.xml"));
+    XmlDocHandle handle;
+    ASSERT_TRUE(LoadLikeTheEntry(handle, folder_.FilePath("zubo.xml")));
+    EXPECT_FALSE(useD3D9_.value);
+}
+
 TEST_F(EngineConfigLoadTest, OptionsTakeTheValuesOfTheDocumentInForce) {
     const LoadCase cases[] = {
-        {"no zubo.xml", std::nullopt, true, 1334, 1, 7776, "log/log.txt"},
-        {"empty zubo.xml", std::string(), true, 1334, 1, 7776, "log/log.txt"},
-        {"three bytes", std::string("abc"), true, 1334, 1, 7776, "log/log.txt"},
-        {"not well-formed", std::string("<lmq3d><client WindowClientWidth='1'>"), true, 1334, 1, 7776, "log/log.txt"},
+        {"no zubo.xml", std::nullopt, false, 1334, 1, 7776, "log/log.txt"},
+        {"empty zubo.xml", std::string(), false, 1334, 1, 7776, "log/log.txt"},
+        {"three bytes", std::string("abc"), false, 1334, 1, 7776, "log/log.txt"},
+        {"not well-formed", std::string("<lmq3d><client WindowClientWidth='1'>"), false, 1334, 1, 7776, "log/log.txt"},
         {"partial", std::string("<lmq3d><client WindowClientWidth='1024'/></lmq3d>"), false, 1024, -1, 0, ""},
         {"no sections", std::string("<lmq3d/>"), false, 800, -1, 0, ""},
         {"other root name",
@@ -340,7 +349,8 @@ TEST_F(EngineConfigLoadTest, TextDocumentAlreadyHeldTakesTheBuiltInText) {
     IXmlDoc* held = handle.Get();
     EXPECT_TRUE(LoadLikeTheEntry(handle, folder_.FilePath("missing.xml")));
     EXPECT_EQ(handle.Get(), held);
-    EXPECT_TRUE(useD3D9_.value);
+    EXPECT_TRUE(useD3D9_.found);
+    EXPECT_FALSE(useD3D9_.value);
     EXPECT_EQ(width_.value, 1334);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <thread>
 
 #include "engine/device/device_buffers.h"
 #include "engine/device/device_render_surface.h"
@@ -321,6 +322,44 @@ TEST(ZuboDeviceProxy, DestroyWaitsForTheBackEnd) {
     EXPECT_EQ(names.back(), "DoDestroy");
     EXPECT_FALSE(run.proxy.IsInitialized());
     EXPECT_EQ(run.proxy.GetCurrentSwapChain(), nullptr);
+}
+
+// The swap chain the render thread presents is changed, and the back end asked, on that thread only.
+TEST(ZuboDeviceProxy, SwapChainParamsAndTheDeviceStateGoThroughTheRenderThread) {
+    ProxyOverRecording run;
+    ASSERT_TRUE(run.proxy.Initialize(WindowParams()));
+    EXPECT_EQ(run.proxy.GetDeviceState(), DeviceState::Ok);
+    run.recording->log->Clear();
+    DeviceParams params = WindowParams();
+    params.backBufferWidth = 80;
+    for (int frame = 0; frame < 20; ++frame) {
+        run.proxy.BeginFrame();
+        run.proxy.EndFrame();
+        EXPECT_EQ(run.proxy.GetDeviceState(), DeviceState::Ok);
+        if (frame % 5 == 0) {
+            EXPECT_EQ(run.proxy.SetSwapChainParams(params), DeviceState::Ok);
+        }
+    }
+    const std::vector<testing::DeviceCall> calls = run.Calls();
+    for (const char* name : {"SwapChain::SetParams", "ResetDevice", "GetDeviceState"}) {
+        SCOPED_TRACE(name);
+        size_t seen = 0;
+        for (const testing::DeviceCall& call : calls) {
+            if (call.name == name) {
+                EXPECT_NE(call.thread, std::this_thread::get_id());
+                ++seen;
+            }
+        }
+        EXPECT_GT(seen, 0u);
+    }
+    EXPECT_EQ(run.recording->log->CallsOf("SwapChain::SetParams").back().args, "80, 48");
+
+    run.recording->answers.resetState = DeviceState::Lost;
+    EXPECT_EQ(run.proxy.SetSwapChainParams(params), DeviceState::Lost);
+    run.recording->answers.deviceState = DeviceState::NotReset;
+    run.proxy.GetDeviceState();
+    FlushRenderCommands();
+    EXPECT_EQ(run.proxy.GetDeviceState(), DeviceState::NotReset);
 }
 
 }  // namespace

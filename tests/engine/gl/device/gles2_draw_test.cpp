@@ -223,26 +223,11 @@ TEST_P(PathDrawTest, ForceFlushFollowsBlendedDrawsOnly) {
 }
 
 TEST_P(PathDrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
-    fx::AttributeList attributes = PositionAttributes();
-    attributes.feedbackVaryings = {"captured"};
-    std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(
-        "POSITION in vec2 corner;\nout vec2 captured;\n"
-        "void main() { captured = corner * 2.0; gl_Position = vec4(corner, 0.0, 1.0); }\n",
-        "void main() { gl_FragColor = vec4(1.0); }\n", attributes);
-    ASSERT_TRUE(pipeline);
-    Use(pipeline);
-    RefPtr<DeviceVertexBuffer> vertices = Vertices({1, 2, 3, 4, 5, 6});
-    RefPtr<DeviceVertexBuffer> output = Vertices({}, 2048);
-    StreamBoundState streams;
-    streams.vertexFormat = Format();
-    streams.streams[0].buffer = vertices.Get();
-    streams.outputBuffer = output.Get();
-    streams.outputOffset = 256;
-    streams.outputSize = 24;
-    streams.captureVertexCount = 3;
-    Device().Draw(&streams);
+    Capture capture = PrepareCapture(256);
+    ASSERT_FALSE(HasFailure());
+    Device().Draw(&capture.streams);
     float captured[6] = {};
-    DeviceVertexBuffer* stored = BackendOf(output.Get());
+    DeviceVertexBuffer* stored = BackendOf(capture.output.Get());
     OnContextThread([&] {
         GL.glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLESVertexBuffer*>(stored)->GetStorage().GetCurrentName());
         GL.glGetBufferSubData(GL_ARRAY_BUFFER, 256, sizeof(captured), captured);
@@ -251,6 +236,22 @@ TEST_P(PathDrawTest, TransformFeedbackCapturesIntoTheOutputBuffer) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(captured[i], expected[i]) << i;
     }
+}
+
+TEST_P(PathDrawTest, ACaptureWithoutTransformFeedbackIsReportedAndDrawsNothing) {
+    Capture capture = PrepareCapture(0);
+    ASSERT_FALSE(HasFailure());
+    decltype(GL.glBeginTransformFeedback) begin = nullptr;
+    OnContextThread([&] {
+        begin = GL.glBeginTransformFeedback;
+        GL.glBeginTransformFeedback = nullptr;
+        ZUBO_HOOK_GL(glDrawArrays);
+    });
+    Device().Draw(&capture.streams);
+    FlushRenderCommands();
+    OnContextThread([&] { GL.glBeginTransformFeedback = begin; });
+    EXPECT_TRUE(LogContains("transform feedback is not available: the capture of 3 vertices is dropped"));
+    EXPECT_EQ(std::count(GLCalls().begin(), GLCalls().end(), std::string("glDrawArrays")), 0);
 }
 
 TEST_P(PathDrawTest, OcclusionCountsTheSamplesOfADrawnQuad) {

@@ -118,6 +118,27 @@ std::shared_ptr<GLES2Pipeline> DrawTest::TintPipeline(float r, float g, float b,
     return pipeline;
 }
 
+DrawTest::Capture DrawTest::PrepareCapture(uint32_t outputOffset) {
+    fx::AttributeList attributes = PositionAttributes();
+    attributes.feedbackVaryings = {"captured"};
+    std::shared_ptr<GLES2Pipeline> pipeline = Pipeline(
+        "POSITION in vec2 corner;\nout vec2 captured;\n"
+        "void main() { captured = corner * 2.0; gl_Position = vec4(corner, 0.0, 1.0); }\n",
+        "void main() { gl_FragColor = vec4(1.0); }\n", attributes);
+    EXPECT_TRUE(pipeline);
+    if (pipeline) {
+        Use(pipeline);
+    }
+    Capture capture{Vertices({1, 2, 3, 4, 5, 6}), Vertices({}, 2048), {}};
+    capture.streams.vertexFormat = Format();
+    capture.streams.streams[0].buffer = capture.vertices.Get();
+    capture.streams.outputBuffer = capture.output.Get();
+    capture.streams.outputOffset = outputOffset;
+    capture.streams.outputSize = 24;
+    capture.streams.captureVertexCount = 3;
+    return capture;
+}
+
 RefPtr<DeviceVertexBuffer> DrawTest::Vertices(const std::vector<float>& values, unsigned minimumSize) {
     const unsigned bytes = static_cast<unsigned>(values.size() * sizeof(float));
     RefPtr<DeviceVertexBuffer> buffer(Device().CreateVertexBuffer(std::max(bytes, minimumSize), 0));

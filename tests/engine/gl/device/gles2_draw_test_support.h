@@ -63,6 +63,14 @@ protected:
     // Positions of stream 0 drawn as primitives of the type.
     StreamBoundState Streams(DeviceVertexBuffer* vertices, PrimitiveType type = PrimitiveType::TriangleStrip,
                              uint32_t primitives = 2);
+    // A capture draw: the applied pipeline writes "captured" = 2 * corner of the three vertices
+    // (1, 2), (3, 4), (5, 6) into 24 bytes of the output buffer at the offset.
+    struct Capture {
+        RefPtr<DeviceVertexBuffer> vertices;
+        RefPtr<DeviceVertexBuffer> output;
+        StreamBoundState streams;
+    };
+    Capture PrepareCapture(uint32_t outputOffset);
     // One strip quad over the pixel rectangle with the applied pipeline.
     void DrawQuad(float left, float top, float right, float bottom);
     // One strip quad over the whole of the bound target.

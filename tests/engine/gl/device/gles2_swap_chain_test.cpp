@@ -11,6 +11,7 @@
 #include "engine/device/render_thread/render_thread.h"
 #include "engine/gl/device/gles_texture.h"
 #include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_context_mgr.h"
 #include "engine/math3d/color.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/zbimage/pyramid.h"
@@ -92,6 +93,33 @@ TEST_F(GLDeviceTest, SwapChainRecordsItsFormatsAndRefusesASecondCreation) {
     EXPECT_TRUE(chain.EnableFullScreen(true));
     EXPECT_TRUE(chain.Resize(300, 200));
     EXPECT_EQ(chain.GetWidth(), 300u);
+}
+
+// A chain that never made the context, or a second device sharing it, ends without taking the first
+// device's context with it.
+TEST_F(GLDeviceTest, OnlyTheChainThatMadeTheContextEndsTheContexts) {
+    const uint32_t context = device->GetSwapChain()->GetContextId();
+    { GLES2SwapChain unused(true); }
+    {
+        GLES2SwapChain secondary(false);
+        DeviceParams params = Params();
+        EXPECT_FALSE(secondary.Create(params));
+    }
+    {
+        gl::testing::TestWindow otherWindow(64, 48);
+        GLES2Device second;
+        DeviceParams params = Params();
+        params.window = reinterpret_cast<void*>(otherWindow.handle());
+        if (second.Initialize(params)) {
+            second.Destroy();
+        }
+    }
+    ASSERT_EQ(gl::GLContextMgr::Instance().GetMainContextId(), context);
+    ASSERT_TRUE(gl::GLContextMgr::Instance().MakeCurrent(context));
+    device->BeginFrame();
+    device->Clear(kClearColor, math3d::Color32(0xFF336699u), 1.0f, 0);
+    EXPECT_EQ(gl::testing::ReadPixel(0, kHeight - 1), 0x336699u);
+    device->EndFrame();
 }
 
 TEST_F(GLDeviceTest, PresentDeliversOneCaptureWithoutARenderThread) {

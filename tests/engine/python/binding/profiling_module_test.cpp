@@ -269,5 +269,26 @@ TEST_F(ProfilingModuleTest, TheScriptProfileIsReadByHotshotStats) {
     }
 }
 
+// The profiler belongs to the interpreter that made it: after a restart a new one is made and
+// writes its own file.
+TEST(ScriptProfilerRestart, EachInterpreterProfilesIntoItsOwnProfiler) {
+    char pattern[] = "/tmp/zubo_profile_XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    for (const char* name : {"/first.dat", "/second.dat"}) {
+        SCOPED_TRACE(name);
+        HostHarness harness;
+        ASSERT_TRUE(harness.Start());
+        const std::string file = folder + name;
+        CreateScriptProfiler(file.c_str());
+        StartScriptProfiler();
+        EXPECT_TRUE(Exec("sum(range(10))"));
+        StopScriptProfiler();
+        harness.Shutdown();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace zubo::python::testing

@@ -371,6 +371,22 @@ TEST_F(TextureMgrTest, ReadLocksHoldTheTexelsOrFail) {
     texture->Release();
 }
 
+// Written texels reach the device texture at Unlock: without one, the lock or the unlock says so.
+TEST_F(TextureMgrTest, WritesWithoutADeviceTextureAreReported) {
+    TextureBase* color =
+        static_cast<TextureBase*>(manager->CreateColorTexture(4, 4, 0xFF102030, image::PixelFormat::A8R8G8B8, false));
+    void* data = nullptr;
+    uint32_t pitch = 0;
+    ASSERT_TRUE(color->Lock(&data, &pitch, false, 0, 0, nullptr, 0));
+    color->ReleaseDeviceTexture();
+    color->Unlock(0, 0);
+    EXPECT_TRUE(log.Contains("lost its device texture while locked: the written texels are dropped"));
+    EXPECT_FALSE(color->Lock(&data, &pitch, false, 0, 0, nullptr, 0));
+    EXPECT_TRUE(log.Contains("has no device texture to write to"));
+    EXPECT_EQ(device->log->Count("Texture::Update"), 0u);
+    color->Release();
+}
+
 TEST_F(TextureMgrTest, PixelColours) {
     TextureBase* texture = Load("colour.png");
     const std::string expected = RgbaToBgra(ReadBytes(FixturePath("colour_png.rgba")));

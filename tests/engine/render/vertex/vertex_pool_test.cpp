@@ -296,6 +296,22 @@ TEST_F(VertexPoolTest, RepeatCountReplicatesVerticesAndIndices) {
     }
 }
 
+// A whole-stream source cannot be repeated: the stream is refused and stays dirty, not marked written.
+TEST_F(VertexPoolTest, ARefusedStreamStaysDirty) {
+    VertexPool* pool = MakePool(ArrangerPolicy::Classified, 100);
+    std::vector<float> positions(90, 1.0f);
+    std::vector<uint16_t> indices(30, 0);
+    const int32_t block = pool->AllocBlock(30, 10);
+    pool->SetBlockRepeat(block, 3);
+    pool->SetStreamData(block, 0, positions.data());
+    pool->SetIndexData(block, indices.data(), 0);
+    pool->Commit(block, 3);
+    pool->Update();
+    pool->PrepareDraw();
+    EXPECT_TRUE(Logged("not implement stream for shader constant instancing!!!!"));
+    EXPECT_NE(pool->GetBlock(block)->dirtyStreams & 1u, 0u);
+}
+
 TEST_F(VertexPoolTest, PackModeWritesListedBlocksBackToBack) {
     VertexPool* pool = MakePool(ArrangerPolicy::Classified);
     pool->SetPackByDrawList(true);
