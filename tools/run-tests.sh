@@ -20,15 +20,20 @@ fi
 # The render thread's suites, the technique manager's threads, the texture loads on the loader's
 # worker, the macro texts interned by loader threads, the material instances' rebuilds beside loads,
 # the device resources the loader hands the renderer, the networking library's log lines filed
-# from several threads and its RPC channel's stage switches beside received blocks once more under
-# ThreadSanitizer, in a build of their own (the driver's own threads in the window tests are not ours).
+# from several threads, its RPC channel's stage switches beside received blocks, and its network core
+# (the I/O thread, the main-thread queues flooded from several threads, the encrypter pool, the
+# connections' close) once more under ThreadSanitizer, in a build of their own (the driver's own
+# threads in the window tests are not ours).
 tsan="$root/build/tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_TSAN=ON -DZUBO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$tsan" --target engine_render_thread_tests engine_device_proxy_tests engine_material_tests \
-  engine_render_texture_tests engine_render_tests zorodero_common_tests zorodero_proto_rpc_tests
+  engine_render_texture_tests engine_render_tests zorodero_common_tests zorodero_proto_rpc_tests \
+  zorodero_net_tests zorodero_io_tests
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_render_thread|engine_device_proxy|engine_render_texture|zorodero_common' -E 'TextureGLTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_material|^engine_render$' -R 'TechniqueMgrThreads|PreloadEffectCache|MacroThreads|MaterialInstanceThreads|RendererResourcesTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'zorodero_proto_rpc' -R 'Threads'
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:suppressions=$root/tests/support/tsan_lockfree_suppressions.txt} \
+  ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" -L 'zorodero_net|zorodero_io'
