@@ -87,9 +87,12 @@ TEST_P(IoManagerTest, PollBeforeStartAndAfterStopDoesNothing) {
 }
 
 TEST_P(IoManagerTest, AnIdlePassPausesWithTheInterpreterLockReleased) {
-    // A Python thread counts while it may run; it can only run while the poll lets go of the lock.
+    // A Python thread counts while it may run. The interpreter hands its lock over between
+    // bytecodes only at its check interval: set far away, the counter runs only while the poll
+    // lets go of the lock.
     ASSERT_TRUE(
-        Exec("import thread, time\n"
+        Exec("import sys, thread, time\n"
+             "sys.setcheckinterval(1 << 30)\n"
              "ticks = [0]\n"
              "running = [True]\n"
              "finished = [False]\n"
@@ -105,7 +108,18 @@ TEST_P(IoManagerTest, AnIdlePassPausesWithTheInterpreterLockReleased) {
         io.poll(true);
     }
     EXPECT_EQ(Eval("ticks[0]"), before);  // no pause with True, so the lock was never free
-    EXPECT_TRUE(poll_until("ticks[0] > " + before));
+    // A busy pass (its drains took 100 µs or more) returns without pausing either.
+    for (int i = 0; i < 3; ++i) {
+        async::callback_manager::instance().push([] { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+        io.poll();
+    }
+    EXPECT_EQ(Eval("ticks[0]"), before);
+    for (bool condition : {false, true}) {
+        async::set_use_condition(condition);
+        const std::string now = Eval("ticks[0]");
+        EXPECT_TRUE(poll_until("ticks[0] > " + now)) << "condition wait " << condition;
+    }
+    async::set_use_condition(false);
     ASSERT_TRUE(Exec("running[0] = False\n"));
     EXPECT_TRUE(poll_until("finished[0]"));
 }
