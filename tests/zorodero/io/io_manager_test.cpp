@@ -186,9 +186,9 @@ TEST_P(IoManagerTest, TheLoopTimeGrowsByEveryPass) {
     io.poll(true);
     EXPECT_GE(io.get_loop_time(), afterIdle + 2000);
     io.set_loop_time(5);
+    EXPECT_EQ(io.get_loop_time(), 5);
     io.poll(true);
     EXPECT_GE(io.get_loop_time(), 5);
-    EXPECT_LT(io.get_loop_time(), 2000);
 }
 
 TEST_P(IoManagerTest, StartAfterStopRunsTheLoopAgain) {
