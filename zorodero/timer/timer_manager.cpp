@@ -45,9 +45,12 @@ timer_manager::~timer_manager() {
     release_reference(handler);
 }
 
-// The heap's comparator: the earliest expiry on top, the smaller id first among equal times.
-bool timer_manager::fires_later(const timer_ptr& a, const timer_ptr& b) {
-    return a->expire_time != b->expire_time ? a->expire_time > b->expire_time : a->id > b->id;
+// The earliest expiry on top, the smaller id first among equal times.
+void timer_manager::push_heap(timer_ptr entry) {
+    const int64_t expireTime = entry->expire_time;
+    const uint32_t id = entry->id;
+    timer_heap.push_back(heap_entry{expireTime, id, std::move(entry)});
+    std::push_heap(timer_heap.begin(), timer_heap.end(), &timer_manager::fires_later);
 }
 
 uint32_t timer_manager::next_free_id() {
@@ -81,9 +84,8 @@ uint32_t timer_manager::add_timer(bool repeat, double delay) {
     std::lock_guard lock(mutex_);
     const uint32_t id = next_free_id();
     auto entry = std::make_shared<timer>(timer{id, interval, now + interval, repeat, false});
-    timer_heap.push_back(entry);
-    std::push_heap(timer_heap.begin(), timer_heap.end(), &timer_manager::fires_later);
-    timers_.emplace(id, std::move(entry));
+    timers_.emplace(id, entry);
+    push_heap(std::move(entry));
     return id;
 }
 
@@ -105,9 +107,9 @@ uint32_t timer_manager::process_timers() {
     due.reserve(100);
     {
         std::lock_guard lock(mutex_);
-        while (!timer_heap.empty() && timer_heap.front()->expire_time <= now) {
+        while (!timer_heap.empty() && timer_heap.front().expire_time <= now) {
             std::pop_heap(timer_heap.begin(), timer_heap.end(), &timer_manager::fires_later);
-            timer_ptr top = std::move(timer_heap.back());
+            timer_ptr top = std::move(timer_heap.back().entry);
             timer_heap.pop_back();
             if (top->cancelled) {
                 timers_.erase(top->id);
@@ -118,8 +120,7 @@ uint32_t timer_manager::process_timers() {
                 top->expire_time = top->interval <= std::numeric_limits<int64_t>::max() - now
                                        ? now + top->interval
                                        : std::numeric_limits<int64_t>::max();
-                timer_heap.push_back(top);
-                std::push_heap(timer_heap.begin(), timer_heap.end(), &timer_manager::fires_later);
+                push_heap(top);
             }
             due.push_back(std::move(top));
             if (due.size() > limit) {
@@ -165,8 +166,8 @@ void timer_manager::call_handler(PyObject* target, uint32_t id) {
 void timer_manager::clear_timers() {
     std::lock_guard lock(mutex_);
     cleared = true;
-    for (const timer_ptr& entry : timer_heap) {
-        entry->cancelled = true;
+    for (const heap_entry& queued : timer_heap) {
+        queued.entry->cancelled = true;
     }
     timer_heap.clear();
     timers_.clear();

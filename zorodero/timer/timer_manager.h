@@ -51,13 +51,22 @@ private:
         bool cancelled;
     };
     using timer_ptr = std::shared_ptr<timer>;
+    // The heap keeps each timer's order key beside it, so ordering never chases the pointer.
+    struct heap_entry {
+        int64_t expire_time;
+        uint32_t id;
+        timer_ptr entry;
+    };
 
-    static bool fires_later(const timer_ptr& a, const timer_ptr& b);
+    static bool fires_later(const heap_entry& a, const heap_entry& b) {
+        return a.expire_time != b.expire_time ? a.expire_time > b.expire_time : a.id > b.id;
+    }
+    void push_heap(timer_ptr entry);
     uint32_t next_free_id();
     void call_handler(PyObject* handler, uint32_t id);
 
     clock now_;
-    std::vector<timer_ptr> timer_heap;
+    std::vector<heap_entry> timer_heap;
     std::unordered_map<uint32_t, timer_ptr> timers_;
     bool cleared = false;
     uint32_t next_id = 1;
