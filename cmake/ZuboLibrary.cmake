@@ -18,9 +18,16 @@ endfunction()
 # One test executable per library, labelled with the library's name so that
 # `ctest -L <name>` runs just that library's tests. Each test runs in a process of its own, unless
 # SHARDS is given: then ctest runs that many processes, each a share of the tests, which suits
-# suites whose every process pays for loading a GL driver.
+# suites whose every process pays for loading a GL driver. ENVIRONMENT (one NAME=value pair) is
+# set for every test of the suite.
 function(zubo_test_suite name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;ENVIRONMENT" "DEPENDS" ${ARGN})
+  set(properties LABELS ${name})
+  set(shard_environment)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set(shard_environment ";${ARG_ENVIRONMENT}")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
@@ -29,12 +36,12 @@ function(zubo_test_suite name)
     foreach(index RANGE ${last})
       add_test(NAME ${name}.shard${index} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${name}
-                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}${shard_environment}")
     endforeach()
   else()
     gtest_discover_tests(${name}_tests
       TEST_PREFIX "${name}."
-      PROPERTIES LABELS ${name}
+      PROPERTIES ${properties}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       DISCOVERY_TIMEOUT 60)
   endif()

@@ -30,10 +30,12 @@ mapfile -t suites < <(grep -v -e '^#' -e '^[[:space:]]*$' "$root/tools/tsan-suit
 mapfile -t targets < <(printf '%s\n' "${suites[@]}" | awk '{print $1}' | tr ',' '\n' | sort -u)
 cmake --build "$tsan" --target "${targets[@]}"
 phase "ThreadSanitizer tests"
+# Boost.Lockfree's queues recycle their nodes in ways ThreadSanitizer cannot follow; the file says which.
+tsan_options=${TSAN_OPTIONS:-halt_on_error=1:suppressions=$root/tests/support/tsan_lockfree_suppressions.txt}
 for suite in "${suites[@]}"; do
   read -r _ label tests excluded <<<"$suite"
   filters=(-L "$label")
   [ "${tests:--}" != "-" ] && filters+=(-R "$tests")
   [ -n "${excluded:-}" ] && filters+=(-E "$excluded")
-  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" "${filters[@]}"
+  TSAN_OPTIONS=$tsan_options ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" "${filters[@]}"
 done

@@ -1,5 +1,7 @@
 #include "engine/utils/md5.h"
 
+#include "engine/utils/hex_text.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -112,15 +114,7 @@ void Md5Final(Md5Context& context, uint8_t digest[16]) {
     std::memset(&context, 0, sizeof(context));
 }
 
-std::string Md5ToHex(const uint8_t digest[16]) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex(32, '0');
-    for (int i = 0; i < 16; ++i) {
-        hex[i * 2] = kDigits[digest[i] >> 4];
-        hex[i * 2 + 1] = kDigits[digest[i] & 0xF];
-    }
-    return hex;
-}
+std::string Md5ToHex(const uint8_t digest[16]) { return LowerHex(digest, 16); }
 
 bool Md5File(const std::string& path, std::string& hex) {
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -8,16 +8,12 @@
 #include <mutex>
 #include <string>
 
-#include <boost/asio/basic_streambuf_fwd.hpp>
-
+#include "zorodero/common/send_buffer.h"
 #include "zorodero/proto/rpc/rpc_request_parser.h"
 
 namespace async {
 
 class rpc_convertor;
-
-// The bytes of one frame as they go to the connection.
-using send_buffer = std::shared_ptr<boost::asio::basic_streambuf<>>;
 
 // What a channel needs of the service that contains it.
 class rpc_channel_owner {
