@@ -19,16 +19,18 @@ fi
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # The render thread's suites, the technique manager's threads, the texture loads on the loader's
 # worker, the macro texts interned by loader threads, the material instances' rebuilds beside loads
-# the device resources the loader hands the renderer and the mesh resources shared between loader
-# threads once more under ThreadSanitizer, in a build of their own (the driver's own threads in the
-# window tests are not ours).
+# the device resources the loader hands the renderer, the mesh resources shared between loader
+# threads, the skeletal pose cache and the idle-key release once more under ThreadSanitizer, in a
+# build of their own (the driver's own threads in the window tests are not ours).
 tsan="$root/build/tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_TSAN=ON -DZUBO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$tsan" --target engine_render_thread_tests engine_device_proxy_tests engine_material_tests \
-  engine_render_texture_tests engine_render_tests engine_world_model_tests
+  engine_render_texture_tests engine_render_tests engine_world_model_tests engine_world_anim_tests
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_render_thread|engine_device_proxy|engine_render_texture' -E 'TextureGLTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L 'engine_material|^engine_render$' -R 'TechniqueMgrThreads|PreloadEffectCache|MacroThreads|MaterialInstanceThreads|RendererResourcesTest'
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
   -L '^engine_world_model$' -R 'LastReleaseRacingAFindIsSafe|MeshLoadThreads'
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir "$tsan" --output-on-failure -j "$(nproc)" \
+  -L '^engine_world_anim$' -R 'WorkersStoreAndReadAtOnce|OtherThreadsNeverFreeIdleKeys'
