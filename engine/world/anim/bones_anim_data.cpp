@@ -47,6 +47,16 @@ bool ReadTickTimes(common::ByteCursor& cursor, uint16_t count, std::vector<float
     return true;
 }
 
+// Reads one key block into block, or steps over it without one.
+bool ReadOrSkipBlock(common::ByteCursor& cursor, TransformKeyBlock* block, uint16_t count, uint8_t compression) {
+    if (block == nullptr) {
+        return TransformKeyBlock::Skip(cursor, count, compression);
+    }
+    block->keyCount = count;
+    block->compression = compression;
+    return block->Read(cursor);
+}
+
 // Key data of form C; keepBlocks false steps over the blocks.
 bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCount, uint8_t keyTimeMode,
                  uint8_t compression, bool keepBlocks, AnimKeys& out) {
@@ -68,16 +78,7 @@ bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCoun
             if (!read) {
                 return false;
             }
-            if (!keepBlocks) {
-                if (!TransformKeyBlock::Skip(cursor, count, blockCompression)) {
-                    return false;
-                }
-                continue;
-            }
-            TransformKeyBlock& block = out.keyBlocks[bone];
-            block.keyCount = count;
-            block.compression = blockCompression;
-            if (!block.Read(cursor)) {
+            if (!ReadOrSkipBlock(cursor, keepBlocks ? &out.keyBlocks[bone] : nullptr, count, blockCompression)) {
                 return false;
             }
         }
@@ -94,16 +95,7 @@ bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCoun
     out.mainKeyTimes = std::make_unique<math3d::KeyTimes>();
     out.mainKeyTimes->SetTimes(times.data(), count);
     for (uint16_t bone = 0; bone < boneCount; ++bone) {
-        if (!keepBlocks) {
-            if (!TransformKeyBlock::Skip(cursor, count, blockCompression)) {
-                return false;
-            }
-            continue;
-        }
-        TransformKeyBlock& block = out.keyBlocks[bone];
-        block.keyCount = count;
-        block.compression = blockCompression;
-        if (!block.Read(cursor)) {
+        if (!ReadOrSkipBlock(cursor, keepBlocks ? &out.keyBlocks[bone] : nullptr, count, blockCompression)) {
             return false;
         }
     }
