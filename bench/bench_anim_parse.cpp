@@ -26,8 +26,8 @@ void PutName(ByteWriter& out, const char* text) {
 
 void PutFloat(ByteWriter& out, float value) { out.PutBytes(&value, sizeof value); }
 
-// Version 5.3, key times per bone (every bone its own offset, so that merging and resampling do
-// real work), 48-bit rotations and half-float scales.
+// Version 5.3, key times per bone (odd bones keyed half as often, so that merging and resampling
+// interpolate them), 48-bit rotations and half-float scales.
 std::vector<uint8_t> LargeFile() {
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes);
@@ -47,23 +47,24 @@ std::vector<uint8_t> LargeFile() {
         const uint8_t compression[] = {0x14, 1};
         out.PutBytes(compression, sizeof compression);
         for (uint16_t bone = 0; bone < kBones; ++bone) {
-            out.PutU16LE(kKeys);
-            for (uint16_t key = 0; key < kKeys; ++key) {
-                PutFloat(out, key * 33.3f + bone * 0.5f);
+            const uint16_t keys = bone % 2 ? kKeys / 2 : kKeys;
+            out.PutU16LE(keys);
+            for (uint16_t key = 0; key < keys; ++key) {
+                PutFloat(out, key * (bone % 2 ? 66.6f : 33.3f));
             }
             const uint8_t blockFlags[] = {1, 1, 1, 0};
             out.PutBytes(blockFlags, sizeof blockFlags);
-            for (uint16_t key = 0; key < kKeys; ++key) {
+            for (uint16_t key = 0; key < keys; ++key) {
                 PutFloat(out, std::sin(key * 0.1f));
                 PutFloat(out, bone);
                 PutFloat(out, key);
             }
-            for (uint16_t key = 0; key < kKeys; ++key) {
+            for (uint16_t key = 0; key < keys; ++key) {
                 const uint16_t words[] = {static_cast<uint16_t>((3u << 14) | (key * 37u & 0x3FFF)),
                                           static_cast<uint16_t>(key * 91u), static_cast<uint16_t>(key * 53u)};
                 out.PutBytes(words, sizeof words);
             }
-            for (uint16_t key = 0; key < kKeys; ++key) {
+            for (uint16_t key = 0; key < keys; ++key) {
                 const uint16_t one[] = {0x3C00, 0x3C00, 0x3C00};
                 out.PutBytes(one, sizeof one);
             }

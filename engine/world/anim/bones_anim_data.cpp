@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"
@@ -322,12 +321,13 @@ void BonesAnimData::MergeKeyTimes(uint8_t keyTimeMode, AnimKeys& keys) {
     if (keyTimeMode == 0) {
         return;
     }
-    std::set<float> merged;
+    std::vector<float> ordered;
     for (const std::vector<float>& times : keys.perBoneKeyTimes) {
-        merged.insert(times.begin(), times.end());
+        ordered.insert(ordered.end(), times.begin(), times.end());
     }
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     // Key indices are 16-bit: a merged list stops at the last index they can name.
-    std::vector<float> ordered(merged.begin(), merged.end());
     ordered.resize(std::min<size_t>(ordered.size(), 0xFFFF));
     keys.mainKeyTimes = std::make_unique<math3d::KeyTimes>();
     keys.mainKeyTimes->SetTimes(ordered.data(), static_cast<uint16_t>(ordered.size()));
@@ -376,6 +376,13 @@ void BonesAnimData::ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t inter
                 const float span = times[k + 1] - times[k];
                 // Equal neighbouring times have no span to divide.
                 const float fraction = (t < times[k] || span <= 0.0f) ? 0.0f : (t - times[k]) / span;
+                if (fraction == 0.0f) {
+                    // On the bone's own key: its values as they are, without interpolating.
+                    resampled.SetPosition(i, old.GetPosition(k));
+                    resampled.SetRotation(i, old.GetRotation(k));
+                    resampled.SetScale(i, old.GetScale(k));
+                    continue;
+                }
                 Vector3 position;
                 Quaternion rotation;
                 Vector3 scale;
