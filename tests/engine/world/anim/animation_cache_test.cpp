@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/anim/animation_cache.h"
 #include "tests/engine/world/anim/anim_test_support.h"
 
@@ -131,6 +133,29 @@ TEST(AnimationCache, WorkersStoreAndReadAtOnce) {
     for (std::thread& worker : workers) {
         worker.join();
     }
+    cache.ClearAll();
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// 7 bytes per slot of the shared pool and 28 per stored pose, in mebibytes.
+TEST(AnimationCache, MemoryStatisticsCountSlotsAndPoses) {
+    AnimationCache& cache = AnimationCache::Instance();
+    cache.ClearAll();
+    cache.Acquire(2, 2, true);
+    AnimationCache::Entry* entry = cache.Find(2, 2);
+    cache.AllocateChunks(*entry, 10);
+    cache.SetEntryBlock(*entry, 0, 0, 0, Identity(), {}, 0);
+    utils::XmlDocHandle doc;
+    ASSERT_TRUE(doc.NewDocument("Stats"));
+    cache.DumpMemStats(*doc.Get());
+    float mebibytes = 0.0f;
+    ASSERT_TRUE(doc->GetAttrFloat("AnimationCache", "mem_size", &mebibytes, 0.0f));
+    EXPECT_NEAR(mebibytes, (7.0 * 51200 + 28.0) / 1048576.0, 1e-6);
     cache.ClearAll();
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/anim/anim_trigger_container.h"
 #include "engine/world/anim/gis_data.h"
 #include "tests/engine/world/anim/anim_test_support.h"
@@ -213,6 +216,43 @@ TEST(GisData, TransitTablesGrowKeepingTheirEntries) {
     EXPECT_EQ(type, 0);
     auto merged = LoadGis("merge51.gis");
     EXPECT_EQ(merged->GetTransitTableSize(), 0u);
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+TEST(GisData, SeparateFilesThatCannotBeOpenedAreReported) {
+    {
+        testing::AnimFixtureFiles files;
+        auto lost = testing::LoadGis("lost60.gis");
+        EXPECT_EQ(lost->GetAnimCount(), 2u);
+        EXPECT_TRUE(files.log.Contains("unable to read lost60_gis/idle.gis"));
+        EXPECT_EQ(lost->GetKeyCount(1), 0);
+        EXPECT_FALSE(lost->AreKeysLoaded(0));
+    }
+    testing::AnimFixtureFiles files;
+    auto bare = testing::LoadGis("noext");
+    EXPECT_TRUE(files.log.Contains("Unable to open seperate animation file noext"));
+    EXPECT_EQ(bare->GetAnimCount(), 0u);
+}
+
+// The statistics documents pass xmllint and name every animation.
+TEST(GisData, MemoryStatisticsAreWellFormed) {
+    testing::AnimFixtureFiles files;
+    auto data = testing::LoadGis("shared53.gis");
+    utils::XmlDocHandle doc;
+    ASSERT_TRUE(doc.NewDocument("Stats"));
+    data->DumpMemStats(*doc.Get());
+    const std::string path = std::string(::testing::TempDir()) + "/gis_stats.xml";
+    ASSERT_TRUE(doc->SaveFile(path.c_str()));
+    EXPECT_EQ(std::system((std::string(ZUBO_XMLLINT) + " --noout " + path).c_str()), 0);
+    const std::string text = doc->ToText();
+    for (const char* part : {"<GisData", "name=\"Shared\"", "name=\"Third\"", "name=\"shared53.gis\"", "mem_size="}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
 }
 
 }  // namespace
