@@ -25,7 +25,8 @@ struct AnimKeyRequest {
 // Reads, merges and resamples the keys the request names; any thread. Logs "load [%s] failed".
 bool ExecuteAnimKeyRequest(const AnimKeyRequest& request, AnimKeys& out);
 
-// The file of a separately stored animation: "<folder>/<name>.gis".
+// The file of a separately stored animation: "<folder>/<name>.gis"; empty for a name that would
+// lead out of the folder.
 std::string SeparateAnimFileName(const std::string& folder, const char* animName);
 
 }  // namespace zubo::world

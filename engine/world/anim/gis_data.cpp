@@ -300,9 +300,9 @@ bool GisData::ReadAnimC(common::ByteCursor& cursor, uint16_t index, uint16_t ani
         return false;
     }
     const std::string path = SeparateAnimFileName(folder, anim.name);
-    ResFile file = OpenResFile(path.c_str());
+    ResFile file = path.empty() ? nullptr : OpenResFile(path.c_str());
     if (file == nullptr) {
-        common::LogError("unable to read %s", path.c_str());
+        common::LogError("unable to read %s", path.empty() ? anim.name : path.c_str());
         return true;
     }
     common::ByteCursor own(file->GetBuffer(), file->GetSize());

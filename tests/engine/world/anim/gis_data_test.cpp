@@ -7,6 +7,7 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/anim/anim_key_request.h"
 #include "engine/world/anim/anim_trigger_container.h"
 #include "engine/world/anim/gis_data.h"
 #include "tests/engine/world/anim/anim_test_support.h"
@@ -253,6 +254,30 @@ TEST(GisData, MemoryStatisticsAreWellFormed) {
     for (const char* part : {"<GisData", "name=\"Shared\"", "name=\"Third\"", "name=\"shared53.gis\"", "mem_size="}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     }
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// "../climb" names a file that exists beside the animation file; it is not opened.
+TEST(GisData, AnimationNamesDoNotLeadOutOfTheirFolder) {
+    testing::AnimFixtureFiles files;
+    auto data = testing::LoadGis("escape60.gis");
+    ASSERT_EQ(data->GetAnimCount(), 2u);
+    EXPECT_EQ(data->GetKeyCount(0), 2);
+    EXPECT_EQ(data->GetKeyCount(1), 0);
+    EXPECT_TRUE(files.log.Contains("unable to read ../climb"));
+    AnimKeyRequest request;
+    request.fileName = "escape60_gis";
+    request.animName = "../climb";
+    request.separateFiles = true;
+    request.version = GisVersion(6, 0);
+    AnimKeys keys;
+    EXPECT_FALSE(ExecuteAnimKeyRequest(request, keys));
+    EXPECT_TRUE(files.log.Contains("load [../climb] failed"));
 }
 
 }  // namespace
