@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/hashing.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/anim/anim_key_request.h"
@@ -278,6 +279,42 @@ TEST(GisData, AnimationNamesDoNotLeadOutOfTheirFolder) {
     AnimKeys keys;
     EXPECT_FALSE(ExecuteAnimKeyRequest(request, keys));
     EXPECT_TRUE(files.log.Contains("load [../climb] failed"));
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// merge51.gis: main key times 0, 10, 15, 20; bone b runs along y to 15.
+TEST(GisData, QueriesFindKeysSampleAndRenameBones) {
+    testing::AnimFixtureFiles files;
+    auto data = testing::LoadGis("merge51.gis");
+    float fraction = -1.0f;
+    EXPECT_EQ(data->FindKey(0, 12.0f, 0, &fraction, false), 1);
+    EXPECT_NEAR(fraction, 0.4f, 1e-5);
+    EXPECT_EQ(data->FindKey(0, 12.0f, 0, nullptr, true), 1);
+    EXPECT_EQ(data->FindKey(0, 14.0f, 0, nullptr, true), 2);
+    EXPECT_EQ(data->FindKeyBackward(0, 12.0f, 3, &fraction), 1);
+    EXPECT_NEAR(data->GetKeyTime(0, 16.0f), 15.0f, 1e-4);
+    EXPECT_EQ(data->FindKey(7, 12.0f, 0, &fraction, false), 0);
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    data->SampleBone(0, 1, 1, 0.5f, position, rotation, scale);
+    EXPECT_NEAR(position.y, 12.5f, 1e-3);
+    EXPECT_EQ(scale, Vector3(1, 1, 1));
+    EXPECT_STREQ(data->GetBoneName(0, 1), "b");
+    data->RenameBone(1, "Wrist");
+    EXPECT_STREQ(data->GetBoneName(0, 1), "Wrist");
+    EXPECT_EQ(data->GetBoneHash(0, 1), common::HashString("Wrist"));
+    EXPECT_EQ(data->GetBoneName(0, 2), nullptr);
+    EXPECT_EQ(data->GetBoneKeys(0, 2), nullptr);
+    EXPECT_TRUE(files.log.Contains("GetBoneKeysData is NULL! merge51.gis"));
+    EXPECT_EQ(data->GetAnimName(1), nullptr);
+    EXPECT_TRUE(data->IsAnimLoop(0));
+    EXPECT_FALSE(data->IsAnimLoop(1));
 }
 
 }  // namespace
