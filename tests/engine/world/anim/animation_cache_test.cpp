@@ -136,12 +136,6 @@ TEST(AnimationCache, WorkersStoreAndReadAtOnce) {
     cache.ClearAll();
 }
 
-}  // namespace
-}  // namespace zubo::world
-
-namespace zubo::world {
-namespace {
-
 // 7 bytes per slot of the shared pool and 28 per stored pose, in mebibytes.
 TEST(AnimationCache, MemoryStatisticsCountSlotsAndPoses) {
     AnimationCache& cache = AnimationCache::Instance();

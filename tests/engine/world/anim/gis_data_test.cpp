@@ -220,12 +220,6 @@ TEST(GisData, TransitTablesGrowKeepingTheirEntries) {
     EXPECT_EQ(merged->GetTransitTableSize(), 0u);
 }
 
-}  // namespace
-}  // namespace zubo::world
-
-namespace zubo::world {
-namespace {
-
 TEST(GisData, SeparateFilesThatCannotBeOpenedAreReported) {
     {
         testing::AnimFixtureFiles files;
@@ -257,12 +251,6 @@ TEST(GisData, MemoryStatisticsAreWellFormed) {
     }
 }
 
-}  // namespace
-}  // namespace zubo::world
-
-namespace zubo::world {
-namespace {
-
 // "../climb" names a file that exists beside the animation file; it is not opened.
 TEST(GisData, AnimationNamesDoNotLeadOutOfTheirFolder) {
     testing::AnimFixtureFiles files;
@@ -280,12 +268,6 @@ TEST(GisData, AnimationNamesDoNotLeadOutOfTheirFolder) {
     EXPECT_FALSE(ExecuteAnimKeyRequest(request, keys));
     EXPECT_TRUE(files.log.Contains("load [../climb] failed"));
 }
-
-}  // namespace
-}  // namespace zubo::world
-
-namespace zubo::world {
-namespace {
 
 // merge51.gis: main key times 0, 10, 15, 20; bone b runs along y to 15.
 TEST(GisData, QueriesFindKeysSampleAndRenameBones) {
