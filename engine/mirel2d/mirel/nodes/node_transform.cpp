@@ -13,7 +13,9 @@ constexpr float kRadiansToDegrees = 57.29578f;
 // Turns or lifts smaller than this keep a node on its plane.
 constexpr float kPlaneTolerance = 1e-06f;
 
-AffineTransform affineOf(const Mat4& m) { return AffineTransformMake(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]); }
+AffineTransform affineOf(const Mat4& m) {
+    return AffineTransformMake(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]);
+}
 
 bool leavesPlane(const Node* node) {
     for (; node != nullptr; node = node->getParent()) {

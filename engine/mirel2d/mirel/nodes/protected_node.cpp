@@ -25,7 +25,9 @@ ProtectedNode::~ProtectedNode() {
     }
 }
 
-void ProtectedNode::addProtectedChild(Node* child) { addProtectedChild(child, child->getLocalZOrder(), child->getTag()); }
+void ProtectedNode::addProtectedChild(Node* child) {
+    addProtectedChild(child, child->getLocalZOrder(), child->getTag());
+}
 
 void ProtectedNode::addProtectedChild(Node* child, int32_t z) { addProtectedChild(child, z, child->getTag()); }
 

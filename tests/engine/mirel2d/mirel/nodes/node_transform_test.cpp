@@ -76,9 +76,9 @@ glm::mat4 expectedNodeToParent(const Pose& pose) {
     glm::vec3 scaledAnchor = anchor * glm::vec3(pose.scale.x, pose.scale.y, 1.0f);
     bool skewed = pose.skew.x != 0.0f || pose.skew.y != 0.0f;
     // Unskewed, the turn is about the anchor; skewed, about the scaled anchor's place.
-    glm::mat4 turnAbout = skewed ? glm::translate(glm::mat4(1.0f), scaledAnchor) * turn *
-                                       glm::translate(glm::mat4(1.0f), -scaledAnchor)
-                                 : turn;
+    glm::mat4 turnAbout =
+        skewed ? glm::translate(glm::mat4(1.0f), scaledAnchor) * turn * glm::translate(glm::mat4(1.0f), -scaledAnchor)
+               : turn;
     return glm::translate(glm::mat4(1.0f), position) * turnAbout *
            glm::scale(glm::mat4(1.0f), glm::vec3(pose.scale.x, pose.scale.y, pose.scale.z)) * skew *
            glm::translate(glm::mat4(1.0f), -anchor);

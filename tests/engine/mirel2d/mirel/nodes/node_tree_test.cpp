@@ -317,8 +317,8 @@ TEST(NodeComponents, AddedFoundUpdatedAndRemoved) {
     EXPECT_FALSE(node->removeComponent("p"));
     node->removeAllComponents();
     EXPECT_EQ(node->getComponent("q"), nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p:enter", "q:enter", "p:update 5", "q:update 5", "p:exit",
-                                                 "q:exit"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p:enter", "q:enter", "p:update 5", "q:update 5", "p:exit", "q:exit"}));
 }
 
 }  // namespace
