@@ -12,6 +12,7 @@
 #include "engine/mirel2d/mirel/nodes/component.h"
 #include "engine/mirel2d/mirel/nodes/component_container.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
 
 namespace mirel2d {
 
@@ -107,7 +108,9 @@ Node::~Node() {
     if (updateScriptHandler != 0 && scriptEngine() != nullptr) {
         scriptEngine()->removeScriptHandler(updateScriptHandler);
     }
+    setScriptData(nullptr);
     replaceRetained(userObject, static_cast<Ref*>(nullptr));
+    replaceRetained(glProgramState, static_cast<GLProgramState*>(nullptr));
     for (Node* child : children) {
         child->parent = nullptr;
     }
@@ -131,6 +134,67 @@ void Node::setName(const std::string& value) {
 void Node::setUserObject(Ref* object) { replaceRetained(userObject, object); }
 
 void Node::inheritUserObject(Node* node) { setUserObject(node->getUserObject()); }
+
+void Node::setScriptData(void* object) {
+    ScriptEngineProtocol* engine = scriptEngine();
+    if (engine == nullptr || engine->getScriptType() != kScriptTypePython) {
+        return;
+    }
+    if (object != nullptr) {
+        engine->retainScriptObject(object);
+    }
+    if (scriptData != nullptr) {
+        engine->releaseScriptObject(scriptData);
+    }
+    scriptData = object;
+}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state != glProgramState) {
+        replaceRetained(glProgramState, state);
+    }
+}
+
+void Node::setGLProgram(GLProgram* program) {
+    if (glProgramState != nullptr && glProgramState->getGLProgram() == program) {
+        return;
+    }
+    setGLProgramState(program != nullptr ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
+}
+
+GLProgram* Node::getGLProgram() const { return glProgramState != nullptr ? glProgramState->getGLProgram() : nullptr; }
+
+void Node::interceptTouchEventByNode(int32_t event, Node* sender, Touch* touch) {
+    if (parent != nullptr && parent->processTransitionEvent) {
+        parent->interceptTouchEventByNode(event, sender, touch);
+    }
+}
+
+void Node::refreshLayout() {
+    for (Node* child : children) {
+        child->refreshLayout();
+    }
+}
+
+void Node::reloadTextureChildren() {
+    reloadTexture();
+    for (Node* child : children) {
+        child->reloadTextureChildren();
+    }
+}
+
+void Node::unloadTextureChildren() {
+    unloadTexture();
+    for (Node* child : children) {
+        child->unloadTextureChildren();
+    }
+}
+
+void Node::updateTransform() {
+    for (Node* child : children) {
+        child->updateTransform();
+    }
+}
 
 // ---- Children ----
 
@@ -475,6 +539,20 @@ void Node::unscheduleUpdate() {
         updateScriptHandler = 0;
     }
 }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kRepeatForever, 0.0f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay) {
+    scheduler->scheduleSelector(selector, this, interval, repeat, delay, !running);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    if (selector != nullptr) {
+        scheduler->unscheduleSelector(selector, this);
+    }
+}
+
+bool Node::isScheduled(const std::string& key) const { return scheduler->isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() { scheduler->unscheduleTarget(this); }
 

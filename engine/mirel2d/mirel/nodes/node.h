@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/base/color.h"
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
+#include "engine/mirel2d/mirel/base/timer.h"
 #include "engine/mirel2d/mirel/math/affine_transform.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
@@ -23,7 +24,10 @@ class Component;
 class ComponentContainer;
 class Director;
 class EventDispatcher;
+class GLProgram;
+class GLProgramState;
 class Scheduler;
+class Touch;
 
 // Visit-flag bits: which steps the traversal takes for a node. The top byte is the node kind.
 enum NodeVisitBits : uint32_t {
@@ -73,6 +77,26 @@ public:
     virtual void setUserObject(Ref* object);
     virtual Ref* getUserObject() const { return userObject; }
     virtual void inheritUserObject(Node* node);
+    // Kept for the script side while the installed engine is the embedded one.
+    virtual void setScriptData(void* object);
+    virtual void* getScriptData() const { return scriptData; }
+    virtual void setGLProgramState(GLProgramState* state);
+    virtual GLProgramState* getGLProgramState() const { return glProgramState; }
+    virtual void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
+    void setProcessTransitionEventFlag(bool value) { processTransitionEvent = value; }
+    bool getProcessTransitionEventFlag() const { return processTransitionEvent; }
+    // Passed up while the parent takes its children's touches.
+    virtual void interceptTouchEventByNode(int32_t event, Node* sender, Touch* touch);
+    virtual void setTimeLineOffsetPosition(const Vec2& offset) { timeLineOffsetPosition = offset; }
+    virtual const Vec2& getTimeLineOffsetPosition() const { return timeLineOffsetPosition; }
+    virtual void setSkipInvisible(bool) {}
+    virtual void refreshLayout();
+    virtual void reloadTexture() {}
+    virtual void unloadTexture() {}
+    virtual void reloadTextureChildren();
+    virtual void unloadTextureChildren();
+    virtual void updateTransform();
     uint32_t getVisitFlags() const { return visitFlags; }
     uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
 
@@ -136,6 +160,11 @@ public:
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int32_t priority);
     void unscheduleUpdate();
+    // Every frame, forever, without delay, unless said otherwise.
+    void schedule(SEL_SCHEDULE selector, float interval = 0.0f);
+    void schedule(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
     virtual void pause();
     virtual void resume();
@@ -354,6 +383,10 @@ protected:
     bool transitionFinished = false;
     int32_t updateScriptHandler = 0;
     int32_t scriptType = 0;
+    void* scriptData = nullptr;
+    GLProgramState* glProgramState = nullptr;
+    bool processTransitionEvent = false;
+    Vec2 timeLineOffsetPosition;
     std::unique_ptr<ComponentContainer> componentContainer;
     uint8_t displayedOpacity = 255;
     uint8_t realOpacity = 255;
