@@ -29,9 +29,11 @@ void NodeTransforms(benchmark::State& state) {
     float angle = 0.0f;
     for (auto _ : state) {
         angle += 1.0f;
+        float offset = 0.0f;
         for (mirel2d::Node* node : nodes) {
-            node->setPosition(angle, -angle);
-            node->setRotation(angle);
+            offset += 0.001f;
+            node->setPosition(angle + offset, -angle);
+            node->setRotation(angle + offset);
             benchmark::DoNotOptimize(node->getNodeToParentTransform().m[12]);
         }
     }
@@ -50,9 +52,12 @@ void GlmTransforms(benchmark::State& state) {
     float angle = 0.0f;
     for (auto _ : state) {
         angle += 1.0f;
+        // Each node its own angle, as for the nodes, so that nothing is computed once for all.
+        float offset = 0.0f;
         for (glm::mat4& matrix : matrices) {
-            matrix = glm::translate(glm::mat4(1.0f), glm::vec3(angle, -angle, 0.0f)) *
-                     glm::rotate(glm::mat4(1.0f), -angle * kRadians, glm::vec3(0, 0, 1)) *
+            offset += 0.001f;
+            matrix = glm::translate(glm::mat4(1.0f), glm::vec3(angle + offset, -angle, 0.0f)) *
+                     glm::rotate(glm::mat4(1.0f), -(angle + offset) * kRadians, glm::vec3(0, 0, 1)) *
                      glm::scale(glm::mat4(1.0f), scale) * glm::translate(glm::mat4(1.0f), -anchor);
             benchmark::DoNotOptimize(matrix[3][0]);
         }

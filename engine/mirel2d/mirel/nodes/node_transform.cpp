@@ -249,15 +249,15 @@ const Mat4& Node::getNodeToParentTransform() const {
         x -= scaledAnchor.x;
         y -= scaledAnchor.y;
     }
-    Mat4 translation;
-    Mat4::createTranslation(x + scaledAnchor.x, y + scaledAnchor.y, z, &translation);
+    // The products below are written out: a translation and the anchor's offset only move the
+    // last column, and the scale and skew only mix the first two.
     Mat4::createRotation(rotationQuat, &transformMatrix);
+    float* m = transformMatrix.m;
     if (rotationZX != rotationZY) {
         float rx = -rotationZX * kDegreesToRadians;
         float ry = -rotationZY * kDegreesToRadians;
         float cx = std::cos(rx), sx = std::sin(rx);
         float cy = std::cos(ry), sy = std::sin(ry);
-        float* m = transformMatrix.m;
         for (int column : {0, 4, 8}) {
             float first = m[column];
             float second = m[column + 1];
@@ -265,9 +265,9 @@ const Mat4& Node::getNodeToParentTransform() const {
             m[column + 1] = first * sy + second * cx;
         }
     }
-    transformMatrix = translation * transformMatrix;
-    transformMatrix.translate(-scaledAnchor.x, -scaledAnchor.y, 0.0f);
-    float* m = transformMatrix.m;
+    m[12] = x + scaledAnchor.x - (m[0] * scaledAnchor.x + m[4] * scaledAnchor.y);
+    m[13] = y + scaledAnchor.y - (m[1] * scaledAnchor.x + m[5] * scaledAnchor.y);
+    m[14] = z - (m[2] * scaledAnchor.x + m[6] * scaledAnchor.y);
     const float scales[3] = {scaleX, scaleY, scaleZ};
     for (int axis = 0; axis < 3; ++axis) {
         if (scales[axis] != 1.0f) {
@@ -277,10 +277,14 @@ const Mat4& Node::getNodeToParentTransform() const {
         }
     }
     if (needsSkew) {
-        Mat4 skew;
-        skew.m[1] = std::tan(skewY * kDegreesToRadians);
-        skew.m[4] = std::tan(skewX * kDegreesToRadians);
-        transformMatrix = transformMatrix * skew;
+        float tanY = std::tan(skewY * kDegreesToRadians);
+        float tanX = std::tan(skewX * kDegreesToRadians);
+        for (int row = 0; row < 4; ++row) {
+            float first = m[row];
+            float second = m[4 + row];
+            m[row] = first + second * tanY;
+            m[4 + row] = first * tanX + second;
+        }
         if (anchored) {
             m[12] -= m[0] * anchorPointInPoints.x + m[4] * anchorPointInPoints.y;
             m[13] -= m[1] * anchorPointInPoints.x + m[5] * anchorPointInPoints.y;
