@@ -235,32 +235,26 @@ void Node::propagateFontScaleTo(Node* child) {
     child->setUseDefaultScaleWhenAddChild(false);
 }
 
-namespace {
-
-// The steps after the child's tag or name is stored.
-void finishAdding(Node* parent, Node* child, bool running, bool transitionFinished, bool cascadeColor,
-                  bool cascadeOpacity) {
-    child->setParent(parent);
-    child->setOrderOfArrival(Node::nextOrderOfArrival());
+void Node::finishAdoption(Node* child) {
+    child->setParent(this);
+    child->setOrderOfArrival(nextOrderOfArrival());
     if (running) {
         child->onEnter();
         if (transitionFinished) {
             child->onEnterTransitionDidFinish();
         }
     }
-    if (cascadeColor) {
-        child->updateDisplayedColor(parent->getDisplayedColor());
+    if (cascadeColorEnabled) {
+        child->updateDisplayedColor(displayedColor);
     }
-    if (cascadeOpacity) {
-        child->updateDisplayedOpacity(parent->getDisplayedOpacity());
+    if (cascadeOpacityEnabled) {
+        child->updateDisplayedOpacity(displayedOpacity);
     }
 }
 
-}  // namespace
-
-void Node::addChild(Node* child, int32_t z, int32_t newTag) {
+bool Node::insertChild(Node* child, int32_t z) {
     if (!canAdopt(child)) {
-        return;
+        return false;
     }
     propagateFontScaleTo(child);
     if (children.empty()) {
@@ -270,24 +264,21 @@ void Node::addChild(Node* child, int32_t z, int32_t newTag) {
     reorderChildDirty = true;
     children.pushBack(child);
     child->_setLocalZOrder(z);
-    child->setTag(newTag);
-    finishAdding(this, child, running, transitionFinished, cascadeColorEnabled, cascadeOpacityEnabled);
+    return true;
+}
+
+void Node::addChild(Node* child, int32_t z, int32_t newTag) {
+    if (insertChild(child, z)) {
+        child->setTag(newTag);
+        finishAdoption(child);
+    }
 }
 
 void Node::addChild(Node* child, int32_t z, const std::string& newName) {
-    if (!canAdopt(child)) {
-        return;
+    if (insertChild(child, z)) {
+        child->setName(newName);
+        finishAdoption(child);
     }
-    propagateFontScaleTo(child);
-    if (children.empty()) {
-        children.reserve(4);
-    }
-    transformUpdated = true;
-    reorderChildDirty = true;
-    children.pushBack(child);
-    child->_setLocalZOrder(z);
-    child->setName(newName);
-    finishAdding(this, child, running, transitionFinished, cascadeColorEnabled, cascadeOpacityEnabled);
 }
 
 void Node::addChildToCenter(Node* child) {
@@ -343,7 +334,7 @@ void Node::removeFromParentAndCleanup(bool cleanupToo) {
     }
 }
 
-void Node::detachChild(Node* child, ptrdiff_t index, bool cleanupToo) {
+void Node::releaseChild(Node* child, bool cleanupToo) {
     if (running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -352,15 +343,25 @@ void Node::detachChild(Node* child, ptrdiff_t index, bool cleanupToo) {
         child->cleanup();
     }
     child->setParent(nullptr);
-    // The exit calls may have changed the list.
-    ptrdiff_t now = children.getIndex(child);
-    children.erase(static_cast<size_t>(now >= 0 ? now : index));
+}
+
+void Node::releaseAll(Vector<Node*>& list, bool cleanupToo) {
+    // Taken first, so that exits that touch the list do not change what is walked.
+    Vector<Node*> leaving = std::move(list);
+    list = Vector<Node*>();
+    for (Node* child : leaving) {
+        releaseChild(child, cleanupToo);
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanupToo) {
     ptrdiff_t index = children.empty() ? -1 : children.getIndex(child);
     if (index >= 0) {
-        detachChild(child, index, cleanupToo);
+        // Held through its exit, which may take it out of the list itself.
+        child->retain();
+        releaseChild(child, cleanupToo);
+        children.eraseObject(child);
+        child->release();
     }
 }
 
@@ -382,21 +383,7 @@ void Node::removeChildByName(const std::string& wanted, bool cleanupToo) {
     removeChild(child, cleanupToo);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanupToo) {
-    // Taken first, so that exits that touch the list do not change what is walked.
-    Vector<Node*> leaving = std::move(children);
-    children = Vector<Node*>();
-    for (Node* child : leaving) {
-        if (running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanupToo) {
-            child->cleanup();
-        }
-        child->setParent(nullptr);
-    }
-}
+void Node::removeAllChildrenWithCleanup(bool cleanupToo) { releaseAll(children, cleanupToo); }
 
 void Node::reorderChild(Node* child, int32_t z) {
     reorderChildDirty = true;

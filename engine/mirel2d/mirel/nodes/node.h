@@ -318,10 +318,15 @@ protected:
 
     void markTransformDirty();
     void setVisitFlags(uint32_t flags) { visitFlags = flags; }
-    // The add-child steps shared by every overload; refuses the node itself, an ancestor and a
-    // node that has a parent already.
+    // Refuses null, the node itself, an ancestor and a node that has a parent already.
     bool canAdopt(const Node* child) const;
-    void detachChild(Node* child, ptrdiff_t index, bool cleanup);
+    // Appends the child with its Z order; false, with a log line, when the child is refused.
+    bool insertChild(Node* child, int32_t localZOrder);
+    // The steps after the child's tag or name is stored: parent, arrival, entry and cascades.
+    void finishAdoption(Node* child);
+    // Exits (when running), cleans up (when asked) and orphans a child being removed.
+    void releaseChild(Node* child, bool cleanup);
+    void releaseAll(Vector<Node*>& list, bool cleanup);
     void propagateFontScaleTo(Node* child);
     static bool layoutComponentOf(const Node* node, Component** component);
     void updateRotationQuat();

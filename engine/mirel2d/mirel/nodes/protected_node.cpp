@@ -42,20 +42,7 @@ void ProtectedNode::addProtectedChild(Node* child, int32_t z, int32_t newTag) {
     protectedChildren.pushBack(child);
     child->setLocalZOrder(z);
     child->setTag(newTag);
-    child->setParent(this);
-    child->setOrderOfArrival(nextOrderOfArrival());
-    if (running) {
-        child->onEnter();
-        if (transitionFinished) {
-            child->onEnterTransitionDidFinish();
-        }
-    }
-    if (cascadeColorEnabled) {
-        child->updateDisplayedColor(displayedColor);
-    }
-    if (cascadeOpacityEnabled) {
-        child->updateDisplayedOpacity(displayedOpacity);
-    }
+    finishAdoption(child);
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int32_t wanted) const {
@@ -71,15 +58,10 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanupToo) {
     if (protectedChildren.empty() || !protectedChildren.contains(child)) {
         return;
     }
-    if (running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanupToo) {
-        child->cleanup();
-    }
-    child->setParent(nullptr);
+    child->retain();
+    releaseChild(child, cleanupToo);
     protectedChildren.eraseObject(child);
+    child->release();
 }
 
 void ProtectedNode::removeProtectedChildByTag(int32_t wanted, bool cleanupToo) {
@@ -92,18 +74,7 @@ void ProtectedNode::removeProtectedChildByTag(int32_t wanted, bool cleanupToo) {
 }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanupToo) {
-    Vector<Node*> leaving = std::move(protectedChildren);
-    protectedChildren = Vector<Node*>();
-    for (Node* child : leaving) {
-        if (running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanupToo) {
-            child->cleanup();
-        }
-        child->setParent(nullptr);
-    }
+    releaseAll(protectedChildren, cleanupToo);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int32_t z) {

@@ -322,3 +322,27 @@ TEST(NodeComponents, AddedFoundUpdatedAndRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeChildren, ExitCallbacksMayRemoveSiblings) {
+    TreePool pool;
+    for (bool removeAll : {false, true}) {
+        Node* parent = Node::create();
+        parent->onEnter();
+        Node* a = named("a");
+        Node* b = named("b");
+        parent->addChild(a);
+        parent->addChild(b);
+        a->setOnExitCallback([parent, b] { parent->removeChild(b); });
+        if (removeAll) {
+            parent->removeAllChildren();
+        } else {
+            parent->removeChild(a);
+        }
+        EXPECT_EQ(parent->getChildrenCount(), 0) << removeAll;
+        parent->onExit();
+    }
+}
+
+}  // namespace
