@@ -10,6 +10,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "node_skew_expectations.inc"
 
 namespace {
 
@@ -104,6 +105,25 @@ TEST(NodeTransform, NodeToParentAndInverseMatchGlm) {
         glm::mat4 expected = expectedNodeToParent(kPoses[i]);
         expectNear(node->getNodeToParentTransform(), expected, "node to parent");
         expectNear(node->getParentToNodeTransform(), glm::inverse(expected), "parent to node");
+    }
+}
+
+TEST(NodeTransform, SkewedNodesMatchNumpy) {
+    TransformPool pool;
+    for (const SkewCase& c : kSkewCases) {
+        SCOPED_TRACE(c.skew[0]);
+        Node* node = Node::create();
+        node->setContentSize(Size(c.size[0], c.size[1]));
+        node->setAnchorPoint(Vec2(c.anchor[0], c.anchor[1]));
+        node->setPosition(c.position[0], c.position[1]);
+        node->setScale(c.scale[0], c.scale[1]);
+        node->setRotation(c.rotation);
+        node->setSkewX(c.skew[0]);
+        node->setSkewY(c.skew[1]);
+        const Mat4& actual = node->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(actual.m[i], c.matrix[i], 1e-3) << "element " << i;
+        }
     }
 }
 
