@@ -30,10 +30,14 @@ public:
     void pauseEventListenersForTarget(Node* node);
     void resumeEventListenersForTarget(Node* node);
 
+    // The most recent requests only, so that a long run does not grow the record without end.
+    static constexpr size_t kKeptRequests = 1024;
     const std::vector<Request>& getRequests() const { return requests; }
     void clearRequests() { requests.clear(); }
 
 private:
+    void note(NodeRequest request, const Node* node);
+
     std::vector<Request> requests;
 };
 

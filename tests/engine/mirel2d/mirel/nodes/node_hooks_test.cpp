@@ -90,3 +90,21 @@ TEST(NodeHooks, CleanUpAndScriptDataReachTheScriptEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeHooks, TheDispatchersRecordStaysBounded) {
+    HooksPool pool;
+    auto* dispatcher = new EventDispatcher();
+    Node* node = Node::create();
+    for (int i = 0; i < 5000; ++i) {
+        dispatcher->setDirtyForNode(nullptr);
+    }
+    dispatcher->pauseEventListenersForTarget(node);
+    EXPECT_LE(dispatcher->getRequests().size(), EventDispatcher::kKeptRequests);
+    EXPECT_EQ(dispatcher->getRequests().back(),
+              (EventDispatcher::Request{EventDispatcher::NodeRequest::kPauseListeners, node}));
+    dispatcher->release();
+}
+
+}  // namespace
