@@ -132,6 +132,9 @@ public:
     // Stores without telling the parent.
     virtual void _setLocalZOrder(int32_t z) { localZOrder = z; }
     virtual int32_t getLocalZOrder() const { return localZOrder; }
+    // The older names of the operations they stand beside.
+    virtual void setZOrder(int32_t z) { setLocalZOrder(z); }
+    virtual int32_t getZOrder() const { return getLocalZOrder(); }
     virtual void setGlobalZOrder(float z);
     virtual float getGlobalZOrder() const { return globalZOrder; }
     // True when a is drawn before b among siblings.
@@ -224,6 +227,8 @@ public:
     virtual float getPositionY() const { return position.y; }
     virtual void setPositionZ(float z);
     virtual float getPositionZ() const { return positionZ; }
+    virtual void setVertexZ(float z) { setPositionZ(z); }
+    virtual float getVertexZ() const { return getPositionZ(); }
     virtual void setPosition3D(const Vec3& v);
     virtual Vec3 getPosition3D() const { return Vec3(position.x, position.y, positionZ); }
     virtual void setNormalizedPosition(const Vec2& p);
@@ -247,6 +252,10 @@ public:
     virtual float getRotationSkewX() const { return rotationZX; }
     virtual void setRotationSkewY(float degrees);
     virtual float getRotationSkewY() const { return rotationZY; }
+    virtual void setRotationX(float degrees) { setRotationSkewX(degrees); }
+    virtual float getRotationX() const { return getRotationSkewX(); }
+    virtual void setRotationY(float degrees) { setRotationSkewY(degrees); }
+    virtual float getRotationY() const { return getRotationSkewY(); }
     virtual void setRotation3D(const Vec3& degrees);
     virtual Vec3 getRotation3D() const { return Vec3(rotationX, rotationY, rotationZX); }
     virtual void setRotationQuat(const Quaternion& q);
@@ -278,6 +287,11 @@ public:
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     virtual Rect getBoundingBox() const;
+    virtual Rect boundingBox() const { return getBoundingBox(); }
+    virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
+    virtual AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
+    virtual AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
+    virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
     // The traversal's model-view step: answers the flags handed to the children.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     const Mat4& getModelViewTransform() const { return modelViewTransform; }

@@ -272,3 +272,41 @@ TEST(NodeSpaces, TurnedNodesAreReachedThroughTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeTransform, AffineFormsAndBoundingBox) {
+    TransformPool pool;
+    Node* parent = Node::create();
+    Node* node = Node::create();
+    parent->addChild(node);
+    apply(parent, kPoses[2]);
+    apply(node, kPoses[6]);
+    const Mat4& local = node->getNodeToParentTransform();
+    mirel2d::AffineTransform affine = node->nodeToParentTransform();
+    EXPECT_EQ(affine.a, local.m[0]);
+    EXPECT_EQ(affine.b, local.m[1]);
+    EXPECT_EQ(affine.c, local.m[4]);
+    EXPECT_EQ(affine.d, local.m[5]);
+    EXPECT_EQ(affine.tx, local.m[12]);
+    EXPECT_EQ(affine.ty, local.m[13]);
+    mirel2d::Vec2 probe(3, 4);
+    mirel2d::Vec2 there = mirel2d::PointApplyAffineTransform(probe, node->nodeToWorldTransform());
+    mirel2d::Vec2 back = mirel2d::PointApplyAffineTransform(there, node->worldToNodeTransform());
+    EXPECT_NEAR(back.x, probe.x, 1e-3f);
+    EXPECT_NEAR(back.y, probe.y, 1e-3f);
+    node->setSkewX(0);
+    node->setSkewY(0);
+    node->setRotation(90);
+    node->setScale(1, 1);
+    node->setAnchorPoint(Vec2(0, 0));
+    node->setPosition(10, 0);
+    // A quarter turn clockwise takes (x, y) to (y, -x).
+    mirel2d::Rect box = node->boundingBox();
+    EXPECT_NEAR(box.origin.x, 10, 1e-3f);
+    EXPECT_NEAR(box.origin.y, -60, 1e-3f);
+    EXPECT_NEAR(box.size.width, 20, 1e-3f);
+    EXPECT_NEAR(box.size.height, 60, 1e-3f);
+}
+
+}  // namespace
