@@ -12,13 +12,31 @@ inline constexpr int32_t kScriptTypePython = 3;
 
 // Kinds of the events nodes hand to the script engine.
 enum class ScriptEventType : int32_t {
+    kNodeEvent = 0,
     kMenuClicked = 1,
+    kSchedule = 3,
     kTouch = 4,
     kTouches = 5,
     kKeypad = 6,
     kAccelerometer = 7,
     kControl = 8,
     kComponent = 10,
+};
+
+// The code of a node's clean-up in a node event.
+inline constexpr int32_t kNodeOnCleanup = 4;
+
+// A node event's data.
+struct ScriptNodeEventData {
+    Ref* node;
+    const int32_t* code;
+};
+
+// A scheduled script handler's data.
+struct ScriptScheduleData {
+    int32_t handler;
+    float elapsed;
+    Ref* node;
 };
 
 struct ScriptEvent {

@@ -1,0 +1,49 @@
+#include "engine/mirel2d/mirel/nodes/director.h"
+
+#include "engine/mirel2d/mirel/base/event_dispatcher.h"
+#include "engine/mirel2d/mirel/base/scheduler.h"
+#include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
+
+namespace mirel2d {
+
+namespace {
+Director* instance = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (instance == nullptr) {
+        instance = new Director();
+    }
+    return instance;
+}
+
+void Director::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+Director::Director() : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()) {}
+
+Director::~Director() {
+    setActionManager(nullptr);
+    eventDispatcher->release();
+    scheduler->release();
+}
+
+void Director::setActionManager(ActionManagerProtocol* manager) {
+    if (manager == actionManager) {
+        return;
+    }
+    if (actionManager != nullptr) {
+        scheduler->unschedulePerFrame(actionManager);
+        actionManager->release();
+    }
+    actionManager = manager;
+    if (manager != nullptr) {
+        manager->retain();
+        scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
+                                    false);
+    }
+}
+
+}  // namespace mirel2d

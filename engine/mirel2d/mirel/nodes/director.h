@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/math/vec3.h"
+
+namespace mirel2d {
+
+class ActionManagerProtocol;
+class EventDispatcher;
+class IRenderer;
+class Scheduler;
+
+// The camera a screen point is cast from when a node is turned in 3D or lifted off its plane.
+class SceneCamera {
+public:
+    virtual ~SceneCamera() = default;
+    // The world point on the near plane under the screen point, for a view of that size.
+    virtual Vec3 unproject(const Size& viewSize, const Vec3& screenPoint) const = 0;
+};
+
+// The one director: it owns the scheduler, the action manager and the event dispatcher every
+// node takes when made, and knows the window. UI thread only.
+class Director {
+public:
+    static Director* getInstance();
+    static void destroyInstance();
+
+    Scheduler* getScheduler() const { return scheduler; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
+    ActionManagerProtocol* getActionManager() const { return actionManager; }
+    // Retained, and stepped by the scheduler ahead of every other per-frame callback.
+    void setActionManager(ActionManagerProtocol* manager);
+
+    const Size& getWinSize() const { return winSize; }
+    void setWinSize(const Size& size) { winSize = size; }
+    const Size& getDesignResolutionSize() const { return designResolutionSize; }
+    void setDesignResolutionSize(const Size& size) { designResolutionSize = size; }
+    float getContentScaleFactor() const { return contentScaleFactor; }
+    void setContentScaleFactor(float factor) { contentScaleFactor = factor; }
+    IRenderer* getRenderer() const { return renderer; }
+    void setRenderer(IRenderer* value) { renderer = value; }
+    // The running scene's default camera; not owned. Null until a scene runs.
+    const SceneCamera* getDefaultCamera() const { return defaultCamera; }
+    void setDefaultCamera(const SceneCamera* camera) { defaultCamera = camera; }
+
+private:
+    Director();
+    ~Director();
+
+    Scheduler* scheduler;
+    EventDispatcher* eventDispatcher;
+    ActionManagerProtocol* actionManager = nullptr;
+    Size winSize;
+    Size designResolutionSize;
+    float contentScaleFactor = 1.0f;
+    IRenderer* renderer = nullptr;
+    const SceneCamera* defaultCamera = nullptr;
+};
+
+}  // namespace mirel2d

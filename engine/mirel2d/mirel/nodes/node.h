@@ -1,0 +1,425 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/mirel2d/mirel/base/color.h"
+#include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirel2d/mirel/base/ref_vector.h"
+#include "engine/mirel2d/mirel/base/timer.h"
+#include "engine/mirel2d/mirel/math/affine_transform.h"
+#include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+#include "engine/mirel2d/mirel/math/quaternion.h"
+#include "engine/mirel2d/mirel/math/vec2.h"
+#include "engine/mirel2d/mirel/math/vec3.h"
+
+namespace mirel2d {
+
+class Action;
+class ActionManagerProtocol;
+class Component;
+class ComponentContainer;
+class Director;
+class EventDispatcher;
+class GLProgram;
+class GLProgramState;
+class Scheduler;
+class Touch;
+
+// Visit-flag bits: which steps the traversal takes for a node. The top byte is the node kind.
+enum NodeVisitBits : uint32_t {
+    kVisitSkipInvisible = 0x01,
+    kVisitWidgetPreVisit = 0x02,
+    kVisitProcessParentFlags = 0x04,
+    kVisitPushMatrix = 0x08,
+    kVisitChildren = 0x10,
+    kVisitProtectedChildren = 0x20,
+    kVisitDraw = 0x40,
+};
+
+// Transform flags a node hands its children.
+enum NodeTransformFlags : uint32_t { kFlagsTransformDirty = 1, kFlagsContentSizeDirty = 2 };
+
+// An element of the UI scene graph: ordered children, a transform, colour and opacity, and the
+// target of actions, scheduled callbacks and event listeners. The parent pointer is not retained.
+class Node : public Ref {
+public:
+    static constexpr int32_t INVALID_TAG = -1;
+    static constexpr uint32_t kDefaultVisitFlags = 0x5D;
+    static constexpr const char* kLayoutComponentName = "__ui_layout";
+
+    static Node* create();
+    static int32_t nextOrderOfArrival();
+    // Set by any change of what the traversal walks; the visit list clears it when rebuilt.
+    static bool isSceneGraphChanged();
+    static void setSceneGraphChanged(bool changed);
+    // The font-scale propagation is off unless switched on.
+    static void setFontScaleEnabled(bool enabled);
+    static bool isFontScaleEnabled();
+
+    ~Node() override;
+    virtual bool init() { return true; }
+    virtual std::string getDescription() const;
+
+    // Identity.
+    virtual void setName(const std::string& value);
+    virtual const std::string& getName() const { return name; }
+    uint32_t getNameHash() const { return nameHash; }
+    virtual void setTag(int32_t value) { tag = value; }
+    virtual int32_t getTag() const { return tag; }
+    void setFileName(const std::string& value) { fileName = value; }
+    const std::string& getFileName() const { return fileName; }
+    virtual void setUserData(void* data) { userData = data; }
+    virtual void* getUserData() const { return userData; }
+    virtual void setUserObject(Ref* object);
+    virtual Ref* getUserObject() const { return userObject; }
+    virtual void inheritUserObject(Node* node);
+    // Kept for the script side while the installed engine is the embedded one.
+    virtual void setScriptData(void* object);
+    virtual void* getScriptData() const { return scriptData; }
+    virtual void setGLProgramState(GLProgramState* state);
+    virtual GLProgramState* getGLProgramState() const { return glProgramState; }
+    virtual void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
+    void setProcessTransitionEventFlag(bool value) { processTransitionEvent = value; }
+    bool getProcessTransitionEventFlag() const { return processTransitionEvent; }
+    // Passed up while the parent takes its children's touches.
+    virtual void interceptTouchEventByNode(int32_t event, Node* sender, Touch* touch);
+    virtual void setTimeLineOffsetPosition(const Vec2& offset) { timeLineOffsetPosition = offset; }
+    virtual const Vec2& getTimeLineOffsetPosition() const { return timeLineOffsetPosition; }
+    virtual void setSkipInvisible(bool) {}
+    virtual void refreshLayout();
+    virtual void reloadTexture() {}
+    virtual void unloadTexture() {}
+    virtual void reloadTextureChildren();
+    virtual void unloadTextureChildren();
+    virtual void updateTransform();
+    uint32_t getVisitFlags() const { return visitFlags; }
+    uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
+
+    // Children.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int32_t localZOrder);
+    virtual void addChild(Node* child, int32_t localZOrder, int32_t tag);
+    virtual void addChild(Node* child, int32_t localZOrder, const std::string& name);
+    virtual void addChildToCenter(Node* child);
+    virtual Node* getChildByTag(int32_t tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    // Names are patterns: "//" searches every depth, "a/b" walks a path, a trailing "/.." names
+    // the parent of what matched. The callback answers true to stop.
+    virtual void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
+    virtual const Vector<Node*>& getChildren() const { return children; }
+    virtual Vector<Node*>& getChildren() { return children; }
+    virtual ptrdiff_t getChildrenCount() const { return static_cast<ptrdiff_t>(children.size()); }
+    virtual void setParent(Node* parent);
+    virtual Node* getParent() const { return parent; }
+    virtual void removeFromParent() { removeFromParentAndCleanup(true); }
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int32_t tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int32_t localZOrder);
+    virtual void sortAllChildren();
+    virtual void setChildTop(Node* child);
+    int32_t getOrderOfArrival() const { return orderOfArrival; }
+    void setOrderOfArrival(int32_t value) { orderOfArrival = value; }
+    virtual void setLocalZOrder(int32_t z);
+    // Stores without telling the parent.
+    virtual void _setLocalZOrder(int32_t z) { localZOrder = z; }
+    virtual int32_t getLocalZOrder() const { return localZOrder; }
+    // The older names of the operations they stand beside.
+    virtual void setZOrder(int32_t z) { setLocalZOrder(z); }
+    virtual int32_t getZOrder() const { return getLocalZOrder(); }
+    virtual void setGlobalZOrder(float z);
+    virtual float getGlobalZOrder() const { return globalZOrder; }
+    // True when a is drawn before b among siblings.
+    static bool comesBefore(const Node* a, const Node* b);
+
+    // Life cycle.
+    virtual bool isRunning() const { return running; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    virtual void cleanup();
+    void setOnEnterCallback(std::function<void()> callback) { onEnterCallback = std::move(callback); }
+    void setOnExitCallback(std::function<void()> callback) { onExitCallback = std::move(callback); }
+    void setonEnterTransitionDidFinishCallback(std::function<void()> callback) {
+        onEnterTransitionDidFinishCallback = std::move(callback);
+    }
+    void setonExitTransitionDidStartCallback(std::function<void()> callback) {
+        onExitTransitionDidStartCallback = std::move(callback);
+    }
+    virtual void update(float dt);
+
+    // Scheduler.
+    virtual void setScheduler(Scheduler* value);
+    virtual Scheduler* getScheduler() const { return scheduler; }
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int32_t priority);
+    void unscheduleUpdate();
+    // Every frame, forever, without delay, unless said otherwise.
+    void schedule(SEL_SCHEDULE selector, float interval = 0.0f);
+    void schedule(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    virtual void pause();
+    virtual void resume();
+
+    // Actions.
+    virtual void setActionManager(ActionManagerProtocol* manager);
+    virtual ActionManagerProtocol* getActionManager() const { return actionManager; }
+    virtual Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int32_t tag);
+    void stopAllActionsByTag(int32_t tag);
+    Action* getActionByTag(int32_t tag) const;
+    ptrdiff_t getNumberOfRunningActions() const;
+
+    // Events.
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
+
+    // Components.
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual void removeAllComponents();
+    Component* getComponent(const std::string& name) const;
+
+    // Cloning: clone copies the children, cloneNode does not and switches cascading on.
+    virtual Node* clone() const;
+    Node* cloneNode() const;
+    virtual bool canClone() const { return cloneAllowed; }
+    virtual void setCanClone(bool value) { cloneAllowed = value; }
+    virtual Node* createCloneInstance() const { return Node::create(); }
+    virtual Node* createCloneNodeInstance() const { return Node::create(); }
+    virtual void copyProperties(const Node* model);
+    virtual void copyClonedChildren(const Node* model);
+    virtual void copyNodeProperties(const Node* node);
+    virtual void copyNodeSpecialProperties(const Node*) {}
+
+    // Visibility.
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const { return visible; }
+    virtual bool isAncestorsVisible(const Node* node) const;
+    virtual bool isReallyVisible() const { return isVisible() && isAncestorsVisible(this); }
+    virtual void setVisibleOutside(bool value);
+    bool isVisibleOutside() const { return visibleOutside; }
+    void setCameraMask(uint16_t mask, bool applyChildren = true);
+    uint16_t getCameraMask() const { return cameraMask; }
+
+    // Position, scale, rotation, skew, anchor and size.
+    virtual void setPosition(float x, float y);
+    virtual void setPosition(const Vec2& point) { setPosition(point.x, point.y); }
+    virtual const Vec2& getPosition() const { return position; }
+    virtual void getPosition(float* x, float* y) const;
+    virtual void setPositionX(float x) { setPosition(x, position.y); }
+    virtual float getPositionX() const { return position.x; }
+    virtual void setPositionY(float y) { setPosition(position.x, y); }
+    virtual float getPositionY() const { return position.y; }
+    virtual void setPositionZ(float z);
+    virtual float getPositionZ() const { return positionZ; }
+    virtual void setVertexZ(float z) { setPositionZ(z); }
+    virtual float getVertexZ() const { return getPositionZ(); }
+    virtual void setPosition3D(const Vec3& v);
+    virtual Vec3 getPosition3D() const { return Vec3(position.x, position.y, positionZ); }
+    virtual void setNormalizedPosition(const Vec2& p);
+    virtual const Vec2& getNormalizedPosition() const { return normalizedPosition; }
+    virtual void setScaleX(float s);
+    virtual float getScaleX() const { return scaleX; }
+    virtual void setScaleY(float s);
+    virtual float getScaleY() const { return scaleY; }
+    virtual void setScaleZ(float s);
+    virtual float getScaleZ() const { return scaleZ; }
+    virtual void setScale(float s);
+    virtual void setScale(float x, float y);
+    virtual float getScale() const { return scaleX; }
+    virtual void setSkewX(float degrees);
+    virtual float getSkewX() const { return skewX; }
+    virtual void setSkewY(float degrees);
+    virtual float getSkewY() const { return skewY; }
+    virtual void setRotation(float degrees);
+    virtual float getRotation() const { return rotationZX; }
+    virtual void setRotationSkewX(float degrees);
+    virtual float getRotationSkewX() const { return rotationZX; }
+    virtual void setRotationSkewY(float degrees);
+    virtual float getRotationSkewY() const { return rotationZY; }
+    virtual void setRotationX(float degrees) { setRotationSkewX(degrees); }
+    virtual float getRotationX() const { return getRotationSkewX(); }
+    virtual void setRotationY(float degrees) { setRotationSkewY(degrees); }
+    virtual float getRotationY() const { return getRotationSkewY(); }
+    virtual void setRotation3D(const Vec3& degrees);
+    virtual Vec3 getRotation3D() const { return Vec3(rotationX, rotationY, rotationZX); }
+    virtual void setRotationQuat(const Quaternion& q);
+    virtual Quaternion getRotationQuat() const { return rotationQuat; }
+    virtual void setAnchorPoint(const Vec2& point);
+    virtual const Vec2& getAnchorPoint() const { return anchorPoint; }
+    virtual const Vec2& getAnchorPointInPoints() const { return anchorPointInPoints; }
+    virtual void setContentSize(const Size& size);
+    virtual const Size& getContentSize() const { return contentSize; }
+    virtual Size getContentSizeVisual() const { return getContentSize(); }
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPoint; }
+    // Null stops using the additional matrix.
+    void setAdditionalTransform(const Mat4* matrix);
+
+    // Matrices and spaces.
+    virtual const Mat4& getNodeToParentTransform() const;
+    virtual AffineTransform getNodeToParentAffineTransform() const;
+    virtual void setNodeToParentTransform(const Mat4& matrix);
+    virtual const Mat4& getParentToNodeTransform() const;
+    virtual AffineTransform getParentToNodeAffineTransform() const;
+    virtual Mat4 getNodeToWorldTransform() const;
+    virtual AffineTransform getNodeToWorldAffineTransform() const;
+    virtual Mat4 getWorldToNodeTransform() const;
+    virtual AffineTransform getWorldToNodeAffineTransform() const;
+    Mat4 transform(const Mat4& parentTransform) const { return parentTransform * getNodeToParentTransform(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    virtual Rect getBoundingBox() const;
+    virtual Rect boundingBox() const { return getBoundingBox(); }
+    virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
+    virtual AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
+    virtual AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
+    virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+    // The traversal's model-view step: answers the flags handed to the children.
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    const Mat4& getModelViewTransform() const { return modelViewTransform; }
+    bool isTransformUpdated() const { return transformUpdated; }
+
+    // Colour, opacity and font scale.
+    virtual uint8_t getOpacity() const { return realOpacity; }
+    virtual uint8_t getDisplayedOpacity() const { return displayedOpacity; }
+    virtual void setOpacity(uint8_t opacity);
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled; }
+    virtual void setCascadeOpacityEnabled(bool enabled);
+    virtual const Color3B& getColor() const { return realColor; }
+    virtual const Color3B& getDisplayedColor() const { return displayedColor; }
+    virtual void setColor(const Color3B& color);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual bool isCascadeColorEnabled() const { return cascadeColorEnabled; }
+    virtual void setCascadeColorEnabled(bool enabled);
+    virtual void setOpacityModifyRGB(bool) {}
+    virtual bool isOpacityModifyRGB() const { return false; }
+    virtual void setNeedRenderWhenNoOpacity(bool value);
+    virtual bool getNeedRenderWhenNoOpacity() const { return needRenderWhenNoOpacity; }
+    virtual void setOriginalScaleX(float s) { originalScaleX = s; }
+    virtual bool resetFontScale(float scale);
+    virtual float getFontScale() const { return fontScale; }
+    float getEffectiveFontScale() const { return effectiveFontScale; }
+    virtual void setUseDefaultScaleWhenAddChild(bool value) { useDefaultScaleWhenAddChild = value; }
+    virtual void setDisableFontAntialias(bool) {}
+    virtual void updateCascadeOpacity();
+    virtual void disableCascadeOpacity();
+    virtual void updateCascadeColor();
+    virtual void disableCascadeColor();
+    // Subclasses that draw read the displayed values here.
+    virtual void updateColor() {}
+
+protected:
+    Node();
+
+    void markTransformDirty();
+    void setVisitFlags(uint32_t flags) { visitFlags = flags; }
+    // Refuses null, the node itself, an ancestor and a node that has a parent already.
+    bool canAdopt(const Node* child) const;
+    // Appends the child with its Z order; false, with a log line, when the child is refused.
+    bool insertChild(Node* child, int32_t localZOrder);
+    // The steps after the child's tag or name is stored: parent, arrival, entry and cascades.
+    void finishAdoption(Node* child);
+    // Exits (when running), cleans up (when asked) and orphans a child being removed.
+    void releaseChild(Node* child, bool cleanup);
+    void releaseAll(Vector<Node*>& list, bool cleanup);
+    void propagateFontScaleTo(Node* child);
+    static bool layoutComponentOf(const Node* node, Component** component);
+    void updateRotationQuat();
+    void updateRotation3D();
+
+    std::string fileName;
+    float rotationX = 0.0f;
+    float rotationY = 0.0f;
+    float rotationZX = 0.0f;
+    float rotationZY = 0.0f;
+    Quaternion rotationQuat;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float scaleZ = 1.0f;
+    Vec2 position;
+    float positionZ = 0.0f;
+    Vec2 normalizedPosition;
+    bool usingNormalizedPosition = false;
+    bool normalizedPositionDirty = false;
+    float skewX = 0.0f;
+    float skewY = 0.0f;
+    Vec2 anchorPointInPoints;
+    Vec2 anchorPoint;
+    bool needRenderWhenNoOpacity = false;
+    Size contentSize;
+    bool contentSizeDirty = true;
+    uint32_t visitFlags = kDefaultVisitFlags;
+    uint32_t childrenFlags = 0;
+    Mat4 modelViewTransform;
+    mutable Mat4 transformMatrix;
+    mutable bool transformDirty = true;
+    mutable Mat4 inverse;
+    mutable bool inverseDirty = true;
+    Mat4 additionalTransform;
+    bool useAdditionalTransform = false;
+    bool transformUpdated = true;
+    int32_t localZOrder = 0;
+    float globalZOrder = 0.0f;
+    Vector<Node*> children;
+    Node* parent = nullptr;
+    Director* director;
+    int32_t tag = INVALID_TAG;
+    std::string name;
+    uint32_t nameHash = 0;
+    float fontScale = 1.0f;
+    float effectiveFontScale = 1.0f;
+    void* userData = nullptr;
+    Ref* userObject = nullptr;
+    int32_t orderOfArrival = 0;
+    Scheduler* scheduler;
+    ActionManagerProtocol* actionManager;
+    EventDispatcher* eventDispatcher;
+    float originalScaleX = -1.0f;
+    bool useDefaultScaleWhenAddChild = false;
+    bool running = false;
+    bool visible = true;
+    bool ignoreAnchorPoint = false;
+    bool reorderChildDirty = false;
+    bool transitionFinished = false;
+    int32_t updateScriptHandler = 0;
+    int32_t scriptType = 0;
+    void* scriptData = nullptr;
+    GLProgramState* glProgramState = nullptr;
+    bool processTransitionEvent = false;
+    Vec2 timeLineOffsetPosition;
+    std::unique_ptr<ComponentContainer> componentContainer;
+    uint8_t displayedOpacity = 255;
+    uint8_t realOpacity = 255;
+    Color3B displayedColor = Color3B::WHITE;
+    Color3B realColor = Color3B::WHITE;
+    bool cascadeColorEnabled = false;
+    bool cascadeOpacityEnabled = false;
+    bool cloneAllowed = false;
+    bool visibleOutside = true;
+    uint16_t cameraMask = 1;
+    std::function<void()> onEnterCallback;
+    std::function<void()> onExitCallback;
+    std::function<void()> onEnterTransitionDidFinishCallback;
+    std::function<void()> onExitTransitionDidStartCallback;
+};
+
+}  // namespace mirel2d
