@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/fx/define_map.h"
@@ -259,15 +261,37 @@ void ShaderPreprocessor::ResolveDefinitions() {
     if (wave == nullptr) {
         return;
     }
-    for (bool recorded = true; recorded;) {
-        recorded = false;
-        for (auto& [name, expression] : state->pending) {
-            if (!expression.IsEvaluated() && expression.Evaluate(state->defines)) {
-                if (state->defines != nullptr) {
-                    state->defines->Set(name, static_cast<uint32_t>(expression.GetValue()), false);
-                }
-                recorded = true;
+    // Each expression waits on the first name it misses and is tried again only once that name has
+    // a value, so resolving costs time linear in the definitions whatever their order.
+    std::unordered_map<std::string, std::vector<std::pair<const std::string, MacroExpression>*>> waiting;
+    std::vector<const std::string*> recorded;
+    const auto attempt = [&](std::pair<const std::string, MacroExpression>& entry) {
+        MacroExpression& expression = entry.second;
+        if (expression.IsEvaluated()) {
+            return;
+        }
+        if (expression.Evaluate(state->defines)) {
+            if (state->defines != nullptr &&
+                state->defines->Set(entry.first, static_cast<uint32_t>(expression.GetValue()), false)) {
+                recorded.push_back(&entry.first);
             }
+        } else if (!expression.IsFailed() && state->defines != nullptr) {
+            waiting[expression.MissingName()].push_back(&entry);
+        }
+    };
+    for (auto& entry : state->pending) {
+        attempt(entry);
+    }
+    while (!recorded.empty()) {
+        const auto woken = waiting.find(*recorded.back());
+        recorded.pop_back();
+        if (woken == waiting.end()) {
+            continue;
+        }
+        const std::vector<std::pair<const std::string, MacroExpression>*> entries = std::move(woken->second);
+        waiting.erase(woken);
+        for (auto* entry : entries) {
+            attempt(*entry);
         }
     }
     for (const auto& [name, expression] : state->pending) {
