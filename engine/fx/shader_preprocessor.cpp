@@ -1,11 +1,17 @@
 #include "engine/fx/shader_preprocessor.h"
 
 #include <boost/wave.hpp>
+#include <boost/wave/grammars/cpp_literal_grammar_gen.hpp>
 #include <boost/wave/cpplexer/cpp_lex_iterator.hpp>
 #include <boost/wave/cpplexer/cpp_lex_token.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,10 +20,30 @@
 #include "engine/fx/include_opener.h"
 #include "engine/fx/log_interface.h"
 #include "engine/fx/macro_expression.h"
+#include "engine/fx/preprocessor_condition.h"
 
 namespace zubo::fx {
 
 namespace wave = boost::wave;
+
+namespace {
+
+// Ends preprocessing with an error: the source is bounded and this input went past a bound.
+class SourceRefused : public std::runtime_error {
+public:
+    template <typename PositionT>
+    SourceRefused(const PositionT& where, const std::string& what)
+        : std::runtime_error(what),
+          file(where.get_file().c_str()),
+          line(where.get_line()),
+          column(where.get_column()) {}
+
+    std::string file;
+    size_t line;
+    size_t column;
+};
+
+}  // namespace
 
 // What the preprocessor's hooks reach: the opener, and the watcher of definitions with the
 // expressions still waiting for a value.
@@ -26,6 +52,8 @@ struct ShaderPreprocessor::State {
     IncludeOpener* opener;
     std::string fileName;
     std::map<std::string, MacroExpression> pending;
+    // Set once the source was ended for going past a bound.
+    bool refused = false;
 
     // The effect's own name for the main file the preprocessor knows as "<Unknown>".
     std::string Named(const std::string& name) const { return name.empty() || name[0] == '<' ? fileName : name; }
@@ -135,6 +163,200 @@ struct OpenerInput {
 
 using Context = wave::context<std::string::const_iterator, LexIterator, OpenerInput, Hooks>;
 
+// An integer literal of a condition: decimal, octal after a leading 0 or hexadecimal after 0x, with
+// any of the suffixes u and l; unsigned with u or when too large for a signed value.
+bool ReadIntegerLiteral(const char* text, uint64_t* value, bool* isUnsigned) {
+    std::string_view digits(text);
+    *isUnsigned = false;
+    while (!digits.empty() && std::strchr("uUlL", digits.back()) != nullptr) {
+        *isUnsigned = *isUnsigned || digits.back() == 'u' || digits.back() == 'U';
+        digits.remove_suffix(1);
+    }
+    unsigned base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    } else if (digits.size() > 1 && digits[0] == '0') {
+        base = 8;
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
+        return false;
+    }
+    uint64_t result = 0;
+    for (const char c : digits) {
+        const unsigned digit = std::isdigit(static_cast<unsigned char>(c)) ? static_cast<unsigned>(c - '0')
+                               : std::isxdigit(static_cast<unsigned char>(c))
+                                   ? static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10)
+                                   : base;
+        if (digit >= base || __builtin_mul_overflow(result, uint64_t{base}, &result) ||
+            __builtin_add_overflow(result, uint64_t{digit}, &result)) {
+            return false;
+        }
+    }
+    *value = result;
+    *isUnsigned = *isUnsigned || result > static_cast<uint64_t>(INT64_MAX);
+    return true;
+}
+
+// Values an #if or #elif condition after its macros are expanded, in place of Wave's own evaluation,
+// whose arithmetic traps on the lowest integer divided by -1 and whose recursion has no bound. Errors
+// are reported as Wave reports them; those two end the source.
+template <typename TokenList, typename PositionT>
+bool EvaluateExpandedCondition(const TokenList& expanded, const PositionT& where, bool active,
+                               wave::grammars::value_error& status) {
+    std::vector<ConditionToken> tokens;
+    for (const Token& token : expanded) {
+        const wave::token_id id = wave::token_id(token);
+        if (IsSpace(id)) {
+            continue;
+        }
+        ConditionToken converted{static_cast<uint32_t>(id)};
+        if (BASE_TOKEN(id) == wave::T_INTLIT || BASE_TOKEN(id) == wave::T_PP_NUMBER) {
+            if (!ReadIntegerLiteral(token.get_value().c_str(), &converted.value, &converted.isUnsigned)) {
+                BOOST_WAVE_THROW(wave::preprocess_exception, ill_formed_integer_literal, token.get_value().c_str(),
+                                 where);
+                return false;
+            }
+        } else if (BASE_TOKEN(id) == wave::T_CHARLIT) {
+            wave::grammars::value_error literalStatus = wave::grammars::error_noerror;
+            if (token.get_value()[0] == 'L') {
+                converted.value = static_cast<uint64_t>(
+                    int64_t{wave::grammars::chlit_grammar_gen<int, Token>::evaluate(token, literalStatus)});
+            } else {
+                converted.value =
+                    wave::grammars::chlit_grammar_gen<unsigned int, Token>::evaluate(token, literalStatus);
+                converted.isUnsigned = true;
+            }
+            status = static_cast<wave::grammars::value_error>(status | literalStatus);
+        }
+        tokens.push_back(converted);
+    }
+    const ConditionResult result = EvaluateCondition(tokens);
+    const std::string text = wave::util::impl::as_string(expanded).c_str();
+    if (result.outcome == ConditionResult::Outcome::TooDeep) {
+        throw SourceRefused(where, "condition nested deeper than " + std::to_string(kMaxConditionDepth) +
+                                       " levels; the source is refused");
+    }
+    if (result.outcome == ConditionResult::Outcome::IllFormed) {
+        if (active) {
+            BOOST_WAVE_THROW(wave::preprocess_exception, ill_formed_expression,
+                             text.empty() ? "<empty expression>" : text.c_str(), where);
+        }
+        return false;
+    }
+    if (result.lowestByMinusOne) {
+        throw SourceRefused(where, "the lowest integer divided by -1 in a condition: " + text);
+    }
+    if (result.divisionByZero) {
+        status = static_cast<wave::grammars::value_error>(status | wave::grammars::error_division_by_zero);
+    }
+    if (result.overflow) {
+        status = static_cast<wave::grammars::value_error>(status | wave::grammars::error_integer_overflow);
+    }
+    return result.value;
+}
+
+// The errors noted while valuing a condition, reported as Wave reports them, after the block is entered.
+template <typename ContextT, typename TokenList, typename PositionT>
+void ReportConditionStatus(ContextT& ctx, wave::grammars::value_error status, const TokenList& expanded,
+                           const PositionT& where) {
+    if (status == wave::grammars::error_noerror) {
+        return;
+    }
+    std::string expression = wave::util::impl::as_string(expanded).c_str();
+    if (expression.empty()) {
+        expression = "<empty expression>";
+    }
+    if ((status & wave::grammars::error_division_by_zero) != 0) {
+        BOOST_WAVE_THROW_CTX(ctx, wave::preprocess_exception, division_by_zero, expression.c_str(), where);
+    } else if ((status & wave::grammars::error_integer_overflow) != 0) {
+        BOOST_WAVE_THROW_CTX(ctx, wave::preprocess_exception, integer_overflow, expression.c_str(), where);
+    } else if ((status & wave::grammars::error_character_overflow) != 0) {
+        BOOST_WAVE_THROW_CTX(ctx, wave::preprocess_exception, character_literal_out_of_range, expression.c_str(),
+                             where);
+    }
+}
+
+}  // namespace
+}  // namespace zubo::fx
+
+// Wave's handling of #if and #elif, for this context only, with the condition valued above.
+namespace boost::wave::impl {
+
+template <>
+inline void pp_iterator_functor<zubo::fx::Context>::on_if(result_type const& found_directive,
+                                                          parse_tree_type::const_iterator const& begin,
+                                                          parse_tree_type::const_iterator const& end) {
+    get_token_value<result_type, parse_node_type> get_value;
+    token_sequence_type toexpand;
+    std::copy(make_ref_transform_iterator(begin, get_value), make_ref_transform_iterator(end, get_value),
+              std::inserter(toexpand, toexpand.end()));
+    impl::remove_leading_whitespace(ctx, toexpand);
+    bool if_status = false;
+    grammars::value_error status = grammars::error_noerror;
+    token_sequence_type expanded;
+    do {
+        expanded.clear();
+        token_sequence_type::iterator begin2 = toexpand.begin();
+        ctx.expand_whole_tokensequence(begin2, toexpand.end(), expanded);
+        replace_undefined_identifiers(expanded);
+        try {
+            if_status = zubo::fx::EvaluateExpandedCondition(expanded, act_pos, ctx.get_if_block_status(), status);
+        } catch (boost::wave::preprocess_exception const& e) {
+            ctx.get_hooks().throw_exception(ctx.derived(), e);
+            break;
+        }
+    } while (ctx.get_hooks().evaluated_conditional_expression(ctx.derived(), found_directive, toexpand, if_status) &&
+             status == grammars::error_noerror);
+    ctx.enter_if_block(if_status);
+    zubo::fx::ReportConditionStatus(ctx, status, expanded, act_pos);
+}
+
+template <>
+inline void pp_iterator_functor<zubo::fx::Context>::on_elif(result_type const& found_directive,
+                                                            parse_tree_type::const_iterator const& begin,
+                                                            parse_tree_type::const_iterator const& end) {
+    get_token_value<result_type, parse_node_type> get_value;
+    token_sequence_type toexpand;
+    std::copy(make_ref_transform_iterator(begin, get_value), make_ref_transform_iterator(end, get_value),
+              std::inserter(toexpand, toexpand.end()));
+    impl::remove_leading_whitespace(ctx, toexpand);
+    if (ctx.get_if_block_some_part_status()) {
+        if (!ctx.enter_elif_block(false)) {
+            BOOST_WAVE_THROW_CTX(ctx, preprocess_exception, missing_matching_if, "#elif", act_pos);
+        }
+        token_sequence_type::iterator begin2 = toexpand.begin();
+        impl::skip_to_eol(ctx, begin2, toexpand.end());
+        return;
+    }
+    bool if_status = false;
+    grammars::value_error status = grammars::error_noerror;
+    token_sequence_type expanded;
+    do {
+        expanded.clear();
+        token_sequence_type::iterator begin2 = toexpand.begin();
+        ctx.expand_whole_tokensequence(begin2, toexpand.end(), expanded);
+        replace_undefined_identifiers(expanded);
+        try {
+            if_status = zubo::fx::EvaluateExpandedCondition(expanded, act_pos, ctx.get_if_block_status(), status);
+        } catch (boost::wave::preprocess_exception const& e) {
+            ctx.get_hooks().throw_exception(ctx.derived(), e);
+        }
+    } while (ctx.get_hooks().evaluated_conditional_expression(ctx.derived(), found_directive, toexpand, if_status) &&
+             status == grammars::error_noerror);
+    if (!ctx.enter_elif_block(if_status)) {
+        BOOST_WAVE_THROW_CTX(ctx, preprocess_exception, missing_matching_if, "#elif", act_pos);
+        return;
+    }
+    zubo::fx::ReportConditionStatus(ctx, status, expanded, act_pos);
+}
+
+}  // namespace boost::wave::impl
+
+namespace zubo::fx {
+namespace {
+
 // A recoverable error that repeats without a token between is taken as one that is not.
 constexpr int kMaxRecoveries = 1000;
 
@@ -189,6 +411,8 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
 
 ShaderPreprocessor::~ShaderPreprocessor() = default;
 
+bool ShaderPreprocessor::IsRefused() const { return state->refused; }
+
 ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
     if (wave == nullptr) {
         return Pull::Failed;
@@ -237,6 +461,12 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
             take(error);
         } catch (const wave::cpplexer::lexing_exception& error) {
             take(error);
+        } catch (const SourceRefused& error) {
+            file = error.file;
+            line = error.line;
+            column = error.column;
+            description = error.what();
+            state->refused = true;
         } catch (const std::exception& error) {
             description = error.what();
         }
