@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,12 @@ namespace zubo::fx {
 namespace wave = boost::wave;
 
 namespace {
+
+// Preprocessing may make this many tokens per byte of source (main text and included files, each
+// counted once), and never fewer than kMinimumBudget: enough for any real effect, while a short
+// source that includes itself or expands macros without end stops within a bounded cost.
+constexpr uint64_t kWorkPerSourceByte = 1024;
+constexpr uint64_t kMinimumBudget = 65536;
 
 // Ends preprocessing with an error: the source is bounded and this input went past a bound.
 class SourceRefused : public std::runtime_error {
@@ -52,8 +59,28 @@ struct ShaderPreprocessor::State {
     IncludeOpener* opener;
     std::string fileName;
     std::map<std::string, MacroExpression> pending;
+    // The bytes of the main text and of every file included, each file once.
+    uint64_t sourceBytes = 0;
+    std::set<std::string> includedFiles;
+    // Tokens made so far: read from files, given out, and made by macro expansion.
+    uint64_t work = 0;
+    // The most uses of one parameter list in a function-like macro's definition: one expansion can
+    // copy what was made so far this many times before a hook sees the result.
+    uint64_t widestCopy = 1;
     // Set once the source was ended for going past a bound.
     bool refused = false;
+
+    uint64_t Budget() const { return std::max(kMinimumBudget, sourceBytes * kWorkPerSourceByte); }
+
+    // Counts work; past the budget the source is refused where it stands.
+    template <typename PositionT>
+    void Spend(uint64_t amount, const PositionT& where) {
+        work += amount;
+        if (work * widestCopy > Budget()) {
+            throw SourceRefused(where, "preprocessing makes more than " + std::to_string(kWorkPerSourceByte) +
+                                           " tokens per byte of source; the source is refused");
+        }
+    }
 
     // The effect's own name for the main file the preprocessor knows as "<Unknown>".
     std::string Named(const std::string& name) const { return name.empty() || name[0] == '<' ? fileName : name; }
@@ -106,8 +133,11 @@ public:
     explicit Hooks(ShaderPreprocessor::State* state = nullptr) : state(state) {}
 
     template <typename ContextT, typename TokenT, typename ParametersT, typename DefinitionT>
-    void defined_macro(ContextT const&, TokenT const& name, bool functionLike, ParametersT const&,
+    void defined_macro(ContextT const&, TokenT const& name, bool functionLike, ParametersT const& parameters,
                        DefinitionT const& definition, bool predefined) {
+        if (functionLike) {
+            state->widestCopy = std::max(state->widestCopy, ParameterUses(parameters, definition));
+        }
         if (functionLike || predefined) {
             return;
         }
@@ -118,6 +148,16 @@ public:
             }
         }
         state->Watch(name.get_value().c_str(), tokens);
+    }
+
+    template <typename ContextT, typename ContainerT>
+    void expanded_macro(ContextT const&, ContainerT const& result) {
+        SpendOn(result);
+    }
+
+    template <typename ContextT, typename ContainerT>
+    void rescanned_macro(ContextT const&, ContainerT const& result) {
+        SpendOn(result);
     }
 
     template <typename ContextT>
@@ -135,6 +175,35 @@ public:
     }
 
     ShaderPreprocessor::State* state;
+
+private:
+    template <typename ContainerT>
+    void SpendOn(ContainerT const& result) {
+        if (!result.empty()) {
+            state->Spend(result.size(), result.front().get_position());
+        }
+    }
+
+    // Parameters named in the definition, each use counted, at least 1.
+    template <typename ParametersT, typename DefinitionT>
+    static uint64_t ParameterUses(ParametersT const& parameters, DefinitionT const& definition) {
+        uint64_t uses = 1;
+        for (const auto& token : definition) {
+            const wave::token_id id = wave::token_id(token);
+            if (!IS_CATEGORY(id, wave::IdentifierTokenType) && !IS_CATEGORY(id, wave::KeywordTokenType) &&
+                id != wave::T_ELLIPSIS) {
+                continue;
+            }
+            for (const auto& parameter : parameters) {
+                if (token.get_value() == parameter.get_value() ||
+                    (wave::token_id(parameter) == wave::T_ELLIPSIS && token.get_value() == "__VA_ARGS__")) {
+                    ++uses;
+                    break;
+                }
+            }
+        }
+        return uses;
+    }
 };
 
 // Reads included files through the opener instead of the file system.
@@ -152,6 +221,12 @@ struct OpenerInput {
                                      iterContext.filename.c_str(), position);
                 return;
             }
+            ShaderPreprocessor::State& state = *iterContext.ctx.get_hooks().state;
+            if (state.includedFiles.insert(iterContext.filename.c_str()).second) {
+                state.sourceBytes += iterContext.source.size();
+            }
+            // A file read again costs its size each time, however little of it is kept.
+            state.Spend(iterContext.source.size() + 1, position);
             iterContext.first = Iterator(iterContext.source.begin(), iterContext.source.end(),
                                          PositionT(iterContext.filename), language);
             iterContext.last = Iterator();
@@ -390,6 +465,7 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
       fileName(std::move(name)),
       state(std::make_unique<State>(
           State{defines, opener != nullptr ? opener : DefaultIncludeOpener::Instance().get(), fileName, {}})) {
+    state->sourceBytes = text.size();
     try {
         std::lock_guard<std::mutex> hold(SetupLock());
         wave = std::make_unique<Wave>(text, unknownName ? kUnknownName : fileName.c_str(), state.get());
@@ -451,6 +527,7 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
             }
             wave->recovered = false;
             wave->last = found;
+            state->Spend(1, found.get_position());
             token.id = static_cast<uint32_t>(wave::token_id(found));
             token.text = found.get_value().c_str();
             token.file = state->Named(found.get_position().get_file().c_str());

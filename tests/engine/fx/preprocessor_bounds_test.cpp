@@ -9,8 +9,8 @@
 #include "tests/engine/fx/capturing_log_sink.h"
 #include "zfx_test_support.h"
 
-// Crafted effect sources: each ends with an error at a bounded cost instead of ending the process or
-// exhausting its stack.
+// Crafted effect sources: each ends with an error at a bounded cost instead of ending the process,
+// exhausting its stack or memory, or never finishing.
 namespace zubo::fx {
 namespace {
 
@@ -121,6 +121,34 @@ TEST(PreprocessorBounds, ConditionsValueAsTheCPreprocessorDoes) {
             EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
         }
         EXPECT_EQ(outcome.words, c.value ? "yes" : "no");
+    }
+}
+
+TEST(PreprocessorBounds, AFileIncludingItselfTwiceStopsWithinTheBudget) {
+    fx::testing::MemoryOpener files;
+    files.files["self.fxh"] = "#include \"self.fxh\"\n#include \"self.fxh\"\n";
+    const Outcome outcome = Preprocess("#include \"self.fxh\"\nint a;\n", &files);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
+    EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
+    // About a thousand tokens of work per byte of the two files, a few bytes of work per open.
+    EXPECT_LT(files.opens.load(), 1024 * 70);
+}
+
+TEST(PreprocessorBounds, MacroExpansionStopsWithinTheBudget) {
+    // Each macro expands to eight of the one before: the last would make 8^13 tokens.
+    std::string chained = "#define M0 x x x x x x x x\n";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string previous = "M" + std::to_string(i - 1) + " ";
+        chained += "#define M" + std::to_string(i) + " " + Repeated(previous, 8) + "\n";
+    }
+    // One parameter used 64 times: each call copies its argument 64 times before any hook sees it.
+    const std::string copying = "#define F(a) " + Repeated("a ", 64) + "\nF(F(F(F(F(1)))))\n";
+    for (const std::string& source : {chained + "M12\n", copying}) {
+        const Outcome outcome = Preprocess(source);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
+        EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
     }
 }
 
