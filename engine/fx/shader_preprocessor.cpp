@@ -353,6 +353,26 @@ void ReportConditionStatus(ContextT& ctx, wave::grammars::value_error status, co
     }
 }
 
+// Expands a condition and values it, again as long as the hooks ask, as Wave runs its own; expand is
+// the context's expansion, which only Wave's iterator may call.
+template <typename ContextT, typename TokenSequence, typename Expand, typename PositionT>
+bool ValueCondition(ContextT& ctx, const Token& directive, const TokenSequence& toexpand, TokenSequence& expanded,
+                    const Expand& expand, const PositionT& where, bool active, wave::grammars::value_error& status) {
+    bool value = false;
+    do {
+        expanded.clear();
+        expand(expanded);
+        try {
+            value = EvaluateExpandedCondition(expanded, where, active, status);
+        } catch (const wave::preprocess_exception& error) {
+            ctx.get_hooks().throw_exception(ctx.derived(), error);
+            break;
+        }
+    } while (ctx.get_hooks().evaluated_conditional_expression(ctx.derived(), directive, toexpand, value) &&
+             status == wave::grammars::error_noerror);
+    return value;
+}
+
 }  // namespace
 }  // namespace zubo::fx
 
@@ -368,22 +388,16 @@ inline void pp_iterator_functor<zubo::fx::Context>::on_if(result_type const& fou
     std::copy(make_ref_transform_iterator(begin, get_value), make_ref_transform_iterator(end, get_value),
               std::inserter(toexpand, toexpand.end()));
     impl::remove_leading_whitespace(ctx, toexpand);
-    bool if_status = false;
     grammars::value_error status = grammars::error_noerror;
     token_sequence_type expanded;
-    do {
-        expanded.clear();
-        token_sequence_type::iterator begin2 = toexpand.begin();
-        ctx.expand_whole_tokensequence(begin2, toexpand.end(), expanded);
-        replace_undefined_identifiers(expanded);
-        try {
-            if_status = zubo::fx::EvaluateExpandedCondition(expanded, act_pos, ctx.get_if_block_status(), status);
-        } catch (boost::wave::preprocess_exception const& e) {
-            ctx.get_hooks().throw_exception(ctx.derived(), e);
-            break;
-        }
-    } while (ctx.get_hooks().evaluated_conditional_expression(ctx.derived(), found_directive, toexpand, if_status) &&
-             status == grammars::error_noerror);
+    const bool if_status = zubo::fx::ValueCondition(
+        ctx, found_directive, toexpand, expanded,
+        [&](token_sequence_type& into) {
+            token_sequence_type::iterator first = toexpand.begin();
+            ctx.expand_whole_tokensequence(first, toexpand.end(), into);
+            replace_undefined_identifiers(into);
+        },
+        act_pos, ctx.get_if_block_status(), status);
     ctx.enter_if_block(if_status);
     zubo::fx::ReportConditionStatus(ctx, status, expanded, act_pos);
 }
@@ -405,21 +419,16 @@ inline void pp_iterator_functor<zubo::fx::Context>::on_elif(result_type const& f
         impl::skip_to_eol(ctx, begin2, toexpand.end());
         return;
     }
-    bool if_status = false;
     grammars::value_error status = grammars::error_noerror;
     token_sequence_type expanded;
-    do {
-        expanded.clear();
-        token_sequence_type::iterator begin2 = toexpand.begin();
-        ctx.expand_whole_tokensequence(begin2, toexpand.end(), expanded);
-        replace_undefined_identifiers(expanded);
-        try {
-            if_status = zubo::fx::EvaluateExpandedCondition(expanded, act_pos, ctx.get_if_block_status(), status);
-        } catch (boost::wave::preprocess_exception const& e) {
-            ctx.get_hooks().throw_exception(ctx.derived(), e);
-        }
-    } while (ctx.get_hooks().evaluated_conditional_expression(ctx.derived(), found_directive, toexpand, if_status) &&
-             status == grammars::error_noerror);
+    const bool if_status = zubo::fx::ValueCondition(
+        ctx, found_directive, toexpand, expanded,
+        [&](token_sequence_type& into) {
+            token_sequence_type::iterator first = toexpand.begin();
+            ctx.expand_whole_tokensequence(first, toexpand.end(), into);
+            replace_undefined_identifiers(into);
+        },
+        act_pos, ctx.get_if_block_status(), status);
     if (!ctx.enter_elif_block(if_status)) {
         BOOST_WAVE_THROW_CTX(ctx, preprocess_exception, missing_matching_if, "#elif", act_pos);
         return;
