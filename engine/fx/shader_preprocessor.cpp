@@ -8,11 +8,13 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -165,7 +167,9 @@ public:
                              std::string& nativeName) {
         const std::string including = state->Named(ctx.get_current_filename());
         std::string located;
-        if (!state->opener->Locate(including, filePath, &located)) {
+        // Wave takes the located file's folder for its current one, and cannot take a folder for the file.
+        std::error_code folder;
+        if (!state->opener->Locate(including, filePath, &located) || std::filesystem::is_directory(located, folder)) {
             return false;
         }
         nativeName = located;

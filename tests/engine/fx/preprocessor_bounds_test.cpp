@@ -152,6 +152,15 @@ TEST(PreprocessorBounds, MacroExpansionStopsWithinTheBudget) {
     }
 }
 
+TEST(PreprocessorBounds, AnIncludeThatNamesAFolderIsMissing) {
+    // The opener of the tests finds every name; "." is the working folder.
+    const Outcome outcome = Preprocess("#include \".\"\nyes\n");
+    EXPECT_FALSE(outcome.refused);
+    EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::End);
+    EXPECT_EQ(outcome.words, "yes");
+    EXPECT_EQ(outcome.warnings.size(), 1u) << ::testing::PrintToString(outcome.warnings);
+}
+
 TEST(PreprocessorBounds, ARefusedSourceFailsItsCompile) {
     const testing::ZFXResult result =
         testing::CompileSource("float4 Tint = (1.0, 1.0, 1.0, 1.0);\n#if (-9223372036854775807 - 1) / -1\n#endif\n");
