@@ -8,13 +8,11 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -167,9 +165,7 @@ public:
                              std::string& nativeName) {
         const std::string including = state->Named(ctx.get_current_filename());
         std::string located;
-        // Wave takes the located file's folder for its current one, and cannot take a folder for the file.
-        std::error_code folder;
-        if (!state->opener->Locate(including, filePath, &located) || std::filesystem::is_directory(located, folder)) {
+        if (!state->opener->Locate(including, filePath, &located) || NamesAFolder(ctx, located)) {
             return false;
         }
         nativeName = located;
@@ -181,6 +177,16 @@ public:
     ShaderPreprocessor::State* state;
 
 private:
+    // Wave takes the located file's folder, seen from its current one, for its next current folder,
+    // and cannot take a folder for the file.
+    template <typename ContextT>
+    static bool NamesAFolder(ContextT& ctx, const std::string& located) {
+        boost::system::error_code error;
+        const boost::filesystem::path seen =
+            wave::util::complete_path(wave::util::create_path(located), ctx.get_current_directory());
+        return boost::filesystem::is_directory(seen, error);
+    }
+
     template <typename ContainerT>
     void SpendOn(ContainerT const& result) {
         if (!result.empty()) {

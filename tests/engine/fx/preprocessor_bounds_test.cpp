@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/fx/define_map.h"
 #include "engine/fx/shader_preprocessor.h"
 #include "tests/engine/fx/capturing_log_sink.h"
+#include "tests/support/temp_path.h"
 #include "zfx_test_support.h"
 
 // Crafted effect sources: each ends with an error at a bounded cost instead of ending the process,
@@ -153,12 +155,19 @@ TEST(PreprocessorBounds, MacroExpansionStopsWithinTheBudget) {
 }
 
 TEST(PreprocessorBounds, AnIncludeThatNamesAFolderIsMissing) {
-    // The opener of the tests finds every name; "." is the working folder.
-    const Outcome outcome = Preprocess("#include \".\"\nyes\n");
-    EXPECT_FALSE(outcome.refused);
-    EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::End);
-    EXPECT_EQ(outcome.words, "yes");
-    EXPECT_EQ(outcome.warnings.size(), 1u) << ::testing::PrintToString(outcome.warnings);
+    // The opener of the tests finds every name: "." is the working folder, and "inner" a folder
+    // beside the including file, which is where the preprocessor looks from.
+    const std::string folder = zubo::testing::TempPath("include-folders");
+    std::filesystem::create_directories(folder + "/inner");
+    fx::testing::MemoryOpener files;
+    files.files[folder + "/a.fxh"] = "#include \"inner\"\nyes\n";
+    for (const std::string& source : {std::string("#include \".\"\nyes\n"), "#include \"" + folder + "/a.fxh\"\n"}) {
+        const Outcome outcome = Preprocess(source, &files);
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::End);
+        EXPECT_EQ(outcome.words, "yes");
+        EXPECT_EQ(outcome.warnings.size(), 1u) << ::testing::PrintToString(outcome.warnings);
+    }
 }
 
 TEST(PreprocessorBounds, ARefusedSourceFailsItsCompile) {
