@@ -2,6 +2,7 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/data/script_ref.h"
@@ -32,6 +33,7 @@ bool FixDict::Init(std::vector<std::unique_ptr<ParamDef>> fields) {
             return false;
         }
         field->fieldIndex = static_cast<uint16_t>(fields_.size());
+        SetDepth(std::max(Depth(), field->kind->Depth() + 1));
         fields_.push_back(std::move(field));
     }
     return true;

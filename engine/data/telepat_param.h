@@ -63,10 +63,19 @@ public:
     virtual PyObject* ParseFromString(CodedInputStream& in) = 0;
     // The fewest bytes one value takes, so that counts from the wire can be held to the bytes left.
     virtual size_t MinimumSize() const = 0;
+    // Script values one value makes, counting into tuples (which take no bytes of their own) but
+    // not into the kinds that do.
+    virtual uint64_t SizelessValues() const { return 1; }
+    // How deeply decoding one value nests: 1 for a kind without parts.
+    uint32_t Depth() const { return depth_; }
+
+protected:
+    void SetDepth(uint32_t depth) { depth_ = depth; }
 
 private:
     int32_t typeCode_;
     std::string name_;
+    uint32_t depth_ = 1;
 };
 
 // A default value in the slot its kind reads.

@@ -2,6 +2,9 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/data/script_ref.h"
 
 namespace telepat {
@@ -9,6 +12,12 @@ namespace {
 
 // Elements that take no bytes (empty tuples) cannot be held to the bytes left.
 constexpr size_t kMaxSizelessElements = 65536;
+
+template <typename T>
+T SaturatingAdd(T a, T b) {
+    T sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<T>::max() : sum;
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ PyObject* List::ParseFromString(CodedInputStream& in) {
         return nullptr;
     }
     const size_t minimum = element_->MinimumSize();
-    if (minimum > 0 ? count > BytesLeft(in) / minimum : count > kMaxSizelessElements) {
+    if (minimum > 0 ? count > BytesLeft(in) / minimum : count > kMaxSizelessElements / element_->SizelessValues()) {
         SetError("List count exceeds the bytes left. name=%s count=%u", Name().c_str(), count);
         return nullptr;
     }
@@ -60,6 +69,17 @@ PyObject* List::ParseFromString(CodedInputStream& in) {
         PyList_SET_ITEM(list.Get(), i, item);
     }
     return list.Release();
+}
+
+Tuple::Tuple(std::string name, std::vector<Param*> elements)
+    : Param(kTuple, std::move(name)), elements_(std::move(elements)) {
+    uint32_t depth = 0;
+    for (const Param* element : elements_) {
+        depth = std::max(depth, element->Depth());
+        minimumSize_ = SaturatingAdd(minimumSize_, element->MinimumSize());
+        sizelessValues_ = SaturatingAdd(sizelessValues_, element->SizelessValues());
+    }
+    SetDepth(depth + 1);
 }
 
 bool Tuple::Check(PyObject* value) {
@@ -95,14 +115,6 @@ PyObject* Tuple::ParseFromString(CodedInputStream& in) {
         PyTuple_SET_ITEM(tuple.Get(), static_cast<Py_ssize_t>(i), item);
     }
     return tuple.Release();
-}
-
-size_t Tuple::MinimumSize() const {
-    size_t size = 0;
-    for (const Param* element : elements_) {
-        size += element->MinimumSize();
-    }
-    return size;
 }
 
 }  // namespace telepat

@@ -26,6 +26,8 @@ struct Priority {
 
 constexpr Priority kPriorities[] = {{"high", 0}, {"med", 1}, {"low", 2}};
 constexpr int kDefaultPriority = 1;
+constexpr uint32_t kMaxKindDepth = 100;
+constexpr uint64_t kMaxSizelessValues = 65536;
 
 // The build rank of a definition, -1 for an unknown priority.
 int PriorityRank(const Json::Value& definition) {
@@ -114,6 +116,11 @@ bool TypeSet::BuildInstance(const std::string& name, const Json::Value& definiti
             return false;
     }
     if (!instance) {
+        return false;
+    }
+    // Decoding and encoding recurse once per level: definitions are held to a depth any stack takes.
+    if (instance->Depth() > kMaxKindDepth) {
+        SetError("Type nesting deeper than %u levels name=%s", kMaxKindDepth, name.c_str());
         return false;
     }
     if (!instances_.emplace(name, std::move(instance)).second) {
@@ -206,7 +213,13 @@ std::unique_ptr<Param> TypeSet::BuildTuple(const std::string& name, const Json::
         }
         kinds.push_back(kind);
     }
-    return std::make_unique<Tuple>(name, std::move(kinds));
+    auto tuple = std::make_unique<Tuple>(name, std::move(kinds));
+    // Tuples of tuples make values without taking bytes: a few bytes must not make millions.
+    if (tuple->SizelessValues() > kMaxSizelessValues) {
+        SetError("Tuple init error =%s", name.c_str());
+        return nullptr;
+    }
+    return tuple;
 }
 
 std::unique_ptr<ParamDef> TypeSet::ResolveParam(const Json::Value& definition, const std::string& name,

@@ -205,7 +205,8 @@ bool MacroExpression::Evaluate(const DefineMap* defines) {
     if (evaluated || failed) {
         return evaluated;
     }
-    for (Item& item : postfix) {
+    for (; valuedUpTo < postfix.size(); ++valuedUpTo) {
+        Item& item = postfix[valuedUpTo];
         if (item.isOperator || item.operand) {
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ public:
     // and for good once the expression turns out not to compute.
     bool Evaluate(const DefineMap* defines);
     bool IsEvaluated() const { return evaluated; }
+    bool IsFailed() const { return failed; }
+    // After Evaluate returned false for a missing name: that name.
+    const std::string& MissingName() const { return postfix[valuedUpTo].name; }
     int32_t GetValue() const { return value; }
 
     enum class Operator : uint8_t {
@@ -68,6 +72,8 @@ private:
     bool Run();
 
     std::vector<Item> postfix;
+    // Items before this one have their values, so a later try goes on from here.
+    size_t valuedUpTo = 0;
     bool evaluated = false;
     bool failed = false;
     int32_t value = 0;

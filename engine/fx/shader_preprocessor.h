@@ -43,6 +43,10 @@ public:
     // after which the source ends as Failed.
     Pull Next(PreprocessedToken& token);
 
+    // The source went past a bound (its preprocessing cost, a condition's nesting or arithmetic) and
+    // was ended with an error: the compile fails.
+    bool IsRefused() const;
+
     // Values the pending definitions against each other and the map; each one left is reported.
     void ResolveDefinitions();
 

@@ -4,6 +4,7 @@
 
 #include "engine/fx/vespra_archive.h"
 #include "engine/fx/vespra_directory_info.h"
+#include "engine/fx/vespra_log.h"
 #include "engine/fx/vespra_stream.h"
 #include "engine/fx/vespra_unroll_static_switch.h"
 #include "engine/fx/vespra_zip_archive.h"
@@ -19,6 +20,10 @@ constexpr size_t kTagOffset = 8;
 }  // namespace
 
 std::shared_ptr<ShaderMapArchive> ShaderMapArchive::Open(std::shared_ptr<IStream> stream) {
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    const uint64_t mapSize = stream->GetSize();
     std::shared_ptr<ZipArchive> zip = ZipArchive::Open(std::move(stream));
     if (zip == nullptr) {
         return nullptr;
@@ -33,7 +38,7 @@ std::shared_ptr<ShaderMapArchive> ShaderMapArchive::Open(std::shared_ptr<IStream
     MemoryReader reader(bytes, sizeof bytes);
     reader.SerializeInt(version);
     std::shared_ptr<ShaderMapArchive> archive(new ShaderMapArchive(std::move(zip), version));
-    archive->LoadCurves();
+    archive->LoadCurves(mapSize * kMaxInflateRatio);
     return archive;
 }
 
@@ -47,15 +52,23 @@ std::optional<std::vector<uint8_t>> ShaderMapArchive::ReadEntry(const std::strin
     return bytes;
 }
 
-void ShaderMapArchive::LoadCurves() {
+void ShaderMapArchive::LoadCurves(uint64_t budget) {
     const std::shared_ptr<DirectoryInfo> folder = zip->GetDirectory("CurveResources");
     if (folder == nullptr) {
         return;
     }
+    // The curves stay for the map's life: however many names share one entry's data, what they
+    // hold together is bounded by the map's size, as a single entry is.
+    uint64_t kept = 0;
     for (const std::string& name : folder->Select(nullptr)) {
         const std::optional<std::vector<uint8_t>> bytes = ReadEntry("CurveResources/" + name);
         if (!bytes) {
             continue;
+        }
+        kept += bytes->size();
+        if (kept > budget) {
+            Log(2, "ShaderMapArchive::LoadCurves Curve resources hold more than their map can (at %s)\n", name.c_str());
+            return;
         }
         MemoryReader reader(bytes->data(), bytes->size());
         zubo::RefPtr<CurveData> curve(new CurveData);

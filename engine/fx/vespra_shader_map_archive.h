@@ -48,7 +48,8 @@ private:
     ShaderMapArchive(std::shared_ptr<ZipArchive> zip, uint32_t version) : zip(std::move(zip)), version(version) {}
 
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& entry) const;
-    void LoadCurves();
+    // Stops, with a message, once the curves read hold more than budget bytes.
+    void LoadCurves(uint64_t budget);
 
     std::shared_ptr<ZipArchive> zip;
     uint32_t version;

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kLogLevel = 2;
 constexpr uint16_t kMaxFieldLength = 1024;
-// Deflate cannot expand data by more than about 1032 to 1; a larger stated size is a lie.
-constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = 1024;
 
 std::string Normalised(const std::string& name) {
@@ -135,7 +133,11 @@ bool ZipArchiveImpl::IndexEntry(const std::string& archiveName) {
     entry.sizesFollowData = (header.flags & zip::kFlagDataDescriptor) != 0;
     entry.compressedSize = header.compressedSize;
     entry.uncompressedSize = header.uncompressedSize;
-    entries[zubo::common::ToLowerCopy(name)] = entry;
+    // A later record of a name already entered replaces it, and is listed once.
+    const bool repeated = !entries.insert_or_assign(zubo::common::ToLowerCopy(name), entry).second;
+    if (repeated) {
+        return true;
+    }
 
     const size_t slash = name.rfind('/');
     const std::string parent = slash == std::string::npos ? std::string() : name.substr(0, slash);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@ namespace Vespra {
 
 class DirectoryInfo;
 class IStream;
+
+// Deflate cannot expand data by more than about 1032 to 1: a larger claim, or more bytes made from
+// one archive's entries, is a lie.
+inline constexpr uint64_t kMaxInflateRatio = 1032;
 
 // A zip archive read from a stream: entries by name (letter case ignored, backslashes read as
 // slashes), each served as a memory stream of its bytes.

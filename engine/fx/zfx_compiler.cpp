@@ -3,6 +3,7 @@
 #include "engine/fx/effect_compiler.h"
 #include "engine/fx/effect.h"
 #include "engine/fx/effect_parse_context.h"
+#include "engine/fx/shader_preprocessor.h"
 #include "engine/fx/zfx_grammar.hpp"
 #include "engine/fx/zfx_token_bridge.h"
 
@@ -14,7 +15,8 @@ int CompileZFX(const EffectFrontEndInput& input, Effect& effect) {
     ZFXTokenBridge bridge(&input.preprocessor);
     ZFXGrammar grammar(bridge, context);
     grammar.parse();
-    return context.GetErrorCount();
+    // A refused source ends early and may still parse; it counts as an error of the compile.
+    return context.GetErrorCount() + (input.preprocessor.IsRefused() ? 1 : 0);
 }
 
 }  // namespace zubo::fx

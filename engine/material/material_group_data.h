@@ -97,9 +97,11 @@ private:
     // A first load keeps what it read before a failure; a reload keeps the old content then.
     bool LoadFile(bool isReload);
     bool ReadDocument(ISerializer& serializer, Content& into, char (&nameInto)[kNameSize]);
-    bool ReadMaterials(ISerializer& serializer, uint32_t version, uint32_t count, Content& into);
-    void ReadSlots(ISerializer& serializer, uint32_t version, uint32_t materialCount, uint32_t slotCount,
-                   uint32_t levelCount, Content& into);
+    // places: where each child of the root is entered (the first child of its name).
+    bool ReadMaterials(ISerializer& serializer, const std::vector<uint32_t>& places, uint32_t version, uint32_t count,
+                       Content& into);
+    void ReadSlots(ISerializer& serializer, const std::vector<uint32_t>& places, uint32_t version,
+                   uint32_t materialCount, uint32_t slotCount, uint32_t levelCount, Content& into);
     void AdoptReloaded(MaterialGroupData& fresh);
     bool CopyMaterials(MaterialGroupData& source, Content& into);
 

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_id_text.h"
@@ -28,16 +31,25 @@ uint32_t ReadCount(ISerializer& serializer, const char* attribute, uint32_t limi
     return std::min(static_cast<uint32_t>(std::max(value, 0)), limit);
 }
 
-// Enters the first child with the name of the index-th child, as the format asks; a name too
-// long to take whole is entered by its place instead, so nothing is ever added.
-void EnterNamedChild(ISerializer& serializer, uint32_t index) {
-    char childName[kSerializerTextSize];
-    serializer.GetChildName(index, childName, sizeof(childName));
-    if (serializer.HasChild(childName)) {
-        serializer.EnterOrAddChild(childName);
-    } else {
-        serializer.EnterChild(index);
+// Where each child is entered: at the first child of its name, as the format asks. The names are
+// gathered in one pass, so a group of many materials loads in time linear in its size; a name too
+// long to take whole is entered at its own place, so nothing is ever added.
+std::vector<uint32_t> EntryPlaces(ISerializer& serializer) {
+    const uint32_t count = serializer.GetChildCount();
+    std::vector<uint32_t> places(count);
+    std::unordered_map<std::string, uint32_t> firstOfName;
+    char childName[kSerializerTextSize + 1];
+    for (uint32_t i = 0; i < count; ++i) {
+        serializer.GetChildName(i, childName, sizeof(childName));
+        const size_t length = std::strlen(childName);
+        places[i] =
+            length == 0 || length >= kSerializerTextSize ? i : firstOfName.try_emplace(childName, i).first->second;
     }
+    return places;
+}
+
+void EnterPlace(ISerializer& serializer, const std::vector<uint32_t>& places, uint32_t index) {
+    serializer.EnterChild(index < places.size() ? places[index] : index);
 }
 
 }  // namespace
@@ -68,18 +80,20 @@ bool MaterialGroupData::ReadDocument(ISerializer& serializer, Content& into, cha
         }
     }
     into.ids.assign(materialCount, kUnsetMaterialId);
-    const bool read = ReadMaterials(serializer, version, materialCount, into);
+    const std::vector<uint32_t> places = EntryPlaces(serializer);
+    const bool read = ReadMaterials(serializer, places, version, materialCount, into);
     if (read && version < kVersionCurrent) {
-        ReadSlots(serializer, version, materialCount, slotCount, levelCount, into);
+        ReadSlots(serializer, places, version, materialCount, slotCount, levelCount, into);
     }
     serializer.LeaveChild();
     return read;
 }
 
-bool MaterialGroupData::ReadMaterials(ISerializer& serializer, uint32_t version, uint32_t count, Content& into) {
+bool MaterialGroupData::ReadMaterials(ISerializer& serializer, const std::vector<uint32_t>& places, uint32_t version,
+                                      uint32_t count, Content& into) {
     IMaterialMgr* materials = renderer.GetMaterialMgr();
     for (uint32_t i = 0; i < count; ++i) {
-        EnterNamedChild(serializer, i);
+        EnterPlace(serializer, places, i);
         uint32_t type = 0;
         serializer.GetBasicValue(kValueInt, "Type", &type);
         IMaterial* material = nullptr;
@@ -120,8 +134,8 @@ bool MaterialGroupData::ReadMaterials(ISerializer& serializer, uint32_t version,
     return true;
 }
 
-void MaterialGroupData::ReadSlots(ISerializer& serializer, uint32_t version, uint32_t materialCount, uint32_t slotCount,
-                                  uint32_t levelCount, Content& into) {
+void MaterialGroupData::ReadSlots(ISerializer& serializer, const std::vector<uint32_t>& places, uint32_t version,
+                                  uint32_t materialCount, uint32_t slotCount, uint32_t levelCount, Content& into) {
     std::vector<MaterialId> slotIds(slotCount);
     into.slots.assign(slotCount, {});
     for (uint32_t s = 0; s < slotCount; ++s) {
@@ -130,7 +144,7 @@ void MaterialGroupData::ReadSlots(ISerializer& serializer, uint32_t version, uin
             into.slots[s] = {s};
             continue;
         }
-        EnterNamedChild(serializer, materialCount + s);
+        EnterPlace(serializer, places, materialCount + s);
         if (version == kVersionSlotIds) {
             char idText[kIdTextSize];
             serializer.GetString("Id", idText, sizeof(idText));

@@ -2,11 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/material/zxml_format.h"
 #include "engine/utils/byte_cursor.h"
@@ -14,6 +16,41 @@
 
 namespace zubo::render {
 namespace {
+
+// The first output step: the claimed size is only a bound, so memory follows what the stream gives.
+constexpr size_t kFirstInflateStep = 64 * 1024;
+
+// Inflates one whole zlib stream of at most limit bytes into out; a stream that runs past the limit,
+// or does not end, fails.
+bool InflateBounded(const uint8_t* packed, uint32_t packedSize, uint32_t limit, std::vector<uint8_t>* out) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        return false;
+    }
+    stream.next_in = const_cast<Bytef*>(packed);
+    stream.avail_in = packedSize;
+    // One byte past the limit shows a stream longer than claimed.
+    const size_t largest = size_t{limit} + 1;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (stream.total_out == out->size()) {
+            if (out->size() == largest) {
+                break;
+            }
+            out->resize(std::min(largest, std::max(kFirstInflateStep, out->size() * 2)));
+        }
+        stream.next_out = out->data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(out->size() - stream.total_out);
+        result = inflate(&stream, Z_NO_FLUSH);
+    }
+    const size_t inflated = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || inflated > limit) {
+        return false;
+    }
+    out->resize(inflated);
+    return true;
+}
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -95,12 +132,11 @@ bool XmlZLibSerializer::Open(const void* data, uint32_t size) {
         static_cast<uint64_t>(plainLength) > static_cast<uint64_t>(packedSize) * zxml::kLargestInflateRatio) {
         return false;
     }
-    std::vector<uint8_t> plain(plainLength);
-    uLongf inflated = plainLength;
-    if (uncompress(plain.data(), &inflated, bytes + zxml::kHeaderSize, packedSize) != Z_OK) {
+    std::vector<uint8_t> plain;
+    if (!InflateBounded(bytes + zxml::kHeaderSize, packedSize, plainLength, &plain)) {
         return false;
     }
-    return XmlSerializer::Open(plain.data(), static_cast<uint32_t>(inflated));
+    return XmlSerializer::Open(plain.data(), static_cast<uint32_t>(plain.size()));
 }
 
 bool XmlZLibSerializer::OpenFile(const char* path) {

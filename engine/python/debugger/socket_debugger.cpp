@@ -145,22 +145,25 @@ int32_t SocketDebugger::ReadMessage(const uint8_t*& data, size_t& length) {
 }
 
 void SocketDebugger::SendAll() {
-    double stalledSince = -1.0;
+    // No call lasts longer than the stall limit: a peer that took nothing in its second half is
+    // dropped, one that takes a trickle keeps the rest queued for the next call.
+    const double deadline = GetElapsedTimeMs() + kSendStallLimitMs;
+    double lastProgress = GetElapsedTimeMs();
     while (state == State::kConnected && sendQueue.Size() > 0) {
         const int count = static_cast<int>(sendQueue.Size() < kChunk ? sendQueue.Size() : kChunk);
         const int sent = SendSocket(clientSocket, sendQueue.Data(), count, 0);
         if (sent > 0) {
             sendQueue.Consume(static_cast<size_t>(sent));
-            stalledSince = -1.0;
+            lastProgress = GetElapsedTimeMs();
             continue;
         }
         if (sent < 0 && (SocketLastErrorWouldBlock() || errno == EINTR)) {
             const double now = GetElapsedTimeMs();
-            if (stalledSince < 0.0) {
-                stalledSince = now;
-            } else if (now - stalledSince >= kSendStallLimitMs) {
-                LogWarning("Socket debugger: the peer takes nothing; disconnected");
-                Disconnect();
+            if (now >= deadline) {
+                if (now - lastProgress >= kSendStallLimitMs / 2) {
+                    LogWarning("Socket debugger: the peer takes nothing; disconnected");
+                    Disconnect();
+                }
                 return;
             }
             SleepMs(kSendRetryMs);

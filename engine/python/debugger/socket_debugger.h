@@ -25,8 +25,11 @@ public:
     // How long Listen waits for a debugger that is already there.
     static constexpr double kStartupAcceptMs = 2000.0;
     static constexpr uint32_t kSendRetryMs = 16;
-    // A peer that takes nothing for this long is dropped rather than stalling the frame.
+    // No call of SendAll lasts longer than this: a peer that took nothing in its second half is
+    // dropped rather than stalling the frame; what a slow peer has not taken waits for the next call.
     static constexpr double kSendStallLimitMs = 2000.0;
+    // Output waiting for a peer that reads too slowly is bounded; the oldest goes first.
+    static constexpr size_t kSendQueueLimit = size_t{16} << 20;
 
     SocketDebugger() = default;
     virtual ~SocketDebugger();
@@ -60,7 +63,7 @@ private:
     uint16_t port = 0;
     SocketHandle listenSocket = kInvalidSocket;
     SocketHandle clientSocket = kInvalidSocket;
-    python::ByteQueue sendQueue;
+    python::ByteQueue sendQueue{kSendQueueLimit};
     python::ByteQueue receiveQueue;
     State state = State::kIdle;
 };

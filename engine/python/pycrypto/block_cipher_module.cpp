@@ -98,9 +98,6 @@ bool CheckCounter(PyObject* counter, const BlockCipherFacts& facts, int mode) {
 
 // CFB's segment in bytes, or 0 with the script exception set.
 size_t SegmentBytes(int bits, const BlockCipherFacts& facts) {
-    if (bits == 0) {
-        bits = 8;
-    }
     if (bits % 8 != 0 || bits < 8 || bits > facts.blockSize * 8) {
         PyErr_Format(PyExc_ValueError, "segment_size must be a multiple of 8 (bits) from 8 to %d", facts.blockSize * 8);
         return 0;
@@ -118,7 +115,7 @@ PyObject* NewCipher(PyObject* self, PyObject* args, PyObject* keywords) {
     const char* iv = nullptr;
     Py_ssize_t ivSize = 0;
     PyObject* counter = nullptr;
-    int segmentBits = 0;
+    int segmentBits = 8;
     int effectiveKeylen = kLargestEffectiveKeylen;
     if (!PyArg_ParseTupleAndKeywords(args, keywords, facts.takesEffectiveKeylen ? "s#|iz#Oii:new" : "s#|iz#Oi:new",
                                      const_cast<char**>(facts.takesEffectiveKeylen ? withKeylen : withoutKeylen), &key,
@@ -248,7 +245,7 @@ PyGetSetDef g_cipherAttributes[] = {
 
 PyMethodDef g_cipherFunctions[] = {
     {"new", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(NewCipher)), METH_VARARGS | METH_KEYWORDS,
-     "new(key, mode=MODE_ECB, IV=None, counter=None, segment_size=0) -> a cipher object."},
+     "new(key, mode=MODE_ECB, IV=None, counter=None, segment_size=8) -> a cipher object."},
     {nullptr, nullptr, 0, nullptr},
 };
 

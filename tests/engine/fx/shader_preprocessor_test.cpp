@@ -162,6 +162,22 @@ TEST(ShaderPreprocessor, ValuesDefinitionsAtOnceOrWhenResolved) {
     }
 }
 
+TEST(ShaderPreprocessor, ChainsOfLaterDefinitionsResolveInOnePass) {
+    // Each definition names the one after it, so none has a value until the last is read.
+    constexpr int kDefinitions = 40000;
+    std::string source;
+    for (int i = 0; i < kDefinitions; ++i) {
+        source += "#define D" + std::to_string(i) + " (D" + std::to_string(i + 1) + " + 1)\n";
+    }
+    source += "#define D" + std::to_string(kDefinitions) + " 0\n";
+    DefineMap defines;
+    fx::testing::CapturingLogSink log;
+    Preprocess(source, "fx\\chain.zfx", &defines, nullptr);
+    EXPECT_EQ(*defines.Find("D0"), uint32_t{kDefinitions});
+    EXPECT_EQ(*defines.Find("D12345"), uint32_t{kDefinitions - 12345});
+    EXPECT_TRUE(log.Warnings().empty());
+}
+
 std::string ReadFile(const std::string& path) {
     const std::vector<uint8_t> bytes = Vespra::testing::ReadFileBytes(path);
     return std::string(bytes.begin(), bytes.end());

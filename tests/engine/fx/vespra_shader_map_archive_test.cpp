@@ -11,6 +11,7 @@
 #include "engine/fx/vespra_memory_stream.h"
 #include "engine/fx/vespra_shader_map_archive.h"
 #include "engine/fx/vespra_unroll_static_switch.h"
+#include "engine/fx/vespra_zip_archive.h"
 #include "capturing_log_sink.h"
 #include "vespra_test_support.h"
 
@@ -57,6 +58,31 @@ TEST(ShaderMapArchive, ReadsCurvesAndCountsAnimations) {
     EXPECT_TRUE(archive->Exists("water/0"));
     EXPECT_FALSE(archive->Exists("water/3"));
     EXPECT_FALSE(archive->Exists("water/9"));
+}
+
+TEST(ShaderMapArchive, RepeatedDirectoryRecordsReadTheirEntryOnce) {
+    // 200 records name one curve entry of 1 MiB.
+    const std::shared_ptr<ShaderMapArchive> archive = OpenFixture("repeated_entries.smp");
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->GetCurves().size(), 1u);
+    EXPECT_EQ(archive->GetCurves()[0]->GetName(), "Big");
+    EXPECT_EQ(archive->GetZip().EntryNames().size(), 3u);
+}
+
+TEST(ShaderMapArchive, CurvesKeepNoMoreThanTheMapCouldInflateTo) {
+    // 200 names share the data of one curve entry of 1 MiB, in a map of about 14 KiB.
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(kFixtures + "shared_data.smp");
+    testing::CapturingLogger log;
+    const std::shared_ptr<ShaderMapArchive> archive =
+        ShaderMapArchive::Open(std::make_shared<MemoryStream>(bytes.data(), static_cast<uint32_t>(bytes.size()), ""));
+    ASSERT_NE(archive, nullptr);
+    const size_t curveBytes = 1048591;
+    EXPECT_GT(archive->GetCurves().size(), 0u);
+    EXPECT_LE(archive->GetCurves().size() * curveBytes, bytes.size() * kMaxInflateRatio);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().find("Curve resources hold more than their map can"), std::string::npos);
+    // The entries themselves still read.
+    EXPECT_TRUE(archive->Exists("CurveResources/Big199"));
 }
 
 // Interpolates the first curve's key records (time, then value) linearly, as curves are evaluated

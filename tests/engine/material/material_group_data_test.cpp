@@ -236,6 +236,40 @@ TEST_F(MaterialGroupDataTest, LongChildNamesAreEnteredWholeAndNeverAdded) {
     EXPECT_EQ(Diffuses(data), (std::vector<std::string>{"one", "two"}));
 }
 
+// Counts the lookups of a child by its name, each of which walks the children before it.
+class NameLookupCounter : public XmlSerializer {
+public:
+    bool HasChild(const char* name) override {
+        ++lookups;
+        return XmlSerializer::HasChild(name);
+    }
+    bool EnterOrAddChild(const char* name) override {
+        ++lookups;
+        return XmlSerializer::EnterOrAddChild(name);
+    }
+    int lookups = 0;
+};
+
+TEST_F(MaterialGroupDataTest, ManyMaterialsAreEnteredWithoutALookupByNameEach) {
+    constexpr int kMaterials = 2000;
+    std::string text = R"(<MaterialGroup Version="0,0,1,3" MaterialCount=")" + std::to_string(kMaterials + 1) + "\">";
+    for (int i = 0; i < kMaterials; ++i) {
+        text += "<Material_" + std::to_string(i) + " Type=\"0\" Diffuse=\"d" + std::to_string(i) + "\"/>";
+    }
+    // A repeated name still reads the first child of that name.
+    text += R"(<Material_5 Type="0" Diffuse="repeated"/></MaterialGroup>)";
+    NameLookupCounter serializer;
+    ASSERT_TRUE(serializer.Open(text.data(), static_cast<uint32_t>(text.size())));
+    MaterialGroupData& data = *Make();
+    ASSERT_TRUE(data.Load(serializer));
+    const std::vector<std::string> diffuses = Diffuses(data);
+    ASSERT_EQ(diffuses.size(), size_t{kMaterials + 1});
+    EXPECT_EQ(diffuses[1234], "d1234");
+    EXPECT_EQ(diffuses[kMaterials], "d5");
+    // The root alone is entered by its name.
+    EXPECT_LE(serializer.lookups, 1);
+}
+
 TEST_F(MaterialGroupDataTest, AFailingMaterialEndsAFirstLoadWithWhatCameBefore) {
     MaterialGroupData& data = *Make();
     EXPECT_FALSE(LoadText(data, R"(<MaterialGroup Version="0,0,1,3" MaterialCount="3">

@@ -146,6 +146,18 @@ std::vector<uint8_t> Packed(uint32_t plainSize, uint32_t packedSize, std::vector
 // zlib.compress(b'<a/>')
 const std::vector<uint8_t> kStream = {0x78, 0x9c, 0xb3, 0x49, 0xd4, 0xb7, 0x03, 0x00, 0x02, 0xb3, 0x01, 0x0b};
 
+// A zlib header and 1 MiB of seeded junk, claiming the largest plain size deflate allows for it.
+std::vector<uint8_t> JunkClaimingAGigabyte() {
+    constexpr uint32_t kJunkSize = 1 << 20;
+    std::vector<uint8_t> stream = {0x78, 0x9c};
+    uint32_t state = 12345;
+    while (stream.size() < kJunkSize) {
+        state = state * 1103515245u + 12345u;
+        stream.push_back(static_cast<uint8_t>(state >> 16));
+    }
+    return Packed(static_cast<uint32_t>(kJunkSize * 1032ull), kJunkSize, stream);
+}
+
 class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsRefusedBeforeItCostsMemory) {
@@ -165,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"HugePlainSize", Packed(0xFFFFFFFFu, 12, kStream)},
                       DamagedFile{"PlainSizeBeyondDeflatesRatio", Packed(12 * 1032 + 1, 12, kStream)},
                       DamagedFile{"PlainSizeTooSmall", Packed(3, 12, kStream)},
+                      DamagedFile{"JunkClaimingAGigabyte", JunkClaimingAGigabyte()},
                       DamagedFile{"NotZlib", Packed(4, 4, {'<', 'a', '/', '>'})},
                       DamagedFile{"InflatesToNoDocument",
                                   Packed(4, 11, {0x78, 0x9c, 0x4b, 0x4c, 0x4a, 0x06, 0x00, 0x02, 0x4d, 0x01, 0x27})}),

@@ -68,5 +68,38 @@ TEST(ByteQueueTest, AnAppendThatFitsStaysBehindTheUnreadBytes) {
     EXPECT_EQ(Queued(queue), "hi");
 }
 
+TEST(ByteQueueTest, ALimitedQueueDropsTheOldestMessagesNotYetBegun) {
+    ByteQueue queue(100);
+    for (const char letter : {'a', 'b', 'c'}) {
+        const std::string message(30, letter);
+        ASSERT_TRUE(queue.AppendFramed(message.data(), message.size()));
+    }
+    // The sender has begun the first message: it goes out whole.
+    queue.Consume(10);
+    const std::string fresh(30, 'd');
+    ASSERT_TRUE(queue.AppendFramed(fresh.data(), fresh.size()));
+    EXPECT_EQ(queue.GetDroppedBytes(), 64u);
+    EXPECT_EQ(Queued(queue), std::string(22, 'a') + std::string("\x1e\x00", 2) + fresh);
+    // Once the begun message is through, whole messages are dropped from the front.
+    queue.Consume(22);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(queue.AppendFramed(fresh.data(), fresh.size()));
+    }
+    EXPECT_LE(queue.Size(), 100u);
+    EXPECT_EQ(queue.Size() % 32, 0u);
+    EXPECT_EQ(queue.Data()[0], 30);
+}
+
+TEST(ByteQueueTest, AQueueFilledFasterThanItIsTakenStaysWithinItsLimit) {
+    ByteQueue queue(size_t{1} << 20);
+    const std::string block(60000, 'y');
+    for (int i = 0; i < 1000; ++i) {
+        queue.AppendFramed(block.data(), block.size());
+        queue.Consume(1000);
+    }
+    EXPECT_LE(queue.Size(), size_t{1} << 20);
+    EXPECT_LE(queue.GetStorageSize(), (size_t{1} << 20) + 2 * (block.size() + 2));
+}
+
 }  // namespace
 }  // namespace zubo::python::testing

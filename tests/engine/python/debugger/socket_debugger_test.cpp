@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -201,6 +203,74 @@ TEST_F(SocketDebuggerTest, APeerThatStopsReadingIsDropped) {
     EXPECT_EQ(ReadOnce(), 0);
     EXPECT_EQ(debugger.GetState(), State::kListening);
     EXPECT_EQ(harness.log.Count("the peer takes nothing; disconnected"), 1u);
+}
+
+// A peer in a process of its own that reads 256 bytes every 20 ms through a small receive buffer.
+class TricklePeer {
+public:
+    explicit TricklePeer(uint16_t port) {
+        child = fork();
+        if (child == 0) {
+            const std::string script =
+                "import socket, sys, time\n"
+                "s = socket.socket()\n"
+                "s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)\n"
+                "s.connect(('127.0.0.1', " +
+                std::to_string(port) +
+                "))\n"
+                "while s.recv(256):\n"
+                "    time.sleep(0.02)\n";
+            execl("/usr/bin/python3", "python3", "-c", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TricklePeer() {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t child = -1;
+};
+
+TEST_F(SocketDebuggerTest, APeerThatReadsATrickleHoldsThePollNoLongerThanTheStallLimit) {
+    ASSERT_EQ(debugger.Listen(port), 0);
+    TricklePeer peer(port);
+    for (int i = 0; i < 500 && debugger.GetState() != State::kConnected; ++i) {
+        debugger.Update();
+        usleep(10000);
+    }
+    ASSERT_EQ(debugger.GetState(), State::kConnected);
+    // At the peer's pace these 8 MB would take minutes to go out.
+    const std::string block(60000, 'x');
+    for (int i = 0; i < 140; ++i) {
+        debugger.GetSendQueue().AppendFramed(block.data(), block.size());
+    }
+    EXPECT_EQ(ReadOnce(), 0);
+    EXPECT_EQ(debugger.GetState(), State::kConnected);
+    EXPECT_GT(debugger.GetSendQueue().Size(), size_t{1} << 20);
+    EXPECT_EQ(harness.log.Count("the peer takes nothing; disconnected"), 0u);
+}
+
+TEST_F(SocketDebuggerTest, OutputForAPeerThatFallsBehindIsBoundedOldestFirst) {
+    DebugClient client(port);
+    Connect(client);
+    // 42 MB of output while the peer reads nothing: the queue keeps the newest within its limit.
+    std::string block(60000, 'x');
+    for (int i = 0; i < 700; ++i) {
+        block[0] = static_cast<char>(i);
+        debugger.GetSendQueue().AppendFramed(block.data(), block.size());
+    }
+    const ByteQueue& queue = debugger.GetSendQueue();
+    EXPECT_LE(queue.Size(), common::SocketDebugger::kSendQueueLimit);
+    EXPECT_LE(queue.GetStorageSize(), common::SocketDebugger::kSendQueueLimit + 2 * (block.size() + 2));
+    EXPECT_GT(queue.GetDroppedBytes(), 0u);
+    EXPECT_GE(harness.log.Count("bytes of the oldest output were dropped"), 1u);
+    // The newest message is the last one queued, whole.
+    ASSERT_GE(queue.Size(), block.size() + 2);
+    EXPECT_EQ(static_cast<uint8_t>(queue.Data()[queue.Size() - block.size()]), static_cast<uint8_t>(699 & 0xFF));
 }
 
 TEST_F(SocketDebuggerTest, OnlyTheLoopbackAddressListens) {

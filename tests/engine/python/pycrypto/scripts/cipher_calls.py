@@ -140,7 +140,7 @@ class RejectedArgumentsTest(unittest.TestCase):
         self.assertRaises(ValueError, _AES.new, 'k' * 16, 1, 'i' * 17)
 
     def test_segment_sizes(self):
-        for bits in [4, 12, 136, -8]:
+        for bits in [0, 4, 12, 136, -8]:
             self.assertRaises(ValueError, _AES.new, 'k' * 16, _AES.MODE_CFB, 'i' * 16, segment_size=bits)
         self.assertRaises(ValueError, _DES.new, 'k' * 8, _DES.MODE_CFB, 'i' * 8, segment_size=72)
         cipher = _AES.new('k' * 16, _AES.MODE_CFB, 'i' * 16, segment_size=24)
