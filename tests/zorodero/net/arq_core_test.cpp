@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,105 @@ TEST(ArqCoreTest, LogLinesGoThroughTheHook) {
     ASSERT_EQ(arq_recv(block.get(), &byte, 1), 1);
     const std::vector<std::string> expected = {"[RI] 37 bytes", "input psh: sn=1 ts=77", "input probe", "recv sn=1"};
     EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace async
+
+namespace async {
+namespace {
+
+TEST(ArqCoreTest, DuplicateAcksTriggerFastResend) {
+    ArqEndpoint sender;
+    arq_set_nodelay(sender.get(), 1, 10, 2, 1);
+    for (int i = 0; i < 4; ++i) {
+        arq_send(sender.get(), "f", 1);
+    }
+    arq_update(sender.get(), 0);
+    sender.take_datagrams();
+    // 2 and 3 arrive, 1 does not: each later acknowledgement counts against 1 once.
+    for (const uint16_t sn : {2, 3}) {
+        ASSERT_EQ(sender.input(encode(arq_header{0, arq_cmd_ack, 32, 0, sn, 1, 0, 0})), 0);
+    }
+    const auto* first = static_cast<arq_segment*>(sender->send_buf.next);
+    ASSERT_EQ(first->sequence, 1);
+    EXPECT_EQ(first->duplicate_acks, 2u);
+    EXPECT_EQ(static_cast<arq_segment*>(first->next)->duplicate_acks, 0u);
+    arq_update(sender.get(), 10);
+    const std::vector<std::string> datagrams = sender.take_datagrams();
+    ASSERT_EQ(datagrams.size(), 1u);
+    EXPECT_EQ(arq_decode_header(reinterpret_cast<const uint8_t*>(datagrams[0].data())).sn, 1);
+    EXPECT_EQ(first->transmissions, 2u);
+    EXPECT_EQ(sender->retransmits, 1u);
+    // ssthresh is half of the 4 numbers handed out, cwnd that plus the resend threshold.
+    EXPECT_EQ(sender->ssthresh, 2u);
+    EXPECT_EQ(sender->cwnd, 4);
+}
+
+TEST(ArqCoreTest, LossCheckSwitchesRedundancy) {
+    struct Case {
+        const char* name;
+        float threshold;
+        int32_t min_srtt;
+        int32_t srtt;
+        std::vector<int32_t> expected;  // redundancy_on after each check
+    };
+    const std::vector<Case> cases = {
+        {"initial settings switch on and stay", 0.0f, 0, 0, {1, 1, 1, 1}},
+        {"loss below the threshold never switches on", 0.5f, 0, 0, {0, 0, 0, 0}},
+        {"too short a round trip keeps it off", 0.0f, 50, 10, {0, 0, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ArqEndpoint block;
+        block->redundancy_check = 1;
+        block->loss_threshold = test.threshold;
+        block->redundancy_min_srtt = test.min_srtt;
+        block->srtt = test.srtt;
+        std::vector<int32_t> seen;
+        for (uint32_t check = 0; check < test.expected.size(); ++check) {
+            arq_update(block.get(), check * 500);
+            seen.push_back(block->redundancy_on);
+        }
+        EXPECT_EQ(seen, test.expected);
+    }
+    // Once on, ten checks that vote against it switch it off; they need not be in a row.
+    ArqEndpoint block;
+    block->redundancy_check = 1;
+    arq_update(block.get(), 0);
+    ASSERT_EQ(block->redundancy_on, 1);
+    block->loss_threshold = 0.5f;
+    uint32_t now = 0;
+    for (int vote = 1; vote <= 10; ++vote) {
+        now += 500;
+        arq_update(block.get(), now);
+        EXPECT_EQ(block->redundancy_on, vote < 10 ? 1 : 0) << vote;
+    }
+    EXPECT_EQ(block->redundancy_off_count, 10);
+}
+
+// An allocator that fails from the n-th call on, so every allocation of the core can fail once.
+struct FailingAllocator {
+    static inline int left = 0;
+    static void* allocate(std::size_t size) { return left-- > 0 ? std::malloc(size) : nullptr; }
+};
+
+TEST(ArqCoreTest, FailedAllocationsLoseNothingAndLeakNothing) {
+    for (int allowed = 0; allowed < 5; ++allowed) {
+        FailingAllocator::left = allowed;
+        arq_allocator(&FailingAllocator::allocate, &std::free);
+        EXPECT_EQ(arq_create(1, nullptr), nullptr) << allowed;
+    }
+    FailingAllocator::left = 5 + 2;
+    arq_cb* block = arq_create(1, nullptr);
+    ASSERT_NE(block, nullptr);
+    const std::vector<char> data(4 * 978, 'q');
+    EXPECT_EQ(arq_send(block, data.data(), static_cast<int>(data.size())), -2);
+    EXPECT_EQ(block->send_queue_count, 2u);
+    arq_allocator(nullptr, nullptr);
+    EXPECT_EQ(arq_send(block, data.data(), static_cast<int>(data.size())), 0);
+    EXPECT_EQ(block->send_queue_count, 6u);
+    arq_release(block);
 }
 
 }  // namespace
