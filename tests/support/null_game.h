@@ -35,12 +35,12 @@ public:
     void RemoveEventsFor(const void*) override {}
     common::IEvent* FindEvent(const void*) override { return nullptr; }
     common::IEvent* GetEventById(uint32_t) override { return nullptr; }
-    void QueryEvents(const void*, IQuery*) override {}
+    void QueryEvents(const void*, game::IGame::IQuery*) override {}
     uint32_t AllocateId() override { return 0; }
     render::RenderMode GetRenderMode() override { return {}; }
     bool SetRenderMode(const render::RenderMode&) override { return false; }
     void GetWindowClientSize(int32_t*, int32_t*) override {}
-    void AddFrameListener(IFrameListener*) override {}
+    void AddFrameListener(game::IFrameListener*) override {}
     void SetTimeScale(float, int32_t) override {}
     float GetTimeScale() override { return 0; }
     void OnLogError(const char*) override {}
