@@ -363,7 +363,7 @@ bool SpaceNode::Flush() {
         worldBoxValid = false;
         UpdateWorld();
         UpdateSpatialBounds();
-        if (startPose != nullptr && blendingOutTrack == nullptr)
+        if (startPose != nullptr && blendLeft <= 0.0f)
             SaveStartPose();
         if (object != nullptr) {
             object->OnTeleport(teleport);
