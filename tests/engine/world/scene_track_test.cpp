@@ -215,6 +215,7 @@ TEST_F(SceneTrackTest, ARelativeTrackCarriesOnFromTheNodesPlacement) {
     endSample.MakeRelative(startSample);
     endSample *= node->GetTransform();
     ExpectNear(end.translation, endSample.translation, 1e-3f, "the end");
+    node->DetachFromTrack(0.0f);
 }
 
 TEST_F(SceneTrackTest, TrackedNodesOfAnotherSceneAreIgnored) {
@@ -227,6 +228,7 @@ TEST_F(SceneTrackTest, TrackedNodesOfAnotherSceneAreIgnored) {
     EXPECT_EQ(track.time, 0.0f) << "only its own scene samples it";
     scene->Update();
     EXPECT_EQ(track.time, kTrackFrameMs);
+    node->DetachFromTrack(0.0f);
 }
 
 }  // namespace
