@@ -50,8 +50,8 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives", "Model", "Vegetation", "Road",
-                             "OpenWorldLod"})
+    for (const char* type :
+         {"Mirror", "Sfx", "Light", "Camera", "Primitives", "Model", "Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
 }
 

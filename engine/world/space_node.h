@@ -186,13 +186,13 @@ public:
     // Straight at constant speed (distance units per millisecond). The callback, when not null, is called
     // with (the object's script object, userData or None); `start`, when given, is where the node jumps
     // first. False when refused (logged); a destination at the start calls back at once.
-    bool MoveTo(const Vector3& destination, float speed, PyObject* callback, const Vector3* start,
-                PyObject* userData, bool faceMovement);
-    bool MoveToPosition(const Vector3& target, const HomingParams& params, PyObject* callback,
-                        PyObject* userData, const Vector3* start);
+    bool MoveTo(const Vector3& destination, float speed, PyObject* callback, const Vector3* start, PyObject* userData,
+                bool faceMovement);
+    bool MoveToPosition(const Vector3& target, const HomingParams& params, PyObject* callback, PyObject* userData,
+                        const Vector3* start);
     // Towards a bone or socket of the scene's model of that name, which may move on.
-    bool MoveToModel(const char* model, int32_t index, int32_t aimType, const HomingParams& params,
-                     PyObject* callback, PyObject* userData, const Vector3* start);
+    bool MoveToModel(const char* model, int32_t index, int32_t aimType, const HomingParams& params, PyObject* callback,
+                     PyObject* userData, const Vector3* start);
     // Ends the move without calling back.
     void StopMoveTo();
     bool IsAutoMoving() const;

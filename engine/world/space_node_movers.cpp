@@ -168,8 +168,8 @@ void SpaceNode::SetMoverClock(double (*clock)()) { g_moverClock = clock != nullp
 
 bool SpaceNode::IsAutoMoving() const { return mover != nullptr && std::fabs(mover->distance) > math3d::kNearTolerance; }
 
-bool SpaceNode::StartMover(std::unique_ptr<AutoMoving> newMover, float speed, PyObject* callback,
-                           PyObject* userData, const Vector3* start) {
+bool SpaceNode::StartMover(std::unique_ptr<AutoMoving> newMover, float speed, PyObject* callback, PyObject* userData,
+                           const Vector3* start) {
     CancelMover();
     if (speed <= 0.0f) {
         common::LogError("Invalid moveto speed!");
@@ -186,8 +186,8 @@ bool SpaceNode::StartMover(std::unique_ptr<AutoMoving> newMover, float speed, Py
     if (start != nullptr)
         SetWorldPosition(*start);
     const Vector3 from = start != nullptr ? *start : GetWorldPosition();
-    newMover->reach = python::PyCallback(callback != Py_None ? callback : nullptr, nullptr,
-                                         userData != Py_None ? userData : nullptr);
+    newMover->reach =
+        python::PyCallback(callback != Py_None ? callback : nullptr, nullptr, userData != Py_None ? userData : nullptr);
     newMover->speed = speed;
     newMover->lastStepTime = Now();
     mover = std::move(newMover);

@@ -216,21 +216,33 @@ TEST_F(SceneMotionTest, RefusedMoves) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"zero speed", firstLevel, [](SpaceNode* n) { return n->MoveTo({1, 0, 0}, 0.0f, nullptr, nullptr, nullptr, true); },
+        {"zero speed", firstLevel,
+         [](SpaceNode* n) {
+             return n->MoveTo({1, 0, 0}, 0.0f, nullptr, nullptr, nullptr, true);
+         },
          "Invalid moveto speed!"},
         {"outside a scene", outside,
-         [](SpaceNode* n) { return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true); },
+         [](SpaceNode* n) {
+             return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true);
+         },
          "Moveto() failed, space node is not in scene!"},
         {"directly under the root", underRoot,
-         [](SpaceNode* n) { return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true); },
+         [](SpaceNode* n) {
+             return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true);
+         },
          "Moveto() failed, only useful for space node which is in first level!"},
         {"below the first level", deeper,
-         [](SpaceNode* n) { return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true); },
+         [](SpaceNode* n) {
+             return n->MoveTo({1, 0, 0}, 1.0f, nullptr, nullptr, nullptr, true);
+         },
          "Moveto() failed, only useful for space node which is in first level!"},
         {"negative bone", firstLevel,
-         [&](SpaceNode* n) { return n->MoveToModel("m", -1, SpaceNode::kAimAtBone, params, nullptr, nullptr, nullptr); },
+         [&](SpaceNode* n) {
+             return n->MoveToModel("m", -1, SpaceNode::kAimAtBone, params, nullptr, nullptr, nullptr);
+         },
          "Invalid bone or socket !"},
-        {"unknown aim", firstLevel, [&](SpaceNode* n) { return n->MoveToModel("m", 0, 3, params, nullptr, nullptr, nullptr); },
+        {"unknown aim", firstLevel,
+         [&](SpaceNode* n) { return n->MoveToModel("m", 0, 3, params, nullptr, nullptr, nullptr); },
          "Invalid aim_type, must be BIND_TYPE_BONE or BIND_TYPE_SOCKET !"},
     };
     for (const Case& c : cases) {

@@ -52,10 +52,11 @@ TEST_F(SceneTest, ConstructionBuildsTheTreeTheManagersAndTheSuffixes) {
     EXPECT_EQ(root->GetChild(0)->GetNodeType(), kSceneNodeType);
     EXPECT_EQ(root->GetChild(1)->GetNodeType(), kSceneNodeType);
     EXPECT_EQ(scene->GetNameSuffixes(), (std::vector<std::string>{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n",
-                                                                   "_e_m", "_b", "_t_b", "_e_b"}));
+                                                                  "_e_m", "_b", "_t_b", "_e_b"}));
     const std::vector<std::pair<uint32_t, std::string>> managers = {
-        {0x1, "Light"},  {0x2, "Camera"},     {0x4, "Model"},   {0x8, "Sfx"},         {0x20, "Primitives"},
-        {0x200, "Vegetation"}, {0x400, "Road"}, {0x800, "Mirror"}, {0x40000, "OpenWorldLod"}};
+        {0x1, "Light"},  {0x2, "Camera"},      {0x4, "Model"},
+        {0x8, "Sfx"},    {0x20, "Primitives"}, {0x200, "Vegetation"},
+        {0x400, "Road"}, {0x800, "Mirror"},    {0x40000, "OpenWorldLod"}};
     for (const auto& [kind, type] : managers) {
         ASSERT_NE(scene->GetObjectMgr(kind), nullptr) << type;
         EXPECT_EQ(scene->GetObjectMgr(kind)->GetObjType(), type);
@@ -150,7 +151,8 @@ TEST_F(SceneTest, AddingAndRemovingObjects) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"add null", [&] { return scene->AddObject(nullptr); }, false, "Scene::AddObject failed: invalid space object!"},
+        {"add null", [&] { return scene->AddObject(nullptr); }, false,
+         "Scene::AddObject failed: invalid space object!"},
         {"add", [&] { return scene->AddObject(line); }, true, nullptr},
         {"remove null", [&] { return scene->RemoveObject(nullptr); }, false,
          "Scene::RemoveObject failed: invalid object!"},
@@ -282,7 +284,8 @@ TEST_F(SceneTest, DroppingAModelDropsEveryPairRecordNamingIt) {
     std::vector<uint32_t> kept;
     for (const auto& pair : pairs)
         kept.push_back(pair.words[0]);
-    EXPECT_EQ(kept, (std::vector<uint32_t>{5, 2})) << "the last record takes each dropped place and is looked at in turn";
+    EXPECT_EQ(kept, (std::vector<uint32_t>{5, 2}))
+        << "the last record takes each dropped place and is looked at in turn";
     model->GetSpaceNode()->Release();
 }
 
@@ -290,9 +293,7 @@ class RecordingObjectListener final : public Scene::IObjectListener {
 public:
     explicit RecordingObjectListener(Journal& journal) : journal(journal) {}
     void OnObjectAdded(ISpaceObject* object) override { journal.push_back("listener added " + object->GetName()); }
-    void OnObjectRemoved(ISpaceObject* object) override {
-        journal.push_back("listener removed " + object->GetName());
-    }
+    void OnObjectRemoved(ISpaceObject* object) override { journal.push_back("listener removed " + object->GetName()); }
 
 private:
     Journal& journal;

@@ -203,8 +203,7 @@ TEST_F(SceneTrackTest, ARelativeTrackCarriesOnFromTheNodesPlacement) {
     const math3d::Transform start = track.GetCurrentTransform();
     ExpectNear(start.translation, {5, 0, 0}, 1e-4f, "the track starts where the node is");
     ExpectNear(start.scale, {1, 1, 1}, 1e-4f, "and at its scale");
-    EXPECT_TRUE(start.rotation.IsIdentity() ||
-                (start.rotation.GetRow(0) - Vector3(1, 0, 0)).Length() < 1e-4f);
+    EXPECT_TRUE(start.rotation.IsIdentity() || (start.rotation.GetRow(0) - Vector3(1, 0, 0)).Length() < 1e-4f);
     // Later samples move by the track's own motion from there.
     track.time = kTrackLengthMs;
     const math3d::Transform end = track.GetCurrentTransform();
