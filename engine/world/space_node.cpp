@@ -327,6 +327,8 @@ void SpaceNode::SetScene(INodeScene* newScene) {
         node.scene = newScene;
         if (newScene != nullptr) {
             newScene->QueueChangedNode(&node);
+            if (node.track != nullptr || node.blendingOutTrack != nullptr)
+                newScene->AddTrackedNode(&node);
             if (node.object != nullptr)
                 node.TakeObjectIntoScene();
         }
@@ -340,6 +342,8 @@ void SpaceNode::ClearScene() {
         if (node.scene == nullptr)
             return false;
         node.scene->RemoveChangedNode(&node);
+        if (node.track != nullptr || node.blendingOutTrack != nullptr)
+            node.scene->RemoveTrackedNode(&node);
         node.RemoveSceneObject();
         node.scene = nullptr;
         return true;

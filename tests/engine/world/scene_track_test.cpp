@@ -217,6 +217,25 @@ TEST_F(SceneTrackTest, ARelativeTrackCarriesOnFromTheNodesPlacement) {
     node->DetachFromTrack(0.0f);
 }
 
+TEST_F(SceneTrackTest, ATrackedNodeLeavesTheTrackedListsWithTheScene) {
+    LinearTrack track;
+    ASSERT_TRUE(node->AttachToTrack(&track, 0.0f, false, 7, 0));
+    ASSERT_TRUE(node->RemoveFromParent());
+    scene->Update();
+    EXPECT_EQ(track.time, 0.0f) << "out of the scene it is not sampled";
+    ASSERT_TRUE(scene->AddNode(node));
+    scene->Update();
+    EXPECT_EQ(track.time, kTrackFrameMs) << "back in, it is sampled once a frame again";
+    node->RemoveFromParent();
+    node->Release();
+    node = nullptr;
+    EXPECT_EQ(track.refCount, 1);
+    SpaceNode* next = SpaceNode::Create("next");
+    scene->AddNode(next);
+    scene->Update();
+    EXPECT_EQ(track.time, kTrackFrameMs) << "the released node's slot is nobody's track";
+}
+
 TEST_F(SceneTrackTest, TrackedNodesOfAnotherSceneAreIgnored) {
     Scene other(0, 0, 0);
     LinearTrack track;
