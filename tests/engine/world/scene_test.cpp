@@ -11,6 +11,7 @@
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/object_group.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/support/recording_log.h"
 
@@ -412,6 +413,29 @@ TEST_F(SceneTest, StatisticsCountEveryManagerInKindOrder) {
     }
     expected.push_back({-100, "/* Scene statistics ends.......................................................... */"});
     EXPECT_EQ(log.LevelledTexts(), expected);
+}
+
+TEST_F(SceneTest, DetailObjectsAreHiddenUnlessTheWorldShowsDetail) {
+    struct Case {
+        bool showDetail;
+        int32_t nodeFlag;
+        bool visible;
+    };
+    const std::vector<Case> cases = {{false, Scene::kDetailNodeFlag, false},
+                                     {false, 0, true},
+                                     {true, Scene::kDetailNodeFlag, true},
+                                     {false, Scene::kDetailNodeFlag | 1, false}};
+    for (const Case& c : cases) {
+        World::Instance().SetShowSceneDetail(c.showDetail);
+        auto* object = new testing::RecordingObject(journal, "detail");
+        SpaceNode* node = SpaceNode::Create(nullptr);
+        node->SetSceneFlag(c.nodeFlag);
+        node->AttachObject(object);
+        scene->AddNode(node);
+        EXPECT_EQ(object->IsVisible(), c.visible) << c.showDetail << " " << c.nodeFlag;
+        node->Release();
+    }
+    World::Instance().SetShowSceneDetail(false);
 }
 
 TEST_F(SceneTest, CollisionAndNavigationWarnWithoutTheirServices) {
