@@ -6,6 +6,7 @@
 
 namespace zubo::world {
 
+class IModel;
 class ISpaceObject;
 class IVisibleObject;
 class SpaceNode;
@@ -23,9 +24,18 @@ public:
     virtual void QueueChangedNode(SpaceNode* node) = 0;
     // Takes the node out of those lists; nothing when it is not queued.
     virtual void RemoveChangedNode(SpaceNode* node) = 0;
-    virtual void AddObject(ISpaceObject* object) = 0;
-    // False when the scene does not hold the object.
-    virtual bool RemoveObject(ISpaceObject* object) = 0;
+    // Takes in the object of a node that entered the scene; false when the object's kind refused it.
+    virtual bool AddSceneObject(ISpaceObject* object) = 0;
+    // Lets the object of a node that leaves the scene go; false when the scene does not hold it.
+    virtual bool DropSceneObject(ISpaceObject* object) = 0;
+    // The nodes that move by themselves: a node is kept once, and taken out by swapping the last in.
+    virtual void AddAutoMovingNode(SpaceNode* node) = 0;
+    virtual void RemoveAutoMovingNode(SpaceNode* node) = 0;
+    // The nodes that play a track, one list per depth.
+    virtual void AddTrackedNode(SpaceNode* node) = 0;
+    virtual void RemoveTrackedNode(SpaceNode* node) = 0;
+    // The model of that name in the scene; null without one.
+    virtual IModel* FindModel(const char* name) = 0;
     // The entry of the visible part of a node's object (null when the object is not drawn).
     virtual SpatialEntry* CreateSpatialEntry(SpaceNode* node, IVisibleObject* object) = 0;
     virtual void RemoveSpatialEntry(SpatialEntry* entry) = 0;

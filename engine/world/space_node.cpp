@@ -6,11 +6,13 @@
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_utils.h"
+#include "engine/math3d/prs.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/attribute.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/space_node_movers.h"
 #include "engine/world/space_node_pool.h"
 #include "engine/world/unique_name_generator.h"
 #include "engine/world/world_services.h"
@@ -51,11 +53,12 @@ SpaceNodePool& SpaceNode::GetPool() {
     return pool;
 }
 
-SpaceNode* SpaceNode::Create(const char* name) {
+SpaceNode* SpaceNode::Create(const char* name, int32_t nodeType) {
     void* slot = GetPool().Allocate();
     if (slot == nullptr)
         return nullptr;
     auto* node = ::new (slot) SpaceNode(name != nullptr ? std::string(name) : NodeNames().Next());
+    node->nodeType = nodeType;
     g_liveNodes.fetch_add(1, std::memory_order_relaxed);
     return node;
 }
@@ -78,7 +81,10 @@ SpaceNode::SpaceNode(std::string nodeName)
       worldBox(localBox),
       localRadius(kDefaultHalfExtent) {}
 
-SpaceNode::~SpaceNode() = default;
+SpaceNode::~SpaceNode() {
+    StopMoveTo();
+    ReleaseTracks();
+}
 
 template <typename Notify>
 void SpaceNode::NotifyListeners(Notify notify) {
@@ -274,7 +280,7 @@ bool SpaceNode::AttachObject(ISpaceObject* newObject) {
 void SpaceNode::TakeObjectIntoScene() {
     object->OnEnterScene(scene);
     NotifyListeners([&](IListener& listener) { listener.OnEnterScene(scene); });
-    scene->AddObject(object);
+    scene->AddSceneObject(object);
 }
 
 ISpaceObject* SpaceNode::DetachObject() {
@@ -298,13 +304,14 @@ bool SpaceNode::RemoveSceneObject() {
             common::LogError("*************** fatal internal error!****************");
         spatialEntry = nullptr;
     }
+    StopMoveTo();
     if (object == nullptr)
         return true;
     if (scene == nullptr)
         return false;
     NotifyListeners([&](IListener& listener) { listener.OnLeaveScene(scene); });
     object->OnLeaveScene(scene);
-    if (!scene->RemoveObject(object))
+    if (!scene->DropSceneObject(object))
         common::LogError("SpaceNode::RemoveSceneObject failed: internal fatal error!");
     return true;
 }
@@ -320,6 +327,8 @@ void SpaceNode::SetScene(INodeScene* newScene) {
         node.scene = newScene;
         if (newScene != nullptr) {
             newScene->QueueChangedNode(&node);
+            if (node.track != nullptr || node.blendingOutTrack != nullptr)
+                newScene->AddTrackedNode(&node);
             if (node.object != nullptr)
                 node.TakeObjectIntoScene();
         }
@@ -333,6 +342,8 @@ void SpaceNode::ClearScene() {
         if (node.scene == nullptr)
             return false;
         node.scene->RemoveChangedNode(&node);
+        if (node.track != nullptr || node.blendingOutTrack != nullptr)
+            node.scene->RemoveTrackedNode(&node);
         node.RemoveSceneObject();
         node.scene = nullptr;
         return true;
@@ -356,6 +367,8 @@ bool SpaceNode::Flush() {
         worldBoxValid = false;
         UpdateWorld();
         UpdateSpatialBounds();
+        if (startPose != nullptr && blendLeft <= 0.0f)
+            SaveStartPose();
         if (object != nullptr) {
             object->OnTeleport(teleport);
             teleport = false;

@@ -10,9 +10,16 @@
 #include "engine/utils/watcher_object.h"
 #include "engine/world/i_space_node.h"
 
+typedef struct _object PyObject;
+
+namespace zubo::math3d {
+struct PRS;
+}
+
 namespace zubo::world {
 
 class Attribute;
+class ITrack;
 class SpaceNodePool;
 struct SpatialEntry;
 
@@ -27,7 +34,7 @@ public:
     static constexpr float kDefaultHalfExtent = 100000.0f;
 
     // A node named `name`, or "node_<n>" for a null name; null when the pool cannot allocate.
-    static SpaceNode* Create(const char* name);
+    static SpaceNode* Create(const char* name, int32_t nodeType = kSpaceNodeType);
     // Tears the node down and hands its slot back; a pointer that is not a live node is refused with
     // "Fatal Error! invalid memory!" and left alone.
     static void Destroy(SpaceNode* node);
@@ -39,7 +46,7 @@ public:
     SpaceNode& operator=(const SpaceNode&) = delete;
 
     void Release() override;
-    int32_t GetNodeType() const override { return kSpaceNodeType; }
+    int32_t GetNodeType() const override { return nodeType; }
     void SetUserData(uint32_t value) override { userData = value; }
     uint32_t GetUserData() const override { return userData; }
     void SetUserFlag(uint32_t value) override { userFlag = value; }
@@ -154,7 +161,58 @@ public:
     uint32_t GetDepth() const { return depth; }
     int32_t GetChangedListIndex() const { return changedListIndex; }
     void SetChangedListIndex(int32_t index) { changedListIndex = index; }
+    int32_t GetUpdateListIndex() const { return updateListIndex; }
+    void SetUpdateListIndex(int32_t index) { updateListIndex = index; }
     double GetAttachTime() const { return attachTime; }
+
+    // ---- Movers: the node carries itself to a point or to a model and calls the script back on
+    // arrival; at most one at a time. Main thread.
+    class AutoMoving;
+    class AutoTracing;
+    class AutoTracingPos;
+    class AutoTracingTail;
+    struct HomingParams {
+        float speed = 0.0f;
+        float horizontalRate = 0.0f;
+        float verticalRate = 0.0f;
+        float acceleration = 0.0f;
+        float stopDistance = 5.0f;
+        bool faceMovement = true;
+    };
+    // Aim types of a homing mover that follows a model.
+    static constexpr int32_t kAimAtBone = 1;
+    static constexpr int32_t kAimAtSocket = 2;
+
+    // Straight at constant speed (distance units per millisecond). The callback, when not null, is called
+    // with (the object's script object, userData or None); `start`, when given, is where the node jumps
+    // first. False when refused (logged); a destination at the start calls back at once.
+    bool MoveTo(const Vector3& destination, float speed, PyObject* callback, const Vector3* start, PyObject* userData,
+                bool faceMovement);
+    bool MoveToPosition(const Vector3& target, const HomingParams& params, PyObject* callback, PyObject* userData,
+                        const Vector3* start);
+    // Towards a bone or socket of the scene's model of that name, which may move on.
+    bool MoveToModel(const char* model, int32_t index, int32_t aimType, const HomingParams& params, PyObject* callback,
+                     PyObject* userData, const Vector3* start);
+    // Ends the move without calling back.
+    void StopMoveTo();
+    bool IsAutoMoving() const;
+    // One step of the mover with the engine clock; the scene's frame update calls it.
+    void StepMover();
+    AutoMoving* GetMover() const { return mover.get(); }
+    // The clock movers read (GetElapsedTimeMs unless replaced); null restores it.
+    static void SetMoverClock(double (*clock)());
+
+    // ---- Tracks: the node follows a motion track, cross-fading from the previous one. Main thread.
+    // Mask bits: 1 translation, 2 rotation, 4 scale.
+    bool AttachToTrack(ITrack* track, float blendTime, bool relative, uint16_t mask, uint32_t start);
+    // The track that was current (the node may already have dropped its reference).
+    ITrack* DetachFromTrack(float blendTime);
+    ITrack* GetTrack() const { return track; }
+    ITrack* GetBlendingOutTrack() const { return blendingOutTrack; }
+    bool GetTrackTransform(Vector3* position, math3d::Matrix3* rotation, Vector3* scale) const;
+    // The per-frame sampling the scene runs for a tracked node, with the game's frame time.
+    void UpdateTrack(float frameTimeMs);
+    const math3d::Transform& GetTrackRecord() const { return trackRecord; }
 
 protected:
     explicit SpaceNode(std::string name);
@@ -178,6 +236,18 @@ private:
     void TakeObjectIntoScene();
     bool RemoveSceneObject();
     void ResetBinding();
+    bool StartMover(std::unique_ptr<AutoMoving> newMover, float speed, PyObject* callback, PyObject* userData,
+                    const Vector3* start);
+    void FireReachCallback();
+    void CancelMover();
+    static bool SampleTrack(const ITrack* track, uint16_t mask, Vector3* position, math3d::Matrix3* rotation,
+                            Vector3* scale);
+    void EndBlend();
+    void RebaseTrack();
+    void SamplePlain();
+    bool BlendStep(float frameTimeMs);
+    void SaveStartPose();
+    void ReleaseTracks();
     void RecomputeWorld();
     math3d::Transform GetParentTransform();
     void InvalidateMatrices();
@@ -224,6 +294,18 @@ private:
     uint32_t bindTargetIndex = 0;
     uint32_t depth = 0;
     int32_t changedListIndex = -1;
+    int32_t updateListIndex = -1;
+    int32_t nodeType = kSpaceNodeType;
+    std::unique_ptr<AutoMoving> mover;
+    ITrack* track = nullptr;
+    ITrack* blendingOutTrack = nullptr;
+    uint16_t trackMask = 0;
+    uint16_t blendingOutMask = 0;
+    bool relativeTrack = false;
+    float blendDuration = 0.0f;
+    float blendLeft = 0.0f;
+    std::unique_ptr<math3d::PRS> startPose;
+    math3d::Transform trackRecord;
 };
 
 }  // namespace zubo::world

@@ -60,6 +60,11 @@ Transform SpaceNode::GetParentTransform() {
 
 void SpaceNode::RecomputeWorld() {
     world = local;
+    if (track != nullptr) {
+        // A track's sample places the node before its own record does.
+        world = trackRecord;
+        world *= local;
+    }
     if (parent != nullptr) {
         const Transform placement = GetParentTransform();
         if ((inheritFlags & INHERIT_TRANSFORM) == INHERIT_TRANSFORM) {

@@ -42,11 +42,12 @@ public:
         changed[index] = nullptr;
         node->SetChangedListIndex(-1);
     }
-    void AddObject(ISpaceObject* object) override {
+    bool AddSceneObject(ISpaceObject* object) override {
         objects.insert(object);
         journal.push_back("scene add " + object->GetName());
+        return true;
     }
-    bool RemoveObject(ISpaceObject* object) override {
+    bool DropSceneObject(ISpaceObject* object) override {
         journal.push_back("scene remove " + object->GetName());
         return objects.erase(object) != 0 || forgetObjects;
     }
@@ -59,6 +60,11 @@ public:
         entries.erase(entry);
         delete entry;
     }
+    void AddAutoMovingNode(SpaceNode* node) override { journal.push_back("moving " + node->GetName()); }
+    void RemoveAutoMovingNode(SpaceNode* node) override { journal.push_back("stopped " + node->GetName()); }
+    void AddTrackedNode(SpaceNode* node) override { journal.push_back("tracked " + node->GetName()); }
+    void RemoveTrackedNode(SpaceNode* node) override { journal.push_back("untracked " + node->GetName()); }
+    IModel* FindModel(const char*) override { return nullptr; }
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override {
         journal.push_back("group " + std::to_string(group) + " drops " + object->GetName());
         return groups.count(group) != 0;

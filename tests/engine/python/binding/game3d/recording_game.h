@@ -7,12 +7,13 @@
 #include "engine/game/event_queue.h"
 #include "engine/game/i_game.h"
 #include "engine/render/i_renderer.h"
+#include "tests/support/null_game.h"
 
 namespace zubo::python::testing {
 
 // The game as game3d sees it: its event operations go to the harness's real event queue, its
-// values are fields the test sets and reads, and every other call is written into `calls`.
-class RecordingGame final : public game::IGame {
+// values are fields the test sets and reads, and every other call it answers is written into `calls`.
+class RecordingGame final : public zubo::testing::NullGame {
 public:
     explicit RecordingGame(game::EventQueue& queue) : queue(queue) {}
 
@@ -53,59 +54,27 @@ public:
     render::RenderMode GetRenderMode() override { return renderMode; }
     bool SetRenderMode(const render::RenderMode& mode) override;
     void GetWindowClientSize(int32_t* width, int32_t* height) override;
-    void AddFrameListener(game::IFrameListener*) override {}
     void SetTimeScale(float factor, int32_t index) override;
     float GetTimeScale() override { return timeScales[0] * timeScales[1] * timeScales[2]; }
-    void OnLogError(const char*) override {}
-    void OnLogWarning(const char*) override {}
-    void OnLogDeprecated(const char*) override {}
-    void SetDrawStats(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void SetFxDrawCalls(int32_t) override {}
-    float GetRenderFps() override { return 0.0f; }
-    float GetLogicFps() override { return 0.0f; }
-    float GetRenderFrameTime() override { return 0.0f; }
-    int32_t GetDrawCalls() override { return 0; }
-    int32_t GetIdealDrawCalls() override { return 0; }
-    int32_t GetPrimitives() override { return 0; }
-    int32_t GetModelDrawCalls() override { return 0; }
-    int32_t GetModelPrimitives() override { return 0; }
-    int32_t GetFxDrawCalls() override { return 0; }
     void SetCapture(int32_t start, int32_t interval, int32_t count) override {
         Note("capture " + std::to_string(start) + " " + std::to_string(interval) + " " + std::to_string(count));
     }
-    int32_t GetFrameLoopCounter() override { return 0; }
     int32_t GetFrameCount() override { return frameCount; }
     int32_t GetRenderFrameCount() override { return renderFrameCount; }
-    int32_t GetFramesSinceReset() override { return 0; }
-    void OnConsoleCommand(const common::SharedString&) override {}
     int32_t GetRecordMode() override { return recordMode; }
     const char* GetWorkDir() override { return workDir.c_str(); }
     const char* GetAppDir() override { return appDir.c_str(); }
     const char* GetExeName() override { return exeName.c_str(); }
     const char* GetScriptRoot() override { return scriptRoot.c_str(); }
     void Quit() override { Note("quit"); }
-    void FlushRecorder() override {}
-    void QueryRecorder() override {}
     void SetPlayerInfo(const char* text) override { playerInfo = text != nullptr ? text : ""; }
     const char* GetPlayerInfo() override { return playerInfo.c_str(); }
     void SetTagText(const char* text) override { tagText = text != nullptr ? text : ""; }
     const char* GetTagText() override { return tagText.c_str(); }
-    void Pause() override {}
-    void Resume() override {}
-    void EnterBackground() override {}
     void SetRunLimit(int32_t seconds) override { Note("run limit " + std::to_string(seconds)); }
     float GetGameSpeed() override { return gameSpeed; }
     void SetGameSpeed(float speed) override { gameSpeed = speed; }
-    utils::XmlDocHandle* GetConfig() override { return nullptr; }
-    void SetLaunchText(const char*) override {}
     const char* GetLaunchText() override { return ""; }
-    float GetTimeStep() override { return 0.0f; }
-    uint32_t GetPauseDepth() override { return 0; }
-    void IncrementPauseDepth() override {}
-    void SetPausedBySystem(bool) override {}
-    bool IsPausedBySystem() override { return false; }
-    void ReloadFileSystems(utils::XmlDocHandle*, uint32_t) override {}
-    void OnExit() override {}
 
     game::EventQueue& queue;
     std::vector<std::string> calls;

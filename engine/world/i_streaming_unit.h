@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::world {
+
+// A unit that loads part of a scene over time (terrain, landscape).
+class ILoadingUnit {
+public:
+    // 0 to 1; 1 or more counts as done.
+    virtual float GetProgress() const = 0;
+
+protected:
+    ~ILoadingUnit() = default;
+};
+
+// The streaming unit of a large scene: square chunks on a grid around the origin.
+class IStreamingUnit : public ILoadingUnit {
+public:
+    virtual bool HasChunk(int32_t x, int32_t z) const = 0;
+    virtual float GetChunkSize() const = 0;
+
+protected:
+    ~IStreamingUnit() = default;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,396 @@
+#include "engine/world/scene.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/game/i_game.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/i_space_object.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/object_group.h"
+#include "engine/world/i_object_mgr.h"
+#include "engine/world/i_streaming_unit.h"
+#include "engine/world/scene/i_world_units.h"
+#include "engine/world/simple_mgr.h"
+#include "engine/world/space_node.h"
+#include "engine/world/space_object_kinds.h"
+#include "engine/world/world.h"
+#include "engine/world/world_services.h"
+
+namespace zubo::world {
+namespace {
+
+std::atomic<uint16_t> g_sceneSerials{0};
+
+constexpr int32_t kStatisticsLogLevel = -100;
+// The streaming grid searched for a scene's extent, in chunks.
+constexpr int32_t kChunkGridMin = -160;
+constexpr int32_t kChunkGridMax = 159;
+
+SpaceNode* NodeOf(ISpaceObject* object) { return static_cast<SpaceNode*>(object->GetSpaceNode()); }
+
+// A weighted step of the loading progress; a part at 1 or beyond counts as done.
+float Blend(float progress, float part) { return 0.5f * progress + 0.5f * std::min(part, 1.0f); }
+
+}  // namespace
+
+Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
+    : identity{identity0, identity1, identity2},
+      serial(static_cast<uint16_t>(g_sceneSerials.fetch_add(1) + 1)),
+      nameSuffixes{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n", "_e_m", "_b", "_t_b", "_e_b"} {
+    suffixFiles.resize(nameSuffixes.size());
+    root = SpaceNode::Create("SceneRoot", kSceneRootType);
+    root->SetScene(this);
+    defaultNode = SpaceNode::Create("DefaultScene", kSceneNodeType);
+    root->AddChild(static_cast<ISpaceNode*>(defaultNode), false);
+    preloadNode = SpaceNode::Create("Preload", kSceneNodeType);
+    root->AddChild(static_cast<ISpaceNode*>(preloadNode), false);
+    RegisterPlaceholderManagers();
+}
+
+void Scene::RegisterPlaceholderManagers() {
+    // Kinds whose own managers are not part of the program yet are held by plain ones.
+    for (const char* type :
+         {"Mirror", "Sfx", "Light", "Camera", "Primitives", "Model", "Vegetation", "Road", "OpenWorldLod"})
+        RegisterObjectMgr(new SimpleMgr(type));
+}
+
+Scene::~Scene() {
+    // The objects leave while their managers still hold them.
+    defaultNode->Release();
+    defaultNode = nullptr;
+    preloadNode->Release();
+    preloadNode = nullptr;
+    root->Release();
+    root = nullptr;
+    for (auto& [kind, mgr] : objectMgrs)
+        mgr->Release();
+    objectMgrs.clear();
+}
+
+// ---- Managers -----------------------------------------------------------------------------------
+
+bool Scene::RegisterObjectMgr(IObjectMgr* mgr) {
+    if (mgr == nullptr || mgr->GetObjType() == nullptr) {
+        common::LogError("Invalid object mgr! NULL mgr pointer or IObjectMgr::GetObjType() return NULL");
+        return false;
+    }
+    const uint32_t kind = SpaceObjectKindFromName(mgr->GetObjType());
+    if (objectMgrs.count(kind) != 0) {
+        common::LogError("%s mgr already registered in this scene!", mgr->GetObjType());
+        return false;
+    }
+    objectMgrs.emplace(kind, mgr);
+    return true;
+}
+
+IObjectMgr* Scene::GetObjectMgr(uint32_t kind) const {
+    auto it = objectMgrs.find(kind);
+    return it != objectMgrs.end() ? it->second : nullptr;
+}
+
+IModel* Scene::FindModel(const char* modelName) {
+    IObjectMgr* models = GetObjectMgr(kModelObject);
+    ISpaceObject* found = models != nullptr ? models->FindByName(modelName) : nullptr;
+    return dynamic_cast<IModel*>(found);
+}
+
+// ---- Objects ------------------------------------------------------------------------------------
+
+bool Scene::AddNode(SpaceNode* node) {
+    return node != nullptr && defaultNode != nullptr && defaultNode->AddChild(static_cast<ISpaceNode*>(node), false);
+}
+
+bool Scene::AddObject(ISpaceObject* object) {
+    if (object == nullptr) {
+        common::LogError("Scene::AddObject failed: invalid space object!");
+        return false;
+    }
+    if (defaultNode == nullptr || defaultNode->AddChild(object, false) == nullptr)
+        return false;
+    if (refusedObjects.count(object) == 0)
+        return true;
+    // Its kind's manager would not hold it: it leaves the graph again.
+    NodeOf(object)->RemoveFromParent();
+    return false;
+}
+
+bool Scene::RemoveObject(ISpaceObject* object) {
+    if (object == nullptr) {
+        common::LogError("Scene::RemoveObject failed: invalid object!");
+        return false;
+    }
+    SpaceNode* node = NodeOf(object);
+    if (node == nullptr || node->GetScene() != this) {
+        common::LogError("Scene::RemoveObject failed: object is not in this scene!");
+        return false;
+    }
+    return node->RemoveFromParent();
+}
+
+bool Scene::AddSceneObject(ISpaceObject* object) {
+    SpaceNode* node = NodeOf(object);
+    if (IVisibleObject* visible = object->AsVisibleObject()) {
+        if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
+            visible->SetVisible(false, false, false);
+    }
+    if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType()))) {
+        if (!mgr->Add(object)) {
+            refusedObjects.insert(object);
+            return false;
+        }
+    }
+    if (object->NeedsUpdate())
+        node->SetUpdateListIndex(updateLists.Insert(node->GetDepth(), object));
+    if (objectListener != nullptr)
+        objectListener->OnObjectAdded(object);
+    return true;
+}
+
+bool Scene::DropSceneObject(ISpaceObject* object) {
+    if (object == nullptr)
+        return true;
+    if (SpaceNode* node = NodeOf(object)) {
+        updateLists.Clear(node->GetDepth(), node->GetUpdateListIndex(), object);
+        node->SetUpdateListIndex(-1);
+    }
+    if (refusedObjects.erase(object) != 0)
+        return true;
+    if (object->GetType() == kModelObject)
+        DropModelPairs(object);
+    if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType())))
+        return mgr->Remove(object);
+    if (objectListener != nullptr)
+        objectListener->OnObjectRemoved(object);
+    return true;
+}
+
+void Scene::DropModelPairs(ISpaceObject* model) {
+    for (size_t i = 0; i < modelPairs.size();) {
+        if (modelPairs[i].first == model || modelPairs[i].second == model) {
+            // The last record takes the place and is looked at in turn.
+            modelPairs[i] = modelPairs.back();
+            modelPairs.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject*) { return new SpatialEntry; }
+
+void Scene::RemoveSpatialEntry(SpatialEntry* entry) { delete entry; }
+
+// ---- Groups -------------------------------------------------------------------------------------
+
+ObjectGroup* Scene::GetObjectGroupAt(uint32_t index) const {
+    return index < kObjectGroupCount ? objectGroups[index].get() : nullptr;
+}
+
+ObjectGroup* Scene::GetObjectGroup(const char* groupName, bool create) {
+    if (groupName == nullptr)
+        return nullptr;
+    for (const auto& group : objectGroups) {
+        if (group != nullptr && group->GetName() == groupName)
+            return group.get();
+    }
+    if (!create)
+        return nullptr;
+    for (uint32_t i = 0; i < kObjectGroupCount; ++i) {
+        if (objectGroups[i] == nullptr) {
+            objectGroups[i] = std::make_unique<ObjectGroup>(groupName, i);
+            return objectGroups[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RemoveObjectGroup(uint32_t index) {
+    if (index < kObjectGroupCount)
+        objectGroups[index].reset();
+}
+
+bool Scene::RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) {
+    ObjectGroup* found = GetObjectGroupAt(group);
+    if (found == nullptr)
+        return false;
+    found->RemoveMember(object);
+    return true;
+}
+
+// ---- Per-frame lists ----------------------------------------------------------------------------
+
+void Scene::QueueChangedNode(SpaceNode* node) {
+    if (node->GetChangedListIndex() != -1)
+        return;
+    node->SetChangedListIndex(changedLists.Insert(node->GetDepth(), node));
+}
+
+void Scene::RemoveChangedNode(SpaceNode* node) {
+    if (node->GetChangedListIndex() == -1)
+        return;
+    changedLists.Clear(node->GetDepth(), node->GetChangedListIndex(), node);
+    node->SetChangedListIndex(-1);
+}
+
+void Scene::AddAutoMovingNode(SpaceNode* node) {
+    if (std::find(autoMovingNodes.begin(), autoMovingNodes.end(), node) != autoMovingNodes.end()) {
+        common::LogError("node is in auto moving nodes already!");
+        return;
+    }
+    autoMovingNodes.push_back(node);
+}
+
+void Scene::RemoveAutoMovingNode(SpaceNode* node) {
+    auto it = std::find(autoMovingNodes.begin(), autoMovingNodes.end(), node);
+    if (it == autoMovingNodes.end()) {
+        common::LogError("can find node in auto moving nodes!");
+        return;
+    }
+    *it = autoMovingNodes.back();
+    autoMovingNodes.pop_back();
+}
+
+void Scene::AddTrackedNode(SpaceNode* node) {
+    if (node->GetScene() != this)
+        return;
+    if (node->GetDepth() >= trackedLists.size())
+        trackedLists.resize(node->GetDepth() + 1);
+    trackedLists[node->GetDepth()].push_back(node);
+}
+
+void Scene::RemoveTrackedNode(SpaceNode* node) {
+    if (node->GetScene() != this || node->GetDepth() >= trackedLists.size())
+        return;
+    std::vector<SpaceNode*>& list = trackedLists[node->GetDepth()];
+    auto it = std::find(list.begin(), list.end(), node);
+    if (it == list.end())
+        return;
+    *it = list.back();
+    list.pop_back();
+}
+
+void Scene::StepAutoMovingNode(size_t index, float) {
+    if (index < autoMovingNodes.size())
+        autoMovingNodes[index]->StepMover();
+}
+
+void Scene::Update() {
+    FlushChangedNodes();
+    StepAutoMovingNodes();
+    UpdateTrackedNodes();
+}
+
+void Scene::FlushChangedNodes() {
+    for (uint32_t depth = 0; depth < changedLists.GetDepthCount(); ++depth) {
+        // A flush takes its node out of the list; the length is read again each time.
+        for (size_t i = 0; i < changedLists.GetSlotCount(depth); ++i) {
+            if (SpaceNode* node = changedLists.Get(depth, i))
+                node->Flush();
+        }
+    }
+}
+
+void Scene::StepAutoMovingNodes() {
+    // An arriving node leaves the list, the last one taking its place, which is stepped next.
+    for (size_t i = 0; i < autoMovingNodes.size();) {
+        SpaceNode* node = autoMovingNodes[i];
+        node->StepMover();
+        if (i < autoMovingNodes.size() && autoMovingNodes[i] == node)
+            ++i;
+    }
+}
+
+void Scene::UpdateTrackedNodes() {
+    game::IGame* game = GetWorldServices().game;
+    const float frameTime = game != nullptr ? game->GetFrameTime() : 0.0f;
+    for (std::vector<SpaceNode*>& list : trackedLists) {
+        for (size_t i = 0; i < list.size();) {
+            SpaceNode* node = list[i];
+            node->UpdateTrack(frameTime);
+            if (i < list.size() && list[i] == node)
+                ++i;
+        }
+    }
+}
+
+// ---- Loading state and statistics ---------------------------------------------------------------
+
+float Scene::GetProgress() const {
+    if (streaming == nullptr)
+        return 1.0f;
+    float progress = streaming->GetProgress();
+    if (terrain != nullptr)
+        progress = Blend(progress, terrain->GetProgress());
+    if (landscape != nullptr)
+        progress = Blend(progress, landscape->GetProgress());
+    return progress;
+}
+
+void Scene::GetSize(Vector3& max, Vector3& min) const {
+    if (streaming == nullptr) {
+        max = bounding.max;
+        min = bounding.min;
+        return;
+    }
+    int32_t maxX = kChunkGridMin * 2, maxZ = kChunkGridMin * 2;
+    int32_t minX = -kChunkGridMin * 2, minZ = -kChunkGridMin * 2;
+    bool any = false;
+    for (int32_t x = kChunkGridMin; x <= kChunkGridMax; ++x) {
+        for (int32_t z = kChunkGridMin; z <= kChunkGridMax; ++z) {
+            if (!streaming->HasChunk(x, z))
+                continue;
+            any = true;
+            maxX = std::max(maxX, x);
+            maxZ = std::max(maxZ, z);
+            minX = std::min(minX, x);
+            minZ = std::min(minZ, z);
+        }
+    }
+    if (!any) {
+        max = bounding.max;
+        min = bounding.min;
+        return;
+    }
+    const float size = streaming->GetChunkSize();
+    max = {(static_cast<float>(maxX) + 0.5f) * size, 0.0f, (static_cast<float>(maxZ) + 0.5f) * size};
+    min = {(static_cast<float>(minX) - 0.5f) * size, 0.0f, (static_cast<float>(minZ) - 0.5f) * size};
+}
+
+void Scene::PrintStatistics() const {
+    int32_t total = 0;
+    for (const auto& [kind, mgr] : objectMgrs)
+        total += mgr->GetCount();
+    common::LogMessage(kStatisticsLogLevel,
+                       "/* Scene statistics begins........................................................ */");
+    common::LogMessage(kStatisticsLogLevel, "Total object count: %d", total);
+    for (const auto& [kind, mgr] : objectMgrs)
+        common::LogMessage(kStatisticsLogLevel, "\t %d object count: %d//%d", static_cast<int32_t>(kind),
+                           mgr->GetCount(), total);
+    common::LogMessage(kStatisticsLogLevel,
+                       "/* Scene statistics ends.......................................................... */");
+}
+
+void* Scene::GetCollisionScene(bool build) {
+    if (build && collisionScene == nullptr && GetWorldServices().collision == nullptr)
+        common::LogWarning("IColSystem invalid, can't build collision detection for this scene");
+    return collisionScene;
+}
+
+void* Scene::GetNavigationScene(bool build) {
+    if (build && navigationScene == nullptr && GetWorldServices().detour == nullptr)
+        common::LogWarning("IDetourSystem invalid, can't build collision detection for this scene");
+    return navigationScene;
+}
+
+void Scene::GetCameraClip(float& nearClip, float& farClip) const {
+    nearClip = defaultNear;
+    farClip = defaultFar;
+}
+
+void Scene::SetName(const char* text) {
+    if (text != nullptr)
+        name = text;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/world/depth_slots.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/scene/i_world_scene.h"
+
+namespace zubo::world {
+
+class ILoadingUnit;
+class IObjectMgr;
+class IStreamingUnit;
+class ObjectGroup;
+
+// One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
+// and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
+// update walks. The scene owns its nodes, managers and groups; objects belong to their kind's manager
+// while their node is in the scene. Main thread.
+class Scene final : public IWorldScene, public INodeScene {
+public:
+    static constexpr uint32_t kObjectGroupCount = 128;
+    // A node flag: the object is hidden unless the world shows the scene's detail.
+    static constexpr int32_t kDetailNodeFlag = 0x400;
+
+    // Told of every object that enters the scene and of leaving objects no manager held.
+    class IObjectListener {
+    public:
+        virtual void OnObjectAdded(ISpaceObject* object) = 0;
+        virtual void OnObjectRemoved(ISpaceObject* object) = 0;
+
+    protected:
+        ~IObjectListener() = default;
+    };
+
+    // Two models the scene pairs, with three words of its own.
+    struct ModelPair {
+        ISpaceObject* first = nullptr;
+        ISpaceObject* second = nullptr;
+        uint32_t words[3] = {0, 0, 0};
+    };
+
+    Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // IScene
+    void StopSounds() override {}
+
+    // IWorldScene
+    size_t GetAutoMovingNodeCount() override { return autoMovingNodes.size(); }
+    void StepAutoMovingNode(size_t index, float deltaMs) override;
+    // Flushes the changed nodes parents first, steps the moving nodes in list order and samples the
+    // tracked nodes.
+    void Update() override;
+    void UpdateVegetationHitters() override {}
+    void Render(int32_t, int32_t, int32_t, float) override {}
+    void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
+    bool GetVegetationSwitch() override { return vegetationSwitch; }
+    void DumpManagerStatistics(utils::IXmlDoc&) override {}
+    void* GetScriptObject() override { return scriptObject; }
+    void SetScriptObject(void* object) override { scriptObject = object; }
+
+    // INodeScene
+    void QueueChangedNode(SpaceNode* node) override;
+    void RemoveChangedNode(SpaceNode* node) override;
+    bool AddSceneObject(ISpaceObject* object) override;
+    bool DropSceneObject(ISpaceObject* object) override;
+    void AddAutoMovingNode(SpaceNode* node) override;
+    void RemoveAutoMovingNode(SpaceNode* node) override;
+    void AddTrackedNode(SpaceNode* node) override;
+    void RemoveTrackedNode(SpaceNode* node) override;
+    IModel* FindModel(const char* name) override;
+    SpatialEntry* CreateSpatialEntry(SpaceNode* node, IVisibleObject* object) override;
+    void RemoveSpatialEntry(SpatialEntry* entry) override;
+    bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
+
+    // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
+    bool RegisterObjectMgr(IObjectMgr* mgr);
+    IObjectMgr* GetObjectMgr(uint32_t kind) const;
+    // Hangs the node under "DefaultScene".
+    bool AddNode(SpaceNode* node);
+    // Hangs the object under "DefaultScene"; false when its kind's manager refused it, which leaves it
+    // out of the scene again.
+    bool AddObject(ISpaceObject* object);
+    bool RemoveObject(ISpaceObject* object);
+
+    // Null above 127.
+    ObjectGroup* GetObjectGroupAt(uint32_t index) const;
+    // The group of that exact name; with `create`, a new one in the first free slot (null when all are taken).
+    ObjectGroup* GetObjectGroup(const char* name, bool create);
+    void RemoveObjectGroup(uint32_t index);
+
+    std::vector<ModelPair>& GetModelPairs() { return modelPairs; }
+    void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
+
+    void SetStreamingUnit(IStreamingUnit* unit) { streaming = unit; }
+    void SetTerrainUnit(ILoadingUnit* unit) { terrain = unit; }
+    void SetLandscape(ILoadingUnit* unit) { landscape = unit; }
+    float GetProgress() const;
+    const math3d::BoundingBox& GetBounding() const { return bounding; }
+    void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
+    void GetSize(Vector3& max, Vector3& min) const;
+    // Writes the managers' object counts to the engine log.
+    void PrintStatistics() const;
+    // Null while the optional collision or navigation service is absent (warned when asked to build).
+    void* GetCollisionScene(bool build);
+    void* GetNavigationScene(bool build);
+
+    uint16_t GetSerial() const { return serial; }
+    const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
+    const std::vector<std::string>& GetNameSuffixes() const { return nameSuffixes; }
+    SpaceNode* GetRoot() const { return root; }
+    SpaceNode* GetDefaultNode() const { return defaultNode; }
+    SpaceNode* GetPreloadNode() const { return preloadNode; }
+    void EnableRender(bool on) { renderEnabled = on; }
+    bool IsRenderEnabled() const { return renderEnabled; }
+    void GetCameraClip(float& nearClip, float& farClip) const;
+    void SetActive(bool on) { active = on; }
+    bool IsActive() const { return active; }
+    void SetName(const char* text);
+    const std::string& GetName() const { return name; }
+
+private:
+    void RegisterPlaceholderManagers();
+    void FlushChangedNodes();
+    void StepAutoMovingNodes();
+    void UpdateTrackedNodes();
+    void DropModelPairs(ISpaceObject* model);
+
+    std::array<uint32_t, 3> identity;
+    uint16_t serial;
+    bool renderEnabled = true;
+    bool active = false;
+    bool vegetationSwitch = true;
+    float defaultNear = 1.0f;
+    float defaultFar = 10000.0f;
+    std::vector<std::string> nameSuffixes;
+    std::vector<std::string> suffixFiles;
+    std::string name;
+    void* scriptObject = nullptr;
+    SpaceNode* root = nullptr;
+    SpaceNode* defaultNode = nullptr;
+    SpaceNode* preloadNode = nullptr;
+    std::map<uint32_t, IObjectMgr*> objectMgrs;
+    // Objects whose node entered the scene but whose kind's manager refused them.
+    std::unordered_set<ISpaceObject*> refusedObjects;
+    std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;
+    DepthSlots<ISpaceObject> updateLists;
+    DepthSlots<SpaceNode> changedLists;
+    std::vector<std::vector<SpaceNode*>> trackedLists;
+    std::vector<SpaceNode*> autoMovingNodes;
+    std::vector<ModelPair> modelPairs;
+    IObjectListener* objectListener = nullptr;
+    IStreamingUnit* streaming = nullptr;
+    ILoadingUnit* terrain = nullptr;
+    ILoadingUnit* landscape = nullptr;
+    math3d::BoundingBox bounding;
+    void* collisionScene = nullptr;
+    void* navigationScene = nullptr;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/world/i_object_mgr.h"
+
+namespace zubo::world {
+
+// The common object manager: objects keyed by the 32-bit hash of their names, in key order. Names are
+// compared as well as hashes, so two names that share a hash stay apart.
+class SimpleMgr : public IObjectMgr {
+public:
+    explicit SimpleMgr(std::string typeName) : typeName(std::move(typeName)) {}
+
+    const char* GetObjType() const override { return typeName.c_str(); }
+    ISpaceObject* FindByName(const char* name) override;
+    int32_t GetCount() const override { return static_cast<int32_t>(objects.size()); }
+    void Update() override {}
+    bool Add(ISpaceObject* object) override;
+    bool Remove(ISpaceObject* object) override;
+    void Release() override { delete this; }
+    void ForEach(IObjectQuery& query, const char* name) override;
+
+protected:
+    ~SimpleMgr() override = default;
+
+private:
+    std::string typeName;
+    std::multimap<uint32_t, ISpaceObject*> objects;
+};
+
+}  // namespace zubo::world
