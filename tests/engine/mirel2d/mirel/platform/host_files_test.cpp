@@ -8,11 +8,15 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "tests/engine/mirel2d/mirel/platform/test_files.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/temp_path.h"
 
 namespace mirel2d {
 namespace {
+
+using filetest::ReadWholeFile;
+using filetest::RunCommand;
 
 namespace fs = std::filesystem;
 
@@ -21,10 +25,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class HostFilesTest : public ::testing::Test {
 protected:
@@ -103,16 +103,15 @@ TEST_F(HostFilesTest, RenamesKeepTheTargetOnFailure) {
     WriteFile(root + "new.dat", "fresh");
     WriteFile(root + "old.dat", "stale");
     EXPECT_TRUE(files.renameFile(root, "new.dat", "old.dat"));
-    EXPECT_EQ(ReadFile(root + "old.dat"), "fresh");
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
     EXPECT_FALSE(fs::exists(root + "new.dat"));
     EXPECT_FALSE(files.renameFile(root, "new.dat", "old.dat"));
-    EXPECT_EQ(ReadFile(root + "old.dat"), "fresh");
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
     fs::create_directories(root + "dir/inside");
     EXPECT_FALSE(files.renameFile(root, "old.dat", "dir"));
-    EXPECT_EQ(ReadFile(root + "old.dat"), "fresh");
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
 }
 
-bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Archives made by Info-ZIP give what unzip -p gives, entry names compared exactly.
 TEST_F(HostFilesTest, ZipEntries) {
@@ -124,12 +123,12 @@ TEST_F(HostFilesTest, ZipEntries) {
     WriteFile(root + "src/small.txt", "s");
     for (const char* level : {"-0", "-9"}) {
         std::string zip = root + "pack" + level + ".zip";
-        ASSERT_TRUE(RunShell("cd " + root + "src && zip -q " + level + " -r " + zip + " ."));
-        ASSERT_TRUE(RunShell("unzip -p " + zip + " Data/Mixed.TXT > " + zip + ".out"));
+        ASSERT_TRUE(RunCommand("cd " + root + "src && zip -q " + level + " -r " + zip + " ."));
+        ASSERT_TRUE(RunCommand("unzip -p " + zip + " Data/Mixed.TXT > " + zip + ".out"));
         size_t size = 0;
         unsigned char* bytes = files.readFileBytesFromZip(zip, "Data/Mixed.TXT", &size);
         ASSERT_NE(bytes, nullptr) << level;
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), ReadFile(zip + ".out")) << level;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), ReadWholeFile(zip + ".out")) << level;
         std::free(bytes);
         EXPECT_EQ(files.readFileBytesFromZip(zip, "data/mixed.txt", &size), nullptr);
         EXPECT_EQ(size, 0u);
@@ -143,8 +142,8 @@ TEST_F(HostFilesTest, ZipEntries) {
 TEST_F(HostFilesTest, CraftedZipSizeIsRefused) {
     WriteFile(root + "src/a.txt", "hello hello hello");
     std::string zip = root + "crafted.zip";
-    ASSERT_TRUE(RunShell("cd " + root + "src && zip -q -0 " + zip + " a.txt"));
-    std::string bytes = ReadFile(zip);
+    ASSERT_TRUE(RunCommand("cd " + root + "src && zip -q -0 " + zip + " a.txt"));
+    std::string bytes = ReadWholeFile(zip);
     // The uncompressed size of the local header and of the central directory entry.
     const std::string huge = "\xff\xff\xff\x7f";
     bytes.replace(22, 4, huge);

@@ -7,20 +7,18 @@
 
 #include "engine/mirel2d/mirel/base/value.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "tests/engine/mirel2d/mirel/platform/test_files.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/temp_path.h"
 
 namespace mirel2d {
 namespace {
 
+using filetest::ReadWholeFile;
+using filetest::RunCommand;
+
 std::string Fixture(const char* name) { return std::string(ZUBO_PLIST_FIXTURE_DIR) + name; }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PropertyListTest : public ::testing::Test {
 protected:
@@ -80,7 +78,7 @@ TEST_F(PropertyListTest, MisplacedValuesAreDropped) {
 
 // A cut file is a failure with a log line, not an empty success.
 TEST_F(PropertyListTest, TruncatedFileFails) {
-    std::string text = ReadText(Fixture("every_kind.plist"));
+    std::string text = ReadWholeFile(Fixture("every_kind.plist"));
     zubo::testing::CapturedMirelLog log;
     for (size_t cut : {text.size() / 2, text.size() - 3}) {
         EXPECT_TRUE(files.getValueMapFromData(text.data(), static_cast<int>(cut)).empty()) << cut;
@@ -104,15 +102,14 @@ ValueMap EveryWritableKind() {
     return map;
 }
 
-bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // What the writer makes is read by plistlib type for type, converted by plistutil, validated as
 // XML by xmllint, and read back by our reader.
 TEST_F(PropertyListTest, WrittenPlistsReadBackElsewhere) {
     std::string path = zubo::testing::TempPath("written.plist");
     ASSERT_TRUE(files.writeToFile(EveryWritableKind(), path));
-    EXPECT_TRUE(RunTool("xmllint --noout " + path));
-    EXPECT_TRUE(RunTool("plistutil -i " + path + " -o " + path + ".bin"));
+    EXPECT_TRUE(RunCommand("xmllint --noout " + path));
+    EXPECT_TRUE(RunCommand("plistutil -i " + path + " -o " + path + ".bin"));
     const std::string check =
         "import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -121,8 +118,8 @@ TEST_F(PropertyListTest, WrittenPlistsReadBackElsewhere) {
         "assert type(d['count']) is int and type(d['single']) is float and type(d['list'][0]) is int\n";
     std::string script = zubo::testing::TempPath("check.py");
     std::ofstream(script) << check;
-    EXPECT_TRUE(RunTool(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path));
-    EXPECT_TRUE(RunTool(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path + ".bin"));
+    EXPECT_TRUE(RunCommand(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path));
+    EXPECT_TRUE(RunCommand(std::string(ZUBO_SYSTEM_PYTHON3) + " " + script + " " + path + ".bin"));
 
     ValueMap back = files.getValueMapFromFile(path);
     EXPECT_EQ(back.at("text").asString(), "hero & co");
@@ -138,9 +135,9 @@ TEST_F(PropertyListTest, UnwritableValueLeavesBareKey) {
     zubo::testing::CapturedMirelLog log;
     ASSERT_TRUE(files.writeToFile(map, path));
     EXPECT_TRUE(log.Contains("This type cannot appear in property list"));
-    std::string text = ReadText(path);
+    std::string text = ReadWholeFile(path);
     EXPECT_NE(text.find("<key>b</key>\n    </dict>"), std::string::npos) << text;
-    EXPECT_TRUE(RunTool("xmllint --noout " + path));
+    EXPECT_TRUE(RunCommand("xmllint --noout " + path));
 }
 
 TEST_F(PropertyListTest, WriteToMissingFolderFails) {
