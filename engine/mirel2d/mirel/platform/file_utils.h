@@ -35,8 +35,7 @@ public:
     virtual Data readFileDataAtPath(const std::string& path);
     // A heap buffer the caller frees; null with size 0 on failure.
     virtual unsigned char* readFileBytes(const std::string& filename, const char* mode, size_t* size);
-    virtual unsigned char* readFileBytesFromZip(const std::string& zipPath, const std::string& entry,
-                                                size_t* size);
+    virtual unsigned char* readFileBytesFromZip(const std::string& zipPath, const std::string& entry, size_t* size);
     virtual std::string fullPathForFilename(const std::string& filename);
     virtual std::string findSubstituteTexturePath(const std::string& filename);
     virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);

@@ -31,8 +31,8 @@ std::string findIgnoringCase(const std::string& path) {
             continue;
         }
         bool matched = false;
-        for (fs::directory_iterator entry(found.empty() ? fs::path(".") : found, error), end;
-             !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(found.empty() ? fs::path(".") : found, error), end; !error && entry != end;
+             entry.increment(error)) {
             if (strcasecmp(entry->path().filename().c_str(), component.c_str()) == 0) {
                 found /= entry->path().filename();
                 matched = true;

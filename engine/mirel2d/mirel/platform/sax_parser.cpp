@@ -15,8 +15,7 @@ class XmlSaxHander final : public tinyxml2::XMLVisitor {
 public:
     explicit XmlSaxHander(SAXParser& parser) : parser(parser) {}
 
-    bool VisitEnter(const tinyxml2::XMLElement& element,
-                    const tinyxml2::XMLAttribute* attribute) override {
+    bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override {
         std::vector<const char*> attributes;
         for (; attribute != nullptr; attribute = attribute->Next()) {
             attributes.push_back(attribute->Name());

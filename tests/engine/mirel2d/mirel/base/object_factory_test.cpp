@@ -43,8 +43,11 @@ TEST(ObjectFactoryTest, FirstRegistrationWins) {
         const char* name;
         int kind;
     };
-    const Case cases[] = {{"FactoryTestButton", 1}, {"FactoryTestCallable", 3}, {"FactoryTestUnknown", 0},
-                          {"FactoryTestUnknown", 0}, {"", 0}};
+    const Case cases[] = {{"FactoryTestButton", 1},
+                          {"FactoryTestCallable", 3},
+                          {"FactoryTestUnknown", 0},
+                          {"FactoryTestUnknown", 0},
+                          {"", 0}};
     for (const Case& sample : cases) {
         EXPECT_EQ(KindOf(factory.createObject(sample.name)), sample.kind) << sample.name;
     }

@@ -15,10 +15,26 @@ struct TextCase {
 
 TEST(WidgetReaderTest, IntegersAndTruth) {
     const TextCase cases[] = {
-        {"1", 1, true},        {"01", 1, true},   {"+1", 1, true},     {" 1", 1, true},
-        {"1.5", 1, true},      {"0", 0, false},   {"2", 2, false},     {"-1", -1, false},
-        {"true", 0, false},    {"", 0, false},    {"12abc", 12, false}, {"x1", 0, false},
-        {std::string("1\0" "2", 3), 1, true}, {std::string("\0" "1", 2), 0, false},
+        {"1", 1, true},
+        {"01", 1, true},
+        {"+1", 1, true},
+        {" 1", 1, true},
+        {"1.5", 1, true},
+        {"0", 0, false},
+        {"2", 2, false},
+        {"-1", -1, false},
+        {"true", 0, false},
+        {"", 0, false},
+        {"12abc", 12, false},
+        {"x1", 0, false},
+        {std::string("1\0"
+                     "2",
+                     3),
+         1, true},
+        {std::string("\0"
+                     "1",
+                     2),
+         0, false},
     };
     WidgetReader reader;
     for (const TextCase& sample : cases) {
@@ -37,7 +53,10 @@ TEST(WidgetReaderTest, Floats) {
         {"1.5", 1.5f},
         {"-2.25e1", -22.5f},
         {"abc", 0.0f},
-        {std::string("3.5\0" "9", 5), 3.5f},
+        {std::string("3.5\0"
+                     "9",
+                     5),
+         3.5f},
     };
     WidgetReader reader;
     for (const Case& sample : cases) {

@@ -33,8 +33,8 @@ TEST(FileLookupTest, SearchOrder) {
     disk.setSearchResolutionsOrder({"hd/", ""});
     zubo::testing::CapturedMirelLog log;
     EXPECT_EQ(disk.fullPathForFilename("x.png"), "");
-    const std::vector<std::string> order = {"/res/a/hd/x.png", "/res/a/x.png", "/res/b/hd/x.png", "/res/b/x.png",
-                                            "/res/hd/x.png",   "/res/x.png"};
+    const std::vector<std::string> order = {"/res/a/hd/x.png", "/res/a/x.png",  "/res/b/hd/x.png",
+                                            "/res/b/x.png",    "/res/hd/x.png", "/res/x.png"};
     EXPECT_EQ(disk.asked, order);
 }
 

@@ -25,7 +25,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-
 class HostFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(root); }
@@ -111,7 +110,6 @@ TEST_F(HostFilesTest, RenamesKeepTheTargetOnFailure) {
     EXPECT_FALSE(files.renameFile(root, "old.dat", "dir"));
     EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
 }
-
 
 // Archives made by Info-ZIP give what unzip -p gives, entry names compared exactly.
 TEST_F(HostFilesTest, ZipEntries) {

@@ -19,7 +19,6 @@ using filetest::RunCommand;
 
 std::string Fixture(const char* name) { return std::string(ZUBO_PLIST_FIXTURE_DIR) + name; }
 
-
 class PropertyListTest : public ::testing::Test {
 protected:
     void TearDown() override { FileUtils::destroyInstance(); }
@@ -101,7 +100,6 @@ ValueMap EveryWritableKind() {
     map["nested"] = Value(inner);
     return map;
 }
-
 
 // What the writer makes is read by plistlib type for type, converted by plistutil, validated as
 // XML by xmllint, and read back by our reader.
