@@ -1,5 +1,7 @@
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -32,6 +34,30 @@ void endWithSlash(std::string& path) {
 
 void logReadFailure(const std::string& filename) {
     logWithLevel(0, "%s", ("Get data from file(" + filename + ") failed!").c_str());
+}
+
+// The whole of a regular file in a heap buffer one byte longer than the file, a NUL written after
+// what was read when asked; null when the path is not a regular file that opens.
+unsigned char* readWholeFile(const std::string& path, const char* mode, bool terminate, size_t* read) {
+    *read = 0;
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    struct stat status {};
+    unsigned char* buffer = nullptr;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+        auto length = static_cast<size_t>(status.st_size);
+        buffer = static_cast<unsigned char*>(std::malloc(length + 1));
+        if (buffer != nullptr) {
+            *read = std::fread(buffer, 1, length, file);
+            if (terminate) {
+                buffer[*read] = 0;
+            }
+        }
+    }
+    std::fclose(file);
+    return buffer;
 }
 
 }  // namespace
@@ -100,29 +126,13 @@ Data FileUtils::readWhole(const std::string& filename, bool text) {
     }
     FileUtils* current = getInstance();
     std::string path = current != nullptr ? current->fullPathForFilename(filename) : filename;
-    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    size_t size = 0;
+    unsigned char* buffer = readWholeFile(path, "rb", text, &size);
     Data data;
-    if (file != nullptr) {
-        std::fseek(file, 0, SEEK_END);
-        long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        if (size > 0) {
-            auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size) + (text ? 1 : 0)));
-            if (buffer != nullptr) {
-                size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file);
-                if (text) {
-                    buffer[read] = 0;
-                }
-                if (read > 0) {
-                    data.fastSet(buffer, read);
-                } else {
-                    std::free(buffer);
-                }
-            }
-        }
-        std::fclose(file);
-    }
-    if (data.isNull()) {
+    if (buffer != nullptr && size > 0) {
+        data.fastSet(buffer, size);
+    } else {
+        std::free(buffer);
         logReadFailure(filename);
     }
     return data;
@@ -143,19 +153,7 @@ Data FileUtils::readFileDataAtPath(const std::string& path) { return readFileDat
 
 unsigned char* FileUtils::readFileBytes(const std::string& filename, const char* mode, size_t* size) {
     *size = 0;
-    std::string path = fullPathForFilename(filename);
-    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
-    unsigned char* buffer = nullptr;
-    if (file != nullptr) {
-        std::fseek(file, 0, SEEK_END);
-        long length = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        buffer = length >= 0 ? static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length) + 1)) : nullptr;
-        if (buffer != nullptr) {
-            *size = std::fread(buffer, 1, static_cast<size_t>(length), file);
-        }
-        std::fclose(file);
-    }
+    unsigned char* buffer = readWholeFile(fullPathForFilename(filename), mode, false, size);
     if (buffer == nullptr) {
         logReadFailure(filename);
     }

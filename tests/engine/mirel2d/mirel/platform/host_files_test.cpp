@@ -69,6 +69,10 @@ TEST_F(HostFilesTest, ReadsWholeFiles) {
     EXPECT_EQ(files.readFileBytes("missing.txt", "rb", &size), nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(files.getFileSize("missing.txt"), 0);
+    // A folder opens on this host but is no file to read.
+    EXPECT_TRUE(files.readFileData(root).isNull());
+    EXPECT_EQ(files.getStringFromFile(root), "");
+    EXPECT_EQ(files.readFileBytes(root, "rb", &size), nullptr);
 }
 
 TEST_F(HostFilesTest, Directories) {
