@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/data.h"
+#include "engine/mirel2d/mirel/base/value.h"
+
+namespace mirel2d {
+
+// The toolkit's one gateway to files: resource names resolved through a lookup dictionary,
+// search paths, resolution folders, a cache and a node-relative fallback; whole-file reads;
+// property lists; a few directory functions. Subclasses give the writable path and the existence
+// test of the host they serve.
+class FileUtils {
+public:
+    // The installed instance; the host's utilities are made and initialised when none is.
+    static FileUtils* getInstance();
+    static void destroyInstance();
+    // Installs an instance made elsewhere (the engine's resource-file back end); the old one goes.
+    static void setInstance(FileUtils* instance);
+    // How the texture-file test asks the director's texture cache about a full path.
+    using TextureCacheQuery = std::function<bool(const std::string& fullPath)>;
+    static void setTextureCacheQuery(TextureCacheQuery query);
+
+    virtual ~FileUtils();
+
+    virtual void purgeCachedEntries();
+    virtual bool getFontPathByName(const std::string& name, std::string& path);
+    virtual std::string getStringFromFile(const std::string& filename);
+    virtual Data readFileData(const std::string& filename);
+    virtual Data readFileDataAtPath(const std::string& path);
+    // A heap buffer the caller frees; null with size 0 on failure.
+    virtual unsigned char* readFileBytes(const std::string& filename, const char* mode, size_t* size);
+    virtual unsigned char* readFileBytesFromZip(const std::string& zipPath, const std::string& entry, size_t* size);
+    virtual std::string fullPathForFilename(const std::string& filename);
+    virtual std::string findSubstituteTexturePath(const std::string& filename);
+    virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
+    virtual void setFilenameLookupDictionary(const ValueMap& dictionary);
+    virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+    virtual void setSearchResolutionsOrder(const std::vector<std::string>& order);
+    virtual void addSearchResolutionsOrder(const std::string& order, bool front = false);
+    virtual const std::vector<std::string>& getSearchResolutionsOrder() const;
+    virtual void setSearchPaths(const std::vector<std::string>& paths);
+    virtual const std::vector<std::string>& getSearchPaths() const;
+    virtual std::string getWritablePath() const = 0;
+    virtual void setWritablePath(const std::string& path);
+    virtual void setPopupNotify(bool notify);
+    virtual bool isPopupNotify() const;
+    virtual ValueMap getValueMapFromFile(const std::string& filename);
+    virtual ValueMap getValueMapFromData(const char* bytes, int length);
+    virtual bool writeToFile(const ValueMap& dictionary, const std::string& fullPath);
+    virtual ValueVector getValueVectorFromFile(const std::string& filename);
+    virtual bool isFileExist(const std::string& filename);
+    virtual bool isAbsolutePath(const std::string& path) const;
+    virtual bool isDirectoryExist(const std::string& path);
+    virtual bool createDirectory(const std::string& path);
+    virtual bool removeDirectory(const std::string& path);
+    virtual bool removeFile(const std::string& path);
+    virtual bool renameFile(const std::string& directory, const std::string& oldName, const std::string& newName);
+    virtual int32_t getFileSize(const std::string& filename);
+    virtual uint32_t hashFileName(const std::string& filename) const;
+    virtual void setNodeRelativePath(const std::string& path);
+    virtual std::string getNodeRelativePath() const;
+
+    void addSearchPath(const std::string& path, bool front = false);
+    void setDefaultResourceRootPath(const std::string& path);
+    bool isTextureFileCacheExist(const std::string& filename) const;
+
+protected:
+    FileUtils();
+
+    virtual bool init();
+    virtual std::string lookupFilename(const std::string& filename) const;
+    virtual bool isFileExistAtPath(const std::string& fullPath) const = 0;
+    virtual bool isDirectoryExistAtPath(const std::string& fullPath) const;
+    virtual std::string findPathInSearchPath(const std::string& filename, const std::string& resolution,
+                                             const std::string& searchPath);
+    virtual std::string joinExistingPath(const std::string& directory, const std::string& filename);
+    virtual std::string resolveExistingPath(const std::string& filename);
+
+    ValueMap filenameLookupDict;
+    std::vector<std::string> searchResolutionsOrder;
+    std::vector<std::string> searchPaths;
+    std::string defaultResRootPath;
+    std::unordered_map<std::string, std::string> fullPathCache;
+    std::string writablePath;
+    std::string nodeRelativePath;
+
+private:
+    // The search of every search path and resolution; caches a hit under the requested name.
+    std::string searchEverywhere(const std::string& requested, const std::string& name);
+    Data readWhole(const std::string& filename, bool text);
+
+    static FileUtils* instance;
+};
+
+}  // namespace mirel2d

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+
+namespace mirel2d {
+
+// File utilities over the host's own disk, used until the engine installs its resource-file back
+// end. Resource names are lowered before the search, so files are matched ignoring case.
+class FileUtilsWin32 : public FileUtils {
+public:
+    // The per-user folder named after the program, created on demand; the program's folder when
+    // it cannot be had. A path set with setWritablePath wins.
+    std::string getWritablePath() const override;
+    bool init() override;
+
+protected:
+    bool isFileExistAtPath(const std::string& fullPath) const override;
+    std::string findPathInSearchPath(const std::string& filename, const std::string& resolution,
+                                     const std::string& searchPath) override;
+    std::string joinExistingPath(const std::string& directory, const std::string& filename) override;
+};
+
+// The path with every backslash turned into "/".
+std::string convertPathFormatToUnixStyle(const std::string& path);
+
+}  // namespace mirel2d

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "tests/engine/mirel2d/mirel/platform/test_files.h"
+#include "tests/support/mirel_recording/captured_mirel_log.h"
+#include "tests/support/temp_path.h"
+
+namespace mirel2d {
+namespace {
+
+using filetest::ReadWholeFile;
+using filetest::RunCommand;
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HostFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(root); }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    std::string root = zubo::testing::TempPath("host") + "/";
+    FileUtils& files = *FileUtils::getInstance();
+};
+
+// Names are lowered before the search; files on the case-sensitive disk are found whatever their
+// case, and the answer is the path as it is on disk.
+TEST_F(HostFilesTest, MixedCaseFilesOnACaseSensitiveDisk) {
+    WriteFile(root + "UI/Panel/Icon.PNG", "icon");
+    WriteFile(root + "lower.png", "lower");
+    files.setSearchPaths({root});
+    EXPECT_EQ(files.fullPathForFilename("ui/panel/icon.png"), root + "UI/Panel/Icon.PNG");
+    EXPECT_EQ(files.fullPathForFilename("Lower.PNG"), root + "lower.png");
+    EXPECT_EQ(files.getStringFromFile("UI/PANEL/ICON.png"), "icon");
+    EXPECT_TRUE(files.isFileExist("ui/panel/icon.png"));
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_FALSE(files.isFileExist("ui/icon.png"));
+    EXPECT_FALSE(files.isFileExist("ui/panel"));
+}
+
+TEST_F(HostFilesTest, ReadsWholeFiles) {
+    WriteFile(root + "text.txt", std::string("before\0after", 12));
+    WriteFile(root + "empty.txt", "");
+    files.setSearchPaths({root});
+    EXPECT_EQ(files.getStringFromFile("text.txt"), "before");
+    Data data = files.readFileData("text.txt");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.getBytes()), data.getSize()), std::string("before\0after", 12));
+    size_t size = 0;
+    unsigned char* bytes = files.readFileBytes("text.txt", "rb", &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 12u);
+    std::free(bytes);
+    EXPECT_EQ(files.getFileSize("text.txt"), 12);
+
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_TRUE(files.readFileData("empty.txt").isNull());
+    EXPECT_TRUE(log.Contains("Get data from file(empty.txt) failed!"));
+    EXPECT_TRUE(files.readFileData("").isNull());
+    EXPECT_EQ(files.readFileBytes("missing.txt", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(files.getFileSize("missing.txt"), 0);
+    // A folder opens on this host but is no file to read.
+    EXPECT_TRUE(files.readFileData(root).isNull());
+    EXPECT_EQ(files.getStringFromFile(root), "");
+    EXPECT_EQ(files.readFileBytes(root, "rb", &size), nullptr);
+}
+
+TEST_F(HostFilesTest, Directories) {
+    std::string deep = root + "a/b\\c/";
+    EXPECT_TRUE(files.createDirectory(deep));
+    EXPECT_TRUE(files.isDirectoryExist(deep));
+    EXPECT_TRUE(files.createDirectory(deep));
+    WriteFile(root + "file", "x");
+    EXPECT_TRUE(files.createDirectory(root + "file"));
+
+    WriteFile(root + "tmp/keep.txt", "k");
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_FALSE(files.removeDirectory(root + "tmp"));
+    EXPECT_TRUE(log.Contains("Fail to remove directory, path must termniate with '/': " + root + "tmp"));
+    bool levelForty = false;
+    for (const auto& entry : log.Entries()) {
+        levelForty = levelForty || entry.level == 40;
+    }
+    EXPECT_TRUE(levelForty);
+    EXPECT_FALSE(files.removeDirectory(""));
+    EXPECT_TRUE(fs::exists(root + "tmp/keep.txt"));
+    EXPECT_TRUE(fs::exists("."));
+    EXPECT_TRUE(files.removeDirectory(root + "tmp/"));
+    EXPECT_FALSE(fs::exists(root + "tmp"));
+    EXPECT_TRUE(files.removeFile(root + "file"));
+    EXPECT_FALSE(files.removeFile(root + "file"));
+}
+
+// A rename replaces the target in one step; a rename that cannot happen leaves the target.
+TEST_F(HostFilesTest, RenamesKeepTheTargetOnFailure) {
+    WriteFile(root + "new.dat", "fresh");
+    WriteFile(root + "old.dat", "stale");
+    EXPECT_TRUE(files.renameFile(root, "new.dat", "old.dat"));
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
+    EXPECT_FALSE(fs::exists(root + "new.dat"));
+    EXPECT_FALSE(files.renameFile(root, "new.dat", "old.dat"));
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
+    fs::create_directories(root + "dir/inside");
+    EXPECT_FALSE(files.renameFile(root, "old.dat", "dir"));
+    EXPECT_EQ(ReadWholeFile(root + "old.dat"), "fresh");
+}
+
+// Archives made by Info-ZIP give what unzip -p gives, entry names compared exactly.
+TEST_F(HostFilesTest, ZipEntries) {
+    std::string payload;
+    for (int i = 0; i < 20000; ++i) {
+        payload += std::to_string(i * 7919 % 1000) + ",";
+    }
+    WriteFile(root + "src/Data/Mixed.TXT", payload);
+    WriteFile(root + "src/small.txt", "s");
+    for (const char* level : {"-0", "-9"}) {
+        std::string zip = root + "pack" + level + ".zip";
+        ASSERT_TRUE(RunCommand("cd " + root + "src && zip -q " + level + " -r " + zip + " ."));
+        ASSERT_TRUE(RunCommand("unzip -p " + zip + " Data/Mixed.TXT > " + zip + ".out"));
+        size_t size = 0;
+        unsigned char* bytes = files.readFileBytesFromZip(zip, "Data/Mixed.TXT", &size);
+        ASSERT_NE(bytes, nullptr) << level;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), ReadWholeFile(zip + ".out")) << level;
+        std::free(bytes);
+        EXPECT_EQ(files.readFileBytesFromZip(zip, "data/mixed.txt", &size), nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+    size_t size = 0;
+    EXPECT_EQ(files.readFileBytesFromZip("", "small.txt", &size), nullptr);
+    EXPECT_EQ(files.readFileBytesFromZip(root + "none.zip", "small.txt", &size), nullptr);
+}
+
+// An entry whose recorded size is far beyond the archive is refused, not allocated.
+TEST_F(HostFilesTest, CraftedZipSizeIsRefused) {
+    WriteFile(root + "src/a.txt", "hello hello hello");
+    std::string zip = root + "crafted.zip";
+    ASSERT_TRUE(RunCommand("cd " + root + "src && zip -q -0 " + zip + " a.txt"));
+    std::string bytes = ReadWholeFile(zip);
+    // The uncompressed size of the local header and of the central directory entry.
+    const std::string huge = "\xff\xff\xff\x7f";
+    bytes.replace(22, 4, huge);
+    size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    bytes.replace(central + 24, 4, huge);
+    WriteFile(zip, bytes);
+    zubo::testing::CapturedMirelLog log;
+    size_t size = 0;
+    EXPECT_EQ(files.readFileBytesFromZip(zip, "a.txt", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(HostFilesTest, FontPaths) {
+    WriteFile(root + "Fonts/Main.TTF", "font");
+    files.setSearchPaths({root});
+    std::string path;
+    EXPECT_FALSE(files.getFontPathByName("Arial", path));
+    EXPECT_TRUE(files.getFontPathByName("fonts/main.ttf", path));
+    std::string expected = root + "Fonts/Main.TTF";
+    for (char& c : expected) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(path, expected);
+    zubo::testing::CapturedMirelLog log;
+    EXPECT_FALSE(files.getFontPathByName(root + "none.ttf", path));
+}
+
+TEST_F(HostFilesTest, WritablePath) {
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    std::string writable = files.getWritablePath();
+    ASSERT_FALSE(writable.empty());
+    EXPECT_EQ(writable.back(), '/');
+    EXPECT_EQ(writable, root + "/engine_mirel2d_platform_tests/");
+    EXPECT_TRUE(fs::is_directory(writable));
+    files.setWritablePath(root);
+    EXPECT_EQ(files.getWritablePath(), root);
+}
+
+}  // namespace
+}  // namespace mirel2d
