@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <recastnavigation/Recast.h>
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
@@ -15,6 +18,7 @@
 namespace zubo::game {
 namespace {
 
+#include "battle_maps.inc"
 #include "region_expectations.inc"
 
 // scipy.ndimage.label's 4-connected partition of the open cells (bytes up to 31) is the coarse
@@ -97,6 +101,54 @@ TEST(RegionReferencesTest, ClearanceIsRecastsDistanceField) {
         rcFreeCompactHeightfield(compact);
         rcFreeHeightField(solid);
     }
+}
+
+// Boost Graph's Dijkstra over the regions' connections, weighted by the distances between their
+// centres, finds the same routes the predecessor matrix holds: every route it walks is as short as
+// Dijkstra's, and it has a route exactly where Dijkstra reaches.
+TEST(RegionReferencesTest, RoutesAreDijkstrasShortestPaths) {
+    MapHeader header;
+    std::memcpy(&header, kRegionMap, sizeof(header));
+    const std::span<const uint8_t> tiles(kRegionMap + sizeof(header),
+                                         static_cast<size_t>(header.tileWidth * header.tileHeight));
+    const Tiling grid(header, tiles, nullptr);
+    const RegionData& regions = grid.Regions();
+    const uint32_t n = regions.RecordCount();
+    ASSERT_GT(n, 10u);
+
+    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, double>>;
+    Graph graph(n);
+    for (uint32_t i = 1; i < n; ++i) {
+        for (const int32_t j : regions.records[i].connections) {
+            if (j != 0) {
+                // A neighbour met twice along the contour gives two edges of one weight.
+                boost::add_edge(i, static_cast<uint32_t>(j),
+                                RegionCentreDistance(regions.records[i].centre, regions.records[j].centre), graph);
+            }
+        }
+    }
+    int32_t routes = 0;
+    for (uint32_t from = 1; from < n; ++from) {
+        std::vector<double> distances(n);
+        boost::dijkstra_shortest_paths(graph, from, boost::distance_map(distances.data()));
+        for (uint32_t to = 1; to < n; ++to) {
+            const uint16_t entry = regions.predecessors[from * n + to];
+            const bool reached = to != from && distances[to] < std::numeric_limits<double>::max();
+            ASSERT_EQ(entry != kNoRoute, reached) << from << " -> " << to;
+            if (!reached) {
+                continue;
+            }
+            double walked = 0.0;
+            for (uint32_t at = to; at != from; at = regions.predecessors[from * n + at]) {
+                const uint32_t previous = regions.predecessors[from * n + at];
+                walked += RegionCentreDistance(regions.records[previous].centre, regions.records[at].centre);
+            }
+            EXPECT_NEAR(walked, distances[to], 1e-4 * distances[to]) << from << " -> " << to;
+            ++routes;
+        }
+    }
+    EXPECT_GT(routes, 100);
 }
 
 }  // namespace
