@@ -25,13 +25,20 @@ uint64_t SearchContextMemory(int32_t nodes, int32_t buckets) {
 
 }  // namespace
 
-Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, const IHeightMap* heightMap)
-    : heights(heightMap) {
+Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::span<const uint8_t> regionBlock,
+               const IHeightMap* heightMap)
+    : heights(heightMap), regions(std::make_shared<RegionData>()) {
     SetUpBounds(header);
     LoadCells(tiles);
+    if (header.regionDataSize == 0) {
+        ComputeRegions();
+    } else {
+        LoadRegionData(regionBlock.first(std::min(regionBlock.size(), static_cast<size_t>(header.regionDataSize))));
+    }
 }
 
-Tiling::Tiling(const MapHeader& header, const IHeightMap* heightMap, const Tiling& source) : heights(heightMap) {
+Tiling::Tiling(const MapHeader& header, const IHeightMap* heightMap, const Tiling& source)
+    : heights(heightMap), regions(source.regions) {
     SetUpBounds(header);
     const int32_t cellCount = std::min(width * height, source.width * source.height);
     LoadCells({source.cells, static_cast<size_t>(std::max(cellCount, 0))});
@@ -211,7 +218,9 @@ uint64_t Tiling::GetMemoryUsed() const {
     const uint64_t cellCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t layerTable =
         static_cast<uint64_t>(layers.Count()) * (static_cast<uint64_t>(layers.Stride()) + 2) * 4 + 20;
-    return 224 + cellCount + 4 * cellCount + layerTable + SearchContextMemory(firstSearchNodes, kFirstSearchBuckets) +
+    const uint64_t records = regions->RecordCount();
+    return 224 + cellCount + 4 * cellCount + 2 * records * records + layerTable +
+           SearchContextMemory(firstSearchNodes, kFirstSearchBuckets) +
            SearchContextMemory(secondSearchNodes, kSecondSearchBuckets);
 }
 

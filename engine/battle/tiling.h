@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/battle/grid_occupants.h"
 #include "engine/battle/map_base.h"
 #include "engine/battle/map_header.h"
+#include "engine/battle/region_data.h"
 #include "engine/battle/tile_layers.h"
 #include "engine/math3d/vector2.h"
 
@@ -42,10 +44,17 @@ public:
 
     // From a map: the tile bytes (width x height, row-major; bytes missing at the end read as
     // open ground) with the outer ring made border. A header whose width or height is not
-    // positive, or whose cell count passes 2^31, gives a grid without cells.
-    Tiling(const MapHeader& header, std::span<const uint8_t> tiles, const IHeightMap* heights);
+    // positive, or whose cell count passes 2^31, gives a grid without cells. The regions load
+    // from the map's region block when the header gives it a size, else they are computed (as
+    // they are when the block does not fit).
+    Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::span<const uint8_t> regionBlock,
+           const IHeightMap* heights);
+    // A map without region data.
+    Tiling(const MapHeader& header, std::span<const uint8_t> tiles, const IHeightMap* heights)
+        : Tiling(header, tiles, {}, heights) {}
     // A second battlefield's grid on the same map: the source's current layer bytes, footprint
-    // bits included, with its counters starting at zero.
+    // bits included, with its counters starting at zero. It shares the source's regions, so the
+    // source must outlive it.
     Tiling(const MapHeader& header, const IHeightMap* heights, const Tiling& source);
     Tiling(const Tiling&) = delete;
     Tiling& operator=(const Tiling&) = delete;
@@ -83,6 +92,29 @@ public:
     void StampTriangleAllLayers(const std::array<Vector2, 3>& corners, bool add, bool inverted, bool firstKind);
     void StampTriangle(const std::array<Vector2, 3>& corners, bool add, bool firstKind);
 
+    // Regions. Relabels the coarse regions from the current layer, in place, so grids sharing
+    // them see the new labels too.
+    void ComputeCoarseRegions();
+    // The fine regions of the current layer, with their records and routes.
+    void ComputeFineRegions();
+    // A block that does not fit the grid is refused with a log line and the regions are computed.
+    void LoadRegionData(std::span<const uint8_t> block);
+    // Writes the full form; answers the bytes written, or 0 when the buffer is too short.
+    uint64_t SaveRegionData(std::span<uint8_t> buffer) const;
+    uint64_t RegionDataSize() const;
+    // Outside the grid a coarse label reads as a wall's and a fine region as none (0xffff).
+    uint16_t CoarseRegionAt(const Vector2& position) const;
+    uint16_t CoarseRegionOfCell(int32_t index) const;
+    uint16_t FineRegionAt(const Vector2& position) const;
+    // Points outside the inner bounds are never reachable.
+    bool IsNotReachable(const Vector2& a, const Vector2& b) const;
+    bool IsNotWalkable(const Vector2& a, const Vector2& b) const;
+    bool IsNotReachableCell(int32_t a, int32_t b) const;
+    bool IsOtherCoarseRegion(int32_t a, int32_t b) const;
+    float RegionPathLength(const Vector2& a, const Vector2& b) const;
+    void RegionCorridor(const Vector2& from, const Vector2& to, float limit, std::vector<Vector2>& out) const;
+    const RegionData& Regions() const { return *regions; }
+
     // Cells.
     Cell CellOf(const Vector2& position) const;
     bool IsInGrid(int32_t column, int32_t row) const;
@@ -115,6 +147,8 @@ private:
     enum class ObstacleKind : uint8_t { First, Second };
 
     void SetUpBounds(const MapHeader& header);
+    RegionGrid CurrentRegionGrid() const;
+    void ComputeRegions();
     void LoadCells(std::span<const uint8_t> tiles);
     int32_t ColumnOf(float x) const;
     int32_t RowOf(float y) const;
@@ -149,6 +183,8 @@ private:
     // Capacities of the path search's two contexts, from the header.
     int32_t firstSearchNodes = 0;
     int32_t secondSearchNodes = 0;
+    // Shared with the grids made as copies of this one.
+    std::shared_ptr<RegionData> regions;
 };
 
 }  // namespace zubo::game

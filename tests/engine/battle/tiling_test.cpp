@@ -149,13 +149,16 @@ TEST(TilingTest, DescribeCell) {
 
 TEST(TilingTest, MemoryUsed) {
     Tiling grid(TestHeader(20, 10), {}, nullptr);
-    // 224 + 200 + 800, one layer of (200 + 2) * 4 + 20, and two search contexts of 2048 and 256 nodes.
+    // 224 + 200 + 800, the route matrix, one layer of (200 + 2) * 4 + 20, and two search contexts of
+    // 2048 and 256 nodes.
+    const uint64_t records = grid.Regions().RecordCount();
+    const uint64_t matrix = 2 * records * records;
     const uint64_t first = (11 * 2048 + 2048) * 2 + 28 + (2048 * 4 + 16);
     const uint64_t second = (11 * 256 + 128) * 2 + 28 + (256 * 4 + 16);
-    EXPECT_EQ(grid.GetMemoryUsed(), 224 + 200 + 800 + (202 * 4 + 20) + first + second);
+    EXPECT_EQ(grid.GetMemoryUsed(), 224 + 200 + 800 + matrix + (202 * 4 + 20) + first + second);
     ListedOccupants occupants(grid);
     grid.EnsureLayer(16, 1, occupants);
-    EXPECT_EQ(grid.GetMemoryUsed(), 224 + 200 + 800 + (2 * 202 * 4 + 20) + first + second);
+    EXPECT_EQ(grid.GetMemoryUsed(), 224 + 200 + 800 + matrix + (2 * 202 * 4 + 20) + first + second);
 }
 
 TEST(TilingTest, RadiusClassAndLayerSelection) {

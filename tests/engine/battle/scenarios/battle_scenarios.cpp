@@ -331,6 +331,63 @@ void VisionScenarios(std::vector<ScenarioDigest>& out) {
     out.push_back({"vision.answers", answers.Finish()});
 }
 
+std::vector<uint8_t> SavedRegions(const Tiling& grid) {
+    std::vector<uint8_t> block(grid.RegionDataSize());
+    grid.SaveRegionData(block);
+    return block;
+}
+
+// The full forms computed for the fixture maps, then the queries on a grid loaded from one and
+// the coarse labels after obstacles relabel it.
+void RegionScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(143);
+    const MapBlocks vision = SplitMap(kVisionMap);
+    const Tiling visionGrid(vision.header, vision.tiles, nullptr);
+    StateDigest visionDigest;
+    visionDigest.AddBytes(SavedRegions(visionGrid));
+    out.push_back({"regions.vision", visionDigest.Finish()});
+
+    const MapBlocks rooms = SplitMap(kRegionMap);
+    const Tiling computed(rooms.header, rooms.tiles, nullptr);
+    const std::vector<uint8_t> block = SavedRegions(computed);
+    StateDigest roomsDigest;
+    roomsDigest.AddBytes(block);
+    out.push_back({"regions.rooms", roomsDigest.Finish()});
+
+    MapHeader header = rooms.header;
+    header.regionDataSize = static_cast<int32_t>(block.size());
+    Tiling grid(header, rooms.tiles, block, nullptr);
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    const auto drawPoint = [&] {
+        return Vector2{Draw(low.x - 20.0f, high.x + 20.0f), Draw(low.y - 20.0f, high.y + 20.0f)};
+    };
+    StateDigest answers;
+    std::vector<Vector2> corridor;
+    for (int i = 0; i < 2000; ++i) {
+        const Vector2 a = drawPoint(), b = drawPoint();
+        answers.AddFloat(grid.RegionPathLength(a, b));
+        grid.RegionCorridor(a, b, Draw(0.0f, 600.0f), corridor);
+        answers.AddU32(static_cast<uint32_t>(corridor.size()));
+        for (const Vector2& point : corridor) {
+            answers.AddFloat(point.x);
+            answers.AddFloat(point.y);
+        }
+        answers.AddU8(grid.IsNotReachable(a, b) ? 1 : 0);
+        answers.AddU8(grid.IsNotWalkable(a, b) ? 1 : 0);
+        answers.AddU16(grid.CoarseRegionAt(a));
+        answers.AddU16(grid.FineRegionAt(b));
+    }
+    for (int i = 0; i < 25; ++i) {
+        grid.StampCircleAllLayers(drawPoint(), Draw(2.0f, 60.0f), true);
+    }
+    grid.SelectLayer(0);
+    grid.ComputeCoarseRegions();
+    answers.AddU16s(grid.Regions().coarse);
+    answers.AddU16(grid.Regions().mainRegion);
+    out.push_back({"regions.queries", answers.Finish()});
+}
+
 }  // namespace
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -340,6 +397,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     StampScenarios(digests);
     digests.push_back({"lookups", LookupScenario()});
     VisionScenarios(digests);
+    RegionScenarios(digests);
     return digests;
 }
 

@@ -12,9 +12,12 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"stamps.triangles", "e8b71b7b25e712792d79fefa578bdb98"},
         {"stamps.copy", "74efdf8f68633fdcd2e02249e37c7fe4"},
         {"stamps.cleared", "ea8ffd3690ced485bc712581fdc9183e"},
-        {"lookups", "cd37e659186097292c407e06955f59a1"},
+        {"lookups", "0777ffa0479e266d3c0ba13b21862ef0"},
         {"vision.layers", "7e8b9e280343b71c59394b4e9cec9303"},
         {"vision.answers", "805259d41031789295dc2c38b06d25bd"},
+        {"regions.vision", "32138a891c6e2214f81d1f53d6def857"},
+        {"regions.rooms", "ca9d1ac9e091c06ad1a5cf8a4020761b"},
+        {"regions.queries", "33995e261791d00eb2410069f33df02e"},
     };
     return kept;
 }
