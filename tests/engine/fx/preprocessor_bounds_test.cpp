@@ -170,6 +170,16 @@ TEST(PreprocessorBounds, AnIncludeThatNamesAFolderIsMissing) {
     }
 }
 
+// Directives Wave cannot read inside blocks it skips end the source with an error, never the process.
+TEST(PreprocessorBounds, IllFormedDirectivesInSkippedBlocksEndTheSource) {
+    for (const std::string source : {"#ifdef FOG\n#include \"\nno\n", "#if 0\n#include \"\n#endif\nyes\n",
+                                     "#ifdef FOG\n#elif\n#endif\nyes\n", "#if 0\n#else garbage(\n#endif\nyes\n"}) {
+        const Outcome outcome = Preprocess(source);
+        EXPECT_NE(outcome.last, ShaderPreprocessor::Pull::Token) << source;
+        EXPECT_EQ(outcome.words.find("no"), std::string::npos) << source;
+    }
+}
+
 TEST(PreprocessorBounds, ARefusedSourceFailsItsCompile) {
     const testing::ZFXResult result =
         testing::CompileSource("float4 Tint = (1.0, 1.0, 1.0, 1.0);\n#if (-9223372036854775807 - 1) / -1\n#endif\n");
