@@ -136,18 +136,25 @@ BENCHMARK(RpcSend)->Apply(Sizes);
 BENCHMARK(RpcReceive)->Apply(Sizes);
 
 // The same frame bytes through zlib directly: deflate with a sync flush, and inflate.
+
+// Runs one zlib step (deflate or inflate) with a sync flush over all of `in`, writing into `out`;
+// returns the number of bytes written.
+size_t SyncFlush(int (*step)(z_streamp, int), z_stream& stream, const std::string& in, std::string& out) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    step(&stream, Z_SYNC_FLUSH);
+    return out.size() - stream.avail_out;
+}
+
 void RawZlib(benchmark::State& state) {
     const std::string frame = Request(static_cast<size_t>(state.range(0))).SerializeAsString();
     z_stream deflater{};
     deflateInit2(&deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY);
     std::string out(frame.size() + 1024, '\0');
     for (auto _ : state) {
-        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(frame.data()));
-        deflater.avail_in = static_cast<uInt>(frame.size());
-        deflater.next_out = reinterpret_cast<Bytef*>(out.data());
-        deflater.avail_out = static_cast<uInt>(out.size());
-        deflate(&deflater, Z_SYNC_FLUSH);
-        benchmark::DoNotOptimize(deflater.avail_out);
+        benchmark::DoNotOptimize(SyncFlush(deflate, deflater, frame, out));
     }
     deflateEnd(&deflater);
     state.SetItemsProcessed(state.iterations());
@@ -163,12 +170,7 @@ void RawInflate(benchmark::State& state) {
     deflateInit2(&deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY);
     for (int i = 0; i < kFrames; ++i) {
         std::string block(frame.size() + 1024, '\0');
-        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(frame.data()));
-        deflater.avail_in = static_cast<uInt>(frame.size());
-        deflater.next_out = reinterpret_cast<Bytef*>(block.data());
-        deflater.avail_out = static_cast<uInt>(block.size());
-        deflate(&deflater, Z_SYNC_FLUSH);
-        block.resize(block.size() - deflater.avail_out);
+        block.resize(SyncFlush(deflate, deflater, frame, block));
         blocks.push_back(block);
     }
     deflateEnd(&deflater);
@@ -184,12 +186,7 @@ void RawInflate(benchmark::State& state) {
             state.ResumeTiming();
         }
         const std::string& block = blocks[next++];
-        inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
-        inflater.avail_in = static_cast<uInt>(block.size());
-        inflater.next_out = reinterpret_cast<Bytef*>(out.data());
-        inflater.avail_out = static_cast<uInt>(out.size());
-        inflate(&inflater, Z_SYNC_FLUSH);
-        benchmark::DoNotOptimize(inflater.avail_out);
+        benchmark::DoNotOptimize(SyncFlush(inflate, inflater, block, out));
     }
     inflateEnd(&inflater);
     state.SetItemsProcessed(state.iterations());
