@@ -34,7 +34,9 @@ bool rpc_convertor::handle_output_data(std::string& out, std::string_view frame)
         return false;
     }
     if (found.encrypter != nullptr) {
-        const std::string plain = found.compressor != nullptr ? std::move(out) : std::string(frame);
+        // Without compression the cipher reads the frame where it lies, uncopied.
+        const std::string compressed = std::move(out);
+        const std::string_view plain = found.compressor != nullptr ? std::string_view(compressed) : frame;
         out.clear();
         const int32_t result = found.encrypter->encrypt(out, plain);
         if (result < 1) {
