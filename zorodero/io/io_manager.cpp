@@ -80,7 +80,11 @@ io_manager& io_manager::instance() {
     return manager;
 }
 
-io_manager::io_manager() : threads_(std::make_unique<threads>()) {}
+io_manager::io_manager() : threads_(std::make_unique<threads>()) {
+    // The queues the I/O threads fill are made first so that they are destroyed after this joins them.
+    service_manager::instance();
+    callback_manager::instance();
+}
 
 io_manager::~io_manager() {
     // At process exit the interpreter may be gone: stop and join without it.

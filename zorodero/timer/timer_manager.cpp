@@ -15,6 +15,8 @@ namespace {
 
 // 2^63 as a double: the first delay (or millisecond count) a signed 64-bit integer cannot hold.
 constexpr double kInt64Bound = 9223372036854775808.0;
+// Below this many queued timers, cancelled ones simply wait for their expiry.
+constexpr std::size_t kCompactHeapSize = 64;
 
 void release_reference(PyObject*& object) {
     // After the interpreter ended at process exit its objects are gone already.
@@ -97,7 +99,30 @@ void timer_manager::del_timer(uint32_t id) {
                               << " no timer with id: " << id;
         return;
     }
-    found->second->cancelled = true;
+    if (!found->second->cancelled) {
+        found->second->cancelled = true;
+        ++cancelled_in_heap;
+        drop_cancelled();
+    }
+}
+
+// Timers cancelled long before their expiry would otherwise hold their memory until then.
+void timer_manager::drop_cancelled() {
+    if (timer_heap.size() < kCompactHeapSize || 2 * cancelled_in_heap < timer_heap.size()) {
+        return;
+    }
+    std::erase_if(timer_heap, [this](const heap_entry& queued) {
+        if (!queued.entry->cancelled) {
+            return false;
+        }
+        const auto found = timers_.find(queued.id);
+        if (found != timers_.end() && found->second == queued.entry) {
+            timers_.erase(found);
+        }
+        return true;
+    });
+    std::make_heap(timer_heap.begin(), timer_heap.end(), &timer_manager::fires_later);
+    cancelled_in_heap = 0;
 }
 
 uint32_t timer_manager::process_timers() {
@@ -112,6 +137,7 @@ uint32_t timer_manager::process_timers() {
             timer_ptr top = std::move(timer_heap.back().entry);
             timer_heap.pop_back();
             if (top->cancelled) {
+                --cancelled_in_heap;
                 timers_.erase(top->id);
                 continue;
             }
@@ -170,6 +196,7 @@ void timer_manager::clear_timers() {
         queued.entry->cancelled = true;
     }
     timer_heap.clear();
+    cancelled_in_heap = 0;
     timers_.clear();
     timers_.rehash(8);
 }

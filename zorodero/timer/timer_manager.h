@@ -63,12 +63,15 @@ private:
     }
     void push_heap(timer_ptr entry);
     uint32_t next_free_id();
+    void drop_cancelled();
     void call_handler(PyObject* handler, uint32_t id);
 
     clock now_;
     std::vector<heap_entry> timer_heap;
     std::unordered_map<uint32_t, timer_ptr> timers_;
     bool cleared = false;
+    // Cancelled timers still in the heap; they are dropped once they make up half of it.
+    std::size_t cancelled_in_heap = 0;
     uint32_t next_id = 1;
     mutable std::mutex mutex_;
     PyObject* handler = nullptr;  // owned reference; null stands for None

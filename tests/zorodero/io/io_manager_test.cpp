@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -241,6 +242,30 @@ TEST(IoManagerExitTest, ExitWhileRunningStopsAndJoins) {
         {
             async::io_manager::instance().start();
             boost::asio::post(async::io_manager::instance().get_io_service(), [] {});
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+// Queues the I/O thread fills for the main thread outlive it at exit, even when the thread made them.
+void queue_for_main_thread_forever() {
+    async::service_manager::instance().push_call(std::make_unique<async::channel_callback_service_call_helper>([] {}));
+    async::callback_manager::instance().push([] {});
+    boost::asio::post(async::io_manager::instance().get_io_service(), queue_for_main_thread_forever);
+}
+
+TEST(IoManagerExitTest, ExitWhileTheIoThreadQueuesWorkForTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            async::io_manager::instance().start();
+            std::promise<void> queued;
+            boost::asio::post(async::io_manager::instance().get_io_service(), [&queued] {
+                queue_for_main_thread_forever();
+                queued.set_value();
+            });
+            queued.get_future().wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");

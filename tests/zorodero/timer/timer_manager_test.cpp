@@ -279,4 +279,18 @@ TEST_F(TimerManagerTest, IdsSkipZeroAndLiveTimersAfterWrapAround) {
     EXPECT_EQ(manager.add_timer(false, 1.0), 3u);  // dropped when it came due: free again
 }
 
+TEST_F(TimerManagerTest, LongTimersCancelledEarlyDoNotPileUp) {
+    const uint32_t kept = manager.add_timer(false, 1.0);
+    for (int i = 0; i < 10000; ++i) {
+        manager.del_timer(manager.add_timer(false, 3600.0));
+    }
+    EXPECT_LT(manager.pending(), 200u);
+    now += 1000;
+    EXPECT_EQ(manager.process_timers(), 1u);
+    EXPECT_EQ(fired_and_clear(), "[" + std::to_string(kept) + "]");
+    now += 3600 * 1000;
+    EXPECT_EQ(manager.process_timers(), 0u);
+    EXPECT_EQ(manager.pending(), 0u);
+}
+
 }  // namespace
