@@ -33,6 +33,18 @@ public:
     int32_t SightHeightThreshold() const override { return 50; }
 };
 
+// A map of kCells x kCells height cells and nothing else.
+zubo::game::MapHeader HeightMapHeader() {
+    zubo::game::MapHeader header{};
+    header.version = 6;
+    header.maxX = static_cast<int32_t>(kCells * kCellSize);
+    header.maxY = header.maxX;
+    header.heightCellSize = kCellSize;
+    header.heightWidth = kCells;
+    header.heightHeight = kCells;
+    return header;
+}
+
 struct Scene {
     Scene() {
         std::mt19937 random(86);
@@ -59,13 +71,7 @@ const Scene& TheScene() {
 
 void BM_VisionGetHeight(benchmark::State& state) {
     const Scene& scene = TheScene();
-    zubo::game::MapHeader header{};
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(kCells * kCellSize);
-    header.maxY = header.maxX;
-    header.heightCellSize = kCellSize;
-    header.heightWidth = kCells;
-    header.heightHeight = kCells;
+    zubo::game::MapHeader header = HeightMapHeader();
     header.minHeight = -100;
     std::vector<uint8_t> bytes(scene.heights.size() * 2);
     std::memcpy(bytes.data(), scene.heights.data(), bytes.size());  // little-endian like the file
@@ -159,13 +165,7 @@ const SightScene& TheSightScene() {
 
 void BM_VisionOwnSight(benchmark::State& state) {
     const SightScene& scene = TheSightScene();
-    zubo::game::MapHeader header{};
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(kCells * kCellSize);
-    header.maxY = header.maxX;
-    header.heightCellSize = kCellSize;
-    header.heightWidth = kCells;
-    header.heightHeight = kCells;
+    const zubo::game::MapHeader header = HeightMapHeader();
     const StillClock clock;
     zubo::game::FieldOfVision vision(header, {}, clock);
     vision.SwitchFactionSightSharing(0, false);
