@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/recast_cells.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/map_header.h"
 
@@ -187,19 +188,7 @@ void BM_VisionOwnSight(benchmark::State& state) {
 struct DetourMesh {
     DetourMesh() : context(false) {
         const SightScene& scene = TheSightScene();
-        const float low[3] = {0.0f, 0.0f, 0.0f};
-        const float high[3] = {kCells * kCellSize, 10.0f, kCells * kCellSize};
-        rcHeightfield* solid = rcAllocHeightfield();
-        rcCreateHeightfield(&context, *solid, kCells, kCells, low, high, kCellSize, 1.0f);
-        for (int z = 0; z < kCells; ++z) {
-            for (int x = 0; x < kCells; ++x) {
-                const bool blocked = scene.blocked[static_cast<size_t>(z) * kCells + x] != 0;
-                rcAddSpan(&context, *solid, x, z, 0, 1, blocked ? RC_NULL_AREA : RC_WALKABLE_AREA, 1);
-            }
-        }
-        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
-        rcBuildCompactHeightfield(&context, 2, 1, *solid, *compact);
-        rcFreeHeightField(solid);
+        rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, kCells, kCellSize, scene.blocked);
         rcBuildDistanceField(&context, *compact);
         rcBuildRegionsMonotone(&context, *compact, 0, 8, 20);
         rcContourSet* contours = rcAllocContourSet();
