@@ -10,6 +10,7 @@
 #include <recastnavigation/Recast.h>
 #include <vector>
 
+#include "bench/recast_cells.h"
 #include "engine/battle/angles.h"
 #include "engine/battle/grid_occupants.h"
 #include "engine/battle/map_header.h"
@@ -64,20 +65,10 @@ std::vector<Vector2> MakePoints() {
 
 // One walkable span a cell, the same cells as the grid.
 struct RecastField {
-    RecastField() : context(false) {
-        const float low[3] = {0.0f, 0.0f, 0.0f};
-        const float high[3] = {kCells * kCellSize, 10.0f, kCells * kCellSize};
-        rcHeightfield* solid = rcAllocHeightfield();
-        rcCreateHeightfield(&context, *solid, kCells, kCells, low, high, kCellSize, 1.0f);
-        for (int z = 0; z < kCells; ++z) {
-            for (int x = 0; x < kCells; ++x) {
-                rcAddSpan(&context, *solid, x, z, 0, 1, RC_WALKABLE_AREA, 1);
-            }
-        }
-        compact = rcAllocCompactHeightfield();
-        rcBuildCompactHeightfield(&context, 2, 1, *solid, *compact);
-        rcFreeHeightField(solid);
-    }
+    RecastField()
+        : context(false),
+          compact(zubo::bench::BuildCellField(context, kCells, kCellSize,
+                                              std::vector<uint8_t>(static_cast<size_t>(kCells) * kCells, 0))) {}
     ~RecastField() { rcFreeCompactHeightfield(compact); }
     void Mark(Vector2 p, float radius, unsigned char area) {
         const float position[3] = {p.x, 0.0f, p.y};

@@ -11,6 +11,7 @@
 #include <recastnavigation/Recast.h>
 #include <vector>
 
+#include "bench/recast_cells.h"
 #include "engine/battle/region_data.h"
 
 namespace {
@@ -85,20 +86,7 @@ void RecastRegions(benchmark::State& state) {
     const int32_t side = static_cast<int32_t>(state.range(0));
     const std::vector<uint8_t> cells = MakeCells(side);
     rcContext context(false);
-    rcHeightfield* solid = rcAllocHeightfield();
-    const float low[3] = {0.0f, 0.0f, 0.0f};
-    const float high[3] = {static_cast<float>(side), 10.0f, static_cast<float>(side)};
-    rcCreateHeightfield(&context, *solid, side, side, low, high, 1.0f, 1.0f);
-    for (int32_t row = 0; row < side; ++row) {
-        for (int32_t column = 0; column < side; ++column) {
-            if (cells[static_cast<size_t>(row) * side + column] == 0) {
-                rcAddSpan(&context, *solid, column, row, 0, 1, RC_WALKABLE_AREA, 1);
-            }
-        }
-    }
-    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&context, 2, 1, *solid, *compact);
-    rcFreeHeightField(solid);
+    rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, side, 1.0f, cells);
     for (auto _ : state) {
         rcBuildDistanceField(&context, *compact);
         benchmark::DoNotOptimize(rcBuildRegions(&context, *compact, 0, 0, 0));

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/recast_cells.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/map_header.h"
 
@@ -32,6 +33,18 @@ public:
     uint32_t ElapsedTime() const override { return 0; }
     int32_t SightHeightThreshold() const override { return 50; }
 };
+
+// A map of kCells x kCells height cells and nothing else.
+zubo::game::MapHeader HeightMapHeader() {
+    zubo::game::MapHeader header{};
+    header.version = 6;
+    header.maxX = static_cast<int32_t>(kCells * kCellSize);
+    header.maxY = header.maxX;
+    header.heightCellSize = kCellSize;
+    header.heightWidth = kCells;
+    header.heightHeight = kCells;
+    return header;
+}
 
 struct Scene {
     Scene() {
@@ -59,13 +72,7 @@ const Scene& TheScene() {
 
 void BM_VisionGetHeight(benchmark::State& state) {
     const Scene& scene = TheScene();
-    zubo::game::MapHeader header{};
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(kCells * kCellSize);
-    header.maxY = header.maxX;
-    header.heightCellSize = kCellSize;
-    header.heightWidth = kCells;
-    header.heightHeight = kCells;
+    zubo::game::MapHeader header = HeightMapHeader();
     header.minHeight = -100;
     std::vector<uint8_t> bytes(scene.heights.size() * 2);
     std::memcpy(bytes.data(), scene.heights.data(), bytes.size());  // little-endian like the file
@@ -159,13 +166,7 @@ const SightScene& TheSightScene() {
 
 void BM_VisionOwnSight(benchmark::State& state) {
     const SightScene& scene = TheSightScene();
-    zubo::game::MapHeader header{};
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(kCells * kCellSize);
-    header.maxY = header.maxX;
-    header.heightCellSize = kCellSize;
-    header.heightWidth = kCells;
-    header.heightHeight = kCells;
+    const zubo::game::MapHeader header = HeightMapHeader();
     const StillClock clock;
     zubo::game::FieldOfVision vision(header, {}, clock);
     vision.SwitchFactionSightSharing(0, false);
@@ -187,19 +188,7 @@ void BM_VisionOwnSight(benchmark::State& state) {
 struct DetourMesh {
     DetourMesh() : context(false) {
         const SightScene& scene = TheSightScene();
-        const float low[3] = {0.0f, 0.0f, 0.0f};
-        const float high[3] = {kCells * kCellSize, 10.0f, kCells * kCellSize};
-        rcHeightfield* solid = rcAllocHeightfield();
-        rcCreateHeightfield(&context, *solid, kCells, kCells, low, high, kCellSize, 1.0f);
-        for (int z = 0; z < kCells; ++z) {
-            for (int x = 0; x < kCells; ++x) {
-                const bool blocked = scene.blocked[static_cast<size_t>(z) * kCells + x] != 0;
-                rcAddSpan(&context, *solid, x, z, 0, 1, blocked ? RC_NULL_AREA : RC_WALKABLE_AREA, 1);
-            }
-        }
-        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
-        rcBuildCompactHeightfield(&context, 2, 1, *solid, *compact);
-        rcFreeHeightField(solid);
+        rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, kCells, kCellSize, scene.blocked);
         rcBuildDistanceField(&context, *compact);
         rcBuildRegionsMonotone(&context, *compact, 0, 8, 20);
         rcContourSet* contours = rcAllocContourSet();

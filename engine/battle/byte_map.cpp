@@ -9,11 +9,10 @@ namespace zubo::game {
 
 ByteMap::ByteMap(const MapHeader& header, int32_t cellsWide, int32_t cellsHigh, std::span<const uint8_t> bytes)
     : originX(static_cast<float>(header.minX)), originY(static_cast<float>(header.minY)) {
-    const int64_t count = static_cast<int64_t>(cellsWide) * cellsHigh;
-    if (cellsWide > 0 && cellsHigh > 0 && count <= INT32_MAX) {
+    if (IsUsableGrid(cellsWide, cellsHigh)) {
         width = cellsWide;
         height = cellsHigh;
-        cells.assign(static_cast<size_t>(count), 0);
+        cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         std::copy_n(bytes.begin(), std::min(bytes.size(), cells.size()), cells.begin());
     } else {
         cells.assign(1, 0);

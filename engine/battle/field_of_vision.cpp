@@ -35,8 +35,7 @@ FieldOfVision::FieldOfVision(const MapHeader& header, std::span<const uint8_t> h
       maxY(static_cast<float>(header.maxY)),
       cellSize(header.heightCellSize),
       inverseCellSize(1.0f / header.heightCellSize) {
-    const int64_t count = static_cast<int64_t>(header.heightWidth) * header.heightHeight;
-    const bool sized = header.heightWidth > 0 && header.heightHeight > 0 && count <= INT32_MAX;
+    const bool sized = IsUsableGrid(header.heightWidth, header.heightHeight);
     if (sized) {
         width = header.heightWidth;
         height = header.heightHeight;

@@ -45,4 +45,10 @@ static_assert(offsetof(MapHeader, strategyWidth) == 68);
 static_assert(offsetof(MapHeader, maxHeight) == 76);
 static_assert(offsetof(MapHeader, minHeight) == 80);
 
+// Whether a header's grid of width x height cells can be held: both sides positive and the cells
+// countable in an int32_t.
+inline bool IsUsableGrid(int32_t width, int32_t height) {
+    return width > 0 && height > 0 && static_cast<int64_t>(width) * height <= INT32_MAX;
+}
+
 }  // namespace zubo::game

@@ -113,41 +113,29 @@ DoubleDouble ArcTangentOfRatio(double num, double den) {
     return {entry[0], entry[1] + (t + t * (z * Horner(kArcTangentTaylor, z, 5)))};
 }
 
+// sin(x + quarterTurns * pi/2): cos is sine a quarter turn on.
+double SineQuarterTurnsOn(double x, int quarterTurns) {
+    if (!(std::fabs(x) <= std::numeric_limits<double>::max())) {
+        return x - x;
+    }
+    const Reduced reduced = ReduceQuarterTurns(x);
+    switch ((reduced.quadrant + quarterTurns) & 3) {
+        case 0:
+            return SinKernel(reduced.r);
+        case 1:
+            return CosKernel(reduced.r);
+        case 2:
+            return -SinKernel(reduced.r);
+        default:
+            return -CosKernel(reduced.r);
+    }
+}
+
 }  // namespace
 
-double PortableSin(double x) {
-    if (!(std::fabs(x) <= std::numeric_limits<double>::max())) {
-        return x - x;
-    }
-    const Reduced reduced = ReduceQuarterTurns(x);
-    switch (reduced.quadrant) {
-        case 0:
-            return SinKernel(reduced.r);
-        case 1:
-            return CosKernel(reduced.r);
-        case 2:
-            return -SinKernel(reduced.r);
-        default:
-            return -CosKernel(reduced.r);
-    }
-}
+double PortableSin(double x) { return SineQuarterTurnsOn(x, 0); }
 
-double PortableCos(double x) {
-    if (!(std::fabs(x) <= std::numeric_limits<double>::max())) {
-        return x - x;
-    }
-    const Reduced reduced = ReduceQuarterTurns(x);
-    switch (reduced.quadrant) {
-        case 0:
-            return CosKernel(reduced.r);
-        case 1:
-            return -SinKernel(reduced.r);
-        case 2:
-            return -CosKernel(reduced.r);
-        default:
-            return SinKernel(reduced.r);
-    }
-}
+double PortableCos(double x) { return SineQuarterTurnsOn(x, 1); }
 
 double PortableAtan2(double y, double x) {
     if (std::isnan(x) || std::isnan(y)) {

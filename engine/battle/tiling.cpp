@@ -45,8 +45,7 @@ Tiling::Tiling(const MapHeader& header, const IHeightMap* heightMap, const Tilin
 }
 
 void Tiling::SetUpBounds(const MapHeader& header) {
-    const int64_t cellCount = static_cast<int64_t>(header.tileWidth) * header.tileHeight;
-    if (header.tileWidth > 0 && header.tileHeight > 0 && cellCount <= INT32_MAX) {
+    if (IsUsableGrid(header.tileWidth, header.tileHeight)) {
         width = header.tileWidth;
         height = header.tileHeight;
     }
