@@ -28,13 +28,15 @@ bool ExecuteAnimKeyRequest(const AnimKeyRequest& request, AnimKeys& out) {
             cursor.SeekTo(request.keyOffset) && BonesAnimData::ReadKeys(cursor, request.version, request.boneCount,
                                                                         request.keyTimeMode, request.compression, out);
     }
+    if (read) {
+        BonesAnimData::MergeKeyTimes(request.keyTimeMode, out);
+        read = BonesAnimData::ResampleBones(request.keyTimeMode, request.loop != 0, request.interpMode, out);
+    }
     if (!read) {
         common::LogError("load [%s] failed", path.empty() ? request.animName.c_str() : path.c_str());
         out = AnimKeys{};
         return false;
     }
-    BonesAnimData::MergeKeyTimes(request.keyTimeMode, out);
-    BonesAnimData::ResampleBones(request.keyTimeMode, request.loop != 0, request.interpMode, out);
     return true;
 }
 

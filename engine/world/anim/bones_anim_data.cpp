@@ -16,6 +16,11 @@ namespace {
 
 constexpr float kTicksPerMs = 4.8f;
 
+// Bones keyed at different times all take every merged time: the shared list may cost this many
+// times the keys read, or this many keys in all, before the animation is refused.
+constexpr uint64_t kResampleGrowth = 64;
+constexpr uint64_t kResampleFloorKeys = uint64_t{1} << 18;
+
 // A 32-byte name whose 32nd byte always ends it.
 bool ReadName(common::ByteCursor& cursor, char (&out)[32]) {
     if (!cursor.ReadBytes(out, sizeof out)) {
@@ -100,6 +105,18 @@ bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCoun
     }
     BonesAnimData::CopySharedTimes(boneCount, *out.mainKeyTimes, out);
     return true;
+}
+
+bool ResampleFits(const AnimKeys& keys) {
+    uint64_t read = 0;
+    uint64_t resampled = 0;
+    for (const TransformKeyBlock& block : keys.keyBlocks) {
+        if (block.positionAnimated || block.rotationAnimated || block.scaleAnimated) {
+            read += block.keyCount;
+            resampled += keys.mainKeyTimes->count;
+        }
+    }
+    return resampled <= std::max(kResampleFloorKeys, kResampleGrowth * read);
 }
 
 bool UnequalScale(const Vector3& s) { return std::fabs(s.x - s.y) > 0.01f || std::fabs(s.x - s.z) > 0.01f; }
@@ -357,9 +374,13 @@ uint16_t BonesAnimData::FindKeyIndex(const float* times, uint16_t count, float t
     return low;
 }
 
-void BonesAnimData::ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t interpMode, AnimKeys& keys) {
+bool BonesAnimData::ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t interpMode, AnimKeys& keys) {
     if (keyTimeMode == 0 || keys.keyBlocks.empty() || !keys.mainKeyTimes) {
-        return;
+        return true;
+    }
+    if (!ResampleFits(keys)) {
+        common::LogError("animation keys too sparse to share one key list: %u keys", keys.mainKeyTimes->count);
+        return false;
     }
     const math3d::KeyTimes& main = *keys.mainKeyTimes;
     for (size_t bone = 0; bone < keys.keyBlocks.size(); ++bone) {
@@ -399,6 +420,7 @@ void BonesAnimData::ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t inter
         }
         keys.keyBlocks[bone] = std::move(resampled);
     }
+    return true;
 }
 
 bool BonesAnimData::CheckUnequalScale() const {

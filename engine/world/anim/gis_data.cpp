@@ -326,17 +326,16 @@ bool GisData::ReadFormC(BonesAnimData& anim, common::ByteCursor& cursor, bool ke
     if (keysNow) {
         anim.cacheMode = CACHE_ANIM_ALWAYS;
     }
-    FinishAnim(anim, keysNow);
-    return true;
+    return FinishAnim(anim, keysNow);
 }
 
-void GisData::FinishAnim(BonesAnimData& anim, bool keysRead) {
+bool GisData::FinishAnim(BonesAnimData& anim, bool keysRead) {
     for (size_t bone = 0; bone < anim.keys.perBoneKeyTimes.size() && bone < kMaxAnimBones; ++bone) {
         anim.perBoneKeyCount[bone] = static_cast<uint16_t>(anim.keys.perBoneKeyTimes[bone].size());
     }
     BonesAnimData::MergeKeyTimes(anim.keyTimeMode, anim.keys);
-    if (keysRead) {
-        BonesAnimData::ResampleBones(anim.keyTimeMode, anim.loop != 0, anim.interpMode, anim.keys);
+    if (keysRead && !BonesAnimData::ResampleBones(anim.keyTimeMode, anim.loop != 0, anim.interpMode, anim.keys)) {
+        return false;
     }
     anim.unequalScale = anim.CheckUnequalScale() ? 1 : 0;
     if (anim.unequalScale && GetModelFactorySwitches().gpuSkinning.load()) {
@@ -347,6 +346,7 @@ void GisData::FinishAnim(BonesAnimData& anim, bool keysRead) {
     if (anim.keys.mainKeyTimes) {
         anim.duration = static_cast<float>(anim.keys.mainKeyTimes->duration);
     }
+    return true;
 }
 
 std::string GisData::AnimFolder() const {

@@ -170,7 +170,7 @@ private:
     bool ReadAnimC(common::ByteCursor& cursor, uint16_t index, uint16_t animCount, size_t indexStart,
                    uint32_t indexSize);
     bool ReadFormC(BonesAnimData& anim, common::ByteCursor& cursor, bool keysNow);
-    void FinishAnim(BonesAnimData& anim, bool keysRead);
+    bool FinishAnim(BonesAnimData& anim, bool keysRead);
     void Clear();
     std::string AnimFolder() const;
     AnimKeyRequest MakeRequest(uint16_t anim) const;

@@ -43,10 +43,47 @@ TEST(BonesAnimData, EqualKeyTimesResampleWithFractionZero) {
     keys.keyBlocks.push_back(PositionsAlongX({0, 4, 8, 12}));
     BonesAnimData::MergeKeyTimes(1, keys);
     ASSERT_EQ(keys.mainKeyTimes->count, 3);
-    BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys);
+    ASSERT_TRUE(BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys));
     EXPECT_EQ(keys.keyBlocks[0].GetPosition(0).x, 0.0f);
     EXPECT_EQ(keys.keyBlocks[0].GetPosition(1).x, 8.0f);
     EXPECT_EQ(keys.keyBlocks[0].GetPosition(2).x, 12.0f);
+}
+
+// Each bone keyed at its own times: every bone would take every merged time, far more than was read.
+TEST(BonesAnimData, SparseBonesOnDisjointTimesAreRefused) {
+    AnimKeys keys;
+    constexpr uint16_t kBones = 255;
+    constexpr uint16_t kKeysPerBone = 257;
+    for (uint16_t bone = 0; bone < kBones; ++bone) {
+        std::vector<float> times(kKeysPerBone);
+        for (uint16_t i = 0; i < kKeysPerBone; ++i) {
+            times[i] = static_cast<float>(i * kBones + bone);
+        }
+        keys.perBoneKeyTimes.push_back(times);
+        keys.keyBlocks.push_back(PositionsAlongX(std::vector<float>(kKeysPerBone, 1.0f)));
+    }
+    BonesAnimData::MergeKeyTimes(1, keys);
+    ASSERT_EQ(keys.mainKeyTimes->count, 0xFFFF);
+    EXPECT_FALSE(BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys));
+    EXPECT_EQ(keys.keyBlocks[0].keyCount, kKeysPerBone);
+}
+
+// A long animation whose bones share their times grows nothing and loads.
+TEST(BonesAnimData, ManyBonesOnSharedTimesResample) {
+    AnimKeys keys;
+    constexpr uint16_t kBones = 100;
+    constexpr uint16_t kKeys = 3000;
+    std::vector<float> times(kKeys);
+    for (uint16_t i = 0; i < kKeys; ++i) {
+        times[i] = static_cast<float>(i);
+    }
+    for (uint16_t bone = 0; bone < kBones; ++bone) {
+        keys.perBoneKeyTimes.push_back(times);
+        keys.keyBlocks.push_back(PositionsAlongX(times));
+    }
+    BonesAnimData::MergeKeyTimes(1, keys);
+    ASSERT_TRUE(BonesAnimData::ResampleBones(1, false, TransformKeyBlock::kLinear, keys));
+    EXPECT_EQ(keys.keyBlocks[kBones - 1].GetPosition(kKeys - 1).x, kKeys - 1.0f);
 }
 
 TEST(BonesAnimData, UnequalScalesAreFoundAndLogged) {
