@@ -76,23 +76,15 @@ struct SearchTree {
     std::filesystem::path root;
 };
 
-void BM_FullPathHit(benchmark::State& state) {
+void BM_FullPath(benchmark::State& state, const char* name) {
     SearchTree tree;
     mirel2d::FileUtils& files = *mirel2d::FileUtils::getInstance();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(files.fullPathForFilename("ui/icon.png"));
+        benchmark::DoNotOptimize(files.fullPathForFilename(name));
     }
 }
-BENCHMARK(BM_FullPathHit);
-
-void BM_FullPathMiss(benchmark::State& state) {
-    SearchTree tree;
-    mirel2d::FileUtils& files = *mirel2d::FileUtils::getInstance();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(files.fullPathForFilename("ui/missing.png"));
-    }
-}
-BENCHMARK(BM_FullPathMiss);
+BENCHMARK_CAPTURE(BM_FullPath, Hit, "ui/icon.png");
+BENCHMARK_CAPTURE(BM_FullPath, Miss, "ui/missing.png");
 
 }  // namespace
 

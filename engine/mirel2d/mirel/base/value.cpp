@@ -195,24 +195,8 @@ int Value::asInt() const {
     }
 }
 
-float Value::asFloat() const {
-    switch (type) {
-        case Type::BYTE:
-            return field.byteVal;
-        case Type::INTEGER:
-            return static_cast<float>(field.intVal);
-        case Type::FLOAT:
-            return field.floatVal;
-        case Type::DOUBLE:
-            return static_cast<float>(field.doubleVal);
-        case Type::BOOLEAN:
-            return field.boolVal ? 1.0f : 0.0f;
-        case Type::STRING:
-            return static_cast<float>(utils::atof(field.strVal->c_str()));
-        default:
-            return 0.0f;
-    }
-}
+// Every kind widens to double exactly, so one rounding to float gives the direct conversion.
+float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
     switch (type) {
