@@ -116,13 +116,15 @@ public:
     void AddUpdatedParticles(int32_t count) { updatedParticles += count; }
     void AddDrawnParticles(int32_t count) { drawnParticles += count; }
 
+    // The one per-frame walk of a scene's self-moving nodes; the scene's own update leaves them to it.
+    static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
+
 private:
     World() = default;
 
     void StartUnits();
     void RegisterResourceFactories();
     void ApplyConfiguredOptions();
-    void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
     // Reads a document through the resource file system; false (logged) when it cannot.
     bool ReadDocument(const char* path, utils::XmlDocHandle& document);
 
