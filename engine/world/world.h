@@ -47,6 +47,8 @@ public:
     // The units to drive; set before Init.
     void SetUnits(const WorldUnits& units);
     const WorldUnits& GetUnits() const { return units; }
+    // The running program's units: its own mesh and skeletal-animation managers serve the loader.
+    static WorldUnits DefaultUnits();
 
     bool Init(int32_t logicFrameRate) override;
     IScene* CreateScene(float x, float y, float z, int32_t option) override;
@@ -120,7 +122,7 @@ public:
     static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
 
 private:
-    World() = default;
+    World();
 
     void StartUnits();
     void RegisterResourceFactories();
