@@ -3,21 +3,20 @@
 // affine products.
 #include <benchmark/benchmark.h>
 
-#include <Eigen/Geometry>
 #include <vector>
 
+#include "bench/eigen_node_tree.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 
 namespace {
 
-constexpr int kNodes = 100000;
-constexpr int kFanOut = 4;
+using zubo::bench::kTreeNodes;
+using zubo::bench::TreeParentOf;
+
 constexpr int kMoved = 1000;
 // Every moved node is a leaf: with four children each, the last three quarters have none.
-constexpr int kMovedStride = kNodes / 2 / kMoved;
-
-int ParentOf(int index) { return (index - 1) / kFanOut; }
+constexpr int kMovedStride = kTreeNodes / 2 / kMoved;
 
 zubo::Vector3 PositionOf(int index) { return {1.0f + index % 7, 0.5f, -0.25f * (index % 3)}; }
 
@@ -26,14 +25,14 @@ void BM_SceneUpdateAfterMovingLeaves(benchmark::State& state) {
     using zubo::world::SpaceNode;
     zubo::world::Scene scene(0, 0, 0);
     std::vector<SpaceNode*> nodes;
-    nodes.reserve(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
+    nodes.reserve(kTreeNodes);
+    for (int i = 0; i < kTreeNodes; ++i) {
         SpaceNode* node = SpaceNode::Create(nullptr);
         node->SetPosition(PositionOf(i));
         if (i == 0)
             scene.AddNode(node);
         else
-            nodes[ParentOf(i)]->AddChild(static_cast<ISpaceNode*>(node), false);
+            nodes[TreeParentOf(i)]->AddChild(static_cast<ISpaceNode*>(node), false);
         nodes.push_back(node);
     }
     scene.Update();
@@ -41,7 +40,7 @@ void BM_SceneUpdateAfterMovingLeaves(benchmark::State& state) {
     for (auto _ : state) {
         x += 1.0f;
         for (int k = 0; k < kMoved; ++k)
-            nodes[kNodes - 1 - k * kMovedStride]->SetPosition({x, 0.0f, 0.0f});
+            nodes[kTreeNodes - 1 - k * kMovedStride]->SetPosition({x, 0.0f, 0.0f});
         scene.Update();
     }
     state.SetItemsProcessed(state.iterations() * kMoved);
@@ -49,8 +48,8 @@ void BM_SceneUpdateAfterMovingLeaves(benchmark::State& state) {
 BENCHMARK(BM_SceneUpdateAfterMovingLeaves)->Unit(benchmark::kMicrosecond);
 
 void BM_EigenRecomputeEveryNode(benchmark::State& state) {
-    std::vector<Eigen::Affine3f> local(kNodes), world(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
+    std::vector<Eigen::Affine3f> local(kTreeNodes), world(kTreeNodes);
+    for (int i = 0; i < kTreeNodes; ++i) {
         const zubo::Vector3 p = PositionOf(i);
         local[i] = Eigen::Translation3f(p.x, p.y, p.z);
     }
@@ -58,10 +57,8 @@ void BM_EigenRecomputeEveryNode(benchmark::State& state) {
     for (auto _ : state) {
         x += 1.0f;
         for (int k = 0; k < kMoved; ++k)
-            local[kNodes - 1 - k * kMovedStride].translation().x() = x;
-        world[0] = local[0];
-        for (int i = 1; i < kNodes; ++i)
-            world[i] = world[ParentOf(i)] * local[i];
+            local[kTreeNodes - 1 - k * kMovedStride].translation().x() = x;
+        zubo::bench::ComposeTree(local, world);
         benchmark::DoNotOptimize(world.data());
     }
     state.SetItemsProcessed(state.iterations() * kMoved);

@@ -3,16 +3,16 @@
 // world matrix) against the same products done by Eigen on plain affine matrices.
 #include <benchmark/benchmark.h>
 
-#include <Eigen/Geometry>
 #include <cmath>
 #include <vector>
 
+#include "bench/eigen_node_tree.h"
 #include "engine/world/space_node.h"
 
 namespace {
 
-constexpr int kNodes = 100000;
-constexpr int kFanOut = 4;
+using zubo::bench::kTreeNodes;
+using zubo::bench::TreeParentOf;
 
 zubo::math3d::Transform LocalOf(int index) {
     zubo::math3d::Transform t;
@@ -22,19 +22,16 @@ zubo::math3d::Transform LocalOf(int index) {
     return t;
 }
 
-// Parents before children: index i hangs under (i - 1) / kFanOut.
-int ParentOf(int index) { return (index - 1) / kFanOut; }
-
 void BM_SpaceNodeTree(benchmark::State& state) {
     using zubo::world::ISpaceNode;
     using zubo::world::SpaceNode;
     SpaceNode* holder = SpaceNode::Create("holder");
     std::vector<SpaceNode*> nodes;
-    nodes.reserve(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
+    nodes.reserve(kTreeNodes);
+    for (int i = 0; i < kTreeNodes; ++i) {
         SpaceNode* node = SpaceNode::Create(nullptr);
         node->SetTransform(LocalOf(i));
-        (i == 0 ? holder : nodes[ParentOf(i)])->AddChild(static_cast<ISpaceNode*>(node), false);
+        (i == 0 ? holder : nodes[TreeParentOf(i)])->AddChild(static_cast<ISpaceNode*>(node), false);
         nodes.push_back(node);
     }
     float x = 0.0f;
@@ -45,14 +42,14 @@ void BM_SpaceNodeTree(benchmark::State& state) {
             benchmark::DoNotOptimize(node->GetWorldMatrix());
         }
     }
-    state.SetItemsProcessed(state.iterations() * kNodes);
+    state.SetItemsProcessed(state.iterations() * kTreeNodes);
     holder->Release();
 }
 BENCHMARK(BM_SpaceNodeTree)->Unit(benchmark::kMillisecond);
 
 void BM_EigenTree(benchmark::State& state) {
-    std::vector<Eigen::Affine3f> local(kNodes), world(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
+    std::vector<Eigen::Affine3f> local(kTreeNodes), world(kTreeNodes);
+    for (int i = 0; i < kTreeNodes; ++i) {
         const zubo::math3d::Transform t = LocalOf(i);
         Eigen::Matrix4f m;
         const zubo::Matrix row = t.ToMatrix();
@@ -65,12 +62,10 @@ void BM_EigenTree(benchmark::State& state) {
     float x = 0.0f;
     for (auto _ : state) {
         local[0].translation().x() = (x += 1.0f);
-        world[0] = local[0];
-        for (int i = 1; i < kNodes; ++i)
-            world[i] = world[ParentOf(i)] * local[i];
+        zubo::bench::ComposeTree(local, world);
         benchmark::DoNotOptimize(world.data());
     }
-    state.SetItemsProcessed(state.iterations() * kNodes);
+    state.SetItemsProcessed(state.iterations() * kTreeNodes);
 }
 BENCHMARK(BM_EigenTree)->Unit(benchmark::kMillisecond);
 

@@ -277,7 +277,6 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 
 void Scene::Update() {
     FlushChangedNodes();
-    StepAutoMovingNodes();
     UpdateTrackedNodes();
 }
 
@@ -288,16 +287,6 @@ void Scene::FlushChangedNodes() {
             if (SpaceNode* node = changedLists.Get(depth, i))
                 node->Flush();
         }
-    }
-}
-
-void Scene::StepAutoMovingNodes() {
-    // An arriving node leaves the list, the last one taking its place, which is stepped next.
-    for (size_t i = 0; i < autoMovingNodes.size();) {
-        SpaceNode* node = autoMovingNodes[i];
-        node->StepMover();
-        if (i < autoMovingNodes.size() && autoMovingNodes[i] == node)
-            ++i;
     }
 }
 

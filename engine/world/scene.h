@@ -133,7 +133,6 @@ public:
 private:
     void RegisterPlaceholderManagers();
     void FlushChangedNodes();
-    void StepAutoMovingNodes();
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
 

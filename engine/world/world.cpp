@@ -9,6 +9,9 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
+#include "engine/world/anim/skel_anims_registration.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -55,6 +58,15 @@ void Shutdown(IWorldUnit* unit) {
 }
 
 }  // namespace
+
+World::World() : units(DefaultUnits()) {}
+
+WorldUnits World::DefaultUnits() {
+    WorldUnits defaults;
+    defaults.meshLoader = &MeshDataMgr::Instance();
+    defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
+    return defaults;
+}
 
 World& World::Instance() {
     static World world;
@@ -108,6 +120,7 @@ void World::RegisterResourceFactories() {
     auto* loader = GetWorldServices().asyncLoader;
     if (loader == nullptr)
         return;
+    RegisterSkelAnimsData();
     const std::pair<uint32_t, game::IResLoader*> factories[] = {{kSceneFileResource, units.sceneFileLoader},
                                                                 {kMeshResource, units.meshLoader},
                                                                 {kSkelAnimResource, units.skelAnimLoader},

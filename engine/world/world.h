@@ -47,6 +47,8 @@ public:
     // The units to drive; set before Init.
     void SetUnits(const WorldUnits& units);
     const WorldUnits& GetUnits() const { return units; }
+    // The running program's units: its own mesh and skeletal-animation managers serve the loader.
+    static WorldUnits DefaultUnits();
 
     bool Init(int32_t logicFrameRate) override;
     IScene* CreateScene(float x, float y, float z, int32_t option) override;
@@ -116,13 +118,15 @@ public:
     void AddUpdatedParticles(int32_t count) { updatedParticles += count; }
     void AddDrawnParticles(int32_t count) { drawnParticles += count; }
 
+    // The one per-frame walk of a scene's self-moving nodes; the scene's own update leaves them to it.
+    static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
+
 private:
-    World() = default;
+    World();
 
     void StartUnits();
     void RegisterResourceFactories();
     void ApplyConfiguredOptions();
-    void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
     // Reads a document through the resource file system; false (logged) when it cannot.
     bool ReadDocument(const char* path, utils::XmlDocHandle& document);
 

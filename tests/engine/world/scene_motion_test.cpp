@@ -84,9 +84,10 @@ protected:
         scene->AddNode(node);
         return node;
     }
-    // One frame: the clock moves on and the scene updates.
+    // One frame: the clock moves on, the world steps the moving nodes and the scene updates.
     void Frame(double ms = kHomingFrameMs) {
         g_now += ms;
+        World::StepAutoMovingNodes(*scene, static_cast<float>(ms));
         scene->Update();
     }
 
@@ -129,6 +130,16 @@ TEST_F(SceneMotionTest, MovingNodesAreSteppedInListOrder) {
     Frame();
     EXPECT_EQ(listener.moved, (std::vector<std::string>{"c", "a", "b"}));
     World::Instance().SetSceneListener(nullptr);
+}
+
+TEST_F(SceneMotionTest, TheSceneUpdateLeavesMovingNodesToTheWorld) {
+    SpaceNode* node = Mover("n");
+    ASSERT_TRUE(node->MoveTo({0, 0, 100}, 0.01f, nullptr, nullptr, nullptr, true));
+    g_now += kHomingFrameMs;
+    scene->Update();
+    EXPECT_EQ(node->GetWorldPosition(), Vector3(0, 0, 0));
+    Frame();
+    EXPECT_GT(node->GetWorldPosition().z, 0.0f);
 }
 
 TEST_F(SceneMotionTest, AStraightMoverLandsExactlyOnItsDestination) {

@@ -5,6 +5,8 @@
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_loader.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/world/recording_units.h"
@@ -69,6 +71,12 @@ TEST_F(WorldFrameTest, InitRegistersTheResourceFactoriesByTheirTypeCodes) {
         loader.LoadResSync("a", type);
     EXPECT_EQ(Take(), (Journal{"scene files a", "meshes a", "animations a", "effect data a"}));
     GetWorldServices().asyncLoader = nullptr;
+}
+
+TEST(WorldDefaultUnits, TheProgramsMeshAndAnimationManagersServeTheLoader) {
+    const WorldUnits defaults = World::DefaultUnits();
+    EXPECT_EQ(defaults.meshLoader, static_cast<game::IResLoader*>(&MeshDataMgr::Instance()));
+    EXPECT_EQ(defaults.skelAnimLoader, static_cast<game::IResLoader*>(&SkelAnimsDataMgr::Instance()));
 }
 
 TEST_F(WorldFrameTest, AModelFactoryThatCannotStartStopsTheInit) {
