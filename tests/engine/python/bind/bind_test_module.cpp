@@ -1,0 +1,177 @@
+#include "tests/engine/python/bind/bind_test_module.h"
+
+#include <Python.h>
+
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "engine/python/bind/call.h"
+#include "engine/python/bind/class_type.h"
+#include "engine/python/bind/enum_type.h"
+#include "engine/python/bind/module.h"
+
+namespace zubo::python::bind::testing {
+
+enum class Colour : int32_t { red = 1, green = 2, blue = 4 };
+
+int32_t Add(int32_t a, int32_t b) { return a + b; }
+int32_t WithDefault(int32_t a, int32_t b) { return a * 100 + b; }
+uint32_t EchoUnsigned(uint32_t value) { return value; }
+uint64_t EchoUnsigned64(uint64_t value) { return value; }
+int64_t EchoSigned64(int64_t value) { return value; }
+double EchoDouble(double value) { return value; }
+std::string EchoString(const std::string& value) { return value; }
+bool Negate(bool value) { return !value; }
+int32_t ColourValue(Colour colour) { return static_cast<int32_t>(colour); }
+Colour Brightest() { return Colour::blue; }
+PyObject* Identity(PyObject* value) {
+    Py_INCREF(value);
+    return value;
+}
+
+// Each kind of C++ failure a bound function can end with.
+void Fail(int32_t kind) {
+    switch (kind) {
+        case 0:
+            throw std::bad_alloc();
+        case 1:
+            throw std::out_of_range("index beyond the end");
+        case 2:
+            throw std::invalid_argument("not a valid name");
+        case 3:
+            throw std::overflow_error("too large");
+        case 4:
+            throw std::runtime_error("the native side failed");
+        case 5:
+            PyErr_SetString(PyExc_KeyError, "set by the native side");
+            throw ErrorAlreadySet();
+        default:
+            throw 42;
+    }
+}
+
+// A native object that keeps a back reference to its script instance (borrowed: the instance
+// owns this object).
+class Counter {
+public:
+    explicit Counter(PyObject* self) : self_(self) {}
+    Counter(PyObject* self, int32_t start) : self_(self), total_(start) {}
+
+    int32_t add(int32_t amount) { return total_ += amount * step_; }
+    int32_t total() const { return total_; }
+    int32_t step() const { return step_; }
+    void set_step(int32_t step) { step_ = step; }
+    // Calls the script's own override of "describe" through the back reference.
+    PyObject* ask_script() { return PyObject_CallMethod(self_, const_cast<char*>("describe"), nullptr); }
+
+private:
+    PyObject* self_;
+    int32_t total_ = 0;
+    int32_t step_ = 1;
+};
+
+namespace {
+
+// The sum of any number of int arguments, as a variadic method sees them.
+PyObject* Sum(PyObject* self, PyObject* args) {
+    if (NativeOf<Counter>(self) == nullptr) {
+        return RaiseArgumentError("counter", "sum", args, 0, "Counter {lvalue}, ...");
+    }
+    long sum = 0;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(args); ++i) {
+        sum += PyInt_AsLong(PyTuple_GET_ITEM(args, i));
+    }
+    return PyErr_Occurred() != nullptr ? nullptr : PyInt_FromLong(sum);
+}
+
+PyMethodDef g_functions[] = {
+    Function<"add", &Add>(),
+    Function<"with_default", &WithDefault, 7>(),
+    Function<"echo_unsigned", &EchoUnsigned>(),
+    Function<"echo_unsigned64", &EchoUnsigned64>(),
+    Function<"echo_signed64", &EchoSigned64>(),
+    Function<"echo_double", &EchoDouble>(),
+    Function<"echo_string", &EchoString>(),
+    Function<"negate", &Negate>(),
+    Function<"colour_value", &ColourValue>(),
+    Function<"brightest", &Brightest>(),
+    Function<"identity", &Identity>(),
+    Function<"fail", &Fail>(),
+    kEndOfTable,
+};
+
+PyMethodDef g_counterMethods[] = {
+    Method<"add", &Counter::add, 1>(),
+    Method<"ask_script", &Counter::ask_script>(),
+    RawMethod<"sum", &Sum>(),
+    kEndOfTable,
+};
+
+PyGetSetDef g_counterProperties[] = {
+    Property<"total", &Counter::total>(),
+    Property<"step", &Counter::step, &Counter::set_step>(),
+    kEndOfProperties,
+};
+
+constexpr EnumValue kColours[] = {{"red", 1}, {"green", 2}, {"blue", 4}};
+
+// The parsed policy: a format, the module's own error text.
+double Scale(double value, int factor) { return value * factor; }
+
+PyMethodDef g_parsedFunctions[] = {
+    ParsedFunction<"scale", "di", &Scale>(),
+    kEndOfTable,
+};
+
+// The hand-written function the layer's calls are measured against.
+PyObject* AddParsed(PyObject*, PyObject* args) {
+    int a = 0;
+    int b = 0;
+    if (!PyArg_ParseTuple(args, "ii", &a, &b)) {
+        return nullptr;
+    }
+    return PyInt_FromLong(a + b);
+}
+
+PyMethodDef g_handWritten = {"add_parsed", AddParsed, METH_VARARGS, nullptr};
+
+[[maybe_unused]] const bool g_appended = PyImport_AppendInittab(const_cast<char*>("_bind_test"), init_bind_test) == 0 &&
+                                         PyImport_AppendInittab(const_cast<char*>("_bind_parsed_test"),
+                                                                init_bind_parsed_test) == 0;
+
+}  // namespace
+}  // namespace zubo::python::bind::testing
+
+extern "C" void init_bind_test() {
+    using namespace zubo::python::bind;
+    using namespace zubo::python::bind::testing;
+    PyObject* module = CreateModule({"_bind_test", nullptr, g_functions});
+    if (module == nullptr) {
+        return;
+    }
+    PyObject* handWritten = PyCFunction_NewEx(&g_handWritten, nullptr, nullptr);
+    if (handWritten == nullptr || PyModule_AddObject(module, "add_parsed", handWritten) < 0) {
+        return;
+    }
+    const EnumSpec colours{"colour", "_bind_test.colour", "Colour", kColours, std::size(kColours)};
+    const ClassSpec counter{"counter",           "_bind_test.counter",  "A counter with a back reference.",
+                            "Counter",           g_counterMethods,      g_counterProperties,
+                            &Construct<Counter>};
+    if (!AddEnum<Colour>(module, colours) || !AddClass<Counter>(module, counter)) {
+        return;
+    }
+    PyObject* argumentError = ArgumentErrorType();
+    if (argumentError != nullptr) {
+        Py_INCREF(argumentError);
+        PyModule_AddObject(module, "ArgumentError", argumentError);
+    }
+}
+
+extern "C" void init_bind_parsed_test() {
+    using namespace zubo::python::bind;
+    using namespace zubo::python::bind::testing;
+    CreateModule({"_bind_parsed_test", nullptr, g_parsedFunctions, &PyExc_ValueError, "invalid parameter!"});
+}

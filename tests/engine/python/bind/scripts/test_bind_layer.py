@@ -1,0 +1,202 @@
+# The binding layer's typed policy (converted positional arguments, the argument error naming
+# the C++ signature, int-derived enumerations, subclassable classes with a back reference,
+# properties, defaults, variadic methods, C++ exceptions at the boundary) and its parsed policy.
+import gc
+import unittest
+
+import _bind_test as bound
+import _bind_parsed_test as parsed
+
+
+class ArgumentErrorTest(unittest.TestCase):
+    def assertArgumentError(self, call, *args):
+        with self.assertRaises(bound.ArgumentError) as raised:
+            call(*args)
+        return str(raised.exception)
+
+    def test_the_error_is_a_type_error_naming_both_sides(self):
+        self.assertTrue(issubclass(bound.ArgumentError, TypeError))
+        text = self.assertArgumentError(bound.add, 1, 'two')
+        self.assertEqual(text, 'Python argument types in\n    _bind_test.add(int, str)\n'
+                               'did not match C++ signature:\n    add(int, int)')
+
+    def test_wrong_counts_are_refused(self):
+        for args in [(), (1,), (1, 2, 3)]:
+            text = self.assertArgumentError(bound.add, *args)
+            self.assertIn('add(int, int)', text)
+
+    def test_keyword_arguments_are_refused(self):
+        with self.assertRaises(TypeError):
+            bound.add(a=1, b=2)
+
+    def test_wrong_types_are_refused_before_the_call(self):
+        cases = [
+            (bound.add, (1.5, 2)),
+            (bound.echo_unsigned, ('1',)),
+            (bound.echo_unsigned, (1.0,)),
+            (bound.echo_double, ('1.0',)),
+            (bound.echo_string, (u'text',)),
+            (bound.echo_string, (None,)),
+            (bound.negate, ('yes',)),
+            (bound.negate, (1L,)),
+            (bound.colour_value, (1,)),
+            (bound.fail, ('0',)),
+        ]
+        for function, args in cases:
+            self.assertArgumentError(function, *args)
+
+    def test_defaults_fill_trailing_arguments(self):
+        self.assertEqual(bound.with_default(3), 307)
+        self.assertEqual(bound.with_default(3, 4), 304)
+        text = self.assertArgumentError(bound.with_default)
+        self.assertIn('with_default(int, [int])', text)
+
+
+class ConversionTest(unittest.TestCase):
+    def test_int_and_long_at_two_to_the_31(self):
+        for value in [2 ** 31, long(2 ** 31), 2 ** 32 - 1, long(2 ** 32 - 1)]:
+            result = bound.echo_unsigned(value)
+            self.assertEqual(result, value)
+            self.assertIs(type(result), long)
+        for value in [0, 1L, 2 ** 31 - 1, long(2 ** 31 - 1)]:
+            result = bound.echo_unsigned(value)
+            self.assertEqual(result, value)
+            self.assertIs(type(result), int)
+        self.assertEqual(bound.add(2 ** 31 - 1, 0), 2 ** 31 - 1)
+        self.assertEqual(bound.add(long(-2 ** 31), 0), -2 ** 31)
+
+    def test_values_the_cpp_type_cannot_hold_overflow(self):
+        cases = [
+            (bound.echo_unsigned, 2 ** 32), (bound.echo_unsigned, -1), (bound.echo_unsigned, -1L),
+            (bound.echo_unsigned64, 2 ** 64), (bound.echo_unsigned64, -1),
+            (bound.echo_signed64, 2 ** 63), (bound.add, 2 ** 31),
+        ]
+        for function, value in cases:
+            with self.assertRaises(OverflowError):
+                function(value, 0) if function is bound.add else function(value)
+        self.assertEqual(bound.echo_unsigned64(2 ** 64 - 1), 2 ** 64 - 1)
+        self.assertEqual(bound.echo_signed64(-2 ** 63), -2 ** 63)
+
+    def test_doubles_take_ints_and_longs(self):
+        self.assertEqual(bound.echo_double(2), 2.0)
+        self.assertEqual(bound.echo_double(2L ** 70), float(2 ** 70))
+        self.assertEqual(bound.echo_double(0.25), 0.25)
+
+    def test_bool_takes_none_bool_and_int_and_answers_a_bool(self):
+        self.assertIs(bound.negate(True), False)
+        self.assertIs(bound.negate(0), True)
+        self.assertIs(bound.negate(None), True)
+
+    def test_byte_strings_keep_every_byte(self):
+        self.assertEqual(bound.echo_string('a\0b\xff'), 'a\0b\xff')
+
+    def test_objects_pass_as_they_are(self):
+        marker = object()
+        self.assertIs(bound.identity(marker), marker)
+
+
+class EnumerationTest(unittest.TestCase):
+    def test_values_are_ints_of_the_type_on_the_type_alone(self):
+        self.assertEqual(bound.colour.blue, 4)
+        self.assertIsInstance(bound.colour.blue, int)
+        self.assertIs(type(bound.colour.green), bound.colour)
+        self.assertFalse(hasattr(bound, 'blue'))
+        self.assertEqual(repr(bound.colour.green), '_bind_test.colour.green')
+        self.assertEqual('%d' % bound.colour.red, '1')
+
+    def test_only_values_of_the_type_are_taken(self):
+        self.assertEqual(bound.colour_value(bound.colour.green), 2)
+        self.assertEqual(bound.colour_value(bound.colour(4)), 4)
+        self.assertIs(type(bound.brightest()), bound.colour)
+        self.assertEqual(bound.brightest(), bound.colour.blue)
+
+
+class FailureTest(unittest.TestCase):
+    def test_cpp_exceptions_become_script_exceptions(self):
+        cases = [(0, MemoryError, None), (1, IndexError, 'index beyond the end'),
+                 (2, ValueError, 'not a valid name'), (3, OverflowError, 'too large'),
+                 (4, RuntimeError, 'the native side failed'), (5, KeyError, None),
+                 (6, RuntimeError, 'unidentifiable C++ exception')]
+        for kind, error, text in cases:
+            with self.assertRaises(error) as raised:
+                bound.fail(kind)
+            if text is not None:
+                self.assertEqual(str(raised.exception), text)
+
+
+class Derived(bound.counter):
+    def __init__(self, start):
+        bound.counter.__init__(self)
+        self.start = start
+
+    def describe(self):
+        return 'derived from %d' % self.start
+
+
+class SkipsTheBase(bound.counter):
+    def __init__(self):
+        self.note = 'no native object'
+
+
+class ClassTest(unittest.TestCase):
+    def test_methods_properties_and_defaults(self):
+        counter = bound.counter()
+        self.assertEqual(counter.add(), 1)
+        self.assertEqual(counter.add(5), 6)
+        counter.step = 10
+        self.assertEqual(counter.step, 10)
+        self.assertEqual(counter.add(2), 26)
+        self.assertEqual(counter.total, 26)
+        with self.assertRaises(AttributeError):
+            counter.total = 3
+        with self.assertRaises(bound.ArgumentError):
+            counter.step = 'ten'
+        self.assertEqual(counter.sum(1, 2, 3, 4), 10)
+        self.assertEqual(counter.sum(), 0)
+
+    def test_a_derived_class_reaches_its_own_methods_through_the_back_reference(self):
+        derived = Derived(3)
+        self.assertEqual(derived.add(4), 4)
+        self.assertEqual(derived.ask_script(), 'derived from 3')
+        derived.extra = [derived]
+        self.assertEqual(derived.extra[0].total, 4)
+
+    def test_an_instance_whose_init_skipped_the_base_raises_the_argument_error(self):
+        skipped = SkipsTheBase()
+        with self.assertRaises(bound.ArgumentError) as raised:
+            skipped.add(1)
+        self.assertEqual(str(raised.exception),
+                         'Python argument types in\n    counter.add(SkipsTheBase, int)\n'
+                         'did not match C++ signature:\n    add(Counter {lvalue}, [int])')
+        for call in [lambda: skipped.total, lambda: setattr(skipped, 'step', 2), skipped.ask_script,
+                     lambda: skipped.sum(1)]:
+            self.assertRaises(bound.ArgumentError, call)
+        self.assertEqual(skipped.note, 'no native object')
+
+    def test_methods_refuse_foreign_instances_and_bad_arguments(self):
+        self.assertRaises(TypeError, bound.counter.add, object(), 1)
+        self.assertRaises(bound.ArgumentError, bound.counter().add, 'one')
+        self.assertRaises(bound.ArgumentError, bound.counter, 1)
+        self.assertRaises(bound.ArgumentError, bound.counter, step=1)
+
+    def test_cycles_through_the_instance_dictionary_are_collected(self):
+        import weakref
+        derived = Derived(1)
+        derived.me = derived
+        watcher = weakref.ref(derived)
+        del derived
+        gc.collect()
+        self.assertIsNone(watcher())
+
+
+class ParsedPolicyTest(unittest.TestCase):
+    def test_the_format_converts_and_the_module_error_reports(self):
+        self.assertEqual(parsed.scale(1.5, 2), 3.0)
+        for args in [(), ('1', 2), (1.0, 2.5), (1.0, 2, 3)]:
+            with self.assertRaises(ValueError) as raised:
+                parsed.scale(*args)
+            self.assertEqual(str(raised.exception), 'invalid parameter!')
+
+
+if __name__ == '__main__':
+    unittest.main()
