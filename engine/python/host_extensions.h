@@ -23,6 +23,9 @@ struct HostExtensions {
     void (*clearPostedScriptEvents)() = nullptr;
     // audio: stops the playback service the script module started.
     void (*stopAudioPlayback)() = nullptr;
+    // zorodero: stops the networking library (connections, servers, timers and the I/O thread)
+    // before the script modules are cleared.
+    void (*stopNetworking)() = nullptr;
     // audio: what a sound-end event asks of the sound it holds.
     bool (*isSoundPlaying)(audio::ISound* sound) = nullptr;
     void (*releaseSound)(audio::ISound* sound) = nullptr;

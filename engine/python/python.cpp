@@ -229,6 +229,9 @@ void Python::Prerelease() {
         if (extensions.stopAudioPlayback != nullptr) {
             extensions.stopAudioPlayback();
         }
+        if (extensions.stopNetworking != nullptr) {
+            extensions.stopNetworking();
+        }
         Py_CLEAR(initModule);
         ClearScriptModules();
         PySys_SetObject(const_cast<char*>("last_traceback"), Py_None);
