@@ -51,11 +51,16 @@ endfunction()
 # static initialisers (option declarations, start-up tables) stay in the link. The libraries
 # they depend on, as far as this project builds them, are linked whole as well, each once, so
 # the list names only the roots.
-# The walk runs once every folder is configured, so libraries defined after <target> count.
+# The walk runs once every folder is configured, so libraries defined after <target> count; several
+# calls for one target (folders adding their own modules to a runner) make one walk over all their
+# roots, so that no library is linked whole twice.
 function(zubo_link_engine_libraries target)
-  # Deferred arguments are read when the call runs, so the names go into the call's text now.
-  cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL zubo_link_whole_closure ${target} ${ARGN})")
+  get_property(roots TARGET ${target} PROPERTY ZUBO_WHOLE_ROOTS)
+  if(NOT roots)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL zubo_link_whole_closure ${target})")
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY ZUBO_WHOLE_ROOTS ${ARGN})
 endfunction()
 
 # Appends <library> to <out> after every project library it depends on (depth first), so that
@@ -90,8 +95,9 @@ function(zubo_link_whole_closure target)
       zubo_collect_static_closure(${library} plain)
     endforeach()
   endif()
+  get_property(roots TARGET ${target} PROPERTY ZUBO_WHOLE_ROOTS)
   set(order)
-  foreach(library IN LISTS ARGN)
+  foreach(library IN LISTS roots)
     zubo_collect_static_closure(${library} order)
   endforeach()
   if(plain)

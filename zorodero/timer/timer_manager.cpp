@@ -155,18 +155,17 @@ uint32_t timer_manager::process_timers() {
         }
     }
     uint32_t fired = 0;
-    if (!due.empty()) {
-        // The handler may be replaced by a callback; this pass keeps the one it started with.
+    for (const timer_ptr& entry : due) {
+        if (entry->cancelled) {
+            continue;
+        }
+        // Read for each call: a callback that replaces the handler redirects the later timers.
+        // The call holds its own reference, as the callback may drop the handler.
         PyObject* current = handler != nullptr ? handler : Py_None;
         Py_INCREF(current);
-        for (const timer_ptr& entry : due) {
-            if (entry->cancelled) {
-                continue;
-            }
-            call_handler(current, entry->id);
-            ++fired;
-        }
+        call_handler(current, entry->id);
         Py_DECREF(current);
+        ++fired;
     }
     std::lock_guard lock(mutex_);
     for (const timer_ptr& entry : due) {
@@ -192,6 +191,10 @@ void timer_manager::call_handler(PyObject* target, uint32_t id) {
 void timer_manager::clear_timers() {
     std::lock_guard lock(mutex_);
     cleared = true;
+    // The map also holds the one-shot timers a running pass has taken off the heap.
+    for (const auto& [id, entry] : timers_) {
+        entry->cancelled = true;
+    }
     for (const heap_entry& queued : timer_heap) {
         queued.entry->cancelled = true;
     }

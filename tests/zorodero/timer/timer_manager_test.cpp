@@ -45,9 +45,25 @@ PyObject* hook_add_timer(PyObject*, PyObject* args) {
     return PyInt_FromLong(g_manager->add_timer(false, delay));
 }
 
+PyObject* hook_clear_timers(PyObject*, PyObject*) {
+    g_manager->clear_timers();
+    Py_RETURN_NONE;
+}
+
+PyObject* hook_set_handler(PyObject*, PyObject* args) {
+    PyObject* handler = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &handler)) {
+        return nullptr;
+    }
+    g_manager->set_handler(handler);
+    Py_RETURN_NONE;
+}
+
 PyMethodDef g_hooks[] = {
     {"del_timer", hook_del_timer, METH_VARARGS, nullptr},
     {"add_timer", hook_add_timer, METH_VARARGS, nullptr},
+    {"clear_timers", hook_clear_timers, METH_NOARGS, nullptr},
+    {"set_handler", hook_set_handler, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -219,6 +235,37 @@ TEST_F(TimerManagerTest, CallbacksCancelAndAddTimersDuringAPass) {
     now += 1;
     manager.process_timers();
     EXPECT_EQ(fired_and_clear(), "[" + std::to_string(self + 1) + "]");
+}
+
+// The stop of the library clears the timers: those a pass already took off the heap are not
+// called either.
+TEST_F(TimerManagerTest, ClearingInACallbackStopsTheTimersLeftInThePass) {
+    const uint32_t first = manager.add_timer(false, 0.001);
+    manager.add_timer(false, 0.001);
+    manager.add_timer(true, 0.001);
+    ASSERT_TRUE(Exec("actions[" + std::to_string(first) + "] = timer_hooks.clear_timers\n"));
+    now += 1;
+    EXPECT_EQ(manager.process_timers(), 1u);
+    EXPECT_EQ(fired_and_clear(), "[" + std::to_string(first) + "]");
+    now += 5;
+    EXPECT_EQ(manager.process_timers(), 0u);
+    EXPECT_EQ(manager.pending(), 0u);
+}
+
+// The handler is read for each call: one replaced by a callback serves the rest of the pass.
+TEST_F(TimerManagerTest, AHandlerReplacedInACallbackServesTheLaterTimers) {
+    const uint32_t first = manager.add_timer(false, 0.001);
+    const uint32_t second = manager.add_timer(false, 0.001);
+    ASSERT_TRUE(Exec("other = []\n"
+                     "class Other(object):\n"
+                     "    def onTimer(self, id):\n"
+                     "        other.append(id)\n"
+                     "actions[" +
+                     std::to_string(first) + "] = lambda: timer_hooks.set_handler(Other())\n"));
+    now += 1;
+    EXPECT_EQ(manager.process_timers(), 2u);
+    EXPECT_EQ(fired_and_clear(), "[" + std::to_string(first) + "]");
+    EXPECT_EQ(Eval("other"), "[" + std::to_string(second) + "]");
 }
 
 TEST_F(TimerManagerTest, ARaisingHandlerIsPrintedAndThePassGoesOn) {
