@@ -103,8 +103,22 @@ PyMethodDef g_functions[] = {
     kEndOfTable,
 };
 
+// The hand-written method the layer's methods are measured against.
+PyObject* AddParsedToCounter(PyObject* self, PyObject* args) {
+    Counter* counter = NativeOf<Counter>(self);
+    int amount = 1;
+    if (counter == nullptr || !PyArg_ParseTuple(args, "|i", &amount)) {
+        if (!PyErr_Occurred()) {
+            PyErr_SetString(PyExc_TypeError, "no native counter");
+        }
+        return nullptr;
+    }
+    return PyInt_FromLong(counter->add(amount));
+}
+
 PyMethodDef g_counterMethods[] = {
     Method<"add", &Counter::add, 1>(),
+    {"add_parsed", AddParsedToCounter, METH_VARARGS, nullptr},
     Method<"ask_script", &Counter::ask_script>(),
     RawMethod<"sum", &Sum>(),
     kEndOfTable,
