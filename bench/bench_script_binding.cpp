@@ -83,9 +83,7 @@ void BM_ParseTupleMethodOfDerivedClass(benchmark::State& state) { CallMethod(sta
 void BM_ZoroderoFunction(benchmark::State& state) {
     CallFunction(state, "zorodero.set_max_timer_processed_per_tick", "(I)", 200u);
 }
-void BM_ParseTupleZoroderoSetter(benchmark::State& state) {
-    CallFunction(state, "set_max_timer_parsed", "(I)", 200u);
-}
+void BM_ParseTupleZoroderoSetter(benchmark::State& state) { CallFunction(state, "set_max_timer_parsed", "(I)", 200u); }
 
 BENCHMARK(BM_LayerFunction);
 BENCHMARK(BM_ParseTupleFunction);

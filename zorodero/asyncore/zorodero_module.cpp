@@ -78,14 +78,10 @@ constexpr EnumValue kFilterTypes[] = {
 };
 
 constexpr EnumValue kHttpErrorTypes[] = {
-    {"http_no_error", http::http_no_error},
-    {"http_err_resolve", http::http_err_resolve},
-    {"http_err_connect", http::http_err_connect},
-    {"http_err_handshake", http::http_err_handshake},
-    {"http_err_read", http::http_err_read},
-    {"http_err_write", http::http_err_write},
-    {"http_err_parse", http::http_err_parse},
-    {"http_err_timeout", http::http_err_timeout},
+    {"http_no_error", http::http_no_error},       {"http_err_resolve", http::http_err_resolve},
+    {"http_err_connect", http::http_err_connect}, {"http_err_handshake", http::http_err_handshake},
+    {"http_err_read", http::http_err_read},       {"http_err_write", http::http_err_write},
+    {"http_err_parse", http::http_err_parse},     {"http_err_timeout", http::http_err_timeout},
 };
 
 // The process-wide side: the log cache with the clock's line first, then the managers.
@@ -119,8 +115,8 @@ extern "C" void initzorodero() {
     if (module == nullptr) {
         return;
     }
-    const EnumSpec serviceTypes{"service_type", "zorodero.service_type", "async::service_type",
-                                async::kServiceTypes, std::size(async::kServiceTypes)};
+    const EnumSpec serviceTypes{"service_type", "zorodero.service_type", "async::service_type", async::kServiceTypes,
+                                std::size(async::kServiceTypes)};
     const EnumSpec filterTypes{"filter_type", "zorodero.filter_type", "async::filter::ftype", async::kFilterTypes,
                                std::size(async::kFilterTypes)};
     const EnumSpec httpErrorTypes{"http_error_types", "zorodero.http_error_types", "async::http::http_error_types",

@@ -52,12 +52,11 @@ std::string Describe(const char* self) {
     std::string text = self != nullptr ? self : "";
     constexpr size_t kCount = std::tuple_size_v<Values>;
     [&]<size_t... I>(std::index_sequence<I...>) {
-        ((text += (text.empty() ? "" : ", "),
-          text += (I >= kCount - Optional ? "[" : ""),
-          text += Converter<std::tuple_element_t<I, Values>>::Name(),
-          text += (I >= kCount - Optional ? "]" : "")),
+        ((text += (text.empty() ? "" : ", "), text += (I >= kCount - Optional ? "[" : ""),
+          text += Converter<std::tuple_element_t<I, Values>>::Name(), text += (I >= kCount - Optional ? "]" : "")),
          ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
     return text;
 }
 
@@ -78,7 +77,8 @@ ReadResult ReadArguments(PyObject* args, Py_ssize_t first, Values& values) {
         return ((static_cast<Py_ssize_t>(I) >= given ||
                  Converter<std::tuple_element_t<I, Values>>::Accepts(PyTuple_GET_ITEM(args, first + I))) &&
                 ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
     if (!accepted) {
         return ReadResult::kMismatch;
     }
@@ -95,7 +95,8 @@ ReadResult ReadArguments(PyObject* args, Py_ssize_t first, Values& values) {
             return true;
         };
         return (readOne(std::integral_constant<size_t, I>{}) && ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
     return read ? ReadResult::kRead : ReadResult::kFailed;
 }
 

@@ -18,8 +18,7 @@
 namespace zubo::python::bind {
 
 struct Instance {
-    PyObject_HEAD
-    PyObject* dict;
+    PyObject_HEAD PyObject* dict;
     PyObject* weakrefs;
     std::shared_ptr<void> native;
 };
@@ -104,8 +103,9 @@ PyObject* MethodTrampoline(PyObject* self, PyObject* args) {
             Py_INCREF(PyTuple_GET_ITEM(args, i));
             PyTuple_SET_ITEM(all, i + 1, PyTuple_GET_ITEM(args, i));
         }
-        RaiseArgumentError(detail::ClassName(BoundClass<Native>::type), MethodName.value, all, 0,
-                           detail::Describe<typename S::Values, sizeof...(Defaults)>(detail::SelfName<Native>().c_str()));
+        RaiseArgumentError(
+            detail::ClassName(BoundClass<Native>::type), MethodName.value, all, 0,
+            detail::Describe<typename S::Values, sizeof...(Defaults)>(detail::SelfName<Native>().c_str()));
         Py_DECREF(all);
         return nullptr;
     }
@@ -182,8 +182,7 @@ constexpr PyGetSetDef Property(const char* doc = nullptr) {
                 const_cast<char*>(doc), nullptr};
     } else {
         return {const_cast<char*>(PropertyName.value), &PropertyGetter<PropertyName, Get>,
-                &PropertySetter<PropertyName, Set>,
-                const_cast<char*>(doc), nullptr};
+                &PropertySetter<PropertyName, Set>, const_cast<char*>(doc), nullptr};
     }
 }
 

@@ -5,8 +5,7 @@ namespace {
 
 bool Overflow(PyObject* value, const char* limit) {
     PyObject* text = PyObject_Repr(value);
-    PyErr_Format(PyExc_OverflowError, "%s does not fit %s", text != nullptr ? PyString_AsString(text) : "value",
-                 limit);
+    PyErr_Format(PyExc_OverflowError, "%s does not fit %s", text != nullptr ? PyString_AsString(text) : "value", limit);
     Py_XDECREF(text);
     return false;
 }

@@ -5,8 +5,8 @@ namespace zubo::python::bind {
 PyObject* CreateModule(const ModuleSpec& spec) {
     // Every function of the module receives this context: its name for argument errors, and
     // the parsed policy's error class and text.
-    PyObject* context = Py_BuildValue("(sOz)", spec.name, spec.error != nullptr ? *spec.error : Py_None,
-                                      spec.errorText);
+    PyObject* context =
+        Py_BuildValue("(sOz)", spec.name, spec.error != nullptr ? *spec.error : Py_None, spec.errorText);
     if (context == nullptr) {
         return nullptr;
     }

@@ -52,13 +52,14 @@ TEST(HostStopsTheLibrary, TheIoThreadIsJoinedBeforeTheInterpreterEnds) {
     zubo::python::testing::HostHarness harness;
     ASSERT_TRUE(harness.Start());
     ASSERT_NE(zubo::python::GetHostExtensions().stopNetworking, nullptr);
-    ASSERT_TRUE(Exec("import zorodero\n"
-                     "class Handler(object):\n"
-                     "    def onTimer(self, timer_id):\n"
-                     "        pass\n"
-                     "zorodero.set_timer_handler(Handler())\n"
-                     "zorodero.start()\n"
-                     "zorodero.add_repeat_timer(10.0)\n"));
+    ASSERT_TRUE(
+        Exec("import zorodero\n"
+             "class Handler(object):\n"
+             "    def onTimer(self, timer_id):\n"
+             "        pass\n"
+             "zorodero.set_timer_handler(Handler())\n"
+             "zorodero.start()\n"
+             "zorodero.add_repeat_timer(10.0)\n"));
     async::io_manager& io = async::io_manager::instance();
     ScriptCaller caller(io.get_io_service());
     boost::asio::post(io.get_io_service(), [&caller] { caller.Arm(); });

@@ -23,8 +23,8 @@ void file_log_line(const std::string& text) { async::log_cache_instance().push(t
 // Queued calls that count themselves; one that fails throws as a native call can.
 void queue_calls(uint32_t count, bool failing) {
     for (uint32_t i = 0; i < count; ++i) {
-        async::service_manager::instance().push_call(std::make_unique<async::channel_callback_service_call_helper>(
-            [failing] {
+        async::service_manager::instance().push_call(
+            std::make_unique<async::channel_callback_service_call_helper>([failing] {
                 ++g_callsRun;
                 if (failing) {
                     throw std::runtime_error("queued call failed");

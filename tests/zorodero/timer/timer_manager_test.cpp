@@ -256,12 +256,13 @@ TEST_F(TimerManagerTest, ClearingInACallbackStopsTheTimersLeftInThePass) {
 TEST_F(TimerManagerTest, AHandlerReplacedInACallbackServesTheLaterTimers) {
     const uint32_t first = manager.add_timer(false, 0.001);
     const uint32_t second = manager.add_timer(false, 0.001);
-    ASSERT_TRUE(Exec("other = []\n"
-                     "class Other(object):\n"
-                     "    def onTimer(self, id):\n"
-                     "        other.append(id)\n"
-                     "actions[" +
-                     std::to_string(first) + "] = lambda: timer_hooks.set_handler(Other())\n"));
+    ASSERT_TRUE(
+        Exec("other = []\n"
+             "class Other(object):\n"
+             "    def onTimer(self, id):\n"
+             "        other.append(id)\n"
+             "actions[" +
+             std::to_string(first) + "] = lambda: timer_hooks.set_handler(Other())\n"));
     now += 1;
     EXPECT_EQ(manager.process_timers(), 2u);
     EXPECT_EQ(fired_and_clear(), "[" + std::to_string(first) + "]");

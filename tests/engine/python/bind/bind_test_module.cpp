@@ -152,9 +152,9 @@ PyObject* AddParsed(PyObject*, PyObject* args) {
 
 PyMethodDef g_handWritten = {"add_parsed", AddParsed, METH_VARARGS, nullptr};
 
-[[maybe_unused]] const bool g_appended = PyImport_AppendInittab(const_cast<char*>("_bind_test"), init_bind_test) == 0 &&
-                                         PyImport_AppendInittab(const_cast<char*>("_bind_parsed_test"),
-                                                                init_bind_parsed_test) == 0;
+[[maybe_unused]] const bool g_appended =
+    PyImport_AppendInittab(const_cast<char*>("_bind_test"), init_bind_test) == 0 &&
+    PyImport_AppendInittab(const_cast<char*>("_bind_parsed_test"), init_bind_parsed_test) == 0;
 
 }  // namespace
 }  // namespace zubo::python::bind::testing
@@ -171,8 +171,8 @@ extern "C" void init_bind_test() {
         return;
     }
     const EnumSpec colours{"colour", "_bind_test.colour", "Colour", kColours, std::size(kColours)};
-    const ClassSpec counter{"counter",           "_bind_test.counter",  "A counter with a back reference.",
-                            "Counter",           g_counterMethods,      g_counterProperties,
+    const ClassSpec counter{"counter",          "_bind_test.counter", "A counter with a back reference.",
+                            "Counter",          g_counterMethods,     g_counterProperties,
                             &Construct<Counter>};
     if (!AddEnum<Colour>(module, colours) || !AddClass<Counter>(module, counter)) {
         return;
