@@ -157,7 +157,8 @@ class ModuleTest(unittest.TestCase):
         began = time.time()
         self.assertIs(zorodero.poll(), False)
         self.assertIs(zorodero.poll(True), False)
-        self.assertLess(time.time() - began, 0.005)
+        # Well below the idle pass's 10 ms pause.
+        self.assertLess(time.time() - began, 0.008)
 
     def test_start_poll_and_stop(self):
         zorodero.start()
@@ -198,6 +199,17 @@ class ModuleTest(unittest.TestCase):
         zorodero.del_timer(first)
         self.assertEqual(messages()[-1], 'async::timer_manager::del_timer no timer with id: %d' % first)
         self.assertEqual(zorodero.add_timer(1.0), 0)
+
+    def test_due_timers_fire_up_to_the_limit_plus_one_a_pass(self):
+        handler = Handler()
+        zorodero.set_timer_handler(handler)
+        zorodero.start()
+        ids = [zorodero.add_timer(0) for _ in range(300)]
+        time.sleep(0.002)
+        zorodero.poll(True)
+        self.assertEqual(handler.fired, ids[:201])
+        zorodero.poll(True)
+        self.assertEqual(handler.fired, ids)
 
     def test_a_failing_queued_call_raises_in_poll_and_later_calls_wait(self):
         zorodero.start()

@@ -31,6 +31,11 @@ class StartUpTest(unittest.TestCase):
         zorodero.flush_cached_log()
         self.assertEqual(harness.log_lines(), [])
 
+        # The process's first timer has id 2, the next 3.
+        zorodero.set_timer_handler(self)
+        self.assertEqual((zorodero.add_timer(1.0), zorodero.add_repeat_timer(1.0)), (2, 3))
+        zorodero.stop()
+
 
 if __name__ == '__main__':
     unittest.main()
