@@ -22,12 +22,11 @@ PyObject* ArgumentErrorType() {
     return g_argumentError;
 }
 
-PyObject* RaiseArgumentError(const char* owner, const char* name, PyObject* args, Py_ssize_t first,
-                             const std::string& expected) {
+PyObject* RaiseArgumentError(const char* owner, const char* name, PyObject* args, const std::string& expected) {
     std::string given;
     const Py_ssize_t count = args == nullptr ? 0 : PyTuple_GET_SIZE(args);
-    for (Py_ssize_t i = first; i < count; ++i) {
-        if (i > first) {
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        if (i > 0) {
             given += ", ";
         }
         given += Py_TYPE(PyTuple_GET_ITEM(args, i))->tp_name;

@@ -64,18 +64,18 @@ std::string Describe(const char* self) {
 
 enum class ReadResult { kRead, kMismatch, kFailed };
 
-// Reads args[first:] into values; Defaults fill the trailing parameters the call left out.
+// Reads the arguments into values; Defaults fill the trailing parameters the call left out.
 template <typename Values, auto... Defaults>
-ReadResult ReadArguments(PyObject* args, Py_ssize_t first, Values& values) {
+ReadResult ReadArguments(PyObject* args, Values& values) {
     constexpr size_t kCount = std::tuple_size_v<Values>;
     constexpr size_t kRequired = kCount - sizeof...(Defaults);
-    const Py_ssize_t given = PyTuple_GET_SIZE(args) - first;
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
     if (given < static_cast<Py_ssize_t>(kRequired) || given > static_cast<Py_ssize_t>(kCount)) {
         return ReadResult::kMismatch;
     }
     const bool accepted = [&]<size_t... I>(std::index_sequence<I...>) {
         return ((static_cast<Py_ssize_t>(I) >= given ||
-                 Converter<std::tuple_element_t<I, Values>>::Accepts(PyTuple_GET_ITEM(args, first + I))) &&
+                 Converter<std::tuple_element_t<I, Values>>::Accepts(PyTuple_GET_ITEM(args, I))) &&
                 ...);
     }
     (std::make_index_sequence<kCount>{});
@@ -87,7 +87,7 @@ ReadResult ReadArguments(PyObject* args, Py_ssize_t first, Values& values) {
         [[maybe_unused]] auto readOne = [&]<size_t Index>(std::integral_constant<size_t, Index>) {
             using T = std::tuple_element_t<Index, Values>;
             if (static_cast<Py_ssize_t>(Index) < given) {
-                return Converter<T>::Read(PyTuple_GET_ITEM(args, first + Index), std::get<Index>(values));
+                return Converter<T>::Read(PyTuple_GET_ITEM(args, Index), std::get<Index>(values));
             }
             if constexpr (Index >= kRequired) {
                 std::get<Index>(values) = static_cast<T>(std::get<Index - kRequired>(defaults));
@@ -124,10 +124,10 @@ inline const char* ContextName(PyObject* context) {
 template <Name FunctionName, auto Fn, auto... Defaults>
 PyObject* FunctionTrampoline(PyObject* context, PyObject* args) {
     using S = Signature<decltype(Fn)>;
-    typename S::Values values;
-    switch (ReadArguments<typename S::Values, Defaults...>(args, 0, values)) {
+    typename S::Values values{};
+    switch (ReadArguments<typename S::Values, Defaults...>(args, values)) {
         case ReadResult::kMismatch:
-            return RaiseArgumentError(ContextName(context), FunctionName.value, args, 0,
+            return RaiseArgumentError(ContextName(context), FunctionName.value, args,
                                       detail::Describe<typename S::Values, sizeof...(Defaults)>(nullptr));
         case ReadResult::kFailed:
             return nullptr;

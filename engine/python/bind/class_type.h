@@ -60,14 +60,6 @@ Native* NativeOf(PyObject* self) {
     return static_cast<Native*>(reinterpret_cast<Instance*>(self)->native.get());
 }
 
-template <typename Native>
-std::shared_ptr<Native> SharedNativeOf(PyObject* self) {
-    if (NativeOf<Native>(self) == nullptr) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<Native>(reinterpret_cast<Instance*>(self)->native);
-}
-
 namespace detail {
 
 template <typename Native>
@@ -86,11 +78,11 @@ template <Name MethodName, auto Fn, auto... Defaults>
 PyObject* MethodTrampoline(PyObject* self, PyObject* args) {
     using S = Signature<decltype(Fn)>;
     using Native = typename S::Class;
-    typename S::Values values;
+    typename S::Values values{};
     Native* native = NativeOf<Native>(self);
     ReadResult read = ReadResult::kMismatch;
     if (native != nullptr) {
-        read = ReadArguments<typename S::Values, Defaults...>(args, 0, values);
+        read = ReadArguments<typename S::Values, Defaults...>(args, values);
     }
     if (read == ReadResult::kMismatch) {
         PyObject* all = PyTuple_New(PyTuple_GET_SIZE(args) + 1);
@@ -104,7 +96,7 @@ PyObject* MethodTrampoline(PyObject* self, PyObject* args) {
             PyTuple_SET_ITEM(all, i + 1, PyTuple_GET_ITEM(args, i));
         }
         RaiseArgumentError(
-            detail::ClassName(BoundClass<Native>::type), MethodName.value, all, 0,
+            detail::ClassName(BoundClass<Native>::type), MethodName.value, all,
             detail::Describe<typename S::Values, sizeof...(Defaults)>(detail::SelfName<Native>().c_str()));
         Py_DECREF(all);
         return nullptr;
@@ -148,7 +140,7 @@ PyObject* PropertyGetter(PyObject* self, void*) {
     Native* native = NativeOf<Native>(self);
     if (native == nullptr) {
         PyObject* none = PyTuple_Pack(1, self);
-        RaiseArgumentError(detail::ClassName(BoundClass<Native>::type), PropertyName.value, none, 0,
+        RaiseArgumentError(detail::ClassName(BoundClass<Native>::type), PropertyName.value, none,
                            detail::SelfName<Native>());
         Py_XDECREF(none);
         return nullptr;
@@ -193,13 +185,13 @@ constexpr PyGetSetDef kEndOfProperties = {nullptr, nullptr, nullptr, nullptr, nu
 template <typename Native, typename... A>
 int Construct(PyObject* self, PyObject* args, PyObject* keywords) {
     using Values = std::tuple<ArgumentType<A>...>;
-    Values values;
+    Values values{};
     ReadResult read = ReadResult::kMismatch;
     if (keywords == nullptr || PyDict_Size(keywords) == 0) {
-        read = ReadArguments<Values>(args, 0, values);
+        read = ReadArguments<Values>(args, values);
     }
     if (read == ReadResult::kMismatch) {
-        RaiseArgumentError(detail::ClassName(BoundClass<Native>::type), "__init__", args, 0,
+        RaiseArgumentError(detail::ClassName(BoundClass<Native>::type), "__init__", args,
                            detail::Describe<Values, 0>("object"));
         return -1;
     }

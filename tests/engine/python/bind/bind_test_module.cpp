@@ -78,7 +78,7 @@ namespace {
 // The sum of any number of int arguments, as a variadic method sees them.
 PyObject* Sum(PyObject* self, PyObject* args) {
     if (NativeOf<Counter>(self) == nullptr) {
-        return RaiseArgumentError("counter", "sum", args, 0, "Counter {lvalue}, ...");
+        return RaiseArgumentError("counter", "sum", args, "Counter {lvalue}, ...");
     }
     long sum = 0;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(args); ++i) {
