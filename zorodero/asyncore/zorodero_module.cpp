@@ -11,6 +11,7 @@
 #include "engine/python/host_extensions.h"
 #include "engine/python/script_module_table.h"
 #include "zorodero/asyncore/async_functions.h"
+#include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
 #include "zorodero/common/log_cache.h"
 #include "zorodero/common/net_settings.h"
@@ -124,5 +125,8 @@ extern "C" void initzorodero() {
     if (!AddEnum<async::service_type>(module, serviceTypes) || !AddEnum<async::filter::ftype>(module, filterTypes)) {
         return;
     }
-    AddEnum<async::http::http_error_types>(module, httpErrorTypes);
+    if (!AddEnum<async::http::http_error_types>(module, httpErrorTypes)) {
+        return;
+    }
+    async::add_rpc_handler_class(module);
 }
