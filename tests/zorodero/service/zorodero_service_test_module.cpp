@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/python/bind/call.h"
@@ -145,6 +147,37 @@ int32_t handlers_bound(async::service_type type) {
     return static_cast<int32_t>(async::rpc_handler_manager::instance().count(type));
 }
 
+// The handler's user values as a dictionary.
+PyObject* userdata_of(PyObject* handler) {
+    const std::shared_ptr<async::rpc_handler> native = async::rpc_handler_of(handler);
+    if (native == nullptr) {
+        throw std::invalid_argument("not an rpc_handler");
+    }
+    PyObject* dict = PyDict_New();
+    for (const auto& [key, value] : native->userdata_map()) {
+        PyObject* item = std::visit(
+            [](const auto& held) -> PyObject* {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, long>) {
+                    return PyInt_FromLong(held);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return PyFloat_FromDouble(held);
+                } else {
+                    return PyString_FromStringAndSize(held.data(), static_cast<Py_ssize_t>(held.size()));
+                }
+            },
+            value);
+        PyDict_SetItemString(dict, key.c_str(), item);
+        Py_DECREF(item);
+    }
+    return dict;
+}
+
+bool ready_for_broadcast(PyObject* handler) {
+    const std::shared_ptr<async::rpc_handler> native = async::rpc_handler_of(handler);
+    return native != nullptr && native->ready_for_broadcast();
+}
+
 // The client's extra operation, called directly with a serialised ServiceMessage.
 void call_service_message(int32_t id, const std::string& bytes) {
     auto* client = dynamic_cast<async::mb_gate_client*>(link_of(id).binding.current().get());
@@ -192,6 +225,8 @@ PyMethodDef g_functions[] = {
     zubo::python::bind::Function<"drop", &drop>(),
     zubo::python::bind::Function<"service_alive", &service_alive>(),
     zubo::python::bind::Function<"handlers_bound", &handlers_bound>(),
+    zubo::python::bind::Function<"userdata_of", &userdata_of>(),
+    zubo::python::bind::Function<"ready_for_broadcast", &ready_for_broadcast>(),
     zubo::python::bind::Function<"call_service_message", &call_service_message>(),
     zubo::python::bind::Function<"start_feeding", &start_feeding>(),
     zubo::python::bind::Function<"join_feeding", &join_feeding>(),
