@@ -1,5 +1,6 @@
 #include "zorodero/service/mb_gate_client.h"
 
+#include "zorodero/service/enum_field.h"
 #include "zorodero/service/gate_messages.h"
 #include "zorodero/service/md5_or_index.h"
 #include "zorodero/service/script_bridge.h"
@@ -94,8 +95,8 @@ void mb_gate_client::send_connect_server(PyObject* args) {
     const auto entityId = script_argument<std::string>(args, 2);
     const auto authMsg = script_argument<std::string>(args, 3);
     ms::ConnectServerRequest request;
-    // Any number goes out as given; the gate judges it.
-    request.set_type(static_cast<ms::ConnectServerRequest::RequestType>(type));
+    set_enum_number(request, &ms::ConnectServerRequest::set_type, &ms::ConnectServerRequest::RequestType_IsValid,
+                    ms::ConnectServerRequest::kTypeFieldNumber, type);
     request.set_deviceid(deviceId);
     request.set_entityid(entityId);
     request.set_authmsg(authMsg);

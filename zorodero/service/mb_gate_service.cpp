@@ -2,6 +2,7 @@
 
 #include "zorodero/encrypter/encrypter_algorithm.h"
 #include "zorodero/io/service_manager.h"
+#include "zorodero/service/enum_field.h"
 #include "zorodero/service/gate_messages.h"
 #include "zorodero/service/md5_or_index.h"
 #include "zorodero/service/script_bridge.h"
@@ -107,8 +108,8 @@ void mb_gate_service::send_connect_reply(PyObject* args) {
     if (!routes.empty()) {
         request.set_routes(routes);
     }
-    // Any number goes out as given; the client judges it.
-    request.set_type(static_cast<ms::ConnectServerReply::ReplyType>(type));
+    set_enum_number(request, &ms::ConnectServerReply::set_type, &ms::ConnectServerReply::ReplyType_IsValid,
+                    ms::ConnectServerReply::kTypeFieldNumber, type);
     request.set_entityid(entityId);
     request.set_extramsg(extraMsg);
     stub().connect_reply(nullptr, &request, nullptr, nullptr);
