@@ -29,8 +29,7 @@ PyObject* dispatch_rpc(PyObject* self, PyObject* args, PyObject*) {
         return nullptr;
     }
     try {
-        const bool sent =
-            handler->dispatch_rpc(std::string(PyString_AS_STRING(name), PyString_GET_SIZE(name)), rest);
+        const bool sent = handler->dispatch_rpc(std::string(PyString_AS_STRING(name), PyString_GET_SIZE(name)), rest);
         Py_DECREF(rest);
         return PyBool_FromLong(sent ? 1 : 0);
     } catch (...) {
@@ -62,8 +61,13 @@ PyGetSetDef g_properties[] = {kEndOfProperties};
 }  // namespace
 
 bool add_rpc_handler_class(PyObject* module) {
-    const ClassSpec spec{"rpc_handler",         "zorodero.rpc_handler", nullptr, "async::rpc_handler_wrapper",
-                         g_methods,             g_properties,           &Construct<rpc_handler, service_type>};
+    const ClassSpec spec{"rpc_handler",
+                         "zorodero.rpc_handler",
+                         nullptr,
+                         "async::rpc_handler_wrapper",
+                         g_methods,
+                         g_properties,
+                         &Construct<rpc_handler, service_type>};
     return AddClass<rpc_handler>(module, spec);
 }
 

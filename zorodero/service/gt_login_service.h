@@ -10,8 +10,7 @@ namespace async {
 
 // The login tunnel: game requests and host registrations between the scripts and the far side.
 // It keeps the host of the last registration sent or received and puts it into every game request.
-class gt_login_service
-    : public rpc_service<connection, gt::mb::MBClient, gt::mb::MBService_Stub, gt_login_service> {
+class gt_login_service : public rpc_service<connection, gt::mb::MBClient, gt::mb::MBService_Stub, gt_login_service> {
 public:
     static constexpr const char* kQualifiedName =
         "async::rpc_service<class async::async_connection,class gt::mb::MBClient,class "

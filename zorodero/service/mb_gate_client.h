@@ -9,8 +9,7 @@ namespace async {
 // The client's end of the gate protocol: the gate's calls reach the script handler's methods of
 // the same names, and the script calls the gate by "send_" and the method name.
 class mb_gate_client
-    : public rpc_service<connection, mobile::server::IGateClient, mobile::server::IGateService_Stub,
-                         mb_gate_client> {
+    : public rpc_service<connection, mobile::server::IGateClient, mobile::server::IGateService_Stub, mb_gate_client> {
 public:
     static constexpr const char* kQualifiedName =
         "async::rpc_service<class async::async_connection,class mobile::server::IGateClient,class "
@@ -24,8 +23,8 @@ public:
                                  const mobile::server::ServiceMessage* request, mobile::server::Void* response,
                                  google::protobuf::Closure* done);
 
-    void seed_reply(google::protobuf::RpcController*, const mobile::server::SessionSeed* request,
-                    mobile::server::Void*, google::protobuf::Closure*) override;
+    void seed_reply(google::protobuf::RpcController*, const mobile::server::SessionSeed* request, mobile::server::Void*,
+                    google::protobuf::Closure*) override;
     void session_key_ok(google::protobuf::RpcController*, const mobile::server::Void* request, mobile::server::Void*,
                         google::protobuf::Closure*) override;
     void connect_reply(google::protobuf::RpcController*, const mobile::server::ConnectServerReply* request,

@@ -54,8 +54,8 @@ void mb_gate_service::session_key(RpcController*, const ms::EncryptString* reque
 }
 
 void mb_gate_service::connect_server(RpcController*, const ms::ConnectServerRequest* request, ms::Void*, Closure*) {
-    call_script(handler(), "connect_server", std::string(), static_cast<int32_t>(request->type()),
-                request->deviceid(), request->entityid(), request->authmsg());
+    call_script(handler(), "connect_server", std::string(), static_cast<int32_t>(request->type()), request->deviceid(),
+                request->entityid(), request->authmsg());
 }
 
 void mb_gate_service::rebind_game_server(RpcController*, const ms::ConnectServerRequest* request, ms::Void*, Closure*) {

@@ -10,8 +10,7 @@ namespace async {
 // pings itself; every other call reaches the script handler, and the script calls the client by
 // "send_" and the method name.
 class mb_gate_service
-    : public rpc_service<connection, mobile::server::IGateService, mobile::server::IGateClient_Stub,
-                         mb_gate_service> {
+    : public rpc_service<connection, mobile::server::IGateService, mobile::server::IGateClient_Stub, mb_gate_service> {
 public:
     static constexpr const char* kQualifiedName =
         "async::rpc_service<class async::async_connection,class mobile::server::IGateService,class "

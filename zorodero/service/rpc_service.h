@@ -21,8 +21,7 @@ public:
     using builder = void (Impl::*)(PyObject* args);
     using dispatch_table = std::map<std::string, builder>;
 
-    explicit rpc_service(Conn* connection)
-        : table_(&Impl::builders()), connection_(connection), stub_(&channel()) {}
+    explicit rpc_service(Conn* connection) : table_(&Impl::builders()), connection_(connection), stub_(&channel()) {}
 
     const google::protobuf::ServiceDescriptor* GetDescriptor() override { return Interface::GetDescriptor(); }
     const google::protobuf::Message& GetRequestPrototype(

@@ -102,8 +102,9 @@ TEST_F(QueuedCallTest, ANativeExceptionInAnIncomingCallIsCaughtAndTheCallFreed) 
     async::log_cache_instance().take_all(lines);
     int failures = 0;
     for (const std::string& line : lines) {
-        failures += line.find("async::rpc_service_call_helper::run mobile.server.IGateClient.seed_reply failed: "
-                              "seed refused") != std::string::npos;
+        failures += line.find(
+                        "async::rpc_service_call_helper::run mobile.server.IGateClient.seed_reply failed: "
+                        "seed refused") != std::string::npos;
     }
     EXPECT_EQ(failures, 2);
 }
