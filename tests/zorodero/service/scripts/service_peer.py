@@ -4,6 +4,7 @@ import os
 import struct
 import subprocess
 import sys
+import unittest
 from StringIO import StringIO
 
 import zorodero
@@ -99,3 +100,36 @@ class Recorder(zorodero.rpc_handler):
         def record(*args):
             self.calls.append((name,) + args)
         return record
+
+
+class LinkTest(unittest.TestCase):
+    # A recorded connection with a Recorder of KIND bound, inside a started library.
+    KIND = None
+
+    def setUp(self):
+        zorodero.start()
+        log_messages()
+        self.link = links.new_link()
+        self.handler = Recorder(self.KIND)
+        self.assertTrue(links.set_handler(self.link, self.handler))
+
+    def tearDown(self):
+        links.drop(self.link)
+        zorodero.stop()
+
+    def check_builders(self, package, table):
+        # Rows of (dispatch name, script arguments, method index sent, request type, protoc's text).
+        for name, args, index, kind, text in table:
+            self.assertIs(self.handler.dispatch_rpc(name, *args), True, name)
+            [(sent_index, body)] = sent(self.link)
+            self.assertEqual(sent_index, index, name)
+            self.assertEqual(fields(package + kind, body), text.splitlines(), (name, args))
+
+    def check_incoming(self, package, table):
+        # Rows of (method index, request type, protoc's text, the handler call with its value types).
+        for index, kind, text, call in table:
+            self.assertTrue(links.feed(self.link, frame(index, encode(package + kind, text))))
+            run_queued()
+            self.assertEqual(self.handler.calls, [call], (index, text))
+            self.assertEqual([type(value) for value in self.handler.calls[0]], [type(value) for value in call])
+            del self.handler.calls[:]

@@ -4,7 +4,7 @@ import unittest
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import Recorder, PrintedErrors, encode, decode, fields, frame, sent, run_queued
+from service_peer import LinkTest, PrintedErrors, encode, decode, frame, sent, run_queued
 
 M = 'mobile.server.'
 
@@ -60,36 +60,19 @@ INCOMING = [
 ]
 
 
-class GateClientTest(unittest.TestCase):
-    def setUp(self):
-        zorodero.start()
-        self.link = links.new_link()
-        self.handler = Recorder(zorodero.service_type.gate_client)
-        self.assertTrue(links.set_handler(self.link, self.handler))
-
-    def tearDown(self):
-        links.drop(self.link)
-        zorodero.stop()
+class GateClientTest(LinkTest):
+    KIND = zorodero.service_type.gate_client
 
     def test_builders(self):
-        for name, args, index, kind, text in BUILDERS:
-            self.assertIs(self.handler.dispatch_rpc(name, *args), True, name)
-            [(sent_index, body)] = sent(self.link)
-            self.assertEqual(sent_index, index, name)
-            self.assertEqual(fields(M + kind, body), text.splitlines(), (name, args))
+        self.check_builders(M, BUILDERS)
 
     def test_an_entity_message_without_a_method_is_sent_and_refused_by_the_receiver(self):
         self.handler.dispatch_rpc('send_entity_message', 'id', '', 0, '')
         [(index, body)] = sent(self.link)
-        self.assertEqual(decode(M + 'EntityMessage', body), ('id: ""\n'.replace('""', '"id"'), True))
+        self.assertEqual(decode(M + 'EntityMessage', body), ('id: "id"\n', True))
 
     def test_incoming_calls(self):
-        for index, kind, text, call in INCOMING:
-            self.assertTrue(links.feed(self.link, frame(index, encode(M + kind, text))))
-            run_queued()
-            self.assertEqual(self.handler.calls, [call], (index, text))
-            self.assertEqual([type(value) for value in self.handler.calls[0]], [type(value) for value in call])
-            del self.handler.calls[:]
+        self.check_incoming(M, INCOMING)
 
     def test_a_session_key_ok_handler_that_needs_an_argument_raises_type_error(self):
         class Strict(zorodero.rpc_handler):

@@ -9,7 +9,7 @@ import unittest
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import Recorder, PrintedErrors, encode, decode, fields, frame, sent, run_queued, log_messages
+from service_peer import LinkTest, encode, decode, fields, frame, sent, run_queued, log_messages
 
 M = 'mobile.server.'
 
@@ -55,7 +55,9 @@ INCOMING = [
 ]
 
 
-class GateServiceTest(unittest.TestCase):
+class GateServiceTest(LinkTest):
+    KIND = zorodero.service_type.gate
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp()
@@ -70,17 +72,6 @@ class GateServiceTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.folder)
 
-    def setUp(self):
-        zorodero.start()
-        log_messages()
-        self.link = links.new_link()
-        self.handler = Recorder(zorodero.service_type.gate)
-        self.assertTrue(links.set_handler(self.link, self.handler))
-
-    def tearDown(self):
-        links.drop(self.link)
-        zorodero.stop()
-
     def encrypted(self, plain, key):
         child = subprocess.Popen([links.openssl(), 'pkeyutl', '-encrypt', '-inkey', key, '-pkeyopt',
                                   'rsa_padding_mode:oaep'], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -94,11 +85,7 @@ class GateServiceTest(unittest.TestCase):
                                                                               self.encrypted(plain, key))))
 
     def test_builders(self):
-        for name, args, index, kind, text in BUILDERS:
-            self.assertIs(self.handler.dispatch_rpc(name, *args), True, name)
-            [(sent_index, body)] = sent(self.link)
-            self.assertEqual(sent_index, index, name)
-            self.assertEqual(fields(M + kind, body), text.splitlines(), (name, args))
+        self.check_builders(M, BUILDERS)
 
     def test_builders_refuse_bad_arguments_before_sending(self):
         for error, name, args in [(IndexError, 'send_seed_reply', ()), (OverflowError, 'send_seed_reply', (1 << 63,)),
@@ -119,12 +106,7 @@ class GateServiceTest(unittest.TestCase):
         self.assertIs(self.handler.dispatch_rpc('send_ping_gate_ack', 1), False)
 
     def test_incoming_calls(self):
-        for index, kind, text, call in INCOMING:
-            self.assertTrue(links.feed(self.link, frame(index, encode(M + kind, text))))
-            run_queued()
-            self.assertEqual(self.handler.calls, [call], (index, text))
-            self.assertEqual([type(value) for value in self.handler.calls[0]], [type(value) for value in call])
-            del self.handler.calls[:]
+        self.check_incoming(M, INCOMING)
 
     def test_ping_gate_is_answered_without_the_script(self):
         for handler in [self.handler, zorodero.rpc_handler(zorodero.service_type.gate)]:

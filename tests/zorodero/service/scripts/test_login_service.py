@@ -3,7 +3,7 @@ import unittest
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import Recorder, PrintedErrors, encode, fields, frame, sent, run_queued, log_messages
+from service_peer import LinkTest, PrintedErrors, encode, fields, frame, sent, run_queued, log_messages
 
 G = 'gt.mb.'
 LOGIN = ('async::rpc_service<class async::async_connection,class gt::mb::MBClient,'
@@ -15,18 +15,8 @@ def game_request(server, clientid, entityid, host, method, request):
             'host: "%s"' % host, 'method: "%s"' % method, 'request: "%s"' % request]
 
 
-class LoginServiceTest(unittest.TestCase):
-    def setUp(self):
-        zorodero.start()
-        log_messages()
-        self.link = links.new_link()
-        self.handler = Recorder(zorodero.service_type.login)
-        self.assertTrue(links.set_handler(self.link, self.handler))
-
-    def tearDown(self):
-        links.drop(self.link)
-        zorodero.stop()
-
+class LoginServiceTest(LinkTest):
+    KIND = zorodero.service_type.login
     def request_host(self):
         self.assertIs(self.handler.dispatch_rpc('send_mbgame_request', 's', 'c', 'e', 'm', 'r'), True)
         [(index, body)] = sent(self.link)

@@ -4,7 +4,7 @@ import unittest
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import Recorder, log_messages, sent, frame, encode, run_queued
+from service_peer import log_messages, sent, frame, encode, run_queued
 
 TYPES = zorodero.service_type
 

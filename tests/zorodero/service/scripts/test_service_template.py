@@ -1,13 +1,12 @@
 # The service template as the client's gate service shows it: dispatch by name, the queued calls,
 # the script bridge, the delayed switches and the end of a binding.
-import struct
 import subprocess
 import unittest
 import zlib
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import (Recorder, PrintedErrors, encode, decode, fields, frame, frames, sent, run_queued,
+from service_peer import (LinkTest, Recorder, PrintedErrors, encode, frame, frames, sent, run_queued,
                           log_messages)
 
 GATE_CLIENT = ('async::rpc_service<class async::async_connection,class mobile::server::IGateClient,'
@@ -19,17 +18,11 @@ def ping_ack(ts):
     return frame(9, encode('mobile.server.PingTimestamp', 'ts: %d' % ts))
 
 
-class TemplateTest(unittest.TestCase):
-    def setUp(self):
-        zorodero.start()
-        log_messages()
-        self.link = links.new_link()
-        self.handler = Recorder(zorodero.service_type.gate_client)
-        self.assertTrue(links.set_handler(self.link, self.handler))
+class TemplateTest(LinkTest):
+    KIND = zorodero.service_type.gate_client
 
     def tearDown(self):
-        links.drop(self.link)
-        zorodero.stop()
+        LinkTest.tearDown(self)
         zorodero.set_max_rpc_processed_per_tick(200)
 
     def test_an_unknown_name_gives_false_and_one_info_line(self):
