@@ -94,7 +94,7 @@ void BM_CallFunctionOneArgument(benchmark::State& state) {
 void BM_CallFunctionTwelveArguments(benchmark::State& state) {
     PyObject* method = PyObject_GetAttrString(Handler(), "wide");
     const char* text = "entity";
-    const Py_ssize_t size = 6;
+    const int size = 6;  // s# takes an int length here (no PY_SSIZE_T_CLEAN)
     for (auto _ : state) {
         PyObject* result = PyObject_CallFunction(method, const_cast<char*>("(s#is#is#is#is#is#i)"), text, size, 0, text,
                                                  size, 0, text, size, 0, text, size, 0, text, size, 0, text, size, 0);

@@ -38,7 +38,9 @@ void rpc_handler::disconnect() {
 namespace {
 
 PyObject* address_pair(const std::string& address, uint16_t port) {
-    return Py_BuildValue("(s#i)", address.data(), static_cast<Py_ssize_t>(address.size()), int{port});
+    // "N" hands the new string over to the tuple.
+    return Py_BuildValue("(Ni)", PyString_FromStringAndSize(address.data(), static_cast<Py_ssize_t>(address.size())),
+                         int{port});
 }
 
 }  // namespace
