@@ -117,9 +117,15 @@ class TemplateTest(LinkTest):
             self.assertTrue(links.set_handler(self.link, kept[-1]))
         links.join_feeding()
         run_queued(20)
-        calls = sum(len(handler.calls) for handler in kept)
-        self.assertEqual(calls, len(kept[-1].calls) + sum(len(h.calls) for h in kept[:-1]))
+        # Only the service bound last still takes calls.
         self.assertTrue(all(handler.calls == [] for handler in kept[:-1]))
+        self.assertLessEqual(len(kept[-1].calls), 2000)
+
+    def test_a_refused_rebinding_leaves_no_handler_pointing_at_the_gone_service(self):
+        self.assertIs(links.set_handler(self.link, Recorder(zorodero.service_type.none)), False)
+        self.assertFalse(links.service_alive(self.link))
+        self.assertIs(self.handler.dispatch_rpc('send_seed_request'), False)
+        self.assertEqual(self.handler.getpeername(), ('', 0))
 
     def test_uint32_and_int64_values_arrive_as_int_or_long(self):
         data = (ping_ack(2147483647) + ping_ack(2147483648) +
