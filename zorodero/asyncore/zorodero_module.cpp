@@ -10,6 +10,7 @@
 #include "engine/python/bind/module.h"
 #include "engine/python/host_extensions.h"
 #include "engine/python/script_module_table.h"
+#include "zorodero/asyncore/async_connection_class.h"
 #include "zorodero/asyncore/async_functions.h"
 #include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
@@ -128,5 +129,8 @@ extern "C" void initzorodero() {
     if (!AddEnum<async::http::http_error_types>(module, httpErrorTypes)) {
         return;
     }
-    async::add_rpc_handler_class(module);
+    if (!async::add_rpc_handler_class(module)) {
+        return;
+    }
+    async::add_async_connection_class(module);
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zorodero/net/connection.h"
+
+namespace async {
+
+// A connection over one TCP stream. One write is in flight at a time; buffers given meanwhile wait
+// and leave together in one gathered write when it completes. Every handler runs on the strand.
+class tcp_listen_connection : public connection {
+public:
+    static constexpr uint32_t kDefaultBufferSize = 1024;
+
+    explicit tcp_listen_connection(boost::asio::io_context& io);
+    ~tcp_listen_connection() override;
+
+    void start() override;
+    bool close() override;
+    void do_async_write_data(send_buffer buffer, bool reliable, uint8_t channel) override;
+    void do_async_write_data(send_buffer buffer) override;
+    void do_disconnect() override;
+    std::string remote_addr() override;
+    uint16_t remote_port() override;
+    std::string local_addr() override;
+    uint16_t local_port() override;
+
+    boost::asio::ip::tcp::socket& socket() { return socket_; }
+    uint32_t send_limit() const { return sendLimit_.load(std::memory_order_relaxed); }
+    void set_send_limit(uint32_t limit) { sendLimit_.store(limit, std::memory_order_relaxed); }
+    // The size later reads use; a new size takes effect when the next read is armed. Zero is
+    // refused (std::invalid_argument): a read into nothing would never end.
+    uint32_t buffer_size() const { return bufferSize_.load(std::memory_order_relaxed); }
+    void set_buffer_size(uint32_t size);
+    // Strand only.
+    uint32_t pending_bytes() const { return pendingBytes_; }
+
+protected:
+    // The connection has closed: leaves the registry. Runs once, on the strand, after the socket
+    // was shut down and closed.
+    virtual void on_closed();
+    virtual void handle_close_socket();
+    // Read completion; the base counts the bytes and reads on, and closes on a failed read.
+    virtual void handle_read(const boost::system::error_code& error, std::size_t bytes);
+    virtual void handle_write(const boost::system::error_code& error);
+
+    // Strand: one read into the read buffer, completing in handle_read; nothing once closed.
+    void arm_read();
+    const uint8_t* read_data() const { return readBuffer_.data(); }
+    bool disconnect_requested() const { return disconnectRequested_.load(); }
+
+private:
+    void close_socket();
+    void start_write(std::vector<boost::asio::const_buffer> pieces);
+
+    boost::asio::ip::tcp::socket socket_;
+    // Also read by a close on another thread.
+    std::atomic<bool> disconnectRequested_{false};
+    bool writing_ = false;
+    uint32_t pendingBytes_ = 0;
+    std::atomic<uint32_t> sendLimit_{0};
+    std::atomic<uint32_t> bufferSize_{kDefaultBufferSize};
+    std::vector<uint8_t> readBuffer_;
+    std::shared_ptr<std::vector<send_buffer>> pendingQueue_;
+    std::shared_ptr<std::vector<send_buffer>> sendingQueue_;
+};
+
+}  // namespace async
