@@ -12,6 +12,7 @@
 #include "engine/python/script_module_table.h"
 #include "zorodero/asyncore/async_connection_class.h"
 #include "zorodero/asyncore/async_functions.h"
+#include "zorodero/asyncore/async_server_class.h"
 #include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
 #include "zorodero/common/log_cache.h"
@@ -132,5 +133,8 @@ extern "C" void initzorodero() {
     if (!async::add_rpc_handler_class(module)) {
         return;
     }
-    async::add_async_connection_class(module);
+    if (!async::add_async_connection_class(module)) {
+        return;
+    }
+    async::add_async_server_class(module);
 }

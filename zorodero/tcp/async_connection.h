@@ -37,6 +37,7 @@ public:
 
     void start() override;
     bool connected() const { return connected_.load(); }
+    std::shared_ptr<service> bound_service() const { return service_.current(); }
     const std::string& host() const { return host_; }
     uint32_t port() const { return port_; }
 

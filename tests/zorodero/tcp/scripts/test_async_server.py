@@ -1,0 +1,183 @@
+# The script TCP server on loopback with Python socket clients: each accepted peer served by the
+# handler prepared for it, the script's own connection objects, the receive limit, bind's refusals,
+# a peer arriving with no connection prepared, and stop with an accept pending.
+import socket
+import sys
+import unittest
+from StringIO import StringIO
+
+import zorodero
+from tcp_peer import Connection, Peer, Recorder, encode, frame, frames, log_messages, poll_for, poll_until
+
+M = 'mobile.server.'
+GATE = zorodero.service_type.gate
+
+
+def free_port():
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.bind(('127.0.0.1', 0))
+    port = sock.getsockname()[1]
+    sock.close()
+    return port
+
+
+def client(port):
+    # The server listens once the I/O thread has run its start: until then the port refuses.
+    made = []
+
+    def connected():
+        try:
+            made.append(socket.create_connection(('127.0.0.1', port)))
+        except socket.error:
+            return False
+        return True
+    poll_until(connected, 'the server listening')
+    made[0].setblocking(False)
+    return Peer(made[0])
+
+
+class Server(zorodero.async_server):
+    # Prepares every connection with a handler of its own, unless told to use one handler only.
+    def __init__(self, fresh_handlers=True):
+        zorodero.async_server.__init__(self)
+        self.fresh_handlers = fresh_handlers
+        self.handlers = []
+        self.closes = 0
+
+    def reset_connection(self):
+        if self.fresh_handlers:
+            self.handlers.append(Recorder(GATE))
+            self.set_handler(self.handlers[-1])
+        zorodero.async_server.reset_connection(self)
+
+    def on_close(self):
+        self.closes += 1
+
+
+class ServerTest(unittest.TestCase):
+    def setUp(self):
+        zorodero.start()
+        # What an earlier test's servers left for the loop runs now, before this test's lines.
+        poll_for(0.05)
+        log_messages()
+        self.port = free_port()
+
+    def tearDown(self):
+        zorodero.stop()
+
+    def listening(self, server):
+        server.bind('127.0.0.1', self.port)
+        server.listen(16)
+        return server
+
+    def test_every_peer_gets_its_own_service(self):
+        server = self.listening(Server())
+        peers = [client(self.port) for _ in range(2)]
+        for peer in peers:
+            peer.send(frame(0, ''))
+        poll_until(lambda: [h.calls for h in server.handlers[:2]] == [[('seed_request',)]] * 2, 'two seed requests')
+        for number, handler in enumerate(server.handlers[:2]):
+            self.assertIs(handler.dispatch_rpc('send_seed_reply', number), True)
+        for number, peer in enumerate(peers):
+            expected = frame(0, encode(M + 'SessionSeed', 'seed: %d' % number))
+            peer.read_until(len(expected))
+            self.assertEqual(frames(peer.received), frames(expected))
+        peers[0].close()
+        poll_until(lambda: ('on_channel_disconnected',) in server.handlers[0].calls, 'the first service told')
+        server.stop()
+        self.assertEqual(server.closes, 1)
+        server.stop()
+        self.assertEqual(server.closes, 1)
+
+    def test_one_handler_serves_one_peer_and_the_next_is_taken_and_closed(self):
+        server = Server(fresh_handlers=False)
+        handler = Recorder(GATE)
+        server.set_handler(handler)
+        saved, sys.stderr = sys.stderr, StringIO()
+        try:
+            self.listening(server)
+            first = client(self.port)
+            first.send(frame(0, ''))
+            poll_until(lambda: handler.calls == [('seed_request',)], 'the first peer served')
+            printed = sys.stderr.getvalue()
+            second = client(self.port)
+            second.read_to_end()
+            printed = sys.stderr.getvalue()
+        finally:
+            sys.stderr = saved
+        self.assertIn('ArgumentError', printed)
+        self.assertIn('set_handler(NoneType)', printed)
+        self.assertTrue(any('async::tcp_server::handle_accept no connection to take the peer ' in line
+                            for line in log_messages()))
+        # The first peer's connection is untouched by the second.
+        first.send(frame(0, ''))
+        poll_until(lambda: len(handler.calls) == 2, 'the first peer still served')
+        server.stop()
+
+    def test_a_script_connection_object_takes_the_peer(self):
+        connection = Connection()
+        handler = Recorder(GATE)
+        self.assertIs(connection.set_handler(handler), True)
+
+        class Own(Server):
+            def reset_connection(inner):
+                if connection is not None and not inner.handlers:
+                    inner.handlers.append(handler)
+                    inner.set_connection(connection)
+
+        server = self.listening(Own())
+        peer = client(self.port)
+        poll_until(lambda: connection.events == ['connected'], 'handle_connected')
+        poll_for(0.05)
+        self.assertEqual(connection.events, ['connected'])
+        peer.send(frame(0, ''))
+        poll_until(lambda: handler.calls == [('seed_request',)], 'the seed request')
+        peer.close()
+        poll_until(lambda: connection.events == ['connected', 'close'], 'handle_close')
+        with self.assertRaises(TypeError):
+            server.set_connection(object())
+        server.stop()
+
+    def test_the_receive_limit_reaches_each_prepared_connection(self):
+        server = Server()
+        server.set_recv_limit(16)
+        self.listening(server)
+        peer = client(self.port)
+        peer.send(frame(0, ''))
+        poll_until(lambda: server.handlers[0].calls == [('seed_request',)], 'a small frame')
+        peer.send(frame(5, encode(M + 'SoulMessage', 'content: "%s"' % ('x' * 32))))
+        peer.read_to_end()
+        self.assertTrue(any(' failed in handle_data ' in line for line in log_messages()))
+        server.stop()
+
+    def test_bind_refuses_the_same_host_and_binding_after_listen_is_ignored(self):
+        fresh = Server()
+        fresh.bind('', 0)
+        server = Server()
+        server.bind('127.0.0.1', self.port)
+        server.bind('127.0.0.1', self.port)
+        lines = [line for line in log_messages() if 'bind the same host' in line]
+        self.assertEqual(lines, ['async::tcp_server::bind bind the same host'] * 2)
+        server.listen(4)
+        server.bind('127.0.0.1', free_port())
+        self.assertEqual([line for line in log_messages() if 'async::tcp_server::bind' in line], [])
+        peer = client(self.port)
+        peer.send(frame(0, ''))
+        poll_until(lambda: server.handlers[0].calls == [('seed_request',)], 'served on the first port')
+        fresh.stop()
+        server.stop()
+
+    def test_stop_with_an_accept_pending(self):
+        server = self.listening(Server())
+        poll_for(0.05)
+        server.stop()
+        poll_for(0.05)
+        lines = [line for line in log_messages() if 'handle_accept error' in line]
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith('async::tcp_server::handle_accepthandle_accept error'))
+        with self.assertRaises(socket.error):
+            socket.create_connection(('127.0.0.1', self.port))
+
+
+if __name__ == '__main__':
+    unittest.main()

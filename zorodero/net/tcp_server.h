@@ -1,0 +1,56 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "zorodero/net/server.h"
+
+namespace async {
+
+class tcp_listen_connection;
+
+// A listening TCP endpoint: binds, listens and accepts peers one after another, each into the
+// socket of the pending connection, which it then starts. bind, listen and stop run on the main
+// thread, the accept path on the I/O thread.
+class tcp_server : public server {
+public:
+    explicit tcp_server(boost::asio::io_context& io);
+    ~tcp_server() override;
+
+    // Ignored once started or stopped; the host and port stored last are refused again.
+    void bind(const std::string& host, uint32_t port);
+    void listen(uint32_t backlog);
+    void start() override;
+    // Ends accepting; the acceptor closes on the I/O thread, where the pending accept lives.
+    void stop() override;
+    void set_reuse_addr(bool reuse) { reuseAddress_ = reuse; }
+
+protected:
+    // Prepares the connection the next peer is accepted into.
+    virtual void reset_connection();
+    virtual void handle_accept(const boost::system::error_code& error);
+
+    void set_pending(std::shared_ptr<tcp_listen_connection> pending);
+    std::shared_ptr<tcp_listen_connection> pending() const;
+
+private:
+    void handle_start_server();
+    // Accepts into the pending connection; without one the peer is taken and closed.
+    void accept_next();
+    void refuse_next();
+    void retry_accept_later();
+
+    uint32_t backlog_ = 0;
+    uint32_t port_ = 0;
+    bool reuseAddress_ = false;
+    std::string host_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    mutable std::mutex pendingMutex_;
+    std::shared_ptr<tcp_listen_connection> pending_;
+};
+
+}  // namespace async
