@@ -4,6 +4,24 @@
 
 namespace async {
 
+bool holds_interpreter_lock() {
+    if (!Py_IsInitialized()) {
+        return false;
+    }
+    PyThreadState* own = PyGILState_GetThisThreadState();
+    return own != nullptr && own == _PyThreadState_Current;
+}
+
+void without_interpreter_lock(const std::function<void()>& work) {
+    if (!holds_interpreter_lock()) {
+        work();
+        return;
+    }
+    PyThreadState* saved = PyEval_SaveThread();
+    work();
+    PyEval_RestoreThread(saved);
+}
+
 interpreter_lock::interpreter_lock() : state_(static_cast<int>(PyGILState_Ensure())) {}
 
 interpreter_lock::~interpreter_lock() { PyGILState_Release(static_cast<PyGILState_STATE>(state_)); }

@@ -1,5 +1,7 @@
 #include "zorodero/io/io_manager.h"
 
+#include "zorodero/io/interpreter_lock.h"
+
 #include <Python.h>
 
 #include <chrono>
@@ -27,27 +29,6 @@ constexpr int64_t kBusyPassMicroseconds = 100;
 
 std::mutex g_waitMutex;
 std::condition_variable g_waitCondition;
-
-// Whether the calling thread holds the interpreter lock (the interpreter has no such query).
-bool holds_interpreter_lock() {
-    if (!Py_IsInitialized()) {
-        return false;
-    }
-    PyThreadState* own = PyGILState_GetThisThreadState();
-    return own != nullptr && own == _PyThreadState_Current;
-}
-
-// Runs work with the interpreter lock released when the caller held it.
-template <typename Work>
-void without_interpreter_lock(Work&& work) {
-    if (!holds_interpreter_lock()) {
-        work();
-        return;
-    }
-    PyThreadState* saved = PyEval_SaveThread();
-    work();
-    PyEval_RestoreThread(saved);
-}
 
 void run_worker(boost::asio::io_context& loop, uint32_t index) {
     char name[16];

@@ -94,4 +94,8 @@ std::size_t service_manager::pooled_login_encrypters() const {
     return pool_.size();
 }
 
+void queue_main_thread_call(std::function<void()> call) {
+    service_manager::instance().push_call(std::make_unique<channel_callback_service_call_helper>(std::move(call)));
+}
+
 }  // namespace async

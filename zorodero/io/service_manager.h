@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,5 +54,8 @@ private:
     uint64_t pathGeneration_ = 0;
     std::vector<std::unique_ptr<login_key_encrypter>> pool_;
 };
+
+// Any thread: queues the call for the main thread's poll.
+void queue_main_thread_call(std::function<void()> call);
 
 }  // namespace async

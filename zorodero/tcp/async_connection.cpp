@@ -5,7 +5,6 @@
 #include <boost/asio/streambuf.hpp>
 
 #include "zorodero/common/cache_log_stream.h"
-#include "zorodero/io/service_call_helper.h"
 #include "zorodero/io/service_manager.h"
 #include "zorodero/net/connection_strand.h"
 #include "zorodero/service/service.h"
@@ -25,10 +24,6 @@ std::shared_ptr<async_connection> self_of(async_connection* link) {
 async_connection::async_connection(boost::asio::io_context& io) : tcp_listen_connection(io) {}
 
 async_connection::~async_connection() = default;
-
-void async_connection::queue_main_thread_call(std::function<void()> call) {
-    service_manager::instance().push_call(std::make_unique<channel_callback_service_call_helper>(std::move(call)));
-}
 
 void async_connection::connect(const std::string& host, uint32_t port) {
     host_ = host;

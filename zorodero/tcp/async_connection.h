@@ -56,8 +56,6 @@ protected:
     void finish_close();
     virtual void on_resolve_failed() {}
     virtual void on_connect_failed() {}
-    // Queues the call for the main thread's poll.
-    static void queue_main_thread_call(std::function<void()> call);
 
 private:
     void connect_next(std::shared_ptr<endpoints> found, std::size_t next);

@@ -2,22 +2,19 @@
 
 #include <Python.h>
 
+#include "zorodero/service/script_connection.h"
 #include "zorodero/tcp/async_connection.h"
 
 namespace async {
 
-// The connection a script object stands for: it calls the object's handle_connected and
-// handle_close on the main thread, and holds the object from connect (or start) until its close
-// notification has run, so the two keep each other alive while the connection is open.
-class async_connection_wrapper : public async_connection {
+// The TCP connection of a script object (script class async_connection).
+class async_connection_wrapper : public script_connection<async_connection> {
 public:
-    explicit async_connection_wrapper(PyObject* self);
-    ~async_connection_wrapper() override;
+    explicit async_connection_wrapper(PyObject* self) : script_connection(self) {}
 
     // Main thread.
     void connect(const std::string& host, uint32_t port);
     void start() override;
-    bool close() override;
 
     // What the script class calls; the names hide the bases' so that each belongs to this class.
     bool set_handler(PyObject* handlerObject) { return async_connection::set_handler(handlerObject); }
@@ -34,17 +31,7 @@ public:
     void handle_close() {}
 
 protected:
-    void mark_close_flag() override;
-    void post_close_notification() override;
     void handle_unserved_data(const boost::system::error_code& error, std::size_t bytes) override;
-
-private:
-    // Main thread, interpreter lock held.
-    void hold_script_object();
-    void call_script(const char* method);
-
-    PyObject* script_;
-    PyObject* held_ = nullptr;
 };
 
 }  // namespace async
