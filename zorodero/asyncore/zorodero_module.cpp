@@ -13,6 +13,7 @@
 #include "zorodero/asyncore/async_connection_class.h"
 #include "zorodero/asyncore/async_functions.h"
 #include "zorodero/asyncore/async_server_class.h"
+#include "zorodero/asyncore/async_udp_classes.h"
 #include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
 #include "zorodero/common/log_cache.h"
@@ -136,5 +137,8 @@ extern "C" void initzorodero() {
     if (!async::add_async_connection_class(module)) {
         return;
     }
-    async::add_async_server_class(module);
+    if (!async::add_async_server_class(module)) {
+        return;
+    }
+    async::add_async_udp_classes(module);
 }

@@ -5,6 +5,7 @@
 #include <boost/asio/streambuf.hpp>
 
 #include "zorodero/common/cache_log_stream.h"
+#include "zorodero/udp/enet_peer_settings.h"
 #include "zorodero/io/service_manager.h"
 #include "zorodero/net/connection_strand.h"
 #include "zorodero/service/service.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr const char* kName = "async::async_udp_connection";
 // A connected client services its host this often; a connecting one too, until its time-out.
 constexpr std::chrono::milliseconds kPollInterval{10};
-constexpr enet_uint32 kPingIntervalMs = 2000;
-constexpr uint32_t kEnetDefaultMaximumTimeoutMs = 30000;
-constexpr std::size_t kChannels = 2;
 
 std::shared_ptr<async_udp_connection> self_of(async_udp_connection* link) {
     return std::static_pointer_cast<async_udp_connection>(link->shared_from_this());
@@ -50,7 +48,7 @@ void async_udp_connection::do_connect(const std::string& host, uint32_t port) {
         enet_host_destroy(client_);
         client_ = nullptr;
     }
-    client_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    client_ = enet_host_create(nullptr, 1, kEnetChannels, 0, 0);
     if (client_ == nullptr) {
         ZORODERO_LOG("ERROR") << "Failed to create an ENet client host.";
         return;
@@ -58,7 +56,7 @@ void async_udp_connection::do_connect(const std::string& host, uint32_t port) {
     ENetAddress address{};
     enet_address_set_host(&address, host.c_str());
     address.port = static_cast<enet_uint16>(port);
-    ENetPeer* peer = enet_host_connect(client_, &address, kChannels, 0);
+    ENetPeer* peer = enet_host_connect(client_, &address, kEnetChannels, 0);
     if (peer == nullptr) {
         ZORODERO_LOG("ERROR") << "Failed to connect server";
         enet_host_destroy(client_);
@@ -68,8 +66,7 @@ void async_udp_connection::do_connect(const std::string& host, uint32_t port) {
     add_to_manager();
     set_peer(peer);
     const uint32_t timeout = timeout_ms();
-    enet_peer_ping_interval(peer, kPingIntervalMs);
-    enet_peer_timeout(peer, 0, timeout, timeout > kEnetDefaultMaximumTimeoutMs ? timeout : 0);
+    set_peer_timing(peer, timeout);
     connectDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     service_host();
 }

@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 
 #include "zorodero/common/cache_log_stream.h"
+#include "zorodero/udp/enet_peer_settings.h"
 #include "zorodero/io/interpreter_lock.h"
 #include "zorodero/udp/udp_command_queue.h"
 #include "zorodero/udp/udp_listen_connection.h"
@@ -12,9 +13,6 @@ namespace async {
 namespace {
 
 constexpr enet_uint32 kServiceWaitMs = 10;
-constexpr enet_uint32 kPingIntervalMs = 2000;
-constexpr uint32_t kEnetDefaultMaximumTimeoutMs = 30000;
-constexpr std::size_t kChannels = 2;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ void udp_server::handle_start_server() {
     if (get_state() != running) {
         return;
     }
-    enetHost_ = enet_host_create(&address_, maxPeers_.load(), kChannels, 0, 0);
+    enetHost_ = enet_host_create(&address_, maxPeers_.load(), kEnetChannels, 0, 0);
     if (enetHost_ == nullptr) {
         ZORODERO_LOG("ERROR") << "async::udp_server::handle_start_server"
                               << " Failed to create an ENet server host.";
@@ -169,9 +167,7 @@ void udp_server::take_peer(ENetPeer* peer) {
     } else {
         taken->set_command_queue(commands_);
         taken->set_peer(peer);
-        const uint32_t timeout = timeoutMs_.load();
-        enet_peer_timeout(peer, 0, timeout, timeout > kEnetDefaultMaximumTimeoutMs ? timeout : 0);
-        enet_peer_ping_interval(peer, kPingIntervalMs);
+        set_peer_timing(peer, timeoutMs_.load());
         taken->set_peer_index(nextIndex_++);
         taken->start();
     }
