@@ -20,7 +20,7 @@ void async_udp_connection_wrapper::start() {
 uint32_t timeout_ms_of_seconds(double seconds) {
     const double milliseconds = seconds * 1000.0;
     if (!(milliseconds >= 0.0 && milliseconds <= 4294967295.0)) {
-        throw std::out_of_range("timeout must be between 0 and 4294967 seconds");
+        throw std::invalid_argument("timeout must be between 0 and 4294967 seconds");
     }
     return static_cast<uint32_t>(std::lround(milliseconds));
 }

@@ -7,7 +7,7 @@
 
 namespace async {
 
-// Script time-outs are seconds; out-of-range values raise (std::out_of_range).
+// Script time-outs are seconds; out-of-range values raise (std::invalid_argument).
 uint32_t timeout_ms_of_seconds(double seconds);
 
 // The ENet connection of a script object (script class async_udp_connection).
