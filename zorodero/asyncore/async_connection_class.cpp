@@ -32,8 +32,13 @@ PyGetSetDef g_connectionProperties[] = {
 }  // namespace
 
 bool add_async_connection_class(PyObject* module) {
-    const ClassSpec spec{"async_connection",        "zorodero.async_connection", nullptr,
-                         "async::async_connection_wrapper", g_connectionMethods, g_connectionProperties, &Construct<wrapper>};
+    const ClassSpec spec{"async_connection",
+                         "zorodero.async_connection",
+                         nullptr,
+                         "async::async_connection_wrapper",
+                         g_connectionMethods,
+                         g_connectionProperties,
+                         &Construct<wrapper>};
     return AddClass<wrapper>(module, spec);
 }
 

@@ -29,8 +29,9 @@ PyGetSetDef g_serverProperties[] = {kEndOfProperties};
 }  // namespace
 
 bool add_async_server_class(PyObject* module) {
-    const ClassSpec spec{"async_server",        "zorodero.async_server", nullptr, "async::async_server_wrapper",
-                         g_serverMethods, g_serverProperties,     &Construct<server_wrapper>};
+    const ClassSpec spec{
+        "async_server",     "zorodero.async_server",   nullptr, "async::async_server_wrapper", g_serverMethods,
+        g_serverProperties, &Construct<server_wrapper>};
     return AddClass<server_wrapper>(module, spec);
 }
 

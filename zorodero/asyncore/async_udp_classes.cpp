@@ -13,14 +13,10 @@ using udp_wrapper = async_udp_connection_wrapper;
 using udp_server_wrapper = async_udp_server_wrapper;
 
 PyMethodDef g_udpConnectionMethods[] = {
-    Method<"connect", &udp_wrapper::connect>(),
-    Method<"set_handler", &udp_wrapper::set_handler>(),
-    Method<"async_write", &udp_wrapper::async_write>(),
-    Method<"disconnect", &udp_wrapper::disconnect>(),
-    Method<"handle_read", &udp_wrapper::ignore_data>(),
-    Method<"handle_connected", &udp_wrapper::handle_connected>(),
-    Method<"handle_close", &udp_wrapper::handle_close>(),
-    kEndOfTable,
+    Method<"connect", &udp_wrapper::connect>(),           Method<"set_handler", &udp_wrapper::set_handler>(),
+    Method<"async_write", &udp_wrapper::async_write>(),   Method<"disconnect", &udp_wrapper::disconnect>(),
+    Method<"handle_read", &udp_wrapper::ignore_data>(),   Method<"handle_connected", &udp_wrapper::handle_connected>(),
+    Method<"handle_close", &udp_wrapper::handle_close>(), kEndOfTable,
 };
 
 PyGetSetDef g_udpConnectionProperties[] = {
@@ -58,8 +54,12 @@ bool add_async_udp_classes(PyObject* module) {
                                g_udpConnectionMethods,
                                g_udpConnectionProperties,
                                &Construct<udp_wrapper>};
-    const ClassSpec server{"async_udp_server",        "zorodero.async_udp_server", nullptr,
-                           "async::async_udp_server_wrapper", g_udpServerMethods,        g_udpServerProperties,
+    const ClassSpec server{"async_udp_server",
+                           "zorodero.async_udp_server",
+                           nullptr,
+                           "async::async_udp_server_wrapper",
+                           g_udpServerMethods,
+                           g_udpServerProperties,
                            &Construct<udp_server_wrapper>};
     return AddClass<udp_wrapper>(module, connection) && AddClass<udp_server_wrapper>(module, server);
 }

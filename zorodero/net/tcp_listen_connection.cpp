@@ -53,11 +53,11 @@ void tcp_listen_connection::arm_read() {
         readBuffer_.assign(size, 0);
     }
     auto self = std::static_pointer_cast<tcp_listen_connection>(shared_from_this());
-    socket_.async_read_some(boost::asio::buffer(readBuffer_),
-                            boost::asio::bind_executor(strand(), [self](const boost::system::error_code& error,
-                                                                        std::size_t bytes) {
-                                self->handle_read(error, bytes);
-                            }));
+    socket_.async_read_some(
+        boost::asio::buffer(readBuffer_),
+        boost::asio::bind_executor(strand(), [self](const boost::system::error_code& error, std::size_t bytes) {
+            self->handle_read(error, bytes);
+        }));
 }
 
 void tcp_listen_connection::handle_read(const boost::system::error_code& error, std::size_t bytes) {

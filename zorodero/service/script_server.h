@@ -101,8 +101,7 @@ class served_server_wrapper : public served_server<Transport, Connection> {
 public:
     using base = served_server<Transport, Connection>;
 
-    explicit served_server_wrapper(PyObject* self)
-        : base(io_manager::instance().get_io_service()), script_(self) {
+    explicit served_server_wrapper(PyObject* self) : base(io_manager::instance().get_io_service()), script_(self) {
         Py_INCREF(script_);
     }
 

@@ -63,10 +63,10 @@ void async_connection::handle_resolve(const boost::system::error_code& error, en
 void async_connection::connect_next(std::shared_ptr<endpoints> found, std::size_t next) {
     auto self = self_of(this);
     const auto endpoint = (*found)[next];
-    socket().async_connect(endpoint, boost::asio::bind_executor(strand(), [self, found, next](
-                                                                             const boost::system::error_code& error) {
-                               self->handle_connect(error, found, next + 1);
-                           }));
+    socket().async_connect(
+        endpoint, boost::asio::bind_executor(strand(), [self, found, next](const boost::system::error_code& error) {
+            self->handle_connect(error, found, next + 1);
+        }));
 }
 
 void async_connection::handle_connect(const boost::system::error_code& error, std::shared_ptr<endpoints> found,

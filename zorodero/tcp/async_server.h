@@ -9,8 +9,7 @@
 namespace async {
 
 // The TCP server of a script object (script class async_server).
-class async_server_wrapper
-    : public served_server_wrapper<tcp_server, async_connection, async_connection_wrapper> {
+class async_server_wrapper : public served_server_wrapper<tcp_server, async_connection, async_connection_wrapper> {
 public:
     explicit async_server_wrapper(PyObject* self) : served_server_wrapper(self) {}
 

@@ -157,8 +157,8 @@ void async_udp_connection::handle_packet(const ENetEvent& event) {
     }
     add_read_bytes(static_cast<uint32_t>(event.packet->dataLength));
     const bool reliable = (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
-    const bool fed = service_.handle_data(event.packet->data, static_cast<uint32_t>(event.packet->dataLength),
-                                          reliable, event.channelID);
+    const bool fed = service_.handle_data(event.packet->data, static_cast<uint32_t>(event.packet->dataLength), reliable,
+                                          event.channelID);
     enet_packet_destroy(event.packet);
     if (!fed) {
         ZORODERO_LOG("ERROR") << kName << "::handle_connected_read"

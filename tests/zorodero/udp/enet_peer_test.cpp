@@ -183,9 +183,9 @@ public:
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 disconnected = true;
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                packets.push_back({std::string(reinterpret_cast<const char*>(event.packet->data),
-                                               event.packet->dataLength),
-                                   event.channelID, (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0});
+                packets.push_back(
+                    {std::string(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength),
+                     event.channelID, (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0});
                 enet_packet_destroy(event.packet);
             }
         }
@@ -241,9 +241,9 @@ TEST_F(EnetPeerTest, TheServerNumbersPeersTimesThemAndCarriesBothChannelsBothWay
     links[1]->async_write_data(buffer_of("back-unreliable"), false, 1);
     links[1]->async_write_data(buffer_of("back-default"));
     ASSERT_TRUE(second.service_until([&] { return second.packets.size() == 3; }));
-    EXPECT_EQ(second.packets, (std::vector<received>{{"back-reliable", 1, true},
-                                                     {"back-unreliable", 1, false},
-                                                     {"back-default", 0, true}}));
+    EXPECT_EQ(
+        second.packets,
+        (std::vector<received>{{"back-reliable", 1, true}, {"back-unreliable", 1, false}, {"back-default", 0, true}}));
 
     // The peer leaves: its connection closes once; a later write finds no peer and is dropped.
     enet_peer_disconnect(first.peer, 0);

@@ -32,8 +32,7 @@ using boost::asio::ip::tcp;
 class sink {
 public:
     explicit sink(int connections = 1) {
-        const std::string command =
-            std::string(ZUBO_PYTHON3) + " " + ZUBO_TCP_SINK + " " + std::to_string(connections);
+        const std::string command = std::string(ZUBO_PYTHON3) + " " + ZUBO_TCP_SINK + " " + std::to_string(connections);
         pipe_ = popen(command.c_str(), "r");
         if (pipe_ == nullptr) {
             throw std::runtime_error("cannot start the sink");
@@ -330,12 +329,12 @@ TEST(TcpTraced, OptionsBackToBackAndGatheredWritesAsStraceShowsThem) {
     sink peer;
     const std::string trace = testing::TempDir() + "tcp_traced_" + std::to_string(getpid()) + ".txt";
     // The leak checker cannot work under a tracer.
-    const std::string command = "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ZUBO_TRACED_PORT=" +
-                                std::to_string(peer.port()) + " " + ZUBO_STRACE +
-                                " -f -qq -s 64 -e trace=setsockopt,sendmsg,writev -o " + trace +
-                                " /proc/self/exe --gtest_also_run_disabled_tests"
-                                " --gtest_filter=TcpTraced.DISABLED_Child > " +
-                                trace + ".out 2>&1";
+    const std::string command =
+        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ZUBO_TRACED_PORT=" + std::to_string(peer.port()) + " " +
+        ZUBO_STRACE + " -f -qq -s 64 -e trace=setsockopt,sendmsg,writev -o " + trace +
+        " /proc/self/exe --gtest_also_run_disabled_tests"
+        " --gtest_filter=TcpTraced.DISABLED_Child > " +
+        trace + ".out 2>&1";
     // /proc/self/exe is the shell's own; name this program instead.
     std::string self(4096, '\0');
     self.resize(static_cast<std::size_t>(readlink("/proc/self/exe", self.data(), self.size())));
@@ -347,8 +346,8 @@ TEST(TcpTraced, OptionsBackToBackAndGatheredWritesAsStraceShowsThem) {
     const std::string traced((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
     std::remove(trace.c_str());
     std::remove((trace + ".out").c_str());
-    if (status != 0 && (output.find("Operation not permitted") != std::string::npos ||
-                        output.find("PTRACE") != std::string::npos)) {
+    if (status != 0 &&
+        (output.find("Operation not permitted") != std::string::npos || output.find("PTRACE") != std::string::npos)) {
         GTEST_SKIP() << "tracing is denied here: " << output;
     }
     ASSERT_EQ(status, 0) << output;

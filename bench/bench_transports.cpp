@@ -1,0 +1,260 @@
+// Small-frame bursts over loopback TCP: the library's connection (one write in flight, the rest
+// gathered) against a plain Asio sender writing once per message. Then the time from a UDP send
+// to its arrival at a peer built on ENet alone: the library's client against ENet's own.
+#include <benchmark/benchmark.h>
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+
+#include "zorodero/tcp/async_connection.h"
+#include "zorodero/udp/async_udp_connection.h"
+
+namespace {
+
+using boost::asio::ip::tcp;
+constexpr std::size_t kFrameBytes = 32;
+
+class io_thread {
+public:
+    io_thread() : guard_(io_.get_executor()), thread_([this] { io_.run(); }) {}
+    ~io_thread() {
+        guard_.reset();
+        io_.stop();
+        thread_.join();
+    }
+    boost::asio::io_context& io() { return io_; }
+
+private:
+    boost::asio::io_context io_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
+    std::thread thread_;
+};
+
+// A loopback listener whose one accepted peer is read to its end on a thread, counting bytes.
+class tcp_sink {
+public:
+    tcp_sink() : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}), peer_(io_) {
+        reader_ = std::thread([this] {
+            acceptor_.accept(peer_);
+            char data[65536];
+            boost::system::error_code error;
+            while (!error) {
+                received.fetch_add(peer_.read_some(boost::asio::buffer(data), error));
+            }
+        });
+    }
+    ~tcp_sink() { reader_.join(); }
+    uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    void wait_for(std::size_t total) const {
+        while (received.load() < total) {
+        }
+    }
+    std::atomic<std::size_t> received{0};
+
+private:
+    boost::asio::io_context io_;
+    tcp::acceptor acceptor_;
+    tcp::socket peer_;
+    std::thread reader_;
+};
+
+async::send_buffer frame() {
+    auto buffer = std::make_shared<boost::asio::streambuf>();
+    const std::string bytes(kFrameBytes, 'f');
+    buffer->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return buffer;
+}
+
+// The library's TCP connection, connected out to the sink.
+class bench_connection : public async::async_connection {
+public:
+    using async_connection::async_connection;
+
+protected:
+    void post_close_notification() override { remove_from_manager(); }
+};
+
+void BM_TcpBurst_Library(benchmark::State& state) {
+    const auto burst = static_cast<std::size_t>(state.range(0));
+    io_thread loop;
+    tcp_sink sink;
+    auto link = std::make_shared<bench_connection>(loop.io());
+    link->connect("127.0.0.1", sink.port());
+    while (!link->connected()) {
+        std::this_thread::yield();
+    }
+    std::size_t sent = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < burst; ++i) {
+            link->async_write_data(frame());
+        }
+        sent += burst * kFrameBytes;
+        sink.wait_for(sent);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * burst));
+    link->async_disconnect();
+}
+BENCHMARK(BM_TcpBurst_Library)->Arg(16)->Arg(256)->UseRealTime();
+
+// A plain Asio sender: each message is one write, started when the previous one completed.
+class plain_sender {
+public:
+    plain_sender(boost::asio::io_context& io, uint16_t port) : socket_(io) {
+        socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+        socket_.set_option(tcp::no_delay(true));
+    }
+    void send(async::send_buffer buffer) {
+        boost::asio::post(socket_.get_executor(), [this, buffer] {
+            queue_.push_back(buffer);
+            if (queue_.size() == 1) {
+                write_front();
+            }
+        });
+    }
+    void close() {
+        boost::asio::post(socket_.get_executor(), [this] { socket_.close(); });
+    }
+
+private:
+    void write_front() {
+        boost::asio::async_write(socket_, queue_.front()->data(),
+                                 [this](const boost::system::error_code&, std::size_t) {
+                                     queue_.pop_front();
+                                     if (!queue_.empty()) {
+                                         write_front();
+                                     }
+                                 });
+    }
+    tcp::socket socket_;
+    std::deque<async::send_buffer> queue_;
+};
+
+void BM_TcpBurst_PlainAsioWritePerMessage(benchmark::State& state) {
+    const auto burst = static_cast<std::size_t>(state.range(0));
+    io_thread loop;
+    tcp_sink sink;
+    plain_sender sender(loop.io(), sink.port());
+    std::size_t sent = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < burst; ++i) {
+            sender.send(frame());
+        }
+        sent += burst * kFrameBytes;
+        sink.wait_for(sent);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * burst));
+    sender.close();
+}
+BENCHMARK(BM_TcpBurst_PlainAsioWritePerMessage)->Arg(16)->Arg(256)->UseRealTime();
+
+uint16_t free_udp_port() {
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket socket(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return socket.local_endpoint().port();
+}
+
+// An ENet server on a thread of its own, counting the packets it receives.
+class enet_sink {
+public:
+    enet_sink() : port_(free_udp_port()) {
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port_;
+        host_ = enet_host_create(&address, 4, 2, 0, 0);
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                ENetEvent event{};
+                if (enet_host_service(host_, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    enet_packet_destroy(event.packet);
+                    received.fetch_add(1);
+                }
+            }
+        });
+    }
+    ~enet_sink() {
+        stop_.store(true);
+        thread_.join();
+        enet_host_destroy(host_);
+    }
+    uint16_t port() const { return port_; }
+    void wait_for(uint64_t count) const {
+        while (received.load() < count) {
+        }
+    }
+    std::atomic<uint64_t> received{0};
+
+private:
+    uint16_t port_;
+    ENetHost* host_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class bench_udp_client : public async::async_udp_connection {
+public:
+    using async_udp_connection::async_udp_connection;
+
+protected:
+    void post_close_notification() override { remove_from_manager(); }
+};
+
+void BM_UdpSendToArrival_Library(benchmark::State& state) {
+    enet_initialize();
+    enet_sink sink;
+    io_thread loop;
+    auto client = std::make_shared<bench_udp_client>(loop.io());
+    client->connect("127.0.0.1", sink.port());
+    while (!client->connected()) {
+        std::this_thread::yield();
+    }
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        client->async_write("ping", true, 0);
+        sink.wait_for(++sent);
+    }
+    client->disconnect();
+}
+BENCHMARK(BM_UdpSendToArrival_Library)->UseRealTime();
+
+void BM_UdpSendToArrival_RawEnet(benchmark::State& state) {
+    enet_initialize();
+    enet_sink sink;
+    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = sink.port();
+    ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
+    ENetEvent event{};
+    while (enet_host_service(host, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT) {
+    }
+    enet_host_flush(host);
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        enet_peer_send(peer, 0, enet_packet_create("ping", 4, ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+        sink.wait_for(++sent);
+        while (enet_host_service(host, &event, 0) > 0) {
+        }
+    }
+    enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(host);
+}
+BENCHMARK(BM_UdpSendToArrival_RawEnet)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
