@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include "tests/support/network_test_loop.h"
 #include "zorodero/tcp/async_connection.h"
 #include "zorodero/udp/async_udp_connection.h"
 
@@ -27,22 +29,6 @@ namespace {
 
 using boost::asio::ip::tcp;
 constexpr std::size_t kFrameBytes = 32;
-
-class io_thread {
-public:
-    io_thread() : guard_(io_.get_executor()), thread_([this] { io_.run(); }) {}
-    ~io_thread() {
-        guard_.reset();
-        io_.stop();
-        thread_.join();
-    }
-    boost::asio::io_context& io() { return io_; }
-
-private:
-    boost::asio::io_context io_;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
-    std::thread thread_;
-};
 
 // A loopback listener whose one accepted peer is read to its end on a thread, counting bytes.
 class tcp_sink {
@@ -72,12 +58,7 @@ private:
     std::thread reader_;
 };
 
-async::send_buffer frame() {
-    auto buffer = std::make_shared<boost::asio::streambuf>();
-    const std::string bytes(kFrameBytes, 'f');
-    buffer->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return buffer;
-}
+async::send_buffer frame() { return zubo::testing::send_buffer_of(std::string(kFrameBytes, 'f')); }
 
 // The library's TCP connection, connected out to the sink.
 class bench_connection : public async::async_connection {
@@ -90,7 +71,7 @@ protected:
 
 void BM_TcpBurst_Library(benchmark::State& state) {
     const auto burst = static_cast<std::size_t>(state.range(0));
-    io_thread loop;
+    zubo::testing::network_test_loop loop;
     tcp_sink sink;
     auto link = std::make_shared<bench_connection>(loop.io());
     link->connect("127.0.0.1", sink.port());
@@ -125,8 +106,15 @@ public:
             }
         });
     }
+    // Waits until the loop has closed the socket, so that the sink reads its end.
     void close() {
-        boost::asio::post(socket_.get_executor(), [this] { socket_.close(); });
+        std::promise<void> closed;
+        boost::asio::post(socket_.get_executor(), [this, &closed] {
+            boost::system::error_code ignored;
+            socket_.close(ignored);
+            closed.set_value();
+        });
+        closed.get_future().wait();
     }
 
 private:
@@ -145,7 +133,7 @@ private:
 
 void BM_TcpBurst_PlainAsioWritePerMessage(benchmark::State& state) {
     const auto burst = static_cast<std::size_t>(state.range(0));
-    io_thread loop;
+    zubo::testing::network_test_loop loop;
     tcp_sink sink;
     plain_sender sender(loop.io(), sink.port());
     std::size_t sent = 0;
@@ -215,7 +203,7 @@ protected:
 void BM_UdpSendToArrival_Library(benchmark::State& state) {
     enet_initialize();
     enet_sink sink;
-    io_thread loop;
+    zubo::testing::network_test_loop loop;
     auto client = std::make_shared<bench_udp_client>(loop.io());
     client->connect("127.0.0.1", sink.port());
     while (!client->connected()) {

@@ -1,7 +1,5 @@
 #include "zorodero/io/io_manager.h"
 
-#include "zorodero/io/interpreter_lock.h"
-
 #include <Python.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "zorodero/common/cache_log_stream.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/io/callback_manager.h"
+#include "zorodero/io/interpreter_lock.h"
 #include "zorodero/io/service_manager.h"
 #include "zorodero/timer/timer_manager.h"
 

@@ -17,6 +17,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/streambuf.hpp>
 
+#include "tests/support/network_test_loop.h"
 #include "zorodero/net/connection_strand.h"
 #include "zorodero/udp/async_udp_connection.h"
 #include "zorodero/udp/udp_listen_connection.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zubo::testing::send_buffer_of;
+using zubo::testing::wait_until;
+using loop = zubo::testing::network_test_loop;
 
 struct received {
     std::string data;
@@ -33,45 +37,11 @@ struct received {
     bool operator==(const received&) const = default;
 };
 
-template <typename Condition>
-bool wait_for(Condition condition, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 uint16_t free_udp_port() {
     boost::asio::io_context io;
     boost::asio::ip::udp::socket socket(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
     return socket.local_endpoint().port();
 }
-
-async::send_buffer buffer_of(const std::string& text) {
-    auto buffer = std::make_shared<boost::asio::streambuf>();
-    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-    return buffer;
-}
-
-class loop {
-public:
-    loop() : guard_(io_.get_executor()), thread_([this] { io_.run(); }) {}
-    ~loop() {
-        guard_.reset();
-        io_.stop();
-        thread_.join();
-    }
-    boost::asio::io_context& io() { return io_; }
-
-private:
-    boost::asio::io_context io_;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
-    std::thread thread_;
-};
 
 // A server's peer connection that records what the host thread gives it.
 class recording_connection : public async::udp_listen_connection {
@@ -211,7 +181,7 @@ TEST_F(EnetPeerTest, TheServerNumbersPeersTimesThemAndCarriesBothChannelsBothWay
     enet_peer second;
     ASSERT_TRUE(first.connect(port));
     ASSERT_TRUE(second.connect(port));
-    ASSERT_TRUE(wait_for([&] { return server->made().size() == 3; }));
+    ASSERT_TRUE(wait_until([&] { return server->made().size() == 3; }));
     const auto links = server->made();
     EXPECT_EQ(links[0]->peer_index(), 1u);
     EXPECT_EQ(links[1]->peer_index(), 2u);
@@ -227,7 +197,7 @@ TEST_F(EnetPeerTest, TheServerNumbersPeersTimesThemAndCarriesBothChannelsBothWay
     first.send("sure", 1, true);
     first.send("maybe", 1, false);
     first.send("zero", 0, true);
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(wait_until([&] {
         std::lock_guard lock(links[0]->mutex);
         return links[0]->packets.size() == 3;
     }));
@@ -237,9 +207,9 @@ TEST_F(EnetPeerTest, TheServerNumbersPeersTimesThemAndCarriesBothChannelsBothWay
                   (std::vector<received>{{"sure", 1, true}, {"maybe", 1, false}, {"zero", 0, true}}));
     }
 
-    links[1]->async_write_data(buffer_of("back-reliable"), true, 1);
-    links[1]->async_write_data(buffer_of("back-unreliable"), false, 1);
-    links[1]->async_write_data(buffer_of("back-default"));
+    links[1]->async_write_data(send_buffer_of("back-reliable"), true, 1);
+    links[1]->async_write_data(send_buffer_of("back-unreliable"), false, 1);
+    links[1]->async_write_data(send_buffer_of("back-default"));
     ASSERT_TRUE(second.service_until([&] { return second.packets.size() == 3; }));
     EXPECT_EQ(
         second.packets,
@@ -248,16 +218,16 @@ TEST_F(EnetPeerTest, TheServerNumbersPeersTimesThemAndCarriesBothChannelsBothWay
     // The peer leaves: its connection closes once; a later write finds no peer and is dropped.
     enet_peer_disconnect(first.peer, 0);
     ASSERT_TRUE(first.service_until([&] { return first.disconnected; }));
-    ASSERT_TRUE(wait_for([&] { return links[0]->closes.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return links[0]->closes.load() == 1; }));
     EXPECT_EQ(links[0]->remote_addr(), "");
     EXPECT_EQ(links[0]->remote_port(), 0);
-    links[0]->async_write_data(buffer_of("stale"), true, 1);
+    links[0]->async_write_data(send_buffer_of("stale"), true, 1);
     EXPECT_FALSE(links[0]->close());
 
     // The server disconnects the second peer gracefully.
     links[1]->async_disconnect();
     ASSERT_TRUE(second.service_until([&] { return second.disconnected; }));
-    ASSERT_TRUE(wait_for([&] { return links[1]->closes.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return links[1]->closes.load() == 1; }));
     server->stop();
 }
 
@@ -269,7 +239,7 @@ TEST_F(EnetPeerTest, ATimeoutOf45SecondsIsEveryLimitOfNewPeers) {
     server->listen();
     enet_peer client;
     ASSERT_TRUE(client.connect(port));
-    ASSERT_TRUE(wait_for([&] { return server->made().size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return server->made().size() == 2; }));
     const auto link = server->made()[0];
     {
         std::lock_guard lock(link->mutex);
@@ -277,7 +247,7 @@ TEST_F(EnetPeerTest, ATimeoutOf45SecondsIsEveryLimitOfNewPeers) {
     }
     server->stop();
     // Stopping closed the peer's connection.
-    EXPECT_TRUE(wait_for([&] { return link->closes.load() == 1; }));
+    EXPECT_TRUE(wait_until([&] { return link->closes.load() == 1; }));
 }
 
 TEST_F(EnetPeerTest, BindRefusesTheSameHostAndIsIgnoredOnceStarted) {
@@ -326,7 +296,7 @@ public:
             timing = {peer()->timeoutMinimum, peer()->timeoutMaximum, peer()->pingInterval};
             read.store(true);
         });
-        wait_for([&] { return read.load(); });
+        wait_until([&] { return read.load(); });
         return timing;
     }
 
@@ -351,11 +321,11 @@ TEST_F(EnetPeerTest, TheClientConnectsSendsOnBothChannelsAndFlushesItsDisconnect
     auto client = std::make_shared<recording_client>(io.io());
     client->connect("127.0.0.1", port);
     ASSERT_TRUE(gate.service_until([&] { return gate.connected; }));
-    ASSERT_TRUE(wait_for([&] { return client->connected(); }));
+    ASSERT_TRUE(wait_until([&] { return client->connected(); }));
     EXPECT_EQ(client->timing_on_strand(), (std::vector<uint32_t>{10000, 30000, 2000}));
 
     gate.send("to-client", 1, false);
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(wait_until([&] {
         std::lock_guard lock(client->mutex);
         return !client->packets.empty();
     }));
@@ -370,7 +340,7 @@ TEST_F(EnetPeerTest, TheClientConnectsSendsOnBothChannelsAndFlushesItsDisconnect
 
     client->disconnect();
     ASSERT_TRUE(gate.service_until([&] { return gate.disconnected; }, 3s));
-    ASSERT_TRUE(wait_for([&] { return client->closes.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return client->closes.load() == 1; }));
 }
 
 TEST_F(EnetPeerTest, AClientNobodyAnswersClosesAfterItsTimeoutWithoutHoldingTheLoop) {
@@ -383,9 +353,9 @@ TEST_F(EnetPeerTest, AClientNobodyAnswersClosesAfterItsTimeoutWithoutHoldingTheL
     std::atomic<bool> ran{false};
     const auto posted = std::chrono::steady_clock::now();
     boost::asio::post(io.io(), [&] { ran.store(true); });
-    ASSERT_TRUE(wait_for([&] { return ran.load(); }));
+    ASSERT_TRUE(wait_until([&] { return ran.load(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - posted, 200ms);
-    ASSERT_TRUE(wait_for([&] { return client->closes.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return client->closes.load() == 1; }));
     EXPECT_GE(std::chrono::steady_clock::now() - began, 400ms);
     EXPECT_FALSE(client->connected());
 }

@@ -19,6 +19,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/streambuf.hpp>
 
+#include "tests/support/network_test_loop.h"
 #include "zorodero/net/connection_manager.h"
 #include "zorodero/net/connection_strand.h"
 #include "zorodero/tcp/async_connection.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zubo::testing::send_buffer_of;
+using zubo::testing::wait_until;
+using loop = zubo::testing::network_test_loop;
 using boost::asio::ip::tcp;
 
 // The Python sink: its port, then one line per connection once every connection has ended.
@@ -85,41 +89,6 @@ std::string hex_of(const std::string& bytes) {
     return out;
 }
 
-async::send_buffer buffer_of(const std::string& text) {
-    auto buffer = std::make_shared<boost::asio::streambuf>();
-    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-    return buffer;
-}
-
-template <typename Condition>
-bool wait_for(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-// An I/O loop on a thread of its own for the test's connections.
-class loop {
-public:
-    loop() : guard_(io_.get_executor()), thread_([this] { io_.run(); }) {}
-    ~loop() {
-        guard_.reset();
-        io_.stop();
-        thread_.join();
-    }
-    boost::asio::io_context& io() { return io_; }
-
-private:
-    boost::asio::io_context io_;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
-    std::thread thread_;
-};
-
 // A connection whose resolver answers with chosen endpoints, counting what its hooks hear.
 class seamed_connection : public async::async_connection {
 public:
@@ -134,14 +103,14 @@ public:
         auto self = std::static_pointer_cast<seamed_connection>(shared_from_this());
         boost::asio::post(strand(), [self, texts] {
             for (const std::string& text : texts) {
-                self->do_async_write_data(buffer_of(text));
+                self->do_async_write_data(send_buffer_of(text));
             }
         });
     }
     uint32_t pending_on_strand() {
         std::atomic<int64_t> seen{-1};
         boost::asio::post(strand(), [this, &seen] { seen.store(pending_bytes()); });
-        wait_for([&] { return seen.load() >= 0; });
+        wait_until([&] { return seen.load() >= 0; });
         return static_cast<uint32_t>(seen.load());
     }
     bool closed() const { return is_closed(); }
@@ -176,16 +145,16 @@ TEST(TcpConnectionTest, TheFirstAddressRefusingTheNextIsTried) {
     auto link = std::make_shared<seamed_connection>(
         io.io(), async::async_connection::endpoints{loopback(refused_port()), loopback(peer.port())});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->connected(); }));
+    ASSERT_TRUE(wait_until([&] { return link->connected(); }));
     EXPECT_EQ(link->connectFailures.load(), 0);
     EXPECT_EQ(link->remote_port(), peer.port());
     EXPECT_EQ(link->remote_addr(), "127.0.0.1");
     EXPECT_EQ(link->local_addr(), "127.0.0.1");
-    link->async_write_data(buffer_of("hello"));
+    link->async_write_data(send_buffer_of("hello"));
     link->async_disconnect();
     const auto got = peer.results(1);
     EXPECT_EQ(got[0], std::make_pair(5u, hex_of("hello")));
-    ASSERT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
 }
 
 TEST(TcpConnectionTest, EveryAddressRefusingFailsTheConnectAndClosesOnce) {
@@ -193,7 +162,7 @@ TEST(TcpConnectionTest, EveryAddressRefusingFailsTheConnectAndClosesOnce) {
     auto link = std::make_shared<seamed_connection>(
         io.io(), async::async_connection::endpoints{loopback(refused_port()), loopback(refused_port())});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
     EXPECT_EQ(link->connectFailures.load(), 1);
     EXPECT_FALSE(link->connected());
     EXPECT_TRUE(link->closed());
@@ -204,7 +173,7 @@ TEST(TcpConnectionTest, NoEndpointsIsAResolveFailure) {
     loop io;
     auto link = std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
     EXPECT_EQ(link->resolveFailures.load(), 1);
     EXPECT_EQ(link->connectFailures.load(), 0);
 }
@@ -214,11 +183,11 @@ TEST(TcpConnectionTest, CloseTwiceTearsDownOnceAndTheRegistryStopNotifies) {
     loop io;
     auto link = std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{loopback(peer.port())});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->connected(); }));
+    ASSERT_TRUE(wait_until([&] { return link->connected(); }));
     EXPECT_EQ(async::connection_manager::instance().size(), 1u);
     async::connection_manager::instance().stop_all();
     EXPECT_FALSE(link->close());
-    ASSERT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
     EXPECT_EQ(async::connection_manager::instance().size(), 0u);
     EXPECT_EQ(peer.results(1)[0].first, 0u);
     // A write after the close is dropped and counts nothing.
@@ -233,9 +202,9 @@ TEST(TcpConnectionTest, BackToBackWritesLeaveInOrderAndPendingBytesReturnToZero)
     loop io;
     auto link = std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{loopback(peer.port())});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->connected(); }));
+    ASSERT_TRUE(wait_until([&] { return link->connected(); }));
     link->write_on_strand({"one", "two", "three", "four"});
-    EXPECT_TRUE(wait_for([&] { return link->pending_on_strand() == 0; }));
+    EXPECT_TRUE(wait_until([&] { return link->pending_on_strand() == 0; }));
     link->async_disconnect();
     EXPECT_EQ(peer.results(1)[0], std::make_pair(15u, hex_of("onetwothreefour")));
 }
@@ -271,7 +240,7 @@ TEST(TcpConnectionLoad, AHundredConnectionsOfAThousandFramesEachEndByThemselves)
     }
     const std::string frame(32, 'f');
     for (auto& link : links) {
-        ASSERT_TRUE(wait_for([&] { return link->connected(); }));
+        ASSERT_TRUE(wait_until([&] { return link->connected(); }));
         for (int i = 0; i < kFrames; ++i) {
             link->async_write(frame);
         }
@@ -282,7 +251,7 @@ TEST(TcpConnectionLoad, AHundredConnectionsOfAThousandFramesEachEndByThemselves)
     }
     EXPECT_EQ(peer.exit_code(), 0);
     for (auto& link : links) {
-        EXPECT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+        EXPECT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
     }
 }
 
@@ -295,14 +264,14 @@ TEST(TcpTraced, DISABLED_Child) {
     auto link = std::make_shared<seamed_connection>(
         io.io(), async::async_connection::endpoints{loopback(static_cast<uint16_t>(std::atoi(port)))});
     link->connect("seam", 0);
-    ASSERT_TRUE(wait_for([&] { return link->connected(); }));
+    ASSERT_TRUE(wait_until([&] { return link->connected(); }));
     link->write_on_strand({"first", "second"});
-    ASSERT_TRUE(wait_for([&] { return link->pending_on_strand() == 0; }));
+    ASSERT_TRUE(wait_until([&] { return link->pending_on_strand() == 0; }));
     std::this_thread::sleep_for(100ms);
     link->write_on_strand({"A", "BB", "CCC", "DDDD"});
-    ASSERT_TRUE(wait_for([&] { return link->pending_on_strand() == 0; }));
+    ASSERT_TRUE(wait_until([&] { return link->pending_on_strand() == 0; }));
     link->async_disconnect();
-    ASSERT_TRUE(wait_for([&] { return link->closeNotices.load() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
 }
 
 std::vector<std::vector<std::string>> sent_pieces(const std::string& trace) {

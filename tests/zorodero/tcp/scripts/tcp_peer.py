@@ -95,8 +95,8 @@ class Peer(object):
         self.socket.close()
 
 
-def refused_port():
-    # A port nobody listens on: bound, then closed.
+def free_port():
+    # A port nobody listens on (so it refuses) that a server may take: bound, then closed.
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.bind(('127.0.0.1', 0))
     port = sock.getsockname()[1]

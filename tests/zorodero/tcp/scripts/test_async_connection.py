@@ -7,7 +7,7 @@ import weakref
 
 import zorodero
 from tcp_peer import (Connection, Listener, Recorder, encode, frame, frames, log_messages, poll_for, poll_until,
-                      refused_port)
+                      free_port)
 
 M = 'mobile.server.'
 GATE_CLIENT = zorodero.service_type.gate_client
@@ -68,7 +68,7 @@ class ConnectionTest(unittest.TestCase):
         link = Connection()
         handler = Recorder(GATE_CLIENT)
         link.set_handler(handler)
-        link.connect('127.0.0.1', refused_port())
+        link.connect('127.0.0.1', free_port())
         poll_until(lambda: link.events == ['close'], 'handle_close')
         poll_for(0.05)
         self.assertEqual(handler.calls, [])

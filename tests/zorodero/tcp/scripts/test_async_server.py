@@ -7,18 +7,11 @@ import unittest
 from StringIO import StringIO
 
 import zorodero
-from tcp_peer import Connection, Peer, Recorder, encode, frame, frames, log_messages, poll_for, poll_until
+from tcp_peer import (Connection, Peer, Recorder, encode, frame, frames, free_port, log_messages, poll_for,
+                      poll_until)
 
 M = 'mobile.server.'
 GATE = zorodero.service_type.gate
-
-
-def free_port():
-    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    sock.bind(('127.0.0.1', 0))
-    port = sock.getsockname()[1]
-    sock.close()
-    return port
 
 
 def client(port):
