@@ -108,8 +108,12 @@ void tcp_listen_connection::do_async_write_data(send_buffer buffer, bool, uint8_
 }
 
 void tcp_listen_connection::do_async_write_data(send_buffer buffer) {
+    if (is_closed() || buffer == nullptr) {
+        return;
+    }
     const uint32_t limit = send_limit();
-    if ((limit != 0 && pendingBytes_ > limit) || is_closed() || buffer == nullptr) {
+    if (limit != 0 && pendingBytes_ > limit) {
+        on_send_limit_drop(limit);
         return;
     }
     const auto size = static_cast<uint32_t>(buffer->size());

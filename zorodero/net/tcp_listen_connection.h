@@ -49,6 +49,8 @@ protected:
     // Read completion; the base counts the bytes and reads on, and closes on a failed read.
     virtual void handle_read(const boost::system::error_code& error, std::size_t bytes);
     virtual void handle_write(const boost::system::error_code& error);
+    // Strand: a buffer went over the send limit and was dropped.
+    virtual void on_send_limit_drop(uint32_t limit) {}
 
     // Strand: one read into the read buffer, completing in handle_read; nothing once closed.
     void arm_read();

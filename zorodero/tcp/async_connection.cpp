@@ -173,6 +173,17 @@ void async_connection::handle_read(const boost::system::error_code& error, std::
     arm_read();
 }
 
+void async_connection::on_send_limit_drop(uint32_t limit) {
+    const std::shared_ptr<service> bound = service_.current();
+    if (bound == nullptr || !bound->channel().converts_output(0)) {
+        return;
+    }
+    ZORODERO_LOG("ERROR") << kName << "::do_async_write_data"
+                          << " dropped a converted frame over the send limit " << limit << "; closing "
+                          << static_cast<const void*>(this);
+    close();
+}
+
 void async_connection::on_closed() { post_close_notification(); }
 
 void async_connection::post_close_notification() {

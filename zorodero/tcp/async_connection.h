@@ -47,6 +47,8 @@ protected:
     void handle_resolve(const boost::system::error_code& error, endpoints found);
     void on_closed() override;
     void handle_read(const boost::system::error_code& error, std::size_t bytes) override;
+    // A compressed or enciphered frame left out would break the peer's stream: the connection ends.
+    void on_send_limit_drop(uint32_t limit) override;
     // Bytes read while no service is bound.
     virtual void handle_unserved_data(const boost::system::error_code& error, std::size_t bytes) {}
     // Queues finish_close for the main thread.

@@ -35,6 +35,11 @@ std::shared_ptr<rpc_convertor> rpc_channel::convertor_of(uint8_t channel) {
     return sub_channels_[channel].convertor;
 }
 
+bool rpc_channel::converts_output(uint8_t channel) {
+    const std::shared_ptr<rpc_convertor> convertor = convertor_of(channel);
+    return convertor != nullptr && convertor->converts_output();
+}
+
 std::shared_ptr<rpc_convertor> rpc_channel::make_convertor(uint8_t channel) {
     std::lock_guard<std::mutex> guard(convertors_mutex_);
     std::shared_ptr<rpc_convertor>& convertor = sub_channels_[channel].convertor;

@@ -70,6 +70,8 @@ public:
     void enable_compressor(bool enable, uint8_t channel);
     // An empty key switches encryption off.
     void enable_encrypter(const std::string& key, uint8_t channel);
+    // Whether the sub-channel's sending runs through a compression or encryption stage.
+    bool converts_output(uint8_t channel);
     // The largest frame length both sub-channels accept.
     void set_limit_size(uint32_t limit);
     // Take effect the next time compression is switched on.

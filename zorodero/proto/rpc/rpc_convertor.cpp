@@ -23,6 +23,11 @@ rpc_convertor::stages rpc_convertor::current() const {
     return {m_encrypter_, m_decrypter_, m_compressor_};
 }
 
+bool rpc_convertor::converts_output() const {
+    const stages found = current();
+    return found.encrypter != nullptr || found.compressor != nullptr;
+}
+
 bool rpc_convertor::handle_output_data(std::string& out, std::string_view frame) {
     const stages found = current();
     out.clear();

@@ -28,6 +28,8 @@ public:
     // Hands the plain bytes of one received block to sink (in bounded pieces when inflated); false
     // when a stage fails or sink refuses.
     bool handle_input_data(std::string_view block, const byte_sink& sink);
+    // Whether sending runs through a stage, so that each frame sent depends on those before.
+    bool converts_output() const;
 
 private:
     struct stages {

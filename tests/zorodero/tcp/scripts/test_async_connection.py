@@ -102,6 +102,19 @@ class ConnectionTest(unittest.TestCase):
         self.assertEqual(len(peer.received), len(blocker) + 101)
         self.assertEqual(peer.received[len(blocker):], 'a' * 100 + 'b')
 
+    def test_a_compressed_frame_over_the_send_limit_closes_instead_of_breaking_the_stream(self):
+        link, handler, peer = self.connected()
+        handler.enable_compressor(True)
+        link.send_limit = 100
+        link.async_write('x' * (16 << 20))
+        for _ in range(40):
+            handler.dispatch_rpc('send_ping_gate', 7)
+        poll_until(lambda: 'close' in link.events, 'handle_close')
+        lines = [line for line in log_messages() if 'dropped a converted frame over the send limit 100' in line]
+        self.assertEqual(len(lines), 1)
+        self.assertTrue(lines[0].startswith('async::async_connection::do_async_write_data'))
+        peer.read_to_end()
+
     def test_disconnect_with_writes_in_flight_sends_everything_first(self):
         link, handler, peer = self.connected()
         blocker = 'x' * (8 << 20)
