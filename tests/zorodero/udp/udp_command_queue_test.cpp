@@ -1,0 +1,35 @@
+// Commands left in the queue when the server stops are freed with their packets (the leak checker
+// watches the packets ENet allocated).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "zorodero/udp/udp_command_queue.h"
+
+namespace {
+
+std::unique_ptr<async::udp_command> send_command(uint32_t index) {
+    auto command = std::make_unique<async::udp_command>();
+    command->packet = enet_packet_create("left", 4, ENET_PACKET_FLAG_RELIABLE);
+    command->index = index;
+    command->channel = 1;
+    return command;
+}
+
+TEST(UdpCommandQueueTest, CommandsComeOutInOrderAndThoseLeftAreFreedWithTheirPackets) {
+    auto queue = std::make_unique<async::udp_command_queue>();
+    for (uint32_t index = 1; index <= 150; ++index) {
+        ASSERT_TRUE(queue->push(send_command(index)));
+    }
+    auto first = queue->pop();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->index, 1u);
+    EXPECT_EQ(first->packet->dataLength, 4u);
+    first.reset();
+    auto disconnect = std::make_unique<async::udp_command>();
+    disconnect->kind = async::udp_command::disconnect;
+    ASSERT_TRUE(queue->push(std::move(disconnect)));
+    queue.reset();
+}
+
+}  // namespace
