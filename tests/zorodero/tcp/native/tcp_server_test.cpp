@@ -1,0 +1,60 @@
+// The TCP server's accept loop on loopback: peers accepted into fresh connections that close when
+// the peer leaves.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "tests/support/network_test_loop.h"
+#include "zorodero/net/connection_manager.h"
+#include "zorodero/net/server_manager.h"
+#include "zorodero/net/tcp_server.h"
+
+namespace {
+
+using boost::asio::ip::tcp;
+using zubo::testing::wait_until;
+
+uint16_t free_tcp_port() {
+    boost::asio::io_context io;
+    tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
+std::size_t registered() { return async::connection_manager::instance().size(); }
+
+// Servers and connections leave the registries before the test's loop goes.
+class TcpServerTest : public testing::Test {
+protected:
+    void TearDown() override {
+        async::server_manager::instance().stop_all();
+        async::connection_manager::instance().stop_all();
+        wait_until([] { return registered() == 0; });
+    }
+    zubo::testing::network_test_loop loop;
+};
+
+TEST_F(TcpServerTest, AcceptsPeersIntoFreshConnectionsThatCloseWhenThePeerLeaves) {
+    const uint16_t port = free_tcp_port();
+    auto server = std::make_shared<async::tcp_server>(loop.io());
+    server->bind("127.0.0.1", port);
+    server->listen(8);
+    EXPECT_EQ(registered(), 1u);  // the pending connection
+    boost::asio::io_context io;
+    tcp::socket first(io);
+    tcp::socket second(io);
+    ASSERT_TRUE(wait_until([&] {
+        boost::system::error_code error;
+        first.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        return !error;
+    }));
+    second.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    ASSERT_TRUE(wait_until([] { return registered() == 3; }));
+    first.close();
+    second.close();
+    // A failed read closes the connection, which leaves the registry.
+    ASSERT_TRUE(wait_until([] { return registered() == 1; }));
+}
+
+}  // namespace
