@@ -17,6 +17,7 @@
 namespace zubo::game {
 
 class StateDigest;
+struct NextPointWalks;
 
 // Cell byte bits, the same in every layer. A cell blocks a walker when its byte AND the walker's
 // mask is not zero.
@@ -58,6 +59,7 @@ public:
     Tiling(const MapHeader& header, const IHeightMap* heights, const Tiling& source);
     Tiling(const Tiling&) = delete;
     Tiling& operator=(const Tiling&) = delete;
+    ~Tiling() override;
 
     // Layers.
     // 0 for small units and priority 0, else 1 + the position of the radius among the added
@@ -132,6 +134,41 @@ public:
     std::string DescribeCell(const Vector2& position) const override;
     uint64_t GetMemoryUsed() const override;
 
+    // Lines and rays. A cell is free for a mask when its byte AND the mask is 0; cells outside the
+    // grid read 0x80 and no walk reads past the grid.
+    // The walk from `to` toward `from`: along a row or column the end cells are not tested, on
+    // other lines `to`'s cell is. A line with an end outside the grid is not walkable.
+    bool LineWalkable(const Vector2& from, const Vector2& to, uint8_t mask) const;
+    // The Bresenham line between two cells, both tested; an index outside the grid is not walkable.
+    bool LineWalkableCells(int32_t from, int32_t to, uint8_t mask) const;
+    bool LineWalkableTiles(const Vector2& from, const Vector2& to, uint8_t mask) const;
+    // The free cell of `from`'s coarse region nearest `to` on the segment: `to` itself when its
+    // cell qualifies, else a cell centre.
+    bool FirstFreeOnSegment(const Vector2& from, const Vector2& to, uint8_t mask, Vector2& out) const;
+    // Where a walk from origin toward end stops; origin when it is never stopped or either point
+    // lies outside the bounds.
+    Vector2 RayMarch(const Vector2& origin, const Vector2& end, uint8_t mask, bool passSoft,
+                     float maximumDistance) const;
+    Vector2 RayCast(const Vector2& origin, float angle, uint8_t mask, float backOff, float maximumDistance) const;
+    Vector2 RayCastPoint(const Vector2& origin, float angle, uint8_t mask) const;
+    // The point, or where the segment from the reference to it enters (or leaves) the inner
+    // bounds, or the reference when it misses them.
+    Vector2 ClampToInner(const Vector2& reference, const Vector2& point) const;
+
+    // Points. Each answers its own input when that cell is free, else a cell centre.
+    bool FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out, bool rings) const;
+    bool NearestFreeToward(const Vector2& position, const Vector2& target, int32_t radius, uint8_t mask,
+                           Vector2& out) const;
+    // Draws from the battle generator.
+    bool RandomNearPoint(const Vector2& centre, float radius, uint8_t mask, Vector2& out) const;
+    // Successive calls with the same start cell answer successive free cells within the radius,
+    // starting over once all were handed out.
+    bool GetNextPoint(const Vector2& position, float radius, uint8_t mask, Vector2& out);
+    // The share of the disc's cells whose byte passes 15; selects the default layer.
+    float BlockedRatio(const Vector2& position, float radius);
+    // 0 free, 1 blocked, 2 blocked by units; with the unit's own footprint lifted for the test.
+    int32_t CheckCellForUnit(const UnitFootprint& unit, const Vector2& position);
+
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
     float CellSize() const { return cellSize; }
@@ -153,6 +190,12 @@ private:
     int32_t ColumnOf(float x) const;
     int32_t RowOf(float y) const;
     uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
+    bool IsStrictlyInsideBounds(const Vector2& position) const;
+    template <typename Visit>
+    bool WalkLine(const Vector2& start, const Vector2& end, bool testStraightStart, Visit visit) const;
+    template <typename Visit>
+    void ForEachRingCell(const Cell& centre, int32_t distance, Visit visit) const;
+    int32_t RingLimit(float distance) const;
     template <typename Visit>
     void ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const;
     void MarkUnit(const UnitFootprint& unit, bool add);
@@ -185,6 +228,8 @@ private:
     int32_t secondSearchNodes = 0;
     // Shared with the grids made as copies of this one.
     std::shared_ptr<RegionData> regions;
+    // GetNextPoint's progress per start cell; never pruned.
+    std::unique_ptr<NextPointWalks> nextPointWalks;
 };
 
 }  // namespace zubo::game
