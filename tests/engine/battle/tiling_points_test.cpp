@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/battle/battle_random.h"
+#include "engine/battle/grid_occupants.h"
+#include "engine/battle/plane_geometry.h"
+#include "engine/battle/tiling.h"
+#include "scenarios/query_grid.h"
+#include "scenarios/listed_occupants.h"
+#include "scenarios/tiling_support.h"
+
+namespace zubo::game {
+namespace {
+
+using testing::kQueryNaN;
+using testing::kQueryInfinity;
+using testing::kQueryWidth;
+using testing::kQueryHeight;
+using testing::QueryCentre;
+using testing::FillQueryTiles;
+using testing::TestHeader;
+using testing::TestUnit;
+using testing::ListedOccupants;
+
+
+
+// Open ground with the given cells set.
+std::vector<uint8_t> TilesWith(std::initializer_list<std::pair<std::pair<int32_t, int32_t>, uint8_t>> set) {
+    std::vector<uint8_t> tiles(kQueryWidth * kQueryHeight, 0);
+    for (const auto& [cell, byte] : set) {
+        tiles[cell.second * kQueryWidth + cell.first] = byte;
+    }
+    return tiles;
+}
+
+
+TEST(TilingPointsTest, FindNearestWalkableRingsAndRays) {
+    std::vector<uint8_t> tiles = TilesWith({});
+    FillQueryTiles(tiles, 3, 3, 9, 9, 0x40);
+    // Rays: the ray going down (0, -1) meets units only and passes them; the others meet walls.
+    FillQueryTiles(tiles, 6, 3, 6, 6, 0x02);
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    const Vector2 start = QueryCentre(6, 6);
+    Vector2 out;
+    ASSERT_TRUE(grid.FindNearestWalkable(start, 60.0f, 0xff, out, false));
+    EXPECT_EQ(out, QueryCentre(6, 2));
+    // The rings find the nearest ring's first cell: its lowest row comes first.
+    ASSERT_TRUE(grid.FindNearestWalkable(start, 60.0f, 0xff, out, true));
+    EXPECT_EQ(out, QueryCentre(2, 2));
+    // A wall ends a ray: with the units' cells walled too, no ray gets out within the distance.
+    FillQueryTiles(tiles, 6, 3, 6, 6, 0x40);
+    tiles[6 * kQueryWidth + 6] = 0x02;
+    Tiling walled(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    EXPECT_FALSE(walled.FindNearestWalkable(start, 60.0f, 0xff, out, false));
+    EXPECT_TRUE(walled.FindNearestWalkable(start, 60.0f, 0xff, out, true));
+    // Free under the position: the position itself.
+    ASSERT_TRUE(grid.FindNearestWalkable({13.5f, 17.25f}, 0.0f, 0xff, out, true));
+    EXPECT_EQ(out, (Vector2{13.5f, 17.25f}));
+    // A distance shorter than a cell looks at no ring; outside the grid is refused.
+    const Tiling everywhere(TestHeader(kQueryWidth, kQueryHeight), std::vector<uint8_t>(kQueryWidth * kQueryHeight, 0x40), nullptr);
+    for (const bool rings : {false, true}) {
+        EXPECT_FALSE(grid.FindNearestWalkable(QueryCentre(3, 3), 9.9f, 0xff, out, rings));
+        EXPECT_TRUE(grid.FindNearestWalkable(QueryCentre(3, 3), 10.0f, 0xff, out, rings));
+        EXPECT_FALSE(grid.FindNearestWalkable({-15.0f, 50.0f}, 1000.0f, 0xff, out, rings));
+        EXPECT_FALSE(grid.FindNearestWalkable({kQueryNaN, 50.0f}, 1000.0f, 0xff, out, rings));
+        EXPECT_FALSE(grid.FindNearestWalkable(start, kQueryNaN, 0xff, out, rings));
+        // Any distance ends once the rings cover the grid; past int32 it truncates to none.
+        EXPECT_FALSE(everywhere.FindNearestWalkable(start, 3e9f, 0xff, out, rings));
+        EXPECT_FALSE(grid.FindNearestWalkable(start, 3e38f, 0xff, out, rings));
+    }
+}
+
+TEST(TilingPointsTest, NearestFreeTowardPrefersTheTarget) {
+    std::vector<uint8_t> tiles = TilesWith({});
+    FillQueryTiles(tiles, 3, 3, 9, 9, 0x40);
+    const Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    Vector2 out;
+    // Ring 3 around (5, 5) is the first with free cells; the one nearest the target wins.
+    ASSERT_TRUE(grid.NearestFreeToward(QueryCentre(5, 5), QueryCentre(15, 12), 40, 0xff, out));
+    EXPECT_EQ(out, QueryCentre(8, 2));
+    ASSERT_TRUE(grid.NearestFreeToward(QueryCentre(5, 5), QueryCentre(0, 0), 40, 0xff, out));
+    EXPECT_EQ(out, QueryCentre(2, 2));
+    EXPECT_FALSE(grid.NearestFreeToward(QueryCentre(5, 5), QueryCentre(0, 0), 29, 0xff, out));
+    EXPECT_FALSE(grid.NearestFreeToward(QueryCentre(5, 5), QueryCentre(0, 0), 9, 0xff, out));
+    EXPECT_FALSE(grid.NearestFreeToward(QueryCentre(5, 5), {kQueryNaN, 0.0f}, 1000, 0xff, out));
+    ASSERT_TRUE(grid.NearestFreeToward(QueryCentre(1, 1), QueryCentre(0, 0), 0, 0xff, out));
+    EXPECT_EQ(out, QueryCentre(1, 1));
+}
+
+TEST(TilingPointsTest, RandomNearPointWithOneOrTwoQualifyingCells) {
+    // Units (bytes up to 31 keep the coarse region) everywhere near the centre but the free cells.
+    const struct {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> free;
+    } cases[] = {
+        {"one", {{7, 4}}},
+        {"two", {{5, 3}, {7, 4}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> tiles = TilesWith({});
+        FillQueryTiles(tiles, 1, 1, 18, 14, 0x02);
+        for (const auto& [column, row] : c.free) {
+            tiles[row * kQueryWidth + column] = 0;
+        }
+        const Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+        for (const int32_t seed : {0, 1, 99, 12345}) {
+            InitRandomSeed(seed);
+            Vector2 out;
+            ASSERT_TRUE(grid.RandomNearPoint(QueryCentre(6, 6), 40.0f, 0xff, out)) << c.name;
+            EXPECT_EQ(out, QueryCentre(c.free.front().first, c.free.front().second)) << c.name << " " << seed;
+        }
+    }
+}
+
+TEST(TilingPointsTest, RandomNearPointDrawsWithinTheRegionAndRadius) {
+    std::vector<uint8_t> tiles = TilesWith({});
+    FillQueryTiles(tiles, 10, 1, 10, 14, 0x40);  // a wall splits two regions
+    FillQueryTiles(tiles, 7, 5, 9, 9, 0x02);
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    InitRandomSeed(7);
+    std::set<std::pair<float, float>> seen;
+    for (int i = 0; i < 300; ++i) {
+        Vector2 out;
+        ASSERT_TRUE(grid.RandomNearPoint(QueryCentre(8, 7), 30.0f, 0xff, out));
+        EXPECT_LT(out.x, 100.0f);
+        EXPECT_LE((out - QueryCentre(8, 7)).LengthSquared(), 900.0f);
+        seen.insert({out.x, out.y});
+    }
+    EXPECT_GT(seen.size(), 3u);
+    Vector2 out;
+    EXPECT_FALSE(grid.RandomNearPoint({kQueryNaN, 5.0f}, 30.0f, 0xff, out));
+    // Box corners past int32 truncate to 0x80000000, as on every peer: such boxes are empty.
+    for (const float radius : {kQueryNaN, -kQueryInfinity, -1e30f, 0.0f, kQueryInfinity, 1e30f}) {
+        EXPECT_FALSE(grid.RandomNearPoint(QueryCentre(8, 7), radius, 0xff, out)) << radius;
+    }
+    EXPECT_TRUE(grid.RandomNearPoint(QueryCentre(8, 7), 1e6f, 0xff, out));
+}
+
+TEST(TilingPointsTest, GetNextPointHandsOutCellsAndStartsOver) {
+    std::vector<uint8_t> tiles = TilesWith({});
+    FillQueryTiles(tiles, 1, 1, 18, 14, 0x40);
+    tiles[5 * kQueryWidth + 5] = 0;
+    tiles[5 * kQueryWidth + 6] = 0;
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    const Vector2 start = QueryCentre(5, 5);
+    std::vector<Vector2> answers(5);
+    for (Vector2& answer : answers) {
+        ASSERT_TRUE(grid.GetNextPoint(start, 15.0f, 0xf0, answer));
+    }
+    EXPECT_EQ(answers[0], QueryCentre(5, 5));
+    EXPECT_EQ(answers[1], QueryCentre(6, 5));
+    // Every free cell was handed out: the walk starts over.
+    EXPECT_EQ(answers[2], QueryCentre(5, 5));
+    EXPECT_EQ(answers[3], QueryCentre(6, 5));
+    EXPECT_EQ(answers[4], QueryCentre(5, 5));
+    // Another start cell keeps a walk of its own; a blocked start with nothing near fails.
+    Vector2 out;
+    ASSERT_TRUE(grid.GetNextPoint(QueryCentre(6, 5), 15.0f, 0xf0, out));
+    EXPECT_EQ(out, QueryCentre(6, 5));
+    EXPECT_FALSE(grid.GetNextPoint(QueryCentre(12, 12), 15.0f, 0xf0, out));
+    EXPECT_FALSE(grid.GetNextPoint(QueryCentre(12, 12), 15.0f, 0xf0, out));
+    EXPECT_FALSE(grid.GetNextPoint({kQueryNaN, 0.0f}, 15.0f, 0xf0, out));
+    for (const float radius : {kQueryNaN, -kQueryInfinity, kQueryInfinity, 1e30f}) {
+        grid.GetNextPoint(start, radius, 0xf0, out);
+    }
+}
+
+TEST(TilingPointsTest, BlockedRatio) {
+    std::vector<uint8_t> tiles = TilesWith({{{5, 5}, 0x80}, {{6, 5}, 0x0f}, {{5, 6}, 0x40}});
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+    // Between four centres, none inside the disc.
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, 7.0f), 0.0f);
+    // The box reaches whole cells only: below one cell size it is the position's own cell.
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, 7.1f), 0.0f);
+    EXPECT_EQ(grid.BlockedRatio({54.0f, 60.0f}, 7.1f), 1.0f);
+    // The four centres around (60, 60): two bytes pass 15.
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, 14.0f), 0.5f);
+    EXPECT_EQ(grid.BlockedRatio({-11.0f, 60.0f}, 100.0f), 0.0f);
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, kQueryNaN), 0.0f);
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, 1e30f), 0.0f);
+    EXPECT_GT(grid.BlockedRatio({60.0f, 60.0f}, 1000.0f), 0.0f);
+    // The default layer is read and left current.
+    ListedOccupants occupants(grid);
+    grid.EnsureLayer(16, 1, occupants);
+    grid.SelectLayer(-1);
+    const int32_t defaultLayer = grid.CurrentLayer();
+    grid.SelectLayer(defaultLayer == 0 ? 1 : 0);
+    EXPECT_EQ(grid.BlockedRatio({60.0f, 60.0f}, 14.0f), 0.5f);
+    EXPECT_EQ(grid.CurrentLayer(), defaultLayer);
+}
+
+TEST(TilingPointsTest, CheckCellForUnitLiftsTheUnitsOwnFootprint) {
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), TilesWith({{{8, 5}, 0x08}, {{9, 5}, 0x40}, {{10, 5}, 0x02}}), nullptr);
+    UnitFootprint unit = TestUnit(QueryCentre(5, 5), 20.0f, 1, 2);
+    unit.walkMask = 0xf8;
+    grid.AddUnitFootprint(unit);
+    grid.SelectLayer(0);
+    ASSERT_NE(grid.GetCellFlags(QueryCentre(6, 5)) & 0x02, 0);
+    const std::vector<uint8_t> before(grid.LayerCells(0).begin(), grid.LayerCells(0).end());
+    const struct {
+        const char* name;
+        Vector2 position;
+        int32_t answer;
+    } cases[] = {
+        {"own cell", {51.0f, 59.0f}, 0},
+        {"under its own footprint", QueryCentre(6, 5), 0},
+        {"open", QueryCentre(5, 9), 0},
+        {"a group-1 unit", QueryCentre(8, 5), 2},
+        {"a wall", QueryCentre(9, 5), 1},
+        {"a group-2 unit the mask lets pass", QueryCentre(10, 5), 0},
+        {"the border", QueryCentre(0, 5), 1},
+        {"outside", {-50.0f, 55.0f}, 1},
+        {"not a number", {kQueryNaN, kQueryNaN}, 1},
+        {"infinite", {kQueryInfinity, 5.0f}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.CheckCellForUnit(unit, c.position), c.answer) << c.name;
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), grid.LayerCells(0).begin())) << c.name;
+    }
+}
+
+TEST(TilingPointsTest, IsWithinCircle) {
+    EXPECT_TRUE(IsWithinCircle({0.0f, 0.0f}, 1.0f, {3.0f, 4.0f}, 4.0f));
+    EXPECT_FALSE(IsWithinCircle({0.0f, 0.0f}, 1.0f, {3.0f, 4.0f}, 3.9f));
+    EXPECT_FALSE(IsWithinCircle({kQueryNaN, 0.0f}, 1.0f, {3.0f, 4.0f}, 4.0f));
+}
+
+}  // namespace
+}  // namespace zubo::game
