@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/battle/battle_random.h"
+#include "engine/battle/convex_hull.h"
 #include "engine/battle/grid_occupants.h"
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/triangulation.h"
 #include "scenarios/query_grid.h"
 #include "scenarios/listed_occupants.h"
 #include "scenarios/tiling_support.h"
@@ -229,6 +233,69 @@ TEST(TilingPointsTest, IsWithinCircle) {
     EXPECT_TRUE(IsWithinCircle({0.0f, 0.0f}, 1.0f, {3.0f, 4.0f}, 4.0f));
     EXPECT_FALSE(IsWithinCircle({0.0f, 0.0f}, 1.0f, {3.0f, 4.0f}, 3.9f));
     EXPECT_FALSE(IsWithinCircle({kQueryNaN, 0.0f}, 1.0f, {3.0f, 4.0f}, 4.0f));
+}
+
+}  // namespace
+}  // namespace zubo::game
+
+namespace zubo::game {
+namespace {
+
+// Random positions, angles, radii and masks, with NaN, infinities and values far outside the map
+// mixed in: every query answers without reading past the grid (AddressSanitizer) or converting an
+// out-of-range float (UBSan's float-cast-overflow), and in bounded time.
+TEST(TilingQueriesTest, AnyFloatsRunClean) {
+    std::mt19937 random(142);
+    std::vector<uint8_t> tiles(kQueryWidth * kQueryHeight);
+    for (uint8_t& tile : tiles) {
+        const uint32_t roll = random() % 10;
+        tile = roll < 2 ? 0x40 : roll < 3 ? 0x02 : roll < 4 ? 0x11 : 0x00;
+    }
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight, 10, -50, 30, kTileGridHalfCellShift), tiles, nullptr);
+    const float specials[] = {kQueryNaN, kQueryInfinity, -kQueryInfinity, 3e38f, -3e38f, 2.2e9f, -2.2e9f,
+                              1e-30f,    0.0f,           -0.0f,           -55.0f, 250.0f};
+    std::uniform_real_distribution<float> near(-120.0f, 320.0f);
+    std::uniform_real_distribution<float> share(0.0f, 1.0f);
+    const auto value = [&] {
+        return share(random) < 0.2f ? specials[random() % std::size(specials)] : near(random);
+    };
+    const auto point = [&] { return Vector2{value(), value()}; };
+    std::vector<Vector2> points;
+    for (int i = 0; i < 20000; ++i) {
+        const Vector2 a = point();
+        const Vector2 b = point();
+        const uint8_t mask = static_cast<uint8_t>(random());
+        const float radius = value();
+        Vector2 out;
+        grid.LineWalkable(a, b, mask);
+        grid.LineWalkableTiles(a, b, mask);
+        grid.LineWalkableCells(static_cast<int32_t>(random()), static_cast<int32_t>(random() % 400), mask);
+        grid.FirstFreeOnSegment(a, b, mask, out);
+        grid.RayMarch(a, b, mask, (i & 1) != 0, radius);
+        grid.RayCast(a, value(), mask, value(), radius);
+        grid.RayCastPoint(a, value(), mask);
+        grid.ClampToInner(a, b);
+        grid.FindNearestWalkable(a, radius, mask, out, (i & 1) != 0);
+        grid.NearestFreeToward(a, b, static_cast<int32_t>(random()), mask, out);
+        grid.RandomNearPoint(a, radius, mask, out);
+        grid.GetNextPoint(a, radius, mask, out);
+        grid.BlockedRatio(a, radius);
+        UnitFootprint unit = TestUnit(b, std::fabs(near(random)) * 0.1f, 1, static_cast<uint8_t>(random() % 4));
+        unit.walkMask = mask;
+        grid.CheckCellForUnit(unit, a);
+        IsWithinCircle(a, radius, b, value());
+        if (i % 50 == 0) {
+            points.assign({a, b, point(), point(), point()});
+            std::vector<Vector2> hull;
+            ConvexHull(points, hull);
+            std::vector<std::array<Vector2, 3>> triangles;
+            Triangulate(points, triangles);
+        }
+    }
+    // The grid's bytes are as they were: every placement test put its unit back.
+    grid.SelectLayer(0);
+    EXPECT_TRUE(std::equal(tiles.begin() + kQueryWidth + 1, tiles.begin() + 2 * kQueryWidth - 1,
+                           grid.LayerCells(0).begin() + kQueryWidth + 1));
 }
 
 }  // namespace
