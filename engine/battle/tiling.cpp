@@ -159,14 +159,6 @@ Tiling::Cell Tiling::CellOf(const Vector2& position) const {
     return {column, row, static_cast<int32_t>(index)};
 }
 
-bool Tiling::IsInGrid(int32_t column, int32_t row) const {
-    return column >= 0 && column < width && row >= 0 && row < height;
-}
-
-Vector2 Tiling::CellCenter(int32_t column, int32_t row) const {
-    return {static_cast<float>(column) * cellSize + innerMinX, static_cast<float>(row) * cellSize + innerMinY};
-}
-
 Vector2 Tiling::CellCenterOfIndex(int32_t index) const {
     if (width <= 0) {
         return CellCenter(0, 0);
@@ -195,13 +187,6 @@ uint8_t Tiling::GetCellFlags(const Vector2& position) const {
 
 bool Tiling::IsInsideInner(const Vector2& position) const {
     return position.x >= innerMinX && position.x <= innerMaxX && position.y >= innerMinY && position.y <= innerMaxY;
-}
-
-uint8_t Tiling::CellByteOrBorder(int64_t column, int64_t row) const {
-    if (column < 0 || column >= width || row < 0 || row >= height) {
-        return kCellBorder;
-    }
-    return cells[row * width + column];
 }
 
 std::string Tiling::DescribeCell(const Vector2& position) const {

@@ -106,7 +106,12 @@ public:
     uint64_t RegionDataSize() const;
     // Outside the grid a coarse label reads as a wall's and a fine region as none (0xffff).
     uint16_t CoarseRegionAt(const Vector2& position) const;
-    uint16_t CoarseRegionOfCell(int32_t index) const;
+    uint16_t CoarseRegionOfCell(int32_t index) const {
+        if (index < 0 || static_cast<size_t>(index) >= regions->coarse.size() || index >= width * height) {
+            return kWallLabel;
+        }
+        return regions->coarse[index];
+    }
     uint16_t FineRegionAt(const Vector2& position) const;
     // Points outside the inner bounds are never reachable.
     bool IsNotReachable(const Vector2& a, const Vector2& b) const;
@@ -119,8 +124,12 @@ public:
 
     // Cells.
     Cell CellOf(const Vector2& position) const;
-    bool IsInGrid(int32_t column, int32_t row) const;
-    Vector2 CellCenter(int32_t column, int32_t row) const;
+    bool IsInGrid(int32_t column, int32_t row) const {
+        return column >= 0 && column < width && row >= 0 && row < height;
+    }
+    Vector2 CellCenter(int32_t column, int32_t row) const {
+        return {static_cast<float>(column) * cellSize + innerMinX, static_cast<float>(row) * cellSize + innerMinY};
+    }
     Vector2 CellCenterOfIndex(int32_t index) const;
     // The centre's x, y and the height map's interpolated height there.
     std::array<float, 3> CellCenter3D(int32_t column, int32_t row) const;
@@ -189,7 +198,9 @@ private:
     void LoadCells(std::span<const uint8_t> tiles);
     int32_t ColumnOf(float x) const;
     int32_t RowOf(float y) const;
-    uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
+    uint8_t CellByteOrBorder(int64_t column, int64_t row) const {
+        return column < 0 || column >= width || row < 0 || row >= height ? kCellBorder : cells[row * width + column];
+    }
     bool IsStrictlyInsideBounds(const Vector2& position) const;
     template <typename Visit>
     bool WalkLine(const Vector2& start, const Vector2& end, bool testStraightStart, Visit visit) const;
