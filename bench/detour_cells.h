@@ -74,7 +74,8 @@ struct DetourCellMesh {
 
 // Times Detour's raycast along each (from, to) pair in turn, on a mesh over the cells; a pair
 // whose ray gets through counts as seen.
-inline void RunDetourRaycasts(benchmark::State& state, int32_t side, float cellSize, const std::vector<uint8_t>& blocked,
+inline void RunDetourRaycasts(benchmark::State& state, int32_t side, float cellSize,
+                              const std::vector<uint8_t>& blocked,
                               const std::vector<std::pair<Vector2, Vector2>>& pairs) {
     DetourCellMesh detour(side, cellSize, blocked);
     if (!detour.built) {

@@ -16,7 +16,6 @@ constexpr float kHullNaN = std::numeric_limits<float>::quiet_NaN();
 
 using TriangleList = std::vector<std::array<Vector2, 3>>;
 
-
 float Area(const std::array<Vector2, 3>& t) {
     return std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y)) * 0.5f;
 }
@@ -74,8 +73,7 @@ TEST(HullTriangulationTest, DegeneratePointsGiveNoHull) {
         {"collinear", {{0.0f, 0.0f}, {1.0f, 2.0f}, {2.0f, 4.0f}, {-5.0f, -10.0f}}},
         {"collinear within tolerance", {{0.0f, 0.0f}, {100.0f, 0.0f}, {50.0f, 0.00005f}}},
         {"not a number", {{0.0f, 0.0f}, {10.0f, 0.0f}, {kHullNaN, 5.0f}, {0.0f, 10.0f}}},
-        {"infinite",
-         {{0.0f, 0.0f}, {10.0f, 0.0f}, {std::numeric_limits<float>::infinity(), 5.0f}, {0.0f, 10.0f}}},
+        {"infinite", {{0.0f, 0.0f}, {10.0f, 0.0f}, {std::numeric_limits<float>::infinity(), 5.0f}, {0.0f, 10.0f}}},
     };
     for (const auto& c : cases) {
         std::vector<Vector2> hull = {{1.0f, 1.0f}};

@@ -84,8 +84,8 @@ TEST(PointSetsTest, NearestPointSets) {
     for (size_t i = 1; i < points.size(); ++i) {
         EXPECT_LE(points[i - 1].LengthSquared(), points[i].LengthSquared());
     }
-    for (const float spacing : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                                std::numeric_limits<float>::infinity()}) {
+    for (const float spacing :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         NearestPointSet(spacing, points);
         EXPECT_TRUE(points.empty()) << spacing;
     }

@@ -13,17 +13,13 @@
 namespace zubo::game {
 namespace {
 
-using testing::kQueryNaN;
-using testing::kQueryInfinity;
-using testing::kQueryWidth;
 using testing::kQueryHeight;
-using testing::QueryCentre;
+using testing::kQueryInfinity;
+using testing::kQueryNaN;
+using testing::kQueryWidth;
 using testing::OpenQueryTiles;
+using testing::QueryCentre;
 using testing::TestHeader;
-
-
-
-
 
 void ExpectNear(const Vector2& actual, const Vector2& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -105,15 +101,18 @@ TEST(TilingLinesTest, BresenhamLinesTestBothEnds) {
         {"row", QueryCentre(6, 5), QueryCentre(3, 5), {{3, 5}, {4, 5}, {5, 5}, {6, 5}}},
         {"diagonal", QueryCentre(2, 2), QueryCentre(5, 5), {{2, 2}, {3, 3}, {4, 4}, {5, 5}}},
         {"shallow up", QueryCentre(1, 2), QueryCentre(7, 4), {{1, 2}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 4}, {7, 4}}},
-        {"shallow down", QueryCentre(7, 2), QueryCentre(1, 4), {{1, 4}, {2, 4}, {3, 3}, {4, 3}, {5, 3}, {6, 2}, {7, 2}}},
+        {"shallow down",
+         QueryCentre(7, 2),
+         QueryCentre(1, 4),
+         {{1, 4}, {2, 4}, {3, 3}, {4, 3}, {5, 3}, {6, 2}, {7, 2}}},
         {"steep up", QueryCentre(2, 1), QueryCentre(4, 7), {{2, 1}, {2, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 6}, {4, 7}}},
         {"steep down", QueryCentre(2, 7), QueryCentre(4, 1), {{2, 7}, {2, 6}, {3, 5}, {3, 4}, {3, 3}, {4, 2}, {4, 1}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TestedCells([&](const Tiling& grid) { return grid.LineWalkableTiles(c.from, c.to, 0xf0); }),
-                  c.tested)
+        EXPECT_EQ(TestedCells([&](const Tiling& grid) { return grid.LineWalkableTiles(c.from, c.to, 0xf0); }), c.tested)
             << c.name;
-        const int32_t from = static_cast<int32_t>(c.from.y / 10.0f) * kQueryWidth + static_cast<int32_t>(c.from.x / 10.0f);
+        const int32_t from =
+            static_cast<int32_t>(c.from.y / 10.0f) * kQueryWidth + static_cast<int32_t>(c.from.x / 10.0f);
         const int32_t to = static_cast<int32_t>(c.to.y / 10.0f) * kQueryWidth + static_cast<int32_t>(c.to.x / 10.0f);
         EXPECT_EQ(TestedCells([&](const Tiling& grid) { return grid.LineWalkableCells(to, from, 0xf0); }), c.tested)
             << c.name << " by index";
@@ -152,8 +151,8 @@ TEST(TilingLinesTest, FirstFreeOnSegment) {
         walled[12 * kQueryWidth + column] = 0x40;
     }
     const Tiling row(TestHeader(kQueryWidth, kQueryHeight), walled, nullptr);
-    for (const Vector2 from : {Vector2{-1e30f, 125.0f}, Vector2{kQueryNaN, kQueryNaN}, Vector2{kQueryInfinity, -kQueryInfinity},
-                               Vector2{-kQueryInfinity, 125.0f}}) {
+    for (const Vector2 from : {Vector2{-1e30f, 125.0f}, Vector2{kQueryNaN, kQueryNaN},
+                               Vector2{kQueryInfinity, -kQueryInfinity}, Vector2{-kQueryInfinity, 125.0f}}) {
         EXPECT_FALSE(row.FirstFreeOnSegment(from, QueryCentre(10, 12), 0xf0, out));
         // Without 0x80 in the mask the border cell qualifies (a wall's region suits any).
         ASSERT_TRUE(row.FirstFreeOnSegment(from, QueryCentre(10, 12), 0x40, out));
@@ -198,7 +197,8 @@ TEST(TilingLinesTest, RayMarchNeverReadsIndexZeroOrPastTheGrid) {
     // Toward the corner cell: index 0 stops the ray without a read, pass-soft or not.
     for (const bool passSoft : {false, true}) {
         const Vector2 hit = grid.RayMarch(QueryCentre(3, 2), {1.0f, 1.0f}, 0x00, passSoft, -1.0f);
-        EXPECT_TRUE(hit == QueryCentre(1, 0) || hit == QueryCentre(0, 1) || hit == QueryCentre(1, 1)) << hit.x << " " << hit.y;
+        EXPECT_TRUE(hit == QueryCentre(1, 0) || hit == QueryCentre(0, 1) || hit == QueryCentre(1, 1))
+            << hit.x << " " << hit.y;
     }
     // Points on or outside the bounds answer the origin.
     const Vector2 origin = QueryCentre(5, 5);

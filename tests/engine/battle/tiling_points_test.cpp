@@ -22,17 +22,15 @@
 namespace zubo::game {
 namespace {
 
-using testing::kQueryNaN;
-using testing::kQueryInfinity;
-using testing::kQueryWidth;
-using testing::kQueryHeight;
-using testing::QueryCentre;
 using testing::FillQueryTiles;
+using testing::kQueryHeight;
+using testing::kQueryInfinity;
+using testing::kQueryNaN;
+using testing::kQueryWidth;
+using testing::ListedOccupants;
+using testing::QueryCentre;
 using testing::TestHeader;
 using testing::TestUnit;
-using testing::ListedOccupants;
-
-
 
 // Open ground with the given cells set.
 std::vector<uint8_t> TilesWith(std::initializer_list<std::pair<std::pair<int32_t, int32_t>, uint8_t>> set) {
@@ -42,7 +40,6 @@ std::vector<uint8_t> TilesWith(std::initializer_list<std::pair<std::pair<int32_t
     }
     return tiles;
 }
-
 
 TEST(TilingPointsTest, FindNearestWalkableRingsAndRays) {
     std::vector<uint8_t> tiles = TilesWith({});
@@ -67,7 +64,8 @@ TEST(TilingPointsTest, FindNearestWalkableRingsAndRays) {
     ASSERT_TRUE(grid.FindNearestWalkable({13.5f, 17.25f}, 0.0f, 0xff, out, true));
     EXPECT_EQ(out, (Vector2{13.5f, 17.25f}));
     // A distance shorter than a cell looks at no ring; outside the grid is refused.
-    const Tiling everywhere(TestHeader(kQueryWidth, kQueryHeight), std::vector<uint8_t>(kQueryWidth * kQueryHeight, 0x40), nullptr);
+    const Tiling everywhere(TestHeader(kQueryWidth, kQueryHeight),
+                            std::vector<uint8_t>(kQueryWidth * kQueryHeight, 0x40), nullptr);
     for (const bool rings : {false, true}) {
         EXPECT_FALSE(grid.FindNearestWalkable(QueryCentre(3, 3), 9.9f, 0xff, out, rings));
         EXPECT_TRUE(grid.FindNearestWalkable(QueryCentre(3, 3), 10.0f, 0xff, out, rings));
@@ -200,7 +198,8 @@ TEST(TilingPointsTest, BlockedRatio) {
 }
 
 TEST(TilingPointsTest, CheckCellForUnitLiftsTheUnitsOwnFootprint) {
-    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), TilesWith({{{8, 5}, 0x08}, {{9, 5}, 0x40}, {{10, 5}, 0x02}}), nullptr);
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight), TilesWith({{{8, 5}, 0x08}, {{9, 5}, 0x40}, {{10, 5}, 0x02}}),
+                nullptr);
     UnitFootprint unit = TestUnit(QueryCentre(5, 5), 20.0f, 1, 2);
     unit.walkMask = 0xf8;
     grid.AddUnitFootprint(unit);
@@ -252,13 +251,11 @@ TEST(TilingQueriesTest, AnyFloatsRunClean) {
         tile = roll < 2 ? 0x40 : roll < 3 ? 0x02 : roll < 4 ? 0x11 : 0x00;
     }
     Tiling grid(TestHeader(kQueryWidth, kQueryHeight, 10, -50, 30, kTileGridHalfCellShift), tiles, nullptr);
-    const float specials[] = {kQueryNaN, kQueryInfinity, -kQueryInfinity, 3e38f, -3e38f, 2.2e9f, -2.2e9f,
+    const float specials[] = {kQueryNaN, kQueryInfinity, -kQueryInfinity, 3e38f,  -3e38f, 2.2e9f, -2.2e9f,
                               1e-30f,    0.0f,           -0.0f,           -55.0f, 250.0f};
     std::uniform_real_distribution<float> near(-120.0f, 320.0f);
     std::uniform_real_distribution<float> share(0.0f, 1.0f);
-    const auto value = [&] {
-        return share(random) < 0.2f ? specials[random() % std::size(specials)] : near(random);
-    };
+    const auto value = [&] { return share(random) < 0.2f ? specials[random() % std::size(specials)] : near(random); };
     const auto point = [&] { return Vector2{value(), value()}; };
     std::vector<Vector2> points;
     for (int i = 0; i < 20000; ++i) {

@@ -21,8 +21,7 @@ inline Vector2 QueryCentre(int32_t column, int32_t row) { return {column * 10.0f
 inline std::vector<uint8_t> OpenQueryTiles() { return std::vector<uint8_t>(kQueryWidth * kQueryHeight, 0); }
 
 // Every cell of the box (c0..c1, r0..r1) set to byte.
-inline void FillQueryTiles(std::vector<uint8_t>& tiles, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
-                           uint8_t byte) {
+inline void FillQueryTiles(std::vector<uint8_t>& tiles, int32_t c0, int32_t r0, int32_t c1, int32_t r1, uint8_t byte) {
     for (int32_t row = r0; row <= r1; ++row) {
         for (int32_t column = c0; column <= c1; ++column) {
             tiles[row * kQueryWidth + column] = byte;
