@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "bench/battle_grids.h"
 #include "bench/detour_cells.h"
 #include "bench/wall_scene.h"
 #include "engine/battle/angles.h"
-#include "engine/battle/map_header.h"
 #include "engine/battle/tiling.h"
 
 namespace {
@@ -36,18 +36,11 @@ const zubo::bench::WallScene& TheScene() {
 // The scene's walls as map obstacles (0x40); the grid computes its regions once.
 const zubo::game::Tiling& TheGrid() {
     static const std::unique_ptr<zubo::game::Tiling> grid = [] {
-        zubo::game::MapHeader header{};
-        header.version = 6;
-        header.maxX = static_cast<int32_t>(kCells * kCellSize);
-        header.maxY = header.maxX;
-        header.tileCellSize = static_cast<int32_t>(kCellSize);
-        header.tileWidth = kCells;
-        header.tileHeight = kCells;
         std::vector<uint8_t> tiles(TheScene().blocked.size());
         for (size_t i = 0; i < tiles.size(); ++i) {
             tiles[i] = TheScene().blocked[i] != 0 ? zubo::game::kCellMapObstacle : 0;
         }
-        return std::make_unique<zubo::game::Tiling>(header, tiles, nullptr);
+        return zubo::bench::MakeSquareGrid(kCells, kCellSize, tiles);
     }();
     return *grid;
 }

@@ -207,6 +207,14 @@ private:
     template <typename Visit>
     void ForEachRingCell(const Cell& centre, int32_t distance, Visit visit) const;
     int32_t RingLimit(float distance) const;
+    // The point queries' first answer: none outside the grid, the position itself on a free cell.
+    enum class OwnCell : uint8_t { Outside, Free, Blocked };
+    OwnCell CheckOwnCell(const Cell& cell, const Vector2& position, uint8_t mask, Vector2& out) const;
+    // The cells within reach of a point along each axis, clamped to the grid (empty when low > high).
+    struct CellBox {
+        int32_t lowColumn, highColumn, lowRow, highRow;
+    };
+    CellBox BoxAround(const Vector2& centre, float reach) const;
     template <typename Visit>
     void ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const;
     void MarkUnit(const UnitFootprint& unit, bool add);

@@ -32,6 +32,22 @@ int32_t Tiling::RingLimit(float distance) const {
     return std::min(TruncateToInt32(distance / cellSize), std::max(width, height));
 }
 
+Tiling::OwnCell Tiling::CheckOwnCell(const Cell& cell, const Vector2& position, uint8_t mask, Vector2& out) const {
+    if (!IsInGrid(cell.column, cell.row)) {
+        return OwnCell::Outside;
+    }
+    if ((cells[cell.index] & mask) != 0) {
+        return OwnCell::Blocked;
+    }
+    out = position;
+    return OwnCell::Free;
+}
+
+Tiling::CellBox Tiling::BoxAround(const Vector2& centre, float reach) const {
+    return {std::max(0, ColumnOf(centre.x - reach)), std::min(width - 1, ColumnOf(centre.x + reach)),
+            std::max(0, RowOf(centre.y - reach)), std::min(height - 1, RowOf(centre.y + reach))};
+}
+
 // The cells at Chebyshev distance k, the ring clamped to the grid: its lowest row, its highest
 // row, then its lowest and highest columns between them. visit(column, row) answers false to stop.
 template <typename Visit>
@@ -65,12 +81,8 @@ void Tiling::ForEachRingCell(const Cell& centre, int32_t k, Visit visit) const {
 bool Tiling::FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out,
                                  bool rings) const {
     const Cell cell = CellOf(position);
-    if (!IsInGrid(cell.column, cell.row)) {
-        return false;
-    }
-    if ((cells[cell.index] & mask) == 0) {
-        out = position;
-        return true;
+    if (const OwnCell own = CheckOwnCell(cell, position, mask, out); own != OwnCell::Blocked) {
+        return own == OwnCell::Free;
     }
     const int32_t limit = RingLimit(distance);
     if (rings) {
@@ -114,12 +126,8 @@ bool Tiling::FindNearestWalkable(const Vector2& position, float distance, uint8_
 bool Tiling::NearestFreeToward(const Vector2& position, const Vector2& target, int32_t radius, uint8_t mask,
                                Vector2& out) const {
     const Cell cell = CellOf(position);
-    if (!IsInGrid(cell.column, cell.row)) {
-        return false;
-    }
-    if ((cells[cell.index] & mask) == 0) {
-        out = position;
-        return true;
+    if (const OwnCell own = CheckOwnCell(cell, position, mask, out); own != OwnCell::Blocked) {
+        return own == OwnCell::Free;
     }
     const int32_t limit = RingLimit(static_cast<float>(radius));
     for (int32_t k = 1; k <= limit; ++k) {
@@ -146,17 +154,10 @@ bool Tiling::NearestFreeToward(const Vector2& position, const Vector2& target, i
 
 bool Tiling::RandomNearPoint(const Vector2& centre, float radius, uint8_t mask, Vector2& out) const {
     const Cell cell = CellOf(centre);
-    if (!IsInGrid(cell.column, cell.row)) {
-        return false;
+    if (const OwnCell own = CheckOwnCell(cell, centre, mask, out); own != OwnCell::Blocked) {
+        return own == OwnCell::Free;
     }
-    if ((cells[cell.index] & mask) == 0) {
-        out = centre;
-        return true;
-    }
-    const int32_t lowColumn = std::max(0, ColumnOf(centre.x - radius));
-    const int32_t highColumn = std::min(width - 1, ColumnOf(centre.x + radius));
-    const int32_t lowRow = std::max(0, RowOf(centre.y - radius));
-    const int32_t highRow = std::min(height - 1, RowOf(centre.y + radius));
+    const auto [lowColumn, highColumn, lowRow, highRow] = BoxAround(centre, radius);
     uint16_t region = CoarseRegionOfCell(cell.index);
     if (IsBlockedLabel(region)) {
         region = regions->mainRegion;
@@ -204,10 +205,7 @@ bool Tiling::GetNextPoint(const Vector2& position, float radius, uint8_t mask, V
     if (!IsInGrid(start.column, start.row)) {
         return false;
     }
-    const int32_t lowColumn = std::max(0, ColumnOf(position.x - radius));
-    const int32_t highColumn = std::min(width - 1, ColumnOf(position.x + radius));
-    const int32_t lowRow = std::max(0, RowOf(position.y - radius));
-    const int32_t highRow = std::min(height - 1, RowOf(position.y + radius));
+    const auto [lowColumn, highColumn, lowRow, highRow] = BoxAround(position, radius);
     const float reach = radius * radius;
     std::deque<int32_t>& queue = nextPointWalks->queues[start.index];
     std::unordered_set<int32_t>& visited = nextPointWalks->visited[start.index];
