@@ -103,10 +103,10 @@ int32_t NextPointSetValue() {
     return static_cast<int32_t>((pointSetGenerator.state >> 16) & 0x7fff);
 }
 
-void BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out) {
+bool BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out) {
     out.clear();
     if (count <= 0) {
-        return;
+        return true;
     }
     PointGrid grid(spacing, count);
     for (int32_t chosen = 0; chosen < count; ++chosen) {
@@ -123,17 +123,19 @@ void BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out) {
         grid.Add(best);
     }
     out = std::move(grid.Points());
+    return true;
 }
 
-void RandomPointSet(int32_t count, std::vector<Vector2>& out) {
-    BestCandidateSet(count, static_cast<float>(std::sqrt(0.7 / count)), out);
+bool RandomPointSet(int32_t count, std::vector<Vector2>& out) {
+    return BestCandidateSet(count, static_cast<float>(std::sqrt(0.7 / count)), out);
 }
 
-void NearestPointSet(float spacing, std::vector<Vector2>& out) {
+bool NearestPointSet(float spacing, std::vector<Vector2>& out) {
     const double spacingSquared = static_cast<double>(spacing) * spacing;
     BestCandidateSet(TruncateToInt32(0.7 / spacingSquared), spacing, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const Vector2& a, const Vector2& b) { return a.LengthSquared() < b.LengthSquared(); });
+    return true;
 }
 
 }  // namespace zubo::game

@@ -16,11 +16,12 @@ void SeedPointSets(uint32_t seed);
 // The generator's next value in 0 .. 32767. Main (script) thread only.
 int32_t NextPointSetValue();
 
+// Each answers true (callers judge the set by its size).
 // count points (none for a count of 0 or below), with nearest-point searches reaching 4 x spacing.
-void BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out);
+bool BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out);
 // count points spaced for their number.
-void RandomPointSet(int32_t count, std::vector<Vector2>& out);
+bool RandomPointSet(int32_t count, std::vector<Vector2>& out);
 // As many points as the spacing leaves room for, nearest the origin first.
-void NearestPointSet(float spacing, std::vector<Vector2>& out);
+bool NearestPointSet(float spacing, std::vector<Vector2>& out);
 
 }  // namespace zubo::game

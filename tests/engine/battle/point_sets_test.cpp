@@ -32,7 +32,7 @@ TEST(PointSetsTest, OnePointIsTheFirstCandidate) {
     const float y = Coordinate(NextPointSetValue());
     SeedPointSets(42);
     std::vector<Vector2> points;
-    RandomPointSet(1, points);
+    EXPECT_TRUE(RandomPointSet(1, points));
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0], (Vector2{x, y}));
 }
@@ -76,7 +76,7 @@ TEST(PointSetsTest, SetsSpreadInsideTheSquare) {
 TEST(PointSetsTest, NearestPointSets) {
     std::vector<Vector2> points = {{1.0f, 1.0f}};
     // 0.7 / r^2 below 1: no points.
-    NearestPointSet(0.9f, points);
+    EXPECT_TRUE(NearestPointSet(0.9f, points));
     EXPECT_TRUE(points.empty());
     SeedPointSets(5);
     NearestPointSet(0.1f, points);
