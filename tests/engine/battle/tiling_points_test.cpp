@@ -241,16 +241,8 @@ namespace zubo::game {
 namespace {
 
 // Random positions, angles, radii and masks, with NaN, infinities and values far outside the map
-// mixed in: every query answers without reading past the grid (AddressSanitizer) or converting an
-// out-of-range float (UBSan's float-cast-overflow), and in bounded time.
-TEST(TilingQueriesTest, AnyFloatsRunClean) {
-    std::mt19937 random(142);
-    std::vector<uint8_t> tiles(kQueryWidth * kQueryHeight);
-    for (uint8_t& tile : tiles) {
-        const uint32_t roll = random() % 10;
-        tile = roll < 2 ? 0x40 : roll < 3 ? 0x02 : roll < 4 ? 0x11 : 0x00;
-    }
-    Tiling grid(TestHeader(kQueryWidth, kQueryHeight, 10, -50, 30, kTileGridHalfCellShift), tiles, nullptr);
+// mixed in, through every query.
+void RunEveryQuery(Tiling& grid, std::mt19937& random, int rounds) {
     const float specials[] = {kQueryNaN, kQueryInfinity, -kQueryInfinity, 3e38f,  -3e38f, 2.2e9f, -2.2e9f,
                               1e-30f,    0.0f,           -0.0f,           -55.0f, 250.0f};
     std::uniform_real_distribution<float> near(-120.0f, 320.0f);
@@ -258,7 +250,7 @@ TEST(TilingQueriesTest, AnyFloatsRunClean) {
     const auto value = [&] { return share(random) < 0.2f ? specials[random() % std::size(specials)] : near(random); };
     const auto point = [&] { return Vector2{value(), value()}; };
     std::vector<Vector2> points;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         const Vector2 a = point();
         const Vector2 b = point();
         const uint8_t mask = static_cast<uint8_t>(random());
@@ -289,10 +281,29 @@ TEST(TilingQueriesTest, AnyFloatsRunClean) {
             Triangulate(points, triangles);
         }
     }
+}
+
+// Every query answers without reading past the grid (AddressSanitizer) or converting an
+// out-of-range float (UBSan's float-cast-overflow), and in bounded time, also on grids without
+// cells or without extent.
+TEST(TilingQueriesTest, AnyFloatsRunClean) {
+    std::mt19937 random(142);
+    std::vector<uint8_t> tiles(kQueryWidth * kQueryHeight);
+    for (uint8_t& tile : tiles) {
+        const uint32_t roll = random() % 10;
+        tile = roll < 2 ? 0x40 : roll < 3 ? 0x02 : roll < 4 ? 0x11 : 0x00;
+    }
+    Tiling grid(TestHeader(kQueryWidth, kQueryHeight, 10, -50, 30, kTileGridHalfCellShift), tiles, nullptr);
+    RunEveryQuery(grid, random, 20000);
     // The grid's bytes are as they were: every placement test put its unit back.
     grid.SelectLayer(0);
     EXPECT_TRUE(std::equal(tiles.begin() + kQueryWidth + 1, tiles.begin() + 2 * kQueryWidth - 1,
                            grid.LayerCells(0).begin() + kQueryWidth + 1));
+
+    Tiling empty(TestHeader(0, 0), {}, nullptr);
+    RunEveryQuery(empty, random, 2000);
+    Tiling flat(TestHeader(kQueryWidth, kQueryHeight, 0), tiles, nullptr);
+    RunEveryQuery(flat, random, 2000);
 }
 
 }  // namespace
