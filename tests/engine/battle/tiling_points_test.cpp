@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -239,6 +241,70 @@ TEST(TilingPointsTest, IsWithinCircle) {
 
 namespace zubo::game {
 namespace {
+
+// On random grids the ring searches and the disc ratio agree with a search over every cell: the
+// nearest ring holding a free cell, its first cell in ring order or its cell nearest the target.
+TEST(TilingPointsTest, RingSearchesAgreeWithEveryCell) {
+    std::mt19937 random(1420);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint8_t> tiles(kQueryWidth * kQueryHeight);
+        const uint32_t density = 3 + random() % 7;
+        for (uint8_t& tile : tiles) {
+            tile = random() % 10 < density ? (random() % 2 == 0 ? 0x40 : 0x08) : 0x00;
+        }
+        const Tiling grid(TestHeader(kQueryWidth, kQueryHeight), tiles, nullptr);
+        const std::span<const uint8_t> cells = grid.LayerCells(0);
+        for (int probe = 0; probe < 25; ++probe) {
+            const Vector2 position{static_cast<float>(random() % 2000) / 10.0f,
+                                   static_cast<float>(random() % 1600) / 10.0f};
+            const Vector2 target{static_cast<float>(random() % 2000) / 10.0f,
+                                 static_cast<float>(random() % 1600) / 10.0f};
+            const float distance = static_cast<float>(random() % 120);
+            const uint8_t mask = random() % 2 == 0 ? 0xff : 0xf0;
+            const Tiling::Cell cell = grid.CellOf(position);
+            const auto ring = [&](int32_t column, int32_t row) {
+                return std::max(std::abs(column - cell.column), std::abs(row - cell.row));
+            };
+            // The nearest ring with a free cell, within the distance.
+            int32_t nearestRing = INT32_MAX;
+            for (int32_t row = 0; row < kQueryHeight; ++row) {
+                for (int32_t column = 0; column < kQueryWidth; ++column) {
+                    if ((cells[row * kQueryWidth + column] & mask) == 0) {
+                        nearestRing = std::min(nearestRing, ring(column, row));
+                    }
+                }
+            }
+            const int32_t reach = static_cast<int32_t>(distance / 10.0f);
+            Vector2 out;
+            const bool found = grid.FindNearestWalkable(position, distance, mask, out, true);
+            if ((cells[cell.index] & mask) == 0) {
+                ASSERT_TRUE(found);
+                EXPECT_EQ(out, position);
+                continue;
+            }
+            ASSERT_EQ(found, nearestRing <= reach) << round << " " << probe;
+            Vector2 toward;
+            ASSERT_EQ(grid.NearestFreeToward(position, target, static_cast<int32_t>(distance), mask, toward), found);
+            if (!found) {
+                continue;
+            }
+            const Tiling::Cell answer = grid.CellOf(out);
+            EXPECT_EQ(ring(answer.column, answer.row), nearestRing);
+            EXPECT_EQ(cells[answer.index] & mask, 0);
+            // Toward the target: no free cell of that ring lies strictly nearer it.
+            const Tiling::Cell chosen = grid.CellOf(toward);
+            EXPECT_EQ(ring(chosen.column, chosen.row), nearestRing);
+            const float chosenDistance = (toward - target).LengthSquared();
+            for (int32_t row = 0; row < kQueryHeight; ++row) {
+                for (int32_t column = 0; column < kQueryWidth; ++column) {
+                    if ((cells[row * kQueryWidth + column] & mask) == 0 && ring(column, row) == nearestRing) {
+                        EXPECT_GE((QueryCentre(column, row) - target).LengthSquared(), chosenDistance);
+                    }
+                }
+            }
+        }
+    }
+}
 
 // Random positions, angles, radii and masks, with NaN, infinities and values far outside the map
 // mixed in, through every query.
