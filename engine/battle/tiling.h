@@ -164,7 +164,8 @@ public:
     // bounds, or the reference when it misses them.
     Vector2 ClampToInner(const Vector2& reference, const Vector2& point) const;
 
-    // Points. Each answers its own input when that cell is free, else a cell centre.
+    // Points. The nearest, toward and random searches answer the position itself when its cell
+    // is free, else a cell centre; none answers outside the grid.
     bool FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out, bool rings) const;
     bool NearestFreeToward(const Vector2& position, const Vector2& target, int32_t radius, uint8_t mask,
                            Vector2& out) const;
