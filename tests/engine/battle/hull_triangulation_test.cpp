@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -115,6 +116,29 @@ TEST(HullTriangulationTest, RepeatedPointsEnterOnce) {
     EXPECT_TRUE(triangles.empty());
     Triangulate(std::vector<Vector2>{{0.0f, 0.0f}, {5.0f, 5.0f}, {kHullNaN, 1.0f}}, triangles);
     EXPECT_TRUE(triangles.empty());
+}
+
+// Points on one circle all count as inside each other's circumcircles (the widened radius), so a
+// regular polygon comes out as overlapping triangles: their union is still the hull, as on every
+// peer, but cells inside are stamped several times over.
+TEST(HullTriangulationTest, CocircularCornersGiveOverlappingTriangles) {
+    std::vector<Vector2> octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * 3.141592653589793 / 4.0;
+        octagon.push_back({static_cast<float>(100.0 * std::cos(angle)), static_cast<float>(100.0 * std::sin(angle))});
+    }
+    std::vector<Vector2> hull;
+    ConvexHull(octagon, hull);
+    ASSERT_EQ(hull.size(), 8u);
+    TriangleList triangles;
+    Triangulate(hull, triangles);
+    EXPECT_EQ(triangles.size(), 10u);
+    EXPECT_GT(TotalArea(triangles), SignedArea(hull) / 2.0f + 1.0f);
+    for (const auto& triangle : triangles) {
+        for (const Vector2& corner : triangle) {
+            EXPECT_NE(std::find(hull.begin(), hull.end(), corner), hull.end());
+        }
+    }
 }
 
 TEST(HullTriangulationTest, Vector3Text) {
