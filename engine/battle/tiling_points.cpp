@@ -16,8 +16,9 @@ namespace {
 
 // A cell blocked by these bits stops a ray of the nearest-point search; unit bits do not.
 constexpr uint8_t kStaticBits = 0xf0;
-// GetIntersection counts cells whose byte passes this.
-constexpr uint8_t kLowNibbleMax = 0x0f;
+// The footprints of units; a byte above them has a static bit, which is what the blocked ratio
+// counts.
+constexpr uint8_t kUnitBits = 0x0f;
 
 float SquaredDistance(const Vector2& a, const Vector2& b) {
     const float dx = a.x - b.x;
@@ -272,7 +273,7 @@ float Tiling::BlockedRatio(const Vector2& position, float radius) {
         for (int32_t column = lowColumn; column <= highColumn; ++column) {
             if (SquaredDistance(CellCenter(column, row), position) < squaredRadius) {
                 ++inDisc;
-                blocked += cells[row * width + column] > kLowNibbleMax ? 1 : 0;
+                blocked += cells[row * width + column] > kUnitBits ? 1 : 0;
             }
         }
     }
@@ -290,7 +291,7 @@ int32_t Tiling::CheckCellForUnit(const UnitFootprint& unit, const Vector2& posit
     if ((byte & unit.walkMask) == 0) {
         return 0;
     }
-    return (byte & kLowNibbleMax) != 0 ? 2 : 1;
+    return (byte & kUnitBits) != 0 ? 2 : 1;
 }
 
 }  // namespace zubo::game
