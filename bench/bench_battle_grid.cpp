@@ -10,10 +10,10 @@
 #include <recastnavigation/Recast.h>
 #include <vector>
 
+#include "bench/battle_grids.h"
 #include "bench/recast_cells.h"
 #include "engine/battle/angles.h"
 #include "engine/battle/grid_occupants.h"
-#include "engine/battle/map_header.h"
 #include "engine/battle/tiling.h"
 
 namespace {
@@ -37,15 +37,7 @@ public:
 };
 
 std::unique_ptr<Tiling> MakeGrid(int64_t layers) {
-    zubo::game::MapHeader header{};
-    header.magic = zubo::game::kMapMagic;
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(kCells * kCellSize);
-    header.maxY = header.maxX;
-    header.tileCellSize = static_cast<int32_t>(kCellSize);
-    header.tileWidth = kCells;
-    header.tileHeight = kCells;
-    auto grid = std::make_unique<Tiling>(header, std::vector<uint8_t>(kCells * kCells, 0), nullptr);
+    auto grid = zubo::bench::MakeSquareGrid(kCells, kCellSize, std::vector<uint8_t>(kCells * kCells, 0));
     NoOccupants none;
     for (int64_t i = 0; i + 1 < layers; ++i) {
         grid->EnsureLayer(kExtraLayerRadii[i], 1, none);

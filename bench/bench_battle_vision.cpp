@@ -5,10 +5,6 @@
 // builds from the same cells, the blocking cells left unwalkable.
 #include <Python.h>
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-#include <recastnavigation/Recast.h>
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/recast_cells.h"
+#include "bench/detour_cells.h"
+#include "bench/wall_scene.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/map_header.h"
 
@@ -123,44 +120,11 @@ void BM_ScipyRegularGridInterpolator(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPoints));
 }
 
-// Walls of random rectangles that block an eye at the default sight height threshold (50).
-struct SightScene {
-    SightScene() {
-        std::mt19937 random(130);
-        blocked.assign(static_cast<size_t>(kCells) * kCells, 0);
-        std::uniform_int_distribution<int> corner(0, kCells - 40);
-        std::uniform_int_distribution<int> side(2, 30);
-        for (int wall = 0; wall < 300; ++wall) {
-            const int x = corner(random);
-            const int y = corner(random);
-            const int w = side(random);
-            const int h = side(random);
-            for (int row = y; row < y + h; ++row) {
-                for (int column = x; column < x + w; ++column) {
-                    blocked[static_cast<size_t>(row) * kCells + column] = 1;
-                }
-            }
-        }
-        std::uniform_real_distribution<float> coordinate(50.0f, kCells * kCellSize - 50.0f);
-        std::uniform_real_distribution<float> offset(-300.0f, 300.0f);
-        while (pairs.size() < 1024) {
-            const Vector2 viewer{coordinate(random), coordinate(random)};
-            const Vector2 target{viewer.x + offset(random), viewer.y + offset(random)};
-            if (target.x > 0.0f && target.y > 0.0f && target.x < kCells * kCellSize && target.y < kCells * kCellSize &&
-                !IsBlocked(viewer) && !IsBlocked(target)) {
-                pairs.push_back({viewer, target});
-            }
-        }
-    }
-    bool IsBlocked(Vector2 p) const {
-        return blocked[static_cast<size_t>(p.y / kCellSize) * kCells + static_cast<size_t>(p.x / kCellSize)] != 0;
-    }
-    std::vector<uint8_t> blocked;
-    std::vector<std::pair<Vector2, Vector2>> pairs;
-};
+// Its walls block an eye at the default sight height threshold (50).
+using SightScene = zubo::bench::WallScene;
 
 const SightScene& TheSightScene() {
-    static const SightScene scene;
+    static const SightScene scene(kCells, kCellSize);
     return scene;
 }
 
@@ -183,89 +147,9 @@ void BM_VisionOwnSight(benchmark::State& state) {
     benchmark::DoNotOptimize(seen);
 }
 
-// A single-tile navigation mesh over the same cells: one span a cell, the blocking ones unwalkable.
-// The ground is flat, so Detour's own triangulation of the polygons stands in for a detail mesh.
-struct DetourMesh {
-    DetourMesh() : context(false) {
-        const SightScene& scene = TheSightScene();
-        rcCompactHeightfield* compact = zubo::bench::BuildCellField(context, kCells, kCellSize, scene.blocked);
-        rcBuildDistanceField(&context, *compact);
-        rcBuildRegionsMonotone(&context, *compact, 0, 8, 20);
-        rcContourSet* contours = rcAllocContourSet();
-        rcBuildContours(&context, *compact, 1.3f, 12, *contours);
-        rcPolyMesh* polygons = rcAllocPolyMesh();
-        rcBuildPolyMesh(&context, *contours, 6, *polygons);
-        for (int i = 0; i < polygons->npolys; ++i) {
-            polygons->flags[i] = 1;
-        }
-        dtNavMeshCreateParams params{};
-        params.verts = polygons->verts;
-        params.vertCount = polygons->nverts;
-        params.polys = polygons->polys;
-        params.polyAreas = polygons->areas;
-        params.polyFlags = polygons->flags;
-        params.polyCount = polygons->npolys;
-        params.nvp = polygons->nvp;
-        rcVcopy(params.bmin, polygons->bmin);
-        rcVcopy(params.bmax, polygons->bmax);
-        params.walkableHeight = 2.0f;
-        params.walkableClimb = 1.0f;
-        params.cs = polygons->cs;
-        params.ch = polygons->ch;
-        params.buildBvTree = true;
-        unsigned char* data = nullptr;
-        int size = 0;
-        built = dtCreateNavMeshData(&params, &data, &size);
-        rcFreePolyMesh(polygons);
-        rcFreeContourSet(contours);
-        rcFreeCompactHeightfield(compact);
-        mesh = dtAllocNavMesh();
-        query = dtAllocNavMeshQuery();
-        built = built && dtStatusSucceed(mesh->init(data, size, DT_TILE_FREE_DATA)) &&
-                dtStatusSucceed(query->init(mesh, 2048));
-    }
-    ~DetourMesh() {
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
-    }
-    rcContext context;
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    bool built = false;
-};
-
 void BM_DetourRaycast(benchmark::State& state) {
     const SightScene& scene = TheSightScene();
-    DetourMesh detour;
-    if (!detour.built) {
-        state.SkipWithError("Recast could not build the navigation mesh");
-        return;
-    }
-    const dtQueryFilter filter;
-    const float extents[3] = {kCellSize, 4.0f, kCellSize};
-    std::vector<dtPolyRef> starts;
-    for (const auto& [viewer, target] : scene.pairs) {
-        const float position[3] = {viewer.x, 1.0f, viewer.y};
-        dtPolyRef start = 0;
-        float nearest[3];
-        detour.query->findNearestPoly(position, extents, &filter, &start, nearest);
-        starts.push_back(start);
-    }
-    size_t next = 0;
-    int seen = 0;
-    dtPolyRef path[256];
-    for (auto _ : state) {
-        const size_t i = next++ & 1023;
-        const auto& [viewer, target] = scene.pairs[i];
-        const float from[3] = {viewer.x, 1.0f, viewer.y};
-        const float to[3] = {target.x, 1.0f, target.y};
-        float t = 0.0f;
-        float normal[3];
-        int count = 0;
-        detour.query->raycast(starts[i], from, to, &filter, &t, normal, path, &count, 256);
-        seen += t >= 1.0f ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(seen);
+    zubo::bench::RunDetourRaycasts(state, kCells, kCellSize, scene.blocked, scene.pairs);
 }
 
 BENCHMARK(BM_VisionOwnSight);

@@ -22,6 +22,11 @@ std::string PointText(const Vector2& point) {
     return FormatText("(%.1f, %.1f)", static_cast<double>(point.x), static_cast<double>(point.y));
 }
 
+std::string Vector3Text(const Vector3& v) {
+    return FormatText("(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                      static_cast<double>(v.z));
+}
+
 std::string NumberText(uint64_t value) {
     const std::string digits = std::to_string(value);
     std::string text;

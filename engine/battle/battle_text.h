@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math3d/vector2.h"
+#include "engine/math3d/vector3.h"
 
 namespace zubo::game {
 
@@ -13,6 +14,8 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 std::string FormatTextV(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
 // "(%.1f, %.1f)".
 std::string PointText(const Vector2& point);
+// "(%.1f, %.1f, %.1f)".
+std::string Vector3Text(const Vector3& v);
 // Decimal digits with "," between groups of three from the right: 1234567 -> "1,234,567".
 std::string NumberText(uint64_t value);
 

@@ -15,6 +15,7 @@ struct UnitFootprint {
     int32_t priority = 0;
     int32_t radiusClass = 0;  // the unit's own layer
     uint8_t group = 0;        // dynamic obstacle group 0 to 3
+    uint8_t walkMask = 0xf0;  // the cells that block the unit's placement and line tests
     bool flying = false;
 };
 

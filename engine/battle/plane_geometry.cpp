@@ -9,6 +9,11 @@ bool InBox(const Vector2& position, float radius, const Vector2& centre, float h
     return reach >= std::fabs(centre.x - position.x) && reach >= std::fabs(centre.y - position.y);
 }
 
+bool IsWithinCircle(const Vector2& position, float radius, const Vector2& centre, float circleRadius) {
+    const float reach = radius + circleRadius;
+    return (position - centre).LengthSquared() <= reach * reach;
+}
+
 bool InPolygon(const Vector2& point, std::span<const Vector2> corners) {
     bool inside = false;
     if (corners.empty()) {

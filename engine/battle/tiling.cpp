@@ -5,6 +5,7 @@
 
 #include "engine/battle/battle_log.h"
 #include "engine/battle/battle_text.h"
+#include "engine/battle/next_point_walks.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/truncation.h"
@@ -27,7 +28,7 @@ uint64_t SearchContextMemory(int32_t nodes, int32_t buckets) {
 
 Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::span<const uint8_t> regionBlock,
                const IHeightMap* heightMap)
-    : heights(heightMap), regions(std::make_shared<RegionData>()) {
+    : heights(heightMap), regions(std::make_shared<RegionData>()), nextPointWalks(std::make_unique<NextPointWalks>()) {
     SetUpBounds(header);
     LoadCells(tiles);
     if (header.regionDataSize == 0) {
@@ -38,11 +39,13 @@ Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::spa
 }
 
 Tiling::Tiling(const MapHeader& header, const IHeightMap* heightMap, const Tiling& source)
-    : heights(heightMap), regions(source.regions) {
+    : heights(heightMap), regions(source.regions), nextPointWalks(std::make_unique<NextPointWalks>()) {
     SetUpBounds(header);
     const int32_t cellCount = std::min(width * height, source.width * source.height);
     LoadCells({source.cells, static_cast<size_t>(std::max(cellCount, 0))});
 }
+
+Tiling::~Tiling() = default;
 
 void Tiling::SetUpBounds(const MapHeader& header) {
     if (IsUsableGrid(header.tileWidth, header.tileHeight)) {
@@ -156,14 +159,6 @@ Tiling::Cell Tiling::CellOf(const Vector2& position) const {
     return {column, row, static_cast<int32_t>(index)};
 }
 
-bool Tiling::IsInGrid(int32_t column, int32_t row) const {
-    return column >= 0 && column < width && row >= 0 && row < height;
-}
-
-Vector2 Tiling::CellCenter(int32_t column, int32_t row) const {
-    return {static_cast<float>(column) * cellSize + innerMinX, static_cast<float>(row) * cellSize + innerMinY};
-}
-
 Vector2 Tiling::CellCenterOfIndex(int32_t index) const {
     if (width <= 0) {
         return CellCenter(0, 0);
@@ -192,13 +187,6 @@ uint8_t Tiling::GetCellFlags(const Vector2& position) const {
 
 bool Tiling::IsInsideInner(const Vector2& position) const {
     return position.x >= innerMinX && position.x <= innerMaxX && position.y >= innerMinY && position.y <= innerMaxY;
-}
-
-uint8_t Tiling::CellByteOrBorder(int64_t column, int64_t row) const {
-    if (column < 0 || column >= width || row < 0 || row >= height) {
-        return kCellBorder;
-    }
-    return cells[row * width + column];
 }
 
 std::string Tiling::DescribeCell(const Vector2& position) const {

@@ -17,6 +17,7 @@
 namespace zubo::game {
 
 class StateDigest;
+struct NextPointWalks;
 
 // Cell byte bits, the same in every layer. A cell blocks a walker when its byte AND the walker's
 // mask is not zero.
@@ -58,6 +59,7 @@ public:
     Tiling(const MapHeader& header, const IHeightMap* heights, const Tiling& source);
     Tiling(const Tiling&) = delete;
     Tiling& operator=(const Tiling&) = delete;
+    ~Tiling() override;
 
     // Layers.
     // 0 for small units and priority 0, else 1 + the position of the radius among the added
@@ -104,7 +106,12 @@ public:
     uint64_t RegionDataSize() const;
     // Outside the grid a coarse label reads as a wall's and a fine region as none (0xffff).
     uint16_t CoarseRegionAt(const Vector2& position) const;
-    uint16_t CoarseRegionOfCell(int32_t index) const;
+    uint16_t CoarseRegionOfCell(int32_t index) const {
+        if (index < 0 || static_cast<size_t>(index) >= regions->coarse.size() || index >= width * height) {
+            return kWallLabel;
+        }
+        return regions->coarse[index];
+    }
     uint16_t FineRegionAt(const Vector2& position) const;
     // Points outside the inner bounds are never reachable.
     bool IsNotReachable(const Vector2& a, const Vector2& b) const;
@@ -117,8 +124,12 @@ public:
 
     // Cells.
     Cell CellOf(const Vector2& position) const;
-    bool IsInGrid(int32_t column, int32_t row) const;
-    Vector2 CellCenter(int32_t column, int32_t row) const;
+    bool IsInGrid(int32_t column, int32_t row) const {
+        return column >= 0 && column < width && row >= 0 && row < height;
+    }
+    Vector2 CellCenter(int32_t column, int32_t row) const {
+        return {static_cast<float>(column) * cellSize + innerMinX, static_cast<float>(row) * cellSize + innerMinY};
+    }
     Vector2 CellCenterOfIndex(int32_t index) const;
     // The centre's x, y and the height map's interpolated height there.
     std::array<float, 3> CellCenter3D(int32_t column, int32_t row) const;
@@ -131,6 +142,42 @@ public:
     // bytes of columns column - 1 .. column + 1; neighbours outside the grid read 0x80.
     std::string DescribeCell(const Vector2& position) const override;
     uint64_t GetMemoryUsed() const override;
+
+    // Lines and rays. A cell is free for a mask when its byte AND the mask is 0; cells outside the
+    // grid read 0x80 and no walk reads past the grid.
+    // The walk from `to` toward `from`: along a row or column the end cells are not tested, on
+    // other lines `to`'s cell is. A line with an end outside the grid is not walkable.
+    bool LineWalkable(const Vector2& from, const Vector2& to, uint8_t mask) const;
+    // The Bresenham line between two cells, both tested; an index outside the grid is not walkable.
+    bool LineWalkableCells(int32_t from, int32_t to, uint8_t mask) const;
+    bool LineWalkableTiles(const Vector2& from, const Vector2& to, uint8_t mask) const;
+    // The free cell of `from`'s coarse region nearest `to` on the segment: `to` itself when its
+    // cell qualifies, else a cell centre.
+    bool FirstFreeOnSegment(const Vector2& from, const Vector2& to, uint8_t mask, Vector2& out) const;
+    // Where a walk from origin toward end stops; origin when it is never stopped or either point
+    // lies outside the bounds.
+    Vector2 RayMarch(const Vector2& origin, const Vector2& end, uint8_t mask, bool passSoft,
+                     float maximumDistance) const;
+    Vector2 RayCast(const Vector2& origin, float angle, uint8_t mask, float backOff, float maximumDistance) const;
+    Vector2 RayCastPoint(const Vector2& origin, float angle, uint8_t mask) const;
+    // The point, or where the segment from the reference to it enters (or leaves) the inner
+    // bounds, or the reference when it misses them.
+    Vector2 ClampToInner(const Vector2& reference, const Vector2& point) const;
+
+    // Points. The nearest, toward and random searches answer the position itself when its cell
+    // is free, else a cell centre; none answers outside the grid.
+    bool FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out, bool rings) const;
+    bool NearestFreeToward(const Vector2& position, const Vector2& target, int32_t radius, uint8_t mask,
+                           Vector2& out) const;
+    // Draws from the battle generator.
+    bool RandomNearPoint(const Vector2& centre, float radius, uint8_t mask, Vector2& out) const;
+    // Successive calls with the same start cell answer successive free cells within the radius,
+    // starting over once all were handed out.
+    bool GetNextPoint(const Vector2& position, float radius, uint8_t mask, Vector2& out);
+    // The share of the disc's cells whose byte passes 15; selects the default layer.
+    float BlockedRatio(const Vector2& position, float radius);
+    // 0 free, 1 blocked, 2 blocked by units; with the unit's own footprint lifted for the test.
+    int32_t CheckCellForUnit(const UnitFootprint& unit, const Vector2& position);
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
@@ -152,7 +199,23 @@ private:
     void LoadCells(std::span<const uint8_t> tiles);
     int32_t ColumnOf(float x) const;
     int32_t RowOf(float y) const;
-    uint8_t CellByteOrBorder(int64_t column, int64_t row) const;
+    uint8_t CellByteOrBorder(int64_t column, int64_t row) const {
+        return column < 0 || column >= width || row < 0 || row >= height ? kCellBorder : cells[row * width + column];
+    }
+    bool IsStrictlyInsideBounds(const Vector2& position) const;
+    template <typename Visit>
+    bool WalkLine(const Vector2& start, const Vector2& end, bool testStraightStart, Visit visit) const;
+    template <typename Visit>
+    void ForEachRingCell(const Cell& centre, int32_t distance, Visit visit) const;
+    int32_t RingLimit(float distance) const;
+    // The point queries' first answer: none outside the grid, the position itself on a free cell.
+    enum class OwnCell : uint8_t { Outside, Free, Blocked };
+    OwnCell CheckOwnCell(const Cell& cell, const Vector2& position, uint8_t mask, Vector2& out) const;
+    // The cells within reach of a point along each axis, clamped to the grid (empty when low > high).
+    struct CellBox {
+        int32_t lowColumn, highColumn, lowRow, highRow;
+    };
+    CellBox BoxAround(const Vector2& centre, float reach) const;
     template <typename Visit>
     void ForEachCellWithin(const Vector2& centre, float reach, Visit visit) const;
     void MarkUnit(const UnitFootprint& unit, bool add);
@@ -185,6 +248,8 @@ private:
     int32_t secondSearchNodes = 0;
     // Shared with the grids made as copies of this one.
     std::shared_ptr<RegionData> regions;
+    // GetNextPoint's progress per start cell; never pruned.
+    std::unique_ptr<NextPointWalks> nextPointWalks;
 };
 
 }  // namespace zubo::game

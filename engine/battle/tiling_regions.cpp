@@ -35,13 +35,6 @@ uint64_t Tiling::SaveRegionData(std::span<uint8_t> buffer) const { return SaveRe
 
 uint64_t Tiling::RegionDataSize() const { return RegionBlockSize(*regions); }
 
-uint16_t Tiling::CoarseRegionOfCell(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= regions->coarse.size() || index >= width * height) {
-        return kWallLabel;
-    }
-    return regions->coarse[index];
-}
-
 uint16_t Tiling::CoarseRegionAt(const Vector2& position) const {
     const Cell cell = CellOf(position);
     return IsInGrid(cell.column, cell.row) ? CoarseRegionOfCell(cell.index) : kWallLabel;

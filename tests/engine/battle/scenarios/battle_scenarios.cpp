@@ -11,11 +11,13 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_random.h"
 #include "engine/battle/byte_map.h"
+#include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/triangulation.h"
 #include "listed_occupants.h"
 #include "tiling_support.h"
 
@@ -388,6 +390,117 @@ void RegionScenarios(std::vector<ScenarioDigest>& out) {
     out.push_back({"regions.queries", answers.Finish()});
 }
 
+void AddPoint(StateDigest& digest, const Vector2& point) {
+    digest.AddFloat(point.x);
+    digest.AddFloat(point.y);
+}
+
+// The grid queries on the rooms map with units standing about: walks, rays and clamping, then
+// the point queries (the random ones drawing from the battle generator), then hulls and triangles.
+void QueryScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(142);
+    const MapBlocks rooms = SplitMap(kRegionMap);
+    Tiling grid(rooms.header, rooms.tiles, nullptr);
+    ListedOccupants occupants(grid);
+    const Vector2 low = grid.MinimumCorner();
+    const Vector2 high = grid.MaximumCorner();
+    const auto drawPoint = [&] {
+        return Vector2{Draw(low.x - 40.0f, high.x + 40.0f), Draw(low.y - 40.0f, high.y + 40.0f)};
+    };
+    constexpr uint8_t kMasks[] = {0xf0, 0xf8, 0xfc, 0xff, 0x80, 0x40};
+    std::vector<UnitFootprint> units;
+    for (int32_t id = 0; id < 60; ++id) {
+        // One draw a statement: the order of a call's arguments is the compiler's.
+        const Vector2 position = drawPoint();
+        const float radius = Draw(2.0f, 40.0f);
+        const int32_t priority = 1 + DrawInt(3);
+        UnitFootprint unit = TestUnit(position, radius, priority, static_cast<uint8_t>(DrawInt(4)));
+        unit.walkMask = kMasks[DrawInt(4)];
+        grid.EnsureLayer(static_cast<int32_t>(unit.radius), unit.priority, occupants);
+        unit.radiusClass = grid.RadiusClass(unit.radius, unit.priority);
+        grid.AddUnitFootprint(unit);
+        occupants.units[id] = unit;
+        units.push_back(unit);
+    }
+    grid.SelectLayer(0);
+
+    StateDigest lines;
+    for (int i = 0; i < 4000; ++i) {
+        const Vector2 a = drawPoint();
+        const Vector2 b = i % 4 == 0 ? Vector2{a.x + Draw(-60.0f, 60.0f), a.y} : drawPoint();
+        const uint8_t mask = kMasks[DrawInt(6)];
+        grid.SelectLayer(DrawInt(grid.LayerCount()));
+        lines.AddU8(grid.LineWalkable(a, b, mask) ? 1 : 0);
+        lines.AddU8(grid.LineWalkableTiles(a, b, mask) ? 1 : 0);
+        lines.AddU8(grid.LineWalkableCells(grid.CellOf(a).index, grid.CellOf(b).index, mask) ? 1 : 0);
+        Vector2 free;
+        lines.AddU8(grid.FirstFreeOnSegment(a, b, mask, free) ? 1 : 0);
+        AddPoint(lines, free);
+        const bool passSoft = DrawInt(2) == 0;
+        AddPoint(lines, grid.RayMarch(a, b, mask, passSoft, Draw(-50.0f, 400.0f)));
+        const float angle = Draw(-7.0f, 7.0f);
+        const float backOff = Draw(-1.0f, 60.0f);
+        AddPoint(lines, grid.RayCast(a, angle, mask, backOff, Draw(-50.0f, 900.0f)));
+        AddPoint(lines, grid.RayCastPoint(a, angle, mask));
+        AddPoint(lines, grid.ClampToInner(a, b));
+    }
+    out.push_back({"queries.lines", lines.Finish()});
+
+    StateDigest points;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 a = drawPoint();
+        const uint8_t mask = kMasks[DrawInt(4)];
+        const float radius = Draw(0.0f, 200.0f);
+        grid.SelectLayer(-1);
+        Vector2 found;
+        points.AddU8(grid.FindNearestWalkable(a, radius, mask, found, DrawInt(2) == 0) ? 1 : 0);
+        AddPoint(points, found);
+        points.AddU8(grid.NearestFreeToward(a, drawPoint(), static_cast<int32_t>(radius), mask, found) ? 1 : 0);
+        AddPoint(points, found);
+        points.AddU8(grid.RandomNearPoint(a, radius, mask, found) ? 1 : 0);
+        AddPoint(points, found);
+        // Few start cells, so the walks hand out successive points and start over.
+        const Vector2 start = grid.SnapToCellCenter({Draw(-200.0f, -100.0f), Draw(-100.0f, 0.0f)});
+        points.AddU8(grid.GetNextPoint(start, Draw(0.0f, 40.0f), 0xf0, found) ? 1 : 0);
+        AddPoint(points, found);
+        points.AddFloat(grid.BlockedRatio(a, radius));
+        const UnitFootprint& unit = units[static_cast<size_t>(DrawInt(static_cast<int32_t>(units.size())))];
+        points.AddI32(grid.CheckCellForUnit(unit, unit.position + Vector2{Draw(-40.0f, 40.0f), Draw(-40.0f, 40.0f)}));
+        points.AddI32(RandomSeed());
+    }
+    grid.Digest(points);
+    out.push_back({"queries.points", points.Finish()});
+
+    StateDigest shapes;
+    std::vector<Vector2> hull;
+    std::vector<std::array<Vector2, 3>> triangles;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<Vector2> corners(static_cast<size_t>(3 + DrawInt(12)));
+        const Vector2 centre = drawPoint();
+        const float spread = Draw(0.5f, 300.0f);
+        for (Vector2& corner : corners) {
+            corner = centre + Vector2{Draw(-spread, spread), Draw(-spread, spread)};
+        }
+        if (i % 10 == 0) {
+            corners.push_back(corners.front());
+            corners.push_back({corners[1].x, corners[1].y + Draw(0.0f, 1e-3f)});
+        }
+        ConvexHull(corners, hull);
+        shapes.AddU32(static_cast<uint32_t>(hull.size()));
+        for (const Vector2& corner : hull) {
+            AddPoint(shapes, corner);
+        }
+        Triangulate(i % 2 == 0 ? hull : corners, triangles);
+        shapes.AddU32(static_cast<uint32_t>(triangles.size()));
+        for (const auto& triangle : triangles) {
+            for (const Vector2& corner : triangle) {
+                AddPoint(shapes, corner);
+            }
+        }
+    }
+    out.push_back({"queries.shapes", shapes.Finish()});
+}
+
 }  // namespace
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -398,6 +511,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     digests.push_back({"lookups", LookupScenario()});
     VisionScenarios(digests);
     RegionScenarios(digests);
+    QueryScenarios(digests);
     return digests;
 }
 

@@ -18,6 +18,9 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"regions.vision", "32138a891c6e2214f81d1f53d6def857"},
         {"regions.rooms", "ca9d1ac9e091c06ad1a5cf8a4020761b"},
         {"regions.queries", "33995e261791d00eb2410069f33df02e"},
+        {"queries.lines", "03e526a86576e6f1ee4107568df630b4"},
+        {"queries.points", "28d8441b81e950d7fc25c3ab769c43dd"},
+        {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
     };
     return kept;
 }
