@@ -1,8 +1,9 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 
-#include "engine/mirel2d/mirel/base/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirel2d {
 
@@ -25,6 +26,7 @@ void Director::destroyInstance() {
 Director::Director() : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()) {}
 
 Director::~Director() {
+    setRunningScene(nullptr);
     setActionManager(nullptr);
     eventDispatcher->release();
     scheduler->release();
@@ -44,6 +46,20 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
         scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
                                     false);
     }
+}
+
+void Director::setRunningScene(Node* scene) {
+    if (scene != nullptr) {
+        scene->retain();
+    }
+    if (runningScene != nullptr) {
+        runningScene->release();
+    }
+    runningScene = scene;
+}
+
+Vec2 Director::convertToGL(const Vec2& windowPoint) const {
+    return Vec2(windowPoint.x, winSize.height - windowPoint.y);
 }
 
 }  // namespace mirel2d

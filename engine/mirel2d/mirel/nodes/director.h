@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/math/vec3.h"
 
 namespace mirel2d {
@@ -8,6 +9,7 @@ namespace mirel2d {
 class ActionManagerProtocol;
 class EventDispatcher;
 class IRenderer;
+class Node;
 class Scheduler;
 
 // The camera a screen point is cast from when a node is turned in 3D or lifted off its plane.
@@ -42,6 +44,12 @@ public:
     // The running scene's default camera; not owned. Null until a scene runs.
     const SceneCamera* getDefaultCamera() const { return defaultCamera; }
     void setDefaultCamera(const SceneCamera* camera) { defaultCamera = camera; }
+    // Retained; the event dispatcher orders scene-graph listeners by its drawing order.
+    Node* getRunningScene() const { return runningScene; }
+    void setRunningScene(Node* scene);
+    // A window point (y down) in the toolkit's coordinates (y up), for the two-dimensional
+    // projection over the window size, until a view brings its own scale and viewport.
+    Vec2 convertToGL(const Vec2& windowPoint) const;
 
 private:
     Director();
@@ -55,6 +63,7 @@ private:
     float contentScaleFactor = 1.0f;
     IRenderer* renderer = nullptr;
     const SceneCamera* defaultCamera = nullptr;
+    Node* runningScene = nullptr;
 };
 
 }  // namespace mirel2d
