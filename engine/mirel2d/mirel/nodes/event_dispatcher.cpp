@@ -161,7 +161,7 @@ void EventDispatcher::addListenerNow(EventListener* listener) {
     }
     markDirty(listener->listenerID, kSceneGraphPriority);
     Node* node = listener->node;
-    nodeListeners[node].push_back(listener);
+    nodeListeners[node].listeners.push_back(listener);
     if (node->isRunning()) {
         resumeEventListenersForTarget(node);
     }
@@ -191,7 +191,7 @@ void EventDispatcher::unbindFromNode(EventListener* listener) {
         return;
     }
     if (auto found = nodeListeners.find(listener->node); found != nodeListeners.end()) {
-        auto& listeners = found->second;
+        auto& listeners = found->second.listeners;
         listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
         if (listeners.empty()) {
             nodeListeners.erase(found);
@@ -324,10 +324,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (node == nullptr) {
         return;
     }
-    nodePriority.erase(node);
     dirtyNodes.erase(node);
     if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-        const std::vector<EventListener*> listeners = found->second;
+        found->second.priority = 0;
+        const std::vector<EventListener*> listeners = found->second.listeners;
         for (EventListener* listener : listeners) {
             listener->retain();
         }
@@ -352,7 +352,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
         return;
     }
     if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-        for (EventListener* listener : found->second) {
+        for (EventListener* listener : found->second.listeners) {
             listener->paused = true;
         }
     }
@@ -373,7 +373,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
         return;
     }
     if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-        for (EventListener* listener : found->second) {
+        for (EventListener* listener : found->second.listeners) {
             listener->paused = false;
         }
     }
@@ -419,10 +419,15 @@ void EventDispatcher::setDirtyForNode(Node* node) {
 }
 
 void EventDispatcher::updateDirtyNodes() {
+    // Nodes' listeners mostly share a few IDs: each run of one ID is marked once.
+    const EventListener::ListenerID* marked = nullptr;
     for (Node* node : dirtyNodes) {
         if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-            for (EventListener* listener : found->second) {
-                markDirty(listener->listenerID, kSceneGraphPriority);
+            for (EventListener* listener : found->second.listeners) {
+                if (marked == nullptr || *marked != listener->listenerID) {
+                    markDirty(listener->listenerID, kSceneGraphPriority);
+                    marked = &listener->listenerID;
+                }
             }
         }
     }

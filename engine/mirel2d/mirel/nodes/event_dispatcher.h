@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/ref.h"
@@ -112,7 +112,7 @@ private:
     void sortEventListeners(const EventListener::ListenerID& id);
     void sortFixedPriority(ListenerVector& listeners);
     void sortSceneGraphPriority(ListenerVector& listeners, Node* root);
-    void visitTarget(Node* node, bool isRoot);
+    void visitTarget(Node* node);
 
     // Answers true when the walk must stop.
     bool walk(ListenerVector& listeners, const std::function<bool(EventListener*)>& call);
@@ -125,10 +125,15 @@ private:
 
     std::unordered_map<EventListener::ListenerID, std::unique_ptr<ListenerVector>> listenerMap;
     std::unordered_map<EventListener::ListenerID, uint32_t> dirtyFlags;
-    std::unordered_map<Node*, std::vector<EventListener*>> nodeListeners;
-    std::unordered_map<Node*, int32_t> nodePriority;
-    // Scratch of the scene-graph sort, empty between sorts; ordered by global Z.
-    std::map<float, std::vector<Node*>, GlobalZLess> globalZNodes;
+    // The node's drawing-order index lives beside its listeners: nodes without listeners count 0.
+    struct NodeListeners {
+        std::vector<EventListener*> listeners;
+        int32_t priority = 0;
+    };
+    std::unordered_map<Node*, NodeListeners> nodeListeners;
+    // Scratch of the scene-graph sort, empty between sorts: the nodes with listeners in visiting
+    // order under their global Z.
+    std::vector<std::pair<float, NodeListeners*>> globalZNodes;
     std::vector<EventListener*> toAddListeners;
     std::unordered_set<Node*> dirtyNodes;
     int32_t inDispatch = 0;

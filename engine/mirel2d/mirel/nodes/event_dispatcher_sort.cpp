@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
@@ -54,21 +56,35 @@ void EventDispatcher::sortSceneGraphPriority(ListenerVector& listeners, Node* ro
         return;
     }
     nodePriorityIndex = 0;
-    nodePriority.clear();
-    visitTarget(root, true);
-    const auto priorityOf = [this](Node* node) {
-        auto found = nodePriority.find(node);
-        return found == nodePriority.end() ? 0 : found->second;
-    };
+    for (auto& [node, entry] : nodeListeners) {
+        entry.priority = 0;
+    }
+    visitTarget(root);
+    // Equal global Z keeps the visiting order.
+    std::stable_sort(globalZNodes.begin(), globalZNodes.end(),
+                     [](const auto& left, const auto& right) { return GlobalZLess()(left.first, right.first); });
+    for (const auto& [globalZ, entry] : globalZNodes) {
+        entry->priority = ++nodePriorityIndex;
+    }
+    globalZNodes.clear();
+    // Each listener's priority is looked up once, not at every comparison.
+    std::vector<std::pair<int32_t, EventListener*>> ranked;
+    ranked.reserve(sceneGraph.size());
+    for (EventListener* listener : sceneGraph) {
+        auto found = nodeListeners.find(listener->node);
+        ranked.emplace_back(found == nodeListeners.end() ? 0 : found->second.priority, listener);
+    }
     // The node drawn last hears first.
-    std::sort(sceneGraph.begin(), sceneGraph.end(), [&](const EventListener* left, const EventListener* right) {
-        return priorityOf(left->node) > priorityOf(right->node);
-    });
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& left, const auto& right) { return left.first > right.first; });
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        sceneGraph[i] = ranked[i].second;
+    }
 }
 
-// Numbers the nodes that have listeners in drawing order: children below Z 0, the node, the other
-// children; global Z decides before the tree does.
-void EventDispatcher::visitTarget(Node* node, bool isRoot) {
+// Lists the nodes that have listeners in drawing order: children below Z 0, the node, the other
+// children.
+void EventDispatcher::visitTarget(Node* node) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t index = 0;
@@ -77,25 +93,16 @@ void EventDispatcher::visitTarget(Node* node, bool isRoot) {
         if (child == nullptr || child->getLocalZOrder() >= 0) {
             break;
         }
-        visitTarget(child, false);
+        visitTarget(child);
     }
-    if (nodeListeners.count(node) != 0) {
-        globalZNodes[node->getGlobalZOrder()].push_back(node);
+    if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
+        globalZNodes.emplace_back(node->getGlobalZOrder(), &found->second);
     }
     for (; index < children.size(); ++index) {
         if (Node* child = children.at(index); child != nullptr) {
-            visitTarget(child, false);
+            visitTarget(child);
         }
     }
-    if (!isRoot) {
-        return;
-    }
-    for (const auto& [globalZ, nodes] : globalZNodes) {
-        for (Node* ordered : nodes) {
-            nodePriority[ordered] = ++nodePriorityIndex;
-        }
-    }
-    globalZNodes.clear();
 }
 
 }  // namespace mirel2d
