@@ -348,44 +348,34 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 // ---- Pausing and priorities ----
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    if (node == nullptr) {
-        return;
-    }
-    if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-        for (EventListener* listener : found->second.listeners) {
-            listener->paused = true;
-        }
-    }
-    for (EventListener* listener : toAddListeners) {
-        if (listener->node == node) {
-            listener->paused = true;
-        }
-    }
-    if (recursive) {
-        for (Node* child : node->getChildren()) {
-            pauseEventListenersForTarget(child, true);
-        }
-    }
+    setPausedForTarget(node, true, recursive);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, false, recursive);
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool paused, bool recursive) {
     if (node == nullptr) {
         return;
     }
     if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
         for (EventListener* listener : found->second.listeners) {
-            listener->paused = false;
+            listener->paused = paused;
         }
     }
     for (EventListener* listener : toAddListeners) {
         if (listener->node == node) {
-            listener->paused = false;
+            listener->paused = paused;
         }
     }
-    setDirtyForNode(node);
+    if (!paused) {
+        // A resumed node may have moved while its listeners slept.
+        setDirtyForNode(node);
+    }
     if (recursive) {
         for (Node* child : node->getChildren()) {
-            resumeEventListenersForTarget(child, true);
+            setPausedForTarget(child, paused, true);
         }
     }
 }

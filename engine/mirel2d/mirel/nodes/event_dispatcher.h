@@ -103,6 +103,7 @@ private:
     void registerListener(EventListener* listener);
     void addListenerNow(EventListener* listener);
     void unbindFromNode(EventListener* listener);
+    void setPausedForTarget(Node* node, bool paused, bool recursive);
     void removeListenersForID(const EventListener::ListenerID& id);
     void eraseToAdd(const std::function<bool(EventListener*)>& matches, bool unbind);
     void markDirty(const EventListener::ListenerID& id, uint32_t flag);

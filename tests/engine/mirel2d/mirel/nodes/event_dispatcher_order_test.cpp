@@ -36,6 +36,15 @@ std::vector<std::string> dispatchOnce(EventScene& scene) {
     return scene.heard;
 }
 
+// Answers b, drawn over a.
+Node* twoNodesHeardBThenA(EventScene& scene) {
+    addToNode(scene, "a", scene.addNode("a"));
+    Node* b = scene.addNode("b");
+    addToNode(scene, "b", b);
+    EXPECT_EQ(dispatchOnce(scene), (std::vector<std::string>{"b", "a"}));
+    return b;
+}
+
 TEST(EventDispatchOrder, NegativeFixedThenNodesTopFirstThenPositiveFixed) {
     EventScene scene;
     Node* below = scene.addNode("below");
@@ -125,11 +134,7 @@ TEST(EventDispatchOrder, StoppedDisabledAndPausedListenersAreNotHeard) {
 
 TEST(EventDispatchOrder, ADisabledDispatcherIgnoresEverything) {
     EventScene scene;
-    Node* a = scene.addNode("a");
-    Node* b = scene.addNode("b");
-    addToNode(scene, "a", a);
-    addToNode(scene, "b", b);
-    EXPECT_EQ(dispatchOnce(scene), (std::vector<std::string>{"b", "a"}));
+    Node* b = twoNodesHeardBThenA(scene);
     scene.dispatcher()->setEnabled(false);
     b->setLocalZOrder(-1);
     EXPECT_TRUE(dispatchOnce(scene).empty());
@@ -140,11 +145,7 @@ TEST(EventDispatchOrder, ADisabledDispatcherIgnoresEverything) {
 
 TEST(EventDispatchOrder, WithoutARunningSceneTheOrderStaysStale) {
     EventScene scene;
-    Node* a = scene.addNode("a");
-    Node* b = scene.addNode("b");
-    addToNode(scene, "a", a);
-    addToNode(scene, "b", b);
-    EXPECT_EQ(dispatchOnce(scene), (std::vector<std::string>{"b", "a"}));
+    Node* b = twoNodesHeardBThenA(scene);
     mirel2d::Director::getInstance()->setRunningScene(nullptr);
     b->setLocalZOrder(-1);
     EXPECT_EQ(dispatchOnce(scene), (std::vector<std::string>{"b", "a"}));
