@@ -304,19 +304,13 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener::ListenerID> ids;
-    bool internalSeen = false;
     for (const auto& [id, listeners] : listenerMap) {
-        if (internalCustomListenerIDs.count(id) != 0) {
-            internalSeen = true;
-        } else {
+        if (internalCustomListenerIDs.count(id) == 0) {
             ids.push_back(id);
         }
     }
     for (const auto& id : ids) {
         removeListenersForID(id);
-    }
-    if (inDispatch == 0 && !internalSeen) {
-        listenerMap.clear();
     }
 }
 
@@ -326,7 +320,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     }
     dirtyNodes.erase(node);
     if (auto found = nodeListeners.find(node); found != nodeListeners.end()) {
-        found->second.priority = 0;
         const std::vector<EventListener*> listeners = found->second.listeners;
         for (EventListener* listener : listeners) {
             listener->retain();
