@@ -43,11 +43,16 @@ public:
         RGBA4444 = 8,
         RGB5A1 = 9,
         PVRTC4 = 10,
+        PVRTC4A = 11,
         PVRTC2 = 12,
+        PVRTC2A = 13,
         ETC = 14,
         S3TC_DXT1 = 15,
         S3TC_DXT3 = 16,
         S3TC_DXT5 = 17,
+        ATC_RGB = 18,
+        ATC_EXPLICIT_ALPHA = 19,
+        ATC_INTERPOLATED_ALPHA = 20,
     };
     // Filter: 1 point, 3 linear with mip levels; wraps as the device layer codes them.
     struct TexParams {
