@@ -4,6 +4,7 @@
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
 
@@ -23,11 +24,13 @@ void Director::destroyInstance() {
     instance = nullptr;
 }
 
-Director::Director() : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()) {}
+Director::Director()
+    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {}
 
 Director::~Director() {
     setRunningScene(nullptr);
     setActionManager(nullptr);
+    textureCache->release();
     eventDispatcher->release();
     scheduler->release();
 }

@@ -11,6 +11,7 @@ class EventDispatcher;
 class IRenderer;
 class Node;
 class Scheduler;
+class TextureCache;
 
 // The camera a screen point is cast from when a node is turned in 3D or lifted off its plane.
 class SceneCamera {
@@ -21,7 +22,7 @@ public:
 };
 
 // The one director: it owns the scheduler, the action manager and the event dispatcher every
-// node takes when made, and knows the window. UI thread only.
+// node takes when made and the texture cache, and knows the window. UI thread only.
 class Director {
 public:
     static Director* getInstance();
@@ -30,6 +31,7 @@ public:
     Scheduler* getScheduler() const { return scheduler; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
     ActionManagerProtocol* getActionManager() const { return actionManager; }
+    TextureCache* getTextureCache() const { return textureCache; }
     // Retained, and stepped by the scheduler ahead of every other per-frame callback.
     void setActionManager(ActionManagerProtocol* manager);
 
@@ -57,6 +59,7 @@ private:
 
     Scheduler* scheduler;
     EventDispatcher* eventDispatcher;
+    TextureCache* textureCache;
     ActionManagerProtocol* actionManager = nullptr;
     Size winSize;
     Size designResolutionSize;

@@ -25,7 +25,7 @@ namespace {
 
 namespace zi = zubo::image;
 using EngineFormat = zi::PixelFormat;
-using RenderFormat = Texture2D::PixelFormat;
+using RenderFormat = TexturePixelFormat;
 
 struct FormatPair {
     EngineFormat engine;
@@ -201,7 +201,7 @@ Image::Image() = default;
 
 Image::~Image() = default;
 
-Texture2D::PixelFormat Image::renderFormatForEngineFormat(uint64_t engineFormat) {
+TexturePixelFormat Image::renderFormatForEngineFormat(uint64_t engineFormat) {
     for (const FormatPair& pair : kRenderFormats) {
         if (pair.engine.value == engineFormat) {
             return pair.render;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/base/ref.h"
-#include "engine/mirel2d/mirel/renderer/texture2d.h"
+#include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 
 namespace zubo::image {
 class Pyramid;
@@ -62,7 +62,7 @@ public:
     int32_t getWidth() const { return width; }
     int32_t getHeight() const { return height; }
     Format getFileType() const { return fileType; }
-    Texture2D::PixelFormat getRenderFormat() const { return renderFormat; }
+    TexturePixelFormat getRenderFormat() const { return renderFormat; }
     const Mipmap* getMipmaps() const { return mipmaps; }
     int32_t getNumberOfMipmaps() const { return numberOfMipmaps; }
     bool hasPremultipliedAlpha() const { return premultiplied; }
@@ -71,7 +71,7 @@ public:
     uint64_t getEnginePixelFormat() const { return enginePixelFormat; }
 
     // The toolkit format of an engine pixel-format code; AUTO when it has none.
-    static Texture2D::PixelFormat renderFormatForEngineFormat(uint64_t engineFormat);
+    static TexturePixelFormat renderFormatForEngineFormat(uint64_t engineFormat);
 
 private:
     bool takeLevels(const std::shared_ptr<zubo::image::Pyramid>& levels);
@@ -81,7 +81,7 @@ private:
     int32_t width = 0;
     int32_t height = 0;
     Format fileType = Format::UNKOWN;
-    Texture2D::PixelFormat renderFormat = Texture2D::PixelFormat::NONE;
+    TexturePixelFormat renderFormat = TexturePixelFormat::NONE;
     Mipmap mipmaps[kMaxMipmaps];
     int32_t numberOfMipmaps = 0;
     bool premultiplied = true;

@@ -17,7 +17,7 @@ namespace mirel2d {
 namespace {
 
 using filetest::ReadWholeFile;
-using RenderFormat = Texture2D::PixelFormat;
+using RenderFormat = TexturePixelFormat;
 
 const std::string kFixtures = ZUBO_IMAGE_FIXTURE_DIR;
 
