@@ -26,6 +26,7 @@ class Director;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
+class IRenderer;
 class Scheduler;
 class Touch;
 
@@ -97,6 +98,8 @@ public:
     virtual void reloadTextureChildren();
     virtual void unloadTextureChildren();
     virtual void updateTransform();
+    // Queues the node's own render commands; the node itself draws nothing.
+    virtual void draw(IRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
     uint32_t getVisitFlags() const { return visitFlags; }
     uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
 

@@ -13,6 +13,7 @@
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
+#include "tests/engine/mirel2d/mirel/nodes/sprite_fixtures.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 
 namespace mirel2d {
@@ -21,15 +22,8 @@ namespace {
 using zubo::testing::CapturedMirelLog;
 using zubo::testing::DrawingScope;
 
-const std::string kSheets = ZUBO_SHEET_FIXTURE_DIR;
-
-void SetContentScale(float scale) {
-    setDirectorFactsSource([scale] {
-        DirectorFacts facts;
-        facts.contentScaleFactor = scale;
-        return facts;
-    });
-}
+using spritetest::kSheets;
+using spritetest::SetContentScale;
 
 class MirelSpriteFrameCacheTest : public ::testing::Test {
 protected:
