@@ -52,14 +52,14 @@ SpriteFrameCache::SpriteFrameCache() : spriteFrames(20) { aliases.reserve(20); }
 SpriteFrameCache::~SpriteFrameCache() = default;
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture) {
-    const ValueMap& frames = MapOf(sheetValue(dictionary, "frames"));
+    const ValueMap& frames = MapOf(valueForKey(dictionary, "frames"));
     int32_t format = 0;
     Size textureSize;
     if (dictionary.count("metadata") != 0) {
-        const ValueMap& metadata = MapOf(sheetValue(dictionary, "metadata"));
-        format = sheetValue(metadata, "format").asInt();
+        const ValueMap& metadata = MapOf(valueForKey(dictionary, "metadata"));
+        format = valueForKey(metadata, "format").asInt();
         if (metadata.count("size") != 0) {
-            textureSize = sizeFromText(sheetValue(metadata, "size").asString());
+            textureSize = sizeFromText(valueForKey(metadata, "size").asString());
         }
     }
     for (const auto& [name, frameValue] : frames) {
@@ -73,7 +73,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
             continue;
         }
         if (format == 3) {
-            for (const Value& alias : VectorOf(sheetValue(frameDict, "aliases"))) {
+            for (const Value& alias : VectorOf(valueForKey(frameDict, "aliases"))) {
                 const std::string aliasName = alias.asString();
                 if (aliases.count(aliasName) != 0) {
                     logWithLevel(30, "%s : %s", kAddSpriteFramesFunction,
@@ -98,7 +98,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return;
     }
     const ValueMap dictionary = files->getValueMapFromFile(fullPath);
-    std::string texturePath = sheetValue(MapOf(sheetValue(dictionary, "metadata")), "textureFileName").asString();
+    std::string texturePath = valueForKey(MapOf(valueForKey(dictionary, "metadata")), "textureFileName").asString();
     if (!texturePath.empty()) {
         texturePath = files->fullPathFromRelativeFile(texturePath, plist);
     } else {
@@ -149,7 +149,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
             return frame;
         }
     }
-    const std::string target = sheetValue(aliases, name.c_str()).asString();
+    const std::string target = valueForKey(aliases, name).asString();
     if (target.empty()) {
         return nullptr;
     }
@@ -189,7 +189,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (name.empty()) {
         return;
     }
-    const std::string key = sheetValue(aliases, name.c_str()).asString();
+    const std::string key = valueForKey(aliases, name).asString();
     if (!key.empty()) {
         spriteFrames.erase(key);
         aliases.erase(key);
@@ -230,7 +230,7 @@ void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plis
 
 void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dictionary, const std::string& prefix) {
     std::set<std::string> released;
-    for (const auto& entry : MapOf(sheetValue(dictionary, "frames"))) {
+    for (const auto& entry : MapOf(valueForKey(dictionary, "frames"))) {
         std::string key = prefix + entry.first;
         if (spriteFrames.find(key) == spriteFrames.end()) {
             key = entry.first;

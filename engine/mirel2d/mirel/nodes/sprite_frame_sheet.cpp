@@ -32,9 +32,9 @@ std::vector<uint16_t> NumberList(const std::string& text) {
 // The mesh of a format-3 frame; empty when its lists do not fit together (pairs of equal count,
 // whole triangles, indices naming vertices that exist).
 std::optional<PolygonInfo> MakeMesh(const ValueMap& frameDict, const Size& originalPixels, const Size& textureSize) {
-    const std::vector<uint16_t> positions = NumberList(sheetValue(frameDict, "vertices").asString());
-    const std::vector<uint16_t> uvs = NumberList(sheetValue(frameDict, "verticesUV").asString());
-    std::vector<uint16_t> indices = NumberList(sheetValue(frameDict, "triangles").asString());
+    const std::vector<uint16_t> positions = NumberList(valueForKey(frameDict, "vertices").asString());
+    const std::vector<uint16_t> uvs = NumberList(valueForKey(frameDict, "verticesUV").asString());
+    std::vector<uint16_t> indices = NumberList(valueForKey(frameDict, "triangles").asString());
     const size_t vertexCount = positions.size() / 2;
     if (positions.size() % 2 != 0 || uvs.size() != positions.size() || indices.size() % 3 != 0) {
         return std::nullopt;
@@ -60,20 +60,14 @@ std::optional<PolygonInfo> MakeMesh(const ValueMap& frameDict, const Size& origi
 
 }  // namespace
 
-const Value& sheetValue(const ValueMap& dictionary, const char* key) {
-    static const Value none;
-    const auto found = dictionary.find(key);
-    return found != dictionary.end() ? found->second : none;
-}
-
 SpriteFrame* makeSheetFrame(const std::string& name, const ValueMap& frameDict, int32_t format, const Size& textureSize,
                             Texture2D* texture) {
-    auto number = [&](const char* key) { return sheetValue(frameDict, key).asFloat(); };
-    auto text = [&](const char* key) { return sheetValue(frameDict, key).asString(); };
+    auto number = [&](const char* key) { return valueForKey(frameDict, key).asFloat(); };
+    auto text = [&](const char* key) { return valueForKey(frameDict, key).asString(); };
     switch (format) {
         case 0: {
-            const float originalWidth = std::abs(static_cast<float>(sheetValue(frameDict, "originalWidth").asInt()));
-            const float originalHeight = std::abs(static_cast<float>(sheetValue(frameDict, "originalHeight").asInt()));
+            const float originalWidth = std::abs(static_cast<float>(valueForKey(frameDict, "originalWidth").asInt()));
+            const float originalHeight = std::abs(static_cast<float>(valueForKey(frameDict, "originalHeight").asInt()));
             if (originalWidth == 0 || originalHeight == 0) {
                 logWithLevel(30, "%s : %s", kAddSpriteFramesFunction,
                              "mirel2d: WARNING: originalWidth/Height not found on the SpriteFrame. AnchorPoint won't "
@@ -86,7 +80,7 @@ SpriteFrame* makeSheetFrame(const std::string& name, const ValueMap& frameDict, 
         case 1:
         case 2:
             return SpriteFrame::createWithTexture(texture, rectFromText(text("frame")),
-                                                  format == 2 && sheetValue(frameDict, "rotated").asBool(),
+                                                  format == 2 && valueForKey(frameDict, "rotated").asBool(),
                                                   pointFromText(text("offset")), sizeFromText(text("sourceSize")));
         case 3: {
             const Size spriteSize = sizeFromText(text("spriteSize"));
@@ -94,7 +88,7 @@ SpriteFrame* makeSheetFrame(const std::string& name, const ValueMap& frameDict, 
             const Rect textureRect = rectFromText(text("textureRect"));
             SpriteFrame* frame = SpriteFrame::createWithTexture(
                 texture, Rect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height),
-                sheetValue(frameDict, "textureRotated").asBool(), pointFromText(text("spriteOffset")), sourceSize);
+                valueForKey(frameDict, "textureRotated").asBool(), pointFromText(text("spriteOffset")), sourceSize);
             if (frameDict.count("vertices") != 0) {
                 std::optional<PolygonInfo> mesh = MakeMesh(frameDict, sourceSize, textureSize);
                 if (mesh) {
