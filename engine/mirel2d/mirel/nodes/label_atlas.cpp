@@ -101,7 +101,7 @@ void LabelAtlas::updateAtlasValues() {
     // Quads past a capacity the atlas could not reach are not written.
     const ssize_t count = std::min<ssize_t>(static_cast<ssize_t>(text.size()), textureAtlas->getCapacity());
     V3F_C4B_T2F_Quad* quads = textureAtlas->getQuads();
-    const Color4B color(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
+    const Color4B color = displayedColor4B(false);
     for (ssize_t i = 0; i < count; ++i) {
         const auto cell = static_cast<int32_t>(static_cast<uint8_t>(text[static_cast<size_t>(i)] - mapStartChar));
         const float left = static_cast<float>(cell % itemsPerRow) * cellWidth / wide;
@@ -134,13 +134,7 @@ void LabelAtlas::updateColor() {
     if (textureAtlas == nullptr) {
         return;
     }
-    Color4B color(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
-    if (opacityModifyRGB) {
-        const double opacity = displayedOpacity / 255.0;
-        color.r = static_cast<uint8_t>(color.r * opacity);
-        color.g = static_cast<uint8_t>(color.g * opacity);
-        color.b = static_cast<uint8_t>(color.b * opacity);
-    }
+    const Color4B color = displayedColor4B(opacityModifyRGB);
     const ssize_t count = std::min<ssize_t>(static_cast<ssize_t>(text.size()), textureAtlas->getCapacity());
     V3F_C4B_T2F_Quad* quads = textureAtlas->getQuads();
     for (ssize_t i = 0; i < count; ++i) {

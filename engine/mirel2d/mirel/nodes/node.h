@@ -337,6 +337,9 @@ protected:
     Node();
 
     void markTransformDirty();
+    // The displayed colour with the displayed opacity; premultiplied, each channel becomes the
+    // integer part of channel x opacity / 255.
+    Color4B displayedColor4B(bool premultiplied) const;
     void setVisitFlags(uint32_t flags) { visitFlags = flags; }
     // Refuses null, the node itself, an ancestor and a node that has a parent already.
     bool canAdopt(const Node* child) const;

@@ -439,13 +439,7 @@ void Sprite::setOpacityModifyRGB(bool value) {
 void Sprite::resetGLProgram() { setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(kSpriteProgram)); }
 
 void Sprite::updateColor() {
-    Color4B color(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
-    if (opacityModifyRGB) {
-        const double opacity = displayedOpacity / 255.0;
-        color.r = static_cast<uint8_t>(color.r * opacity);
-        color.g = static_cast<uint8_t>(color.g * opacity);
-        color.b = static_cast<uint8_t>(color.b * opacity);
-    }
+    const Color4B color = displayedColor4B(opacityModifyRGB);
     quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
     const TrianglesCommand::Triangles& mesh = polygon.getTriangles();
     for (size_t i = 0; i < mesh.vertCount; ++i) {
@@ -462,7 +456,7 @@ void Sprite::updateColor() {
 
 void Sprite::setPolygonMesh(const PolygonInfo& mesh) {
     polygon = mesh;
-    const Color4B color(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
+    const Color4B color = displayedColor4B(false);
     const TrianglesCommand::Triangles& triangles = polygon.getTriangles();
     for (size_t i = 0; i < triangles.vertCount; ++i) {
         triangles.verts[i].colors = color;

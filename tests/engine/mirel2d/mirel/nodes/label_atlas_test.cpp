@@ -26,12 +26,7 @@ using zubo::testing::RecordingRenderer;
 class MirelLabelAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override { renderer.attachView(); }
-    void TearDown() override {
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::destroyInstance();
-        FileUtils::destroyInstance();
-        setDirectorFactsSource(nullptr);
-    }
+    void TearDown() override { spritetest::ForgetSpriteState(); }
     // The character map's cell (column, row) at its quad's top-left corner.
     static std::pair<float, float> Cell(const V3F_C4B_T2F_Quad& quad) {
         return {quad.tl.texCoords.u * 110.0f / 10.0f, quad.tl.texCoords.v * 40.0f / 10.0f};

@@ -28,13 +28,7 @@ using spritetest::SetContentScale;
 class MirelSpriteFrameCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { FileUtils::getInstance()->addSearchPath(kSheets); }
-    void TearDown() override {
-        SpriteFrameCache::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::destroyInstance();
-        FileUtils::destroyInstance();
-        setDirectorFactsSource(nullptr);
-    }
+    void TearDown() override { spritetest::ForgetSpriteState(); }
     Texture2D* SheetTexture() { return Director::getInstance()->getTextureCache()->getTextureForKey("sheet.png"); }
 
     DrawingScope scope;

@@ -59,13 +59,7 @@ std::vector<float> Coords(const V3F_C4B_T2F_Quad& quad) {
 
 class MirelSpriteTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SpriteFrameCache::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::destroyInstance();
-        FileUtils::destroyInstance();
-        setDirectorFactsSource(nullptr);
-    }
+    void TearDown() override { spritetest::ForgetSpriteState(); }
 
     DrawingScope scope;
     Texture2D* texture = scope.makeTexture(37, 64, 32);
