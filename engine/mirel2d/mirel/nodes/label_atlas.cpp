@@ -89,10 +89,10 @@ std::string LabelAtlas::getDescription() const {
 }
 
 void LabelAtlas::updateAtlasValues() {
-    if (itemsPerRow == 0) {
+    const Texture2D* texture = textureAtlas != nullptr ? textureAtlas->getTexture() : nullptr;
+    if (itemsPerRow == 0 || texture == nullptr) {
         return;
     }
-    const Texture2D* texture = textureAtlas->getTexture();
     const auto wide = static_cast<float>(texture->getPixelsWide());
     const auto high = static_cast<float>(texture->getPixelsHigh());
     const float scale = ignoreContentScaleFactor ? 1.0f : currentDirectorFacts().contentScaleFactor;

@@ -305,6 +305,9 @@ void Sprite::setSpriteFrame(const std::string& name) {
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (frame == nullptr) {
+        return false;
+    }
     const Texture2D* frameTexture = frame->getTexture();
     const bool sameTexture = frameTexture != nullptr && texture != nullptr
                                  ? frameTexture->getHalTexture() == texture->getHalTexture()

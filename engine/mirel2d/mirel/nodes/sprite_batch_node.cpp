@@ -46,6 +46,10 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t 
 SpriteBatchNode::SpriteBatchNode() { setVisitFlags(visitFlags & ~kVisitChildren); }
 
 SpriteBatchNode::~SpriteBatchNode() {
+    // Sprites that outlive the batch draw alone; none keeps the atlas it is about to lose.
+    for (Sprite* sprite : descendants) {
+        sprite->setBatchNode(nullptr);
+    }
     if (textureAtlas != nullptr) {
         textureAtlas->release();
     }
@@ -225,6 +229,9 @@ ssize_t SpriteBatchNode::lastDescendantAtlasIndex(Sprite* sprite) {
 
 ssize_t SpriteBatchNode::atlasIndexForChild(Sprite* sprite, int32_t z) {
     Node* parentNode = sprite->getParent();
+    if (parentNode == nullptr) {
+        return 0;
+    }
     const auto& siblings = parentNode->getChildren();
     const auto position = std::find(siblings.begin(), siblings.end(), sprite) - siblings.begin();
     auto* previous = position > 0 ? dynamic_cast<Sprite*>(siblings.at(static_cast<size_t>(position - 1))) : nullptr;

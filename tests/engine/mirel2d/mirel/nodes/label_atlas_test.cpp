@@ -81,6 +81,12 @@ TEST_F(MirelLabelAtlasTest, EmptyAndShorterStrings) {
     ASSERT_EQ(renderer.drawn.size(), 1u);
     EXPECT_EQ(static_cast<const QuadCommand*>(renderer.drawn[0])->getQuadCount(), 2u);
 
+    // Without a texture the quads stay as they are.
+    label->setTexture(nullptr);
+    label->setString("99");
+    EXPECT_EQ(Cell(Quad(label, 0)), std::make_pair(5.0f, 0.0f));
+    label->setTexture(charMap);
+
     // A longer string grows the atlas first.
     label->setString("0123456789");
     EXPECT_EQ(label->getTextureAtlas()->getTotalQuads(), 10);

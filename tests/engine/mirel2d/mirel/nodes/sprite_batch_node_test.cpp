@@ -188,6 +188,23 @@ TEST_F(MirelSpriteBatchNodeTest, ColourChangesReachTheAtlasAtOnce) {
     unplaced->setBatchNode(nullptr);
 }
 
+// A sprite kept after its batch is gone draws alone and writes to no atlas.
+TEST_F(MirelSpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawAlone) {
+    Sprite* kept = Tagged(1);
+    kept->retain();
+    batch->addChild(kept);
+    Draw();
+    batch->removeFromParent();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(kept->getBatchNode(), nullptr);
+    EXPECT_EQ(kept->getTextureAtlas(), nullptr);
+    kept->setOpacity(10);
+    kept->setPosition(5, 5);
+    EXPECT_EQ(kept->getQuad().tl.colors.a, 10);
+    kept->release();
+    batch = nullptr;
+}
+
 TEST_F(MirelSpriteBatchNodeTest, OnlySpritesJoinABatch) {
     CapturedMirelLog log;
     batch->addChild(Node::create());
