@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/mirel2d/mirel/platform/file_utils.h"
@@ -183,6 +184,33 @@ TEST(MirelImageTest, RawDataIsCheckedAgainstItsSize) {
         }
         image->release();
     }
+}
+
+// Loader threads decode files side by side, each into its own image made on the UI thread.
+TEST(MirelImageThreadsTest, LoaderThreadsDecodeSideBySide) {
+    const char* files[] = {"png32.png", "picture.jpg", "bottom_up32.tga", "run_length24.tga"};
+    FileUtils::getInstance();
+    std::vector<Image*> images;
+    for (size_t i = 0; i < std::size(files) * 2; ++i) {
+        images.push_back(new Image());
+    }
+    std::vector<std::thread> loaders;
+    for (size_t i = 0; i < images.size(); ++i) {
+        loaders.emplace_back([&images, &files, i] {
+            images[i]->initWithImageFileThreadSafe(kFixtures + files[i % std::size(files)], false);
+        });
+    }
+    for (std::thread& loader : loaders) {
+        loader.join();
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(files[i % std::size(files)]);
+        ASSERT_NE(images[i]->getData(), nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(images[i]->getData()), images[i]->getDataLen()),
+                  Decode(ReadWholeFile(kFixtures + files[i % std::size(files)])).pixels);
+        images[i]->release();
+    }
+    FileUtils::destroyInstance();
 }
 
 class MirelImageSaveTest : public ::testing::Test {
