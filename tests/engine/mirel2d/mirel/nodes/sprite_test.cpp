@@ -102,6 +102,23 @@ TEST_F(MirelSpriteTest, FlippingTwiceRestoresTheQuadExactly) {
     EXPECT_EQ(std::memcmp(&before, &sprite->getQuad(), sizeof(before)), 0);
 }
 
+TEST_F(MirelSpriteTest, ClonesShowTheSameFrame) {
+    Sprite* model = Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(texture, Rect(8, 4, 16, 12), false, Vec2(2, -3), Size(24, 20)));
+    model->setFlippedX(true);
+    model->setPosition(30, 40);
+    model->setBlendFunc(BlendFunc::ADDITIVE);
+    auto* copy = static_cast<Sprite*>(model->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getTexture(), texture);
+    EXPECT_TRUE(copy->getTextureRect().equals(model->getTextureRect()));
+    EXPECT_TRUE(copy->getContentSize().equals(Size(24, 20)));
+    EXPECT_TRUE(copy->isFlippedX());
+    EXPECT_EQ(copy->getPosition(), Vec2(30, 40));
+    EXPECT_EQ(copy->getBlendFunc(), BlendFunc::ADDITIVE);
+    EXPECT_EQ(std::memcmp(&copy->getQuad(), &model->getQuad(), sizeof(V3F_C4B_T2F_Quad)), 0);
+}
+
 TEST_F(MirelSpriteTest, ColoursArePremultipliedByOpacity) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     // A texture switches premultiplication off; the node switches it on again.
