@@ -103,6 +103,39 @@ TEST(MirelImageTest, WrappedPicturesDecodeLikePlainOnes) {
     EXPECT_FALSE(Decode(gz.substr(0, gz.size() / 2)).ok);
 }
 
+// Texture containers keep their stored format: DXT5 blocks as they are in the file (also from a
+// CCZ), 32-bit BGRA pixels as BGRA8888. Compressed images are not saved.
+TEST(MirelImageTest, ContainersKeepTheirStoredFormat) {
+    const std::string dds = ReadWholeFile(kFixtures + "dxt5.dds");
+    for (const char* file : {"dxt5.dds", "dxt5.dds.ccz"}) {
+        SCOPED_TRACE(file);
+        const Decoded decoded = Decode(ReadWholeFile(kFixtures + file));
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(decoded.fileType, Image::Format::S3TC);
+        EXPECT_EQ(decoded.renderFormat, RenderFormat::S3TC_DXT5);
+        EXPECT_EQ(decoded.width, 13);
+        // 4 x 2 blocks of 16 bytes after the 128-byte header.
+        EXPECT_EQ(decoded.pixels, dds.substr(128, 128));
+    }
+    const Decoded plain = Decode(ReadWholeFile(kFixtures + "plain.dds"));
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.renderFormat, RenderFormat::BGRA8888);
+    std::string rgba = plain.pixels;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        std::swap(rgba[i], rgba[i + 2]);
+    }
+    EXPECT_EQ(rgba, ReadWholeFile(kFixtures + "plain.dds.expected"));
+
+    zubo::testing::CapturedMirelLog log;
+    Image* image = new Image();
+    ASSERT_TRUE(image->initWithImageFile(kFixtures + "dxt5.dds"));
+    EXPECT_TRUE(image->isCompressed());
+    EXPECT_FALSE(image->saveToFile(zubo::testing::TempPath("compressed") + ".png", false));
+    EXPECT_TRUE(log.Contains("saveToFile is only support for"));
+    image->release();
+    FileUtils::destroyInstance();
+}
+
 // The engine reads ASTC files, which the toolkit has no format for.
 TEST(MirelImageTest, FilesOfOtherKindsAreRefused) {
     const Decoded astc = Decode(ReadWholeFile(kFixtures + "picture.astc"));
