@@ -1,5 +1,7 @@
 #include "tests/support/mirel_recording/recording_hal.h"
 
+#include "engine/mirel2d/mirel/platform/image.h"
+
 namespace zubo::testing {
 
 RecordingHalRenderer::RecordingHalRenderer() : previous(mirel2d::hal::getRenderer()) {
@@ -113,6 +115,20 @@ void RecordingHalTexture::updateSubData(int32_t level, int32_t x, int32_t y, int
         std::copy(from, from + static_cast<size_t>(w) * kPixelBytes,
                   pixels.begin() + (static_cast<ptrdiff_t>(y + row) * width + x) * static_cast<ptrdiff_t>(kPixelBytes));
     }
+}
+
+std::shared_ptr<mirel2d::hal::Texture2D> RecordingHalRenderer::createTextureFromImage(const mirel2d::Image& image) {
+    if (!isEngineFormatSupported(image.getEnginePixelFormat())) {
+        return nullptr;
+    }
+    auto texture = std::make_shared<RecordingHalTexture>(image.getWidth(), image.getHeight(),
+                                                         static_cast<int32_t>(image.getEnginePixelFormat()));
+    texture->engineFormat = image.getEnginePixelFormat();
+    texture->levels = image.getNumberOfMipmaps();
+    texture->pixels.assign(image.getData(), image.getData() + image.getDataLen());
+    ++texture->uploads;
+    textures.push_back(texture);
+    return texture;
 }
 
 std::shared_ptr<mirel2d::hal::Texture2D> RecordingHalRenderer::createTextureWithUsage(int32_t width, int32_t height,

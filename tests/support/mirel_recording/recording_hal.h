@@ -67,13 +67,18 @@ public:
         ++parameterApplications;
     }
     void bind(int32_t stage) override { boundStages.push_back(stage); }
-    uint64_t getEngineFormat() const override { return static_cast<uint64_t>(formatCode); }
+    uint64_t getEngineFormat() const override {
+        return engineFormat != 0 ? engineFormat : static_cast<uint64_t>(formatCode);
+    }
 
     // Level 0's pixels, row by row, 4 bytes each.
     std::vector<uint8_t> pixels;
     std::vector<int32_t> parameters;
     std::vector<int32_t> boundStages;
     int uploads = 0;
+    // Textures made from images: the image's format and its number of levels.
+    uint64_t engineFormat = 0;
+    int levels = 1;
     int mipmapGenerations = 0;
     int parameterApplications = 0;
     const int32_t width;
@@ -187,6 +192,8 @@ public:
                                                            uint64_t engineFormat) override {
         return createTextureWithUsage(width, height, static_cast<int32_t>(engineFormat), 0);
     }
+    // Level 0's bytes as they are; empty for a format listed as unsupported.
+    std::shared_ptr<mirel2d::hal::Texture2D> createTextureFromImage(const mirel2d::Image& image) override;
     std::shared_ptr<mirel2d::hal::Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,
                                                                  uint32_t usage) override {
         return createTextureWithUsage(width, height, formatCode, usage);

@@ -1,6 +1,7 @@
 #include "engine/mirel2d/mirel/base/text_utils.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,36 @@ double atof(const char* text) {
         }
     }
     return std::atof(buffer);
+}
+
+size_t encodeUtf8(char32_t code, char (&bytes)[4]) {
+    const auto put = [&bytes](size_t index, uint32_t value) { bytes[index] = static_cast<char>(value); };
+    if (code < 0x80) {
+        put(0, code);
+        return 1;
+    }
+    if (code < 0x800) {
+        put(0, 0xC0 | (code >> 6));
+        put(1, 0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) {
+        return 0;
+    }
+    if (code < 0x10000) {
+        put(0, 0xE0 | (code >> 12));
+        put(1, 0x80 | ((code >> 6) & 0x3F));
+        put(2, 0x80 | (code & 0x3F));
+        return 3;
+    }
+    if (code <= 0x10FFFF) {
+        put(0, 0xF0 | (code >> 18));
+        put(1, 0x80 | ((code >> 12) & 0x3F));
+        put(2, 0x80 | ((code >> 6) & 0x3F));
+        put(3, 0x80 | (code & 0x3F));
+        return 4;
+    }
+    return 0;
 }
 
 }  // namespace utils

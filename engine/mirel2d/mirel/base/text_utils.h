@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace mirel2d {
@@ -12,6 +13,10 @@ namespace utils {
 // The C runtime's atof of the text kept to 255 characters and 7 digits after the first point;
 // null gives 0.
 double atof(const char* text);
+
+// Writes the code point's UTF-8 bytes (one to four) and answers how many; surrogates and codes
+// above U+10FFFF are not characters and write nothing.
+size_t encodeUtf8(char32_t code, char (&bytes)[4]);
 
 }  // namespace utils
 }  // namespace mirel2d

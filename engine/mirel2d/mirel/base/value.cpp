@@ -316,4 +316,10 @@ void Value::reset(Type newType) {
     type = newType;
 }
 
+const Value& valueForKey(const ValueMap& map, const std::string& key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : none;
+}
+
 }  // namespace mirel2d

@@ -105,4 +105,7 @@ private:
     Type type;
 };
 
+// The value under the key; a null value when the key is missing (it reads as 0, false or "").
+const Value& valueForKey(const ValueMap& map, const std::string& key);
+
 }  // namespace mirel2d

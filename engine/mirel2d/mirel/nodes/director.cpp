@@ -1,8 +1,10 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 
-#include "engine/mirel2d/mirel/base/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
 
@@ -22,10 +24,13 @@ void Director::destroyInstance() {
     instance = nullptr;
 }
 
-Director::Director() : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()) {}
+Director::Director()
+    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {}
 
 Director::~Director() {
+    setRunningScene(nullptr);
     setActionManager(nullptr);
+    textureCache->release();
     eventDispatcher->release();
     scheduler->release();
 }
@@ -44,6 +49,20 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
         scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
                                     false);
     }
+}
+
+void Director::setRunningScene(Node* scene) {
+    if (scene != nullptr) {
+        scene->retain();
+    }
+    if (runningScene != nullptr) {
+        runningScene->release();
+    }
+    runningScene = scene;
+}
+
+Vec2 Director::convertToGL(const Vec2& windowPoint) const {
+    return Vec2(windowPoint.x, winSize.height - windowPoint.y);
 }
 
 }  // namespace mirel2d

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "engine/filesystem/all_zpk_files_hash.h"
-#include "engine/mirel2d/mirel/base/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"

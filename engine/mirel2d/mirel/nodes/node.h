@@ -26,6 +26,7 @@ class Director;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
+class IRenderer;
 class Scheduler;
 class Touch;
 
@@ -97,6 +98,8 @@ public:
     virtual void reloadTextureChildren();
     virtual void unloadTextureChildren();
     virtual void updateTransform();
+    // Queues the node's own render commands; the node itself draws nothing.
+    virtual void draw(IRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
     uint32_t getVisitFlags() const { return visitFlags; }
     uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
 
@@ -286,6 +289,9 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // Where the touch is now, in the node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     virtual Rect getBoundingBox() const;
     virtual Rect boundingBox() const { return getBoundingBox(); }
     virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
@@ -331,6 +337,9 @@ protected:
     Node();
 
     void markTransformDirty();
+    // The displayed colour with the displayed opacity; premultiplied, each channel becomes the
+    // integer part of channel x opacity / 255.
+    Color4B displayedColor4B(bool premultiplied) const;
     void setVisitFlags(uint32_t flags) { visitFlags = flags; }
     // Refuses null, the node itself, an ancestor and a node that has a parent already.
     bool canAdopt(const Node* child) const;

@@ -136,4 +136,15 @@ bool Node::resetFontScale(float scale) {
     return true;
 }
 
+Color4B Node::displayedColor4B(bool premultiplied) const {
+    Color4B color(displayedColor.r, displayedColor.g, displayedColor.b, displayedOpacity);
+    if (premultiplied) {
+        const double opacity = displayedOpacity / 255.0;
+        color.r = static_cast<uint8_t>(color.r * opacity);
+        color.g = static_cast<uint8_t>(color.g * opacity);
+        color.b = static_cast<uint8_t>(color.b * opacity);
+    }
+    return color;
+}
+
 }  // namespace mirel2d

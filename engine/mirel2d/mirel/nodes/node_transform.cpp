@@ -3,6 +3,7 @@
 #include "engine/mirel2d/mirel/math/vec4.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/touch.h"
 
 namespace mirel2d {
 
@@ -367,6 +368,10 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - anchorPointInPoints;
 }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + anchorPointInPoints);

@@ -7,6 +7,10 @@
 
 #include "engine/mirel2d/mirel/base/color.h"
 
+namespace mirel2d {
+class Image;
+}
+
 namespace mirel2d::hal {
 
 class AsyncJob;
@@ -49,6 +53,9 @@ public:
     virtual uint64_t getFallbackFormat() = 0;
     // One level; a compressed format gets its device object at its first upload.
     virtual std::shared_ptr<Texture2D> createTexture(int32_t width, int32_t height, uint64_t engineFormat) = 0;
+    // Every level of the image; a format the device lacks is converted to the fallback format
+    // first. Empty when it cannot be.
+    virtual std::shared_ptr<Texture2D> createTextureFromImage(const Image& image) = 0;
     // One level with the usage (1: with mip levels); of the two byte orders of 8-bit RGBA the one
     // the device has.
     virtual std::shared_ptr<Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,

@@ -5,6 +5,7 @@
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/platform/image.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/gl_program.h"
 #include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
@@ -108,6 +109,30 @@ bool Texture2D::initWithHalTexture(std::shared_ptr<hal::Texture2D> texture) {
     }
     finishInit(wide, high, format, false);
     setTexParameters(TexParams{});
+    return true;
+}
+
+bool Texture2D::initWithImage(Image* image) { return initWithImage(image, getDefaultAlphaPixelFormat()); }
+
+bool Texture2D::initWithImage(Image* image, PixelFormat format) {
+    if (image == nullptr) {
+        logWithLevel(0, "mirel2d: Texture2D. Can't create Texture. UIImage is nil");
+        return false;
+    }
+    if (image->getFileType() == Image::Format::COMPRESSED_BLOCKS) {
+        logWithLevel(0, "mirel2d: compressed blocks should be used in MergedSpriteFrame");
+    }
+    halTexture.reset();
+    if (hal::Renderer* renderer = hal::getRenderer(); renderer != nullptr) {
+        halTexture = renderer->createTextureFromImage(*image);
+    }
+    setTexParameters(TexParams{});
+    int32_t wide = image->getWidth();
+    int32_t high = image->getHeight();
+    if (halTexture) {
+        halTexture->getSize(&wide, &high);
+    }
+    finishInit(wide, high, format, image->getNumberOfMipmaps() > 1);
     return true;
 }
 

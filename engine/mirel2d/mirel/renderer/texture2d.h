@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/mirel2d/mirel/base/ref.h"
+#include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
 
 namespace mirel2d {
@@ -15,6 +16,7 @@ class Texture2D;
 }
 
 class GLProgram;
+class Image;
 class Texture2D;
 
 // Told when a cached texture gains its first user besides the cache and loses its last one.
@@ -30,25 +32,7 @@ protected:
 // The CPU-side record of one image the UI draws with; its pixels live in a device texture.
 class Texture2D : public Ref {
 public:
-    enum class PixelFormat : int32_t {
-        NONE = -1,
-        AUTO = 0,
-        BGRA8888 = 1,
-        RGBA8888 = 2,
-        RGB888 = 3,
-        RGB565 = 4,
-        A8 = 5,
-        I8 = 6,
-        AI88 = 7,
-        RGBA4444 = 8,
-        RGB5A1 = 9,
-        PVRTC4 = 10,
-        PVRTC2 = 12,
-        ETC = 14,
-        S3TC_DXT1 = 15,
-        S3TC_DXT3 = 16,
-        S3TC_DXT5 = 17,
-    };
+    using PixelFormat = TexturePixelFormat;
     // Filter: 1 point, 3 linear with mip levels; wraps as the device layer codes them.
     struct TexParams {
         int32_t filter = 3;
@@ -77,6 +61,10 @@ public:
 
     // Always true; the format is the one whose device code the texture has (NONE when none).
     bool initWithHalTexture(std::shared_ptr<hal::Texture2D> texture);
+    // The image's levels in a device texture; the recorded format is the given one (by default the
+    // default alpha pixel format) whatever the image's own. False only for a null image.
+    bool initWithImage(Image* image);
+    bool initWithImage(Image* image, PixelFormat format);
     // A placeholder of known size without a device texture.
     bool initWithDummyData(int32_t width, int32_t height);
     bool initWithMipLevels(const MipmapInfo* mipmaps, int32_t count, PixelFormat format, int32_t pixelsWide,

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
-#include "engine/mirel2d/mirel/base/event_dispatcher.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/event.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "tests/support/mirel_recording/recording_script_engine.h"
 
@@ -56,20 +59,29 @@ TEST(NodeHooks, TimersStartPausedUntilTheNodeRuns) {
 TEST(NodeHooks, TheDispatcherHearsOfPausesOrderAndRemoval) {
     HooksPool pool;
     auto* dispatcher = new EventDispatcher();
+    dispatcher->setEnabled(true);
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->addChild(child);
     child->setEventDispatcher(dispatcher);
+    auto* listener = mirel2d::EventListenerCustom::create("hook", [](mirel2d::EventCustom*) {});
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, child);
+    EXPECT_TRUE(listener->isPaused()) << "until the node runs";
     child->onEnter();
+    EXPECT_FALSE(listener->isPaused());
+    mirel2d::Director::getInstance()->setRunningScene(parent);
+    dispatcher->dispatchCustomEvent("hook");
+    EXPECT_EQ(dispatcher->getDirtyFlags("hook"), 0U);
     child->setLocalZOrder(3);
+    // Another event reads the changed node but leaves the listener's own sort to its next event.
+    dispatcher->dispatchCustomEvent("elsewhere");
+    EXPECT_EQ(dispatcher->getDirtyFlags("hook"), 2U);
+    mirel2d::Director::getInstance()->setRunningScene(nullptr);
     child->onExit();
+    EXPECT_TRUE(listener->isPaused());
     child->setEventDispatcher(parent->getEventDispatcher());
-    using Request = EventDispatcher::Request;
-    using Kind = EventDispatcher::NodeRequest;
-    EXPECT_EQ(dispatcher->getRequests(), (std::vector<Request>{{Kind::kResumeListeners, child},
-                                                               {Kind::kSetDirty, child},
-                                                               {Kind::kPauseListeners, child},
-                                                               {Kind::kRemoveListeners, child}}));
+    EXPECT_FALSE(listener->isRegistered());
+    EXPECT_FALSE(dispatcher->hasListenersForID("hook"));
     dispatcher->release();
 }
 
@@ -93,17 +105,18 @@ TEST(NodeHooks, CleanUpAndScriptDataReachTheScriptEngine) {
 
 namespace {
 
-TEST(NodeHooks, TheDispatchersRecordStaysBounded) {
+TEST(NodeHooks, NodesWithoutListenersLeaveTheDispatcherAsItWas) {
     HooksPool pool;
     auto* dispatcher = new EventDispatcher();
     Node* node = Node::create();
     for (int i = 0; i < 5000; ++i) {
         dispatcher->setDirtyForNode(nullptr);
+        dispatcher->setDirtyForNode(node);
     }
-    dispatcher->pauseEventListenersForTarget(node);
-    EXPECT_LE(dispatcher->getRequests().size(), EventDispatcher::kKeptRequests);
-    EXPECT_EQ(dispatcher->getRequests().back(),
-              (EventDispatcher::Request{EventDispatcher::NodeRequest::kPauseListeners, node}));
+    dispatcher->pauseEventListenersForTarget(node, true);
+    dispatcher->resumeEventListenersForTarget(node, true);
+    dispatcher->removeEventListenersForTarget(node, true);
+    EXPECT_FALSE(dispatcher->hasListenersForID("__cc_touch_one_by_one"));
     dispatcher->release();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/touch.h"
 #include "node_skew_expectations.inc"
 
 namespace {
@@ -173,6 +174,21 @@ TEST(NodeTransform, TheWorkedCases) {
     Node* squashed = Node::create();
     squashed->setScale(0);
     EXPECT_EQ(squashed->getParentToNodeTransform(), squashed->getNodeToParentTransform());
+}
+
+TEST(NodeSpaces, TouchesAreConvertedFromTheWindow) {
+    TransformPool pool;
+    mirel2d::Director::getInstance()->setWinSize(Size(800, 600));
+    Node* node = Node::create();
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setContentSize(Size(100, 50));
+    node->setPosition(200, 100);
+    mirel2d::Touch touch;
+    // Window y runs down: (160, 510) is (160, 90) in the toolkit, (10, 15) from the node's corner.
+    touch.setTouchInfo(0, 160, 510, 0, 0);
+    EXPECT_EQ(node->convertTouchToNodeSpace(&touch), Vec2(10, 15));
+    EXPECT_EQ(node->convertTouchToNodeSpaceAR(&touch), Vec2(-40, -10));
+    mirel2d::Director::getInstance()->setWinSize(Size());
 }
 
 TEST(NodeTransform, SettersMarkOnlyRealChanges) {

@@ -1,0 +1,219 @@
+#include "engine/mirel2d/mirel/renderer/texture_atlas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/text_utils.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
+
+namespace mirel2d {
+namespace {
+
+constexpr size_t kQuadBytes = sizeof(V3F_C4B_T2F_Quad);
+
+// Null for a count whose bytes do not fit in memory.
+V3F_C4B_T2F_Quad* Reallocate(V3F_C4B_T2F_Quad* quads, ssize_t count) {
+    if (static_cast<size_t>(count) > PTRDIFF_MAX / kQuadBytes) {
+        return nullptr;
+    }
+    return static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, static_cast<size_t>(count) * kQuadBytes));
+}
+
+}  // namespace
+
+TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
+    auto* atlas = new (std::nothrow) TextureAtlas();
+    if (atlas != nullptr && atlas->initWithTexture(texture, capacity)) {
+        atlas->autorelease();
+        return atlas;
+    }
+    if (atlas != nullptr) {
+        atlas->release();
+    }
+    return nullptr;
+}
+
+TextureAtlas::TextureAtlas() = default;
+
+TextureAtlas::~TextureAtlas() {
+    logWithLevel(20, "deallocing TextureAtlas: %p", static_cast<void*>(this));
+    std::free(quads);
+    if (texture != nullptr) {
+        texture->release();
+    }
+}
+
+bool TextureAtlas::initWithTexture(Texture2D* value, ssize_t newCapacity) {
+    if (newCapacity < 0) {
+        return false;
+    }
+    setTexture(value);
+    std::free(quads);
+    quads = nullptr;
+    totalQuads = 0;
+    capacity = 0;
+    if (newCapacity > 0) {
+        quads = Reallocate(nullptr, newCapacity);
+        if (quads == nullptr) {
+            setTexture(nullptr);
+            return false;
+        }
+        std::memset(quads, 0, static_cast<size_t>(newCapacity) * kQuadBytes);
+    }
+    capacity = newCapacity;
+    dirty = true;
+    return true;
+}
+
+void TextureAtlas::setTexture(Texture2D* value) {
+    if (value != nullptr) {
+        value->retain();
+    }
+    if (texture != nullptr) {
+        texture->release();
+    }
+    texture = value;
+}
+
+V3F_C4B_T2F_Quad* TextureAtlas::getQuads() {
+    dirty = true;
+    return quads;
+}
+
+bool TextureAtlas::withinCapacity(ssize_t index, ssize_t amount) const {
+    return index >= 0 && amount >= 0 && index <= capacity && amount <= capacity - index;
+}
+
+bool TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad* quad, ssize_t index) {
+    if (quad == nullptr || !withinCapacity(index, 1)) {
+        return false;
+    }
+    quads[index] = *quad;
+    totalQuads = std::max(index + 1, totalQuads);
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad* quad, ssize_t index) {
+    if (quad == nullptr || !withinCapacity(index, 1) || totalQuads >= capacity) {
+        return false;
+    }
+    ++totalQuads;
+    const ssize_t above = totalQuads - 1 - index;
+    if (above > 0) {
+        std::memmove(&quads[index + 1], &quads[index], static_cast<size_t>(above) * kQuadBytes);
+    }
+    quads[index] = *quad;
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::removeQuadAtIndex(ssize_t index) { return removeQuadsAtIndex(index, 1); }
+
+bool TextureAtlas::removeQuadsAtIndex(ssize_t index, ssize_t amount) {
+    if (index < 0 || amount < 0 || index > totalQuads || amount > totalQuads - index) {
+        return false;
+    }
+    const ssize_t after = totalQuads - index - amount;
+    if (after > 0) {
+        std::memmove(&quads[index], &quads[index + amount], static_cast<size_t>(after) * kQuadBytes);
+    }
+    totalQuads -= amount;
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
+    if (newCapacity < 0) {
+        return false;
+    }
+    if (newCapacity == capacity) {
+        return true;
+    }
+    V3F_C4B_T2F_Quad* grown = newCapacity > 0 ? Reallocate(quads, newCapacity) : nullptr;
+    if (grown == nullptr && newCapacity > 0) {
+        logWithLevel(0, "mirel2d: TextureAtlas: not enough memory");
+        std::free(quads);
+        quads = nullptr;
+        totalQuads = 0;
+        capacity = 0;
+        return false;
+    }
+    if (newCapacity == 0) {
+        std::free(quads);
+    } else if (newCapacity > capacity) {
+        std::memset(&grown[capacity], 0, static_cast<size_t>(newCapacity - capacity) * kQuadBytes);
+    }
+    quads = grown;
+    capacity = newCapacity;
+    totalQuads = std::min(totalQuads, newCapacity);
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::increaseTotalQuadsWith(ssize_t amount) {
+    if (!withinCapacity(totalQuads, amount)) {
+        return false;
+    }
+    totalQuads += amount;
+    return true;
+}
+
+bool TextureAtlas::moveQuadsFromIndex(ssize_t oldIndex, ssize_t amount, ssize_t newIndex) {
+    if (oldIndex < 0 || newIndex < 0 || amount < 0 || oldIndex > totalQuads || amount > totalQuads - oldIndex ||
+        newIndex > totalQuads - amount) {
+        return false;
+    }
+    if (oldIndex == newIndex || amount == 0) {
+        return true;
+    }
+    const std::vector<V3F_C4B_T2F_Quad> moving(&quads[oldIndex], &quads[oldIndex + amount]);
+    if (newIndex < oldIndex) {
+        std::memmove(&quads[newIndex + amount], &quads[newIndex],
+                     static_cast<size_t>(oldIndex - newIndex) * kQuadBytes);
+    } else {
+        std::memmove(&quads[oldIndex], &quads[oldIndex + amount],
+                     static_cast<size_t>(newIndex - oldIndex) * kQuadBytes);
+    }
+    std::memcpy(&quads[newIndex], moving.data(), static_cast<size_t>(amount) * kQuadBytes);
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::moveQuadsFromIndex(ssize_t oldIndex, ssize_t newIndex) {
+    if (oldIndex < 0 || oldIndex > totalQuads || !withinCapacity(newIndex, totalQuads - oldIndex)) {
+        return false;
+    }
+    if (oldIndex == totalQuads) {
+        return true;
+    }
+    std::memmove(&quads[newIndex], &quads[oldIndex], static_cast<size_t>(totalQuads - oldIndex) * kQuadBytes);
+    dirty = true;
+    return true;
+}
+
+bool TextureAtlas::fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount) {
+    if (!withinCapacity(index, amount)) {
+        return false;
+    }
+    if (amount == 0) {
+        return true;
+    }
+    std::memset(&quads[index], 0, static_cast<size_t>(amount) * kQuadBytes);
+    dirty = true;
+    return true;
+}
+
+std::string TextureAtlas::getDescription() const {
+    return formatText("<TextureAtlas | totalQuads = %ld>", static_cast<long>(totalQuads));
+}
+
+size_t TextureAtlas::GetMemSize() const { return sizeof(*this) + static_cast<size_t>(capacity) * kQuadBytes; }
+
+}  // namespace mirel2d
