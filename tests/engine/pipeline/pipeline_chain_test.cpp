@@ -243,7 +243,7 @@ TEST(PipelineChainTest, ContainerAndBoundQueueSwitchStages) {
     EXPECT_EQ(pipeline.GetActiveStages(), Strings{"mark"});
 
     RenderContext containerItem;
-    pipeline.Targets().Find("Scene")->sceneContext->AddRenderContext(&containerItem);
+    pipeline.Targets().Find("Scene")->Container()->AddRenderContext(&containerItem);
     rig.Frame(&scene);
     EXPECT_EQ(pipeline.GetActiveStages(), (Strings{"glow", "mark"}));
 }
