@@ -9,6 +9,7 @@
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::render::pipeline_test {
 namespace {
@@ -419,7 +420,7 @@ TEST(PipelineChainTest, AStereoDisplaysPictureGoesToItsOwnTarget) {
 }
 
 // A scene whose post-scene queue notes the target it is drawn into and that target's depth.
-class PostSceneProbe final : public ISceneContext {
+class PostSceneProbe final : public zubo::testing::NullSceneContext {
 public:
     PostSceneProbe(PipelineRig& rig, bool holdsItems) : rig(rig), holdsItems(holdsItems) {}
     bool IsEmpty() override { return false; }

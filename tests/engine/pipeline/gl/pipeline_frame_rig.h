@@ -29,6 +29,7 @@
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
+#include "tests/support/null_scene_context.h"
 
 // The pipeline in the renderer's frame on a real device: the registry's target textures, a scene painted
 // by scissored clears, and the pipeline's services over fixture effects of ours.
@@ -83,7 +84,7 @@ struct Patch {
 };
 
 // A scene whose queues paint their patches by scissored clears into the target applied.
-class PaintedScene final : public ISceneContext {
+class PaintedScene final : public zubo::testing::NullSceneContext {
 public:
     static constexpr uint32_t kSceneQueue = 0x30;
     static constexpr uint32_t kPostSceneQueue = 208;
