@@ -164,6 +164,13 @@ void PipelineTargetMap::ApplyDepthSharing(PipelineTargetN& record) {
 }
 
 void PipelineTargetMap::CreateMultisampleRedirect(PipelineTargetN& record, uint32_t width, uint32_t height) {
+    // A surface of more samples than the device makes would have no storage: the frame would be drawn
+    // into a frame buffer that cannot be complete. The redirect stays single-sampled instead.
+    const uint32_t maxSamples = services.DeviceFacts().maxSamples;
+    if (maxSamples != 0 && settings.sampleCount > maxSamples) {
+        common::LogWarning("create redirect msaa target fail");
+        return;
+    }
     RenderTarget* surface = services.Targets().CreateSurfaceTarget("Redirect", record.texture, width, height,
                                                                    record.declaration->colorFormat,
                                                                    image::PixelFormat::D24S8, settings.sampleCount, 0);

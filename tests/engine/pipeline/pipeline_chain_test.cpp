@@ -273,6 +273,26 @@ TEST(PipelineChainTest, RedirectFormatAndSampleCountRebuildTheRedirect) {
     EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"}));
 }
 
+// More samples than the device makes leave the redirect single-sampled, as a failed creation does.
+TEST(PipelineChainTest, ASampleCountBeyondTheDevicesLimitKeepsTheRedirectSingleSampled) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    rig.facts.multisampleRedirect = true;
+    rig.facts.maxSamples = 4;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    pipeline.EnableStage("a", true);
+    rig.Frame();
+    for (uint32_t samples : {8u, 4u}) {
+        log.Clear();
+        pipeline.SetSampleCount(samples);
+        PipelineTargetN* redirect = pipeline.Targets().Find("Redirect");
+        EXPECT_EQ(redirect->multisampleTarget != nullptr, samples == 4) << samples;
+        EXPECT_EQ(log.Contains("create redirect msaa target fail"), samples == 8) << samples;
+        rig.Frame();
+        EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"})) << samples;
+    }
+}
+
 struct QuadCase {
     const char* name;
     bool halfPixel;

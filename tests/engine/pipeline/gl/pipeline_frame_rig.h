@@ -197,9 +197,10 @@ protected:
     PostProcessPipeline& Load(const std::string& description) {
         res.Write("common/pipeline/pipeline.xml", description, 0);
         pipeline = std::make_unique<PostProcessPipeline>(*services);
-        EXPECT_TRUE(pipeline->Init());
+        // As the render module does: the renderer hands the pipeline its start options before it loads.
         renderer->SetPostProcessPipeline(pipeline.get());
         targets->SetTargetPipelines(pipeline.get());
+        EXPECT_TRUE(pipeline->Init());
         return *pipeline;
     }
 
