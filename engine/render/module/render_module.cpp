@@ -111,12 +111,12 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         video = std::make_unique<VideoPrimitive>(*renderer);
         renderer->SetVideoPrimitive(video.get());
         // The game's statistics line shows what each frame drew.
-        renderer->SetDrawStatsSink([](int32_t draws, int32_t idealDraws, int32_t primitives, int32_t poolDraws,
-                                      int32_t poolPrimitives) {
-            if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame)) {
-                game->SetDrawStats(draws, idealDraws, primitives, poolDraws, poolPrimitives);
-            }
-        });
+        renderer->SetDrawStatsSink(
+            [](int32_t draws, int32_t idealDraws, int32_t primitives, int32_t poolDraws, int32_t poolPrimitives) {
+                if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame)) {
+                    game->SetDrawStats(draws, idealDraws, primitives, poolDraws, poolPrimitives);
+                }
+            });
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));

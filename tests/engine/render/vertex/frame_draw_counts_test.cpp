@@ -27,10 +27,10 @@ protected:
         mode.height = 64;
         mode.colorDepth = 32;
         EXPECT_TRUE(renderer.Init(nullptr, mode));
-        renderer.SetDrawStatsSink([this](int32_t draws, int32_t geometry, int32_t primitives, int32_t poolDraws,
-                                         int32_t poolPrimitives) {
-            reported.push_back({draws, geometry, primitives, poolDraws, poolPrimitives});
-        });
+        renderer.SetDrawStatsSink(
+            [this](int32_t draws, int32_t geometry, int32_t primitives, int32_t poolDraws, int32_t poolPrimitives) {
+                reported.push_back({draws, geometry, primitives, poolDraws, poolPrimitives});
+            });
     }
     ~FrameDrawCountsTest() override {
         manager.ReleaseAll();
@@ -60,13 +60,13 @@ protected:
 };
 
 TEST_F(FrameDrawCountsTest, AFramesDrawsReachTheStatisticsLineAndTheNextFrameStartsAtZero) {
-    VertexBuffer* buffer = manager.CreateVertexBuffer({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1},
-                                                      "plain");
+    VertexBuffer* buffer =
+        manager.CreateVertexBuffer({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1}, "plain");
     RefPtr<device::DeviceVertexBuffer> stream = device.CreateVertexBuffer(1200, 0);
     ASSERT_TRUE(buffer->SetStream(0, stream.Get(), 0));
     buffer->SetPrimitiveType(3);
-    VertexPool* pool =
-        manager.CreateVertexPool({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1}, 3, 64, 64, "pool");
+    VertexPool* pool = manager.CreateVertexPool({MakeLayout({{kUsagePosition, kComponentFloat, 3, 0}}), nullptr, 1}, 3,
+                                                64, 64, "pool");
     const std::vector<int32_t> blocks{AddBlock(*pool, 2), AddBlock(*pool, 5)};
 
     ASSERT_TRUE(renderer.BeginFrame());
