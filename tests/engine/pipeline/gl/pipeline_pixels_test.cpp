@@ -123,16 +123,21 @@ protected:
     }
     std::vector<uint8_t> ReadBackBuffer() { return Read(*targets->GetTarget(kBackBufferTargetId)); }
 
-    // numpy's picture of the patches over black, RGB rows from the top.
-    std::vector<uint8_t> Painted(const std::vector<Patch>& patches) const {
+    // numpy's picture of the patches over black with the overlays' colours added, RGB rows from the top.
+    std::vector<uint8_t> Painted(const std::vector<Patch>& patches, const std::vector<Patch>& overlays = {}) const {
         const std::string out = zubo::testing::TempPath("pipeline_painted.rgb");
-        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +
-                              std::to_string(width) + " " + std::to_string(height) + " 000000";
-        for (const Patch& patch : patches) {
-            char color[8];
-            std::snprintf(color, sizeof color, "%06X", patch.rgb);
-            command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
-                       std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
+        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/add_overlays.py " + out +
+                              " " + std::to_string(width) + " " + std::to_string(height) + " 000000";
+        for (const std::vector<Patch>* list : {&patches, &overlays}) {
+            if (list == &overlays) {
+                command += " +";
+            }
+            for (const Patch& patch : *list) {
+                char color[8];
+                std::snprintf(color, sizeof color, "%06X", patch.rgb);
+                command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
+                           std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
+            }
         }
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream file(out, std::ios::binary);
@@ -429,31 +434,6 @@ protected:
         }
         items.clear();
     }
-    // numpy's picture of the scene's patches with the overlays added, RGB rows from the top.
-    std::vector<uint8_t> Composed(const std::vector<Patch>& scene, const std::vector<Patch>& overlays) const {
-        const std::string out = zubo::testing::TempPath("pipeline_composed.rgb");
-        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/add_overlays.py " + out +
-                              " " + std::to_string(width) + " " + std::to_string(height) + " 000000";
-        bool first = true;
-        for (const std::vector<Patch>* list : {&scene, &overlays}) {
-            if (!first) {
-                command += " +";
-            }
-            first = false;
-            for (const Patch& patch : *list) {
-                char color[8];
-                std::snprintf(color, sizeof color, "%06X", patch.rgb);
-                command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
-                           std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
-            }
-        }
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream file(out, std::ios::binary);
-        std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::remove(out.c_str());
-        return rgb;
-    }
-
     std::vector<RenderContext*> items;
 };
 
@@ -497,7 +477,7 @@ TEST_F(PipelineStartOptionsPixelsTest, ContainerAndBlendBufferItemsShowInTheComp
         context->Clear();
         ReleaseItems();
     }
-    EXPECT_EQ(Differing(ReadBackBuffer(), Composed(scene, overlays), 0.0f), 0);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(scene, overlays), 0.0f), 0);
     EXPECT_TRUE(glow->GetSceneContext()->IsEmpty()) << "the container's scene is emptied once drawn";
 
     // Without items for the targets their stages switch off and the scene shows alone.
@@ -506,7 +486,7 @@ TEST_F(PipelineStartOptionsPixelsTest, ContainerAndBlendBufferItemsShowInTheComp
     Frame(*context);
     ReleaseItems();
     EXPECT_TRUE(renderer->GetPostProcessPipeline() != nullptr);
-    EXPECT_EQ(Differing(ReadBackBuffer(), Composed(scene, {}), 0.0f), 0);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(scene), 0.0f), 0);
     context->Release();
 }
 
