@@ -2,8 +2,11 @@
 // renderer's scene contexts and techniques find them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/render/i_post_process_target.h"
 #include "engine/render/render_context.h"
@@ -154,6 +157,43 @@ TEST(RendererPipelineOptions, ItemsReachContainerTargetsAndTheBlendBufferThrough
     for (RenderContext* item : {toGlow, toBlend, toScene, opaque}) {
         EXPECT_TRUE(renderer.ReleaseRenderContext(item));
     }
+    renderer.SetPostProcessPipeline(nullptr);
+}
+
+// Techniques load on the loader's workers and look targets up there while the main thread reloads the
+// description: every answer is a target of one description or the other, never a half-made one.
+TEST(PipelineTargetLookupThreads, LoaderThreadsFindTargetsWhileTheDescriptionIsReloaded) {
+    RenderSection section("EnableBlendBuffer='True'");
+    PipelineRig rig(true);
+    Renderer& renderer = *rig.renderer;
+    PostProcessPipeline& pipeline = rig.Make(Description(CopyStage("a"), "<T id='Glow' container='true'/>"));
+    renderer.SetPostProcessPipeline(&pipeline);
+    ASSERT_TRUE(pipeline.Init());
+    std::atomic<bool> done{false};
+    std::atomic<int> found{0};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < 3; ++i) {
+        loaders.emplace_back([&] {
+            while (!done.load()) {
+                for (const char* name : {"Glow", "[BlendBuffer]", "Redirect", "Nowhere"}) {
+                    if (std::shared_ptr<IPostProcessTarget> target = renderer.GetRenderTargetByName(name)) {
+                        // A detached target answers null; an attached one its scene.
+                        target->GetSceneContext();
+                        found.fetch_add(1);
+                    }
+                }
+            }
+        });
+    }
+    for (int reload = 0; reload < 50; ++reload) {
+        renderer.ReloadPostProcess();
+    }
+    done = true;
+    for (std::thread& loader : loaders) {
+        loader.join();
+    }
+    EXPECT_GT(found.load(), 0);
+    EXPECT_NE(renderer.GetRenderTargetByName("Glow")->GetSceneContext(), nullptr);
     renderer.SetPostProcessPipeline(nullptr);
 }
 
