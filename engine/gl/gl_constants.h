@@ -206,7 +206,6 @@
     X(GL_DEPTH_STENCIL_ATTACHMENT, 0x821A)           \
     X(GL_FRAMEBUFFER_COMPLETE, 0x8CD5)               \
     X(GL_INFO_LOG_LENGTH, 0x8B84)                    \
-    X(GL_SHADER_SOURCE_LENGTH, 0x8B88)               \
     X(GL_ACTIVE_UNIFORMS, 0x8B86)                    \
     X(GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, 0x8B8A)        \
     X(GL_UNIFORM_BLOCK_INDEX, 0x8A3A)                \
