@@ -62,6 +62,8 @@ struct DeviceCaps {
     uint32_t maxVertexBlendMatrices = 0;
     uint32_t maxVertexShaderConstants = 0;
     uint32_t secondTextureUnitLimit = 0;
+    // The most samples a multisampled surface may have; 0 when the back end does not say.
+    uint32_t maxSamples = 0;
     float maxPointSize = 0.0f;
     float maxAnisotropy = 1.0f;
     uint32_t maxTextureSize = 2048;

@@ -52,7 +52,20 @@ MaterialGroupData* MaterialGroupDataMgr::CreateRes(const char* path, bool loadNo
     return Register(data);
 }
 
-MaterialGroupData* MaterialGroupDataMgr::LoadGroupData(const char* path) { return CreateRes(path, true); }
+MaterialGroupData* MaterialGroupDataMgr::LoadGroupData(const char* path) {
+    MaterialGroupData* data = NewData(path);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    if (auto* renderer = GetEngineInterface<IRenderer>(EngineInterface::kRenderer)) {
+        data->SetExtraWords(renderer->GetSceneContextExtra());
+    }
+    if (!data->AsResource().SyncLoad()) {
+        Discard(data);
+        return nullptr;
+    }
+    return Register(data);
+}
 
 common::AsyncData* MaterialGroupDataMgr::Create(const char* name, uint32_t) {
     MaterialGroupData* data = CreateRes(name, false);

@@ -1,5 +1,7 @@
 #include "engine/material/material_mgr.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -293,6 +295,17 @@ void MaterialMgr::ForEachObject(Visit visit) {
         visit(*instance);
     }
 }
+
+namespace {
+
+// Read by techniques built on the loader's workers.
+std::atomic<int32_t> g_qualityLevel{2};
+
+}  // namespace
+
+void MaterialMgr::SetQualityLevel(int32_t level) { g_qualityLevel.store(level, std::memory_order_relaxed); }
+
+int32_t MaterialMgr::GetQualityLevel() { return g_qualityLevel.load(std::memory_order_relaxed); }
 
 void MaterialMgr::ApplyGlobalMacros() {
     common::ScopedLock guard(&lock);

@@ -65,6 +65,9 @@ public:
     // Every macro set that declares a global macro with another value takes the global value, and
     // its owner remakes its technique.
     void ApplyGlobalMacros() override;
+    // Process-wide, any thread; 2 until set.
+    void SetQualityLevel(int32_t level) override;
+    int32_t GetQualityLevel() override;
     void MarkAnimatedListStale() override;
     // Once per frame.
     void UpdateAnimatedMaterials();

@@ -125,6 +125,10 @@ ITechnique* TechniqueMgr::CreateEffect(const char* file, const char* technique, 
     }
     const std::string fullName = Cut(normalised + "::" + resolvedTechnique);
     const uint32_t nameHash = common::HashStdString(fullName);
+    // Every technique is built at the current effect quality: another level is another technique.
+    if (macros != nullptr && macros->GetMacro("SP_QUALITY_LEVEL") != nullptr) {
+        macros->SetMacro("SP_QUALITY_LEVEL", std::to_string(host->GetShaderQualityLevel()).c_str());
+    }
     uint32_t macroKey = macros != nullptr ? macros->GetHash() : 0;
     if (macroStatisticState.load() && !preload) {
         RecordMacroStatistic(fullName, nameHash, macroKey, macros);
@@ -222,9 +226,6 @@ ITechnique* TechniqueMgr::CreateEffectByFullName(ShaderMacro* macros, const char
     constexpr size_t kMaxFile = 255;
     if (separator == nullptr || static_cast<size_t>(separator - fullName) > kMaxFile) {
         return nullptr;
-    }
-    if (macros != nullptr && macros->GetMacro("SP_QUALITY_LEVEL") != nullptr && host != nullptr) {
-        macros->SetMacro("SP_QUALITY_LEVEL", std::to_string(host->GetShaderQualityLevel()).c_str());
     }
     const std::string file(fullName, separator);
     return CreateEffect(file.c_str(), separator + 2, macros, false, extra);

@@ -23,8 +23,10 @@ struct PipelineDeviceFacts {
     bool halfPixelOffset = false;
     // Texture rows start at the bottom (OpenGL): quads flip v.
     bool textureOriginBottom = false;
-    // The OpenGL interface can draw "Redirect" multisampled.
+    // The OpenGL interface can draw "Redirect" multisampled, with at most this many samples (0: no
+    // limit reported).
     bool multisampleRedirect = false;
+    uint32_t maxSamples = 0;
     // The widest and tallest texture the device makes.
     uint32_t maxTargetSize = 2048;
 };

@@ -115,7 +115,7 @@ bool PipelineStage::Unserialize(const PipelineStageSer& declaration) {
         return false;
     }
     PipelineTargetN* bound = pipeline.Targets().Find(declaration.boundTargetName);
-    linkedContainer = bound != nullptr && bound->sceneContext ? bound : nullptr;
+    linkedContainer = bound != nullptr && bound->Container() != nullptr ? bound : nullptr;
     boundTargetNumber = declaration.boundTargetNumber;
     for (const PipelineCmdSer& command : declaration.commands) {
         Pass& pass = passes.emplace_back();

@@ -47,7 +47,26 @@ uint32_t TargetSide(float side, uint32_t limit) {
     return side >= 1.0f ? static_cast<uint32_t>(std::min(side, static_cast<float>(limit))) : 1u;
 }
 
+PipelineTargetHandle::PipelineTargetHandle(bool container)
+    : scene(container ? std::make_unique<SceneContext>() : nullptr) {}
+
+PipelineTargetHandle::~PipelineTargetHandle() = default;
+
+SceneContext* PipelineTargetHandle::GetSceneContext() {
+    return attached.load(std::memory_order_acquire) ? scene.get() : nullptr;
+}
+
+void PipelineTargetHandle::Detach() {
+    attached.store(false, std::memory_order_release);
+    if (scene != nullptr) {
+        scene->Clear();
+    }
+}
+
 PipelineTargetN::~PipelineTargetN() {
+    if (handle != nullptr) {
+        handle->Detach();
+    }
     ReleaseTexture(texture);
     ReleaseTexture(depthTexture);
 }
@@ -65,6 +84,10 @@ std::shared_ptr<PipelineTargetSer> PipelineTargetMap::BuiltinDeclaration(const s
 void PipelineTargetMap::RegisterBuiltinTargets() {
     ReleaseAll();
     targets.clear();
+    {
+        std::lock_guard guard(handlesLock);
+        handles.clear();
+    }
     const image::PixelFormat deviceDefault = services.DeviceFacts().formats.defaultTarget;
     RegisterTarget(BuiltinDeclaration("PipeTarget0", deviceDefault));
     RegisterTarget(BuiltinDeclaration("PipeTarget1", deviceDefault));
@@ -87,14 +110,30 @@ void PipelineTargetMap::RegisterBuiltinTargets() {
 void PipelineTargetMap::RegisterTarget(const std::shared_ptr<PipelineTargetSer>& declaration) {
     auto record = std::make_unique<PipelineTargetN>();
     record->declaration = declaration;
-    if (declaration->container) {
-        record->sceneContext = std::make_unique<SceneContext>();
+    record->handle = std::make_shared<PipelineTargetHandle>(declaration->container);
+    {
+        std::lock_guard guard(handlesLock);
+        handles[declaration->id] = record->handle;
     }
     auto& slot = targets[declaration->id];
     if (slot) {
         ReleaseTarget(*slot);
     }
     slot = std::move(record);
+}
+
+std::shared_ptr<PipelineTargetHandle> PipelineTargetMap::FindHandle(const std::string& name) const {
+    std::lock_guard guard(handlesLock);
+    auto found = handles.find(name);
+    return found != handles.end() ? found->second : nullptr;
+}
+
+void PipelineTargetMap::ClearContainers() {
+    for (auto& [name, record] : targets) {
+        if (SceneContext* scene = record->Container()) {
+            scene->Clear();
+        }
+    }
 }
 
 PipelineTargetN* PipelineTargetMap::Find(const std::string& name) {
@@ -125,6 +164,13 @@ void PipelineTargetMap::ApplyDepthSharing(PipelineTargetN& record) {
 }
 
 void PipelineTargetMap::CreateMultisampleRedirect(PipelineTargetN& record, uint32_t width, uint32_t height) {
+    // A surface of more samples than the device makes would have no storage: the frame would be drawn
+    // into a frame buffer that cannot be complete. The redirect stays single-sampled instead.
+    const uint32_t maxSamples = services.DeviceFacts().maxSamples;
+    if (maxSamples != 0 && settings.sampleCount > maxSamples) {
+        common::LogWarning("create redirect msaa target fail");
+        return;
+    }
     RenderTarget* surface = services.Targets().CreateSurfaceTarget("Redirect", record.texture, width, height,
                                                                    record.declaration->colorFormat,
                                                                    image::PixelFormat::D24S8, settings.sampleCount, 0);

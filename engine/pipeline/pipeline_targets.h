@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
 #include "engine/pipeline/pipeline_description.h"
+#include "engine/render/i_post_process_target.h"
 
 namespace zubo::render {
 
@@ -19,11 +22,29 @@ class SceneContext;
 // description or a script may be anything, NaN and infinity included.
 uint32_t TargetSide(float side, uint32_t limit);
 
+// A named target as draw items and techniques hold it: a container's scene while the target is
+// registered. Techniques keep it beyond a reload of the description; from then on it collects nothing,
+// so items bound to a target that went are dropped instead of piling up in a scene nobody draws.
+class PipelineTargetHandle final : public IPostProcessTarget {
+public:
+    explicit PipelineTargetHandle(bool container);
+    ~PipelineTargetHandle() override;
+    SceneContext* GetSceneContext() override;
+    // The container's scene whether attached or not; null for other targets.
+    SceneContext* Scene() const { return scene.get(); }
+    void Detach();
+
+private:
+    std::unique_ptr<SceneContext> scene;
+    std::atomic<bool> attached{true};
+};
+
 // One named target of the pipeline.
 struct PipelineTargetN {
     std::shared_ptr<PipelineTargetSer> declaration;
+    std::shared_ptr<PipelineTargetHandle> handle;
     // Only for a container target.
-    std::unique_ptr<SceneContext> sceneContext;
+    SceneContext* Container() const { return handle != nullptr ? handle->Scene() : nullptr; }
     RenderTarget* renderTarget = nullptr;
     RenderTarget* multisampleTarget = nullptr;
     // Counted.
@@ -56,6 +77,11 @@ public:
     void RegisterBuiltinTargets();
     void RegisterTarget(const std::shared_ptr<PipelineTargetSer>& declaration);
     PipelineTargetN* Find(const std::string& name);
+    // Any thread (techniques load on the loader's workers): the handle of a declared or built-in
+    // target, null for other names.
+    std::shared_ptr<PipelineTargetHandle> FindHandle(const std::string& name) const;
+    // Empties the scene of every container target: once a frame, after it was drawn.
+    void ClearContainers();
     // False after a log line when the name is unknown or the target cannot be made.
     bool CreateRenderTarget(const std::string& name, uint32_t width, uint32_t height, bool wantDepthTexture);
     void ReleaseTarget(PipelineTargetN& record);
@@ -89,6 +115,9 @@ private:
     PipelineTargetSettings& settings;
     std::map<std::string, std::unique_ptr<PipelineTargetN>> targets;
     std::map<std::string, std::unique_ptr<PipelineTargetN>> targetPipelines;
+    // The handles of `targets`, read off the main thread.
+    mutable std::mutex handlesLock;
+    std::map<std::string, std::shared_ptr<PipelineTargetHandle>> handles;
     std::map<std::string, std::map<const void*, std::string>> users;
 };
 

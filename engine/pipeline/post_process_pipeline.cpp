@@ -444,7 +444,7 @@ void PostProcessPipeline::PrepareFrame(ISceneContext* current) {
     for (const auto& stage : stages) {
         bool wanted = stage->IsEnabled();
         if (PipelineTargetN* container = stage->GetLinkedContainer(); container != nullptr) {
-            wanted = !container->sceneContext->IsEmpty();
+            wanted = !container->Container()->IsEmpty();
         } else if (stage->GetBoundTargetNumber() != 0) {
             wanted = current != nullptr && current->QueueHasItems(stage->GetBoundTargetNumber());
         } else {
@@ -495,10 +495,10 @@ void PostProcessPipeline::BeginRedirect(uint32_t clearColor) {
 
 void PostProcessPipeline::RenderContainers(ISceneContext* current) {
     targetMap.ForEach([&](const std::string&, PipelineTargetN& record) {
-        if (!record.sceneContext) {
+        if (record.Container() == nullptr) {
             return;
         }
-        SceneContext& scene = *record.sceneContext;
+        SceneContext& scene = *record.Container();
         if (scene.GetCamera() == nullptr && current != nullptr) {
             scene.SetCamera(current->GetCamera());
         }

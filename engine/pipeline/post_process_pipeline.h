@@ -33,6 +33,9 @@ public:
 
     // Loads the description (cached by file name) and builds the stages.
     bool Init() override;
+    std::shared_ptr<IPostProcessTarget> FindTarget(const std::string& name) override {
+        return targetMap.FindHandle(name);
+    }
     void CreateTargets();
     void Setup();
     void EnableStage(const std::string& id, bool on) override;
@@ -51,6 +54,8 @@ public:
     // The renderer's frame.
     RenderTarget* RedirectScene(ISceneContext* scene, uint32_t clearColor) override;
     void OnDeviceLost() override { ReleaseTargets(); }
+    // The container targets' scenes were drawn: they collect the next frame's items.
+    void OnStepsDone() override { targetMap.ClearContainers(); }
     void Shutdown() override;
 
     // The script switches.
@@ -61,7 +66,7 @@ public:
     void SetRedirectFloatFormat(uint64_t format) override;
     void SetRestoreSceneDepth(bool on) override;
     void SetRefreshClearColor(bool on) override { settings.refreshClearColor = on; }
-    void SetBlendBuffer(bool on) { settings.blendBuffer = on; }
+    void SetBlendBuffer(bool on) override { settings.blendBuffer = on; }
     void SetStereo(bool on) override;
     RenderTarget* GetStereoTarget() override;
     void AddBlurArea(float left, float top, float right, float bottom) override;

@@ -49,6 +49,7 @@ PipelineDeviceFacts RendererPipelineServices::DeviceFacts() {
     facts.halfPixelOffset = !openGL;
     facts.textureOriginBottom = openGL;
     facts.multisampleRedirect = openGL;
+    facts.maxSamples = caps.maxSamples;
     if (caps.maxTextureSize != 0) {
         facts.maxTargetSize = caps.maxTextureSize;
     }

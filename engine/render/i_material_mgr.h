@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace zubo::render {
 
 class IMaterial;
@@ -15,6 +17,10 @@ public:
     virtual void SetGlobalMacro(const char* name, const char* value) = 0;
     // Materials whose macro sets declare a global macro take its value and remake their techniques.
     virtual void ApplyGlobalMacros() = 0;
+    // The effect quality the next techniques and effects whose macros declare "SP_QUALITY_LEVEL" are
+    // built at; materials built before keep theirs until the global macro is applied.
+    virtual void SetQualityLevel(int32_t level) = 0;
+    virtual int32_t GetQualityLevel() = 0;
 
 protected:
     virtual ~IMaterialMgr() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace zubo::render {
 
 class IMaterial;
+class IPostProcessTarget;
 class ISceneContext;
 class ITexture;
 class RenderTarget;
@@ -31,6 +33,9 @@ public:
     virtual bool RenderPostProcess(const std::string& output, ISceneContext* scene) = 0;
     // Reads the description and builds the stages, once the device is there; false without a description.
     virtual bool Init() = 0;
+    // Any thread: a declared or built-in target ("[BlendBuffer]") as draw items reach it; null for
+    // other names.
+    virtual std::shared_ptr<IPostProcessTarget> FindTarget(const std::string& name) = 0;
 
     virtual void EnableStage(const std::string& id, bool on) = 0;
     virtual bool IsStageSupported(const std::string& id) = 0;
@@ -54,6 +59,8 @@ public:
     virtual void Reload(const std::string& fileName) = 0;
     virtual void SetRefreshClearColor(bool on) = 0;
     virtual void SetForcedRedirect(bool on) = 0;
+    // Registers "[BlendBuffer]" from the next Init on.
+    virtual void SetBlendBuffer(bool on) = 0;
     virtual void SetSampleCount(uint32_t count) = 0;
     virtual void SetRedirectFloatFormat(uint64_t format) = 0;
     virtual void ApplyRedirectFormat() = 0;

@@ -102,6 +102,10 @@ class ITextureShader;
 class IWeather;
 class ShaderMacro;
 class IExtTechnique;
+class ILightBase;
+class ILightUsage;
+class IPostProcessTarget;
+class RenderOverrides;
 class IPrimitives;
 class IDecal;
 class IRenderView;
@@ -262,6 +266,33 @@ public:
     virtual void GetDebugStatus(utils::XmlDocHandle& report, uint32_t type) = 0;
     virtual void GetDebugMemoryInfo(utils::XmlDocHandle& report) = 0;
     virtual void GetResFileMemInfo(const char* resource, utils::IXmlDoc* document) = 0;
+
+    // Draw items for the world, models and effects: a new item of the renderer's pool, a copy of another
+    // (geometry, matrices, material or technique, states, samplers, queue, lighting), and their return.
+    virtual RenderContext* CreateRenderContext() = 0;
+    virtual RenderContext* CloneRenderContext(const RenderContext* source) = 0;
+    // False (logged) for an item the pool did not hand out.
+    virtual bool ReleaseRenderContext(RenderContext* item) = 0;
+    // An item's parameter overrides (textures by sampler id, matrices by id), the caller's until it
+    // destroys them here; the items using them must drop them first.
+    virtual RenderOverrides* CreateOverrides() = 0;
+    virtual void DestroyOverrides(RenderOverrides* overrides) = 0;
+    // A scene context whose items reach the post-process target their technique names and, when their
+    // material allows, "[BlendBuffer]"; the caller's until its Release.
+    virtual ISceneContext* CreateSceneContext() = 0;
+    // A target of the post-process pipeline by name (a container target, "[BlendBuffer]"); null when the
+    // pipeline has none of the name. Any thread.
+    virtual std::shared_ptr<IPostProcessTarget> GetRenderTargetByName(const char* name) = 0;
+    // The words every material group loaded by path is handed before it loads.
+    virtual const std::vector<uint32_t>& GetSceneContextExtra() = 0;
+    // A render light of the kind (1 point, 2 spot, 3 direction), the caller's until its Release; null for
+    // other kinds and while 65536 lights live.
+    virtual ILightBase* CreateLight(uint32_t kind) = 0;
+    // A list of at most the capacity's lights, the caller's until its Release.
+    virtual ILightUsage* CreateLightUsage(uint32_t capacity) = 0;
+    // Targets no longer share depth surfaces by request: the pipeline shares the scene depth itself.
+    // Logs "EnableRenderTargetSharingDS is deprecated!" where the device could share depth.
+    virtual void EnableRenderTargetSharingDS(bool enable) = 0;
 
     // The depth-buffer step's switch: off, it makes no scene depth texture from its next creation on.
     virtual void SetDepthTextureEnabled(bool enable) = 0;

@@ -5,8 +5,9 @@ namespace {
 
 using Role = RenderManagerRole;
 
-// The render targets start through the renderer itself, after the depth step.
-constexpr Role kStart[] = {Role::DepthBufferStep};
+// The render targets start through the renderer itself, after the depth step; the vertex pools take
+// the start options the renderer copied.
+constexpr Role kStart[] = {Role::DepthBufferStep, Role::VertexBufferManager};
 constexpr Role kUpdate[] = {Role::TextureManager, Role::MaterialManager, Role::SkyBoxStep};
 constexpr Role kFrameStart[] = {Role::TextDrawer,          Role::PostProcessPipeline, Role::RenderTargets,
                                 Role::VertexBufferManager, Role::InstanceDataManager, Role::InstanceInfoManager,

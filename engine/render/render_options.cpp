@@ -22,6 +22,16 @@ ZuboConfigItem<bool> g_enableDepthShadow("render", "EnableDepthShadow", false, k
 ZuboConfigItem<bool> g_enableEsm("render", "EnableESM", false, kNoDoc);
 ZuboConfigItem<bool> g_linearDepth("render", "LinearDepth", false, kNoDoc);
 ZuboConfigItem<int> g_maxPointLight("render", "MaxPointLight", 1, kNoDoc);
+ZuboConfigItem<bool> g_dynamicDPBatching("render", "DynamicDPBatching", false, kNoDoc);
+ZuboConfigItem<bool> g_useClassifiedVertexPool("render", "UseClassifiedVertexPool", false, kNoDoc);
+ZuboConfigItem<int> g_vertexPoolIncStep("render", "VertexPoolIncStep", 2048, kNoDoc);
+ZuboConfigItem<bool> g_textureLod("render", "TextureLOD", false, kNoDoc);
+ZuboConfigItem<bool> g_useTextureBudget("render", "UseTextureBudget", false, kNoDoc);
+ZuboConfigItem<bool> g_useEffectTextureBudget("render", "UseEffectTextureBudget", false, kNoDoc);
+ZuboConfigItem<bool> g_useTerrainTextureBudget("render", "UseTerrainTextureBudget", false, kNoDoc);
+ZuboConfigItem<bool> g_enableBlendBuffer("render", "EnableBlendBuffer", false, kNoDoc);
+ZuboConfigItem<bool> g_oneLightOptimize("render", "OneLightOptimize", false, kNoDoc);
+ZuboConfigItem<bool> g_redirectBackbuffer("render", "RedirectBackbuffer", false, kNoDoc);
 
 const RenderOptions kOptions{g_enableRenderThread,
                              g_useD3D9,
@@ -37,7 +47,17 @@ const RenderOptions kOptions{g_enableRenderThread,
                              g_enableDepthShadow,
                              g_enableEsm,
                              g_linearDepth,
-                             g_maxPointLight};
+                             g_maxPointLight,
+                             g_dynamicDPBatching,
+                             g_useClassifiedVertexPool,
+                             g_vertexPoolIncStep,
+                             g_textureLod,
+                             g_useTextureBudget,
+                             g_useEffectTextureBudget,
+                             g_useTerrainTextureBudget,
+                             g_enableBlendBuffer,
+                             g_oneLightOptimize,
+                             g_redirectBackbuffer};
 
 utils::XmlDocHandle* g_config = nullptr;
 

@@ -30,6 +30,20 @@ struct RenderOptions {
     utils::ZuboConfigItem<bool>& linearDepth;
     // The most point lights an effect is given.
     utils::ZuboConfigItem<int>& maxPointLight;
+    // The vertex pools' arrangement: batching wins over classified segments.
+    utils::ZuboConfigItem<bool>& dynamicDPBatching;
+    utils::ZuboConfigItem<bool>& useClassifiedVertexPool;
+    // The vertices and primitives a model pool's segment grows by.
+    utils::ZuboConfigItem<int>& vertexPoolIncStep;
+    utils::ZuboConfigItem<bool>& textureLod;
+    utils::ZuboConfigItem<bool>& useTextureBudget;
+    utils::ZuboConfigItem<bool>& useEffectTextureBudget;
+    utils::ZuboConfigItem<bool>& useTerrainTextureBudget;
+    // Adds the target "[BlendBuffer]" to the post-process pipeline.
+    utils::ZuboConfigItem<bool>& enableBlendBuffer;
+    utils::ZuboConfigItem<bool>& oneLightOptimize;
+    // The scene is drawn into the pipeline's "Redirect" target even without post-process stages.
+    utils::ZuboConfigItem<bool>& redirectBackbuffer;
 };
 
 const RenderOptions& GetRenderOptions();

@@ -16,6 +16,7 @@ public:
     bool Create() override;
     void Resolve() override;
     void UpdateSize() override;
+    uint32_t GetMultisample() const { return multisample; }
 
 private:
     ITexture* resolveTexture;

@@ -8,6 +8,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/i_ext_technique_lookup.h"
 #include "engine/render/i_primitives_manager.h"
 #include "engine/render/i_renderer_effect_caches.h"
@@ -59,7 +60,7 @@ bool Renderer::Init(void* window, const RenderMode& mode) {
     owner.LogDriverInfo();
     common::LogMessage(kFrameLogLevel, "%s", owner.GetAdapterDescription().c_str());
     SetDepthTextureEnabled(GetRenderOptions().intz.value);
-    ApplyStartOptions();
+    ApplyStartOptions(mode);
     managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
     if (!targets.CreateBackBuffer()) {
         return false;
@@ -172,6 +173,7 @@ bool Renderer::BeginFrame() {
     defaultTargetId = kBackBufferTargetId;
     entries.clear();
     geometryDraws = 0;
+    GetFrameDrawStatistics() = DrawStatistics{};
     managers.Run(RenderManagerSet::FrameStartOrder(), &IRenderManager::OnFrameStart);
     return true;
 }
@@ -378,6 +380,12 @@ bool Renderer::RenderFrame() {
 void Renderer::EndFrame() {
     owner.ClearBeginFramePending();
     currentStep = &defaultStep;
+    if (drawStatsSink) {
+        const DrawStatistics& drawn = GetFrameDrawStatistics();
+        drawStatsSink(static_cast<int32_t>(drawn.drawCalls), static_cast<int32_t>(geometryDraws),
+                      static_cast<int32_t>(drawn.primitives), static_cast<int32_t>(drawn.poolDraws),
+                      static_cast<int32_t>(drawn.poolPrimitives));
+    }
     managers.Run(RenderManagerSet::FrameEndOrder(), &IRenderManager::OnFrameEnd);
 }
 

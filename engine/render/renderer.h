@@ -3,12 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/device_resource_list.h"
 #include "engine/render/frame_tracker.h"
+#include "engine/render/i_post_process_target.h"
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/script_render_records.h"
 #include "engine/render/quality_tables.h"
@@ -48,7 +50,7 @@ struct ScreenshotRequest;
 // The frame: from BeginFrame through the registered render steps to Present, with device loss
 // and reset handling and the deferred release of objects the frame may still draw with. The game
 // reaches it as "IRenderer_1.49" under its own names of the frame operations.
-class Renderer : public PendingRendererServices {
+class Renderer : public PendingRendererServices, public IPostProcessTargetLookup {
 public:
     Renderer(D3DDevice& owner, RenderTargetMgr& targets, FrameTracker& tracker = FrameTracker::Get());
     ~Renderer() override;
@@ -110,6 +112,28 @@ public:
     RenderManagerSet& GetManagers() { return managers; }
     // Called each time the global shader parameters are refilled: the device uploads them again.
     void StampGlobalParameters();
+
+    // ---- Draw items, scene contexts and lights (renderer_draw_items.cpp) ----
+    RenderContext* CreateRenderContext() override;
+    RenderContext* CloneRenderContext(const RenderContext* source) override;
+    bool ReleaseRenderContext(RenderContext* item) override;
+    RenderOverrides* CreateOverrides() override;
+    void DestroyOverrides(RenderOverrides* overrides) override;
+    ISceneContext* CreateSceneContext() override;
+    std::shared_ptr<IPostProcessTarget> GetRenderTargetByName(const char* name) override { return FindTarget(name); }
+    // Empty: nothing hands the renderer words for the groups yet.
+    const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
+    ILightBase* CreateLight(uint32_t kind) override;
+    ILightUsage* CreateLightUsage(uint32_t capacity) override;
+    void EnableRenderTargetSharingDS(bool enable) override;
+    // The post-process pipeline's targets as scene contexts and techniques reach them; the pipeline is
+    // set before anything loads techniques and stays until the module shuts down.
+    std::shared_ptr<IPostProcessTarget> FindTarget(const char* name) override;
+    // ---- end of draw items ----
+    // The frame's counters for the game's statistics line, at every EndFrame: device draws, geometry draws,
+    // primitives, pool draws and pool primitives.
+    using DrawStatsSink = std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t)>;
+    void SetDrawStatsSink(DrawStatsSink sink) { drawStatsSink = std::move(sink); }
 
     uint8_t GetDefaultTargetId() const { return defaultTargetId; }
     size_t GetEntryCount() const { return entries.size(); }
@@ -468,9 +492,23 @@ private:
     IRendererEffectCaches* effectCaches = nullptr;
     bool cancelEffectCacheTasksOnLost = true;
     bool perFrameForceThreadContext = false;
-    // The `render` options the texture manager and the shadow maps take once the device exists
-    // (renderer_start_options.cpp).
-    void ApplyStartOptions();
+    // The `render` options the globals, the texture manager, the shadow maps and the post-process
+    // pipeline take once the device exists (renderer_start_options.cpp); the mode carries
+    // `render`/`MultiSample`.
+    void ApplyStartOptions(const RenderMode& mode);
+    // Gives the pipeline the blend buffer, the forced redirect and the redirect's sample count that
+    // Init decided.
+    void ApplyPipelineStartOptions();
+    struct PipelineStartOptions {
+        bool blendBuffer = false;
+        bool forcedRedirect = false;
+        uint32_t sampleCount = 0;
+    };
+    // Set by Init; a pipeline set later takes them too.
+    bool pipelineOptionsDecided = false;
+    PipelineStartOptions pipelineStart;
+    DrawStatsSink drawStatsSink;
+    std::vector<uint32_t> sceneContextExtra;
 
     // Renderer services and settings.
     void ReleaseServiceResources();

@@ -9,6 +9,7 @@ namespace zubo::render {
 void Renderer::SetPostProcessPipeline(IPostProcessPipeline* pipeline) {
     postProcess = pipeline;
     managers.Set(RenderManagerRole::PostProcessPipeline, pipeline);
+    ApplyPipelineStartOptions();
 }
 
 void Renderer::StartAfterInit() {

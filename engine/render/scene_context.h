@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/i_scene_context.h"
+#include "engine/render/light_usage.h"
 #include "engine/render/render_context_command.h"
 
 namespace zubo::render {
@@ -38,25 +39,27 @@ public:
     // when its material supports it and that target exists, else here.
     void AddRenderContext(RenderContext* item) override;
     // Without blend-buffer routing; keepPriority false places the item after items of equal keys.
-    void AddRenderContextEx(RenderContext* item, uint32_t param, bool keepPriority);
-    bool ContainsRenderContext(const RenderContext* item) const;
+    void AddRenderContextEx(RenderContext* item, uint32_t param, bool keepPriority) override;
+    bool ContainsRenderContext(const RenderContext* item) const override;
+    void Release() override { delete this; }
 
-    void SetOwnerTechnique(IExtTechnique* technique) { ownerTechnique = technique; }
-    void ClearOwnerTechnique() { ownerTechnique = nullptr; }
-    void SetViewId(uint32_t id);
-    void SetViewMatrix(const float* matrix);
+    void SetOwnerTechnique(IExtTechnique* technique) override { ownerTechnique = technique; }
+    void ClearOwnerTechnique() override { ownerTechnique = nullptr; }
+    void SetViewId(uint32_t id) override;
+    void SetViewMatrix(const float* matrix) override;
     uint32_t GetViewId() const { return viewId; }
     // Extension passes draw only the items of the view's layer; 0xFF is the main view's.
     void SetViewLayer(uint8_t layer) { viewLayer = layer; }
     uint8_t GetViewLayer() const { return viewLayer; }
     const Matrix& GetViewMatrix() const { return viewMatrix; }
     // The extension parameter table new extension contexts carry, or null.
-    void SetNotifyOwner(IParamTable* table) { notifyOwner = table; }
-    void AddForegroundBypass(RenderContext* item);
+    void SetNotifyOwner(IParamTable* table) override { notifyOwner = table; }
+    void AddForegroundBypass(RenderContext* item) override;
     // The flag is the item's view layer.
-    void AddExtContext(RenderContext* item, IMaterial* material, const std::vector<uint32_t>* extra, uint32_t flag);
+    void AddExtContext(RenderContext* item, IMaterial* material, const std::vector<uint32_t>* extra,
+                       uint32_t flag) override;
     // For the advanced water's kind 9, the view's water items this frame while a counter is set.
-    int GetExtContextCount(uint32_t kind) const;
+    int GetExtContextCount(uint32_t kind) const override;
     // Set by the advanced water while it is initialised; null for none.
     using WaterItemCounter = int (*)(const SceneContext& view);
     static void SetWaterItemCounter(WaterItemCounter counter);
@@ -66,20 +69,20 @@ public:
     const ZuboMap<uint8_t, std::vector<RenderContext*>>* GetExtRenderQueues(uint32_t kind) const;
 
     // Empties every queue (keeping storage) and makes sure 0x30 and 0x60 have room for 1024 items.
-    void Clear();
+    void Clear() override;
     bool IsEmpty() override { return empty; }
 
     void SetCamera(ICameraBase* value) override { camera = value; }
     ICameraBase* GetCamera() override { return camera; }
-    void SetView(IRenderView* value) { view = value; }
+    void SetView(IRenderView* value) override { view = value; }
     IRenderView* GetView() override { return view; }
     // Zero until the scene sets them.
     void SetSceneColors(const SceneColors& value) { colors = value; }
     SceneColors GetSceneColors() override { return colors; }
-    LightUsage& GetLights() { return *lights; }
-    LightUsage& GetShadowLights() { return *shadowLights; }
+    LightUsage& GetLights() override { return *lights; }
+    LightUsage& GetShadowLights() override { return *shadowLights; }
     // The process-wide current scene context, null when none.
-    void MakeCurrent();
+    void MakeCurrent() override;
     static SceneContext* GetCurrent();
 
     // Sorts the queues of the sorted band 0x28 to 0x37 by key.

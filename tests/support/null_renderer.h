@@ -42,6 +42,17 @@ public:
     void ReleaseDeferred() override {}
     render::IPrimitives* CreatePrimitives(uint32_t, uint32_t, uint8_t) override { return nullptr; }
     void DestroyPrimitives(render::IPrimitives*) override {}
+    render::RenderContext* CreateRenderContext() override { return nullptr; }
+    render::RenderContext* CloneRenderContext(const render::RenderContext*) override { return nullptr; }
+    bool ReleaseRenderContext(render::RenderContext*) override { return false; }
+    render::RenderOverrides* CreateOverrides() override { return nullptr; }
+    void DestroyOverrides(render::RenderOverrides*) override {}
+    render::ISceneContext* CreateSceneContext() override { return nullptr; }
+    std::shared_ptr<render::IPostProcessTarget> GetRenderTargetByName(const char*) override { return nullptr; }
+    const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
+    render::ILightBase* CreateLight(uint32_t) override { return nullptr; }
+    render::ILightUsage* CreateLightUsage(uint32_t) override { return nullptr; }
+    void EnableRenderTargetSharingDS(bool) override {}
     render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
     void ReleaseText(render::ITextObject*) override {}
     render::IFont* CreateFont(const char*, const char*, float, bool, int32_t, int32_t) override { return nullptr; }
@@ -200,6 +211,9 @@ public:
     uint8_t GetRenderStageHint(render::ITechnique*) override { return 0; }
     render::ICameraBase* GetCurrentCamera() override { return nullptr; }
     render::ITexture* GetPreintegratedGFTexture() override { return nullptr; }
+
+private:
+    std::vector<uint32_t> sceneContextExtra;
 };
 
 }  // namespace zubo::testing

@@ -72,6 +72,7 @@ void ProbeGLES2Caps(DeviceCaps& caps, fx::DefineMap& defines) {
     caps.maxTextureUnits = caps.maxTextureBlendStages = ReadCount(GL_MAX_TEXTURE_IMAGE_UNITS);
     caps.maxVertexShaderConstants = ReadCount(GL_MAX_VERTEX_UNIFORM_VECTORS) / 4;
     caps.secondTextureUnitLimit = ReadCount(GL_MAX_SAMPLES);
+    caps.maxSamples = caps.secondTextureUnitLimit;
     caps.maxTextureSize = ReadCount(GL_MAX_TEXTURE_SIZE);
     caps.depthBits = ReadCount(GL_DEPTH_BITS);
     for (unsigned flag : {1u, 3u, 5u, 9u, 10u, 11u, 14u}) {

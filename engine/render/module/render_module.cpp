@@ -5,6 +5,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/game/i_file.h"
+#include "engine/game/i_game.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
@@ -109,6 +110,13 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
         renderer->SetFogOfWar(fogOfWar.get());
         video = std::make_unique<VideoPrimitive>(*renderer);
         renderer->SetVideoPrimitive(video.get());
+        // The game's statistics line shows what each frame drew.
+        renderer->SetDrawStatsSink(
+            [](int32_t draws, int32_t idealDraws, int32_t primitives, int32_t poolDraws, int32_t poolPrimitives) {
+                if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame)) {
+                    game->SetDrawStats(draws, idealDraws, primitives, poolDraws, poolPrimitives);
+                }
+            });
     }
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));

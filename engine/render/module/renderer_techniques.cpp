@@ -8,6 +8,7 @@
 #include "engine/material/effect_mgr.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/material_curve_animation.h"
+#include "engine/material/material_mgr.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/module/renderer_draw_host.h"
 #include "engine/render/render_options.h"
@@ -96,6 +97,10 @@ IEffectMgr& RendererTechniques::GetEffectMgr() { return EffectMgr::Instance(); }
 device::ZuboDevice& RendererTechniques::GetDevice() { return *device::ZuboDevice::GetInstance(); }
 
 IRenderer* RendererTechniques::GetRenderer() { return &renderer; }
+
+IPostProcessTargetLookup* RendererTechniques::GetPostProcessTargets() { return &renderer; }
+
+int32_t RendererTechniques::GetShaderQualityLevel() { return MaterialMgr::Instance().GetQualityLevel(); }
 
 int32_t RendererTechniques::GetShadingLevel() { return renderer.GetRenderQuality(); }
 

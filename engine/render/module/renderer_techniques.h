@@ -48,10 +48,12 @@ public:
     IEffectMgr& GetEffectMgr() override;
     device::ZuboDevice& GetDevice() override;
     IRenderer* GetRenderer() override;
-    IPostProcessTargetLookup* GetPostProcessTargets() override { return nullptr; }
+    // The renderer finds the pipeline's targets that techniques name.
+    IPostProcessTargetLookup* GetPostProcessTargets() override;
     // The reported render quality: raised by 5 while boosted.
     int32_t GetShadingLevel() override;
-    int32_t GetShaderQualityLevel() override { return kShaderQualityLevel; }
+    // The material manager's effect quality.
+    int32_t GetShaderQualityLevel() override;
     int32_t GetDebugViewMode() override;
     bool GetLoaderModeFlag() override { return false; }
     // `render`/`EffectCacheBehavior` of the configuration; 0 without one.
@@ -61,7 +63,7 @@ public:
     int32_t GetRenderQuality() override;
     bool IsHdrPipelineOn() override;
     const QualityTables& GetQualityTables() override;
-    int32_t GetEffectQualityLevel() override { return kShaderQualityLevel; }
+    int32_t GetEffectQualityLevel() override { return GetShaderQualityLevel(); }
     double GetTimeMs() override;
     bool IsSharingOff() override { return false; }
     bool IsImmediateMode() override { return false; }
@@ -69,9 +71,6 @@ public:
     void RegisterPipelineContext(const std::shared_ptr<fx::PipelineContext>& context) override;
 
 private:
-    // The scripts' effect quality until they set one.
-    static constexpr int32_t kShaderQualityLevel = 2;
-
     Renderer& renderer;
     std::unique_ptr<RendererDrawHost> drawHost;
     bool started = false;

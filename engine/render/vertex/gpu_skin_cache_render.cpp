@@ -4,7 +4,7 @@
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/render_geometry.h"
-#include "engine/render/vertex/draw_statistics.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/vertex/skin_cache_buffer_mgr.h"
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/render/vertex/vertex_pool.h"

@@ -4,7 +4,7 @@
 #include "engine/device/device_vertex_format.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
-#include "engine/render/vertex/draw_statistics.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/vertex/instance_info.h"
 #include "engine/render/vertex/primitive_type.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"

@@ -26,6 +26,7 @@ public:
 
     // The arrangement policy of pools made from now on (the renderer's start-up options).
     void SetArrangerPolicy(ArrangerPolicy value);
+    ArrangerPolicy GetArrangerPolicy() const { return policy; }
 
     VertexFormat* CreateVertexFormat(const VertexFormatDesc& desc);
     VertexBuffer* CreateVertexBuffer(const VertexFormatDesc& desc, const std::string& name);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/vertex/block_arrangers.h"
-#include "engine/render/vertex/draw_statistics.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/vertex/segment_host.h"
 #include "engine/render/vertex/vertex_block.h"
 #include "engine/render/vertex/vertex_buffer_base.h"

@@ -92,6 +92,7 @@ bool VertexPool::FillBatch(const Batch& batch, device::StreamBoundState& bound) 
 
 void VertexPool::Submit(device::StreamBoundState& bound, uint32_t primitives) {
     device::ZuboDevice::GetInstance()->Draw(&bound);
+    GetFrameDrawStatistics().poolPrimitives += primitives;
     CountDraw(primitives);
 }
 

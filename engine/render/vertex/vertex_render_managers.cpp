@@ -1,6 +1,8 @@
 #include "engine/render/vertex/vertex_render_managers.h"
 
 #include "engine/device/zubo_device.h"
+#include "engine/render/renderer_globals.h"
+#include "engine/render/vertex/block_arrangers.h"
 #include "engine/render/vertex/gpu_skin_cache_render.h"
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/instance_info.h"
@@ -8,6 +10,12 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 
 namespace zubo::render {
+
+void VertexBufferRenderManager::Start() {
+    const RendererGlobals& globals = GetRendererGlobals();
+    VertexBufferMgr::Instance().SetArrangerPolicy(
+        ChooseArrangerPolicy(globals.dynamicBatching, globals.classifiedVertexPool));
+}
 
 void VertexBufferRenderManager::OnFrameStart() { VertexBufferMgr::Instance().BeginFrame(); }
 

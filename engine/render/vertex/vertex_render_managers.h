@@ -7,6 +7,8 @@ namespace zubo::render {
 // The vertex buffer manager's frame passes and release as the renderer calls them.
 class VertexBufferRenderManager final : public IRenderManager {
 public:
+    // Pools made from now on arrange their blocks as the renderer's start options say.
+    void Start() override;
     void OnFrameStart() override;
     void FlushFrameData() override;
     void Shutdown() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/material/material_group_data.h"
@@ -29,6 +30,8 @@ public:
     void DestroyMaterialGroupData(IMaterialGroupData* data) override {
         MaterialGroupDataMgr::Instance().Destroy(static_cast<MaterialGroupData*>(data));
     }
+    const std::vector<uint32_t>& GetSceneContextExtra() override { return extra; }
+    std::vector<uint32_t> extra;
 
 private:
     RecordingRenderer& materials;
@@ -64,6 +67,22 @@ TEST_F(MaterialGroupDataMgrTest, EveryRequestOfOnePathMakesANewLoadedObject) {
     first->Release();
     EXPECT_EQ(manager.GetCount(), 1u);
     second->Release();
+    EXPECT_EQ(manager.GetCount(), 0u);
+}
+
+// Data loaded by path is handed the renderer's scene-context words before it loads; other paths are not.
+TEST_F(MaterialGroupDataMgrTest, DataLoadedByPathTakesTheRenderersSceneContextWords) {
+    res.Write("g.mtg", material_test::GroupDocument("ab"), 0);
+    renderer.extra = {4, 5, 6};
+    MaterialGroupData* loaded = manager.LoadGroupData("g.mtg");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetExtraWords(), (std::vector<uint32_t>{4, 5, 6}));
+    EXPECT_EQ(loaded->GetMaterialCount(), 2u);
+    MaterialGroupData* made = manager.CreateRes("g.mtg", true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetExtraWords().empty());
+    loaded->Release();
+    made->Release();
     EXPECT_EQ(manager.GetCount(), 0u);
 }
 

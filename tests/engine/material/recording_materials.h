@@ -372,6 +372,9 @@ public:
         journal.Add(std::string("global macro ") + name + "=" + value);
     }
     void ApplyGlobalMacros() override { journal.Add("apply global macros"); }
+    void SetQualityLevel(int32_t level) override { qualityLevel = level; }
+    int32_t GetQualityLevel() override { return qualityLevel; }
+    int32_t qualityLevel = 2;
 
     bool Init(void*, const RenderMode&) override { return true; }
     int32_t SetRenderMode(const RenderMode&) override { return 0; }

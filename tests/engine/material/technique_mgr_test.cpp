@@ -193,6 +193,29 @@ TEST_F(TechniqueMgrTest, FullNamesSplitAtTheFirstDoubleColon) {
     technique->Release();
 }
 
+// Techniques asked for by file and name are built at the effect quality of the moment, as by full name.
+TEST_F(TechniqueMgrTest, TechniquesDeclaringTheQualityTakeTheLevelOfTheMoment) {
+    ShaderMacro macros;
+    macros.DeclareMacro("SP_QUALITY_LEVEL", "0");
+    host.shaderQualityLevel = 3;
+    ITechnique* high = manager.CreateEffect("fx/lit.zfx", "Main", &macros, false, "");
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(std::string(macros.GetMacro("SP_QUALITY_LEVEL")), "3");
+    host.shaderQualityLevel = 1;
+    ITechnique* low = manager.CreateEffect("fx/lit.zfx", "Main", &macros, false, "");
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(std::string(macros.GetMacro("SP_QUALITY_LEVEL")), "1");
+    EXPECT_NE(low, high);
+    ShaderMacro undeclared;
+    ITechnique* plain = manager.CreateEffect("fx/lit.zfx", "Main", &undeclared, false, "");
+    EXPECT_EQ(undeclared.GetMacro("SP_QUALITY_LEVEL"), nullptr) << "only a declared macro takes the level";
+    for (ITechnique* technique : {high, low, plain}) {
+        if (technique != nullptr) {
+            technique->Release();
+        }
+    }
+}
+
 TEST_F(TechniqueMgrTest, StatisticsKeepTheHighestLevel) {
     manager.SetMacroStatisticState(true);
     std::vector<ITechnique*> held;

@@ -82,7 +82,7 @@ public:
     IRenderer* GetRenderer() override { return renderer; }
     IPostProcessTargetLookup* GetPostProcessTargets() override { return postProcessTargets; }
     int32_t GetShadingLevel() override { return shadingLevel; }
-    int32_t GetShaderQualityLevel() override { return 2; }
+    int32_t GetShaderQualityLevel() override { return shaderQualityLevel; }
     int32_t GetDebugViewMode() override { return debugViewMode; }
     bool GetLoaderModeFlag() override { return loaderMode.load(); }
     uint32_t GetEffectCacheBehaviorOption() override { return behaviorOption; }
@@ -90,6 +90,7 @@ public:
     StandInEffectMgr effects;
     IRenderer* renderer = nullptr;
     IPostProcessTargetLookup* postProcessTargets = nullptr;
+    int32_t shaderQualityLevel = 2;
     int32_t shadingLevel = 0;
     int32_t debugViewMode = 0;
     std::atomic<bool> loaderMode{false};

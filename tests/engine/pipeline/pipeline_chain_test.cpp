@@ -9,6 +9,7 @@
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::render::pipeline_test {
 namespace {
@@ -243,7 +244,7 @@ TEST(PipelineChainTest, ContainerAndBoundQueueSwitchStages) {
     EXPECT_EQ(pipeline.GetActiveStages(), Strings{"mark"});
 
     RenderContext containerItem;
-    pipeline.Targets().Find("Scene")->sceneContext->AddRenderContext(&containerItem);
+    pipeline.Targets().Find("Scene")->Container()->AddRenderContext(&containerItem);
     rig.Frame(&scene);
     EXPECT_EQ(pipeline.GetActiveStages(), (Strings{"glow", "mark"}));
 }
@@ -270,6 +271,26 @@ TEST(PipelineChainTest, RedirectFormatAndSampleCountRebuildTheRedirect) {
     EXPECT_EQ(redirect->multisampleTarget->GetKind(), RenderTargetKind::Surface);
     rig.Frame();
     EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"}));
+}
+
+// More samples than the device makes leave the redirect single-sampled, as a failed creation does.
+TEST(PipelineChainTest, ASampleCountBeyondTheDevicesLimitKeepsTheRedirectSingleSampled) {
+    testing::EngineWideLog log;
+    PipelineRig rig;
+    rig.facts.multisampleRedirect = true;
+    rig.facts.maxSamples = 4;
+    PostProcessPipeline& pipeline = rig.Load(Description(CopyStage("a")));
+    pipeline.EnableStage("a", true);
+    rig.Frame();
+    for (uint32_t samples : {8u, 4u}) {
+        log.Clear();
+        pipeline.SetSampleCount(samples);
+        PipelineTargetN* redirect = pipeline.Targets().Find("Redirect");
+        EXPECT_EQ(redirect->multisampleTarget != nullptr, samples == 4) << samples;
+        EXPECT_EQ(log.Contains("create redirect msaa target fail"), samples == 8) << samples;
+        rig.Frame();
+        EXPECT_EQ(rig.DrawnTargets(), (Strings{"backbuffer<-Redirect"})) << samples;
+    }
 }
 
 struct QuadCase {
@@ -419,7 +440,7 @@ TEST(PipelineChainTest, AStereoDisplaysPictureGoesToItsOwnTarget) {
 }
 
 // A scene whose post-scene queue notes the target it is drawn into and that target's depth.
-class PostSceneProbe final : public ISceneContext {
+class PostSceneProbe final : public zubo::testing::NullSceneContext {
 public:
     PostSceneProbe(PipelineRig& rig, bool holdsItems) : rig(rig), holdsItems(holdsItems) {}
     bool IsEmpty() override { return false; }

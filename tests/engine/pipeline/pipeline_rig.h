@@ -55,8 +55,8 @@ struct DrawnQuads {
 // that journal their parameters, and a list of what was drawn where.
 class PipelineRig : public IPipelineServices {
 public:
-    // With a renderer, the renderer makes the device and the back buffer.
-    explicit PipelineRig(bool withRenderer = false) {
+    // With a renderer, the renderer makes the device and the back buffer, in a mode of the sample count.
+    explicit PipelineRig(bool withRenderer = false, int32_t multisample = 0) {
         auto ends = std::make_unique<testing::RecordingBackEnds>();
         devices = ends->devices;
         owner = std::make_unique<D3DDevice>(DeviceOwnerSettings{}, std::move(ends));
@@ -65,6 +65,7 @@ public:
         mode.width = 640;
         mode.height = 480;
         mode.colorDepth = 32;
+        mode.multisample = multisample;
         if (withRenderer) {
             renderer = std::make_unique<Renderer>(*owner, *registry);
             EXPECT_TRUE(renderer->Init(nullptr, mode));

@@ -29,13 +29,14 @@
 #include "recording_back_ends.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::render {
 namespace {
 
 using testing::RecordingDevice;
 
-class RecordingScene : public ISceneContext {
+class RecordingScene : public zubo::testing::NullSceneContext {
 public:
     explicit RecordingScene(std::vector<std::string>& journal) : journal(journal) {}
     bool IsEmpty() override { return empty; }

@@ -29,6 +29,7 @@
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
+#include "tests/support/null_scene_context.h"
 
 // The pipeline in the renderer's frame on a real device: the registry's target textures, a scene painted
 // by scissored clears, and the pipeline's services over fixture effects of ours.
@@ -83,7 +84,7 @@ struct Patch {
 };
 
 // A scene whose queues paint their patches by scissored clears into the target applied.
-class PaintedScene final : public ISceneContext {
+class PaintedScene final : public zubo::testing::NullSceneContext {
 public:
     static constexpr uint32_t kSceneQueue = 0x30;
     static constexpr uint32_t kPostSceneQueue = 208;
@@ -196,9 +197,10 @@ protected:
     PostProcessPipeline& Load(const std::string& description) {
         res.Write("common/pipeline/pipeline.xml", description, 0);
         pipeline = std::make_unique<PostProcessPipeline>(*services);
-        EXPECT_TRUE(pipeline->Init());
+        // As the render module does: the renderer hands the pipeline its start options before it loads.
         renderer->SetPostProcessPipeline(pipeline.get());
         targets->SetTargetPipelines(pipeline.get());
+        EXPECT_TRUE(pipeline->Init());
         return *pipeline;
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -31,20 +32,27 @@
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_parameters.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_post_process_target.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_base.h"
 #include "engine/render/light_pool.h"
+#include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shadow/dir_light_shadow_map.h"
 #include "engine/render/shadow/shadow_map_mgr.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/utils/zubo_config_item_registry.h"
 #include "platform/win32/win32_windows.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/pipeline/gl/pipeline_frame_rig.h"
 #include "tests/engine/material/draw_test_support.h"
 #include "tests/engine/material/technique_test_support.h"
+#include "tests/support/drawing_stand_in/solid_rect_method.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/temp_path.h"
 
@@ -71,7 +79,9 @@ protected:
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "pipeline-pixels");
         // As in the program, whose window keeps its size: no mode is set after Init.
-        ASSERT_TRUE(StartRenderer(settings, reinterpret_cast<void*>(window->handle()), Mode()));
+        RenderMode mode = Mode();
+        mode.multisample = startSamples;
+        ASSERT_TRUE(StartRenderer(settings, reinterpret_cast<void*>(window->handle()), mode));
         ASSERT_EQ(owner->UsesRenderThread(), settings.enableRenderThread);
         ASSERT_EQ(owner->GetDeviceType(), IRenderer::kDeviceGL);
         host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
@@ -113,16 +123,21 @@ protected:
     }
     std::vector<uint8_t> ReadBackBuffer() { return Read(*targets->GetTarget(kBackBufferTargetId)); }
 
-    // numpy's picture of the patches over black, RGB rows from the top.
-    std::vector<uint8_t> Painted(const std::vector<Patch>& patches) const {
+    // numpy's picture of the patches over black with the overlays' colours added, RGB rows from the top.
+    std::vector<uint8_t> Painted(const std::vector<Patch>& patches, const std::vector<Patch>& overlays = {}) const {
         const std::string out = zubo::testing::TempPath("pipeline_painted.rgb");
-        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_RENDER_FIXTURES "/frame_reference.py " + out + " " +
-                              std::to_string(width) + " " + std::to_string(height) + " 000000";
-        for (const Patch& patch : patches) {
-            char color[8];
-            std::snprintf(color, sizeof color, "%06X", patch.rgb);
-            command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
-                       std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
+        std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/add_overlays.py " + out +
+                              " " + std::to_string(width) + " " + std::to_string(height) + " 000000";
+        for (const std::vector<Patch>* list : {&patches, &overlays}) {
+            if (list == &overlays) {
+                command += " +";
+            }
+            for (const Patch& patch : *list) {
+                char color[8];
+                std::snprintf(color, sizeof color, "%06X", patch.rgb);
+                command += " " + std::to_string(patch.left) + "," + std::to_string(patch.top) + "," +
+                           std::to_string(patch.right) + "," + std::to_string(patch.bottom) + "," + color;
+            }
         }
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream file(out, std::ios::binary);
@@ -244,6 +259,8 @@ protected:
     int width = kWidth;
     int height = kHeight;
     DeviceOwnerSettings settings;
+    // `render`/`MultiSample` as the game puts it into the mode the renderer starts in.
+    int32_t startSamples = 0;
     std::unique_ptr<gl::testing::TestWindow> window;
 };
 
@@ -368,6 +385,182 @@ TEST_F(PipelinePixelsTest, AGlowStageDrawsItsBoxWhereTheMatrixPlacesIt) {
 
 TEST_F(PipelinePixelsTest, AfterAWindowSizeChangeTheChainAndTheGlowBoxDrawAtTheNewSize) {
     GlowChainAcrossAWindowSizeChange();
+}
+
+// The renderer started with the section `render` given: the options are read once, at Init.
+class PipelineStartOptionsPixelsTest : public PipelinePixelsTest {
+protected:
+    void StartWith(const std::string& attributes, int32_t samples) {
+        LoadRenderSection(attributes);
+        startSamples = samples;
+        PipelinePixelsTest::SetUp();
+    }
+    void SetUp() override {}
+    void TearDown() override {
+        PipelinePixelsTest::TearDown();
+        LoadRenderSection("EnableBlendBuffer='False' RedirectBackbuffer='False'");
+    }
+    static void LoadRenderSection(const std::string& attributes) {
+        utils::XmlDocHandle config;
+        const std::string text = "<zubo><render " + attributes + "/></zubo>";
+        ASSERT_TRUE(config.LoadBuffer(text.data(), text.size()));
+        utils::ZuboConfigItemRegistry::Instance().LoadAll(config);
+    }
+
+    // A draw item of the scene contexts' stand-in method: a rectangle of the colour (0xRRGGBB, channels
+    // in fifths of 255 so that the target stores them exactly), from pixels counted from the top left.
+    RenderContext* Item(stand_in::StandInMaterial& material, float left, float top, float right, float bottom) {
+        RenderContext* item = renderer->CreateRenderContext();
+        item->SetMaterial(&material);
+        item->SetPrimaryStates(0, true);
+        RenderContext::Matrix m = RenderContext::kIdentityMatrix;
+        const float x0 = -1.0f + 2.0f * left / width;
+        const float y0 = 1.0f - 2.0f * bottom / height;
+        m[0] = -1.0f + 2.0f * right / width - x0;
+        m[5] = 1.0f - 2.0f * top / height - y0;
+        m[12] = x0;
+        m[13] = y0;
+        m[14] = 0.5f;
+        item->SetWorldMatrix(m.data());
+        items.push_back(item);
+        return item;
+    }
+    static std::array<float, 4> Color(uint32_t rgb) {
+        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f};
+    }
+    void ReleaseItems() {
+        for (RenderContext* item : items) {
+            renderer->ReleaseRenderContext(item);
+        }
+        items.clear();
+    }
+    std::vector<RenderContext*> items;
+};
+
+// Items whose technique names a container target, and items whose material may go to the blend buffer,
+// leave the main scene for those targets; the stages bound to the targets add their pictures to the
+// scene's, and the frame is the sum numpy makes.
+TEST_F(PipelineStartOptionsPixelsTest, ContainerAndBlendBufferItemsShowInTheComposedFrame) {
+    StartWith("EnableBlendBuffer='True'", 0);
+    const auto addStage = [](const std::string& id, const std::string& source) {
+        return "<Stage id='" + id + "' bind_rt='" + source +
+               "'><Command command='DrawQuadVP' target='[StageOutput]' technique='add_overlay.zfx'><Textures>"
+               "<Texture source='[StageInput]' sampler='0'/><Texture source='" +
+               source + "' sampler='1'/></Textures></Command></Stage>";
+    };
+    Load("<Pipeline><Setup><T id='Glow' container='true'/></Setup><CommandQueue>" + addStage("glow", "Glow") +
+         addStage("blend", "[BlendBuffer]") + "</CommandQueue></Pipeline>");
+    // The scene contexts draw their items through the stand-in; the stages through the effects.
+    stand_in::SolidRectMethod method(*owner->GetDevice());
+    std::shared_ptr<IPostProcessTarget> glow = renderer->GetRenderTargetByName("Glow");
+    ASSERT_NE(glow, nullptr);
+    stand_in::StandInTechnique glowTechnique;
+    glowTechnique.target = glow;
+    glowTechnique.color = Color(0x663300);
+    stand_in::StandInMaterial glowMaterial(&glowTechnique);
+    stand_in::StandInTechnique blendTechnique;
+    blendTechnique.color = Color(0x006699);
+    stand_in::StandInMaterial blendMaterial(&blendTechnique);
+    blendMaterial.blendBuffer = true;
+    stand_in::StandInTechnique sceneTechnique;
+    sceneTechnique.color = Color(0x333333);
+    stand_in::StandInMaterial sceneMaterial(&sceneTechnique);
+
+    const std::vector<Patch> scene{{40, 40, 200, 160, 0x333333}};
+    const std::vector<Patch> overlays{{20, 30, 120, 100, 0x663300}, {100, 80, 260, 200, 0x006699}};
+    ISceneContext* context = renderer->CreateSceneContext();
+    for (int frame = 0; frame < 2; ++frame) {
+        context->AddRenderContext(Item(sceneMaterial, 40, 40, 200, 160));
+        context->AddRenderContext(Item(glowMaterial, 20, 30, 120, 100));
+        context->AddRenderContext(Item(blendMaterial, 100, 80, 260, 200));
+        Frame(*context);
+        context->Clear();
+        ReleaseItems();
+    }
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(scene, overlays), 0.0f), 0);
+    EXPECT_TRUE(glow->GetSceneContext()->IsEmpty()) << "the container's scene is emptied once drawn";
+
+    // Without items for the targets their stages switch off and the scene shows alone.
+    context->AddRenderContext(Item(sceneMaterial, 40, 40, 200, 160));
+    Frame(*context);
+    Frame(*context);
+    ReleaseItems();
+    EXPECT_TRUE(renderer->GetPostProcessPipeline() != nullptr);
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted(scene), 0.0f), 0);
+    context->Release();
+}
+
+// `render`/`MultiSample` 4 with `RedirectBackbuffer`: the scene is drawn into a four-sample redirect
+// target, resolved and copied to the back buffer; a rectangle whose edges fall between pixel centres
+// shows the coverage numpy estimates from the four-sample pattern, within one sample.
+TEST_F(PipelineStartOptionsPixelsTest, AMultisampledRedirectAtStartShowsEdgeCoverageAsNumpyEstimatesIt) {
+    StartWith("RedirectBackbuffer='True'", 4);
+    PostProcessPipeline& chain = Load(Description(""));
+    stand_in::SolidRectMethod method(*owner->GetDevice());
+    stand_in::StandInTechnique white;
+    stand_in::StandInMaterial material(&white);
+    // Edges through pixel centres: half the samples of an edge pixel are covered where one sample a pixel
+    // would cover all or none of it.
+    const float left = 40.5f;
+    const float top = 30.5f;
+    const float right = 201.5f;
+    const float bottom = 170.3f;
+    ISceneContext* context = renderer->CreateSceneContext();
+    for (int frame = 0; frame < 2; ++frame) {
+        context->AddRenderContext(Item(material, left, top, right, bottom));
+        Frame(*context);
+        context->Clear();
+        ReleaseItems();
+    }
+    context->Release();
+    PipelineTargetN* redirect = chain.Targets().Find("Redirect");
+    ASSERT_NE(redirect, nullptr);
+    ASSERT_NE(redirect->multisampleTarget, nullptr) << "four samples on llvmpipe";
+
+    const std::string out = zubo::testing::TempPath("pipeline_coverage.grey");
+    char bounds[128];
+    std::snprintf(bounds, sizeof bounds, " %g %g %g %g", left, top, right, bottom);
+    const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/msaa_coverage.py " + out +
+                                " " + std::to_string(width) + " " + std::to_string(height) + bounds;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(out, std::ios::binary);
+    const std::vector<uint8_t> grey((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    std::vector<uint8_t> expected;
+    int partial = 0;
+    for (uint8_t value : grey) {
+        expected.insert(expected.end(), {value, value, value});
+        partial += value != 0 && value != 255;
+    }
+    EXPECT_GT(partial, 600) << "every edge pixel is partly covered";
+    // The half-covered pixels of the left edge.
+    EXPECT_EQ(expected[(size_t(100) * width + 40) * 3], 128);
+    // One sample of four is a step of 64 levels of 255.
+    EXPECT_EQ(Differing(ReadBackBuffer(), expected, 64.0f), 0);
+}
+
+// A sample count the device cannot make leaves the redirect single-sampled, never a target that cannot
+// be drawn into: the frame still shows the scene.
+TEST_F(PipelineStartOptionsPixelsTest, ASampleCountTheDeviceCannotMakeFallsBackToOneSample) {
+    zubo::testing::EngineWideLog log;
+    StartWith("", 64);
+    PostProcessPipeline& chain = Load(Description(""));
+    stand_in::SolidRectMethod method(*owner->GetDevice());
+    stand_in::StandInTechnique white;
+    stand_in::StandInMaterial material(&white);
+    ISceneContext* context = renderer->CreateSceneContext();
+    for (int frame = 0; frame < 2; ++frame) {
+        context->AddRenderContext(Item(material, 40, 30, 200, 170));
+        Frame(*context);
+        context->Clear();
+        ReleaseItems();
+    }
+    context->Release();
+    EXPECT_TRUE(chain.IsForcedRedirect());
+    EXPECT_EQ(chain.Targets().Find("Redirect")->multisampleTarget, nullptr);
+    EXPECT_TRUE(log.Contains("create redirect msaa target fail"));
+    EXPECT_FALSE(log.Contains("Init FrameBufferObject failed"));
+    EXPECT_EQ(Differing(ReadBackBuffer(), Painted({{40, 30, 200, 170, 0xFFFFFF}}), 0.0f), 0);
 }
 
 // A rectangle of a shadow map in texels from the top left, right and bottom excluded, and its depth.

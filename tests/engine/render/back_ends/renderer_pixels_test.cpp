@@ -36,6 +36,7 @@
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/null_texture.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::render {
 namespace {
@@ -63,7 +64,7 @@ private:
 };
 
 // A scene with queues that hold nothing visible: the step runs, its operations draw.
-class QuietScene : public ISceneContext {
+class QuietScene : public zubo::testing::NullSceneContext {
 public:
     bool IsEmpty() override { return false; }
     void AddRenderContext(RenderContext*) override {}

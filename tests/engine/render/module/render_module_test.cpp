@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/material/effect_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/draw_statistics.h"
 #include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
@@ -40,6 +42,7 @@
 #include "engine/render/vertex/vertex_render_managers.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "tests/support/null_game.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -82,6 +85,38 @@ TEST(RenderModule, PublishesTheRendererAndTheDeviceOwner) {
     module->Prerelease();
     EXPECT_EQ(made.GetFogOfWar(), nullptr);
     EXPECT_EQ(made.GetSceneFramePasses(), nullptr);
+    module->Release();
+    ClearEngineInterfaces();
+}
+
+// The game whose statistics line shows what the frames drew.
+class DrawStatsGame final : public testing::NullGame {
+public:
+    void SetDrawStats(int32_t draws, int32_t ideal, int32_t primitives, int32_t poolDraws,
+                      int32_t poolPrimitives) override {
+        reported.push_back({draws, ideal, primitives, poolDraws, poolPrimitives});
+    }
+    std::vector<std::array<int32_t, 5>> reported;
+};
+
+TEST(RenderModule, EveryFrameEndHandsTheGameItsDrawCounts) {
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo/>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    DrawStatsGame game;
+    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), static_cast<game::IGame*>(&game));
+    auto* module = static_cast<RenderModule*>(GetRenderModule());
+    ASSERT_TRUE(module->Init(&registry));
+    DrawStatistics& drawn = GetFrameDrawStatistics();
+    drawn = DrawStatistics{7, 120, 2, 40};
+    module->GetRenderer()->CountGeometryDraw();
+    module->GetRenderer()->EndFrame();
+    ASSERT_EQ(game.reported.size(), 1u);
+    EXPECT_EQ(game.reported[0], (std::array<int32_t, 5>{7, 1, 120, 2, 40}));
+    drawn = DrawStatistics{};
+    module->Prerelease();
     module->Release();
     ClearEngineInterfaces();
 }

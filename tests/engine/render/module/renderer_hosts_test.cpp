@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/material/material_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/module/renderer_draw_host.h"
@@ -72,6 +73,22 @@ TEST(RendererHosts, TheEffectCacheBehaviourIsTheConfigurationsOption) {
         EXPECT_EQ(host.GetEffectCacheBehaviorOption(), behavior) << text;
     }
     SetRenderConfigDocument(nullptr);
+}
+
+// Techniques find the targets their "RenderTarget" annotation names through the renderer, and are built at
+// the material manager's effect quality.
+TEST(RendererHosts, TechniquesReachThePipelinesTargetsAndTheMaterialManagersQuality) {
+    HostsFixture fixture;
+    ITechniqueHost& techniqueHost = fixture.techniques;
+    IEffectHost& effectHost = fixture.techniques;
+    EXPECT_EQ(techniqueHost.GetPostProcessTargets(), static_cast<IPostProcessTargetLookup*>(&fixture.renderer));
+    EXPECT_EQ(techniqueHost.GetPostProcessTargets()->FindTarget("[BlendBuffer]"), nullptr) << "no pipeline";
+    EXPECT_EQ(techniqueHost.GetShaderQualityLevel(), 2) << "until the scripts set one";
+    for (int32_t level : {0, 3, 2}) {
+        MaterialMgr::Instance().SetQualityLevel(level);
+        EXPECT_EQ(techniqueHost.GetShaderQualityLevel(), level);
+        EXPECT_EQ(effectHost.GetEffectQualityLevel(), level);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "engine/render/renderer.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/x_display.h"
+#include "tests/support/null_scene_context.h"
 
 namespace zubo::render {
 namespace {
@@ -49,7 +50,7 @@ constexpr uint32_t kColorB = 0xE03010;
 constexpr int kImageBmp = 1;
 constexpr int kImagePng = 3;
 
-class QuietScene : public ISceneContext {
+class QuietScene : public zubo::testing::NullSceneContext {
 public:
     bool IsEmpty() override { return false; }
     void AddRenderContext(RenderContext*) override {}

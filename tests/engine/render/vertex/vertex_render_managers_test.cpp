@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/render/render_manager_set.h"
+#include "engine/render/renderer_globals.h"
 #include "engine/render/vertex/skin_cache_buffer_mgr.h"
 #include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "tests/engine/render/vertex/vertex_test_support.h"
@@ -111,6 +112,29 @@ TEST_F(VertexRenderManagersTest, TheRenderersCallsReachEachManager) {
         InstanceDataMgr::Instance().Clear();
         device.log->Clear();
     }
+}
+
+// The renderer copies `render`/`DynamicDPBatching` and `UseClassifiedVertexPool` before its managers start.
+TEST_F(VertexRenderManagersTest, StartGivesPoolsTheArrangementOfTheStartOptions) {
+    struct Case {
+        bool dynamicBatching;
+        bool classified;
+        ArrangerPolicy policy;
+    } cases[] = {{false, false, ArrangerPolicy::Simple},
+                 {false, true, ArrangerPolicy::Classified},
+                 {true, false, ArrangerPolicy::Cluster},
+                 {true, true, ArrangerPolicy::Cluster}};
+    const RendererGlobals saved = GetRendererGlobals();
+    for (const Case& c : cases) {
+        RendererGlobals globals;
+        globals.dynamicBatching = c.dynamicBatching;
+        globals.classifiedVertexPool = c.classified;
+        SetRendererGlobals(globals);
+        managers.Run(RenderManagerSet::StartOrder(), &IRenderManager::Start);
+        EXPECT_EQ(manager.GetArrangerPolicy(), c.policy) << c.dynamicBatching << c.classified;
+    }
+    SetRendererGlobals(saved);
+    manager.SetArrangerPolicy(ArrangerPolicy::Classified);
 }
 
 // The skin cache's records carry the device's frame number, so one used this frame outlives the purge.

@@ -1,4 +1,4 @@
-#include "engine/render/vertex/draw_statistics.h"
+#include "engine/render/draw_statistics.h"
 
 namespace zubo::render {
 
