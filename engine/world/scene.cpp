@@ -10,7 +10,10 @@
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_streaming_unit.h"
+#include "engine/world/i_track.h"
 #include "engine/world/scene/i_world_units.h"
+#include "engine/world/scene_registry.h"
+#include "engine/world/scene_script.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
@@ -55,7 +58,16 @@ void Scene::RegisterPlaceholderManagers() {
         RegisterObjectMgr(new SimpleMgr(type));
 }
 
+void Scene::Destroy() {
+    if (auto* handle = static_cast<PyObject*>(scriptObject)) {
+        scriptObject = nullptr;
+        InvalidateSceneScript(handle);
+    }
+    delete this;
+}
+
 Scene::~Scene() {
+    SceneRegistry::Instance().Remove(this);
     // The objects leave while their managers still hold them.
     defaultNode->Release();
     defaultNode = nullptr;
@@ -63,6 +75,7 @@ Scene::~Scene() {
     preloadNode = nullptr;
     root->Release();
     root = nullptr;
+    ReleaseTracks();
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Release();
     objectMgrs.clear();
@@ -180,6 +193,43 @@ void Scene::DropModelPairs(ISpaceObject* model) {
 SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject*) { return new SpatialEntry; }
 
 void Scene::RemoveSpatialEntry(SpatialEntry* entry) { delete entry; }
+
+// ---- Tracks -------------------------------------------------------------------------------------
+
+ITrack* Scene::CreateTrack(const char* path) {
+    ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    ITrack* track = factory != nullptr && path != nullptr ? factory->CreateTrack(path) : nullptr;
+    if (track != nullptr)
+        tracks.push_back({path, track});
+    return track;
+}
+
+void Scene::RemoveTrack(ITrack* track) {
+    auto found = std::find_if(tracks.begin(), tracks.end(), [track](const NamedTrack& entry) { return entry.track == track; });
+    if (found == tracks.end())
+        return;
+    common::LogWarning("Track in scene is not finished!");
+    tracks.erase(found);
+    track->Release();
+}
+
+ITrack* Scene::GetTrack(size_t index) const { return index < tracks.size() ? tracks[index].track : nullptr; }
+
+ITrack* Scene::FindTrack(const char* path) const {
+    if (path == nullptr)
+        return nullptr;
+    for (const NamedTrack& entry : tracks) {
+        if (entry.path == path)
+            return entry.track;
+    }
+    return nullptr;
+}
+
+void Scene::ReleaseTracks() {
+    for (const NamedTrack& entry : tracks)
+        entry.track->Release();
+    tracks.clear();
+}
 
 // ---- Groups -------------------------------------------------------------------------------------
 
@@ -344,6 +394,15 @@ void Scene::GetSize(Vector3& max, Vector3& min) const {
     const float size = streaming->GetChunkSize();
     max = {(static_cast<float>(maxX) + 0.5f) * size, 0.0f, (static_cast<float>(maxZ) + 0.5f) * size};
     min = {(static_cast<float>(minX) - 0.5f) * size, 0.0f, (static_cast<float>(minZ) - 0.5f) * size};
+}
+
+size_t Scene::GetMemorySize() const {
+    size_t bytes = sizeof(Scene) + autoMovingNodes.capacity() * sizeof(SpaceNode*) +
+                   modelPairs.capacity() * sizeof(ModelPair) + updateLists.GetMemorySize() +
+                   changedLists.GetMemorySize();
+    for (const auto& list : trackedLists)
+        bytes += list.capacity() * sizeof(SpaceNode*);
+    return bytes;
 }
 
 void Scene::PrintStatistics() const {

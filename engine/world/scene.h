@@ -19,6 +19,7 @@ namespace zubo::world {
 class ILoadingUnit;
 class IObjectMgr;
 class IStreamingUnit;
+class ITrack;
 class ObjectGroup;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -50,6 +51,9 @@ public:
 
     Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2);
     ~Scene();
+    // Tells the script handle that the scene is gone, leaves the scene registry (and with it the world,
+    // when the scene is current) and deletes the scene.
+    void Destroy();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -100,6 +104,16 @@ public:
     ObjectGroup* GetObjectGroup(const char* name, bool create);
     void RemoveObjectGroup(uint32_t index);
 
+    // A track of the track file made by the world's track factory; it joins the scene's tracks under
+    // the file's path. Null without a factory or a track.
+    ITrack* CreateTrack(const char* path);
+    // Warns that the track is not finished and lets it go.
+    void RemoveTrack(ITrack* track);
+    // Null past the last track.
+    ITrack* GetTrack(size_t index) const;
+    // The first track made from that path.
+    ITrack* FindTrack(const char* path) const;
+
     std::vector<ModelPair>& GetModelPairs() { return modelPairs; }
     void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
 
@@ -110,6 +124,8 @@ public:
     const math3d::BoundingBox& GetBounding() const { return bounding; }
     void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
     void GetSize(Vector3& max, Vector3& min) const;
+    // The bytes the scene itself and its lists take.
+    size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
@@ -135,6 +151,12 @@ private:
     void FlushChangedNodes();
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
+    void ReleaseTracks();
+
+    struct NamedTrack {
+        std::string path;
+        ITrack* track;
+    };
 
     std::array<uint32_t, 3> identity;
     uint16_t serial;
@@ -159,6 +181,7 @@ private:
     std::vector<std::vector<SpaceNode*>> trackedLists;
     std::vector<SpaceNode*> autoMovingNodes;
     std::vector<ModelPair> modelPairs;
+    std::vector<NamedTrack> tracks;
     IObjectListener* objectListener = nullptr;
     IStreamingUnit* streaming = nullptr;
     ILoadingUnit* terrain = nullptr;

@@ -137,6 +137,10 @@ public:
         Note(std::string("track ") + name);
         return nullptr;
     }
+    ITrack* CreateTrack(const char* path) override {
+        Note(std::string("track instance ") + path);
+        return nullptr;
+    }
 };
 
 // A scene whose self-moving nodes are numbers; stepping node n runs its action, which may change the

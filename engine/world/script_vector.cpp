@@ -1,0 +1,37 @@
+#include "engine/world/script_vector.h"
+
+#include <Python.h>
+
+#include "engine/python/engine_script_types.h"
+
+namespace zubo::world {
+namespace {
+
+struct VectorObject {
+    PyObject_HEAD
+    float x, y, z;
+};
+
+}  // namespace
+
+bool IsScriptVector(PyObject* object) {
+    return python::IsEngineScriptObject(python::EngineScriptType::kVector, object);
+}
+
+Vector3 ScriptVectorValue(PyObject* object) {
+    const auto* vector = reinterpret_cast<const VectorObject*>(object);
+    return {vector->x, vector->y, vector->z};
+}
+
+PyObject* NewScriptVector(const Vector3& value) {
+    PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kVector);
+    if (object != nullptr) {
+        auto* vector = reinterpret_cast<VectorObject*>(object);
+        vector->x = value.x;
+        vector->y = value.y;
+        vector->z = value.z;
+    }
+    return object;
+}
+
+}  // namespace zubo::world
