@@ -45,7 +45,11 @@ bool SceneRegistry::SetCurrentScene(IWorldScene* next) {
         return true;
     Scene* scene = nullptr;
     if (next != nullptr) {
-        scene = static_cast<Scene*>(Find(next));
+        // Only live scenes are converted: `next` may name one that is gone.
+        for (Scene* held : scenes) {
+            if (static_cast<IWorldScene*>(held) == next)
+                scene = held;
+        }
         if (scene == nullptr)
             return false;
     }
