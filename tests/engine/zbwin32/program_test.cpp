@@ -79,6 +79,7 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
                                               "sample: init(",
                                               "Call script init.start().",
                                               "sample: start",
+                                              "sample: scene 1 is current",
                                               "sample: frame 1",
                                               "Call script game.on_exit().",
                                               "sample: exit after"};
