@@ -9,6 +9,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
+#include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
 #include "engine/world/scene/i_world_units.h"
@@ -146,6 +147,8 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     if (IVisibleObject* visible = object->AsVisibleObject()) {
         if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
             visible->SetVisible(false, false, false);
+        else if (lodGroups != nullptr)
+            lodGroups->Register(visible);
     }
     if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType()))) {
         if (!mgr->Add(object)) {
@@ -167,6 +170,8 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
         updateLists.Clear(node->GetDepth(), node->GetUpdateListIndex(), object);
         node->SetUpdateListIndex(-1);
     }
+    if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
+        lodGroups->Unregister(visible);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -229,6 +234,21 @@ void Scene::ReleaseTracks() {
     for (const NamedTrack& entry : tracks)
         entry.track->Release();
     tracks.clear();
+}
+
+// ---- Preset cameras -----------------------------------------------------------------------------
+
+void Scene::SetPresetCamera(const char* cameraName, const std::array<float, 16>& camera) {
+    if (cameraName != nullptr)
+        presetCameras[cameraName] = camera;
+}
+
+bool Scene::GetPresetCamera(const char* cameraName, std::array<float, 16>& camera) const {
+    auto found = cameraName != nullptr ? presetCameras.find(cameraName) : presetCameras.end();
+    if (found == presetCameras.end())
+        return false;
+    camera = found->second;
+    return true;
 }
 
 // ---- Groups -------------------------------------------------------------------------------------

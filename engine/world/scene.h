@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace zubo::world {
 
 class ILoadingUnit;
+class ILodGroups;
 class IObjectMgr;
 class IStreamingUnit;
 class ITrack;
@@ -117,6 +119,14 @@ public:
     std::vector<ModelPair>& GetModelPairs() { return modelPairs; }
     void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
 
+    // The level-of-detail groups visible objects are registered with; none until the level-of-detail
+    // unit gives the scene its groups (not owned).
+    void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
+    // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
+    void SetPresetCamera(const char* name, const std::array<float, 16>& camera);
+    bool GetPresetCamera(const char* name, std::array<float, 16>& camera) const;
+    void ClearPresetCameras() { presetCameras.clear(); }
+
     void SetStreamingUnit(IStreamingUnit* unit) { streaming = unit; }
     void SetTerrainUnit(ILoadingUnit* unit) { terrain = unit; }
     void SetLandscape(ILoadingUnit* unit) { landscape = unit; }
@@ -183,6 +193,8 @@ private:
     std::vector<ModelPair> modelPairs;
     std::vector<NamedTrack> tracks;
     IObjectListener* objectListener = nullptr;
+    ILodGroups* lodGroups = nullptr;
+    std::unordered_map<std::string, std::array<float, 16>> presetCameras;
     IStreamingUnit* streaming = nullptr;
     ILoadingUnit* terrain = nullptr;
     ILoadingUnit* landscape = nullptr;
