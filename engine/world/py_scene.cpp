@@ -241,7 +241,9 @@ bool AddSceneType(PyObject* module) {
     return true;
 }
 
-bool IsSceneScript(PyObject* object) { return g_sceneMade && object != nullptr && PyObject_TypeCheck(object, &g_sceneType); }
+bool IsSceneScript(PyObject* object) {
+    return g_sceneMade && object != nullptr && PyObject_TypeCheck(object, &g_sceneType);
+}
 
 Scene* SceneOfScript(PyObject* handle) { return Handle(handle)->scene; }
 

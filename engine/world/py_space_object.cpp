@@ -83,8 +83,7 @@ PyObject* MoveTo(PyObject* self, PyObject* args) {
     PyObject* userData = Py_None;
     PyObject* startingPoint = Py_None;
     unsigned char faceMovement = 1;
-    if (!PyArg_ParseTuple(args, "Of|OOOb", &destination, &speed, &callback, &userData, &startingPoint,
-                          &faceMovement))
+    if (!PyArg_ParseTuple(args, "Of|OOOb", &destination, &speed, &callback, &userData, &startingPoint, &faceMovement))
         return nullptr;
     if (!IsScriptVector(destination)) {
         PyErr_SetString(PyExc_TypeError, "Invalid dest which is not a math3d.vector!");
@@ -110,9 +109,9 @@ PyObject* MoveToAdvanced(PyObject* self, PyObject* args) {
     PyObject* userData = Py_None;
     PyObject* startingPoint = Py_None;
     unsigned char faceMovement = 1;
-    if (!PyArg_ParseTuple(args, "Offfii|fOOOfb", &target, &params.speed, &params.horizontalRate,
-                          &params.verticalRate, &aimIndex, &aimType, &params.acceleration, &callback, &userData,
-                          &startingPoint, &params.stopDistance, &faceMovement))
+    if (!PyArg_ParseTuple(args, "Offfii|fOOOfb", &target, &params.speed, &params.horizontalRate, &params.verticalRate,
+                          &aimIndex, &aimType, &params.acceleration, &callback, &userData, &startingPoint,
+                          &params.stopDistance, &faceMovement))
         return nullptr;
     params.faceMovement = faceMovement != 0;
     Vector3 startValue;
@@ -212,10 +211,8 @@ PyGetSetDef g_spaceObjectProperties[] = {
     {const_cast<char*>("name"), GetName, nullptr, const_cast<char*>("The object's name."), nullptr},
     {const_cast<char*>("is_auto_moving"), GetIsAutoMoving, nullptr,
      const_cast<char*>("Whether the object is moving by itself."), nullptr},
-    {const_cast<char*>("track_pos"), GetTrackPos, nullptr, const_cast<char*>("The track sample's position."),
-     nullptr},
-    {const_cast<char*>("track_scale"), GetTrackScale, nullptr, const_cast<char*>("The track sample's scale."),
-     nullptr},
+    {const_cast<char*>("track_pos"), GetTrackPos, nullptr, const_cast<char*>("The track sample's position."), nullptr},
+    {const_cast<char*>("track_scale"), GetTrackScale, nullptr, const_cast<char*>("The track sample's scale."), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

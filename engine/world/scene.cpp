@@ -210,7 +210,8 @@ ITrack* Scene::CreateTrack(const char* path) {
 }
 
 void Scene::RemoveTrack(ITrack* track) {
-    auto found = std::find_if(tracks.begin(), tracks.end(), [track](const NamedTrack& entry) { return entry.track == track; });
+    auto found =
+        std::find_if(tracks.begin(), tracks.end(), [track](const NamedTrack& entry) { return entry.track == track; });
     if (found == tracks.end())
         return;
     common::LogWarning("Track in scene is not finished!");

@@ -8,8 +8,7 @@ namespace zubo::world {
 namespace {
 
 struct VectorObject {
-    PyObject_HEAD
-    float x, y, z;
+    PyObject_HEAD float x, y, z;
 };
 
 }  // namespace

@@ -151,23 +151,25 @@ protected:
 };
 
 TEST_F(WorldScriptTest, TheModuleHasItsConstantsAndAnAbstractSpaceObject) {
-    EXPECT_TRUE(Run("assert world.INHERIT_ALL_FLAG == -257\n"
-                    "assert world.INHERIT_ALL_FLAG & world.INHERIT_ANIMATION == 0\n"
-                    "assert world.RES_TYPE_TRACK == 36 and world.FILL_INSTANCE_FORMAT_FOUR_VEC == 4\n"
-                    "assert world.SCENE_FLAG_DISABLE_CAMERA_SHAKE == 0x100000\n"
-                    "assert str(world.space_object) == \"<type 'world.space_object'>\"\n"));
+    EXPECT_TRUE(
+        Run("assert world.INHERIT_ALL_FLAG == -257\n"
+            "assert world.INHERIT_ALL_FLAG & world.INHERIT_ANIMATION == 0\n"
+            "assert world.RES_TYPE_TRACK == 36 and world.FILL_INSTANCE_FORMAT_FOUR_VEC == 4\n"
+            "assert world.SCENE_FLAG_DISABLE_CAMERA_SHAKE == 0x100000\n"
+            "assert str(world.space_object) == \"<type 'world.space_object'>\"\n"));
     EXPECT_EQ(Raised("world.space_object()"), "exceptions.RuntimeError: you can not use world.space_object directly!");
 }
 
 TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {
     SceneRegistry& registry = SceneRegistry::Instance();
-    ASSERT_TRUE(Run("scene = world.scene(half_size=math3d.vector(100, 50, 100))\n"
-                    "assert world.get_active_scene() is None\n"
-                    "world.set_active_scene(scene)\n"
-                    "assert world.get_active_scene() is scene\n"
-                    "assert str(scene).startswith('scene ')\n"
-                    "assert scene.get_progress() == 1.0\n"
-                    "scene.update()\n"));
+    ASSERT_TRUE(
+        Run("scene = world.scene(half_size=math3d.vector(100, 50, 100))\n"
+            "assert world.get_active_scene() is None\n"
+            "world.set_active_scene(scene)\n"
+            "assert world.get_active_scene() is scene\n"
+            "assert str(scene).startswith('scene ')\n"
+            "assert scene.get_progress() == 1.0\n"
+            "scene.update()\n"));
     Scene* scene = SceneNamed("scene");
     EXPECT_EQ(registry.GetCurrent(), scene);
     EXPECT_EQ(scene->GetIdentity()[1], 0x42480000u);
@@ -216,11 +218,12 @@ TEST_F(WorldScriptTest, WrongScenesAndSourcesAreRefused) {
 TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     KindObject* object = PlaceObject();
-    ASSERT_TRUE(Run("calls = []\n"
-                    "def arrived(who, data):\n"
-                    "    calls.append((who, data))\n"
-                    "obj.move_to(math3d.vector(0, 0, 10), 0.01, arrived, 'here')\n"
-                    "assert obj.is_auto_moving\n"));
+    ASSERT_TRUE(
+        Run("calls = []\n"
+            "def arrived(who, data):\n"
+            "    calls.append((who, data))\n"
+            "obj.move_to(math3d.vector(0, 0, 10), 0.01, arrived, 'here')\n"
+            "assert obj.is_auto_moving\n"));
     auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
     for (int frame = 0; frame < 20 && node->IsAutoMoving(); ++frame) {
         g_scriptClockMs += 100.0;
@@ -236,11 +239,12 @@ TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
 TEST_F(WorldScriptTest, AStoppedMoveNeverCallsBack) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     PlaceObject();
-    ASSERT_TRUE(Run("calls = []\n"
-                    "obj.move_to_advanced(math3d.vector(0, 0, 100), 0.01, 0.2, 0.1, 0, 0, 0.0, calls.append)\n"
-                    "assert obj.is_auto_moving\n"
-                    "obj.stop_move_to()\n"
-                    "assert not obj.is_auto_moving\n"));
+    ASSERT_TRUE(
+        Run("calls = []\n"
+            "obj.move_to_advanced(math3d.vector(0, 0, 100), 0.01, 0.2, 0.1, 0, 0, 0.0, calls.append)\n"
+            "assert obj.is_auto_moving\n"
+            "obj.stop_move_to()\n"
+            "assert not obj.is_auto_moving\n"));
     game.queue.ProcessEvents();
     EXPECT_TRUE(Run("assert calls == []"));
 }
@@ -312,15 +316,16 @@ TEST_F(WorldScriptTest, AWrapperOutlivingItsObjectIsInvalid) {
 TEST_F(WorldScriptTest, ObjectsFollowTheScenesTracks) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     PlaceObject();
-    EXPECT_TRUE(Run("assert scene.create_track('walk.trk')\n"
-                    "assert not scene.create_track('walk.trk')\n"
-                    "assert not scene.attach_to_track(obj, 'fly.trk')\n"
-                    "assert obj.track_pos == math3d.vector(0, 0, 0)\n"
-                    "assert scene.attach_to_track(obj, 'walk.trk', 0.0)\n"
-                    "assert obj.track_pos == math3d.vector(1, 2, 3), obj.track_pos\n"
-                    "assert obj.track_scale == math3d.vector(2, 2, 2)\n"
-                    "obj.detach_from_track()\n"
-                    "assert obj.track_pos == math3d.vector(0, 0, 0)\n"));
+    EXPECT_TRUE(
+        Run("assert scene.create_track('walk.trk')\n"
+            "assert not scene.create_track('walk.trk')\n"
+            "assert not scene.attach_to_track(obj, 'fly.trk')\n"
+            "assert obj.track_pos == math3d.vector(0, 0, 0)\n"
+            "assert scene.attach_to_track(obj, 'walk.trk', 0.0)\n"
+            "assert obj.track_pos == math3d.vector(1, 2, 3), obj.track_pos\n"
+            "assert obj.track_scale == math3d.vector(2, 2, 2)\n"
+            "obj.detach_from_track()\n"
+            "assert obj.track_pos == math3d.vector(0, 0, 0)\n"));
     EXPECT_TRUE(log.Has(common::kLogLevelWarning, "[WARNING] track with path walk.trk already exists!"));
     EXPECT_TRUE(log.Has(common::kLogLevelWarning, "[WARNING] no specified track named fly.trk was found!"));
     ASSERT_EQ(tracks.made.size(), 1u);
