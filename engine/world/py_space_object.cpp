@@ -33,30 +33,22 @@ PySpaceObject* Wrapper(PyObject* self) { return reinterpret_cast<PySpaceObject*>
 
 void InvalidateSpaceObject(AttachCounter* counter) { reinterpret_cast<PySpaceObject*>(counter)->spaceObject = nullptr; }
 
-// The node a method works on; null with the method's error raised.
-SpaceNode* MethodNode(PyObject* self) {
+// The node a method or property works on; null with the error raised (methods and properties word
+// their errors apart).
+SpaceNode* NodeOf(PyObject* self, const char* invalidObject, const char* noNode) {
     ISpaceObject* object = Wrapper(self)->spaceObject;
     if (object == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, kDeletedObject);
+        PyErr_SetString(PyExc_RuntimeError, invalidObject);
         return nullptr;
     }
     auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
     if (node == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kNoNode);
+        PyErr_SetString(PyExc_RuntimeError, noNode);
     return node;
 }
 
-SpaceNode* PropertyNode(PyObject* self) {
-    ISpaceObject* object = Wrapper(self)->spaceObject;
-    if (object == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, kInvalidProperty);
-        return nullptr;
-    }
-    auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
-    if (node == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, kNoNodeProperty);
-    return node;
-}
+SpaceNode* MethodNode(PyObject* self) { return NodeOf(self, kDeletedObject, kNoNode); }
+SpaceNode* PropertyNode(PyObject* self) { return NodeOf(self, kInvalidProperty, kNoNodeProperty); }
 
 // The optional starting point: true with `start` null for None or absent; false with the error raised
 // for anything but a vector.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -8,13 +7,12 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/i_track.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene/i_world_controller.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world.h"
 #include "engine/world/world_controller.h"
-#include "tests/engine/world/recording_units.h"
+#include "tests/engine/world/pose_track.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -157,43 +155,9 @@ TEST(WorldControllerTest, EffectSeedsComeFromTwoSeededGenerators) {
     }
 }
 
-// Instances the scene's tracks are made of; each counts its references.
-class CountedTrack final : public ITrack {
-public:
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
-    void Play() override {}
-    void Stop() override {}
-    void Update(float) override {}
-    float GetRate() const override { return 1.0f; }
-    void GetPRS(Vector3*, math3d::Matrix3*, Vector3*) const override {}
-    math3d::Transform GetCurrentTransform() const override { return base; }
-    int32_t GetRefCount() const override { return references; }
-    bool Advance(float) override { return false; }
-
-    int32_t references = 1;
-    math3d::Transform base;
-};
-
-class InstanceFactory final : public testing::Recorded<ITrackFactory> {
-public:
-    explicit InstanceFactory(testing::Journal& journal) : Recorded(journal, "TrackFactory") {}
-    TrackData* LoadTrack(uint32_t) override { return nullptr; }
-    TrackData* LoadTrack(const char*) override { return nullptr; }
-    ITrack* CreateTrack(const char* path) override {
-        if (std::string(path) == "missing.trk")
-            return nullptr;
-        made.emplace_back();
-        return &made.back();
-    }
-    std::deque<CountedTrack> made;
-};
-
 TEST_F(SceneRegistryTest, SceneTracksAreMadeByTheTrackFactoryAndFoundByPath) {
     testing::Journal journal;
-    InstanceFactory factory(journal);
+    testing::PoseTrackFactory factory(journal);
     WorldUnits units = World::DefaultUnits();
     units.trackFactory = &factory;
     World::Instance().SetUnits(units);

@@ -1,13 +1,12 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "engine/game/event_queue.h"
 #include "engine/python/binding/math3d_module.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/i_track.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_module.h"
@@ -16,9 +15,10 @@
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
-#include "tests/engine/world/recording_units.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/pose_track.h"
+#include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/scene_test_support.h"
-#include "tests/support/null_game.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -26,54 +26,16 @@ namespace {
 
 using testing::Journal;
 using testing::KindObject;
+using testing::PoseTrackFactory;
+using testing::QueueGame;
 
 double g_scriptClockMs = 1000.0;
 double ReadScriptClock() { return g_scriptClockMs; }
 
-class ScriptQueueGame final : public zubo::testing::NullGame {
-public:
-    void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
-    void RemoveEvent(common::IEvent* event) override { queue.RemoveEvent(event); }
-    void QueryEvents(const void* object, IQuery* query) override { queue.QueryEvents(object, query); }
-    float GetFrameTime() override { return 10.0f; }
-
-    game::EventQueue queue;
-};
-
-// A track that always samples one pose.
-class PoseTrack final : public ITrack {
-public:
-    void AddRef() override { ++references; }
-    void Release() override { --references; }
-    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
-    const math3d::Transform& GetBaseTransform() const override { return base; }
-    void Play() override { playing = true; }
-    void Stop() override { playing = false; }
-    void Update(float) override {}
-    float GetRate() const override { return 1.0f; }
-    void GetPRS(Vector3* position, math3d::Matrix3*, Vector3* scale) const override {
-        if (position != nullptr)
-            *position = {1.0f, 2.0f, 3.0f};
-        if (scale != nullptr)
-            *scale = {2.0f, 2.0f, 2.0f};
-    }
-    math3d::Transform GetCurrentTransform() const override { return base; }
-    int32_t GetRefCount() const override { return references; }
-    bool Advance(float) override { return true; }
-
-    int32_t references = 1;
-    bool playing = false;
-    math3d::Transform base;
-};
-
-class PoseTrackFactory final : public testing::Recorded<ITrackFactory> {
-public:
-    explicit PoseTrackFactory(Journal& journal) : Recorded(journal, "TrackFactory") {}
-    TrackData* LoadTrack(uint32_t) override { return nullptr; }
-    TrackData* LoadTrack(const char*) override { return nullptr; }
-    ITrack* CreateTrack(const char*) override { return &made.emplace_back(); }
-
-    std::deque<PoseTrack> made;
+// A statement and the exception it raises, as the interpreter's "<error: type: message>".
+struct RaisedCase {
+    const char* code;
+    const char* raised;
 };
 
 // The world module in the embedded interpreter, with math3d beside it.
@@ -89,65 +51,41 @@ protected:
             Py_Initialize();
         python::InitMath3dModule();
         ASSERT_TRUE(InitWorldModule());
-        globals = PyDict_New();
-        PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
         ASSERT_TRUE(Run("import world, math3d"));
     }
     void TearDown() override {
-        PyDict_Clear(globals);
-        Py_DECREF(globals);
+        ASSERT_TRUE(
+            Run("for name in ('scene', 'obj', 'calls', 'held', 'arrived'):\n"
+                "    globals().pop(name, None)\n"));
         SceneRegistry::Instance().Clear();
         World::Instance().SetUnits(World::DefaultUnits());
         GetWorldServices().game = nullptr;
         SpaceNode::SetMoverClock(nullptr);
     }
 
-    bool Run(const std::string& code) {
-        PyObject* result = PyRun_String(code.c_str(), Py_file_input, globals, globals);
-        if (result == nullptr) {
-            PyErr_Print();
-            return false;
-        }
-        Py_DECREF(result);
-        return true;
+    static bool Run(const std::string& code) { return python::testing::Exec(code); }
+    static void ExpectRaised(const std::vector<RaisedCase>& cases) {
+        for (const RaisedCase& item : cases)
+            EXPECT_EQ(python::testing::Eval(item.code), std::string("<error: ") + item.raised + ">") << item.code;
     }
-    // "TypeName: message" of the exception the code raises; empty when it raises none.
-    std::string Raised(const std::string& code) {
-        PyObject* result = PyRun_String(code.c_str(), Py_file_input, globals, globals);
-        if (result != nullptr) {
-            Py_DECREF(result);
-            return std::string();
-        }
-        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-        PyErr_Fetch(&type, &value, &traceback);
-        PyErr_NormalizeException(&type, &value, &traceback);
-        PyObject* text = PyObject_Str(value);
-        std::string raised = std::string(reinterpret_cast<PyTypeObject*>(type)->tp_name) + ": " +
-                             (text != nullptr ? PyString_AsString(text) : "");
-        Py_XDECREF(text);
-        Py_XDECREF(type);
-        Py_XDECREF(value);
-        Py_XDECREF(traceback);
-        return raised;
-    }
-    Scene* SceneNamed(const char* name) { return SceneOfScript(PyDict_GetItemString(globals, name)); }
+    static PyObject* Globals() { return PyModule_GetDict(PyImport_AddModule("__main__")); }
+    Scene* SceneNamed(const char* name) { return SceneOfScript(PyDict_GetItemString(Globals(), name)); }
     // An object of the scene `scene` as the script variable `obj`.
     KindObject* PlaceObject(bool inScene = true) {
         auto* object = new KindObject(journal, kDecalObject, "mover");
         if (inScene)
             SceneNamed("scene")->AddObject(object);
         PyObject* wrapper = WrapSpaceObject(*object, SpaceObjectScriptType());
-        PyDict_SetItemString(globals, "obj", wrapper);
+        PyDict_SetItemString(Globals(), "obj", wrapper);
         Py_DECREF(wrapper);
         return object;
     }
     bool Released() const { return std::find(journal.begin(), journal.end(), "mover released") != journal.end(); }
 
     zubo::testing::EngineWideLog log;
-    ScriptQueueGame game;
+    QueueGame game;
     Journal journal;
     PoseTrackFactory tracks{journal};
-    PyObject* globals = nullptr;
 };
 
 TEST_F(WorldScriptTest, TheModuleHasItsConstantsAndAnAbstractSpaceObject) {
@@ -157,7 +95,7 @@ TEST_F(WorldScriptTest, TheModuleHasItsConstantsAndAnAbstractSpaceObject) {
             "assert world.RES_TYPE_TRACK == 36 and world.FILL_INSTANCE_FORMAT_FOUR_VEC == 4\n"
             "assert world.SCENE_FLAG_DISABLE_CAMERA_SHAKE == 0x100000\n"
             "assert str(world.space_object) == \"<type 'world.space_object'>\"\n"));
-    EXPECT_EQ(Raised("world.space_object()"), "exceptions.RuntimeError: you can not use world.space_object directly!");
+    ExpectRaised({{"world.space_object()", "exceptions.RuntimeError: you can not use world.space_object directly!"}});
 }
 
 TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {
@@ -178,10 +116,10 @@ TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {
 
     ASSERT_TRUE(Run("scene.destroy()\nassert scene.destroyed"));
     EXPECT_EQ(registry.GetSceneCount(), 0);
-    EXPECT_EQ(Raised("scene.update()"),
-              "exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?");
-    EXPECT_EQ(Raised("world.set_active_scene(scene)"),
-              "exceptions.TypeError: Try to activate a loading or an error scene!");
+    ExpectRaised(
+        {{"scene.update()",
+          "exceptions.RuntimeError: Scene has been destroy already! Did you call scene.destroy() before?"},
+         {"world.set_active_scene(scene)", "exceptions.TypeError: Try to activate a loading or an error scene!"}});
 }
 
 TEST_F(WorldScriptTest, SwitchingAwayFromASceneOnlyTheWorldHeldDestroysIt) {
@@ -202,16 +140,11 @@ TEST_F(WorldScriptTest, SwitchingAwayFromASceneOnlyTheWorldHeldDestroysIt) {
 }
 
 TEST_F(WorldScriptTest, WrongScenesAndSourcesAreRefused) {
-    struct Case {
-        const char* code;
-        const char* raised;
-    } cases[] = {
+    ExpectRaised({
         {"world.scene(half_size=5)", "exceptions.TypeError: math3d.vector3 is needed for scene half size!"},
         {"world.scene('town.scn')", "exceptions.TypeError: Invalid scene source!"},
         {"world.set_active_scene(5)", "exceptions.TypeError: a world.scene is required!"},
-    };
-    for (const Case& item : cases)
-        EXPECT_EQ(Raised(item.code), item.raised) << item.code;
+    });
     EXPECT_EQ(SceneRegistry::Instance().GetSceneCount(), 0) << "a refused source leaves no scene behind";
 }
 
@@ -252,10 +185,7 @@ TEST_F(WorldScriptTest, AStoppedMoveNeverCallsBack) {
 TEST_F(WorldScriptTest, MoveArgumentsAreChecked) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     PlaceObject();
-    struct Case {
-        const char* code;
-        const char* raised;
-    } cases[] = {
+    ExpectRaised({
         {"obj.move_to(1, 1.0)", "exceptions.TypeError: Invalid dest which is not a math3d.vector!"},
         {"obj.move_to(math3d.vector(1, 0, 0), 1.0, None, None, 5)",
          "exceptions.TypeError: Invalid starting_point which is not a math3d.vector!"},
@@ -266,9 +196,7 @@ TEST_F(WorldScriptTest, MoveArgumentsAreChecked) {
          "exceptions.TypeError: Invalid target which is not a world.model or string !"},
         {"obj.move_to_advanced(math3d.vector(1, 0, 0), 1.0, 0, 0, 0, 1, 0.0, None, None, 'x')",
          "exceptions.TypeError: Invalid starting_point which is not a math3d.vector!"},
-    };
-    for (const Case& item : cases)
-        EXPECT_EQ(Raised(item.code), item.raised) << item.code;
+    });
     EXPECT_TRUE(Run("assert not obj.is_auto_moving"));
     // A speed of 0 is refused by the node, without an exception.
     EXPECT_TRUE(Run("obj.move_to(math3d.vector(1, 0, 0), 0.0)\nassert not obj.is_auto_moving"));
@@ -276,15 +204,14 @@ TEST_F(WorldScriptTest, MoveArgumentsAreChecked) {
 }
 
 TEST_F(WorldScriptTest, AnObjectWithoutANodeAnswersWithTheNodeErrors) {
-    KindObject* object = PlaceObject(false);
-    EXPECT_EQ(Raised("obj.move_to(math3d.vector(1, 0, 0), 1.0)"),
-              "exceptions.RuntimeError: Object doesn't has space node!");
-    EXPECT_EQ(Raised("obj.is_auto_moving"), "exceptions.RuntimeError: Object doesn't have space node!");
+    PlaceObject(false);
+    ExpectRaised(
+        {{"obj.move_to(math3d.vector(1, 0, 0), 1.0)", "exceptions.RuntimeError: Object doesn't has space node!"},
+         {"obj.is_auto_moving", "exceptions.RuntimeError: Object doesn't have space node!"}});
     EXPECT_TRUE(Run("assert obj.name == 'mover' and obj.valid"));
     EXPECT_FALSE(Released());
     ASSERT_TRUE(Run("del obj"));
     EXPECT_TRUE(Released()) << "a wrapper the engine does not hold owns its object";
-    (void)object;
 }
 
 TEST_F(WorldScriptTest, TheEngineKeepsAPlacedObjectAndItsWrapper) {
@@ -307,9 +234,9 @@ TEST_F(WorldScriptTest, AWrapperOutlivingItsObjectIsInvalid) {
     ASSERT_TRUE(Run("scene.destroy()"));
     EXPECT_TRUE(Released());
     EXPECT_TRUE(Run("assert not obj.valid"));
-    EXPECT_EQ(Raised("obj.move_to(math3d.vector(1, 0, 0), 1.0)"),
-              "exceptions.RuntimeError: invalid space object which has been deleted!");
-    EXPECT_EQ(Raised("obj.track_pos"), "exceptions.RuntimeError: Invalid space object!");
+    ExpectRaised({{"obj.move_to(math3d.vector(1, 0, 0), 1.0)",
+                   "exceptions.RuntimeError: invalid space object which has been deleted!"},
+                  {"obj.track_pos", "exceptions.RuntimeError: Invalid space object!"}});
     EXPECT_TRUE(Run("del obj"));
 }
 
@@ -332,16 +259,11 @@ TEST_F(WorldScriptTest, ObjectsFollowTheScenesTracks) {
     EXPECT_TRUE(tracks.made[0].playing);
     EXPECT_EQ(tracks.made[0].references, 1) << "the scene's own reference is left";
 
-    struct Case {
-        const char* code;
-        const char* raised;
-    } cases[] = {
+    ExpectRaised({
         {"scene.attach_to_track(obj)", "exceptions.TypeError: attach_to_track: invalid parameters"},
         {"scene.attach_to_track(5, 'walk.trk')", "exceptions.TypeError: a space object is required!"},
         {"scene.create_track(5)", "exceptions.TypeError: create_track: invalid parameters"},
-    };
-    for (const Case& item : cases)
-        EXPECT_EQ(Raised(item.code), item.raised) << item.code;
+    });
 }
 
 }  // namespace
