@@ -240,6 +240,16 @@ TEST_F(WorldScriptTest, AWrapperOutlivingItsObjectIsInvalid) {
     EXPECT_TRUE(Run("del obj"));
 }
 
+TEST_F(WorldScriptTest, DestroyEndsAPlacedObjectAtOnce) {
+    ASSERT_TRUE(Run("scene = world.scene()"));
+    PlaceObject();
+    ASSERT_TRUE(Run("assert obj.destroy() is True\nassert not obj.valid"));
+    EXPECT_TRUE(Released());
+    EXPECT_EQ(SceneNamed("scene")->GetDefaultNode()->GetChildCount(), 0);
+    ExpectRaised({{"obj.destroy()", "exceptions.RuntimeError: invalid space object which has been deleted!"}});
+    EXPECT_TRUE(Run("scene.update()\ndel obj\nscene.destroy()"));
+}
+
 TEST_F(WorldScriptTest, ObjectsFollowTheScenesTracks) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     PlaceObject();
