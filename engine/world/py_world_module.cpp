@@ -3,9 +3,11 @@
 #include <Python.h>
 
 #include <utility>
+#include <vector>
 
 #include "engine/world/py_scene.h"
 #include "engine/world/py_space_object.h"
+#include "engine/world/py_world_settings.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/world.h"
@@ -86,17 +88,31 @@ PyObject* SetActiveScene(PyObject*, PyObject* args) {
 
 PyObject* GetActiveScene(PyObject*, PyObject*) { return SceneToScript(World::Instance().GetCurrentWorldScene()); }
 
-PyMethodDef g_functions[] = {
+const PyMethodDef kSceneFunctions[] = {
     {"set_active_scene", SetActiveScene, METH_VARARGS,
      "set_active_scene(scene): the scene the world updates and renders; None for none."},
     {"get_active_scene", GetActiveScene, METH_NOARGS, "The scene the world updates and renders, or None."},
     {nullptr, nullptr, 0, nullptr},
 };
 
+// The module's functions, family after family.
+PyMethodDef* FunctionTable() {
+    static std::vector<PyMethodDef> table = [] {
+        std::vector<PyMethodDef> joined;
+        for (const PyMethodDef* family : {kSceneFunctions, WorldSettingFunctions()}) {
+            for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry)
+                joined.push_back(*entry);
+        }
+        joined.push_back(PyMethodDef{nullptr, nullptr, 0, nullptr});
+        return joined;
+    }();
+    return table.data();
+}
+
 }  // namespace
 
 bool InitWorldModule() {
-    PyObject* module = Py_InitModule4("world", g_functions, "Module world.", nullptr, kModuleApiVersion);
+    PyObject* module = Py_InitModule4("world", FunctionTable(), "Module world.", nullptr, kModuleApiVersion);
     if (module == nullptr)
         return false;
     for (const auto& [name, value] : kConstants) {

@@ -14,6 +14,7 @@
 #include "engine/world/scene_registry.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/pose_track.h"
@@ -96,6 +97,35 @@ TEST_F(WorldScriptTest, TheModuleHasItsConstantsAndAnAbstractSpaceObject) {
             "assert world.SCENE_FLAG_DISABLE_CAMERA_SHAKE == 0x100000\n"
             "assert str(world.space_object) == \"<type 'world.space_object'>\"\n"));
     ExpectRaised({{"world.space_object()", "exceptions.RuntimeError: you can not use world.space_object directly!"}});
+}
+
+TEST_F(WorldScriptTest, TheWorldControllersSettingsAreScriptable) {
+    WorldController::Instance().Reset();
+    EXPECT_TRUE(
+        Run("assert world.get_sprites_percent() == 1.0\n"
+            "world.set_sprites_percent(1.5)\n"
+            "assert world.get_sprites_percent() == 1.0\n"
+            "world.set_sprites_percent(0.25)\n"
+            "assert world.get_sprites_percent() == 0.25\n"
+            "world.set_sfx_render_level(9)\n"
+            "assert world.get_sfx_render_level() == 4\n"
+            "world.set_sfx_render_level(-2, False)\n"
+            "assert world.get_sfx_render_level() == 0\n"
+            "world.set_progress_hiding_time(-5)\n"
+            "assert world.get_progress_hiding_time() == 0\n"
+            "world.set_progress_hiding_time(300)\n"
+            "assert world.get_progress_hiding_time() == 300\n"
+            "assert world.get_is_sfx_merge_render()\n"
+            "world.set_is_sfx_merge_render(0)\n"
+            "assert not world.get_is_sfx_merge_render()\n"
+            "world.set_sfx_shake_recv_pos(math3d.vector(1, 2, 3))\n"
+            "assert world.get_sfx_shake_recv_pos() == math3d.vector(1, 2, 3)\n"
+            "world.set_sfx_shake_work_dist(0.0)\n"));
+    EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f);
+    ExpectRaised({{"world.set_sfx_shake_work_dist(-1.0)", "exceptions.ValueError: Invalid shake work distance"},
+                  {"world.set_sfx_shake_recv_pos((1, 2, 3))", "exceptions.TypeError: a math3d.vector is required!"}});
+    EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f) << "a refused distance changes nothing";
+    WorldController::Instance().Reset();
 }
 
 TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {
