@@ -199,6 +199,24 @@ TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
     EXPECT_TRUE(Run("assert calls == [(obj, 'here')], calls"));
 }
 
+TEST_F(WorldScriptTest, TheWorldsFrameCarriesTheCurrentScenesMovers) {
+    ASSERT_TRUE(Run("scene = world.scene()\nworld.set_active_scene(scene)"));
+    KindObject* object = PlaceObject();
+    ASSERT_TRUE(Run("calls = []\n"
+                    "def arrived(who, data):\n"
+                    "    calls.append(data)\n"
+                    "obj.move_to(math3d.vector(5, 0, 0), 0.01, arrived)\n"));
+    auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
+    for (int frame = 0; frame < 20 && node->IsAutoMoving(); ++frame) {
+        g_scriptClockMs += 100.0;
+        World::Instance().Update(100.0f);
+        World::Instance().LateUpdate(100.0f);
+    }
+    EXPECT_EQ(node->GetWorldPosition(), Vector3(5.0f, 0.0f, 0.0f));
+    game.queue.ProcessEvents();
+    EXPECT_TRUE(Run("assert calls == [None], calls"));
+}
+
 TEST_F(WorldScriptTest, AStoppedMoveNeverCallsBack) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     PlaceObject();
