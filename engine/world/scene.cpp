@@ -12,6 +12,7 @@
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
+#include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
@@ -69,6 +70,8 @@ void Scene::Destroy() {
 
 Scene::~Scene() {
     SceneRegistry::Instance().Remove(this);
+    // The world's render views outlive the scene they served.
+    DetachGlobalRenderDependencies();
     // The objects leave while their managers still hold them.
     defaultNode->Release();
     defaultNode = nullptr;
@@ -235,6 +238,50 @@ void Scene::ReleaseTracks() {
     for (const NamedTrack& entry : tracks)
         entry.track->Release();
     tracks.clear();
+}
+
+// ---- Render dependencies ------------------------------------------------------------------------
+
+bool Scene::AddRenderDependency(IRenderDependency* dependency) {
+    if (dependency == nullptr) {
+        common::LogError("NULL IRenderDependency pointer!");
+        return false;
+    }
+    const uint16_t id = dependency->GetId();
+    if (std::any_of(renderDependencies.begin(), renderDependencies.end(),
+                    [id](const IRenderDependency* held) { return held->GetId() == id; }))
+        return false;
+    if (dependency->GoesLast())
+        renderDependencies.push_back(dependency);
+    else
+        renderDependencies.insert(renderDependencies.begin(), dependency);
+    dependency->SetScene(this);
+    return true;
+}
+
+bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
+    if (dependency == nullptr) {
+        common::LogError("NULL IRenderDependency pointer!");
+        return false;
+    }
+    auto found = std::find(renderDependencies.begin(), renderDependencies.end(), dependency);
+    if (found == renderDependencies.end())
+        return false;
+    renderDependencies.erase(found);
+    return true;
+}
+
+void Scene::DetachGlobalRenderDependencies() {
+    for (size_t i = 0; i < renderDependencies.size();) {
+        IRenderDependency* dependency = renderDependencies[i];
+        if (!dependency->IsGlobal()) {
+            ++i;
+            continue;
+        }
+        dependency->SetScene(nullptr);
+        renderDependencies[i] = renderDependencies.back();
+        renderDependencies.pop_back();
+    }
 }
 
 // ---- Preset cameras -----------------------------------------------------------------------------

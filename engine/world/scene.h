@@ -19,6 +19,7 @@ namespace zubo::world {
 
 class ILoadingUnit;
 class ILodGroups;
+class IRenderDependency;
 class IObjectMgr;
 class IStreamingUnit;
 class ITrack;
@@ -119,6 +120,14 @@ public:
     std::vector<ModelPair>& GetModelPairs() { return modelPairs; }
     void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
 
+    // False (logged for null) for a dependency whose id the scene has; the new one is told of the scene.
+    bool AddRenderDependency(IRenderDependency* dependency);
+    // False (logged for null) when the scene does not have it.
+    bool RemoveRenderDependency(IRenderDependency* dependency);
+    const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
+    // The global dependencies leave with the scene's turn as the current scene.
+    void DetachGlobalRenderDependencies();
+
     // The level-of-detail groups visible objects are registered with; none until the level-of-detail
     // unit gives the scene its groups (not owned).
     void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
@@ -192,6 +201,7 @@ private:
     std::vector<SpaceNode*> autoMovingNodes;
     std::vector<ModelPair> modelPairs;
     std::vector<NamedTrack> tracks;
+    std::vector<IRenderDependency*> renderDependencies;
     IObjectListener* objectListener = nullptr;
     ILodGroups* lodGroups = nullptr;
     std::unordered_map<std::string, std::array<float, 16>> presetCameras;

@@ -8,7 +8,9 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/model/manager_summary.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/world.h"
 #include "engine/world/world_controller.h"
 
 namespace zubo::world {
@@ -58,6 +60,12 @@ bool SceneRegistry::SetCurrentScene(IWorldScene* next) {
     current = scene;
     if (scene != nullptr) {
         scene->SetActive(true);
+        if (IRenderViewMgr* views = World::Instance().GetUnits().renderViews) {
+            for (IRenderDependency* view : views->GetRenderViews()) {
+                if (view->IsGlobal())
+                    scene->AddRenderDependency(view);
+            }
+        }
         if (auto* handle = static_cast<PyObject*>(scene->GetScriptObject())) {
             python::Python& host = python::Python::Instance();
             const int32_t state = host.EnsureGIL();
@@ -74,6 +82,7 @@ bool SceneRegistry::LeaveCurrent() {
     PyObject* handle = heldHandle;
     current = nullptr;
     heldHandle = nullptr;
+    old->DetachGlobalRenderDependencies();
     if (handle == nullptr) {
         old->SetActive(false);
         return false;

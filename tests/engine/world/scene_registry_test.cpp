@@ -8,6 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_controller.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world.h"
@@ -100,6 +101,71 @@ TEST_F(SceneRegistryTest, TheMemoryDumpCountsEveryScene) {
     EXPECT_EQ(name, "SceneMgr");
     EXPECT_EQ(empty, 0.0f);
     EXPECT_GT(two, 2.0f * sizeof(Scene) / 1048576.0f * 0.99f);
+}
+
+// A render dependency that notes the scene it serves.
+class DependencyStandIn final : public IRenderDependency {
+public:
+    DependencyStandIn(uint16_t id, bool last, bool global) : id(id), last(last), global(global) {}
+    uint16_t GetId() const override { return id; }
+    bool GoesLast() const override { return last; }
+    bool IsGlobal() const override { return global; }
+    void SetScene(IWorldScene* serving) override { scene = serving; }
+
+    uint16_t id;
+    bool last;
+    bool global;
+    IWorldScene* scene = nullptr;
+};
+
+TEST_F(SceneRegistryTest, RenderDependenciesJoinInOrderOncePerId) {
+    Scene* scene = registry.Create(1.0f, 1.0f, 1.0f);
+    DependencyStandIn first(1, false, false), last(2, true, false), front(3, false, false), again(1, true, false);
+    EXPECT_TRUE(scene->AddRenderDependency(&first));
+    EXPECT_TRUE(scene->AddRenderDependency(&last));
+    EXPECT_TRUE(scene->AddRenderDependency(&front));
+    EXPECT_FALSE(scene->AddRenderDependency(&again)) << "one dependency an id";
+    EXPECT_EQ(scene->GetRenderDependencies(), (std::vector<IRenderDependency*>{&front, &first, &last}));
+    EXPECT_EQ(first.scene, scene);
+    EXPECT_EQ(again.scene, nullptr);
+    EXPECT_FALSE(scene->AddRenderDependency(nullptr));
+    EXPECT_FALSE(scene->RemoveRenderDependency(nullptr));
+    EXPECT_EQ(log.Count("NULL IRenderDependency pointer!"), 2u);
+    EXPECT_TRUE(scene->RemoveRenderDependency(&first));
+    EXPECT_FALSE(scene->RemoveRenderDependency(&first));
+    EXPECT_EQ(scene->GetRenderDependencies(), (std::vector<IRenderDependency*>{&front, &last}));
+    scene->Destroy();
+}
+
+TEST_F(SceneRegistryTest, TheWorldsGlobalRenderViewsServeTheCurrentScene) {
+    testing::Journal journal;
+    testing::RenderViewsStandIn views(journal, "RenderViewMgr");
+    DependencyStandIn global(7, true, true), local(8, true, false);
+    views.views = {&global, &local};
+    WorldUnits units = World::DefaultUnits();
+    units.renderViews = &views;
+    World::Instance().SetUnits(units);
+    Scene* a = registry.Create(1.0f, 1.0f, 1.0f);
+    Scene* b = registry.Create(2.0f, 2.0f, 2.0f);
+    DependencyStandIn own(9, true, false);
+    a->AddRenderDependency(&own);
+
+    ASSERT_TRUE(registry.SetCurrentScene(a));
+    EXPECT_EQ(a->GetRenderDependencies(), (std::vector<IRenderDependency*>{&own, &global}));
+    EXPECT_EQ(global.scene, a);
+    ASSERT_TRUE(registry.SetCurrentScene(b));
+    EXPECT_EQ(a->GetRenderDependencies(), (std::vector<IRenderDependency*>{&own}));
+    EXPECT_EQ(b->GetRenderDependencies(), (std::vector<IRenderDependency*>{&global}));
+    EXPECT_EQ(global.scene, b);
+    EXPECT_EQ(local.scene, nullptr) << "only global views follow the current scene";
+    b->Destroy();
+    EXPECT_EQ(global.scene, nullptr) << "a destroyed scene lets its global views go";
+    ASSERT_TRUE(registry.SetCurrentScene(a));
+    ASSERT_TRUE(registry.SetCurrentScene(nullptr));
+    EXPECT_EQ(global.scene, nullptr);
+    EXPECT_EQ(a->GetRenderDependencies(), (std::vector<IRenderDependency*>{&own}));
+    a->Destroy();
+    World::Instance().SetUnits(World::DefaultUnits());
 }
 
 struct ControllerCase {
