@@ -202,10 +202,11 @@ TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
 TEST_F(WorldScriptTest, TheWorldsFrameCarriesTheCurrentScenesMovers) {
     ASSERT_TRUE(Run("scene = world.scene()\nworld.set_active_scene(scene)"));
     KindObject* object = PlaceObject();
-    ASSERT_TRUE(Run("calls = []\n"
-                    "def arrived(who, data):\n"
-                    "    calls.append(data)\n"
-                    "obj.move_to(math3d.vector(5, 0, 0), 0.01, arrived)\n"));
+    ASSERT_TRUE(
+        Run("calls = []\n"
+            "def arrived(who, data):\n"
+            "    calls.append(data)\n"
+            "obj.move_to(math3d.vector(5, 0, 0), 0.01, arrived)\n"));
     auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
     for (int frame = 0; frame < 20 && node->IsAutoMoving(); ++frame) {
         g_scriptClockMs += 100.0;
