@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"

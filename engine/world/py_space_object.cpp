@@ -1,7 +1,6 @@
 #include "engine/world/py_space_object.h"
 
 #include <Python.h>
-#include <structmember.h>
 
 #include <cstddef>
 
