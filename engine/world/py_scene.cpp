@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_space_object.h"
+#include "engine/world/object_group.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
@@ -191,12 +193,70 @@ PyObject* AttachToTrack(PyObject* self, PyObject* args) {
     return PyBool_FromLong(node->AttachToTrack(track, transitTime, false, kAllChannels, 0));
 }
 
+PyObject* GetSize(PyObject* self, PyObject*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    Vector3 max, min;
+    scene->GetSize(max, min);
+    PyObject* maxVector = NewScriptVector(max);
+    PyObject* minVector = maxVector != nullptr ? NewScriptVector(min) : nullptr;
+    PyObject* pair = minVector != nullptr ? PyTuple_Pack(2, maxVector, minVector) : nullptr;
+    Py_XDECREF(maxVector);
+    Py_XDECREF(minVector);
+    return pair;
+}
+
+PyObject* GetPresetCamera(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    const char* cameraName = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &cameraName)) {
+        PyErr_Clear();
+        PyErr_SetString(PyExc_TypeError, "get_preset_camera: invalid parameters");
+        return nullptr;
+    }
+    std::array<float, 16> values{};
+    Matrix camera = Matrix::Identity();
+    if (!scene->GetPresetCamera(cameraName, values)) {
+        common::LogWarning("no preset camera named %s found! return indentity matrix", cameraName);
+        return NewScriptMatrix(camera);
+    }
+    for (int i = 0; i < 16; ++i)
+        camera.m[i / 4][i % 4] = values[i];
+    for (int axis = 0; axis < 3; ++axis)
+        camera.SetRow(axis, camera.GetRow(axis).Normalized());
+    return NewScriptMatrix(camera);
+}
+
+PyObject* GetObjectGroups(PyObject* self, PyObject*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    PyObject* names = PyList_New(0);
+    for (uint32_t i = 0; names != nullptr && i < Scene::kObjectGroupCount; ++i) {
+        const ObjectGroup* group = scene->GetObjectGroupAt(i);
+        if (group == nullptr)
+            continue;
+        PyObject* groupName = PyString_FromString(group->GetName().c_str());
+        if (groupName == nullptr || PyList_Append(names, groupName) < 0)
+            Py_CLEAR(names);
+        Py_XDECREF(groupName);
+    }
+    return names;
+}
+
 PyObject* GetDestroyed(PyObject* self, void*) { return PyBool_FromLong(Handle(self)->destroyed); }
 
 PyMethodDef g_sceneMethods[] = {
     {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
     {"update", Update, METH_NOARGS, "One logic step of this scene."},
     {"get_progress", GetSceneProgress, METH_NOARGS, "The loading progress: 1 when loading finished."},
+    {"get_size", GetSize, METH_NOARGS, "The scene's extent: (max, min)."},
+    {"get_preset_camera", GetPresetCamera, METH_VARARGS,
+     "The placement of a preset camera of the scene; the identity when there is none of that name."},
+    {"get_object_groups", GetObjectGroups, METH_NOARGS, "The names of the scene's object groups."},
     {"create_track", CreateTrack, METH_VARARGS, "Makes a motion track of a track file in the scene."},
     {"attach_to_track", AttachToTrack, METH_VARARGS,
      "attach_to_track(object, track_path, transit_time=0.0): the object follows the scene's track."},

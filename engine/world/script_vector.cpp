@@ -7,8 +7,14 @@
 namespace zubo::world {
 namespace {
 
+// Three floats after the object header.
 struct VectorObject {
     PyObject_HEAD float x, y, z;
+};
+
+// A matrix object owns its 16 floats from its allocation on.
+struct MatrixObject {
+    PyObject_HEAD Matrix* block;
 };
 
 }  // namespace
@@ -30,6 +36,13 @@ PyObject* NewScriptVector(const Vector3& value) {
         vector->y = value.y;
         vector->z = value.z;
     }
+    return object;
+}
+
+PyObject* NewScriptMatrix(const Matrix& value) {
+    PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kMatrix);
+    if (object != nullptr)
+        *reinterpret_cast<MatrixObject*>(object)->block = value;
     return object;
 }
 

@@ -152,6 +152,34 @@ TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {
          {"world.set_active_scene(scene)", "exceptions.TypeError: Try to activate a loading or an error scene!"}});
 }
 
+TEST_F(WorldScriptTest, TheScenesExtentGroupsAndPresetCamerasAreReadable) {
+    ASSERT_TRUE(Run("scene = world.scene()"));
+    Scene* scene = SceneNamed("scene");
+    math3d::BoundingBox box;
+    box.max = {4.0f, 5.0f, 6.0f};
+    box.min = {-1.0f, -2.0f, -3.0f};
+    scene->SetBounding(box);
+    scene->GetObjectGroup("doors", true);
+    scene->GetObjectGroup("lamps", true);
+    scene->RemoveObjectGroup(0);
+    scene->GetObjectGroup("walls", true);
+    // Axis rows of lengths 2, 3 and 4 and a position.
+    scene->SetPresetCamera("gate", {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 7, 8, 9, 1});
+    EXPECT_TRUE(
+        Run("assert scene.get_size() == (math3d.vector(4, 5, 6), math3d.vector(-1, -2, -3))\n"
+            "assert scene.get_object_groups() == ['walls', 'lamps'], scene.get_object_groups()\n"
+            "gate = scene.get_preset_camera('gate')\n"
+            "assert gate.right == math3d.vector(1, 0, 0) and gate.up == math3d.vector(0, 1, 0)\n"
+            "assert gate.forward == math3d.vector(0, 0, 1)\n"
+            "assert gate.translation == math3d.vector(7, 8, 9)\n"
+            "tower = scene.get_preset_camera('tower')\n"
+            "assert tower.translation == math3d.vector(0, 0, 0) and tower.up == math3d.vector(0, 1, 0)\n"
+            "del gate, tower\n"));
+    EXPECT_TRUE(
+        log.Has(common::kLogLevelWarning, "[WARNING] no preset camera named tower found! return indentity matrix"));
+    ExpectRaised({{"scene.get_preset_camera(5)", "exceptions.TypeError: get_preset_camera: invalid parameters"}});
+}
+
 TEST_F(WorldScriptTest, SwitchingAwayFromASceneOnlyTheWorldHeldDestroysIt) {
     SceneRegistry& registry = SceneRegistry::Instance();
     ASSERT_TRUE(Run("world.set_active_scene(world.scene())"));
