@@ -33,6 +33,14 @@ using testing::QueueGame;
 double g_scriptClockMs = 1000.0;
 double ReadScriptClock() { return g_scriptClockMs; }
 
+constexpr float kFrameMs = 100.0f;
+
+// Defines `arrived`, which notes the (object, user data) of each arrival in `calls`.
+constexpr const char* kArrivalRecorder =
+    "calls = []\n"
+    "def arrived(who, data):\n"
+    "    calls.append((who, data))\n";
+
 // A statement and the exception it raises, as the interpreter's "<error: type: message>".
 struct RaisedCase {
     const char* code;
@@ -80,6 +88,14 @@ protected:
         PyDict_SetItemString(Globals(), "obj", wrapper);
         Py_DECREF(wrapper);
         return object;
+    }
+    // Frames a clock step apart until the node arrives, 20 at the most.
+    template <typename Step>
+    static void FramesUntilArrival(SpaceNode& node, Step step) {
+        for (int frame = 0; frame < 20 && node.IsAutoMoving(); ++frame) {
+            g_scriptClockMs += kFrameMs;
+            step();
+        }
     }
     bool Released() const { return std::find(journal.begin(), journal.end(), "mover released") != journal.end(); }
 
@@ -209,17 +225,10 @@ TEST_F(WorldScriptTest, WrongScenesAndSourcesAreRefused) {
 TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
     ASSERT_TRUE(Run("scene = world.scene()"));
     KindObject* object = PlaceObject();
-    ASSERT_TRUE(
-        Run("calls = []\n"
-            "def arrived(who, data):\n"
-            "    calls.append((who, data))\n"
-            "obj.move_to(math3d.vector(0, 0, 10), 0.01, arrived, 'here')\n"
-            "assert obj.is_auto_moving\n"));
+    ASSERT_TRUE(Run(std::string(kArrivalRecorder) + "obj.move_to(math3d.vector(0, 0, 10), 0.01, arrived, 'here')\n"
+                                                    "assert obj.is_auto_moving\n"));
     auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
-    for (int frame = 0; frame < 20 && node->IsAutoMoving(); ++frame) {
-        g_scriptClockMs += 100.0;
-        World::StepAutoMovingNodes(*SceneNamed("scene"), 100.0f);
-    }
+    FramesUntilArrival(*node, [this] { World::StepAutoMovingNodes(*SceneNamed("scene"), kFrameMs); });
     EXPECT_EQ(node->GetWorldPosition(), Vector3(0.0f, 0.0f, 10.0f));
     ASSERT_TRUE(Run("assert not obj.is_auto_moving\nassert calls == []\nobj.stop_move_to()"));
     game.queue.ProcessEvents();
@@ -230,20 +239,15 @@ TEST_F(WorldScriptTest, MoveToCallsTheScriptBackOnceAfterArrival) {
 TEST_F(WorldScriptTest, TheWorldsFrameCarriesTheCurrentScenesMovers) {
     ASSERT_TRUE(Run("scene = world.scene()\nworld.set_active_scene(scene)"));
     KindObject* object = PlaceObject();
-    ASSERT_TRUE(
-        Run("calls = []\n"
-            "def arrived(who, data):\n"
-            "    calls.append(data)\n"
-            "obj.move_to(math3d.vector(5, 0, 0), 0.01, arrived)\n"));
+    ASSERT_TRUE(Run(std::string(kArrivalRecorder) + "obj.move_to(math3d.vector(5, 0, 0), 0.01, arrived)\n"));
     auto* node = static_cast<SpaceNode*>(object->GetSpaceNode());
-    for (int frame = 0; frame < 20 && node->IsAutoMoving(); ++frame) {
-        g_scriptClockMs += 100.0;
-        World::Instance().Update(100.0f);
-        World::Instance().LateUpdate(100.0f);
-    }
+    FramesUntilArrival(*node, [] {
+        World::Instance().Update(kFrameMs);
+        World::Instance().LateUpdate(kFrameMs);
+    });
     EXPECT_EQ(node->GetWorldPosition(), Vector3(5.0f, 0.0f, 0.0f));
     game.queue.ProcessEvents();
-    EXPECT_TRUE(Run("assert calls == [None], calls"));
+    EXPECT_TRUE(Run("assert calls == [(obj, None)], calls"));
 }
 
 TEST_F(WorldScriptTest, AStoppedMoveNeverCallsBack) {
