@@ -12,6 +12,7 @@
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
+#include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/scene_registry.h"
@@ -55,8 +56,10 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type :
-         {"Mirror", "Sfx", "Light", "Camera", "Primitives", "Model", "Vegetation", "Road", "OpenWorldLod"})
+    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+        RegisterObjectMgr(new SimpleMgr(type));
+    RegisterObjectMgr(new ModelMgr);
+    for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
 }
 

@@ -64,6 +64,7 @@ public:
         return components.emplace(KeyOf<C>(), component).second;
     }
     void RemoveComponent(uint32_t key) override { components.erase(key); }
+    size_t GetComponentCount() const { return components.size(); }
 
 protected:
     ~ZBComponentContainer() override {

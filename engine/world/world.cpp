@@ -13,6 +13,7 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
+#include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -67,6 +68,7 @@ WorldUnits World::DefaultUnits() {
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();
+    defaults.modelFactory = &ModelFactory::Instance();
     return defaults;
 }
 
