@@ -4,6 +4,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_skel_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/model_files.h"
 #include "engine/world/model_factory.h"
@@ -88,7 +89,8 @@ bool Model::AddMeshData(MeshData* data, bool) {
             return false;
         }
     }
-    MeshSegment* segment = MeshSegment::Create();
+    const bool skinned = data->GetVertexData() != nullptr && data->GetVertexData()->IsSkinned();
+    MeshSegment* segment = skinned ? MeshSkelSegment::Create() : MeshSegment::Create();
     if (segment == nullptr)
         return false;
     if (!segment->Init(data)) {

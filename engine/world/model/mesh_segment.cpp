@@ -238,18 +238,24 @@ void MeshSegment::UpdateVertices() {
         if (lightmapToApply && !WriteLightmapUvs())
             return;
     } else {
-        ownPositions = vertexData->GetPositions();
-        ownNormals = vertexData->GetNormals();
-        if (!lightmapUvs.empty())
-            lightmapUvs = vertexData->GetUvs(1);
-        if (!ownTangents.empty())
-            ownTangents = vertexData->GetTangents();
-        positions = ownPositions.data();
-        normals = ownNormals.data();
-        tangents = DataOrNull(ownTangents);
+        CopySourceArrays();
     }
     copiesUpToDate = true;
     dirty = true;
+}
+
+void MeshSegment::CopySourceArrays() {
+    ownPositions = vertexData->GetPositions();
+    ownNormals = vertexData->GetNormals();
+    if (!lightmapUvs.empty()) {
+        lightmapUvs = vertexData->GetUvs(1);
+        uvs[1] = lightmapUvs.data();
+    }
+    if (!ownTangents.empty())
+        ownTangents = vertexData->GetTangents();
+    positions = ownPositions.data();
+    normals = ownNormals.data();
+    tangents = DataOrNull(ownTangents);
 }
 
 BoundingVolume MeshSegment::GetSubMeshBoundingVolume(uint32_t index) const {

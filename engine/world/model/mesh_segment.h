@@ -106,6 +106,8 @@ protected:
     void MakeRecords(bool visibleFromData);
     void TakeArrays();
     void DropRecords();
+    // The copies take the vertex data's arrays as they are.
+    void CopySourceArrays();
 
     MeshData* meshData = nullptr;
     MeshVertexData* vertexData = nullptr;
@@ -121,6 +123,8 @@ protected:
     std::vector<float> ownNormals;
     std::vector<float> ownTangents;
     std::vector<float> lightmapUvs;
+    bool dirty = true;
+    bool copiesUpToDate = false;
 
 private:
     void BakeCopies();
@@ -134,11 +138,9 @@ private:
     std::array<float, 2> lightmapScale{1.0f, 1.0f};
     std::array<float, 2> lightmapOffset{};
     bool primaryStreams = true;
-    bool dirty = true;
     bool initialised = false;
     bool transformToApply = false;
     bool lightmapToApply = false;
-    bool copiesUpToDate = false;
     bool arraysPrepared = false;
 };
 
