@@ -13,9 +13,9 @@ namespace {
 constexpr float kHugeReciprocal = 1e30f;
 
 math3d::BoundingBox BoxOf(const BoundingVolume& volume) {
-    return math3d::BoundingBox::FromCenter(Vector3(volume.center[0], volume.center[1], volume.center[2]),
-                                           Vector3(volume.halfExtents[0], volume.halfExtents[1],
-                                                   volume.halfExtents[2]));
+    return math3d::BoundingBox::FromCenter(
+        Vector3(volume.center[0], volume.center[1], volume.center[2]),
+        Vector3(volume.halfExtents[0], volume.halfExtents[1], volume.halfExtents[2]));
 }
 
 // Corners c − e and c + e, half-extents 0.5 × (first − second), valid.

@@ -13,6 +13,14 @@
 namespace zubo::world {
 namespace {
 
+// The three corners' vectors of a triangle out of an array of three floats a vertex.
+void CornerVectors(const std::vector<float>& values, const uint16_t* corners, Vector3 out[3]) {
+    for (int c = 0; c < 3; ++c) {
+        const float* v = values.data() + size_t{corners[c]} * 3;
+        out[c] = Vector3(v[0], v[1], v[2]);
+    }
+}
+
 // Sub-mesh names compare in their first 32 characters.
 bool SameSubMeshName(const char* a, const char* b) { return std::strncmp(a, b, SubMeshDesc::kNameSize) == 0; }
 
@@ -31,8 +39,8 @@ bool Model::SubMeshNamesClash(MeshData& data) {
             for (const SubMeshDesc& added : incoming->GetSubMeshes()) {
                 if (std::strcmp(existing.name, added.name) != 0)
                     continue;
-                common::LogError("%s gim has same submesh name %s with the %s gim", GetFilename().c_str(),
-                                 added.name, data.GetName().c_str());
+                common::LogError("%s gim has same submesh name %s with the %s gim", GetFilename().c_str(), added.name,
+                                 data.GetName().c_str());
                 return true;
             }
         }
@@ -189,9 +197,7 @@ bool Model::GetSubMeshVisible(int32_t index) const {
     return record != nullptr && record->IsVisible();
 }
 
-uint32_t Model::GetVertexCount() const {
-    return segments.empty() ? 0 : segments[currentSegment]->GetVertexCount();
-}
+uint32_t Model::GetVertexCount() const { return segments.empty() ? 0 : segments[currentSegment]->GetVertexCount(); }
 
 uint32_t Model::GetIndexCount() const {
     return segments.empty() ? 0 : segments[currentSegment]->GetTriangleCount() * 3;
@@ -229,12 +235,9 @@ bool Model::GetTrianglePos(int32_t subMesh, uint32_t triangle, Vector3 out[3]) {
     const uint16_t* corners = TriangleCorners(subMesh, triangle, segment);
     if (corners == nullptr)
         return false;
-    const std::vector<float>& positions = segment->GetVertexData()->GetPositions();
-    ISpaceNode* node = GetSpaceNode();
-    for (int c = 0; c < 3; ++c) {
-        const float* p = positions.data() + size_t{corners[c]} * 3;
-        out[c] = Vector3(p[0], p[1], p[2]);
-        if (node != nullptr)
+    CornerVectors(segment->GetVertexData()->GetPositions(), corners, out);
+    if (ISpaceNode* node = GetSpaceNode()) {
+        for (int c = 0; c < 3; ++c)
             out[c] = out[c] * node->GetWorldMatrix();
     }
     return true;
@@ -245,11 +248,7 @@ bool Model::GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]
     const uint16_t* corners = TriangleCorners(subMesh, triangle, segment);
     if (corners == nullptr)
         return false;
-    const std::vector<float>& normals = segment->GetVertexData()->GetNormals();
-    for (int c = 0; c < 3; ++c) {
-        const float* n = normals.data() + size_t{corners[c]} * 3;
-        out[c] = Vector3(n[0], n[1], n[2]);
-    }
+    CornerVectors(segment->GetVertexData()->GetNormals(), corners, out);
     return true;
 }
 

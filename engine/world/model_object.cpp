@@ -39,9 +39,9 @@ void Model::SetSpaceNode(ISpaceNode* node) {
     math3d::BoundingBox box = storedLocalBox;
     if (!segments.empty()) {
         const BoundingVolume volume = segments.front()->GetBoundingVolume();
-        box = math3d::BoundingBox::FromCenter(Vector3(volume.center[0], volume.center[1], volume.center[2]),
-                                              Vector3(volume.halfExtents[0], volume.halfExtents[1],
-                                                      volume.halfExtents[2]));
+        box = math3d::BoundingBox::FromCenter(
+            Vector3(volume.center[0], volume.center[1], volume.center[2]),
+            Vector3(volume.halfExtents[0], volume.halfExtents[1], volume.halfExtents[2]));
     }
     node->SetBoundingBox(box, kLocalBoxKind);
     Refresh();

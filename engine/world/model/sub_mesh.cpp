@@ -13,12 +13,12 @@ namespace {
 // Layers drawn after the others keep their order above these floors.
 uint8_t LayerFloor(uint32_t layer) {
     switch (layer) {
-    case 4:
-        return 72;
-    case 6:
-        return 89;
-    default:
-        return 0;
+        case 4:
+            return 72;
+        case 6:
+            return 89;
+        default:
+            return 0;
     }
 }
 
@@ -93,7 +93,7 @@ void SubMesh::UpdateRenderOrder(bool force) {
             base = kTransparentOrder;
         else
             base = material != nullptr && material->GetTransparentMode() == kAlphaTestMode ? kAlphaTestOrder
-                                                                                          : kOpaqueOrder;
+                                                                                           : kOpaqueOrder;
     }
     if (force)
         base = kForcedOrder;

@@ -14,6 +14,7 @@
 #include "engine/world/model_mgr.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -76,8 +77,8 @@ TEST_F(ModelFactoryTest, DataThatIsNotLoadedGivesNoModel) {
     ASSERT_NE(data, nullptr);
     ASSERT_NE(data->GetState(), common::AsyncData::kLoaded);
     EXPECT_EQ(ModelFactory::Instance().CreateModel(data, false, true, 0), nullptr);
-    EXPECT_TRUE(files.log.Contains("MeshData [body.gim] is not loaded(0, " + std::to_string(data->GetOutstandingParts()) +
-                                   ")."));
+    EXPECT_TRUE(files.log.Contains("MeshData [body.gim] is not loaded(0, " +
+                                   std::to_string(data->GetOutstandingParts()) + ")."));
     EXPECT_EQ(ModelFactory::Instance().CreateModel(nullptr, false, true, 0), nullptr);
     data->Release();
 }
@@ -123,8 +124,8 @@ TEST_F(ModelFactoryTest, ModelsMadeOnLoaderThreadsAtOnceAreNumberedApart) {
     for (int t = 0; t < kThreads; ++t) {
         loaders.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i)
-                made[t].push_back(ModelFactory::Instance().CreateModelFromFile(i % 2 == 0 ? "body.gim" : "head.gim",
-                                                                                false));
+                made[t].push_back(
+                    ModelFactory::Instance().CreateModelFromFile(i % 2 == 0 ? "body.gim" : "head.gim", false));
         });
     }
     for (std::thread& loader : loaders)
@@ -184,21 +185,17 @@ TEST_F(ModelFactoryTest, TheModelManagerTakesOnlyModelsAndKeepsSharedNames) {
     utils::XmlDocHandle document;
     ASSERT_TRUE(document.NewDocument("Statistics"));
     manager->DumpStatistics(*document.Get());
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("model_statistics_" + std::to_string(::getpid()) + ".xml");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("model_statistics_" + std::to_string(::getpid()) + ".xml");
     ASSERT_TRUE(document->SaveFile(file.string().c_str()));
-    const std::string command = std::string(ZUBO_XMLLINT) +
-                                " --xpath 'concat(/Statistics/ModelMgr/@num,\" \",count(/Statistics/ModelMgr/ModelData),"
-                                "\" \",/Statistics/ModelMgr/@vertexTatalCount,\" \","
-                                "/Statistics/ModelMgr/ModelData[@name=\"head.gim\"]/@vertexCount)' " +
-                                file.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[256] = {};
-    const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
-    EXPECT_EQ(pclose(pipe), 0);
+    const std::string command =
+        std::string(ZUBO_XMLLINT) +
+        " --xpath 'concat(/Statistics/ModelMgr/@num,\" \",count(/Statistics/ModelMgr/ModelData),"
+        "\" \",/Statistics/ModelMgr/@vertexTatalCount,\" \","
+        "/Statistics/ModelMgr/ModelData[@name=\"head.gim\"]/@vertexCount)' " +
+        file.string();
+    const std::string answer = zubo::testing::CommandOutput(command);
     std::filesystem::remove(file);
-    const std::string answer(buffer, read);
     EXPECT_EQ(answer.substr(0, answer.find_last_not_of('\n') + 1), "2 2 9 3");
     manager->Release();
     first->Release();

@@ -221,9 +221,10 @@ TEST_F(ModelMeshesTest, TheBoxRayTestAgreesWithBullet) {
         const bool ours = model->HitBoundingBox(start, end, &ratio);
         btScalar param = 1.0f;
         btVector3 normal;
-        const bool bullet = btRayAabb(btVector3(start.x, start.y, start.z), btVector3(end.x, end.y, end.z),
-                                      btVector3(center.x - half.x, center.y - half.y, center.z - half.z),
-                                      btVector3(center.x + half.x, center.y + half.y, center.z + half.z), param, normal);
+        const bool bullet =
+            btRayAabb(btVector3(start.x, start.y, start.z), btVector3(end.x, end.y, end.z),
+                      btVector3(center.x - half.x, center.y - half.y, center.z - half.z),
+                      btVector3(center.x + half.x, center.y + half.y, center.z + half.z), param, normal);
         ASSERT_EQ(ours, bullet) << i;
         if (ours) {
             ++hits;
@@ -241,7 +242,8 @@ TEST_F(ModelMeshesTest, HitByRayStopsAtTheBox) {
     ASSERT_TRUE(node->AttachObject(model));
     node->SetPosition(Vector3(100.0f, 0.0f, 0.0f));
     int32_t subMesh = -7;
-    EXPECT_FALSE(model->HitByRay(Vector3(-1.0f, 2.0f, -20.0f), Vector3(-1.0f, 2.0f, 20.0f), 0, &subMesh, nullptr, nullptr));
+    EXPECT_FALSE(
+        model->HitByRay(Vector3(-1.0f, 2.0f, -20.0f), Vector3(-1.0f, 2.0f, 20.0f), 0, &subMesh, nullptr, nullptr));
     float ratio = 0.0f;
     EXPECT_TRUE(model->HitBoundingBox(Vector3(-1.0f, 2.0f, -20.0f), Vector3(-1.0f, 2.0f, 20.0f), &ratio));
     EXPECT_NEAR(ratio, (20.0f + 0.25f) / 40.0f, 1e-5f);
