@@ -63,6 +63,11 @@ void Scene::RegisterPlaceholderManagers() {
         RegisterObjectMgr(new SimpleMgr(type));
 }
 
+void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
+    if (auto* models = dynamic_cast<ModelMgr*>(GetObjectMgr(kModelObject)))
+        models->DumpStatistics(document);
+}
+
 void Scene::Destroy() {
     if (auto* handle = static_cast<PyObject*>(scriptObject)) {
         scriptObject = nullptr;

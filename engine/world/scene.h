@@ -73,7 +73,8 @@ public:
     void Render(int32_t, int32_t, int32_t, float) override {}
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
-    void DumpManagerStatistics(utils::IXmlDoc&) override {}
+    // Only the model manager writes statistics of its own yet.
+    void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
     void SetScriptObject(void* object) override { scriptObject = object; }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
 
@@ -128,6 +132,32 @@ TEST_F(ModelObjectTest, ReleaseWithAndWithoutANode) {
     EXPECT_EQ(node->GetObject(), nullptr);
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
     node->Release();
+}
+
+// A scene keeps its models in its model manager, finds them by name and writes their statistics.
+TEST_F(ModelObjectTest, AScenesModelManagerHoldsItsModels) {
+    auto scene = std::make_unique<Scene>(0.0f, 0.0f, 0.0f);
+    Model* model = Create("body.gim");
+    Journal journal;
+    RecordingObject lamp(journal, "lamp");
+    ASSERT_TRUE(scene->AddObject(model));
+    IObjectMgr* models = scene->GetObjectMgr(kModelObject);
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->GetCount(), 1);
+    EXPECT_FALSE(models->Add(&lamp));
+    EXPECT_EQ(scene->FindModel(model->GetName().c_str()), static_cast<IModel*>(model));
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Render"));
+    scene->DumpManagerStatistics(*document.Get());
+    uint32_t count = 0;
+    document->GetAttrUInt("ModelMgr", "num", &count, 0);
+    EXPECT_EQ(count, 1u);
+    int32_t vertices = 0;
+    document->GetAttrInt("ModelMgr", "vertexTatalCount", &vertices, 0);
+    EXPECT_EQ(vertices, 6);
+    ASSERT_TRUE(scene->RemoveObject(model));
+    EXPECT_EQ(models->GetCount(), 0);
+    model->GetSpaceNode()->Release();
 }
 
 }  // namespace
