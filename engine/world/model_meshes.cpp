@@ -9,6 +9,7 @@
 #include "engine/world/model/model_files.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
+#include "engine/world/world_options.h"
 
 namespace zubo::world {
 namespace {
@@ -101,7 +102,11 @@ bool Model::AddMeshData(MeshData* data, bool) {
     MeshSegment* segment = skinned ? MeshSkelSegment::Create() : MeshSegment::Create();
     if (segment == nullptr)
         return false;
-    if (!segment->Init(data)) {
+    const WorldSwitches& switches = GetWorldSwitches();
+    const SegmentCopyOptions options{.useTextureAtlas = switches.useTextureAtlas,
+                                     .mergeStaticModel = switches.mergeStaticModel,
+                                     .instancing = switches.hardwareInstancing || switches.shaderInstancing};
+    if (!segment->Init(data, options)) {
         segment->Destroy();
         return false;
     }

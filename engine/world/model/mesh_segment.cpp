@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/math3d/rect.h"
+#include "engine/render/i_material.h"
+#include "engine/render/i_texture.h"
 #include "engine/utils/block_pool.h"
+#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/model/mesh_data.h"
@@ -20,6 +24,9 @@ constexpr uint32_t kSegmentsPerBlock = 256;
 constexpr size_t kRecordNameSize = 512;
 
 using SegmentPool = BlockPool<MeshSegment, kSegmentsPerBlock, 16>;
+
+// Atlas UVs keep this many of their piece's texels away from its border.
+constexpr float kAtlasBorderTexels = 4.0f;
 
 // A tangent of at most this length is taken as unit length and stays so after the transform.
 constexpr float kUnitTangentLength = 1.001f;
@@ -88,7 +95,7 @@ void MeshSegment::TakeArrays() {
     indices = vertexData->GetIndices().empty() ? nullptr : vertexData->GetIndices().data();
 }
 
-bool MeshSegment::Init(MeshData* data) {
+bool MeshSegment::Init(MeshData* data, const SegmentCopyOptions& options) {
     if (data == nullptr || data->GetVertexData() == nullptr)
         return false;
     data->AddRef();
@@ -96,7 +103,10 @@ bool MeshSegment::Init(MeshData* data) {
     vertexData = data->GetVertexData();
     vertexData->AddRef();
     level = data->GetFileList().empty() ? 0 : static_cast<uint32_t>(data->GetFileList().size() - 1);
+    useTextureAtlas = options.useTextureAtlas;
     MakeRecords(true);
+    if (useTextureAtlas)
+        RemapAtlasUvs();
     TakeArrays();
     dirty = true;
     initialised = true;
@@ -133,9 +143,43 @@ void MeshSegment::ResetMeshData(uint32_t newLevel, MeshVertexData* data) {
     dirty = true;
     arraysPrepared = false;
     MakeRecords(false);
+    if (useTextureAtlas)
+        RemapAtlasUvs();
     TakeArrays();
     ResetVertexState();
     initialised = true;
+}
+
+void MeshSegment::RemapAtlasUvs() {
+    if (!vertexData->TakeAtlasRemap())
+        return;
+    std::vector<float>& uv = vertexData->GetMutableUvs(0);
+    const uint32_t diffuseKey = common::HashString("Tex0");
+    const std::vector<SubMeshDesc>& descriptions = vertexData->GetSubMeshes();
+    const std::vector<SubMeshRange>& ranges = vertexData->GetRanges();
+    for (size_t s = 0; s < descriptions.size() && s < ranges.size(); ++s) {
+        render::ITexture* texture =
+            descriptions[s].material != nullptr ? descriptions[s].material->GetTexture(diffuseKey) : nullptr;
+        if (texture == nullptr)
+            continue;
+        const math3d::_Rect<float>& rect = texture->GetUVRect();
+        const float size[2] = {rect.Width(), rect.Height()};
+        if (size[0] == 1.0f && size[1] == 1.0f)
+            continue;
+        const float origin[2] = {rect.left, rect.top};
+        uint32_t texels[2] = {0, 0};
+        texture->GetSize(&texels[0], &texels[1]);
+        float margin[2];
+        for (int c = 0; c < 2; ++c)
+            margin[c] = texels[c] > 0 ? kAtlasBorderTexels / static_cast<float>(texels[c]) : 0.0f;
+        const size_t end = size_t{ranges[s].firstVertex} + ranges[s].vertexCount;
+        for (size_t v = ranges[s].firstVertex; v < end && 2 * v + 1 < uv.size(); ++v) {
+            for (int c = 0; c < 2; ++c) {
+                const float clamped = std::clamp(uv[2 * v + c], margin[c], std::max(margin[c], 1.0f - margin[c]));
+                uv[2 * v + c] = clamped * size[c] + origin[c];
+            }
+        }
+    }
 }
 
 void MeshSegment::ResetVertexState() {

@@ -20,8 +20,11 @@ struct BoundingVolume {
     float radius = 0.0f;
 };
 
-// The switches that decide whether a segment keeps processor copies of its vertex arrays.
+// The switches that decide whether a segment remaps atlas UVs and keeps processor copies of its vertex
+// arrays.
 struct SegmentCopyOptions {
+    // Sub-mesh textures that are pieces of an atlas get their UVs moved into the piece.
+    bool useTextureAtlas = false;
     bool mergeStaticModel = false;
     // Hardware or shader instancing.
     bool instancing = false;
@@ -48,7 +51,7 @@ public:
     virtual void Destroy();
     // Holds one reference of the mesh data and one of its vertex data; makes the records. False
     // when the data has no vertex data.
-    virtual bool Init(MeshData* data);
+    virtual bool Init(MeshData* data, const SegmentCopyOptions& options);
     // The "Visible" attribute of each child of the description's "SubMesh" element.
     virtual void LoadSubMeshVisibility();
     virtual bool IsSkeletal() const { return false; }
@@ -106,6 +109,9 @@ protected:
     void MakeRecords(bool visibleFromData);
     void TakeArrays();
     void DropRecords();
+    // Once per vertex data: the first UV set of every sub-mesh whose "Tex0" is a piece of an atlas
+    // is kept 4 texels inside the piece and mapped into it.
+    void RemapAtlasUvs();
     // The copies take the vertex data's arrays as they are.
     void CopySourceArrays();
 
@@ -138,6 +144,7 @@ private:
     std::array<float, 2> lightmapScale{1.0f, 1.0f};
     std::array<float, 2> lightmapOffset{};
     bool primaryStreams = true;
+    bool useTextureAtlas = false;
     bool initialised = false;
     bool transformToApply = false;
     bool lightmapToApply = false;

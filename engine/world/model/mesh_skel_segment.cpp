@@ -43,8 +43,8 @@ MeshSkelSegment* MeshSkelSegment::Create() { return SkelSegmentPool::Instance().
 
 void MeshSkelSegment::Destroy() { SkelSegmentPool::Instance().Delete(this); }
 
-bool MeshSkelSegment::Init(MeshData* data) {
-    if (!MeshSegment::Init(data))
+bool MeshSkelSegment::Init(MeshData* data, const SegmentCopyOptions& options) {
+    if (!MeshSegment::Init(data, options))
         return false;
     TakeSkeleton();
     return true;

@@ -15,7 +15,7 @@ public:
     static MeshSkelSegment* Create();
 
     void Destroy() override;
-    bool Init(MeshData* data) override;
+    bool Init(MeshData* data, const SegmentCopyOptions& options) override;
     void ResetMeshData(uint32_t level, MeshVertexData* data) override;
     bool IsSkeletal() const override { return true; }
     bool IsGpuSkinned() const override;

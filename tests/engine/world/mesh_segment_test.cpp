@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/hashing.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/null_texture.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -18,7 +21,7 @@ protected:
         if (data == nullptr)
             return nullptr;
         MeshSegment* segment = MeshSegment::Create();
-        const bool ready = segment->Init(data);
+        const bool ready = segment->Init(data, {});
         data->Release();
         if (!ready) {
             segment->Destroy();
@@ -132,6 +135,54 @@ TEST_F(MeshSegmentTest, ResetMeshDataRemakesTheRecordsVisible) {
     segment->Destroy();
     EXPECT_EQ(other->GetReferenceCount(), references);
     head->Release();
+}
+
+// A piece of an atlas: its rectangle within the atlas and its own size in texels.
+class AtlasPiece final : public zubo::testing::NullTexture {
+public:
+    AtlasPiece(math3d::_Rect<float> rect, uint32_t width, uint32_t height) : rect(rect), width(width), height(height) {}
+    const math3d::_Rect<float>& GetUVRect() override { return rect; }
+    void GetSize(uint32_t* w, uint32_t* h) override {
+        *w = width;
+        *h = height;
+    }
+
+private:
+    math3d::_Rect<float> rect;
+    uint32_t width;
+    uint32_t height;
+};
+
+// UVs of an atlas piece stay 4 texels inside and move into the piece, once per vertex data; a texture
+// that is no piece keeps its UVs.
+TEST_F(MeshSegmentTest, AtlasUvsAgreeWithNumpyAndAreRemappedOnce) {
+    MeshData* data = Load("body.gim");
+    MeshVertexData& vertices = *data->GetVertexData();
+    const std::vector<float> geometry = ReadModelExpectation<float>("body.atlas_rect");
+    AtlasPiece piece({geometry[0], geometry[1], geometry[2], geometry[3]}, static_cast<uint32_t>(geometry[4]),
+                     static_cast<uint32_t>(geometry[5]));
+    AtlasPiece whole({0.0f, 0.0f, 1.0f, 1.0f}, 256, 256);
+    render::stand_in::StandInMaterial inAtlas;
+    render::stand_in::StandInMaterial alone;
+    for (render::stand_in::StandInMaterial* material : {&inAtlas, &alone})
+        material->diffuseKey = common::HashString("Tex0");
+    inAtlas.diffuse = &piece;
+    alone.diffuse = &whole;
+    vertices.GetSubMeshes()[0].material = &inAtlas;
+    vertices.GetSubMeshes()[1].material = &alone;
+
+    MeshSegment* first = MeshSegment::Create();
+    ASSERT_TRUE(first->Init(data, {.useTextureAtlas = true}));
+    const std::vector<float> expected = ReadModelExpectation<float>("body.atlas_uvs");
+    ExpectArray(vertices.GetUvs(0).data(), expected, "atlas UVs");
+    MeshSegment* second = MeshSegment::Create();
+    ASSERT_TRUE(second->Init(data, {.useTextureAtlas = true}));
+    ExpectArray(vertices.GetUvs(0).data(), expected, "atlas UVs after a second segment");
+    vertices.GetSubMeshes()[0].material = nullptr;
+    vertices.GetSubMeshes()[1].material = nullptr;
+    first->Destroy();
+    second->Destroy();
+    data->Release();
 }
 
 }  // namespace

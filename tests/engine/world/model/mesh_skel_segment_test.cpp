@@ -20,7 +20,7 @@ protected:
         MeshData* data = MeshDataMgr::Instance().LoadMeshData("static50000.gim", true);
         ASSERT_NE(data, nullptr);
         segment = MeshSkelSegment::Create();
-        ASSERT_TRUE(segment->Init(data));
+        ASSERT_TRUE(segment->Init(data, {}));
         data->Release();
         skinned = LoadGim("skinned50003.gim", nullptr, nullptr, 0);
         ASSERT_NE(skinned, nullptr);
