@@ -202,6 +202,45 @@ TEST_F(ModelMeshesTest, BoundsInTheThreeSpaces) {
     parent->Release();
 }
 
+// The vertex box of every segment's positions, and that box mapped by the node's world matrix times a
+// further matrix.
+TEST_F(ModelMeshesTest, VertexBoundsAndTheBoxInSpace) {
+    Model* model = Create("body.gim");
+    const std::vector<float> positions = ReadModelExpectation<float>("body.positions");
+    const Eigen::Map<const Eigen::Matrix<float, Eigen::Dynamic, 3, Eigen::RowMajor>> points(
+        positions.data(), static_cast<Eigen::Index>(positions.size() / 3), 3);
+    const Eigen::Vector3f low = points.colwise().minCoeff();
+    const Eigen::Vector3f high = points.colwise().maxCoeff();
+    math3d::BoundingBox box;
+    model->GetVertexBounding(box);
+    ExpectBox(box, {low, high}, "vertex box");
+    Vector3 min;
+    Vector3 max;
+    model->GetBoundingBoxInSpace(min, max, nullptr);
+    EXPECT_EQ(min, box.min);
+    EXPECT_EQ(max, box.max);
+
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    node->SetPosition(Vector3(3.0f, -2.0f, 1.0f));
+    node->RotateY(1.1f);
+    Matrix extra;
+    extra.m[3][0] = 10.0f;
+    extra.m[0][0] = 2.0f;
+    model->GetBoundingBoxInSpace(min, max, &extra);
+    math3d::BoundingBox mapped;
+    mapped.min = min;
+    mapped.max = max;
+    ExpectBox(mapped, EigenBox(low, high, ToEigen(node->GetWorldMatrix() * extra)), "box in space");
+
+    Model* empty = ModelFactory::Instance().CreateEmptyModel();
+    empty->GetVertexBounding(box);
+    EXPECT_EQ(box.valid, 0u);
+    EXPECT_EQ(box.halfExtents, Vector3());
+    empty->Release();
+    node->Release();
+}
+
 // The box ray test agrees with Bullet's btRayAabb on random rays and boxes.
 TEST_F(ModelMeshesTest, TheBoxRayTestAgreesWithBullet) {
     Model* model = ModelFactory::Instance().CreateEmptyModel();
