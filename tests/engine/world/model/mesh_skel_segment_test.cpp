@@ -106,5 +106,25 @@ TEST_F(MeshSkelSegmentTest, HiddenSubMeshesAreSkinnedOnlyWhenHitEnforced) {
     EXPECT_NEAR(segment->GetPositions()[3 * first], expected[9 * first], 1e-4f);
 }
 
+// Skinned on the GPU, the segment draws the vertex data's own streams, leaves the copies alone and
+// names (by the records of its mesh file) the sub-meshes whose palettes are too large for it.
+TEST_F(MeshSkelSegmentTest, GpuSkinnedSegmentsKeepTheirStreams) {
+    auto& data = static_cast<MeshSkelVertexData&>(*skinned);
+    data.SetFlag(MeshVertexData::kGpuSkin, true);
+    data.GetPalettes().assign(2, std::vector<uint8_t>(4, 0));
+    data.GetPalettes()[1].resize(91);
+    segment->ResetMeshData(0, skinned);
+    EXPECT_TRUE(segment->IsGpuSkinned());
+    EXPECT_TRUE(segment->GetPrimaryStreams());
+    EXPECT_TRUE(files.log.Contains("sub mesh [static50000.gim:1] bone number 91, exceed MAX_BONE_GPU_SKIN!"));
+    EXPECT_FALSE(files.log.Contains("sub mesh [static50000.gim:0]"));
+    std::vector<MeshSegment::Matrix> bones(segment->GetBoneMatrices().size(), MeshSegment::Matrix{});
+    segment->SetBoneMatrices(bones);
+    segment->SkinOnProcessor(false);
+    EXPECT_FALSE(segment->OwnsCopies() && segment->AreCopiesUpToDate());
+    data.GetPalettes().clear();
+    data.SetFlag(MeshVertexData::kGpuSkin, false);
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
