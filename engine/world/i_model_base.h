@@ -41,6 +41,8 @@ public:
     virtual const char* GetSubMeshName(int32_t index) const = 0;
     virtual int32_t GetSubMeshIndex(const char* name) const = 0;
     virtual bool GetSubMeshVisible(int32_t index) const = 0;
+    // The first segment's mesh data has a physics description.
+    virtual bool HasPhysics() const = 0;
     virtual MeshData* GetResObject(int32_t index) const = 0;
     virtual bool IsPickable() const = 0;
     // Triangle t of sub-mesh i: corner normals, first corner's colour, corner UVs, world positions.

@@ -6,6 +6,7 @@
 #include "engine/world/i_node_scene.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/physics_description.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/world_services.h"
 
@@ -53,7 +54,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     if (services == nullptr)
         return;
     services->AddLodModel(this);
-    if ((flag & kScenePhysicsBit) != 0)
+    if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
     if (!sharedObjectName.empty()) {
         sharedObject = services->FindSharedObject(sharedObjectName.c_str());
@@ -82,6 +83,8 @@ void Model::OnLeaveScene(INodeScene* scene) {
         sharedObject = nullptr;
     }
 }
+
+bool Model::HasPhysics() const { return !segments.empty() && segments.front()->GetMeshData()->GetPhysics() != nullptr; }
 
 void Model::AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd) {
     auto record = std::make_unique<BasketRecord>();

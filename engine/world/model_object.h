@@ -72,6 +72,7 @@ public:
     const char* GetSubMeshName(int32_t index) const override;
     int32_t GetSubMeshIndex(const char* name) const override;
     bool GetSubMeshVisible(int32_t index) const override;
+    bool HasPhysics() const override;
     MeshData* GetResObject(int32_t index) const override;
     bool IsPickable() const override { return pickable; }
     bool GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]) override;

@@ -75,8 +75,10 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
     ASSERT_TRUE(node->AttachObject(model));
     ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
 
-    EXPECT_LT(At(journal, "lod add " + name), At(journal, "physics add " + name));
-    EXPECT_LT(At(journal, "physics add " + name), At(journal, "find shared rock"));
+    // The model's mesh data has no physics description: it is not one of the scene's physics objects.
+    EXPECT_EQ(At(journal, "physics add " + name), journal.size());
+    EXPECT_FALSE(model->HasPhysics());
+    EXPECT_LT(At(journal, "lod add " + name), At(journal, "find shared rock"));
     EXPECT_LT(At(journal, "find shared rock"), At(journal, "shared use " + name));
     EXPECT_LT(At(journal, "shared use " + name), At(journal, "occlude id " + name));
     EXPECT_LT(At(journal, "occlude id " + name), journal.size());
@@ -102,6 +104,25 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
     EXPECT_EQ(first.removals, 1);
     EXPECT_EQ(model->GetBasketRecordCount(), 0u);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "shared drop " + name), 1);
+    node->Release();
+}
+
+// Only a model whose mesh data describes physics becomes one of the scene's physics objects.
+TEST_F(ModelObjectTest, AModelWithPhysicsJoinsTheScenesPhysicsObjects) {
+    Journal journal;
+    ModelServicesScene scene(journal);
+    SceneRootStandIn root(scene);
+    Model* model = Create("rigid.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->HasPhysics());
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    EXPECT_EQ(At(journal, "physics add " + model->GetName()), journal.size()) << "the flag bit is not set";
+    ASSERT_TRUE(root->RemoveChild(node));
+    model->SetFlag(Model::kScenePhysicsBit);
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    EXPECT_LT(At(journal, "physics add " + model->GetName()), journal.size());
     node->Release();
 }
 
