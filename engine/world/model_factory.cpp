@@ -6,6 +6,7 @@
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data.h"
+#include "engine/world/model/manager_summary.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_object.h"
@@ -115,6 +116,8 @@ void ModelFactory::DestroyModel(Model* model) {
     }
     StaticModelPool::Instance().Delete(model);
 }
+
+void ModelFactory::DumpMemory(utils::IXmlDoc& world) { WriteManagerSummary(world, "Ragdoll", 0); }
 
 void ModelFactory::Clear() {
     if (const int32_t live = GetLiveCount(); live > 0)

@@ -26,6 +26,9 @@ public:
     // The world's unit.
     bool Start() override { return Init(); }
     void Clear() override;
+    // "Ragdoll": the physics memory of the skinned models whose physics is on; no skinned model is
+    // made yet, so it holds none.
+    void DumpMemory(utils::IXmlDoc& world) override;
     uint32_t GetType() override { return kModelKind; }
     const char* GetTypeName() const { return "Model"; }
     void SetGpuSkinning(bool on) override;

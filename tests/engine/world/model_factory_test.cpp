@@ -164,6 +164,15 @@ TEST_F(ModelFactoryTest, ClearReleasesTheModelsLeft) {
     EXPECT_EQ(listed, 0);
 }
 
+TEST_F(ModelFactoryTest, TheMemorySummaryIsTheRagdollElement) {
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("World"));
+    ModelFactory::Instance().DumpMemory(*document.Get());
+    float size = -1.0f;
+    EXPECT_TRUE(document->GetAttrFloat("Ragdoll", "mem_size", &size, -1.0f));
+    EXPECT_EQ(size, 0.0f);
+}
+
 TEST_F(ModelFactoryTest, TheModelManagerTakesOnlyModelsAndKeepsSharedNames) {
     Journal journal;
     RecordingObject light(journal, "lamp");
