@@ -132,7 +132,10 @@ void ModelFactory::Clear() {
             break;
         if (ISpaceNode* node = model->GetSpaceNode())
             node->Release();
-        else
+        // A node that would not go leaves the model to its own release, so the walk always ends.
+        bool stillListed = false;
+        ForEachLiveModel([&](Model& live) { stillListed = stillListed || &live == model; });
+        if (stillListed)
             model->Release();
     }
 }
