@@ -20,6 +20,11 @@ public:
     // Runs the hook when this is the last reference, then drops it; at zero the type's release
     // function frees the wrapper. The count after the decrement.
     int32_t Release();
+    // Runs the hook without dropping a reference: the wrapper learns that its object is gone.
+    void Invalidate() {
+        if (releaseHook != nullptr)
+            releaseHook(this);
+    }
     int32_t GetRefCount() const { return static_cast<int32_t>(refCount); }
     PyObject* AsScriptObject() { return reinterpret_cast<PyObject*>(this); }
 

@@ -53,6 +53,13 @@ public:
         return index < GetSlotCount(depth) ? lists[depth].items[index] : nullptr;
     }
 
+    size_t GetMemorySize() const {
+        size_t bytes = lists.capacity() * sizeof(List);
+        for (const List& list : lists)
+            bytes += list.items.capacity() * sizeof(T*) + list.holes.capacity() * sizeof(int32_t);
+        return bytes;
+    }
+
 private:
     struct List {
         std::vector<T*> items;

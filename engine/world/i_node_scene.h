@@ -7,6 +7,7 @@
 namespace zubo::world {
 
 class IModel;
+class IModelSceneServices;
 class ISpaceObject;
 class IVisibleObject;
 class SpaceNode;
@@ -41,6 +42,8 @@ public:
     virtual void RemoveSpatialEntry(SpatialEntry* entry) = 0;
     // Drops the object from the scene's object group of that number; false when there is no such group.
     virtual bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) = 0;
+    // What models entering and leaving ask of the scene; null while the scene has none of it.
+    virtual IModelSceneServices* GetModelSceneServices() { return nullptr; }
 
 protected:
     ~INodeScene() = default;

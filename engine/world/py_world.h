@@ -4,15 +4,15 @@
 
 namespace zubo::world {
 
-// The world's script types as other modules ask for them. It keeps nothing itself: the types belong
-// to the world bindings, which are not part of the program yet, so each answer is null.
+// The world's script types as other modules ask for them; null for a type the module has not made
+// (the drawable kinds are not built yet).
 class PyWorld final : public IPyWorld {
 public:
     static PyWorld& Instance();
 
-    PyTypeObject* GetSpaceObjectType() override { return nullptr; }
+    PyTypeObject* GetSpaceObjectType() override;
     PyTypeObject* GetVisibleObjectType() override { return nullptr; }
-    PyTypeObject* GetSceneType() override { return nullptr; }
+    PyTypeObject* GetSceneType() override;
     PyTypeObject* GetModelType() override { return nullptr; }
     PyTypeObject* GetPrimitivesType() override { return nullptr; }
 };

@@ -9,8 +9,14 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
+#include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
+#include "engine/world/i_track.h"
+#include "engine/world/model_mgr.h"
+#include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
+#include "engine/world/scene_registry.h"
+#include "engine/world/scene_script.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
@@ -50,12 +56,30 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type :
-         {"Mirror", "Sfx", "Light", "Camera", "Primitives", "Model", "Vegetation", "Road", "OpenWorldLod"})
+    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+        RegisterObjectMgr(new SimpleMgr(type));
+    RegisterObjectMgr(new ModelMgr);
+    for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
 }
 
+void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
+    if (auto* models = dynamic_cast<ModelMgr*>(GetObjectMgr(kModelObject)))
+        models->DumpStatistics(document);
+}
+
+void Scene::Destroy() {
+    if (auto* handle = static_cast<PyObject*>(scriptObject)) {
+        scriptObject = nullptr;
+        InvalidateSceneScript(handle);
+    }
+    delete this;
+}
+
 Scene::~Scene() {
+    SceneRegistry::Instance().Remove(this);
+    // The world's render views outlive the scene they served.
+    DetachGlobalRenderDependencies();
     // The objects leave while their managers still hold them.
     defaultNode->Release();
     defaultNode = nullptr;
@@ -63,6 +87,7 @@ Scene::~Scene() {
     preloadNode = nullptr;
     root->Release();
     root = nullptr;
+    ReleaseTracks();
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Release();
     objectMgrs.clear();
@@ -133,6 +158,8 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     if (IVisibleObject* visible = object->AsVisibleObject()) {
         if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
             visible->SetVisible(false, false, false);
+        else if (lodGroups != nullptr)
+            lodGroups->Register(visible);
     }
     if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType()))) {
         if (!mgr->Add(object)) {
@@ -154,6 +181,8 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
         updateLists.Clear(node->GetDepth(), node->GetUpdateListIndex(), object);
         node->SetUpdateListIndex(-1);
     }
+    if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
+        lodGroups->Unregister(visible);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -180,6 +209,103 @@ void Scene::DropModelPairs(ISpaceObject* model) {
 SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject*) { return new SpatialEntry; }
 
 void Scene::RemoveSpatialEntry(SpatialEntry* entry) { delete entry; }
+
+// ---- Tracks -------------------------------------------------------------------------------------
+
+ITrack* Scene::CreateTrack(const char* path) {
+    ITrackFactory* factory = World::Instance().GetUnits().trackFactory;
+    ITrack* track = factory != nullptr && path != nullptr ? factory->CreateTrack(path) : nullptr;
+    if (track != nullptr)
+        tracks.push_back({path, track});
+    return track;
+}
+
+void Scene::RemoveTrack(ITrack* track) {
+    auto found =
+        std::find_if(tracks.begin(), tracks.end(), [track](const NamedTrack& entry) { return entry.track == track; });
+    if (found == tracks.end())
+        return;
+    common::LogWarning("Track in scene is not finished!");
+    tracks.erase(found);
+    track->Release();
+}
+
+ITrack* Scene::GetTrack(size_t index) const { return index < tracks.size() ? tracks[index].track : nullptr; }
+
+ITrack* Scene::FindTrack(const char* path) const {
+    if (path == nullptr)
+        return nullptr;
+    for (const NamedTrack& entry : tracks) {
+        if (entry.path == path)
+            return entry.track;
+    }
+    return nullptr;
+}
+
+void Scene::ReleaseTracks() {
+    for (const NamedTrack& entry : tracks)
+        entry.track->Release();
+    tracks.clear();
+}
+
+// ---- Render dependencies ------------------------------------------------------------------------
+
+bool Scene::AddRenderDependency(IRenderDependency* dependency) {
+    if (dependency == nullptr) {
+        common::LogError("NULL IRenderDependency pointer!");
+        return false;
+    }
+    const uint16_t id = dependency->GetId();
+    if (std::any_of(renderDependencies.begin(), renderDependencies.end(),
+                    [id](const IRenderDependency* held) { return held->GetId() == id; }))
+        return false;
+    if (dependency->GoesLast())
+        renderDependencies.push_back(dependency);
+    else
+        renderDependencies.insert(renderDependencies.begin(), dependency);
+    dependency->SetScene(this);
+    return true;
+}
+
+bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
+    if (dependency == nullptr) {
+        common::LogError("NULL IRenderDependency pointer!");
+        return false;
+    }
+    auto found = std::find(renderDependencies.begin(), renderDependencies.end(), dependency);
+    if (found == renderDependencies.end())
+        return false;
+    renderDependencies.erase(found);
+    return true;
+}
+
+void Scene::DetachGlobalRenderDependencies() {
+    for (size_t i = 0; i < renderDependencies.size();) {
+        IRenderDependency* dependency = renderDependencies[i];
+        if (!dependency->IsGlobal()) {
+            ++i;
+            continue;
+        }
+        dependency->SetScene(nullptr);
+        renderDependencies[i] = renderDependencies.back();
+        renderDependencies.pop_back();
+    }
+}
+
+// ---- Preset cameras -----------------------------------------------------------------------------
+
+void Scene::SetPresetCamera(const char* cameraName, const std::array<float, 16>& camera) {
+    if (cameraName != nullptr)
+        presetCameras[cameraName] = camera;
+}
+
+bool Scene::GetPresetCamera(const char* cameraName, std::array<float, 16>& camera) const {
+    auto found = cameraName != nullptr ? presetCameras.find(cameraName) : presetCameras.end();
+    if (found == presetCameras.end())
+        return false;
+    camera = found->second;
+    return true;
+}
 
 // ---- Groups -------------------------------------------------------------------------------------
 
@@ -344,6 +470,15 @@ void Scene::GetSize(Vector3& max, Vector3& min) const {
     const float size = streaming->GetChunkSize();
     max = {(static_cast<float>(maxX) + 0.5f) * size, 0.0f, (static_cast<float>(maxZ) + 0.5f) * size};
     min = {(static_cast<float>(minX) - 0.5f) * size, 0.0f, (static_cast<float>(minZ) - 0.5f) * size};
+}
+
+size_t Scene::GetMemorySize() const {
+    size_t bytes = sizeof(Scene) + autoMovingNodes.capacity() * sizeof(SpaceNode*) +
+                   modelPairs.capacity() * sizeof(ModelPair) + updateLists.GetMemorySize() +
+                   changedLists.GetMemorySize();
+    for (const auto& list : trackedLists)
+        bytes += list.capacity() * sizeof(SpaceNode*);
+    return bytes;
 }
 
 void Scene::PrintStatistics() const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,8 +18,11 @@
 namespace zubo::world {
 
 class ILoadingUnit;
+class ILodGroups;
+class IRenderDependency;
 class IObjectMgr;
 class IStreamingUnit;
+class ITrack;
 class ObjectGroup;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -50,6 +54,9 @@ public:
 
     Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2);
     ~Scene();
+    // Tells the script handle that the scene is gone, leaves the scene registry (and with it the world,
+    // when the scene is current) and deletes the scene.
+    void Destroy();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -66,7 +73,8 @@ public:
     void Render(int32_t, int32_t, int32_t, float) override {}
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
-    void DumpManagerStatistics(utils::IXmlDoc&) override {}
+    // Only the model manager writes statistics of its own yet.
+    void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
     void SetScriptObject(void* object) override { scriptObject = object; }
 
@@ -100,8 +108,34 @@ public:
     ObjectGroup* GetObjectGroup(const char* name, bool create);
     void RemoveObjectGroup(uint32_t index);
 
+    // A track of the track file made by the world's track factory; it joins the scene's tracks under
+    // the file's path. Null without a factory or a track.
+    ITrack* CreateTrack(const char* path);
+    // Warns that the track is not finished and lets it go.
+    void RemoveTrack(ITrack* track);
+    // Null past the last track.
+    ITrack* GetTrack(size_t index) const;
+    // The first track made from that path.
+    ITrack* FindTrack(const char* path) const;
+
     std::vector<ModelPair>& GetModelPairs() { return modelPairs; }
     void SetObjectListener(IObjectListener* listener) { objectListener = listener; }
+
+    // False (logged for null) for a dependency whose id the scene has; the new one is told of the scene.
+    bool AddRenderDependency(IRenderDependency* dependency);
+    // False (logged for null) when the scene does not have it.
+    bool RemoveRenderDependency(IRenderDependency* dependency);
+    const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
+    // The global dependencies leave with the scene's turn as the current scene.
+    void DetachGlobalRenderDependencies();
+
+    // The level-of-detail groups visible objects are registered with; none until the level-of-detail
+    // unit gives the scene its groups (not owned).
+    void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
+    // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
+    void SetPresetCamera(const char* name, const std::array<float, 16>& camera);
+    bool GetPresetCamera(const char* name, std::array<float, 16>& camera) const;
+    void ClearPresetCameras() { presetCameras.clear(); }
 
     void SetStreamingUnit(IStreamingUnit* unit) { streaming = unit; }
     void SetTerrainUnit(ILoadingUnit* unit) { terrain = unit; }
@@ -110,6 +144,8 @@ public:
     const math3d::BoundingBox& GetBounding() const { return bounding; }
     void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
     void GetSize(Vector3& max, Vector3& min) const;
+    // The bytes the scene itself and its lists take.
+    size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
@@ -135,6 +171,12 @@ private:
     void FlushChangedNodes();
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
+    void ReleaseTracks();
+
+    struct NamedTrack {
+        std::string path;
+        ITrack* track;
+    };
 
     std::array<uint32_t, 3> identity;
     uint16_t serial;
@@ -159,7 +201,11 @@ private:
     std::vector<std::vector<SpaceNode*>> trackedLists;
     std::vector<SpaceNode*> autoMovingNodes;
     std::vector<ModelPair> modelPairs;
+    std::vector<NamedTrack> tracks;
+    std::vector<IRenderDependency*> renderDependencies;
     IObjectListener* objectListener = nullptr;
+    ILodGroups* lodGroups = nullptr;
+    std::unordered_map<std::string, std::array<float, 16>> presetCameras;
     IStreamingUnit* streaming = nullptr;
     ILoadingUnit* terrain = nullptr;
     ILoadingUnit* landscape = nullptr;

@@ -22,4 +22,10 @@ PyObject* SceneToScript(IWorldScene* scene) {
     return g_maker(*scene);
 }
 
+void InvalidateSceneScript(PyObject* handle) {
+    auto* head = reinterpret_cast<SceneScriptHead*>(handle);
+    if (head != nullptr && head->invalidate != nullptr)
+        head->invalidate(handle);
+}
+
 }  // namespace zubo::world

@@ -88,6 +88,12 @@ bool MayRename(const ISpaceObject& object, const char* newName) {
 
 AttachCounter* ReleaseScriptReference(AttachCounter* counter) { return counter->Release() > 0 ? counter : nullptr; }
 
+void ForgetScriptObject(AttachCounter& counter, bool linked) {
+    counter.Invalidate();
+    if (linked)
+        counter.Release();
+}
+
 void ReportStillAttached() { common::LogError("you should call SafeReleaseWithChildren(space_object)"); }
 
 void PassVisibilityDown(ISpaceNode& node, bool visible, bool keepOwn) {

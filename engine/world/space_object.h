@@ -32,6 +32,9 @@ void LeaveObjectGroups(ISpaceObject& object, INodeScene* scene);
 bool MayRename(const ISpaceObject& object, const char* newName);
 // Drops one reference; the answer is the counter still held, null when none remain.
 AttachCounter* ReleaseScriptReference(AttachCounter* counter);
+// The object goes: its wrapper is told (a script may still hold it) and loses the reference of the
+// node's link when the node is still linked.
+void ForgetScriptObject(AttachCounter& counter, bool linked);
 // Hands visibility, render level and camera influence down a node's subtree, without recursion.
 void PassVisibilityDown(ISpaceNode& node, bool visible, bool keepOwn);
 void PassRenderLevelDown(ISpaceNode& node, int8_t level);
@@ -61,6 +64,7 @@ public:
         return components.emplace(KeyOf<C>(), component).second;
     }
     void RemoveComponent(uint32_t key) override { components.erase(key); }
+    size_t GetComponentCount() const { return components.size(); }
 
 protected:
     ~ZBComponentContainer() override {
@@ -142,9 +146,11 @@ public:
 
 protected:
     ~SpaceObject() override {
-        if (scriptObject != nullptr)
-            scriptObject = space_object::ReleaseScriptReference(scriptObject);
-        scriptObject = nullptr;
+        if (scriptObject != nullptr) {
+            AttachCounter* wrapper = scriptObject;
+            scriptObject = nullptr;
+            space_object::ForgetScriptObject(*wrapper, spaceNode != nullptr && spaceNode->GetParent() != nullptr);
+        }
         if (spaceNode != nullptr) {
             space_object::ReportStillAttached();
             spaceNode->DetachObject();

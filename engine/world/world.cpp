@@ -13,6 +13,8 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/scene_registry.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 
@@ -65,6 +67,8 @@ WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
+    defaults.scenes = &SceneRegistry::Instance();
+    defaults.modelFactory = &ModelFactory::Instance();
     return defaults;
 }
 

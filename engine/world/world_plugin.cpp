@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "engine/python/plugins/python_api.h"
+#include "engine/world/py_world_module.h"
 #include "engine/world/world_module.h"
 #include "engine/world/world_services.h"
 
@@ -12,8 +13,6 @@ void Shutdown(intptr_t) {}
 
 PluginRecord g_record = {Frame, Shutdown};
 
-plugin::MethodDef g_noFunctions[] = {{nullptr, nullptr, 0, nullptr}};
-
 }  // namespace
 
 void* InitWorldPlugin(game::ScriptApiFunction api) {
@@ -23,8 +22,7 @@ void* InitWorldPlugin(game::ScriptApiFunction api) {
     auto* table = static_cast<python_api_2_1*>(api("PythonApi2.1"));
     if (table == nullptr)
         return nullptr;
-    // The world bindings fill the module; without them it stays empty.
-    if (table->Py_InitModule4_("world", g_noFunctions, nullptr, nullptr, plugin::kModuleApiVersion) == nullptr) {
+    if (!InitWorldModule()) {
         table->PyErr_Clear_();
         return nullptr;
     }

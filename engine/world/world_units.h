@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world/component_update_registry.h"
+#include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
 
 namespace zubo::game {
@@ -34,7 +35,7 @@ struct WorldUnits {
     IWorldUnit* animationCache = nullptr;
     // Components that asked for a per-frame or one-time call.
     IWorldUnit* updateRegistry = &ComponentUpdateRegistry::Instance();
-    IWorldUnit* renderViews = nullptr;
+    IRenderViewMgr* renderViews = nullptr;
     // The space-line unit's shared line materials and texture list.
     IWorldUnit* lineUnit = nullptr;
     IWorldUnit* simUiUnit = nullptr;

@@ -2,6 +2,7 @@
 # game has started. The frame calls the attributes logic, post_logic, render, post_world_render and
 # end_of_frame of the engine's render module, which the scripts assign.
 import frame_counter
+import game3d
 import render
 
 
@@ -18,3 +19,9 @@ def start():
     global greeting
     print 'sample: start'
     greeting = render.text('Zubo sample', 0xFFFF0000, 100.0, 80.0)
+    # The world's script module comes with its plug-in. An empty scene that the world updates every
+    # frame; the world holds it while it is current.
+    game3d.load_plugin('world.dll')
+    import world
+    world.set_active_scene(world.scene())
+    print 'sample: %s is current' % world.get_active_scene()

@@ -110,6 +110,10 @@ public:
     const std::vector<float>& GetUvs(uint32_t layer) const { return uvs[layer]; }
     const std::vector<uint32_t>& GetColours() const { return colours; }
 
+    // Atlas remapping writes the first UV set in place, once: the first call answers true.
+    bool TakeAtlasRemap() { return !atlasRemapped.exchange(true); }
+    std::vector<float>& GetMutableUvs(uint32_t layer) { return uvs[layer]; }
+
     // Tangents made by the generator; sets the tangents-present flag.
     void SetTangents(std::vector<float> values);
     void MarkTangentsPresent() { tangentsPresent = true; }
@@ -142,6 +146,7 @@ protected:
 
 private:
     std::atomic<int32_t> references{0};
+    std::atomic<bool> atlasRemapped{false};
     MeshVertexDataMgr* manager = nullptr;
     render::IMaterialGroupData* materialGroup = nullptr;
     std::vector<render::IMaterial*> replacements;

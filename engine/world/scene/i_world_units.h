@@ -15,6 +15,7 @@ class IXmlDoc;
 
 namespace zubo::world {
 
+class ITrack;
 class IWorldScene;
 
 // A unit the world starts, steps every frame and shuts down (factories, data managers, caches,
@@ -102,6 +103,9 @@ class ITrackFactory : public IWorldUnit {
 public:
     virtual TrackData* LoadTrack(uint32_t id) = 0;
     virtual TrackData* LoadTrack(const char* name) = 0;
+    // A new track instance of the track file, with one reference for the caller; null when the file
+    // gives none.
+    virtual ITrack* CreateTrack(const char* path) = 0;
 
 protected:
     ~ITrackFactory() = default;

@@ -19,7 +19,7 @@ using Journal = std::vector<std::string>;
 inline std::string NameOf(const ISpaceNode* node) { return node != nullptr ? node->GetName() : "null"; }
 
 // A scene that notes every call a node makes of it and keeps the changed nodes queued once each.
-class RecordingNodeScene final : public INodeScene {
+class RecordingNodeScene : public INodeScene {
 public:
     explicit RecordingNodeScene(Journal& journal) : journal(journal) {}
     ~RecordingNodeScene() {

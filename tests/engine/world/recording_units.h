@@ -52,6 +52,14 @@ public:
     using Recorded::Recorded;
 };
 
+class RenderViewsStandIn final : public Recorded<IRenderViewMgr> {
+public:
+    using Recorded::Recorded;
+    const std::vector<IRenderDependency*>& GetRenderViews() override { return views; }
+
+    std::vector<IRenderDependency*> views;
+};
+
 // A factory of one kind; an entry of an object-list document is journalled with its file.
 template <typename Interface>
 class RecordedFactory : public Recorded<Interface> {
@@ -135,6 +143,10 @@ public:
     }
     TrackData* LoadTrack(const char* name) override {
         Note(std::string("track ") + name);
+        return nullptr;
+    }
+    ITrack* CreateTrack(const char* path) override {
+        Note(std::string("track instance ") + path);
         return nullptr;
     }
 };
@@ -278,7 +290,7 @@ struct RecordingUnits {
     PlainUnit animLoader;
     PlainUnit animationCache;
     PlainUnit updateRegistry;
-    PlainUnit renderViews;
+    RenderViewsStandIn renderViews;
     PlainUnit lines;
     PlainUnit simUi;
     PlainUnit simUiFactory;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/event_queue.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
@@ -16,8 +15,8 @@
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
 #include "node_motion_expectations.inc"
+#include "tests/engine/world/queue_game.h"
 #include "tests/engine/world/scene_test_support.h"
-#include "tests/support/null_game.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -25,21 +24,10 @@ namespace {
 
 using testing::Journal;
 using testing::KindObject;
+using testing::QueueGame;
 
 double g_now = 1000.0;
 double ReadTestClock() { return g_now; }
-
-// The game's event queue and frame time, as movers and tracks use them.
-class QueueGame final : public zubo::testing::NullGame {
-public:
-    void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
-    void RemoveEvent(common::IEvent* event) override { queue.RemoveEvent(event); }
-    void QueryEvents(const void* object, IQuery* query) override { queue.QueryEvents(object, query); }
-    float GetFrameTime() override { return frameTime; }
-
-    game::EventQueue queue;
-    float frameTime = 10.0f;
-};
 
 // A model whose bone 0 sits at a point the test moves.
 class ModelStandIn final : public SpaceObject<ISpaceObject>, public IModel {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/object_group.h"
 #include "engine/world/space_node.h"
@@ -436,6 +438,47 @@ TEST_F(SceneTest, DetailObjectsAreHiddenUnlessTheWorldShowsDetail) {
         node->Release();
     }
     World::Instance().SetShowSceneDetail(false);
+}
+
+// Notes which objects the scene registers with its level-of-detail groups and forgets again.
+class RecordingLodGroups final : public ILodGroups {
+public:
+    void Register(IVisibleObject* object) override { notes.push_back("register " + object->GetName()); }
+    void Unregister(IVisibleObject* object) override { notes.push_back("unregister " + object->GetName()); }
+    std::vector<std::string> notes;
+};
+
+TEST_F(SceneTest, VisibleObjectsJoinTheLodGroupsUnlessHiddenAsDetail) {
+    RecordingLodGroups groups;
+    scene->SetLodGroups(&groups);
+    World::Instance().SetShowSceneDetail(false);
+    SpaceNode* shown = SpaceNode::Create(nullptr);
+    shown->AttachObject(new testing::RecordingObject(journal, "shown"));
+    SpaceNode* detail = SpaceNode::Create(nullptr);
+    detail->SetSceneFlag(Scene::kDetailNodeFlag);
+    detail->AttachObject(new testing::RecordingObject(journal, "detail"));
+    scene->AddNode(shown);
+    scene->AddNode(detail);
+    scene->AddObject(new KindObject(journal, kLightObject, "plain"));
+    EXPECT_EQ(groups.notes, (std::vector<std::string>{"register shown"})) << "only visible objects take part";
+    shown->Release();
+    detail->Release();
+    EXPECT_EQ(groups.notes, (std::vector<std::string>{"register shown", "unregister shown", "unregister detail"}));
+    scene.reset();
+}
+
+TEST_F(SceneTest, PresetCamerasAreFoundByName) {
+    std::array<float, 16> camera{};
+    camera[0] = 1.0f;
+    camera[15] = 16.0f;
+    scene->SetPresetCamera("gate", camera);
+    std::array<float, 16> read{};
+    EXPECT_TRUE(scene->GetPresetCamera("gate", read));
+    EXPECT_EQ(read, camera);
+    EXPECT_FALSE(scene->GetPresetCamera("tower", read));
+    EXPECT_FALSE(scene->GetPresetCamera(nullptr, read));
+    scene->ClearPresetCameras();
+    EXPECT_FALSE(scene->GetPresetCamera("gate", read));
 }
 
 TEST_F(SceneTest, CollisionAndNavigationWarnWithoutTheirServices) {

@@ -259,8 +259,29 @@ TEST_F(SpaceObjectTest, TheScriptObjectIsHeldForEveryLink) {
     ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
     journal.clear();
     node->Release();
-    EXPECT_EQ(journal, (Journal{"release hook", "wrapper freed"}))
-        << "unlinking drops one reference, the object's teardown the last";
+    EXPECT_EQ(journal, (Journal{"release hook"}))
+        << "unlinking drops the link's reference; the teardown tells the wrapper and leaves the script's";
+    EXPECT_EQ(wrapper->GetRefCount(), 1);
+    wrapper->Release();
+    EXPECT_EQ(journal, (Journal{"release hook", "release hook", "wrapper freed"}));
+}
+
+TEST_F(SpaceObjectTest, AnObjectDestroyedOnALinkedNodeDropsOnlyTheLinksReference) {
+    auto* object = new PlainVisibleObject;
+    AttachCounter* wrapper = CountedStandIn::Make();
+    object->SetScriptObject(wrapper);
+    SpaceNode* parent = Root("parent");
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(object);
+    ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
+    ASSERT_EQ(wrapper->GetRefCount(), 2);
+    journal.clear();
+    object->Release();
+    EXPECT_EQ(wrapper->GetRefCount(), 1) << "the script's reference is left";
+    EXPECT_EQ(journal, (Journal{"release hook"}));
+    EXPECT_EQ(node->GetObject(), nullptr);
+    wrapper->Release();
+    node->Release();
 }
 
 TEST_F(SpaceObjectTest, TheCounterIsTheInterpretersObjectHeader) {

@@ -74,14 +74,10 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
-    const std::vector<std::string> inOrder = {"Initializing client....",
-                                              "Call script init.init().",
-                                              "sample: init(",
-                                              "Call script init.start().",
-                                              "sample: start",
-                                              "sample: frame 1",
-                                              "Call script game.on_exit().",
-                                              "sample: exit after"};
+    const std::vector<std::string> inOrder = {
+        "Initializing client....", "Call script init.init().",   "sample: init(",   "Call script init.start().",
+        "sample: start",           "sample: scene 1 is current", "sample: frame 1", "Call script game.on_exit().",
+        "sample: exit after"};
     size_t at = 0;
     for (const std::string& line : inOrder) {
         at = log.find(line, at);

@@ -29,7 +29,7 @@ public:
         return macro != nullptr && std::find(macros.begin(), macros.end(), macro) != macros.end();
     }
     void UndoMacro(const char*) override {}
-    ITexture* GetTexture(uint32_t key) override { return key == kDiffuseKey ? diffuse : nullptr; }
+    ITexture* GetTexture(uint32_t key) override { return key == diffuseKey ? diffuse : nullptr; }
     void SetParam(IShaderParam*) override {}
     void RestoreParam(IShaderParam*) override {}
     uint8_t GetAlphaRef() override { return alphaRef; }
@@ -81,8 +81,9 @@ public:
     bool cullBack = true;
     bool blendBuffer = false;
     uint8_t transparentMode = 1;
-    // The texture under key 1 and the alpha reference.
+    // The texture under its key (1 unless a test names another) and the alpha reference.
     static constexpr uint32_t kDiffuseKey = 1;
+    uint32_t diffuseKey = kDiffuseKey;
     ITexture* diffuse = nullptr;
     uint8_t alphaRef = 0;
     std::string name = "stand_in_material";

@@ -21,6 +21,7 @@
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/res_folder_files.h"
 
 namespace zubo::world::testing {
 
@@ -66,26 +67,10 @@ private:
     uint32_t size;
 };
 
-// The engine's resource file system over the fixture folder and a recording log, published
-// while it lives.
-class MeshFixtureFiles {
+// The resource file system over the fixture folder.
+class MeshFixtureFiles : public zubo::testing::ResFolderFiles {
 public:
-    MeshFixtureFiles() {
-        game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_MESH_FIXTURES, 0}});
-        resFiles.SetCacheEnabled(false);
-        SetEngineInterface(EngineInterface::kResFileSystem, &resFiles);
-        common::SetEngineLog(&log);
-    }
-    ~MeshFixtureFiles() {
-        common::SetEngineLog(nullptr);
-        SetEngineInterface(EngineInterface::kResFileSystem, nullptr);
-        game::FileSystem::Res().Renew();
-    }
-    MeshFixtureFiles(const MeshFixtureFiles&) = delete;
-    MeshFixtureFiles& operator=(const MeshFixtureFiles&) = delete;
-
-    zubo::testing::RecordingLog log;
-    game::ResFileSystem resFiles{game::FileSystem::Res()};
+    MeshFixtureFiles() : ResFolderFiles(ZUBO_MESH_FIXTURES) {}
 };
 
 // The tests' track reader: a sub-mesh track is a u32 frame count and four bytes per frame; a

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/scene/i_world_units.h"
+
+namespace zubo::world {
+
+class MeshData;
+
+// A model as scenes and scripts use it: its meshes, bounds and picking, in the model's function order.
+// Spaces of the bounding queries: 0 the parent's, 1 the world, 2 the model's own. Index queries answer
+// an index out of range with null, false, 0 or −1. Main thread.
+class IModelBase : public IVisibleObject, public IModel {
+public:
+    static constexpr int32_t kParentSpace = 0;
+    static constexpr int32_t kWorldSpace = 1;
+    static constexpr int32_t kModelSpace = 2;
+
+    // Meshes.
+    virtual bool AddMesh(MeshData* data) = 0;
+    virtual bool AddMeshFile(const char* path) = 0;
+    virtual int32_t GetMeshByName(const char* name) = 0;
+    virtual int32_t GetSubMeshByName(const char* name) = 0;
+    virtual void GetSubMeshListByName(std::vector<int32_t>& out, const char* name) = 0;
+    // Bounds and picking.
+    virtual void GetBoundingVolume(int32_t space, math3d::BoundingBox& out) = 0;
+    virtual bool GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::BoundingBox& out) = 0;
+    virtual void GetBoundingBoxInSpace(Vector3& min, Vector3& max, const Matrix* extra) = 0;
+    virtual void GetVertexBounding(math3d::BoundingBox& out) = 0;
+    // The ray runs from start to end; the sub-mesh is numbered over all segments.
+    virtual bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh,
+                          int32_t* triangle, const Vector3* scale) = 0;
+    virtual void SetPickable(bool on) = 0;
+    virtual uint32_t GetSubMeshCount() const = 0;
+    virtual uint32_t GetSegmentCount() const = 0;
+    virtual const char* GetSegmentFilename(int32_t index) = 0;
+    virtual const char* GetSubMeshName(int32_t index) const = 0;
+    virtual int32_t GetSubMeshIndex(const char* name) const = 0;
+    virtual bool GetSubMeshVisible(int32_t index) const = 0;
+    // The first segment's mesh data has a physics description.
+    virtual bool HasPhysics() const = 0;
+    virtual MeshData* GetResObject(int32_t index) const = 0;
+    virtual bool IsPickable() const = 0;
+    // Triangle t of sub-mesh i: corner normals, first corner's colour, corner UVs, world positions.
+    virtual bool GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]) = 0;
+    virtual bool GetTriangleColor(int32_t subMesh, uint32_t triangle, uint32_t& out) = 0;
+    virtual bool GetTriangleUv(int32_t subMesh, uint32_t triangle, float out[6]) = 0;
+    virtual bool GetTrianglePos(int32_t subMesh, uint32_t triangle, Vector3 out[3]) = 0;
+    virtual uint32_t GetVertexCount() const = 0;
+    virtual uint32_t GetIndexCount() const = 0;
+    // Identity.
+    virtual bool IsScriptCreated() const = 0;
+    virtual void SetScriptCreated(bool on) = 0;
+    virtual uint32_t GetUniqueId() const = 0;
+    virtual void SetOccludeId(int32_t id) = 0;
+    virtual int32_t GetOccludeId() const = 0;
+    virtual uint32_t GetFlag() const = 0;
+    virtual void SetFlag(uint32_t flag) = 0;
+    virtual void SetOptionWord(uint32_t word) = 0;
+    virtual uint32_t GetOptionWord() const = 0;
+    // Meshes, continued.
+    virtual bool AddMeshData(MeshData* data, bool first) = 0;
+    virtual bool LoadMeshFile(const char* path) = 0;
+    virtual bool CanAddMeshData(MeshData* data) = 0;
+    virtual void Reset() = 0;
+    virtual math3d::BoundingBox GetLocalBoundingBox() const = 0;
+    virtual math3d::BoundingBox GetSubMeshBoundingBox(int32_t index) const = 0;
+    // The entry ratio along the ray when it crosses the model's box.
+    virtual bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) = 0;
+    virtual bool SetupNewSegment() = 0;
+
+protected:
+    ~IModelBase() override = default;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::world {
+
+class IModelBase;
+
+// An object of the scene that models name to share it (its use count and the models' materials).
+class ISharedSceneObject {
+public:
+    virtual void AddUser(IModelBase* model) = 0;
+    // The model's materials go, and so does its use.
+    virtual void RemoveUser(IModelBase* model) = 0;
+
+protected:
+    ~ISharedSceneObject() = default;
+};
+
+// The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
+// entering or leaving the scene uses them. Main thread.
+class IModelSceneServices {
+public:
+    virtual void AddLodModel(IModelBase* model) = 0;
+    virtual void RemoveLodModel(IModelBase* model) = 0;
+    virtual void AddPhysicsObject(IModelBase* model) = 0;
+    virtual void RemovePhysicsObject(IModelBase* model) = 0;
+    // Null when the scene has no object of that name.
+    virtual ISharedSceneObject* FindSharedObject(const char* name) = 0;
+    // The model's occlusion id, −1 when the map has none for it.
+    virtual int32_t FindOccludeId(const IModelBase* model) = 0;
+
+protected:
+    ~IModelSceneServices() = default;
+};
+
+// An instancing front end that holds models in its baskets.
+class IInstanceFrontEnd {
+public:
+    virtual void RemoveModel(IModelBase* model) = 0;
+
+protected:
+    ~IInstanceFrontEnd() = default;
+};
+
+}  // namespace zubo::world

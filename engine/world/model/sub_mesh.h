@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace zubo::render {
+class IMaterial;
+class RenderContext;
+}  // namespace zubo::render
+
+namespace zubo::world {
+
+class MeshSegment;
+struct SubMeshDesc;
+
+// The drawn side of one sub-mesh of a model: its material, its render context (from the render
+// context pool) and the draw order, shadow mode and skinning constants kept on it.
+class SubMesh {
+public:
+    // Order bases and floors of the draw queue.
+    static constexpr uint8_t kOpaqueOrder = 48;
+    static constexpr uint8_t kAlphaTestOrder = 64;
+    static constexpr uint8_t kTransparentOrder = 96;
+    static constexpr uint8_t kForcedOrder = 50;
+    static constexpr uint32_t kMaxSkinConstants = 256;
+    // The material's transparent mode that means alpha test.
+    static constexpr uint8_t kAlphaTestMode = 3;
+    enum ShadowMode : uint32_t { kShadowUnset = 0, kShadowOn = 1, kShadowOff = 2 };
+    // Hit masks of ray picking.
+    enum HitMask : uint16_t { kHitDefault = 0, kHitSkip = 1, kHitEnforce = 2 };
+
+    SubMesh();
+    virtual ~SubMesh();
+    SubMesh(const SubMesh&) = delete;
+    SubMesh& operator=(const SubMesh&) = delete;
+
+    // Binds the record to its segment and to the vertex data's description of the sub-mesh.
+    void Bind(MeshSegment* segment, uint16_t number, const SubMeshDesc* description, const char* recordName);
+
+    // Switches the recorded macros off in the old material and on in the new one; takes a reference.
+    void SetMaterial(render::IMaterial* material);
+    render::IMaterial* GetMaterial() const { return material; }
+
+    void SetRenderLayer(uint32_t layer);
+    uint32_t GetRenderLayer() const { return renderLayer; }
+    void SetRenderOrderOverride(uint8_t order);
+    void SetRenderOrderBias(uint8_t bias);
+    void UpdateRenderOrder(bool force);
+    uint8_t GetRenderOrder() const;
+
+    // Only a change of mode reaches the draw item; the answer says whether it changed.
+    bool SetShadowMode(bool on);
+    uint32_t GetShadowMode() const { return shadowMode; }
+
+    // More than 256 constants are refused with a warning; null is always accepted.
+    bool SetSkinConst(const float* constants, uint32_t count);
+
+    bool IsTransparent() const;
+    void SetTransparent(bool on) { transparent = on; }
+
+    // A macro key switched on ("TRUE") in the material for as long as the record holds it.
+    void AddMaterialMacro(const char* key);
+    void RemoveMaterialMacro(const char* key);
+    bool HasMaterialMacro(const char* key) const { return macros.count(key) != 0; }
+
+    render::RenderContext& GetRenderContext() { return *context; }
+    const render::RenderContext& GetRenderContext() const { return *context; }
+
+    MeshSegment* GetSegment() const { return segment; }
+    uint16_t GetNumber() const { return number; }
+    const SubMeshDesc* GetDescription() const { return description; }
+    const std::string& GetName() const { return name; }
+    bool IsVisible() const { return visible; }
+    void SetVisible(bool on) { visible = on; }
+    uint16_t GetHitMask() const { return hitMask; }
+    void SetHitMask(uint16_t mask) { hitMask = mask; }
+    // The record's index in its model, −1 until the model numbers it.
+    int16_t GetModelIndex() const { return modelIndex; }
+    void SetModelIndex(int16_t index) { modelIndex = index; }
+
+private:
+    void SwitchMacros(const char* value);
+
+    MeshSegment* segment = nullptr;
+    uint16_t number = 0;
+    int16_t modelIndex = -1;
+    const SubMeshDesc* description = nullptr;
+    std::string name;
+    render::IMaterial* material = nullptr;
+    render::RenderContext* context;
+    uint32_t renderLayer = 0;
+    std::set<std::string, std::less<>> macros;
+    bool visible = true;
+    bool transparent = false;
+    uint16_t hitMask = kHitDefault;
+    uint8_t orderOverride = 0;
+    uint8_t orderBias = 0;
+    uint32_t shadowMode = kShadowUnset;
+};
+
+}  // namespace zubo::world

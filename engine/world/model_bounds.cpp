@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model_object.h"
+
+namespace zubo::world {
+namespace {
+
+// The reciprocal of a zero direction component.
+constexpr float kHugeReciprocal = 1e30f;
+
+math3d::BoundingBox BoxOf(const BoundingVolume& volume) {
+    return math3d::BoundingBox::FromCenter(
+        Vector3(volume.center[0], volume.center[1], volume.center[2]),
+        Vector3(volume.halfExtents[0], volume.halfExtents[1], volume.halfExtents[2]));
+}
+
+// Corners c − e and c + e, half-extents 0.5 × (first − second), valid.
+math3d::BoundingBox CornerBox(const BoundingVolume& volume) {
+    math3d::BoundingBox box;
+    for (int c = 0; c < 3; ++c) {
+        box.min[c] = volume.center[c] - volume.halfExtents[c];
+        box.max[c] = volume.center[c] + volume.halfExtents[c];
+        box.halfExtents[c] = 0.5f * (box.min[c] - box.max[c]);
+    }
+    box.valid = 1;
+    return box;
+}
+
+}  // namespace
+
+math3d::BoundingBox Model::TransformedBox(math3d::BoundingBox box, int32_t space) {
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr || space == kModelSpace)
+        return box;
+    box.Transform(space == kWorldSpace ? node->GetWorldMatrix() : node->GetLocalMatrix());
+    return box;
+}
+
+void Model::GetBoundingVolume(int32_t space, math3d::BoundingBox& out) {
+    out = segments.empty() ? storedLocalBox : TransformedBox(BoxOf(segments.front()->GetBoundingVolume()), space);
+}
+
+bool Model::GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::BoundingBox& out) {
+    MeshSegment* segment = nullptr;
+    uint32_t number = 0;
+    if (!LocateSubMesh(index, segment, number))
+        return false;
+    out = BoxOf(segment->GetSubMeshBoundingVolume(number));
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr)
+        return true;
+    if (space != kModelSpace) {
+        out = TransformedBox(out, space);
+        return true;
+    }
+    // The node's scale widens the box from its minimum corner.
+    const Vector3& scale = node->GetScale();
+    for (int c = 0; c < 3; ++c) {
+        out.halfExtents[c] *= scale[c];
+        out.max[c] = out.min[c] + 2.0f * out.halfExtents[c];
+    }
+    return true;
+}
+
+void Model::GetVertexBounding(math3d::BoundingBox& out) {
+    out = math3d::BoundingBox();
+    bool any = false;
+    Vector3 low;
+    Vector3 high;
+    for (const MeshSegment* segment : segments) {
+        const std::vector<float>& positions = segment->GetVertexData()->GetPositions();
+        for (size_t i = 0; i + 2 < positions.size(); i += 3) {
+            for (int c = 0; c < 3; ++c) {
+                low[c] = any ? std::min(low[c], positions[i + c]) : positions[i + c];
+                high[c] = any ? std::max(high[c], positions[i + c]) : positions[i + c];
+            }
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    out = math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f);
+}
+
+void Model::GetBoundingBoxInSpace(Vector3& min, Vector3& max, const Matrix* extra) {
+    math3d::BoundingBox box;
+    GetVertexBounding(box);
+    if (ISpaceNode* node = GetSpaceNode()) {
+        Matrix matrix = node->GetWorldMatrix();
+        if (extra != nullptr)
+            matrix = matrix * *extra;
+        box.Transform(matrix);
+    }
+    min = box.min;
+    max = box.max;
+}
+
+math3d::BoundingBox Model::GetLocalBoundingBox() const {
+    return segments.empty() ? math3d::BoundingBox() : CornerBox(segments.front()->GetBoundingVolume());
+}
+
+math3d::BoundingBox Model::GetSubMeshBoundingBox(int32_t index) const {
+    MeshSegment* segment = nullptr;
+    uint32_t number = 0;
+    if (!LocateSubMesh(index, segment, number))
+        return math3d::BoundingBox();
+    return CornerBox(segment->GetSubMeshBoundingVolume(number));
+}
+
+math3d::BoundingBox Model::ModelSpaceBox() {
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr ? node->GetBoundingBox(kModelSpace) : storedLocalBox;
+}
+
+bool Model::HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) {
+    const math3d::BoundingBox box = ModelSpaceBox();
+    const Vector3 delta = end - start;
+    const float length = delta.Length();
+    if (!(length > 0.0f))
+        return false;
+    float entry = -std::numeric_limits<float>::max();
+    float exit = std::numeric_limits<float>::max();
+    for (int c = 0; c < 3; ++c) {
+        const float direction = delta[c] / length;
+        const float reciprocal = direction != 0.0f ? 1.0f / direction : kHugeReciprocal;
+        const float low = box.min[c];
+        const float high = box.min[c] + 2.0f * box.halfExtents[c];
+        float near = (low - start[c]) * reciprocal;
+        float far = (high - start[c]) * reciprocal;
+        if (near > far)
+            std::swap(near, far);
+        entry = std::max(entry, near);
+        exit = std::min(exit, far);
+    }
+    if (entry > exit || entry >= length || exit <= 0.0f)
+        return false;
+    if (ratio != nullptr)
+        *ratio = entry / length;
+    return true;
+}
+
+bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
+                     const Vector3* scale) {
+    Vector3 start = rayStart;
+    Vector3 end = rayEnd;
+    if (ISpaceNode* node = GetSpaceNode()) {
+        start = start * node->GetInverseWorldMatrix();
+        end = end * node->GetInverseWorldMatrix();
+    }
+    if (scale != nullptr) {
+        for (int c = 0; c < 3; ++c) {
+            start[c] /= (*scale)[c];
+            end[c] /= (*scale)[c];
+        }
+    }
+    if (!HitBoundingBox(start, end, nullptr))
+        return false;
+    const float origin[3] = {start.x, start.y, start.z};
+    const float extent[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+    float nearest = 1.0f;
+    bool hit = false;
+    uint32_t subMeshBase = 0;
+    for (MeshSegment* segment : segments) {
+        float t = nearest;
+        uint32_t segmentSubMesh = 0;
+        uint32_t segmentTriangle = 0;
+        if (segment->HitTest(origin, extent, t, segmentSubMesh, segmentTriangle) && t <= nearest) {
+            nearest = t;
+            hit = true;
+            if (subMesh != nullptr)
+                *subMesh = static_cast<int32_t>(subMeshBase + segmentSubMesh);
+            if (triangle != nullptr)
+                *triangle = static_cast<int32_t>(segmentTriangle);
+        }
+        subMeshBase += segment->GetSubMeshCount();
+    }
+    return hit;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,143 @@
+#include "engine/world/model_factory.h"
+
+#include "engine/game/async_data.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_async_loader.h"
+#include "engine/utils/block_pool.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/model/mesh_data.h"
+#include "engine/world/model/manager_summary.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/model_factory_switches.h"
+#include "engine/world/model_object.h"
+
+namespace zubo::world {
+namespace {
+
+using StaticModelPool = BlockPool<Model, ModelFactory::kModelsPerBlock, 16>;
+
+}  // namespace
+
+ModelFactory& ModelFactory::Instance() {
+    static ModelFactory factory;
+    return factory;
+}
+
+size_t ModelFactory::GetPooledCount() { return StaticModelPool::Instance().GetLiveCount(); }
+
+uint32_t ModelFactory::GetPoolBlockCount() { return StaticModelPool::Instance().GetCore().GetBlockCount(); }
+
+Model* ModelFactory::NextOf(Model* model) { return model->next; }
+
+bool ModelFactory::Init() { return true; }
+
+void ModelFactory::SetGpuSkinning(bool on) { GetModelFactorySwitches().gpuSkinning = on; }
+
+void ModelFactory::Number(Model& model, bool link) {
+    common::ScopedLock guard(&lock);
+    model.uniqueId = nextNumber++;
+    model.SetName(names.Next().c_str());
+    if (!link)
+        return;
+    liveCount.fetch_add(1, std::memory_order_acq_rel);
+    model.next = head;
+    if (head != nullptr)
+        head->previous = &model;
+    head = &model;
+}
+
+IModel* ModelFactory::CreateModel(const char* path, uint32_t flags) {
+    if (path == nullptr || path[0] == '\0')
+        return CreateEmptyModel();
+    return CreateModelFromFile(path, flags != 0);
+}
+
+MeshData* ModelFactory::LoadMeshData(const char* path) {
+    if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader))
+        return dynamic_cast<MeshData*>(loader->LoadResSync(path, MeshData::kResType));
+    return MeshDataMgr::Instance().LoadMeshData(path, true);
+}
+
+Model* ModelFactory::CreateModelFromFile(const char* path, bool loadBoundObjects) {
+    MeshData* data = LoadMeshData(path);
+    if (data == nullptr)
+        return nullptr;
+    Model* model = CreateModel(data, loadBoundObjects, true, 0);
+    data->Release();
+    return model;
+}
+
+Model* ModelFactory::CreateEmptyModel() {
+    Model* model = StaticModelPool::Instance().New();
+    if (model != nullptr)
+        Number(*model, false);
+    return model;
+}
+
+Model* ModelFactory::CreateModel(MeshData* data, bool, bool initialise, uint32_t optionWord) {
+    if (data == nullptr)
+        return nullptr;
+    if (data->GetState() != common::AsyncData::kLoaded) {
+        common::FlushLog();
+        common::LogError("MeshData [%s] is not loaded(%d, %d).", data->GetName().c_str(), data->GetState(),
+                         data->GetOutstandingParts());
+        return nullptr;
+    }
+    Model* model = StaticModelPool::Instance().New();
+    if (model == nullptr)
+        return nullptr;
+    model->SetOptionWord(optionWord);
+    if (initialise && !model->AddMeshData(data, true)) {
+        StaticModelPool::Instance().Delete(model);
+        return nullptr;
+    }
+    Number(*model, true);
+    model->UpdateAnimatedFlag();
+    return model;
+}
+
+void ModelFactory::DestroyModel(Model* model) {
+    if (model == nullptr)
+        return;
+    {
+        common::ScopedLock guard(&lock);
+        const bool linked = model == head || model->previous != nullptr || model->next != nullptr;
+        if (linked) {
+            liveCount.fetch_sub(1, std::memory_order_acq_rel);
+            if (model == head)
+                head = model->next;
+            if (model->previous != nullptr)
+                model->previous->next = model->next;
+            if (model->next != nullptr)
+                model->next->previous = model->previous;
+            model->previous = nullptr;
+            model->next = nullptr;
+        }
+    }
+    StaticModelPool::Instance().Delete(model);
+}
+
+void ModelFactory::DumpMemory(utils::IXmlDoc& world) { WriteManagerSummary(world, "Ragdoll", 0); }
+
+void ModelFactory::Clear() {
+    if (const int32_t live = GetLiveCount(); live > 0)
+        common::LogError("model leak, count: %d", live);
+    for (;;) {
+        Model* model = nullptr;
+        {
+            common::ScopedLock guard(&lock);
+            model = head;
+        }
+        if (model == nullptr)
+            break;
+        if (ISpaceNode* node = model->GetSpaceNode())
+            node->Release();
+        // A node that would not go leaves the model to its own release, so the walk always ends.
+        bool stillListed = false;
+        ForEachLiveModel([&](Model& live) { stillListed = stillListed || &live == model; });
+        if (stillListed)
+            model->Release();
+    }
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,132 @@
+#include "engine/world/model_object.h"
+
+#include "engine/game/i_game.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/i_model_scene_services.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/model/mesh_data.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/physics_description.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/world_services.h"
+
+namespace zubo::world {
+
+Model::Model() = default;
+
+Model::~Model() {
+    for (auto& [id, record] : baskets) {
+        if (record->frontEnd != nullptr)
+            record->frontEnd->RemoveModel(this);
+    }
+    baskets.clear();
+    DestroySegments();
+}
+
+void Model::Release() {
+    if (ISpaceNode* node = GetSpaceNode()) {
+        common::LogError("you should call SafeReleaseWithChildren(space_object)");
+        node->DetachObject();
+    }
+    Reset();
+    ModelFactory::Instance().DestroyModel(this);
+}
+
+void Model::SetSpaceNode(ISpaceNode* node) {
+    VisibleObject::SetSpaceNode(node);
+    if (node == nullptr)
+        return;
+    node->SetSceneFlag(node->GetSceneFlag() | kFogSceneFlag);
+    math3d::BoundingBox box = storedLocalBox;
+    if (!segments.empty()) {
+        const BoundingVolume volume = segments.front()->GetBoundingVolume();
+        box = math3d::BoundingBox::FromCenter(
+            Vector3(volume.center[0], volume.center[1], volume.center[2]),
+            Vector3(volume.halfExtents[0], volume.halfExtents[1], volume.halfExtents[2]));
+    }
+    node->SetBoundingBox(box, kLocalBoxKind);
+    Refresh();
+}
+
+void Model::OnEnterScene(INodeScene* scene) {
+    VisibleObject::OnEnterScene(scene);
+    IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
+    if (services == nullptr)
+        return;
+    services->AddLodModel(this);
+    if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
+        services->AddPhysicsObject(this);
+    if (!sharedObjectName.empty()) {
+        sharedObject = services->FindSharedObject(sharedObjectName.c_str());
+        if (sharedObject != nullptr)
+            sharedObject->AddUser(this);
+    }
+    const int32_t id = services->FindOccludeId(this);
+    if (id != -1)
+        SetOccludeId(id);
+}
+
+void Model::OnLeaveScene(INodeScene* scene) {
+    IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
+    if (services != nullptr && (flag & kScenePhysicsBit) != 0)
+        services->RemovePhysicsObject(this);
+    for (auto& [id, record] : baskets) {
+        if (record->frontEnd != nullptr)
+            record->frontEnd->RemoveModel(this);
+    }
+    baskets.clear();
+    VisibleObject::OnLeaveScene(scene);
+    if (services != nullptr)
+        services->RemoveLodModel(this);
+    if (sharedObject != nullptr) {
+        sharedObject->RemoveUser(this);
+        sharedObject = nullptr;
+    }
+}
+
+bool Model::HasPhysics() const { return !segments.empty() && segments.front()->GetMeshData()->GetPhysics() != nullptr; }
+
+void Model::AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd) {
+    auto record = std::make_unique<BasketRecord>();
+    record->frontEnd = frontEnd;
+    record->keys[-1] = 0;
+    baskets[frontEndId] = std::move(record);
+}
+
+void Model::NotifyMoved() { transformDirty = true; }
+
+void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }
+
+// Bones belong to skinned models and socket placement to attachments; a plain model has neither yet.
+bool Model::GetBoneMatrix(uint16_t, Matrix&) { return false; }
+bool Model::GetSocketMatrix(uint16_t, Matrix&) { return false; }
+
+void Model::UpdateAnimatedFlag() {
+    const bool animated = GetComponentCount() != 0;
+    SetStateWord(animated ? stateWord & ~kNotAnimatedBit : stateWord | kNotAnimatedBit);
+}
+
+void Model::SetStateWord(uint32_t word) {
+    if (word == stateWord)
+        return;
+    stateWord = word;
+    Refresh();
+}
+
+void Model::DestroySegments() {
+    subMeshes.clear();
+    for (MeshSegment* segment : segments)
+        segment->Destroy();
+    segments.clear();
+    currentSegment = 0;
+    segmentWords.clear();
+    socketBases.clear();
+}
+
+void Model::Reset() {
+    if (game::IGame* game = GetWorldServices().game)
+        game->RemoveEventsFor(this);
+    DestroySegments();
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/world/i_model_base.h"
+#include "engine/world/space_object.h"
+
+namespace zubo {
+template <typename T, uint32_t N, size_t Alignment>
+class BlockPool;
+}
+
+namespace zubo::world {
+
+class IInstanceFrontEnd;
+class ISharedSceneObject;
+class MeshSegment;
+class ModelFactory;
+class SubMesh;
+
+// A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
+// list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
+// ends in the factory). Main thread, except that the factory makes models on loader threads too.
+class Model : public VisibleObject<IModelBase> {
+public:
+    // The model kind of the object kinds.
+    static constexpr int32_t kModelKind = 4;
+    // State word bit set while the model has no animation component.
+    static constexpr uint32_t kNotAnimatedBit = 1u << 3;
+    // Flag word bit of models that take part in scene physics.
+    static constexpr uint32_t kScenePhysicsBit = 1u << 3;
+    // Node flag of fog-culled objects and the local box kind the model sets.
+    static constexpr int32_t kFogSceneFlag = 0x1000;
+    static constexpr int32_t kLocalBoxKind = 2;
+
+    Model();
+
+    // Space object.
+    void Release() override;
+    void SetSpaceNode(ISpaceNode* node) override;
+    void OnEnterScene(INodeScene* scene) override;
+    void OnLeaveScene(INodeScene* scene) override;
+    const char* GetTypeName() const override { return "Model"; }
+    int32_t GetType() const override { return kModelKind; }
+    std::string GetFilename() const override;
+    void NotifyMoved() override;
+    // The world units' view.
+    void Show(bool visible, bool immediately, bool recursive) override;
+    bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
+
+    // Meshes.
+    bool AddMesh(MeshData* data) override;
+    bool AddMeshFile(const char* path) override;
+    int32_t GetMeshByName(const char* name) override;
+    int32_t GetSubMeshByName(const char* name) override;
+    void GetSubMeshListByName(std::vector<int32_t>& out, const char* name) override;
+    void GetBoundingVolume(int32_t space, math3d::BoundingBox& out) override;
+    bool GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::BoundingBox& out) override;
+    void GetBoundingBoxInSpace(Vector3& min, Vector3& max, const Matrix* extra) override;
+    void GetVertexBounding(math3d::BoundingBox& out) override;
+    bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh, int32_t* triangle,
+                  const Vector3* scale) override;
+    void SetPickable(bool on) override { pickable = on; }
+    uint32_t GetSubMeshCount() const override { return static_cast<uint32_t>(subMeshes.size()); }
+    uint32_t GetSegmentCount() const override { return static_cast<uint32_t>(segments.size()); }
+    const char* GetSegmentFilename(int32_t index) override;
+    const char* GetSubMeshName(int32_t index) const override;
+    int32_t GetSubMeshIndex(const char* name) const override;
+    bool GetSubMeshVisible(int32_t index) const override;
+    bool HasPhysics() const override;
+    MeshData* GetResObject(int32_t index) const override;
+    bool IsPickable() const override { return pickable; }
+    bool GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]) override;
+    bool GetTriangleColor(int32_t subMesh, uint32_t triangle, uint32_t& out) override;
+    bool GetTriangleUv(int32_t subMesh, uint32_t triangle, float out[6]) override;
+    bool GetTrianglePos(int32_t subMesh, uint32_t triangle, Vector3 out[3]) override;
+    uint32_t GetVertexCount() const override;
+    uint32_t GetIndexCount() const override;
+    bool IsScriptCreated() const override { return scriptCreated; }
+    void SetScriptCreated(bool on) override { scriptCreated = on; }
+    uint32_t GetUniqueId() const override { return uniqueId; }
+    void SetOccludeId(int32_t id) override { occludeId = id; }
+    int32_t GetOccludeId() const override { return occludeId; }
+    uint32_t GetFlag() const override { return flag; }
+    void SetFlag(uint32_t value) override { flag = value; }
+    void SetOptionWord(uint32_t word) override { optionWord = word; }
+    uint32_t GetOptionWord() const override { return optionWord; }
+    bool AddMeshData(MeshData* data, bool first) override;
+    bool LoadMeshFile(const char* path) override;
+    bool CanAddMeshData(MeshData*) override { return true; }
+    void Reset() override;
+    math3d::BoundingBox GetLocalBoundingBox() const override;
+    math3d::BoundingBox GetSubMeshBoundingBox(int32_t index) const override;
+    bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) override;
+    bool SetupNewSegment() override;
+
+    // Bit 3 of the state word follows whether the model has an animation component.
+    void UpdateAnimatedFlag();
+    bool IsAnimated() const { return (stateWord & kNotAnimatedBit) == 0; }
+    bool IsTransparent() const { return transparent; }
+    MeshSegment* GetSegment(uint32_t index) const { return index < segments.size() ? segments[index] : nullptr; }
+    SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
+    uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
+    uint32_t GetSocketCount() const;
+    // The box used while the model has no node.
+    void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
+
+    // The scene object of that name the model shares while in a scene.
+    void SetSharedObjectName(const std::string& name) { sharedObjectName = name; }
+    ISharedSceneObject* GetSharedObject() const { return sharedObject; }
+    // A front end's basket record: the front end takes the model out when the model leaves the scene.
+    void AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd);
+    size_t GetBasketRecordCount() const { return baskets.size(); }
+
+protected:
+    ~Model() override;
+
+private:
+    friend class ModelFactory;
+    template <typename T, uint32_t N, size_t Alignment>
+    friend class zubo::BlockPool;
+    struct BasketRecord {
+        IInstanceFrontEnd* frontEnd = nullptr;
+        // Batching keys by sub-mesh index, −1 for the whole model.
+        std::map<int32_t, uint64_t> keys;
+    };
+
+    // Record i's segment and the record's number within it; false out of range.
+    bool LocateSubMesh(int32_t index, MeshSegment*& segment, uint32_t& number) const;
+    const uint16_t* TriangleCorners(int32_t subMesh, uint32_t triangle, MeshSegment*& segment) const;
+    bool SubMeshNamesClash(MeshData& data);
+    void DestroySegments();
+    void SetStateWord(uint32_t word);
+    // Applied to the node's box in space 2, or to the stored box without a node.
+    math3d::BoundingBox ModelSpaceBox();
+    math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
+    void Refresh() {}
+
+    // The factory's live list.
+    Model* previous = nullptr;
+    Model* next = nullptr;
+
+    std::vector<MeshSegment*> segments;
+    uint32_t currentSegment = 0;
+    std::vector<SubMesh*> subMeshes;
+    std::vector<int32_t> segmentWords;
+    std::vector<uint16_t> socketBases;
+    uint32_t meshDataWord = 0;
+    math3d::BoundingBox storedLocalBox;
+    uint32_t uniqueId = 0;
+    uint32_t optionWord = 0;
+    uint32_t stateWord = 2;
+    uint32_t flag = 0;
+    int32_t occludeId = -1;
+    bool pickable = false;
+    bool scriptCreated = false;
+    bool transparent = false;
+    bool transformDirty = true;
+    bool meshFileFlag = false;
+    std::string sharedObjectName;
+    ISharedSceneObject* sharedObject = nullptr;
+    std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,20 @@
+#pragma once
+
+typedef struct _object PyObject;
+typedef struct _typeobject PyTypeObject;
+
+namespace zubo::world {
+
+class Scene;
+
+// world.scene: the scripts' handle on one scene. One scene keeps one handle while that handle lives;
+// the scene tells it when it goes (the handle then raises on every use), and dropping a handle the
+// registry does not hold destroys its scene. Main thread, under the interpreter lock.
+PyTypeObject* SceneScriptType();
+// Readies the type and adds it to the module as `scene`, with the scene constants.
+bool AddSceneType(PyObject* module);
+bool IsSceneScript(PyObject* object);
+// The scene behind a handle; null once the scene is gone.
+Scene* SceneOfScript(PyObject* handle);
+
+}  // namespace zubo::world

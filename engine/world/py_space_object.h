@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/world/attach_counter.h"
+
+typedef struct _object PyObject;
+typedef struct _typeobject PyTypeObject;
+
+namespace zubo::world {
+
+class ISpaceObject;
+
+// The script wrapper of an object placed in a scene (world.space_object and the kinds built on it).
+// It begins as the engine's counted header does (AttachCounter): the interpreter's object header and
+// the hook that clears the wrapper before the engine drops its last reference, so a wrapper whose
+// object is gone holds null and every use of it raises. A wrapper the engine does not hold owns its
+// object: dropping it destroys the object. Main thread, under the interpreter lock.
+struct PySpaceObject {
+    intptr_t refCount;
+    PyTypeObject* type;
+    AttachCounter::ReleaseHook invalidate;
+    PyObject* weakReferences;
+    ISpaceObject* spaceObject;
+};
+
+// world.space_object; null before the module made it.
+PyTypeObject* SpaceObjectScriptType();
+// Readies the type and adds it to the module as `space_object`.
+bool AddSpaceObjectType(PyObject* module);
+// True for a world.space_object or an instance of a subclass.
+bool IsSpaceObjectScript(PyObject* object);
+
+// The object's wrapper with a new reference: its own when it has one, else a new one of the type (a
+// kind's type built on world.space_object) bound to it; null with the interpreter's error when the
+// type cannot make one.
+PyObject* WrapSpaceObject(ISpaceObject& object, PyTypeObject* type);
+
+}  // namespace zubo::world

@@ -1,0 +1,105 @@
+#include "engine/world/py_world_settings.h"
+
+#include <Python.h>
+
+#include "engine/world/script_vector.h"
+#include "engine/world/world_controller.h"
+
+namespace zubo::world {
+namespace {
+
+WorldController& Controller() { return WorldController::Instance(); }
+
+PyObject* SetSfxMergeRender(PyObject*, PyObject* args) {
+    unsigned char on = 0;
+    if (!PyArg_ParseTuple(args, "b", &on))
+        return nullptr;
+    Controller().SetIsSfxMergeRender(on != 0);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetSfxMergeRender(PyObject*, PyObject*) { return PyBool_FromLong(Controller().GetIsSfxMergeRender()); }
+
+PyObject* SetSpritesPercent(PyObject*, PyObject* args) {
+    double percent = 0.0;
+    if (!PyArg_ParseTuple(args, "d", &percent))
+        return nullptr;
+    Controller().SetSpritesPercent(static_cast<float>(percent));
+    Py_RETURN_NONE;
+}
+
+PyObject* GetSpritesPercent(PyObject*, PyObject*) { return PyFloat_FromDouble(Controller().GetSpritesPercent()); }
+
+PyObject* SetSfxRenderLevel(PyObject*, PyObject* args) {
+    int level = 0;
+    PyObject* immediate = nullptr;
+    if (!PyArg_ParseTuple(args, "i|O", &level, &immediate))
+        return nullptr;
+    // No effect exists to take the level at once: `immediate` changes nothing yet.
+    Controller().SetSfxRenderLevel(level);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetSfxRenderLevel(PyObject*, PyObject*) { return PyInt_FromLong(Controller().GetSfxRenderLevel()); }
+
+PyObject* SetShakeReceiver(PyObject*, PyObject* args) {
+    PyObject* position = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &position))
+        return nullptr;
+    if (!IsScriptVector(position)) {
+        PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
+        return nullptr;
+    }
+    const Vector3 value = ScriptVectorValue(position);
+    Controller().SetSfxShakeRecvPos(value.x, value.y, value.z);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetShakeReceiver(PyObject*, PyObject*) {
+    Vector3 value;
+    Controller().GetSfxShakeRecvPos(value.x, value.y, value.z);
+    return NewScriptVector(value);
+}
+
+PyObject* SetShakeWorkDistance(PyObject*, PyObject* args) {
+    double distance = 0.0;
+    if (!PyArg_ParseTuple(args, "d", &distance))
+        return nullptr;
+    if (distance < 0.0) {
+        PyErr_SetString(PyExc_ValueError, "Invalid shake work distance");
+        return nullptr;
+    }
+    Controller().SetSfxShakeWorkDist(static_cast<float>(distance));
+    Py_RETURN_NONE;
+}
+
+PyObject* SetProgressHidingTime(PyObject*, PyObject* args) {
+    int time = 0;
+    if (!PyArg_ParseTuple(args, "i", &time))
+        return nullptr;
+    Controller().SetProgressHidingTime(time);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetProgressHidingTime(PyObject*, PyObject*) { return PyInt_FromLong(Controller().GetProgressHidingTime()); }
+
+const PyMethodDef kFunctions[] = {
+    {"set_is_sfx_merge_render", SetSfxMergeRender, METH_VARARGS, "Whether like effects are drawn merged."},
+    {"get_is_sfx_merge_render", GetSfxMergeRender, METH_NOARGS, "Whether like effects are drawn merged."},
+    {"set_sprites_percent", SetSpritesPercent, METH_VARARGS, "The share of particles shown, 0 to 1."},
+    {"get_sprites_percent", GetSpritesPercent, METH_NOARGS, "The share of particles shown."},
+    {"set_sfx_render_level", SetSfxRenderLevel, METH_VARARGS, "The effects' render level, 0 to 4."},
+    {"get_sfx_render_level", GetSfxRenderLevel, METH_NOARGS, "The effects' render level."},
+    {"set_sfx_shake_recv_pos", SetShakeReceiver, METH_VARARGS, "Where camera shakes are felt."},
+    {"get_sfx_shake_recv_pos", GetShakeReceiver, METH_NOARGS, "Where camera shakes are felt."},
+    {"set_sfx_shake_work_dist", SetShakeWorkDistance, METH_VARARGS, "How far camera shakes reach."},
+    {"set_progress_hiding_time", SetProgressHidingTime, METH_VARARGS, "The fade time in milliseconds, at least 0."},
+    {"get_progress_hiding_time", GetProgressHidingTime, METH_NOARGS, "The fade time in milliseconds."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+const PyMethodDef* WorldSettingFunctions() { return kFunctions; }
+
+}  // namespace zubo::world

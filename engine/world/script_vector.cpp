@@ -1,0 +1,49 @@
+#include "engine/world/script_vector.h"
+
+#include <Python.h>
+
+#include "engine/python/engine_script_types.h"
+
+namespace zubo::world {
+namespace {
+
+// Three floats after the object header.
+struct VectorObject {
+    PyObject_HEAD float x, y, z;
+};
+
+// A matrix object owns its 16 floats from its allocation on.
+struct MatrixObject {
+    PyObject_HEAD Matrix* block;
+};
+
+}  // namespace
+
+bool IsScriptVector(PyObject* object) {
+    return python::IsEngineScriptObject(python::EngineScriptType::kVector, object);
+}
+
+Vector3 ScriptVectorValue(PyObject* object) {
+    const auto* vector = reinterpret_cast<const VectorObject*>(object);
+    return {vector->x, vector->y, vector->z};
+}
+
+PyObject* NewScriptVector(const Vector3& value) {
+    PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kVector);
+    if (object != nullptr) {
+        auto* vector = reinterpret_cast<VectorObject*>(object);
+        vector->x = value.x;
+        vector->y = value.y;
+        vector->z = value.z;
+    }
+    return object;
+}
+
+PyObject* NewScriptMatrix(const Matrix& value) {
+    PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kMatrix);
+    if (object != nullptr)
+        *reinterpret_cast<MatrixObject*>(object)->block = value;
+    return object;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/math3d/matrix4.h"
+#include "engine/math3d/vector3.h"
+
+typedef struct _object PyObject;
+
+namespace zubo::world {
+
+// math3d.vector and math3d.matrix as the world's script types read and make them.
+bool IsScriptVector(PyObject* object);
+Vector3 ScriptVectorValue(PyObject* object);
+// Null with the interpreter's error when the type is missing.
+PyObject* NewScriptVector(const Vector3& value);
+PyObject* NewScriptMatrix(const Matrix& value);
+
+}  // namespace zubo::world

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/world/i_track.h"
+#include "engine/world/scene/i_world_units.h"
+#include "tests/engine/world/recording_units.h"
+
+namespace zubo::world::testing {
+
+// A track that always samples one pose and counts its references.
+class PoseTrack final : public ITrack {
+public:
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    void SetBaseTransform(const math3d::Transform& value) override { base = value; }
+    const math3d::Transform& GetBaseTransform() const override { return base; }
+    void Play() override { playing = true; }
+    void Stop() override { playing = false; }
+    void Update(float) override {}
+    float GetRate() const override { return 1.0f; }
+    void GetPRS(Vector3* outPosition, math3d::Matrix3*, Vector3* outScale) const override {
+        if (outPosition != nullptr)
+            *outPosition = position;
+        if (outScale != nullptr)
+            *outScale = scale;
+    }
+    math3d::Transform GetCurrentTransform() const override { return base; }
+    int32_t GetRefCount() const override { return references; }
+    bool Advance(float) override { return true; }
+
+    int32_t references = 1;
+    bool playing = false;
+    Vector3 position{1.0f, 2.0f, 3.0f};
+    Vector3 scale{2.0f, 2.0f, 2.0f};
+    math3d::Transform base;
+};
+
+// Makes a pose track for every path but "missing.trk".
+class PoseTrackFactory final : public Recorded<ITrackFactory> {
+public:
+    explicit PoseTrackFactory(Journal& journal) : Recorded(journal, "TrackFactory") {}
+    TrackData* LoadTrack(uint32_t) override { return nullptr; }
+    TrackData* LoadTrack(const char*) override { return nullptr; }
+    ITrack* CreateTrack(const char* path) override {
+        return std::string(path) == "missing.trk" ? nullptr : &made.emplace_back();
+    }
+
+    std::deque<PoseTrack> made;
+};
+
+}  // namespace zubo::world::testing
