@@ -98,8 +98,13 @@ endfunction()
 # In the sanitizer builds the code of the tests and benchmarks themselves (not the engine libraries
 # they link) compiles without optimisation: it runs little, and optimising its long functions of
 # assertions took half of a test unit's compile time. The sanitizers check it the same at -O0.
-# A target that names its own level keeps it.
+# A target that names its own level keeps it, and so does one marked ZUBO_KEEP_OPTIMISED (its tests
+# run long in code of their own, such as std::regex).
 function(zubo_leave_test_code_unoptimised target)
+  get_target_property(keep ${target} ZUBO_KEEP_OPTIMISED)
+  if(keep)
+    return()
+  endif()
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(tests_root ${PROJECT_SOURCE_DIR}/tests)
   set(bench_root ${PROJECT_SOURCE_DIR}/bench)
