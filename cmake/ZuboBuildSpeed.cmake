@@ -22,6 +22,21 @@ foreach(linker IN ITEMS lld mold)
   endif()
 endforeach()
 
+# The address sanitizer build's programs are fixed-address executables: position-independent,
+# they carried about a quarter of their size in start-up relocations, which the linker wrote and
+# the loader applied at every test's start. (Their units stay position-independent code, which
+# links either way.)
+if(ZUBO_SANITIZE)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+
+# Static libraries are thin archives: they name their objects instead of holding a second copy
+# of them.
+foreach(language IN ITEMS C CXX)
+  set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Standard headers nearly every unit reaches through the engine's own headers.
 set(ZUBO_PRECOMPILED_STANDARD_HEADERS
     <cstdint> <cstring> <cstdio> <cstdlib> <cmath> <string> <string_view> <vector> <array> <map>
@@ -80,14 +95,50 @@ function(zubo_precompile_common_headers target)
   endif()
 endfunction()
 
+# In the sanitizer builds the code of the tests and benchmarks themselves (not the engine libraries
+# they link) compiles without optimisation: it runs little, and optimising its long functions of
+# assertions took half of a test unit's compile time. The sanitizers check it the same at -O0.
+# A target that names its own level keeps it, and so does one marked ZUBO_KEEP_OPTIMISED (its tests
+# run long in code of their own, such as std::regex).
+function(zubo_leave_test_code_unoptimised target)
+  get_target_property(keep ${target} ZUBO_KEEP_OPTIMISED)
+  if(keep)
+    return()
+  endif()
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
+  set(bench_root ${PROJECT_SOURCE_DIR}/bench)
+  cmake_path(IS_PREFIX tests_root ${source_dir} NORMALIZE in_tests)
+  cmake_path(IS_PREFIX bench_root ${source_dir} NORMALIZE in_bench)
+  if(NOT in_tests AND NOT in_bench)
+    return()
+  endif()
+  # The options a target starts with are its folder's.
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  get_directory_property(folder_options DIRECTORY ${source_dir} COMPILE_OPTIONS)
+  list(FILTER options INCLUDE REGEX "^-O")
+  list(FILTER folder_options INCLUDE REGEX "^-O")
+  list(LENGTH options levels)
+  list(LENGTH folder_options folder_levels)
+  if(levels GREATER folder_levels)
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 function(zubo_speed_up_target target)
   get_target_property(type ${target} TYPE)
   get_target_property(imported ${target} IMPORTED)
   if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZUBO_UNITY_BATCH_SIZE})
-  zubo_precompile_common_headers(${target})
+  if(ZUBO_SANITIZE OR ZUBO_TSAN)
+    zubo_leave_test_code_unoptimised(${target})
+  endif()
+  if(ZUBO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZUBO_UNITY_BATCH_SIZE})
+    zubo_precompile_common_headers(${target})
+  endif()
 endfunction()
 
 # Every target of <directory> and the folders below it.
@@ -104,6 +155,4 @@ endfunction()
 
 # Runs once every folder is configured, so that targets made by hand get the same treatment as
 # those of zubo_library and zubo_test_suite.
-if(ZUBO_UNITY_BUILD)
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zubo_speed_up_directory ${PROJECT_SOURCE_DIR})
-endif()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zubo_speed_up_directory ${PROJECT_SOURCE_DIR})
