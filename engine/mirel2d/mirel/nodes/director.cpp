@@ -1,16 +1,21 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 
-#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
+#include "engine/mirel2d/mirel/nodes/camera.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
 
 namespace {
 Director* instance = nullptr;
-}
+constexpr size_t kSceneStackReserve = 15;
+}  // namespace
 
 Director* Director::getInstance() {
     if (instance == nullptr) {
@@ -25,10 +30,16 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {}
+    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {
+    sceneStack.reserve(kSceneStackReserve);
+    resetMatrixStack();
+}
 
 Director::~Director() {
+    logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
     setRunningScene(nullptr);
+    setNotificationNode(nullptr);
+    clearStack();
     setActionManager(nullptr);
     textureCache->release();
     eventDispatcher->release();
@@ -55,14 +66,31 @@ void Director::setRunningScene(Node* scene) {
     if (scene != nullptr) {
         scene->retain();
     }
-    if (runningScene != nullptr) {
-        runningScene->release();
+    if (runningNode != nullptr) {
+        runningNode->release();
     }
-    runningScene = scene;
+    runningNode = scene;
+    runningScene = dynamic_cast<Scene*>(scene);
 }
 
-Vec2 Director::convertToGL(const Vec2& windowPoint) const {
-    return Vec2(windowPoint.x, winSize.height - windowPoint.y);
+void Director::setNotificationNode(Node* node) {
+    if (node == notificationNode) {
+        return;
+    }
+    if (node != nullptr) {
+        node->retain();
+    }
+    if (notificationNode != nullptr) {
+        notificationNode->release();
+    }
+    notificationNode = node;
+}
+
+const SceneCamera* Director::getDefaultCamera() const {
+    if (defaultCamera != nullptr || runningScene == nullptr) {
+        return defaultCamera;
+    }
+    return runningScene->getDefaultCamera();
 }
 
 }  // namespace mirel2d
