@@ -37,6 +37,9 @@ public:
     static const Camera* getVisitingCamera();
     static void setVisitingCamera(const Camera* camera);
 
+    // Leaves its scene's list.
+    ~Camera() override { setScene(nullptr); }
+
     bool initDefault();
     bool initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
     bool initOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);
