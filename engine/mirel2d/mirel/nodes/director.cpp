@@ -39,6 +39,7 @@ Director::~Director() {
     logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
     setRunningScene(nullptr);
     setNotificationNode(nullptr);
+    setOpenGLView(nullptr);
     clearStack();
     setActionManager(nullptr);
     textureCache->release();

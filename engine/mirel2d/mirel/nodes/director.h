@@ -14,6 +14,7 @@ namespace mirel2d {
 
 class ActionManagerProtocol;
 class EventDispatcher;
+class GLView;
 class IRenderer;
 class Node;
 class Scene;
@@ -100,8 +101,15 @@ public:
 
     // Projection and geometry.
     void setProjection(Projection projection);
-    // The device viewport over the window, in points.
+    // The device viewport over the window, in points, through the view.
     void setViewport();
+    // The default render states, then the projection again.
+    void setGLDefaultValues();
+    void setAlphaBlending(bool on);
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
     Projection getProjection() const { return projection; }
     float getZEye() const { return winSize.height / 1.1566f; }
     const Size& getWinSize() const { return winSize; }
@@ -136,11 +144,11 @@ private:
     void popStack();
     void clearStack();
     Mat4 clipTransform() const;
-    // The frame in pixels and its scale: the window itself until a view is attached.
-    Size frameSize() const { return winSize; }
-    float frameScaleX() const { return 1.0f; }
-    float frameScaleY() const { return 1.0f; }
-    Vec2 viewportOrigin() const { return Vec2(); }
+    // The frame in pixels, its scale and viewport: the window itself until a view is attached.
+    Size frameSize() const;
+    float frameScaleX() const;
+    float frameScaleY() const;
+    Vec2 viewportOrigin() const;
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
 
     Scheduler* scheduler;
@@ -170,6 +178,7 @@ private:
     Size designResolutionSize;
     float contentScaleFactor = 1.0f;
     Node* notificationNode = nullptr;
+    GLView* view = nullptr;
     IRenderer* renderer = nullptr;
     const SceneCamera* defaultCamera = nullptr;
 };

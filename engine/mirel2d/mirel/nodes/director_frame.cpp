@@ -3,6 +3,7 @@
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
@@ -94,7 +95,10 @@ void Director::renderVisit() {
         renderer->recycleBuffers();
     }
     popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
-    setViewport();
+    if (hal::Renderer* device = hal::getRenderer(); device != nullptr) {
+        Size frame = frameSize();
+        device->setViewport(0, 0, static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height));
+    }
     renderstate::invalidateStateCache();
 }
 
@@ -247,6 +251,12 @@ void Director::clearStack() {
 
 void Director::end() {
     purge();
+    if (view != nullptr) {
+        // The view's end lets go of the view itself.
+        GLView* ending = view;
+        view = nullptr;
+        ending->end();
+    }
     ended = true;
 }
 

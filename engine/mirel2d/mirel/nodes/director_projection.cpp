@@ -1,7 +1,12 @@
+#include <memory>
+
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/math/vec4.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
+#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
 
@@ -15,6 +20,10 @@ constexpr float kProjectionEyeDivisor = 1.1566f;
 constexpr float kProjectionDepth = 1024.0f;
 constexpr float kProjectionFieldOfView = 60.0f;
 constexpr float kProjectionNear = 10.0f;
+constexpr uint32_t kBlendOne = 2;
+constexpr uint32_t kBlendOneMinusSourceAlpha = 6;
+constexpr uint32_t kDepthCompareDefault = 3;
+constexpr uint32_t kRasterFillSolid = 2;
 
 }  // namespace
 
@@ -74,10 +83,75 @@ void Director::resetMatrixStack() {
 }
 
 void Director::setViewport() {
-    if (hal::Renderer* device = hal::getRenderer(); device != nullptr) {
-        Size frame = frameSize();
-        device->setViewport(0, 0, static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height));
+    if (view != nullptr) {
+        view->setViewPortInPoints(0.0f, 0.0f, winSize.width, winSize.height);
     }
+}
+
+Size Director::frameSize() const { return view != nullptr ? view->getFrameSize() : winSize; }
+
+float Director::frameScaleX() const { return view != nullptr ? view->getScaleX() : 1.0f; }
+
+float Director::frameScaleY() const { return view != nullptr ? view->getScaleY() : 1.0f; }
+
+Vec2 Director::viewportOrigin() const { return view != nullptr ? view->getViewPortRect().origin : Vec2(); }
+
+Size Director::getVisibleSize() const { return view != nullptr ? view->getVisibleSize() : Size(); }
+
+Vec2 Director::getVisibleOrigin() const { return view != nullptr ? view->getVisibleOrigin() : Vec2(); }
+
+void Director::setOpenGLView(GLView* value) {
+    if (value == view) {
+        return;
+    }
+    if (value != nullptr) {
+        value->retain();
+    }
+    if (view != nullptr) {
+        view->release();
+    }
+    view = value;
+    if (view == nullptr) {
+        return;
+    }
+    winSize = view->getDesignResolutionSize();
+    setGLDefaultValues();
+    if (renderer != nullptr) {
+        renderer->attachView();
+    }
+    eventDispatcher->setEnabled(true);
+}
+
+void Director::setGLDefaultValues() {
+    if (hal::Renderer* device = hal::getRenderer(); device != nullptr) {
+        std::shared_ptr<hal::RenderStates> states = device->getRenderStates();
+        if (states != nullptr) {
+            hal::BlendStateDesc blend{true, kBlendOne, kBlendOneMinusSourceAlpha, 0};
+            states->setBlendState(&blend);
+            hal::DepthStateDesc depth{false, false, kDepthCompareDefault};
+            states->setDepthState(&depth);
+            hal::RasterStateDesc raster{kRasterFillSolid, 0, true, false};
+            states->setRasterState(&raster);
+            hal::StencilStateDesc stencil{};
+            states->setStencilState(&stencil);
+        }
+    }
+    setProjection(projection);
+}
+
+void Director::setAlphaBlending(bool on) {
+    hal::Renderer* device = hal::getRenderer();
+    std::shared_ptr<hal::RenderStates> states = device != nullptr ? device->getRenderStates() : nullptr;
+    if (states == nullptr) {
+        return;
+    }
+    hal::BlendStateDesc blend = states->getBlendState();
+    blend.enabled = on;
+    if (on) {
+        blend.sourceFactor = kBlendOne;
+        blend.destinationFactor = kBlendOneMinusSourceAlpha;
+    }
+    states->setBlendState(&blend);
 }
 
 void Director::setProjection(Projection value) {

@@ -7,6 +7,7 @@
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
@@ -167,8 +168,10 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     zubo::testing::RecordingRenderer renderer;
     Director* director = stage.director;
     director->setRenderer(&renderer);
-    director->setWinSize(mirel2d::Size(1280.5f, 720));
-    director->getEventDispatcher()->setEnabled(true);
+    mirel2d::GLViewImpl* view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(), 1.0f);
+    view->setFrameSize(1280.5f, 720);
+    director->setOpenGLView(view);
+    EXPECT_TRUE(renderer.isViewAttached());
     std::vector<std::string> heard;
     for (const char* name : {Director::EVENT_AFTER_VISIT, Director::EVENT_AFTER_DRAW}) {
         director->getEventDispatcher()->addCustomEventListener(
@@ -180,18 +183,20 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     std::vector<std::string> events;
     director->runWithScene(StageScene::create(&events, "a"));
     director->updateLogic();
+    size_t viewports = drawing.hal.viewports.size();
     director->renderVisit();
     EXPECT_EQ(renderer.recycles, 1);
     EXPECT_EQ(heard, (std::vector<std::string>{Director::EVENT_AFTER_VISIT}));
-    ASSERT_EQ(drawing.hal.viewports.size(), 2u);
-    EXPECT_EQ(drawing.hal.viewports[1].width, 1280) << "whole pixels";
+    ASSERT_EQ(drawing.hal.viewports.size(), viewports + 2) << "the view's, then the frame's";
+    EXPECT_EQ(drawing.hal.viewports.back(), (zubo::testing::RecordingHalRenderer::Area{0, 0, 1280, 720}))
+        << "whole pixels";
     EXPECT_TRUE(drawing.hal.clears.empty());
     director->renderDraw();
     ASSERT_EQ(drawing.hal.clears.size(), 1u);
     EXPECT_EQ(drawing.hal.clears[0].flags, 2u);
     EXPECT_EQ(drawing.hal.clears[0].depth, 1.0f);
     EXPECT_EQ(drawing.hal.clears[0].stencil, 0);
-    EXPECT_EQ(drawing.hal.viewports.size(), 3u);
+    EXPECT_EQ(drawing.hal.viewports.size(), viewports + 3);
     EXPECT_EQ(heard.back(), Director::EVENT_AFTER_DRAW);
     EXPECT_EQ(director->getTotalFrames(), 1u);
     director->setRenderer(nullptr);
