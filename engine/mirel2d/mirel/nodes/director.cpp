@@ -8,6 +8,8 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
@@ -31,6 +33,7 @@ void Director::destroyInstance() {
 
 Director::Director()
     : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {
+    setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
     resetMatrixStack();
 }
@@ -45,6 +48,7 @@ Director::~Director() {
     textureCache->release();
     eventDispatcher->release();
     scheduler->release();
+    Configuration::destroyInstance();
 }
 
 void Director::setActionManager(ActionManagerProtocol* manager) {
@@ -61,6 +65,32 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
         scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
                                     false);
     }
+}
+
+void Director::setDefaultValues() {
+    Configuration* configuration = Configuration::getInstance();
+    double framesPerSecond = configuration->getValue("mirel2d.fps", Value(60)).asDouble();
+    animationInterval = oldAnimationInterval = 1.0 / framesPerSecond;
+    displayStats = configuration->getValue("mirel2d.display_fps", Value(false)).asBool();
+    std::string projectionText = configuration->getValue("mirel2d.gl.projection", Value("3d")).asString();
+    if (projectionText == "3d") {
+        projection = Projection::_3D;
+    } else if (projectionText == "2d") {
+        projection = Projection::_2D;
+    } else if (projectionText == "custom") {
+        projection = Projection::CUSTOM;
+    }
+    std::string pngFormat =
+        configuration->getValue("mirel2d.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pngFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    } else if (pngFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    } else if (pngFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    }
+    // Read for the record; it changes nothing.
+    configuration->getValue("mirel2d.texture.pvrv2_has_alpha_premultiplied", Value(false));
 }
 
 void Director::setRunningScene(Node* scene) {

@@ -75,6 +75,8 @@ public:
     // Ends the run: every callback, listener and scene goes, and the caches with them.
     void end();
     bool isEnded() const { return ended; }
+    void setDisplayStats(bool value) { displayStats = value; }
+    bool isDisplayStats() const { return displayStats; }
 
     // Scenes: a scene pushed or replaced runs from the next logic step.
     void runWithScene(Scene* scene);
@@ -106,6 +108,8 @@ public:
     // The default render states, then the projection again.
     void setGLDefaultValues();
     void setAlphaBlending(bool on);
+    // The frame rate, statistics, projection and texture format from the configuration.
+    void setDefaultValues();
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view; }
     Size getVisibleSize() const;
@@ -162,6 +166,7 @@ private:
     double animationInterval = 1.0 / 60.0;
     double oldAnimationInterval = 1.0 / 60.0;
     bool paused = false;
+    bool displayStats = false;
     bool invalid = false;
     bool ended = false;
     uint32_t totalFrames = 0;

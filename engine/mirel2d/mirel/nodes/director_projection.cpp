@@ -6,6 +6,7 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
 #include "engine/mirel2d/mirel/renderer/hal_render_states.h"
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
@@ -104,6 +105,9 @@ void Director::setOpenGLView(GLView* value) {
     if (value == view) {
         return;
     }
+    Configuration* configuration = Configuration::getInstance();
+    configuration->gatherDeviceInfo();
+    logWithLevel(0, "%s", configuration->getDescription().c_str());
     if (value != nullptr) {
         value->retain();
     }

@@ -6,8 +6,11 @@
 
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/light.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
+#include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
 
 namespace {
@@ -237,6 +240,51 @@ TEST(SceneLights, LightsAreInTheirSceneWhileRunning) {
     EXPECT_NEAR(direction.z, -1, 1e-5f);
     ambient->removeFromParent();
     EXPECT_EQ(scene->getLights(), (std::vector<mirel2d::BaseLight*>{spot}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DirectorConfiguration, TheDictionaryAndTheDeviceFacts) {
+    mirel2d::Configuration::destroyInstance();
+    mirel2d::Configuration* configuration = mirel2d::Configuration::getInstance();
+    EXPECT_EQ(configuration->getValue("mirel2d.version").asString(), "mirel2d 3.4");
+    EXPECT_EQ(std::string(mirel2d::mirel2dVersion()), "mirel2d 3.4");
+    EXPECT_EQ(configuration->getValue("mirel2d.build_type").asString(), "RELEASE");
+    EXPECT_FALSE(configuration->getValue("mirel2d.compiled_with_profiler", mirel2d::Value(true)).asBool());
+    EXPECT_EQ(configuration->getValue("absent", mirel2d::Value(5)).asInt(), 5);
+    zubo::testing::DrawingScope drawing;
+    drawing.hal.limitTextureSize = 2048;
+    drawing.hal.limitSamples = 8;
+    drawing.hal.unsupportedFormats = {32};
+    configuration->gatherDeviceInfo();
+    EXPECT_EQ(configuration->getValue("gl.max_texture_size").asInt(), 2048);
+    EXPECT_EQ(configuration->getValue("gl.max_samples_allowed").asInt(), 8);
+    EXPECT_TRUE(configuration->getValue("gl.supports_ETC1").asBool());
+    EXPECT_TRUE(configuration->getValue("gl.supports_S3TC").asBool());
+    EXPECT_FALSE(configuration->getValue("gl.supports_PVRTC").asBool()) << "one of the four is missing";
+    mirel2d::Configuration::destroyInstance();
+}
+
+TEST(DirectorConfiguration, TheDirectorStartsFromTheConfiguration) {
+    mirel2d::Configuration::destroyInstance();
+    mirel2d::Configuration* configuration = mirel2d::Configuration::getInstance();
+    configuration->setValue("mirel2d.fps", mirel2d::Value(30));
+    configuration->setValue("mirel2d.display_fps", mirel2d::Value(true));
+    configuration->setValue("mirel2d.gl.projection", mirel2d::Value("2d"));
+    configuration->setValue("mirel2d.texture.pixel_format_for_png", mirel2d::Value("rgba4444"));
+    {
+        DirectorStage stage;
+        EXPECT_EQ(stage.director->getAnimationInterval(), 1.0 / 30);
+        EXPECT_TRUE(stage.director->isDisplayStats());
+        EXPECT_EQ(stage.director->getProjection(), Director::Projection::_2D);
+        EXPECT_EQ(mirel2d::Texture2D::getDefaultAlphaPixelFormat(), mirel2d::Texture2D::PixelFormat::RGBA4444);
+        mirel2d::Texture2D::setDefaultAlphaPixelFormat(mirel2d::Texture2D::PixelFormat::RGBA8888);
+    }
+    EXPECT_EQ(mirel2d::Configuration::getInstance()->getValue("mirel2d.fps", mirel2d::Value(60)).asInt(), 60)
+        << "the director took the configuration with it";
+    mirel2d::Configuration::destroyInstance();
 }
 
 }  // namespace
