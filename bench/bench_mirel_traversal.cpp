@@ -73,3 +73,4 @@ BENCHMARK(BM_ReplayVisitList)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_RecursiveVisit)->Arg(1000)->Arg(10000);
 
 }  // namespace
+BENCHMARK_MAIN();
