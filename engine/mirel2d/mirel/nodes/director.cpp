@@ -40,6 +40,7 @@ Director::Director()
 
 Director::~Director() {
     logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
+    releaseStatsLabels();
     setRunningScene(nullptr);
     setNotificationNode(nullptr);
     setOpenGLView(nullptr);

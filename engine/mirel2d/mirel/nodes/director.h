@@ -16,6 +16,7 @@ class ActionManagerProtocol;
 class EventDispatcher;
 class GLView;
 class IRenderer;
+class LabelAtlas;
 class Node;
 class Scene;
 class Scheduler;
@@ -77,6 +78,12 @@ public:
     bool isEnded() const { return ended; }
     void setDisplayStats(bool value) { displayStats = value; }
     bool isDisplayStats() const { return displayStats; }
+    float getFrameRate() const { return frameRate; }
+    float getSecondsPerFrame() const { return secondsPerFrame; }
+    uint32_t getRenderBatch() const { return renderBatchCount; }
+    // Built over the embedded glyph picture when the view's resolution is set.
+    void createStatsLabel();
+    LabelAtlas* getStatsLabel(int32_t row) const { return row == 0 ? fpsLabel : row == 1 ? drawsLabel : verticesLabel; }
 
     // Scenes: a scene pushed or replaced runs from the next logic step.
     void runWithScene(Scene* scene);
@@ -122,7 +129,8 @@ public:
     const Size& getDesignResolutionSize() const { return designResolutionSize; }
     void setDesignResolutionSize(const Size& size) { designResolutionSize = size; }
     float getContentScaleFactor() const { return contentScaleFactor; }
-    void setContentScaleFactor(float factor) { contentScaleFactor = factor; }
+    // A new factor rebuilds the statistics labels.
+    void setContentScaleFactor(float factor);
     // A window point (y down) in the toolkit's coordinates, and back, through the projection.
     Vec2 convertToGL(const Vec2& windowPoint) const;
     Vec2 convertToUI(const Vec2& glPoint) const;
@@ -144,6 +152,9 @@ private:
     void measureDeltaTime();
     void switchToNextScene();
     void purge();
+    void showStats();
+    void calculateMPF();
+    void releaseStatsLabels();
     void pushOnStack(Scene* scene);
     void popStack();
     void clearStack();
@@ -167,6 +178,13 @@ private:
     double oldAnimationInterval = 1.0 / 60.0;
     bool paused = false;
     bool displayStats = false;
+    float accumulatedTime = 0.0f;
+    float frameRate = 0.0f;
+    float secondsPerFrame = 1.0f;
+    uint32_t renderBatchCount = 0;
+    LabelAtlas* fpsLabel = nullptr;
+    LabelAtlas* drawsLabel = nullptr;
+    LabelAtlas* verticesLabel = nullptr;
     bool invalid = false;
     bool ended = false;
     uint32_t totalFrames = 0;

@@ -91,10 +91,19 @@ void Director::renderVisit() {
     if (notificationNode != nullptr) {
         notificationNode->visit(renderer, Mat4::IDENTITY, 0);
     }
+    if (displayStats) {
+        showStats();
+        if (runningNode != nullptr && renderer != nullptr) {
+            renderer->clearDrawStats();
+        }
+    }
     if (renderer != nullptr) {
         renderer->recycleBuffers();
     }
     popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+    if (displayStats) {
+        calculateMPF();
+    }
     if (hal::Renderer* device = hal::getRenderer(); device != nullptr) {
         Size frame = frameSize();
         device->setViewport(0, 0, static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height));
@@ -271,6 +280,7 @@ void Director::purge() {
     nextScene = nullptr;
     clearStack();
     stopAnimation();
+    releaseStatsLabels();
     SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();

@@ -59,6 +59,7 @@ void GLView::updateDesignResolutionSize() {
                         viewHeight);
     Director* director = Director::getInstance();
     director->setWinSize(designResolutionSize);
+    director->createStatsLabel();
     director->setGLDefaultValues();
 }
 
