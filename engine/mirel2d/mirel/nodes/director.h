@@ -107,6 +107,7 @@ public:
     // Any type but the projection and texture stacks reads the model-view stack.
     const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
     void resetMatrixStack();
+    size_t getMatrixStackSize(MATRIX_STACK_TYPE type) const;
 
     // Projection and geometry.
     void setProjection(Projection projection);

@@ -77,6 +77,12 @@ const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
     return modelViewStack.back();
 }
 
+size_t Director::getMatrixStackSize(MATRIX_STACK_TYPE type) const {
+    return type == MATRIX_STACK_TYPE::PROJECTION ? projectionStack.size()
+           : type == MATRIX_STACK_TYPE::TEXTURE  ? textureStack.size()
+                                                 : modelViewStack.size();
+}
+
 void Director::resetMatrixStack() {
     modelViewStack.assign(1, Mat4::IDENTITY);
     projectionStack.assign(1, Mat4::IDENTITY);

@@ -201,11 +201,22 @@ void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransfo
         return;
     }
     if (isSceneGraphChanged()) {
-        setSceneGraphChanged(false);
         visitList.clear();
         root->update_visit_order(nullptr);
+        // The sorts of the rebuild are part of it.
+        setSceneGraphChanged(false);
     }
+    Director* director = Director::getInstance();
+    size_t depth = director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW);
     for (const VisitEntry& entry : visitList) {
+        // A step changed the tree: later entries may name nodes that are gone. The rest of the
+        // frame waits for the rebuild, and the matrices pushed so far are taken off.
+        if (isSceneGraphChanged()) {
+            while (director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW) > depth) {
+                director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+            }
+            break;
+        }
         Node* node = entry.node;
         if ((node->visitFlags & kVisitSkipInvisible) != 0 && !node->isVisible()) {
             continue;

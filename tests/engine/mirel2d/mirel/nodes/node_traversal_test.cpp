@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,13 @@ public:
         node->autorelease();
         return node;
     }
-    void draw(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("draw"); }
+    void draw(mirel2d::IRenderer*, const Mat4&, uint32_t) override {
+        note("draw");
+        if (onDraw) {
+            onDraw();
+        }
+    }
+    std::function<void()> onDraw;
     bool skip = false;
     bool drawAllowed = true;
 
@@ -159,6 +166,23 @@ TEST(NodeTraversal, TheListIsRebuiltOnlyAfterTheChangedFlag) {
     EXPECT_EQ(walks.replayed(), (Log{"root draw", "first draw", "second draw"})) << "the old order stands";
     Node::setSceneGraphChanged(true);
     EXPECT_EQ(walks.replayed(), (Log{"root draw", "second draw", "first draw"}));
+}
+
+TEST(NodeTraversal, AStepThatDestroysALaterNodeEndsTheReplayUntilTheRebuild) {
+    Walks walks;
+    StandIn* remover = StandIn::create(&walks.log, "remover");
+    StandIn* doomed = StandIn::create(&walks.log, "doomed");
+    walks.root->addChild(remover, 1);
+    walks.root->addChild(doomed, 2);
+    doomed->addChild(StandIn::create(&walks.log, "below"));
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    walks.replayed();
+    remover->onDraw = [&] { doomed->removeFromParent(); };
+    size_t depth = walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
+    EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
+    remover->onDraw = nullptr;
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
 }
 
 }  // namespace
