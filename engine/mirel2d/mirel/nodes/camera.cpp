@@ -41,12 +41,12 @@ Camera* Camera::create() {
 
 Camera* Camera::createPerspective(float fov, float aspect, float nearValue, float farValue) {
     return CreatedCamera(new (std::nothrow) Camera(),
-                   [&](Camera* c) { return c->initPerspective(fov, aspect, nearValue, farValue); });
+                         [&](Camera* c) { return c->initPerspective(fov, aspect, nearValue, farValue); });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearValue, float farValue) {
     return CreatedCamera(new (std::nothrow) Camera(),
-                   [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearValue, farValue); });
+                         [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearValue, farValue); });
 }
 
 Camera* Camera::getDefaultCamera() {

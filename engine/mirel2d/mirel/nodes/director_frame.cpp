@@ -40,8 +40,8 @@ void Director::measureDeltaTime() {
         deltaTime = 0.0f;
         nextDeltaTimeZero = false;
     } else {
-        deltaTime = static_cast<float>((now.tv_sec - lastUpdate.tv_sec) +
-                                       (now.tv_usec - lastUpdate.tv_usec) / 1000000.0f);
+        deltaTime =
+            static_cast<float>((now.tv_sec - lastUpdate.tv_sec) + (now.tv_usec - lastUpdate.tv_usec) / 1000000.0f);
         // A clock that went back never gives a negative step.
         if (!(deltaTime > 0.0f)) {
             deltaTime = 0.0f;

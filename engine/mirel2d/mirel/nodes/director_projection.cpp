@@ -185,8 +185,8 @@ void Director::setProjection(Projection value) {
             float eye = design.height / kProjectionEyeDivisor;
             loadIdentityMatrix(MATRIX_STACK_TYPE::PROJECTION);
             Mat4 perspective;
-            Mat4::createPerspective(kProjectionFieldOfView, frame.width / frame.height, kProjectionNear, eye + size.height / 2.0f,
-                                    &perspective);
+            Mat4::createPerspective(kProjectionFieldOfView, frame.width / frame.height, kProjectionNear,
+                                    eye + size.height / 2.0f, &perspective);
             multiplyMatrix(MATRIX_STACK_TYPE::PROJECTION, perspective);
             Mat4 lookAt;
             Vec3 centre(size.width / 2.0f, size.height / 2.0f, 0.0f);

@@ -102,8 +102,8 @@ void Director::showStats() {
     smoothedFrameTime = deltaTime * 0.1f + smoothedFrameTime * 0.9f;
     frameRate = 1.0f / smoothedFrameTime;
     if (accumulatedTime > kStatsInterval) {
-        fpsLabel->setString(formatText("%.1f / %.3f", static_cast<double>(frameRate),
-                                       static_cast<double>(secondsPerFrame)));
+        fpsLabel->setString(
+            formatText("%.1f / %.3f", static_cast<double>(frameRate), static_cast<double>(secondsPerFrame)));
         accumulatedTime = 0.0f;
     }
     uint32_t calls = renderer != nullptr ? static_cast<uint32_t>(renderer->getDrawnBatches()) : 0;
@@ -126,7 +126,8 @@ void Director::calculateMPF() {
     if (gettimeofday(&now, nullptr) != 0) {
         return;
     }
-    float elapsed = static_cast<float>((now.tv_sec - lastUpdate.tv_sec) + (now.tv_usec - lastUpdate.tv_usec) / 1000000.0f);
+    float elapsed =
+        static_cast<float>((now.tv_sec - lastUpdate.tv_sec) + (now.tv_usec - lastUpdate.tv_usec) / 1000000.0f);
     smoothedSecondsPerFrame = elapsed * 0.1f + smoothedSecondsPerFrame * 0.9f;
     secondsPerFrame = smoothedSecondsPerFrame;
 }

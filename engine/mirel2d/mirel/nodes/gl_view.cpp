@@ -55,8 +55,8 @@ void GLView::updateDesignResolutionSize() {
     }
     float viewWidth = designResolutionSize.width * scaleX;
     float viewHeight = designResolutionSize.height * scaleY;
-    viewportRect = Rect((screenSize.width - viewWidth) / 2.0f, (screenSize.height - viewHeight) / 2.0f, viewWidth,
-                        viewHeight);
+    viewportRect =
+        Rect((screenSize.width - viewWidth) / 2.0f, (screenSize.height - viewHeight) / 2.0f, viewWidth, viewHeight);
     Director* director = Director::getInstance();
     director->setWinSize(designResolutionSize);
     director->createStatsLabel();

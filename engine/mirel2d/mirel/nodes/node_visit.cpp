@@ -65,9 +65,7 @@ bool Node::isVisitableByVisitingCamera() const {
     return camera == nullptr || (cameraMask & camera->getCameraFlag()) != 0;
 }
 
-void Node::visit() {
-    visit(director->getRenderer(), director->getMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW), 1);
-}
+void Node::visit() { visit(director->getRenderer(), director->getMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW), 1); }
 
 void Node::draw() { draw(director->getRenderer(), modelViewTransform, 1); }
 

@@ -40,12 +40,12 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     defaultCamera = Camera::create();
     addChild(defaultCamera);
-    projectionListener = director->getEventDispatcher()->addCustomEventListener(
-        Director::EVENT_PROJECTION_CHANGED, [this](EventCustom*) {
-            if (defaultCamera != nullptr) {
-                defaultCamera->initDefault();
-            }
-        });
+    projectionListener = director->getEventDispatcher()->addCustomEventListener(Director::EVENT_PROJECTION_CHANGED,
+                                                                                [this](EventCustom*) {
+                                                                                    if (defaultCamera != nullptr) {
+                                                                                        defaultCamera->initDefault();
+                                                                                    }
+                                                                                });
     projectionListener->retain();
 }
 

@@ -100,7 +100,8 @@ TEST(DirectorScenes, PushPopAndReplaceWithTheirStageEvents) {
     EXPECT_EQ(director->getRunningScene(), a);
     director->pushScene(b);
     director->updateLogic();
-    EXPECT_EQ(events, (std::vector<std::string>{"a enter", "a entered", "a leaving", "a exit", "b enter", "b entered"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a enter", "a entered", "a leaving", "a exit", "b enter", "b entered"}));
     events.clear();
     director->popScene();
     director->updateLogic();
@@ -174,11 +175,10 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     EXPECT_TRUE(renderer.isViewAttached());
     std::vector<std::string> heard;
     for (const char* name : {Director::EVENT_AFTER_VISIT, Director::EVENT_AFTER_DRAW}) {
-        director->getEventDispatcher()->addCustomEventListener(
-            name, [&heard, name](mirel2d::EventCustom* event) {
-                heard.push_back(name);
-                EXPECT_EQ(event->getUserData(), Director::getInstance());
-            });
+        director->getEventDispatcher()->addCustomEventListener(name, [&heard, name](mirel2d::EventCustom* event) {
+            heard.push_back(name);
+            EXPECT_EQ(event->getUserData(), Director::getInstance());
+        });
     }
     std::vector<std::string> events;
     director->runWithScene(StageScene::create(&events, "a"));
