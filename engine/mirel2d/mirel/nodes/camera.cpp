@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/mirel2d/mirel/base/ref_create.h"
+
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/math/quaternion.h"
 #include "engine/mirel2d/mirel/math/vec4.h"
@@ -21,32 +23,20 @@ constexpr float kCameraDepth = 1024.0f;
 
 const Camera* visitingCamera = nullptr;
 
-template <typename Init>
-Camera* CreatedCamera(Camera* camera, Init init) {
-    if (camera != nullptr && init(camera)) {
-        camera->autorelease();
-        return camera;
-    }
-    if (camera != nullptr) {
-        camera->release();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Camera* Camera::create() {
-    return CreatedCamera(new (std::nothrow) Camera(), [](Camera* c) { return c->initDefault(); });
+    return autoreleasedIfInitialised(new (std::nothrow) Camera(), [](Camera* c) { return c->initDefault(); });
 }
 
 Camera* Camera::createPerspective(float fov, float aspect, float nearValue, float farValue) {
-    return CreatedCamera(new (std::nothrow) Camera(),
-                         [&](Camera* c) { return c->initPerspective(fov, aspect, nearValue, farValue); });
+    return autoreleasedIfInitialised(new (std::nothrow) Camera(),
+                                     [&](Camera* c) { return c->initPerspective(fov, aspect, nearValue, farValue); });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearValue, float farValue) {
-    return CreatedCamera(new (std::nothrow) Camera(),
-                         [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearValue, farValue); });
+    return autoreleasedIfInitialised(new (std::nothrow) Camera(),
+                                     [&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearValue, farValue); });
 }
 
 Camera* Camera::getDefaultCamera() {

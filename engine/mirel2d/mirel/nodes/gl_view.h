@@ -9,6 +9,7 @@
 
 namespace mirel2d {
 
+class Touch;
 enum class ResolutionPolicy : int32_t {
     EXACT_FIT = 0,
     NO_BORDER = 1,
@@ -82,6 +83,8 @@ protected:
     ResolutionPolicy resolutionPolicy = ResolutionPolicy::EXACT_FIT;
 
 private:
+    // The touch's frame pixels in the design's points.
+    void setTouchInView(Touch* touch, int32_t slot, float x, float y, double pressure, double maxPressure) const;
     bool endTouches(int32_t code, int32_t count, const TouchId ids[], const float xs[], const float ys[],
                     const double pressures[], const double maxPressures[]);
 

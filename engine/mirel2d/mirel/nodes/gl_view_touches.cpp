@@ -55,6 +55,11 @@ bool dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touc
 
 }  // namespace
 
+void GLView::setTouchInView(Touch* touch, int32_t slot, float x, float y, double pressure, double maxPressure) const {
+    touch->setTouchInfo(slot, (x - viewportRect.origin.x) / scaleX, (y - viewportRect.origin.y) / scaleY, pressure,
+                        maxPressure);
+}
+
 bool GLView::touchesBegan(int32_t count, const TouchId ids[], const float xs[], const float ys[],
                           const double pressures[], const double maxPressures[]) {
     TouchTable& table = touchTable();
@@ -70,8 +75,7 @@ bool GLView::touchesBegan(int32_t count, const TouchId ids[], const float xs[], 
         }
         auto* touch = new Touch();
         table.slots[static_cast<size_t>(slot)] = touch;
-        touch->setTouchInfo(slot, (xs[i] - viewportRect.origin.x) / scaleX, (ys[i] - viewportRect.origin.y) / scaleY,
-                            pressures[i], maxPressures[i]);
+        setTouchInView(touch, slot, xs[i], ys[i], pressures[i], maxPressures[i]);
         logWithLevel(20, "x = %f y = %f", static_cast<double>(touch->getLocationInView().x),
                      static_cast<double>(touch->getLocationInView().y));
         table.slotOf[ids[i]] = slot;
@@ -101,8 +105,7 @@ bool GLView::touchesMoved(int32_t count, const TouchId ids[], const float xs[], 
             logWithLevel(0, "Moving touches with id: %ld error", static_cast<long>(ids[i]));
             return false;
         }
-        touch->setTouchInfo(found->second, (xs[i] - viewportRect.origin.x) / scaleX,
-                            (ys[i] - viewportRect.origin.y) / scaleY, pressures[i], maxPressures[i]);
+        setTouchInView(touch, found->second, xs[i], ys[i], pressures[i], maxPressures[i]);
         moved.push_back(touch);
     }
     if (moved.empty()) {
@@ -144,8 +147,7 @@ bool GLView::endTouches(int32_t code, int32_t count, const TouchId ids[], const 
         }
         logWithLevel(20, "Ending touches with id: %ld, x=%f, y=%f", static_cast<long>(ids[i]),
                      static_cast<double>(xs[i]), static_cast<double>(ys[i]));
-        touch->setTouchInfo(slot, (xs[i] - viewportRect.origin.x) / scaleX, (ys[i] - viewportRect.origin.y) / scaleY,
-                            pressures[i], maxPressures[i]);
+        setTouchInView(touch, slot, xs[i], ys[i], pressures[i], maxPressures[i]);
         ended.push_back(touch);
         table.slots[static_cast<size_t>(slot)] = nullptr;
         freeSlot(slot);

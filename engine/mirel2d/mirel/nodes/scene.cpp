@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/mirel2d/mirel/base/ref_create.h"
+
 #include "engine/mirel2d/mirel/base/text_utils.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -11,28 +13,12 @@
 
 namespace mirel2d {
 
-namespace {
-
-template <typename Init>
-Scene* CreatedScene(Scene* scene, Init init) {
-    if (scene != nullptr && init(scene)) {
-        scene->autorelease();
-        return scene;
-    }
-    if (scene != nullptr) {
-        scene->release();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Scene* Scene::create() {
-    return CreatedScene(new (std::nothrow) Scene(), [](Scene* s) { return s->init(); });
+    return autoreleasedIfInitialised(new (std::nothrow) Scene(), [](Scene* s) { return s->init(); });
 }
 
 Scene* Scene::createWithSize(const Size& size) {
-    return CreatedScene(new (std::nothrow) Scene(), [&](Scene* s) { return s->initWithSize(size); });
+    return autoreleasedIfInitialised(new (std::nothrow) Scene(), [&](Scene* s) { return s->initWithSize(size); });
 }
 
 Scene::Scene() {
