@@ -37,6 +37,7 @@ public:
     mirel2d::GroupCommandManager* getGroupCommandManager() override { return groupManager; }
     bool checkVisibility(const mirel2d::Mat4&, const mirel2d::Size&) override { return visible; }
     void recycleBuffers() override { ++recycles; }
+    bool isViewAttached() const { return viewAttached; }
 
     // The commands other than custom and group ones, in the order they were reached.
     std::vector<const mirel2d::RenderCommand*> drawn;

@@ -1,16 +1,23 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 
-#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
+#include "engine/mirel2d/mirel/nodes/camera.h"
+#include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
 
 namespace {
 Director* instance = nullptr;
-}
+constexpr size_t kSceneStackReserve = 15;
+}  // namespace
 
 Director* Director::getInstance() {
     if (instance == nullptr) {
@@ -25,14 +32,24 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {}
+    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {
+    setDefaultValues();
+    sceneStack.reserve(kSceneStackReserve);
+    resetMatrixStack();
+}
 
 Director::~Director() {
+    logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
+    releaseStatsLabels();
     setRunningScene(nullptr);
+    setNotificationNode(nullptr);
+    setOpenGLView(nullptr);
+    clearStack();
     setActionManager(nullptr);
     textureCache->release();
     eventDispatcher->release();
     scheduler->release();
+    Configuration::destroyInstance();
 }
 
 void Director::setActionManager(ActionManagerProtocol* manager) {
@@ -51,18 +68,61 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
     }
 }
 
+void Director::setDefaultValues() {
+    Configuration* configuration = Configuration::getInstance();
+    double framesPerSecond = configuration->getValue("mirel2d.fps", Value(60)).asDouble();
+    animationInterval = oldAnimationInterval = 1.0 / framesPerSecond;
+    displayStats = configuration->getValue("mirel2d.display_fps", Value(false)).asBool();
+    std::string projectionText = configuration->getValue("mirel2d.gl.projection", Value("3d")).asString();
+    if (projectionText == "3d") {
+        projection = Projection::_3D;
+    } else if (projectionText == "2d") {
+        projection = Projection::_2D;
+    } else if (projectionText == "custom") {
+        projection = Projection::CUSTOM;
+    }
+    std::string pngFormat =
+        configuration->getValue("mirel2d.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pngFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    } else if (pngFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    } else if (pngFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    }
+    // Read for the record; it changes nothing.
+    configuration->getValue("mirel2d.texture.pvrv2_has_alpha_premultiplied", Value(false));
+}
+
 void Director::setRunningScene(Node* scene) {
     if (scene != nullptr) {
         scene->retain();
     }
-    if (runningScene != nullptr) {
-        runningScene->release();
+    if (runningNode != nullptr) {
+        runningNode->release();
     }
-    runningScene = scene;
+    runningNode = scene;
+    runningScene = dynamic_cast<Scene*>(scene);
 }
 
-Vec2 Director::convertToGL(const Vec2& windowPoint) const {
-    return Vec2(windowPoint.x, winSize.height - windowPoint.y);
+void Director::setNotificationNode(Node* node) {
+    if (node == notificationNode) {
+        return;
+    }
+    if (node != nullptr) {
+        node->retain();
+    }
+    if (notificationNode != nullptr) {
+        notificationNode->release();
+    }
+    notificationNode = node;
+}
+
+const SceneCamera* Director::getDefaultCamera() const {
+    if (defaultCamera != nullptr || runningScene == nullptr) {
+        return defaultCamera;
+    }
+    return runningScene->getDefaultCamera();
 }
 
 }  // namespace mirel2d

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/mirel2d/mirel/base/clock.h"
 #include "engine/mirel2d/mirel/math/geometry.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/math/vec3.h"
 
@@ -8,8 +14,11 @@ namespace mirel2d {
 
 class ActionManagerProtocol;
 class EventDispatcher;
+class GLView;
 class IRenderer;
+class LabelAtlas;
 class Node;
+class Scene;
 class Scheduler;
 class TextureCache;
 
@@ -21,10 +30,19 @@ public:
     virtual Vec3 unproject(const Size& viewSize, const Vec3& screenPoint) const = 0;
 };
 
-// The one director: it owns the scheduler, the action manager and the event dispatcher every
-// node takes when made and the texture cache, and knows the window. UI thread only.
+// The one director: it owns the scheduler, the action manager, the event dispatcher, the
+// texture cache and the scene stack, keeps the matrix stacks and the projection, and turns the
+// engine's frame into the toolkit's. UI thread only.
 class Director {
 public:
+    enum class MATRIX_STACK_TYPE : int32_t { MODELVIEW = 0, PROJECTION = 1, TEXTURE = 2 };
+    enum class Projection : int32_t { _2D = 0, _3D = 1, CUSTOM = 2 };
+
+    static constexpr const char* EVENT_PROJECTION_CHANGED = "director_projection_changed";
+    static constexpr const char* EVENT_AFTER_DRAW = "director_after_draw";
+    static constexpr const char* EVENT_AFTER_VISIT = "director_after_visit";
+    static constexpr const char* EVENT_AFTER_UPDATE = "director_after_update";
+
     static Director* getInstance();
     static void destroyInstance();
 
@@ -35,38 +53,158 @@ public:
     // Retained, and stepped by the scheduler ahead of every other per-frame callback.
     void setActionManager(ActionManagerProtocol* manager);
 
+    // Frame: the logic step once per engine frame, then the two halves of the draw.
+    void updateLogic();
+    void doRender() {
+        renderVisit();
+        renderDraw();
+    }
+    void renderVisit();
+    void renderDraw();
+    void setAnimationInterval(double interval);
+    double getAnimationInterval() const { return animationInterval; }
+    void stopAnimation() { invalid = true; }
+    void startAnimation();
+    void pause();
+    void resume();
+    bool isPaused() const { return paused; }
+    float getDeltaTime() const { return deltaTime; }
+    uint32_t getTotalFrames() const { return totalFrames; }
+    bool isNextDeltaTimeZero() const { return nextDeltaTimeZero; }
+    void setNextDeltaTimeZero(bool value) { nextDeltaTimeZero = value; }
+    bool isSendCleanupToScene() const { return sendCleanupToScene; }
+    // Ends the run: every callback, listener and scene goes, and the caches with them.
+    void end();
+    bool isEnded() const { return ended; }
+    void setDisplayStats(bool value) { displayStats = value; }
+    bool isDisplayStats() const { return displayStats; }
+    float getFrameRate() const { return frameRate; }
+    float getSecondsPerFrame() const { return secondsPerFrame; }
+    uint32_t getRenderBatch() const { return renderBatchCount; }
+    // Built over the embedded glyph picture when the view's resolution is set.
+    void createStatsLabel();
+    LabelAtlas* getStatsLabel(int32_t row) const { return row == 0 ? fpsLabel : row == 1 ? drawsLabel : verticesLabel; }
+
+    // Scenes: a scene pushed or replaced runs from the next logic step.
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene() { popToSceneStackLevel(1); }
+    void popToSceneStackLevel(int32_t level);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene; }
+    // Scenes, bottom first.
+    const std::vector<Scene*>& getSceneStack() const { return sceneStack; }
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return notificationNode; }
+
+    // Matrix stacks: nodes push and pop the model-view stack while they are visited.
+    void pushMatrix(MATRIX_STACK_TYPE type);
+    void popMatrix(MATRIX_STACK_TYPE type);
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
+    // Any type but the projection and texture stacks reads the model-view stack.
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    void resetMatrixStack();
+    size_t getMatrixStackSize(MATRIX_STACK_TYPE type) const;
+
+    // Projection and geometry.
+    void setProjection(Projection projection);
+    // The device viewport over the window, in points, through the view.
+    void setViewport();
+    // The default render states, then the projection again.
+    void setGLDefaultValues();
+    void setAlphaBlending(bool on);
+    // The frame rate, statistics, projection and texture format from the configuration.
+    void setDefaultValues();
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Projection getProjection() const { return projection; }
+    float getZEye() const { return winSize.height / 1.1566f; }
     const Size& getWinSize() const { return winSize; }
+    Size getWinSizeInPixels() const { return winSize * contentScaleFactor; }
     void setWinSize(const Size& size) { winSize = size; }
     const Size& getDesignResolutionSize() const { return designResolutionSize; }
     void setDesignResolutionSize(const Size& size) { designResolutionSize = size; }
     float getContentScaleFactor() const { return contentScaleFactor; }
-    void setContentScaleFactor(float factor) { contentScaleFactor = factor; }
+    // A new factor rebuilds the statistics labels.
+    void setContentScaleFactor(float factor);
+    // A window point (y down) in the toolkit's coordinates, and back, through the projection.
+    Vec2 convertToGL(const Vec2& windowPoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
+
     IRenderer* getRenderer() const { return renderer; }
     void setRenderer(IRenderer* value) { renderer = value; }
-    // The running scene's default camera; not owned. Null until a scene runs.
-    const SceneCamera* getDefaultCamera() const { return defaultCamera; }
+    // The running scene's default camera unless one is set here; not owned.
+    const SceneCamera* getDefaultCamera() const;
     void setDefaultCamera(const SceneCamera* camera) { defaultCamera = camera; }
-    // Retained; the event dispatcher orders scene-graph listeners by its drawing order.
-    Node* getRunningScene() const { return runningScene; }
+    // Makes the node the running root at once, retained, with no stage events; a node that is
+    // not a scene is walked by the event dispatcher but answers no running scene.
     void setRunningScene(Node* scene);
-    // A window point (y down) in the toolkit's coordinates (y up), for the two-dimensional
-    // projection over the window size, until a view brings its own scale and viewport.
-    Vec2 convertToGL(const Vec2& windowPoint) const;
+    Node* getRunningNode() const { return runningNode; }
 
 private:
     Director();
     ~Director();
 
+    void measureDeltaTime();
+    void switchToNextScene();
+    void purge();
+    void showStats();
+    void calculateMPF();
+    void releaseStatsLabels();
+    void pushOnStack(Scene* scene);
+    void popStack();
+    void clearStack();
+    Mat4 clipTransform() const;
+    // The frame in pixels, its scale and viewport: the window itself until a view is attached.
+    Size frameSize() const;
+    float frameScaleX() const;
+    float frameScaleY() const;
+    Vec2 viewportOrigin() const;
+    std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
+
     Scheduler* scheduler;
     EventDispatcher* eventDispatcher;
     TextureCache* textureCache;
     ActionManagerProtocol* actionManager = nullptr;
+    std::vector<Mat4> modelViewStack;
+    std::vector<Mat4> projectionStack;
+    std::vector<Mat4> textureStack;
+    float deltaTime = 0.0f;
+    double animationInterval = 1.0 / 60.0;
+    double oldAnimationInterval = 1.0 / 60.0;
+    bool paused = false;
+    bool displayStats = false;
+    float accumulatedTime = 0.0f;
+    float frameRate = 0.0f;
+    float secondsPerFrame = 1.0f;
+    uint32_t renderBatchCount = 0;
+    LabelAtlas* fpsLabel = nullptr;
+    LabelAtlas* drawsLabel = nullptr;
+    LabelAtlas* verticesLabel = nullptr;
+    bool invalid = false;
+    bool ended = false;
+    uint32_t totalFrames = 0;
+    Node* runningNode = nullptr;
+    Scene* runningScene = nullptr;
+    Scene* nextScene = nullptr;
+    bool sendCleanupToScene = false;
+    // Each scene holds one reference of the stack.
+    std::vector<Scene*> sceneStack;
+    timeval lastUpdate{0, 0};
+    bool nextDeltaTimeZero = false;
+    Projection projection = Projection::_3D;
     Size winSize;
     Size designResolutionSize;
     float contentScaleFactor = 1.0f;
+    Node* notificationNode = nullptr;
+    GLView* view = nullptr;
     IRenderer* renderer = nullptr;
     const SceneCamera* defaultCamera = nullptr;
-    Node* runningScene = nullptr;
 };
 
 }  // namespace mirel2d

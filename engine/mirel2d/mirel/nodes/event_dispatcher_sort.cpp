@@ -29,7 +29,7 @@ void EventDispatcher::sortEventListeners(const EventListener::ListenerID& id) {
         sortFixedPriority(*listeners);
     }
     if ((dirty & kSceneGraphPriority) != 0) {
-        Node* root = Director::getInstance()->getRunningScene();
+        Node* root = Director::getInstance()->getRunningNode();
         if (root == nullptr) {
             // Sorted at a later dispatch, once a scene runs.
             flags->second = kSceneGraphPriority;

@@ -27,6 +27,7 @@ class EventDispatcher;
 class GLProgram;
 class GLProgramState;
 class IRenderer;
+class Scene;
 class Scheduler;
 class Touch;
 
@@ -102,6 +103,19 @@ public:
     virtual void draw(IRenderer* /*renderer*/, const Mat4& /*transform*/, uint32_t /*flags*/) {}
     uint32_t getVisitFlags() const { return visitFlags; }
     uint8_t getNodeKind() const { return static_cast<uint8_t>(visitFlags >> 24); }
+
+    // Traversal: the recursive walk, and the flat list the running scene is replayed from.
+    using VisitOperation = void (Node::*)(IRenderer*, const Mat4&, uint32_t);
+    void visit(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    void visit();
+    void draw();
+    void update_visit_order(Node* parentNode);
+    static void fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransform, uint32_t rootFlags);
+    // Entries of the flat list, for the running scene's last rebuild.
+    static size_t getVisitListSize();
+    bool isVisitableByVisitingCamera() const;
+    // The scene at the root of the node's tree, or null.
+    Scene* getScene() const;
 
     // Children.
     virtual void addChild(Node* child);
@@ -341,6 +355,23 @@ protected:
     // integer part of channel x opacity / 255.
     Color4B displayedColor4B(bool premultiplied) const;
     void setVisitFlags(uint32_t flags) { visitFlags = flags; }
+    // The steps of the node kinds, which the kinds' classes supply.
+    virtual void visitHelper_preVisit(IRenderer*, const Mat4&, uint32_t) {}
+    virtual void visitHelper_before_children(IRenderer*, const Mat4&, uint32_t) {}
+    virtual void visitHelper_after_children(IRenderer*, const Mat4&, uint32_t) {}
+    virtual void visitHelper_visitImpl(IRenderer*, const Mat4&, uint32_t) {}
+    virtual void visitHelper_adaptRenderers(IRenderer*, const Mat4&, uint32_t) {}
+    // Kind 7 skips a visit while its byte is set (the replay clears it); kind 12 draws only while
+    // allowed.
+    virtual bool isVisitSkipped() const { return false; }
+    virtual void clearVisitSkipped() {}
+    virtual bool isDrawAllowed() const { return true; }
+    // The protected children, sorted, for the nodes that have them.
+    virtual const Vector<Node*>* sortedProtectedChildren() { return nullptr; }
+    void visitHelper_processParentFlags(IRenderer*, const Mat4& parentTransform, uint32_t parentFlags);
+    void visitHelper_pushMatrix(IRenderer*, const Mat4&, uint32_t);
+    void visitHelper_popMatrix(IRenderer*, const Mat4&, uint32_t);
+    void visitHelper_draw(IRenderer* renderer, const Mat4&, uint32_t);
     // Refuses null, the node itself, an ancestor and a node that has a parent already.
     bool canAdopt(const Node* child) const;
     // Appends the child with its Z order; false, with a log line, when the child is refused.

@@ -36,6 +36,10 @@ public:
 
 protected:
     ProtectedNode();
+    const Vector<Node*>* sortedProtectedChildren() override {
+        sortAllProtectedChildren();
+        return &protectedChildren;
+    }
 
 private:
     // Each of the protected children, walked over a retained copy.

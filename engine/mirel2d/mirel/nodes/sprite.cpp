@@ -1,6 +1,8 @@
 #include "engine/mirel2d/mirel/nodes/sprite.h"
 
 #include <new>
+
+#include "engine/mirel2d/mirel/base/ref_create.h"
 #include <utility>
 
 #include "engine/mirel2d/mirel/base/text_utils.h"
@@ -28,19 +30,6 @@ constexpr const char* kSpriteProgram = "ShaderPositionTextureColor_noMVP";
 
 TextureCache* Textures() { return Director::getInstance()->getTextureCache(); }
 
-// Runs the initialiser on a new sprite: autoreleased on success, gone and null on failure.
-template <typename Init>
-Sprite* Created(Sprite* sprite, Init init) {
-    if (sprite != nullptr && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite != nullptr) {
-        sprite->release();
-    }
-    return nullptr;
-}
-
 // The 2x2 white texture shown in place of none, made once and kept by the cache.
 Texture2D* WhiteTexture() {
     if (Texture2D* white = Textures()->getTextureForKey(kWhiteTextureKey)) {
@@ -59,30 +48,33 @@ Texture2D* WhiteTexture() {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return Created(new (std::nothrow) Sprite(), [](Sprite* s) { return s->init(); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(), [](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return Created(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return Created(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(),
+                                     [&](Sprite* s) { return s->initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* value) {
-    return Created(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(value); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(value); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* value, const Rect& rect, bool rotated) {
-    return Created(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(value, rect, rotated); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(),
+                                     [&](Sprite* s) { return s->initWithTexture(value, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (frame == nullptr) {
         return nullptr;
     }
-    return Created(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return autoreleasedIfInitialised(new (std::nothrow) Sprite(),
+                                     [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

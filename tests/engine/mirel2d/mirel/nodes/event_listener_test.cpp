@@ -156,6 +156,7 @@ TEST(EventListenerKinds, ClonesCopyTheCallbacksAndTheOneByOneClaims) {
 
 TEST(TouchRecord, TheFirstInfoSetsStartAndPreviousPoints) {
     mirel2d::Director::getInstance()->setWinSize(mirel2d::Size(1280, 720));
+    mirel2d::Director::getInstance()->setProjection(mirel2d::Director::Projection::_2D);
     Touch touch;
     touch.setTouchInfo(4, 10, 20, 0.5, 1.0);
     EXPECT_EQ(touch.getStartLocationInView(), Vec2(10, 20));
@@ -175,6 +176,7 @@ TEST(TouchRecord, TheFirstInfoSetsStartAndPreviousPoints) {
     EXPECT_EQ(touch.getPreviousLocation(), Vec2(30, 680));
     EXPECT_EQ(touch.getDelta(), Vec2(5, -20));
     mirel2d::Director::getInstance()->setWinSize(mirel2d::Size());
+    mirel2d::Director::getInstance()->resetMatrixStack();
 }
 
 TEST(TouchRecord, MouseCursorKeepsItsStartAndPreviousPoints) {

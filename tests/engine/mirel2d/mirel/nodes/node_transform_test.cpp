@@ -179,6 +179,7 @@ TEST(NodeTransform, TheWorkedCases) {
 TEST(NodeSpaces, TouchesAreConvertedFromTheWindow) {
     TransformPool pool;
     mirel2d::Director::getInstance()->setWinSize(Size(800, 600));
+    mirel2d::Director::getInstance()->setProjection(mirel2d::Director::Projection::_2D);
     Node* node = Node::create();
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
     node->setContentSize(Size(100, 50));
@@ -186,9 +187,15 @@ TEST(NodeSpaces, TouchesAreConvertedFromTheWindow) {
     mirel2d::Touch touch;
     // Window y runs down: (160, 510) is (160, 90) in the toolkit, (10, 15) from the node's corner.
     touch.setTouchInfo(0, 160, 510, 0, 0);
-    EXPECT_EQ(node->convertTouchToNodeSpace(&touch), Vec2(10, 15));
-    EXPECT_EQ(node->convertTouchToNodeSpaceAR(&touch), Vec2(-40, -10));
+    // Through the inverse projection, so within rounding.
+    Vec2 corner = node->convertTouchToNodeSpace(&touch);
+    Vec2 centre = node->convertTouchToNodeSpaceAR(&touch);
+    EXPECT_NEAR(corner.x, 10, 1e-3);
+    EXPECT_NEAR(corner.y, 15, 1e-3);
+    EXPECT_NEAR(centre.x, -40, 1e-3);
+    EXPECT_NEAR(centre.y, -10, 1e-3);
     mirel2d::Director::getInstance()->setWinSize(Size());
+    mirel2d::Director::getInstance()->resetMatrixStack();
 }
 
 TEST(NodeTransform, SettersMarkOnlyRealChanges) {

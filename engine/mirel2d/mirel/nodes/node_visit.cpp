@@ -1,0 +1,238 @@
+#include <vector>
+
+#include "engine/mirel2d/mirel/nodes/camera.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/node.h"
+
+// The traversal: the recursive walk, and the flat list of the same steps that the running scene is
+// replayed from until its tree changes.
+namespace mirel2d {
+
+namespace {
+
+struct VisitEntry {
+    Node* node;
+    Node* parent;
+    Node::VisitOperation operation;
+};
+
+std::vector<VisitEntry> visitList;
+
+bool hasPreVisit(uint8_t kind) { return kind == 6 || kind == 7 || kind == 9 || kind == 12; }
+
+bool hasBeforeChildren(uint8_t kind) {
+    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 13;
+}
+
+bool hasAfterChildren(uint8_t kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 8 || kind == 13; }
+
+constexpr uint8_t kKindSkipByte = 7;
+constexpr uint8_t kKindDrawAllowed = 12;
+constexpr uint8_t kKindVisitImpl = 11;
+
+// Where the children with a negative local Z order end.
+size_t negativeEnd(const Vector<Node*>& list) {
+    size_t index = 0;
+    while (index < list.size() && list.at(index)->getLocalZOrder() < 0) {
+        ++index;
+    }
+    return index;
+}
+
+}  // namespace
+
+void Node::visitHelper_processParentFlags(IRenderer*, const Mat4& parentTransform, uint32_t parentFlags) {
+    processParentFlags(parentTransform, parentFlags);
+}
+
+void Node::visitHelper_pushMatrix(IRenderer*, const Mat4&, uint32_t) {
+    director->pushMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+    director->loadMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW, modelViewTransform);
+}
+
+void Node::visitHelper_popMatrix(IRenderer*, const Mat4&, uint32_t) {
+    director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+}
+
+void Node::visitHelper_draw(IRenderer* renderer, const Mat4&, uint32_t) {
+    if (isVisitableByVisitingCamera()) {
+        draw(renderer, modelViewTransform, childrenFlags);
+    }
+}
+
+bool Node::isVisitableByVisitingCamera() const {
+    const Camera* camera = Camera::getVisitingCamera();
+    return camera == nullptr || (cameraMask & camera->getCameraFlag()) != 0;
+}
+
+void Node::visit() { visit(director->getRenderer(), director->getMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW), 1); }
+
+void Node::draw() { draw(director->getRenderer(), modelViewTransform, 1); }
+
+void Node::visit(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!needRenderWhenNoOpacity && !transformUpdated && getDisplayedOpacity() == 0) {
+        return;
+    }
+    if (!visibleOutside) {
+        return;
+    }
+    uint8_t kind = getNodeKind();
+    if (kind == kKindDrawAllowed && !isDrawAllowed()) {
+        return;
+    }
+    if (hasPreVisit(kind)) {
+        visitHelper_preVisit(renderer, parentTransform, parentFlags);
+    }
+    if (kind == kKindSkipByte && isVisitSkipped()) {
+        return;
+    }
+    if ((visitFlags & kVisitSkipInvisible) != 0 && !isVisible()) {
+        return;
+    }
+    if ((visitFlags & kVisitWidgetPreVisit) != 0) {
+        visitHelper_adaptRenderers(renderer, parentTransform, parentFlags);
+    }
+    if ((visitFlags & kVisitProcessParentFlags) != 0) {
+        visitHelper_processParentFlags(renderer, parentTransform, parentFlags);
+    }
+    if ((visitFlags & kVisitPushMatrix) != 0) {
+        visitHelper_pushMatrix(renderer, parentTransform, parentFlags);
+    }
+    if (hasBeforeChildren(kind)) {
+        visitHelper_before_children(renderer, parentTransform, parentFlags);
+    }
+    sortAllChildren();
+    // The walk holds the lists it goes over: a child's steps may change them.
+    Vector<Node*> walked = (visitFlags & kVisitChildren) != 0 ? children : Vector<Node*>();
+    size_t childSplit = negativeEnd(walked);
+    for (size_t i = 0; i < childSplit; ++i) {
+        walked.at(i)->visit(renderer, modelViewTransform, childrenFlags);
+    }
+    Vector<Node*> guarded;
+    if ((visitFlags & kVisitProtectedChildren) != 0) {
+        if (const Vector<Node*>* list = sortedProtectedChildren()) {
+            guarded = *list;
+        }
+    }
+    size_t guardedSplit = negativeEnd(guarded);
+    for (size_t i = 0; i < guardedSplit; ++i) {
+        guarded.at(i)->visit(renderer, modelViewTransform, childrenFlags);
+    }
+    if ((visitFlags & kVisitDraw) != 0) {
+        visitHelper_draw(renderer, parentTransform, parentFlags);
+    }
+    for (size_t i = guardedSplit; i < guarded.size(); ++i) {
+        guarded.at(i)->visit(renderer, modelViewTransform, childrenFlags);
+    }
+    for (size_t i = childSplit; i < walked.size(); ++i) {
+        walked.at(i)->visit(renderer, modelViewTransform, childrenFlags);
+    }
+    if (hasAfterChildren(kind)) {
+        visitHelper_after_children(renderer, parentTransform, parentFlags);
+    }
+    if ((visitFlags & kVisitPushMatrix) != 0) {
+        visitHelper_popMatrix(renderer, parentTransform, parentFlags);
+    }
+    if (kind == kKindVisitImpl) {
+        visitHelper_visitImpl(renderer, parentTransform, parentFlags);
+    }
+}
+
+void Node::update_visit_order(Node* parentNode) {
+    auto append = [&](VisitOperation operation) { visitList.push_back({this, parentNode, operation}); };
+    uint8_t kind = getNodeKind();
+    if (hasPreVisit(kind)) {
+        append(&Node::visitHelper_preVisit);
+    }
+    if ((visitFlags & kVisitSkipInvisible) != 0 && !isVisible()) {
+        return;
+    }
+    if ((visitFlags & kVisitWidgetPreVisit) != 0) {
+        append(&Node::visitHelper_adaptRenderers);
+    }
+    if ((visitFlags & kVisitProcessParentFlags) != 0) {
+        append(&Node::visitHelper_processParentFlags);
+    }
+    if ((visitFlags & kVisitPushMatrix) != 0) {
+        append(&Node::visitHelper_pushMatrix);
+    }
+    if (hasBeforeChildren(kind)) {
+        append(&Node::visitHelper_before_children);
+    }
+    sortAllChildren();
+    const Vector<Node*> empty;
+    const Vector<Node*>& walked = (visitFlags & kVisitChildren) != 0 ? children : empty;
+    const Vector<Node*>* protectedList =
+        (visitFlags & kVisitProtectedChildren) != 0 ? sortedProtectedChildren() : nullptr;
+    const Vector<Node*>& guarded = protectedList != nullptr ? *protectedList : empty;
+    size_t childSplit = negativeEnd(walked);
+    size_t guardedSplit = negativeEnd(guarded);
+    for (size_t i = 0; i < childSplit; ++i) {
+        walked.at(i)->update_visit_order(this);
+    }
+    for (size_t i = 0; i < guardedSplit; ++i) {
+        guarded.at(i)->update_visit_order(this);
+    }
+    if ((visitFlags & kVisitDraw) != 0) {
+        append(&Node::visitHelper_draw);
+    }
+    for (size_t i = guardedSplit; i < guarded.size(); ++i) {
+        guarded.at(i)->update_visit_order(this);
+    }
+    for (size_t i = childSplit; i < walked.size(); ++i) {
+        walked.at(i)->update_visit_order(this);
+    }
+    if (hasAfterChildren(kind)) {
+        append(&Node::visitHelper_after_children);
+    }
+    if ((visitFlags & kVisitPushMatrix) != 0) {
+        append(&Node::visitHelper_popMatrix);
+    }
+    if (kind == kKindVisitImpl) {
+        append(&Node::visitHelper_visitImpl);
+    }
+}
+
+void Node::fast_visit_running_scene(IRenderer* renderer, const Mat4& rootTransform, uint32_t rootFlags) {
+    Node* root = Director::getInstance()->getRunningNode();
+    if (root == nullptr) {
+        return;
+    }
+    if (isSceneGraphChanged()) {
+        visitList.clear();
+        root->update_visit_order(nullptr);
+        // The sorts of the rebuild are part of it.
+        setSceneGraphChanged(false);
+    }
+    Director* director = Director::getInstance();
+    size_t depth = director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW);
+    for (const VisitEntry& entry : visitList) {
+        // A step changed the tree: later entries may name nodes that are gone. The rest of the
+        // frame waits for the rebuild, and the matrices pushed so far are taken off.
+        if (isSceneGraphChanged()) {
+            while (director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW) > depth) {
+                director->popMatrix(Director::MATRIX_STACK_TYPE::MODELVIEW);
+            }
+            break;
+        }
+        Node* node = entry.node;
+        if ((node->visitFlags & kVisitSkipInvisible) != 0 && !node->isVisible()) {
+            continue;
+        }
+        uint8_t kind = node->getNodeKind();
+        if (kind == kKindSkipByte && node->isVisitSkipped()) {
+            node->clearVisitSkipped();
+            continue;
+        }
+        if (kind == kKindDrawAllowed && !node->isDrawAllowed()) {
+            continue;
+        }
+        const Mat4& transform = entry.parent != nullptr ? entry.parent->modelViewTransform : rootTransform;
+        uint32_t flags = entry.parent != nullptr ? entry.parent->childrenFlags : rootFlags;
+        (node->*entry.operation)(renderer, transform, flags);
+    }
+}
+
+size_t Node::getVisitListSize() { return visitList.size(); }
+
+}  // namespace mirel2d

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/mirel2d/mirel/nodes/protected_node.h"
+#include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
+
+namespace {
+
+using mirel2d::Mat4;
+using mirel2d::Node;
+using zubo::testing::DirectorStage;
+
+using Log = std::vector<std::string>;
+
+// A node of any kind that writes each traversal step it is given into a shared log.
+class StandIn : public mirel2d::ProtectedNode {
+public:
+    static StandIn* create(Log* log, const std::string& name, uint8_t kind = 0) {
+        auto* node = new StandIn(log, name);
+        node->setVisitFlags(0x7D | (static_cast<uint32_t>(kind) << 24));
+        node->autorelease();
+        return node;
+    }
+    void draw(mirel2d::IRenderer*, const Mat4&, uint32_t) override {
+        note("draw");
+        if (onDraw) {
+            onDraw();
+        }
+    }
+    std::function<void()> onDraw;
+    bool skip = false;
+    bool drawAllowed = true;
+
+protected:
+    void visitHelper_preVisit(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("pre"); }
+    void visitHelper_before_children(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("before"); }
+    void visitHelper_after_children(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("after"); }
+    void visitHelper_visitImpl(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("impl"); }
+    bool isVisitSkipped() const override { return skip; }
+    void clearVisitSkipped() override { skip = false; }
+    bool isDrawAllowed() const override { return drawAllowed; }
+
+private:
+    StandIn(Log* log, std::string name) : log(log), name(std::move(name)) {}
+    void note(const char* step) { log->push_back(name + " " + step); }
+
+    Log* log;
+    std::string name;
+};
+
+// A root the director runs, walked both ways.
+struct Walks {
+    DirectorStage stage;
+    Log log;
+    StandIn* root = StandIn::create(&log, "root");
+
+    Walks() {
+        stage.director->setRunningScene(root);
+        Node::setSceneGraphChanged(true);
+    }
+    ~Walks() { stage.director->setRunningScene(nullptr); }
+    Log recursive() {
+        log.clear();
+        root->visit(nullptr, Mat4::IDENTITY, 0);
+        return log;
+    }
+    Log replayed() {
+        log.clear();
+        Node::fast_visit_running_scene(nullptr, Mat4::IDENTITY, 0);
+        return log;
+    }
+};
+
+TEST(NodeTraversal, BothFormsQueueTheSameStepsForEveryKind) {
+    Walks walks;
+    for (uint8_t kind = 0; kind <= 13; ++kind) {
+        StandIn* node = StandIn::create(&walks.log, "k" + std::to_string(kind), kind);
+        node->addChild(StandIn::create(&walks.log, "k" + std::to_string(kind) + ".child"), -1);
+        node->addProtectedChild(StandIn::create(&walks.log, "k" + std::to_string(kind) + ".part"), 2);
+        walks.root->addChild(node, kind % 3 - 1);
+    }
+    Log recursive = walks.recursive();
+    EXPECT_EQ(walks.replayed(), recursive);
+    EXPECT_EQ(walks.replayed(), recursive) << "a second replay of the same list";
+    auto has = [&](const std::string& step) { return std::count(recursive.begin(), recursive.end(), step) == 1; };
+    EXPECT_TRUE(has("k12 pre") && has("k7 pre") && has("k6 pre") && has("k9 pre"));
+    EXPECT_TRUE(has("k1 before") && has("k1 after") && has("k5 before") && has("k11 impl"));
+    EXPECT_FALSE(has("k5 after"));
+}
+
+TEST(NodeTraversal, ProtectedChildrenInTheFiveGroupOrder) {
+    Walks walks;
+    walks.root->addChild(StandIn::create(&walks.log, "child+"), 3);
+    walks.root->addChild(StandIn::create(&walks.log, "child-"), -2);
+    walks.root->addProtectedChild(StandIn::create(&walks.log, "part+"), 0);
+    walks.root->addProtectedChild(StandIn::create(&walks.log, "part-"), -1);
+    Log want{"child- draw", "part- draw", "root draw", "part+ draw", "child+ draw"};
+    EXPECT_EQ(walks.recursive(), want);
+    EXPECT_EQ(walks.replayed(), want);
+}
+
+TEST(NodeTraversal, ZeroOpacityAndVisibleOutsideStopOnlyTheRecursiveForm) {
+    Walks walks;
+    StandIn* faded = StandIn::create(&walks.log, "faded");
+    faded->addChild(StandIn::create(&walks.log, "under"));
+    walks.root->addChild(faded);
+    walks.recursive();
+    faded->setOpacity(0);
+    EXPECT_EQ(walks.recursive(), (Log{"root draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "faded draw", "under draw"}));
+    faded->setNeedRenderWhenNoOpacity(true);
+    EXPECT_EQ(walks.recursive(), (Log{"root draw", "faded draw", "under draw"}));
+    faded->setOpacity(255);
+    faded->setVisibleOutside(false);
+    EXPECT_EQ(walks.recursive(), (Log{"root draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "faded draw", "under draw"}));
+}
+
+TEST(NodeTraversal, ADrawForbiddenNodeSkipsItsSubtreeOnlyInTheRecursiveForm) {
+    Walks walks;
+    StandIn* gate = StandIn::create(&walks.log, "gate", 12);
+    gate->addChild(StandIn::create(&walks.log, "inside"));
+    walks.root->addChild(gate);
+    gate->drawAllowed = false;
+    EXPECT_EQ(walks.recursive(), (Log{"root draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "inside draw"}));
+}
+
+TEST(NodeTraversal, ASkippedVisitMissesOneEntryOfTheReplay) {
+    Walks walks;
+    StandIn* once = StandIn::create(&walks.log, "once", 7);
+    walks.root->addChild(once);
+    walks.replayed();
+    once->skip = true;
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "once before", "once draw"})) << "the pre-visit entry is skipped";
+    EXPECT_FALSE(once->skip);
+}
+
+TEST(NodeTraversal, AnInvisibleNodeLeavesTheListWhenItIsRebuilt) {
+    Walks walks;
+    StandIn* hidden = StandIn::create(&walks.log, "hidden");
+    hidden->addChild(StandIn::create(&walks.log, "below"));
+    walks.root->addChild(hidden);
+    walks.replayed();
+    size_t full = Node::getVisitListSize();
+    hidden->setVisible(false);
+    EXPECT_TRUE(Node::isSceneGraphChanged());
+    EXPECT_EQ(walks.recursive(), (Log{"root draw"}));
+    EXPECT_EQ(walks.replayed(), (Log{"root draw"}));
+    EXPECT_LT(Node::getVisitListSize(), full);
+}
+
+TEST(NodeTraversal, TheListIsRebuiltOnlyAfterTheChangedFlag) {
+    Walks walks;
+    StandIn* first = StandIn::create(&walks.log, "first");
+    StandIn* second = StandIn::create(&walks.log, "second");
+    walks.root->addChild(first, 1);
+    walks.root->addChild(second, 2);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "first draw", "second draw"}));
+    Node::setSceneGraphChanged(false);
+    first->setLocalZOrder(5);
+    Node::setSceneGraphChanged(false);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "first draw", "second draw"})) << "the old order stands";
+    Node::setSceneGraphChanged(true);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "second draw", "first draw"}));
+}
+
+TEST(NodeTraversal, AStepThatDestroysALaterNodeEndsTheReplayUntilTheRebuild) {
+    Walks walks;
+    StandIn* remover = StandIn::create(&walks.log, "remover");
+    StandIn* doomed = StandIn::create(&walks.log, "doomed");
+    walks.root->addChild(remover, 1);
+    walks.root->addChild(doomed, 2);
+    doomed->addChild(StandIn::create(&walks.log, "below"));
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    walks.replayed();
+    remover->onDraw = [&] { doomed->removeFromParent(); };
+    size_t depth = walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW);
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
+    EXPECT_EQ(walks.stage.director->getMatrixStackSize(mirel2d::Director::MATRIX_STACK_TYPE::MODELVIEW), depth);
+    remover->onDraw = nullptr;
+    EXPECT_EQ(walks.replayed(), (Log{"root draw", "remover draw"}));
+}
+
+}  // namespace
