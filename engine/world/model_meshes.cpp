@@ -134,6 +134,7 @@ bool Model::SetupNewSegment() {
         record->SetModelIndex(static_cast<int16_t>(subMeshes.size()));
         subMeshes.push_back(record);
     }
+    renderer.AddSegment(*segment, true);
     Refresh();
     transparent = false;
     for (const SubMesh* record : subMeshes)

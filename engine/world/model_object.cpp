@@ -115,6 +115,7 @@ void Model::SetStateWord(uint32_t word) {
 
 void Model::DestroySegments() {
     subMeshes.clear();
+    renderer.Clear();
     for (MeshSegment* segment : segments)
         segment->Destroy();
     segments.clear();

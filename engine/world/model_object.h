@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/world/i_model_base.h"
+#include "engine/world/mesh_renderer.h"
 #include "engine/world/space_object.h"
 
 namespace zubo {
@@ -107,6 +108,7 @@ public:
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;
+    const MeshRenderer& GetMeshRenderer() const { return renderer; }
     // The box used while the model has no node.
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 
@@ -146,6 +148,7 @@ private:
     Model* next = nullptr;
 
     std::vector<MeshSegment*> segments;
+    MeshRenderer renderer{*this};
     uint32_t currentSegment = 0;
     std::vector<SubMesh*> subMeshes;
     std::vector<int32_t> segmentWords;

@@ -11,6 +11,7 @@ class RenderContext;
 
 namespace zubo::world {
 
+class MeshRenderer;
 class MeshSegment;
 struct SubMeshDesc;
 
@@ -78,11 +79,15 @@ public:
     // The record's index in its model, −1 until the model numbers it.
     int16_t GetModelIndex() const { return modelIndex; }
     void SetModelIndex(int16_t index) { modelIndex = index; }
+    // The mesh renderer that draws the record, null until its segment joins one.
+    MeshRenderer* GetRenderer() const { return renderer; }
+    void SetRenderer(MeshRenderer* owner) { renderer = owner; }
 
 private:
     void SwitchMacros(const char* value);
 
     MeshSegment* segment = nullptr;
+    MeshRenderer* renderer = nullptr;
     uint16_t number = 0;
     int16_t modelIndex = -1;
     const SubMeshDesc* description = nullptr;

@@ -4,6 +4,7 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -288,6 +290,27 @@ TEST_F(ModelMeshesTest, HitByRayStopsAtTheBox) {
     EXPECT_NEAR(ratio, (20.0f + 0.25f) / 40.0f, 1e-5f);
     EXPECT_EQ(subMesh, -7);
     node->Release();
+}
+
+TEST(ModelRecordNamesTest, ARecordNameOfALongPathIsCutTo511Characters) {
+    // Folders of 100 characters until the file's path is well past the record name's room.
+    const std::filesystem::path root = zubo::testing::TempPath("long_record_names");
+    std::string relative;
+    while (relative.size() < 600)
+        relative += std::string(99, 'd') + "/";
+    std::filesystem::create_directories(root / relative);
+    for (const char* file : {"body.gim", "body.mesh"})
+        std::filesystem::copy_file(std::filesystem::path(ZUBO_MODEL_FIXTURES) / file, root / relative / file);
+    zubo::testing::ResFolderFiles files{root.c_str()};
+    Model* model = ModelFactory::Instance().CreateModelFromFile((relative + "body.gim").c_str(), false);
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->GetFilename().size(), 511u);
+    const std::string& name = model->GetSubMesh(1)->GetName();
+    EXPECT_EQ(name.size(), 511u);
+    EXPECT_EQ(name, (model->GetFilename() + ":1").substr(0, 511));
+    model->Release();
+    ModelFactory::Instance().Clear();
+    MeshDataMgr::Instance().ClearAll();
 }
 
 }  // namespace
