@@ -1,6 +1,7 @@
 #include "engine/utils/block_pool.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/utils/log_front.h"
@@ -64,14 +65,14 @@ BlockPoolCore::Block* BlockPoolCore::NewBlock() {
     block->prev = last;
     (last != nullptr ? last->next : first) = block;
     last = block;
-    blocks.insert(block);
+    blocks.emplace(block->base, block);
     return block;
 }
 
 void BlockPoolCore::FreeBlock(Block* block) {
     (block->prev != nullptr ? block->prev->next : first) = block->next;
     (block->next != nullptr ? block->next->prev : last) = block->prev;
-    blocks.erase(block);
+    blocks.erase(block->base);
     ::operator delete (block->base, std::align_val_t{alignment});
     delete block;
 }
@@ -91,13 +92,27 @@ void* BlockPoolCore::Allocate() {
     return slot;
 }
 
-bool BlockPoolCore::IsOwnedSlot(void* object, const Trailer* trailer) const {
-    if (trailer->guardOver != kGuardOver || trailer->guardStep != kGuardStep || trailer->index >= slotsPerBlock ||
-        blocks.count(trailer->block) == 0) {
+// The address is placed among the blocks before its trailer is read: a pointer from elsewhere may have
+// nothing readable behind it.
+BlockPoolCore::Block* BlockPoolCore::SlotBlock(void* object) const {
+    const auto* address = static_cast<const std::byte*>(object);
+    auto above = blocks.upper_bound(address);
+    if (above == blocks.begin()) {
+        return nullptr;
+    }
+    Block* block = std::prev(above)->second;
+    const size_t offset = static_cast<size_t>(address - block->base);
+    return offset < stride * slotsPerBlock && offset % stride == 0 ? block : nullptr;
+}
+
+bool BlockPoolCore::IsOwnedSlot(void* object) const {
+    const Block* block = SlotBlock(object);
+    if (block == nullptr) {
         return false;
     }
-    const Block* block = trailer->block;
-    return block->base + stride * trailer->index == object && block->freeCount < slotsPerBlock && trailer->inUse == 1;
+    const Trailer* trailer = TrailerOf(object);
+    return trailer->guardOver == kGuardOver && trailer->guardStep == kGuardStep && trailer->block == block &&
+           block->base + stride * trailer->index == object && block->freeCount < slotsPerBlock && trailer->inUse == 1;
 }
 
 bool BlockPoolCore::Claim(void* object) {
@@ -105,11 +120,11 @@ bool BlockPoolCore::Claim(void* object) {
         return false;
     }
     common::ScopedLock guard(&lock);
-    Trailer* trailer = TrailerOf(object);
-    if (!IsOwnedSlot(object, trailer)) {
+    if (!IsOwnedSlot(object)) {
         common::LogError("%s", kInvalidMemory);
         return false;
     }
+    Trailer* trailer = TrailerOf(object);
     // Claimed but not yet returned: a second release in between is refused as well.
     trailer->inUse = 2;
     return true;

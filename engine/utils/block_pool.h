@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <atomic>
+#include <map>
 #include <new>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/utils/critical_section.h"
@@ -53,7 +53,9 @@ private:
     Block* NewBlock();
     void FreeBlock(Block* block);
     Trailer* TrailerOf(void* object) const;
-    bool IsOwnedSlot(void* object, const Trailer* trailer) const;
+    // The block whose slot starts at the address; null for any other address.
+    Block* SlotBlock(void* object) const;
+    bool IsOwnedSlot(void* object) const;
 
     const size_t objectBytes;
     const size_t stride;
@@ -61,7 +63,8 @@ private:
     const uint32_t slotsPerBlock;
     Block* first = nullptr;
     Block* last = nullptr;
-    std::unordered_set<const Block*> blocks;
+    // By base address, so that an address is placed without reading memory around it.
+    std::map<const std::byte*, Block*> blocks;
     mutable common::CriticalSection lock;
 };
 

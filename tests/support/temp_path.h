@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,5 +44,30 @@ inline std::string TempPath(std::string_view name) {
     registry.Add(path);
     return path;
 }
+
+// A fresh folder of its own under the test temporary folder, removed with its contents at the end of
+// the scope: runs of several builds or clones on one machine never share it. Empty when none could be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view prefix) {
+        std::string pattern = ::testing::TempDir() + std::string(prefix) + "-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) {
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
 
 }  // namespace zubo::testing

@@ -64,6 +64,16 @@ std::shared_ptr<image::Pyramid> BuiltInLevels(uint32_t width, uint32_t height,
     return image::Pyramid::Create(surface, 0, false);
 }
 
+// The engine's device, resource files and loader of the moment.
+TextureServices EngineServices() {
+    return TextureServices{
+        device::ZuboDevice::GetInstance(),
+        GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem),
+        GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader),
+        false,
+    };
+}
+
 void SetAttribute(utils::IXmlDoc& node, const char* name, const std::string& value) {
     node.SetAttrString(nullptr, name, value.c_str());
 }
@@ -71,23 +81,29 @@ void SetAttribute(utils::IXmlDoc& node, const char* name, const std::string& val
 }  // namespace
 
 TextureMgr& TextureMgr::Instance() {
-    static TextureMgr manager(TextureServices{
-        device::ZuboDevice::GetInstance(),
-        GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem),
-        GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader),
-        false,
-    });
+    static TextureMgr& manager = []() -> TextureMgr& {
+        static TextureMgr made(EngineServices());
+        made.followsEngine = true;
+        return made;
+    }();
     return manager;
 }
 
 TextureMgr::TextureMgr(const TextureServices& given) : services(given) {
     suffix = ".dds";
+    MakeStandIns();
+}
+
+void TextureMgr::MakeStandIns() {
     if (services.device != nullptr) {
         MakeBuiltInTextures();
     }
-    nullTexture = new TextureNull(*this);
+    // Made before any device, it already stands in and now takes the white texture.
+    if (nullTexture == nullptr) {
+        nullTexture = new TextureNull(*this);
+        nullTexture->AddRef();
+    }
     nullTexture->SetupSubstitute(white.Get(), "");
-    nullTexture->AddRef();
 }
 
 TextureMgr::~TextureMgr() { ReleaseAll(); }
@@ -120,6 +136,14 @@ void TextureMgr::MakeBuiltInTextures() {
 }
 
 void TextureMgr::InitBuiltInTexturesOnDevice() {
+    // The engine's manager outlives a render-module shut-down: a later start brings a new device and services.
+    if (followsEngine && services.device == nullptr) {
+        const TextureServices engine = EngineServices();
+        services.device = engine.device;
+        services.files = engine.files;
+        services.loader = engine.loader;
+        MakeStandIns();
+    }
     if (services.device == nullptr || !services.device->IsInitialized()) {
         return;
     }
@@ -949,6 +973,8 @@ void TextureMgr::ReleaseAll() {
             builtIn->Reset();
         }
     }
+    // The device goes with the render module's shut-down: nothing may reach it afterwards.
+    services.device = nullptr;
 }
 
 }  // namespace zubo::render

@@ -113,7 +113,8 @@ public:
     void DumpTextureSizes(utils::IXmlDoc& parent);
     void DumpTextureInfo(const char* path, utils::IXmlDoc& parent);
     static const char* GetTextureFormatName(image::PixelFormat format);
-    // Frees everything; once the device is gone (SetDevice(nullptr)) no device object is touched.
+    // Frees everything and lets the device go; once the device is gone (SetDevice(nullptr)) no device object is
+    // touched.
     void ReleaseAll();
 
     // Sprite data at its last release.
@@ -144,7 +145,8 @@ public:
     game::IResFileSystem* GetFiles() const { return services.files; }
     game::IAsyncLoader* GetLoader() const { return services.loader; }
     device::DeviceTexture* GetCheckerboard() const { return checkerboard.Get(); }
-    // Fills the built-in textures made before the device was created; nothing once it has been.
+    // Fills the built-in textures made before the device was created; nothing once it has been. The engine's
+    // manager, released by a shut-down, takes the engine's new device and services and remakes its stand-ins.
     void InitBuiltInTexturesOnDevice();
     // Whether the path lies inside the resource root: relative once made relative, no part climbs out.
     bool IsInResourceRoot(const std::string& normalized);
@@ -152,6 +154,8 @@ public:
     size_t GetPendingCount();
 
 private:
+    // The built-in textures (with a device) and the texture that stands in for none.
+    void MakeStandIns();
     void MakeBuiltInTextures();
     // The sprite road: shared data of the file (while sharing is on) and a new playing instance over it.
     ITexture* CreateSprite(const std::string& normalized, image::PixelFormat format, uint32_t width, uint32_t height);
@@ -167,6 +171,8 @@ private:
     bool FileExists(const std::string& name);
 
     TextureServices services;
+    // The engine's own manager, which takes the engine's services again after a shut-down.
+    bool followsEngine = false;
     std::map<uint32_t, TextureBase*> defaultTextures;
     std::map<uint32_t, TextureBase*> defaultCubeMaps;
     // Names whose key hashes collide sit side by side under one key; their key texts tell them apart.

@@ -111,6 +111,25 @@ TEST_F(BlockPoolTest, ForeignPointersAreRefused) {
     EXPECT_EQ(log.Count(kInvalidMemory), 1u);
 }
 
+// An object made elsewhere has nothing of the pool behind it: it is refused without reading past its end.
+TEST_F(BlockPoolTest, ObjectsMadeOutsideThePoolAreRefusedWithoutReadingPastThem) {
+    auto& pool = BlockPool<Counted, 8>::Instance();
+    int destroyed = 0;
+    Counted* pooled = pool.New(&destroyed);
+    auto* outside = new Counted(&destroyed);
+    EXPECT_FALSE(pool.Delete(outside));
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(log.Count(kInvalidMemory), 1u);
+    delete outside;
+    // An address inside a slot is not a slot either.
+    BlockPoolCore core(16, 4, 8);
+    auto* slot = static_cast<unsigned char*>(core.Allocate());
+    EXPECT_FALSE(core.Release(slot + 8));
+    EXPECT_EQ(log.Count(kInvalidMemory), 2u);
+    EXPECT_TRUE(core.Release(slot));
+    EXPECT_TRUE(pool.Delete(pooled));
+}
+
 TEST_F(BlockPoolTest, AlignedObjectsStayAligned) {
     auto& pool = BlockPool<Wide, 3, 16>::Instance();
     std::vector<Wide*> objects;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -35,13 +36,16 @@ bool WaitForLine(const std::string& file, const std::string& line) {
 // The sample game as the README's run command starts it, in a copy of its folder.
 TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClosed) {
     ZUBO_REQUIRE_DISPLAY();
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "zubo-program-test";
-    std::filesystem::remove_all(folder);
+    const zubo::testing::ScratchFolder scratch("zubo-program-test");
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path folder = scratch.Path() / "sample";
     std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder / "log");
 
+    // The sample allows one client per user: its running-client marks live under TMPDIR, so this run's
+    // marks stay in its own folder and a run of another build on the machine does not count against it.
     const pid_t program =
-        winapi::LaunchProcess({"env", "-C", folder.string(),
+        winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
                                std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
     ASSERT_GT(program, 0);
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
@@ -88,7 +92,6 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("Display()---->Render"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(folder / "log.txt")) << "no failed start";
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
