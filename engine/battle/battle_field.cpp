@@ -74,6 +74,7 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
 BattleField::BattleField(std::string name, std::span<const uint8_t> map, int32_t layers,
                          std::span<const uint8_t> roadBytes)
     : mapName(std::move(name)), layerOption(layers), roads(std::make_shared<MainRoadHolder>()) {
+    const DefaultFloatEnvironment environment;
     LoadMap(map);
     roadLoaded = roads->LoadRoadNetwork(roadBytes);
 }
