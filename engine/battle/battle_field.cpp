@@ -80,7 +80,9 @@ BattleField::BattleField(std::string name, std::span<const uint8_t> map, int32_t
 }
 
 BattleField::BattleField(const BattleField& source)
-    : header(source.header),
+    : IObject(),
+      IMessageClock(),
+      header(source.header),
       visionClock(source.visionClock),
       vision(source.vision),
       terrain(source.terrain),
@@ -91,6 +93,7 @@ BattleField::BattleField(const BattleField& source)
       roads(source.roads) {
     if (source.tiling) {
         tiling = std::make_unique<Tiling>(header, vision.get(), *source.tiling);
+        messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
     }
     loaded = source.loaded;
 }
@@ -114,6 +117,7 @@ void BattleField::LoadMap(std::span<const uint8_t> map) {
     strategy = std::make_shared<StrategyMap>(header, file->strategy);
     madeVision = true;
     clock.SetFrameRate(FrameClock::kDefaultFrameRate);
+    messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
     loaded = true;
 }
 
@@ -123,6 +127,9 @@ void BattleField::Update(float elapsedMs) {
     while (clock.GrantStep()) {
         Step();
     }
+    if (messages) {
+        messages->Flush();
+    }
     // The field of vision keeps the time of the battlefield that made it.
     if (madeVision) {
         visionClock->elapsed = clock.ElapsedTime();
@@ -131,6 +138,23 @@ void BattleField::Update(float elapsedMs) {
 
 void BattleField::Step() {
     // Units, buildings and bullets join the step as they arrive; the grids hold no motion.
+}
+
+void BattleField::CleanupMovementInfoPool() {
+    if (messages) {
+        messages->Cleanup();
+    }
+}
+
+std::unique_ptr<MovementInfoIterator> BattleField::CreateMovementInfoIterator(uint8_t receiverMask,
+                                                                              uint8_t extra) const {
+    return messages ? messages->CreateMovementInfoIterator(receiverMask, extra) : nullptr;
+}
+
+void BattleField::GetAllMovementInfo(std::vector<MovementInfo>& out, uint8_t receiverMask, uint8_t extra) const {
+    if (messages) {
+        messages->GetAllMovementInfo(out, receiverMask, extra);
+    }
 }
 
 CommonConfig BattleField::GetCommonConfiguration() const { return config; }
@@ -185,6 +209,21 @@ void BattleField::Digest(StateDigest& digest) const {
     digest.AddU32(clock.ElapsedTime());
     digest.AddI32(RandomSeed());
     digest.AddU8(loaded ? 1 : 0);
+    if (messages) {
+        digest.AddI32(messages->Count());
+        for (int32_t position = 0; position < messages->Count(); ++position) {
+            const MovementInfo& r = messages->At(static_cast<size_t>(position));
+            for (const int32_t value : {r.id, r.kind, r.valueA, r.valueB, r.valueC, r.valueD, r.valueE, r.valueF}) {
+                digest.AddI32(value);
+            }
+            for (const float value : {r.x, r.y, r.height, r.orientation}) {
+                digest.AddFloat(value);
+            }
+            digest.AddU8(r.receiverMask);
+            digest.AddU8(r.priority);
+            digest.AddU32(r.timestamp);
+        }
+    }
     if (tiling) {
         tiling->Digest(digest);
     }

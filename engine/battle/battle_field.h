@@ -5,10 +5,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/battle/frame_clock.h"
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
+#include "engine/battle/message_scheduler.h"
 #include "engine/math3d/vector2.h"
 
 namespace zubo::game {
@@ -33,7 +35,7 @@ struct CommonConfig {
 // One battle on one map: the map's grids, the main roads and a fixed-step clock. Battlefields
 // copied from one another share the field of vision, the terrain and strategy maps and the roads.
 // Main (script) thread only.
-class BattleField : public IObject {
+class BattleField : public IObject, private IMessageClock {
 public:
     // Loads the map (a rejected map leaves the battlefield failed, Initialized() false) and the
     // road data (whose result is RoadLoaded()).
@@ -52,6 +54,15 @@ public:
     void Update(float elapsedMs);
     void SetFrameRate(int32_t rate) { clock.SetFrameRate(rate); }
     const FrameClock& Clock() const { return clock; }
+
+    // Movement records: the scripts read them after an update and then drop them. A failed
+    // battlefield has none.
+    void CleanupMovementInfoPool();
+    std::unique_ptr<MovementInfoIterator> CreateMovementInfoIterator(uint8_t receiverMask, uint8_t extra) const;
+    void GetAllMovementInfo(std::vector<MovementInfo>& out, uint8_t receiverMask, uint8_t extra) const;
+    MessageScheduler* Messages() { return messages.get(); }
+    // Holds records back for the window's milliseconds of battlefield time.
+    void SetHistoryWindow(uint32_t milliseconds) { historyWindow = milliseconds; }
 
     CommonConfig GetCommonConfiguration() const;
     void ApplyCommonConfiguration(const CommonConfig& config);
@@ -82,6 +93,8 @@ private:
 
     void LoadMap(std::span<const uint8_t> map);
     void Step();
+    uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
+    uint32_t HistoryWindow() const override { return historyWindow; }
 
     MapHeader header{};
     std::shared_ptr<VisionClock> visionClock;  // shared by the field of vision's users
@@ -90,8 +103,10 @@ private:
     std::shared_ptr<TerrainMap> terrain;
     std::shared_ptr<StrategyMap> strategy;
     std::unique_ptr<Tiling> tiling;
+    std::unique_ptr<MessageScheduler> messages;
     CommonConfig config;
     FrameClock clock;
+    uint32_t historyWindow = 0;
     bool loaded = false;
     std::string mapName;
     int32_t layerOption = 0;

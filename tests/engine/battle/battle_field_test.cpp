@@ -243,3 +243,48 @@ TEST(BattleFieldTest, SaveRegionLosesNothingWhenItCannotWrite) {
 
 }  // namespace
 }  // namespace zubo::game
+
+namespace zubo::game {
+namespace {
+
+// Every update ends with the records merged; the scripts read them and drop them.
+TEST(BattleFieldTest, UpdatesFlushTheMovementRecords) {
+    BattleField field("field", {kFieldMapV5, sizeof(kFieldMapV5)}, 0, {});
+    ASSERT_NE(field.Messages(), nullptr);
+    for (const float x : {1.0f, 2.0f}) {
+        MovementInfo& walk = field.Messages()->Allocate();
+        walk.id = 7;
+        walk.kind = MovementInfo::kWalk;
+        walk.x = x;
+    }
+    field.Update(40.0f);
+    std::vector<MovementInfo> records;
+    field.GetAllMovementInfo(records, 0, 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].x, 2.0f);
+    EXPECT_EQ(records[0].timestamp, 0u);
+    auto iterator = field.CreateMovementInfoIterator(0, 0);
+    ASSERT_NE(iterator, nullptr);
+    EXPECT_FALSE(iterator->IsEnd());
+    field.CleanupMovementInfoPool();
+    EXPECT_EQ(field.Messages()->Count(), 0);
+
+    // A window holds new records back by battlefield time.
+    field.SetHistoryWindow(100);
+    field.Messages()->Allocate().kind = MovementInfo::kStop;
+    records.clear();
+    field.GetAllMovementInfo(records, 0, 0);
+    EXPECT_TRUE(records.empty());
+    field.Update(100.0f);
+    field.GetAllMovementInfo(records, 0, 0);
+    EXPECT_EQ(records.size(), 1u);
+
+    const BattleField failed("failed", {kFieldMapV5, 103}, 0, {});
+    EXPECT_EQ(failed.CreateMovementInfoIterator(0, 0), nullptr);
+    records.clear();
+    failed.GetAllMovementInfo(records, 0, 0);
+    EXPECT_TRUE(records.empty());
+}
+
+}  // namespace
+}  // namespace zubo::game
