@@ -14,6 +14,7 @@
 #include "engine/battle/map_file.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
+#include "engine/utils/elapsed_time.h"
 
 namespace zubo::game {
 
@@ -52,23 +53,6 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// Writes a temporary file beside path and renames it over path, so a failed write leaves the old
-// file whole.
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string temporary = path + ".saving";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 BattleField::BattleField(std::string name, std::span<const uint8_t> map, int32_t layers,
@@ -94,6 +78,7 @@ BattleField::BattleField(const BattleField& source)
     if (source.tiling) {
         tiling = std::make_unique<Tiling>(header, vision.get(), *source.tiling);
         messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
+        debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
     }
     loaded = source.loaded;
 }
@@ -118,17 +103,24 @@ void BattleField::LoadMap(std::span<const uint8_t> map) {
     madeVision = true;
     clock.SetFrameRate(FrameClock::kDefaultFrameRate);
     messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
+    debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
     loaded = true;
 }
 
 void BattleField::Update(float elapsedMs) {
     const DefaultFloatEnvironment environment;
+    if (debug) {
+        debug->ProfileBegin();
+    }
     clock.Advance(elapsedMs);
     while (clock.GrantStep()) {
         Step();
     }
     if (messages) {
         messages->Flush();
+    }
+    if (debug) {
+        debug->ProfileEnd();
     }
     // The field of vision keeps the time of the battlefield that made it.
     if (madeVision) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/battle/debug_state.h"
 #include "engine/battle/frame_clock.h"
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
@@ -64,6 +66,14 @@ public:
     // Holds records back for the window's milliseconds of battlefield time.
     void SetHistoryWindow(uint32_t milliseconds) { historyWindow = milliseconds; }
 
+    // Runs one debug command ("delay", "dump", "p", "sight", "trace", ...) and answers its text.
+    std::string Exec(std::string_view command);
+    DebugState* Debug() { return debug.get(); }
+    // The battlefield's state as "p" prints it before the profile.
+    std::string DumpText() const;
+    // A version-4 map file of this battlefield's grid and heights; empty on a failed battlefield.
+    std::vector<uint8_t> DumpMapFile() const;
+
     CommonConfig GetCommonConfiguration() const;
     void ApplyCommonConfiguration(const CommonConfig& config);
 
@@ -104,6 +114,7 @@ private:
     std::shared_ptr<StrategyMap> strategy;
     std::unique_ptr<Tiling> tiling;
     std::unique_ptr<MessageScheduler> messages;
+    std::unique_ptr<DebugState> debug;
     CommonConfig config;
     FrameClock clock;
     uint32_t historyWindow = 0;

@@ -1,6 +1,7 @@
 #include "engine/battle/map_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -103,6 +104,21 @@ std::vector<uint8_t> ReplaceRegionBlock(std::span<const uint8_t> file, std::span
     out.insert(out.end(), regions.begin(), regions.end());
     out.insert(out.end(), file.begin() + static_cast<ptrdiff_t>(blockEnd), file.end());
     return out;
+}
+
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temporary = path + ".saving";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zubo::game

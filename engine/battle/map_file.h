@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,5 +38,9 @@ namespace zubo::game {
 // header's region size set to match; bytes after the old block stay. Empty when the file is not
 // a readable map.
 std::vector<uint8_t> ReplaceRegionBlock(std::span<const uint8_t> file, std::span<const uint8_t> regions);
+
+// Writes a temporary file beside path and renames it over path, so a failed write leaves the old
+// file whole.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace zubo::game

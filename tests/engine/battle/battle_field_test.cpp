@@ -22,10 +22,14 @@
 #include "engine/battle/tiling.h"
 #include "field_expectations.inc"
 #include "tests/support/recording_log.h"
+#include "file_bytes.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::game {
 namespace {
+
+using testing::ReadAll;
+using testing::WriteAll;
 
 struct Steps {
     int granted;
@@ -177,16 +181,6 @@ TEST(BattleFieldTest, UpdateRunsInTheDefaultFloatEnvironment) {
     plain.Digest(a);
     odd.Digest(b);
     EXPECT_EQ(a.Finish(), b.Finish());
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const std::string& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The region block is replaced where the header puts it; bytes after it stay, and the saved map
