@@ -155,15 +155,25 @@ bool MainRoadHolder::LoadRoadNetwork(std::span<const uint8_t> bytes) {
 void MainRoadHolder::RelaxAllPairs() {
     const uint64_t count = static_cast<uint64_t>(wayPointCount_);
     float* d = distances_.data();
+    // Up to 1000 way points every pair has a key of its own and the table stays symmetric (row
+    // and column k do not change while k is the way between), so row k can stand for column k.
+    // Above that, keys of different pairs meet and the peers' column reads are followed as written.
+    const bool ownKeys = count <= static_cast<uint64_t>(kKeyStride);
     for (uint64_t k = 0; k < count; ++k) {
+        const float* rowK = d + k * kKeyStride;
         for (uint64_t i = 0; i < count; ++i) {
             const float viaI = d[i * kKeyStride + k];
-            for (uint64_t j = 0; j < count; ++j) {
-                // The table is symmetric: d[j, k] stands for the way from k to j.
-                const float via = viaI + d[j * kKeyStride + k];
-                if (d[i * kKeyStride + j] > via) {
-                    d[i * kKeyStride + j] = via;
+            float* rowI = d + i * kKeyStride;
+            if (ownKeys) {
+                for (uint64_t j = 0; j < count; ++j) {
+                    const float via = viaI + rowK[j];
+                    rowI[j] = rowI[j] > via ? via : rowI[j];
                 }
+                continue;
+            }
+            for (uint64_t j = 0; j < count; ++j) {
+                const float via = viaI + d[j * kKeyStride + k];
+                rowI[j] = rowI[j] > via ? via : rowI[j];
             }
         }
     }
