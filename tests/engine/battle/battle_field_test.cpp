@@ -148,7 +148,11 @@ TEST(BattleFieldTest, ACopySharesTheMapAndHasItsOwnGrid) {
     const Vector2 middle{10.0f, 10.0f};
     const float height = original->GetHeight(middle);
     const uint8_t terrain = original->Terrain()->GetCell(middle);
+    const uint8_t cell = original->Grid()->GetCellFlags(middle);
+    const uint16_t region = original->Grid()->CoarseRegionAt(middle);
     original.reset();
+    EXPECT_EQ(copy.Grid()->GetCellFlags(middle), cell);
+    EXPECT_EQ(copy.Grid()->CoarseRegionAt(middle), region);
     EXPECT_EQ(copy.GetHeight(middle), height);
     EXPECT_EQ(copy.Terrain()->GetCell(middle), terrain);
     EXPECT_EQ(copy.Roads().Distance(0, 1), 0.0f + copy.Roads().Distance(1, 0));
