@@ -105,7 +105,7 @@ int32_t NextPointSetValue() {
 
 bool BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out) {
     out.clear();
-    if (count <= 0) {
+    if (count <= 0 || count > kMaxPointSetSize) {
         return true;
     }
     PointGrid grid(spacing, count);

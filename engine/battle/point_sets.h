@@ -16,8 +16,13 @@ void SeedPointSets(uint32_t seed);
 // The generator's next value in 0 .. 32767. Main (script) thread only.
 int32_t NextPointSetValue();
 
+// The most points one set holds. Each point draws as many candidates as there are points before
+// it, so a larger count (a script's number) would cost time and memory far beyond itself.
+inline constexpr int32_t kMaxPointSetSize = 4096;
+
 // Each answers true (callers judge the set by its size).
-// count points (none for a count of 0 or below), with nearest-point searches reaching 4 x spacing.
+// count points (none for a count of 0 or below, or above kMaxPointSetSize), with nearest-point
+// searches reaching 4 x spacing.
 bool BestCandidateSet(int32_t count, float spacing, std::vector<Vector2>& out);
 // count points spaced for their number.
 bool RandomPointSet(int32_t count, std::vector<Vector2>& out);

@@ -54,8 +54,8 @@ public:
     Tiling(const MapHeader& header, std::span<const uint8_t> tiles, const IHeightMap* heights)
         : Tiling(header, tiles, {}, heights) {}
     // A second battlefield's grid on the same map: the source's current layer bytes, footprint
-    // bits included, with its counters starting at zero. It shares the source's regions, so the
-    // source must outlive it.
+    // bits included, with its counters starting at zero. It shares the source's regions (their
+    // owner lives as long as either grid); heights must outlive it.
     Tiling(const MapHeader& header, const IHeightMap* heights, const Tiling& source);
     Tiling(const Tiling&) = delete;
     Tiling& operator=(const Tiling&) = delete;

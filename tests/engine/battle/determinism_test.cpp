@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <array>
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/battle/battle_random.h"
 #include "engine/battle/state_digest.h"
@@ -44,6 +46,30 @@ TEST(DeterminismTest, SecondProcessGivesTheKeptDigests) {
     }
     EXPECT_EQ(pclose(program.release()), 0);
     EXPECT_EQ(text, KeptText());
+}
+
+// The battlefield sets its own floating-point environment: its scenarios give the kept digests
+// when the caller set flush-to-zero and denormals-are-zero.
+TEST(DeterminismTest, BattlefieldScenariosIgnoreTheCallersFlushModes) {
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040);
+    const std::vector<zubo::testing::ScenarioDigest> digests = zubo::testing::RunBattleScenarios();
+    const unsigned int during = _mm_getcsr();
+    _mm_setcsr(saved);
+    EXPECT_EQ(during & ~0x3fu, (saved | 0x8040) & ~0x3fu);  // exception flags aside
+    size_t compared = 0;
+    for (const auto& kept : zubo::testing::KeptBattleDigests()) {
+        if (kept.name.rfind("field.", 0) != 0) {
+            continue;
+        }
+        for (const auto& digest : digests) {
+            if (digest.name == kept.name) {
+                EXPECT_EQ(digest.digest, kept.digest) << kept.name;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 2u);
 }
 
 TEST(DeterminismTest, DigestReadsValuesNotObjects) {

@@ -95,5 +95,21 @@ TEST(PointSetsTest, NearestPointSets) {
     }
 }
 
+// A spacing of 2e-5 asks for 1.75e9 points on a 25,000 x 25,000 grid: refused, not allocated.
+TEST(PointSetsTest, CountsAboveTheLimitGiveNoPoints) {
+    std::vector<Vector2> points = {{1.0f, 1.0f}};
+    for (const int32_t count : {kMaxPointSetSize + 1, 1 << 20, std::numeric_limits<int32_t>::max()}) {
+        EXPECT_TRUE(BestCandidateSet(count, 0.01f, points));
+        EXPECT_TRUE(points.empty()) << count;
+        EXPECT_TRUE(RandomPointSet(count, points));
+        EXPECT_TRUE(points.empty()) << count;
+    }
+    // 0.0130 asks for 4142 points.
+    for (const float spacing : {2e-5f, 1e-3f, 0.0130f}) {
+        EXPECT_TRUE(NearestPointSet(spacing, points));
+        EXPECT_TRUE(points.empty()) << spacing;
+    }
+}
+
 }  // namespace
 }  // namespace zubo::game

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/battle/angles.h"
+#include "engine/battle/battle_field.h"
 #include "engine/battle/battle_random.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
+#include "engine/battle/main_road_holder.h"
+#include "engine/battle/map_file.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/state_digest.h"
@@ -212,28 +215,7 @@ std::string LookupScenario() {
 
 #include "battle_maps.inc"
 
-// The blocks of a battle map file, in the file's order.
-struct MapBlocks {
-    MapHeader header;
-    std::span<const uint8_t> tiles, heights, terrain, strategy;
-};
-
-MapBlocks SplitMap(std::span<const uint8_t> file) {
-    MapBlocks blocks;
-    std::memcpy(&blocks.header, file.data(), sizeof(MapHeader));
-    const MapHeader& h = blocks.header;
-    size_t offset = sizeof(MapHeader);
-    const auto take = [&](size_t size) {
-        const std::span<const uint8_t> block = file.subspan(offset, size);
-        offset += size;
-        return block;
-    };
-    blocks.tiles = take(static_cast<size_t>(h.tileWidth * h.tileHeight));
-    blocks.heights = take(static_cast<size_t>(h.heightWidth * h.heightHeight * (h.heightCellFormat == 0 ? 4 : 2)));
-    blocks.terrain = take(static_cast<size_t>(h.terrainWidth * h.terrainHeight));
-    blocks.strategy = take(static_cast<size_t>(h.strategyWidth * h.strategyHeight));
-    return blocks;
-}
+MapFile SplitMap(std::span<const uint8_t> file) { return ReadMapFile(file, "scenario").value(); }
 
 class ScenarioClock : public IVisionClock {
 public:
@@ -244,7 +226,7 @@ public:
 
 void VisionScenarios(std::vector<ScenarioDigest>& out) {
     InitRandomSeed(86);
-    const MapBlocks map = SplitMap(kVisionMap);
+    const MapFile map = SplitMap(kVisionMap);
     ScenarioClock clock;
     FieldOfVision vision(map.header, map.heights, clock);
     const TerrainMap terrain(map.header, map.terrain);
@@ -343,13 +325,13 @@ std::vector<uint8_t> SavedRegions(const Tiling& grid) {
 // the coarse labels after obstacles relabel it.
 void RegionScenarios(std::vector<ScenarioDigest>& out) {
     InitRandomSeed(143);
-    const MapBlocks vision = SplitMap(kVisionMap);
+    const MapFile vision = SplitMap(kVisionMap);
     const Tiling visionGrid(vision.header, vision.tiles, nullptr);
     StateDigest visionDigest;
     visionDigest.AddBytes(SavedRegions(visionGrid));
     out.push_back({"regions.vision", visionDigest.Finish()});
 
-    const MapBlocks rooms = SplitMap(kRegionMap);
+    const MapFile rooms = SplitMap(kRegionMap);
     const Tiling computed(rooms.header, rooms.tiles, nullptr);
     const std::vector<uint8_t> block = SavedRegions(computed);
     StateDigest roomsDigest;
@@ -399,7 +381,7 @@ void AddPoint(StateDigest& digest, const Vector2& point) {
 // the point queries (the random ones drawing from the battle generator), then hulls and triangles.
 void QueryScenarios(std::vector<ScenarioDigest>& out) {
     InitRandomSeed(142);
-    const MapBlocks rooms = SplitMap(kRegionMap);
+    const MapFile rooms = SplitMap(kRegionMap);
     Tiling grid(rooms.header, rooms.tiles, nullptr);
     ListedOccupants occupants(grid);
     const Vector2 low = grid.MinimumCorner();
@@ -501,6 +483,39 @@ void QueryScenarios(std::vector<ScenarioDigest>& out) {
     out.push_back({"queries.shapes", shapes.Finish()});
 }
 
+#include "field_expectations.inc"
+
+// A battlefield on the vision map handed timed updates, odd ones among them, with rate changes;
+// the digest takes its state after every update.
+void FieldScenarios(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(8707);
+    BattleField field("vision", kVisionMap, 0, {kRoad3, sizeof(kRoad3)});
+    StateDigest steps;
+    const float times[] = {33.0f,   1.0f,   16.5f,  0.0f,     -3.0f,      std::numeric_limits<float>::quiet_NaN(),
+                           5000.0f, 12.25f, 1e-40f, 33.3333f, 499.99997f, 0.1f,
+                           7.77f};
+    for (size_t round = 0; round < 3; ++round) {
+        for (const float time : times) {
+            field.Update(time);
+            field.Digest(steps);
+        }
+        field.SetFrameRate(round == 0 ? 60 : 7);
+        field.Digest(steps);
+    }
+    const BattleField copy(field);
+    copy.Digest(steps);
+    out.push_back({"field.steps", steps.Finish()});
+
+    StateDigest roads;
+    const MainRoadHolder& holder = field.Roads();
+    for (int32_t a = 0; a < holder.WayPointCount(); ++a) {
+        for (int32_t b = 0; b < holder.WayPointCount(); ++b) {
+            roads.AddFloat(holder.Distance(a, b));
+        }
+    }
+    out.push_back({"field.roads", roads.Finish()});
+}
+
 }  // namespace
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -512,6 +527,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     VisionScenarios(digests);
     RegionScenarios(digests);
     QueryScenarios(digests);
+    FieldScenarios(digests);
     return digests;
 }
 

@@ -21,6 +21,8 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"queries.lines", "03e526a86576e6f1ee4107568df630b4"},
         {"queries.points", "28d8441b81e950d7fc25c3ab769c43dd"},
         {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
+        {"field.steps", "d08851caec3c77273e45f3d101d0f75d"},
+        {"field.roads", "fa565a8cf538afd82cf64d6b410ed1a6"},
     };
     return kept;
 }

@@ -1,0 +1,227 @@
+#include "engine/battle/battle_field.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "engine/battle/battle_log.h"
+#include "engine/battle/battle_random.h"
+#include "engine/battle/byte_map.h"
+#include "engine/battle/field_of_vision.h"
+#include "engine/battle/float_environment.h"
+#include "engine/battle/main_road_holder.h"
+#include "engine/battle/map_file.h"
+#include "engine/battle/state_digest.h"
+#include "engine/battle/tiling.h"
+#include "engine/utils/elapsed_time.h"
+
+namespace zubo::game {
+
+// What the field of vision reads of the battlefield that made it. Battlefields copied from that
+// one share it, so it lives as long as the field of vision.
+class BattleField::VisionClock : public IVisionClock {
+public:
+    uint32_t ElapsedTime() const override { return elapsed; }
+    int32_t SightHeightThreshold() const override { return heightThreshold; }
+
+    uint32_t elapsed = 0;
+    int32_t heightThreshold = CommonConfig{}.sight_height_threshold;
+};
+
+namespace {
+
+constexpr uint64_t kBattleFieldOwnBytes = 312;
+constexpr float kFailedFieldHeight = -10000.0f;
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[1 << 16];
+    size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+BattleField::BattleField(std::string name, std::span<const uint8_t> map, int32_t layers,
+                         std::span<const uint8_t> roadBytes)
+    : mapName(std::move(name)), layerOption(layers), roads(std::make_shared<MainRoadHolder>()) {
+    const DefaultFloatEnvironment environment;
+    LoadMap(map);
+    roadLoaded = roads->LoadRoadNetwork(roadBytes);
+}
+
+BattleField::BattleField(const BattleField& source)
+    : IObject(),
+      IMessageClock(),
+      header(source.header),
+      visionClock(source.visionClock),
+      vision(source.vision),
+      terrain(source.terrain),
+      strategy(source.strategy),
+      mapName(source.mapName),
+      layerOption(source.layerOption),
+      roadLoaded(source.roadLoaded),
+      roads(source.roads) {
+    if (source.tiling) {
+        tiling = std::make_unique<Tiling>(header, vision.get(), *source.tiling);
+        messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
+        debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
+    }
+    loaded = source.loaded;
+}
+
+BattleField::~BattleField() = default;
+
+void BattleField::LoadMap(std::span<const uint8_t> map) {
+    loaded = false;
+    const std::optional<MapFile> file = ReadMapFile(map, mapName);
+    if (!file) {
+        if (map.size() >= sizeof(MapHeader)) {
+            std::memcpy(&header, map.data(), sizeof(MapHeader));
+        }
+        return;
+    }
+    header = file->header;
+    visionClock = std::make_shared<VisionClock>();
+    vision = std::make_shared<FieldOfVision>(header, file->heights, *visionClock);
+    tiling = std::make_unique<Tiling>(header, file->tiles, file->regions, vision.get());
+    terrain = std::make_shared<TerrainMap>(header, file->terrain);
+    strategy = std::make_shared<StrategyMap>(header, file->strategy);
+    madeVision = true;
+    clock.SetFrameRate(FrameClock::kDefaultFrameRate);
+    messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
+    debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
+    loaded = true;
+}
+
+void BattleField::Update(float elapsedMs) {
+    const DefaultFloatEnvironment environment;
+    if (debug) {
+        debug->ProfileBegin();
+    }
+    clock.Advance(elapsedMs);
+    while (clock.GrantStep()) {
+        Step();
+    }
+    if (messages) {
+        messages->Flush();
+    }
+    if (debug) {
+        debug->ProfileEnd();
+    }
+    // The field of vision keeps the time of the battlefield that made it.
+    if (madeVision) {
+        visionClock->elapsed = clock.ElapsedTime();
+    }
+}
+
+void BattleField::Step() {
+    // Units, buildings and bullets join the step as they arrive; the grids hold no motion.
+}
+
+void BattleField::CleanupMovementInfoPool() {
+    if (messages) {
+        messages->Cleanup();
+    }
+}
+
+std::unique_ptr<MovementInfoIterator> BattleField::CreateMovementInfoIterator(uint8_t receiverMask,
+                                                                              uint8_t extra) const {
+    return messages ? messages->CreateMovementInfoIterator(receiverMask, extra) : nullptr;
+}
+
+void BattleField::GetAllMovementInfo(std::vector<MovementInfo>& out, uint8_t receiverMask, uint8_t extra) const {
+    if (messages) {
+        messages->GetAllMovementInfo(out, receiverMask, extra);
+    }
+}
+
+CommonConfig BattleField::GetCommonConfiguration() const { return config; }
+
+void BattleField::ApplyCommonConfiguration(const CommonConfig& replacement) {
+    config = replacement;
+    if (madeVision) {
+        visionClock->heightThreshold = config.sight_height_threshold;
+    }
+}
+
+std::array<int32_t, 4> BattleField::GetMapSize() const { return {header.minX, header.maxX, header.minY, header.maxY}; }
+
+float BattleField::GetHeight(const Vector2& position) const {
+    return vision ? vision->GetHeight(position) : kFailedFieldHeight;
+}
+
+bool BattleField::SaveRegion(const std::string& path) const {
+    if (!tiling) {
+        return false;
+    }
+    const std::optional<std::vector<uint8_t>> file = ReadWholeFile(path);
+    if (!file || file->size() < sizeof(MapHeader)) {
+        return false;
+    }
+    std::vector<uint8_t> regions(tiling->RegionDataSize());
+    regions.resize(tiling->SaveRegionData(regions));
+    const std::vector<uint8_t> saved = ReplaceRegionBlock(*file, regions);
+    if (saved.empty()) {
+        BattleLog(kBattleLogRejected, "SaveRegion: %s is not a map file", path.c_str());
+        return false;
+    }
+    if (!ReplaceFile(path, saved)) {
+        BattleLog(kBattleLogRejected, "SaveRegion: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint64_t BattleField::GetMemoryUsed() const {
+    uint64_t total = kBattleFieldOwnBytes;
+    for (const IObject* part :
+         std::initializer_list<const IObject*>{tiling.get(), vision.get(), terrain.get(), strategy.get()}) {
+        total += part != nullptr ? part->GetMemoryUsed() : 0;
+    }
+    return total;
+}
+
+void BattleField::Digest(StateDigest& digest) const {
+    digest.AddI32(clock.FrameRate());
+    digest.AddI32(clock.Accumulator());
+    digest.AddU32(clock.ElapsedTime());
+    digest.AddI32(RandomSeed());
+    digest.AddU8(loaded ? 1 : 0);
+    if (messages) {
+        digest.AddI32(messages->Count());
+        for (int32_t position = 0; position < messages->Count(); ++position) {
+            const MovementInfo& r = messages->At(static_cast<size_t>(position));
+            for (const int32_t value : {r.id, r.kind, r.valueA, r.valueB, r.valueC, r.valueD, r.valueE, r.valueF}) {
+                digest.AddI32(value);
+            }
+            for (const float value : {r.x, r.y, r.height, r.orientation}) {
+                digest.AddFloat(value);
+            }
+            digest.AddU8(r.receiverMask);
+            digest.AddU8(r.priority);
+            digest.AddU32(r.timestamp);
+        }
+    }
+    if (tiling) {
+        tiling->Digest(digest);
+    }
+    if (vision) {
+        vision->Digest(digest);
+    }
+}
+
+}  // namespace zubo::game

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/battle/debug_state.h"
+#include "engine/battle/frame_clock.h"
+#include "engine/battle/i_object.h"
+#include "engine/battle/map_header.h"
+#include "engine/battle/message_scheduler.h"
+#include "engine/math3d/vector2.h"
+
+namespace zubo::game {
+
+class FieldOfVision;
+class MainRoadHolder;
+class StateDigest;
+class StrategyMap;
+class TerrainMap;
+class Tiling;
+
+struct CommonConfig {
+    int32_t sight_map_update_interval_main = 200;
+    int32_t sight_map_update_interval_secondary = 400;
+    int32_t sight_fade_away_time = 500;
+    int32_t sight_fade_away_time_ex = 200;
+    int32_t sight_height_threshold = 50;
+    int32_t num_path_finding_processing = 32;
+    float near_sqr_distance = 576.0f;
+};
+
+// One battle on one map: the map's grids, the main roads and a fixed-step clock. Battlefields
+// copied from one another share the field of vision, the terrain and strategy maps and the roads.
+// Main (script) thread only.
+class BattleField : public IObject, private IMessageClock {
+public:
+    // Loads the map (a rejected map leaves the battlefield failed, Initialized() false) and the
+    // road data (whose result is RoadLoaded()).
+    BattleField(std::string mapName, std::span<const uint8_t> map, int32_t layerOption, std::span<const uint8_t> roads);
+    // A second battlefield on the other's map, with a grid of its own and a clock of its own.
+    explicit BattleField(const BattleField& source);
+    BattleField& operator=(const BattleField&) = delete;
+    ~BattleField() override;
+
+    bool Initialized() const { return loaded; }
+    const std::string& map_type() const { return mapName; }
+    bool RoadLoaded() const { return roadLoaded; }
+    bool GetAOIInformation(int32_t) const { return true; }
+
+    // Runs every step the elapsed milliseconds grant, in the default floating-point environment.
+    void Update(float elapsedMs);
+    void SetFrameRate(int32_t rate) { clock.SetFrameRate(rate); }
+    const FrameClock& Clock() const { return clock; }
+
+    // Movement records: the scripts read them after an update and then drop them. A failed
+    // battlefield has none.
+    void CleanupMovementInfoPool();
+    std::unique_ptr<MovementInfoIterator> CreateMovementInfoIterator(uint8_t receiverMask, uint8_t extra) const;
+    void GetAllMovementInfo(std::vector<MovementInfo>& out, uint8_t receiverMask, uint8_t extra) const;
+    MessageScheduler* Messages() { return messages.get(); }
+    // Holds records back for the window's milliseconds of battlefield time.
+    void SetHistoryWindow(uint32_t milliseconds) { historyWindow = milliseconds; }
+
+    // Runs one debug command ("delay", "dump", "p", "sight", "trace", ...) and answers its text.
+    std::string Exec(std::string_view command);
+    DebugState* Debug() { return debug.get(); }
+    // The battlefield's state as "p" prints it before the profile.
+    std::string DumpText() const;
+    // A version-4 map file of this battlefield's grid and heights; empty on a failed battlefield.
+    std::vector<uint8_t> DumpMapFile() const;
+
+    CommonConfig GetCommonConfiguration() const;
+    void ApplyCommonConfiguration(const CommonConfig& config);
+
+    // Minimum x, maximum x, minimum y, maximum y of the map.
+    std::array<int32_t, 4> GetMapSize() const;
+    // The height map's height; -10000 on a failed battlefield.
+    float GetHeight(const Vector2& position) const;
+    // Rewrites the map file at path with this battlefield's region data; false, the file as it
+    // was, when it cannot be read or the whole new file cannot be written.
+    bool SaveRegion(const std::string& path) const;
+
+    const MapHeader& Header() const { return header; }
+    const MainRoadHolder& Roads() const { return *roads; }
+    const FieldOfVision* Vision() const { return vision.get(); }
+    FieldOfVision* Vision() { return vision.get(); }
+    const Tiling* Grid() const { return tiling.get(); }
+    Tiling* Grid() { return tiling.get(); }
+    const TerrainMap* Terrain() const { return terrain.get(); }
+    const StrategyMap* Strategy() const { return strategy.get(); }
+
+    uint64_t GetMemoryUsed() const override;
+    // Clock, seed and the grid's state: what two peers stepping alike must share.
+    void Digest(StateDigest& digest) const;
+
+private:
+    class VisionClock;
+
+    void LoadMap(std::span<const uint8_t> map);
+    void Step();
+    uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
+    uint32_t HistoryWindow() const override { return historyWindow; }
+
+    MapHeader header{};
+    std::shared_ptr<VisionClock> visionClock;  // shared by the field of vision's users
+    bool madeVision = false;                   // this battlefield's clock drives it
+    std::shared_ptr<FieldOfVision> vision;
+    std::shared_ptr<TerrainMap> terrain;
+    std::shared_ptr<StrategyMap> strategy;
+    std::unique_ptr<Tiling> tiling;
+    std::unique_ptr<MessageScheduler> messages;
+    std::unique_ptr<DebugState> debug;
+    CommonConfig config;
+    FrameClock clock;
+    uint32_t historyWindow = 0;
+    bool loaded = false;
+    std::string mapName;
+    int32_t layerOption = 0;
+    bool roadLoaded = false;
+    std::shared_ptr<MainRoadHolder> roads;
+};
+
+}  // namespace zubo::game

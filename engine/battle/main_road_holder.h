@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace zubo::game {
+
+// The map's main roads: way points, edges and the travel distance between every two way points,
+// read once and shared by every battlefield made from the same data. Distances are kept under the
+// key index a x 1000 + index b, so above 1000 way points keys of different pairs meet, as they do
+// for every peer.
+class MainRoadHolder {
+public:
+    struct WayPoint {
+        float x = 0.0f;
+        float y = 0.0f;
+        int32_t id = 0;
+        float value = 0.0f;
+    };
+    struct Edge {
+        int32_t id = 0;
+        int32_t first = 0;
+        int32_t second = 0;
+    };
+
+    static constexpr int32_t kKeyStride = 1000;
+    // Keys a table may hold: 8 MiB of distances, about 2,090 way points.
+    static constexpr uint64_t kMaxKeys = uint64_t{1} << 21;
+
+    // False, the holder as it was, for no bytes; false (with a log line) when the counts ask for
+    // more bytes than remain or the distance table would pass kMaxKeys.
+    bool LoadRoadNetwork(std::span<const uint8_t> bytes);
+
+    const WayPoint* FindWayPoint(int32_t id) const;
+    const Edge* FindEdge(int32_t id) const;
+    const std::vector<int32_t>& WayPointIds() const { return order_; }
+    // -1 for an id that names no way point.
+    int32_t IndexOf(int32_t id) const;
+    // The distance under key a x 1000 + b; the largest finite float for indices outside the table.
+    float Distance(int32_t a, int32_t b) const;
+    int32_t WayPointCount() const { return wayPointCount_; }
+    int32_t EdgeCount() const { return edgeCount_; }
+
+private:
+    void RelaxAllPairs();
+
+    std::map<int32_t, WayPoint> wayPoints_;
+    std::map<int32_t, Edge> edges_;
+    int32_t wayPointCount_ = 0;
+    int32_t edgeCount_ = 0;
+    std::vector<int32_t> order_;
+    std::vector<float> distances_;  // indexed by key
+    std::map<int32_t, int32_t> indices_;
+};
+
+}  // namespace zubo::game
