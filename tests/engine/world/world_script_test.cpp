@@ -139,8 +139,11 @@ TEST_F(WorldScriptTest, TheWorldControllersSettingsAreScriptable) {
             "world.set_sfx_shake_work_dist(0.0)\n"));
     EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f);
     ExpectRaised({{"world.set_sfx_shake_work_dist(-1.0)", "exceptions.ValueError: Invalid shake work distance"},
+                  {"world.set_sfx_shake_work_dist(float('nan'))", "exceptions.ValueError: Invalid shake work distance"},
+                  {"world.set_sprites_percent(float('nan'))", "exceptions.ValueError: Invalid sprites percent"},
                   {"world.set_sfx_shake_recv_pos((1, 2, 3))", "exceptions.TypeError: a math3d.vector is required!"}});
     EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f) << "a refused distance changes nothing";
+    EXPECT_EQ(WorldController::Instance().GetSpritesPercent(), 0.25f) << "a refused share changes nothing";
     WorldController::Instance().Reset();
 }
 
