@@ -285,6 +285,12 @@ TEST_F(WorldScriptTest, MoveArgumentsAreChecked) {
     // A speed of 0 is refused by the node, without an exception.
     EXPECT_TRUE(Run("obj.move_to(math3d.vector(1, 0, 0), 0.0)\nassert not obj.is_auto_moving"));
     EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] Invalid moveto speed!"));
+    EXPECT_TRUE(
+        Run("obj.move_to(math3d.vector(1, 0, 0), float('nan'))\n"
+            "assert not obj.is_auto_moving\n"
+            "obj.move_to_advanced(math3d.vector(1, 0, 0), float('nan'), 0, 0, 0, 1)\n"
+            "assert not obj.is_auto_moving\n"));
+    EXPECT_EQ(SceneNamed("scene")->GetAutoMovingNodeCount(), 0u) << "a NaN speed starts no move";
 }
 
 TEST_F(WorldScriptTest, AnObjectWithoutANodeAnswersWithTheNodeErrors) {
