@@ -362,6 +362,10 @@ TEST_F(WorldScriptTest, ObjectsFollowTheScenesTracks) {
     ExpectRaised({
         {"scene.attach_to_track(obj)", "exceptions.TypeError: attach_to_track: invalid parameters"},
         {"scene.attach_to_track(5, 'walk.trk')", "exceptions.TypeError: a space object is required!"},
+        {"scene.attach_to_track(obj, 'walk.trk', float('nan'))",
+         "exceptions.ValueError: attach_to_track: invalid transit_time"},
+        {"scene.attach_to_track(obj, 'walk.trk', float('inf'))",
+         "exceptions.ValueError: attach_to_track: invalid transit_time"},
         {"scene.create_track(5)", "exceptions.TypeError: create_track: invalid parameters"},
     });
 }
