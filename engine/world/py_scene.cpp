@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <utility>
@@ -173,6 +174,11 @@ PyObject* AttachToTrack(PyObject* self, PyObject* args) {
     }
     if (!IsSpaceObjectScript(object)) {
         PyErr_SetString(PyExc_TypeError, "a space object is required!");
+        return nullptr;
+    }
+    // A NaN or endless cross-fade would leave the node's placement NaN for good.
+    if (!std::isfinite(transitTime)) {
+        PyErr_SetString(PyExc_ValueError, "attach_to_track: invalid transit_time");
         return nullptr;
     }
     ISpaceObject* spaceObject = reinterpret_cast<PySpaceObject*>(object)->spaceObject;

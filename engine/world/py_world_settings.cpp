@@ -2,6 +2,8 @@
 
 #include <Python.h>
 
+#include <cmath>
+
 #include "engine/world/script_vector.h"
 #include "engine/world/world_controller.h"
 
@@ -24,6 +26,11 @@ PyObject* SetSpritesPercent(PyObject*, PyObject* args) {
     double percent = 0.0;
     if (!PyArg_ParseTuple(args, "d", &percent))
         return nullptr;
+    // NaN slips past the clamp into every particle count.
+    if (std::isnan(percent)) {
+        PyErr_SetString(PyExc_ValueError, "Invalid sprites percent");
+        return nullptr;
+    }
     Controller().SetSpritesPercent(static_cast<float>(percent));
     Py_RETURN_NONE;
 }
@@ -65,7 +72,7 @@ PyObject* SetShakeWorkDistance(PyObject*, PyObject* args) {
     double distance = 0.0;
     if (!PyArg_ParseTuple(args, "d", &distance))
         return nullptr;
-    if (distance < 0.0) {
+    if (!(distance >= 0.0)) {
         PyErr_SetString(PyExc_ValueError, "Invalid shake work distance");
         return nullptr;
     }

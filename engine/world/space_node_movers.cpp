@@ -171,7 +171,8 @@ bool SpaceNode::IsAutoMoving() const { return mover != nullptr && std::fabs(move
 bool SpaceNode::StartMover(std::unique_ptr<AutoMoving> newMover, float speed, PyObject* callback, PyObject* userData,
                            const Vector3* start) {
     CancelMover();
-    if (speed <= 0.0f) {
+    // NaN fails this too: it would carry the node to NaN and never arrive.
+    if (!(speed > 0.0f)) {
         common::LogError("Invalid moveto speed!");
         return false;
     }

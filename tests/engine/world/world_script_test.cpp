@@ -139,8 +139,11 @@ TEST_F(WorldScriptTest, TheWorldControllersSettingsAreScriptable) {
             "world.set_sfx_shake_work_dist(0.0)\n"));
     EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f);
     ExpectRaised({{"world.set_sfx_shake_work_dist(-1.0)", "exceptions.ValueError: Invalid shake work distance"},
+                  {"world.set_sfx_shake_work_dist(float('nan'))", "exceptions.ValueError: Invalid shake work distance"},
+                  {"world.set_sprites_percent(float('nan'))", "exceptions.ValueError: Invalid sprites percent"},
                   {"world.set_sfx_shake_recv_pos((1, 2, 3))", "exceptions.TypeError: a math3d.vector is required!"}});
     EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f) << "a refused distance changes nothing";
+    EXPECT_EQ(WorldController::Instance().GetSpritesPercent(), 0.25f) << "a refused share changes nothing";
     WorldController::Instance().Reset();
 }
 
@@ -282,6 +285,12 @@ TEST_F(WorldScriptTest, MoveArgumentsAreChecked) {
     // A speed of 0 is refused by the node, without an exception.
     EXPECT_TRUE(Run("obj.move_to(math3d.vector(1, 0, 0), 0.0)\nassert not obj.is_auto_moving"));
     EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] Invalid moveto speed!"));
+    EXPECT_TRUE(
+        Run("obj.move_to(math3d.vector(1, 0, 0), float('nan'))\n"
+            "assert not obj.is_auto_moving\n"
+            "obj.move_to_advanced(math3d.vector(1, 0, 0), float('nan'), 0, 0, 0, 1)\n"
+            "assert not obj.is_auto_moving\n"));
+    EXPECT_EQ(SceneNamed("scene")->GetAutoMovingNodeCount(), 0u) << "a NaN speed starts no move";
 }
 
 TEST_F(WorldScriptTest, AnObjectWithoutANodeAnswersWithTheNodeErrors) {
@@ -353,6 +362,10 @@ TEST_F(WorldScriptTest, ObjectsFollowTheScenesTracks) {
     ExpectRaised({
         {"scene.attach_to_track(obj)", "exceptions.TypeError: attach_to_track: invalid parameters"},
         {"scene.attach_to_track(5, 'walk.trk')", "exceptions.TypeError: a space object is required!"},
+        {"scene.attach_to_track(obj, 'walk.trk', float('nan'))",
+         "exceptions.ValueError: attach_to_track: invalid transit_time"},
+        {"scene.attach_to_track(obj, 'walk.trk', float('inf'))",
+         "exceptions.ValueError: attach_to_track: invalid transit_time"},
         {"scene.create_track(5)", "exceptions.TypeError: create_track: invalid parameters"},
     });
 }
