@@ -32,9 +32,11 @@ struct Converter<bool> {
     static const char* Name() { return "bool"; }
     // As the interpreter's own truth test for None, bool and int values.
     static bool Accepts(PyObject* value) { return value == Py_None || PyInt_Check(value); }
+    // An int subclass's own truth test may raise.
     static bool Read(PyObject* value, bool& out) {
-        out = PyObject_IsTrue(value) == 1;
-        return true;
+        const int truth = PyObject_IsTrue(value);
+        out = truth == 1;
+        return truth >= 0;
     }
     static PyObject* ToPython(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 };

@@ -87,6 +87,13 @@ class ConversionTest(unittest.TestCase):
         self.assertIs(bound.negate(0), True)
         self.assertIs(bound.negate(None), True)
 
+    def test_an_int_whose_truth_test_raises_raises_that_error(self):
+        class Untestable(int):
+            def __nonzero__(self):
+                raise ValueError('no truth value')
+        with self.assertRaises(ValueError):
+            bound.negate(Untestable(1))
+
     def test_byte_strings_keep_every_byte(self):
         self.assertEqual(bound.echo_string('a\0b\xff'), 'a\0b\xff')
 
