@@ -128,7 +128,7 @@ bool async_connection::set_handler(PyObject* handlerObject) {
     return service_.set_handler(*this, handlerObject, "async::async_connection::set_handler");
 }
 
-void async_connection::async_write(const std::string& data) {
+void async_connection::async_write(std::string_view data) {
     auto buffer = std::make_shared<boost::asio::streambuf>();
     buffer->sputn(data.data(), static_cast<std::streamsize>(data.size()));
     async_write_data(std::move(buffer));

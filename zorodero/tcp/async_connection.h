@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zorodero/net/tcp_listen_connection.h"
@@ -31,7 +32,7 @@ public:
     // Opens the socket (IPv4 unless asked) when it is not open, and sets reuse-address, keep-alive
     // and no-delay; false with an ERROR line when an option fails.
     bool setsockopt(bool useIpv6);
-    void async_write(const std::string& data);
+    void async_write(std::string_view data);
     // The graceful disconnect, through the service when one is bound.
     void disconnect();
 

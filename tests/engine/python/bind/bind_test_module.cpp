@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/class_type.h"
@@ -24,6 +25,7 @@ uint64_t EchoUnsigned64(uint64_t value) { return value; }
 int64_t EchoSigned64(int64_t value) { return value; }
 double EchoDouble(double value) { return value; }
 std::string EchoString(const std::string& value) { return value; }
+std::string EchoView(std::string_view value) { return std::string(value); }
 bool Negate(bool value) { return !value; }
 int32_t ColourValue(Colour colour) { return static_cast<int32_t>(colour); }
 Colour Brightest() { return Colour::blue; }
@@ -95,6 +97,7 @@ PyMethodDef g_functions[] = {
     Function<"echo_signed64", &EchoSigned64>(),
     Function<"echo_double", &EchoDouble>(),
     Function<"echo_string", &EchoString>(),
+    Function<"echo_view", &EchoView>(),
     Function<"negate", &Negate>(),
     Function<"colour_value", &ColourValue>(),
     Function<"brightest", &Brightest>(),

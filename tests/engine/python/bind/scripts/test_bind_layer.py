@@ -37,6 +37,8 @@ class ArgumentErrorTest(unittest.TestCase):
             (bound.echo_double, ('1.0',)),
             (bound.echo_string, (u'text',)),
             (bound.echo_string, (None,)),
+            (bound.echo_view, (u'text',)),
+            (bound.echo_view, (None,)),
             (bound.negate, ('yes',)),
             (bound.negate, (1L,)),
             (bound.colour_value, (1,)),
@@ -44,6 +46,7 @@ class ArgumentErrorTest(unittest.TestCase):
         ]
         for function, args in cases:
             self.assertArgumentError(function, *args)
+        self.assertIn('echo_view(std::string)', self.assertArgumentError(bound.echo_view, 1))
 
     def test_defaults_fill_trailing_arguments(self):
         self.assertEqual(bound.with_default(3), 307)
@@ -96,6 +99,7 @@ class ConversionTest(unittest.TestCase):
 
     def test_byte_strings_keep_every_byte(self):
         self.assertEqual(bound.echo_string('a\0b\xff'), 'a\0b\xff')
+        self.assertEqual(bound.echo_view('a\0b\xff'), 'a\0b\xff')
 
     def test_objects_pass_as_they_are(self):
         marker = object()
