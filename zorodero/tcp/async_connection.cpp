@@ -28,6 +28,10 @@ async_connection::~async_connection() = default;
 void async_connection::connect(const std::string& host, uint32_t port) {
     host_ = host;
     port_ = port;
+    // A closed connection stays closed: it would sit in the registry with its socket open.
+    if (is_closed()) {
+        return;
+    }
     add_to_manager();
     start_resolve();
 }
@@ -49,6 +53,9 @@ void async_connection::start_resolve() {
 }
 
 void async_connection::handle_resolve(const boost::system::error_code& error, endpoints found) {
+    if (is_closed()) {
+        return;
+    }
     if (error || found.empty()) {
         ZORODERO_LOG("ERROR") << kName << "::handle_resolve"
                               << "resove addr error" << static_cast<const void*>(this) << " code: " << error.value()

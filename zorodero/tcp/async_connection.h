@@ -25,7 +25,7 @@ public:
     explicit async_connection(boost::asio::io_context& io);
     ~async_connection() override;
 
-    // Main thread: stores host and port and starts resolving.
+    // Main thread: stores host and port and starts resolving, unless the connection was closed.
     void connect(const std::string& host, uint32_t port);
     // Main thread: binds the handler object to a new service of its type; false when none is made.
     bool set_handler(PyObject* handlerObject);

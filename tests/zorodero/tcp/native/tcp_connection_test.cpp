@@ -197,6 +197,23 @@ TEST(TcpConnectionTest, CloseTwiceTearsDownOnceAndTheRegistryStopNotifies) {
     EXPECT_EQ(link->closeNotices.load(), 1);
 }
 
+TEST(TcpConnectionTest, AConnectAfterTheCloseNeitherRegistersNorOpensTheSocket) {
+    loop io;
+    auto link =
+        std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{loopback(refused_port())});
+    link->add_to_manager();
+    ASSERT_TRUE(link->close());
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
+    link->connect("seam", 0);
+    // The resolve (were it started) would answer on the strand: a write queued after it waits behind it.
+    link->write_on_strand({"late"});
+    EXPECT_EQ(link->pending_on_strand(), 0u);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(async::connection_manager::instance().size(), 0u);
+    EXPECT_EQ(link->connectFailures.load() + link->resolveFailures.load(), 0);
+    EXPECT_EQ(link->closeNotices.load(), 1);
+}
+
 TEST(TcpConnectionTest, BackToBackWritesLeaveInOrderAndPendingBytesReturnToZero) {
     sink peer;
     loop io;
