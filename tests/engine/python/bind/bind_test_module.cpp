@@ -66,13 +66,19 @@ public:
     int32_t total() const { return total_; }
     int32_t step() const { return step_; }
     void set_step(int32_t step) { step_ = step; }
-    // Calls the script's own override of "describe" through the back reference.
-    PyObject* ask_script() { return PyObject_CallMethod(self_, const_cast<char*>("describe"), nullptr); }
+    // Calls the script's own override of "describe" through the back reference, counting the asks
+    // after the call.
+    PyObject* ask_script() {
+        PyObject* answer = PyObject_CallMethod(self_, const_cast<char*>("describe"), nullptr);
+        ++asked_;
+        return answer;
+    }
 
 private:
     PyObject* self_;
     int32_t total_ = 0;
     int32_t step_ = 1;
+    int32_t asked_ = 0;
 };
 
 namespace {

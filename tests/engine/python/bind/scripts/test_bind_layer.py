@@ -172,6 +172,16 @@ class ClassTest(unittest.TestCase):
         derived.extra = [derived]
         self.assertEqual(derived.extra[0].total, 4)
 
+    def test_a_callback_that_calls_init_again_leaves_the_running_method_its_object(self):
+        class Reinitialising(bound.counter):
+            def describe(self):
+                bound.counter.__init__(self)
+                return 'renewed'
+        renewed = Reinitialising()
+        renewed.add(3)
+        self.assertEqual(renewed.ask_script(), 'renewed')
+        self.assertEqual(renewed.total, 0)
+
     def test_an_instance_whose_init_skipped_the_base_raises_the_argument_error(self):
         skipped = SkipsTheBase()
         with self.assertRaises(bound.ArgumentError) as raised:
