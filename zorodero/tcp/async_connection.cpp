@@ -70,6 +70,7 @@ void async_connection::handle_resolve(const boost::system::error_code& error, en
 void async_connection::connect_next(std::shared_ptr<endpoints> found, std::size_t next) {
     auto self = self_of(this);
     const auto endpoint = (*found)[next];
+    const auto lock = lock_socket();
     socket().async_connect(
         endpoint, boost::asio::bind_executor(strand(), [self, found, next](const boost::system::error_code& error) {
             self->handle_connect(error, found, next + 1);
@@ -89,13 +90,17 @@ void async_connection::handle_connect(const boost::system::error_code& error, st
             close();
             return;
         }
+        remember_endpoints();
         mark_close_flag();
         arm_read();
         return;
     }
     if (next < found->size()) {
-        boost::system::error_code ignored;
-        socket().close(ignored);
+        {
+            const auto lock = lock_socket();
+            boost::system::error_code ignored;
+            socket().close(ignored);
+        }
         connect_next(std::move(found), next);
         return;
     }
@@ -108,6 +113,7 @@ void async_connection::handle_connect(const boost::system::error_code& error, st
 
 bool async_connection::setsockopt(bool useIpv6) {
     using boost::asio::ip::tcp;
+    const auto lock = lock_socket();
     if (!socket().is_open()) {
         ZORODERO_LOG("INFO") << kName << "::setsockopt"
                              << "use ipv6? " << (useIpv6 ? 1 : 0);
