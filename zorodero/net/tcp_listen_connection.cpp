@@ -35,7 +35,10 @@ tcp_listen_connection::tcp_listen_connection(boost::asio::io_context& io)
 
 tcp_listen_connection::~tcp_listen_connection() = default;
 
-void tcp_listen_connection::start() { arm_read(); }
+void tcp_listen_connection::start() {
+    remember_endpoints();
+    arm_read();
+}
 
 void tcp_listen_connection::set_buffer_size(uint32_t size) {
     if (size == 0) {
@@ -87,6 +90,9 @@ void tcp_listen_connection::handle_close_socket() {
 }
 
 void tcp_listen_connection::close_socket() {
+    const auto lock = lock_socket();
+    remote_ = {};
+    local_ = {};
     if (!socket_.is_open()) {
         return;
     }
@@ -176,44 +182,41 @@ void tcp_listen_connection::do_disconnect() {
     }
 }
 
-std::string tcp_listen_connection::remote_addr() {
+void tcp_listen_connection::remember_endpoints() {
+    const auto lock = lock_socket();
+    remote_ = {};
+    local_ = {};
     boost::system::error_code error;
-    const auto endpoint = socket_.remote_endpoint(error);
+    const auto peer = socket_.remote_endpoint(error);
     if (error) {
         log_endpoint_error("async::tcp_listen_connection::remote_addr", "get remote addr error", this, error);
-        return {};
+    } else {
+        remote_ = {peer.address().to_string(), peer.port()};
     }
-    return endpoint.address().to_string();
-}
-
-uint16_t tcp_listen_connection::remote_port() {
-    boost::system::error_code error;
-    const auto endpoint = socket_.remote_endpoint(error);
-    if (error) {
-        log_endpoint_error("async::tcp_listen_connection::remote_port", "get remote addr port error", this, error);
-        return 0;
-    }
-    return endpoint.port();
-}
-
-std::string tcp_listen_connection::local_addr() {
-    boost::system::error_code error;
-    const auto endpoint = socket_.local_endpoint(error);
+    const auto own = socket_.local_endpoint(error);
     if (error) {
         log_endpoint_error("async::tcp_listen_connection::local_addr", " ", this, error);
-        return {};
+    } else {
+        local_ = {own.address().to_string(), own.port()};
     }
-    return endpoint.address().to_string();
 }
 
-uint16_t tcp_listen_connection::local_port() {
-    boost::system::error_code error;
-    const auto endpoint = socket_.local_endpoint(error);
-    if (error) {
-        log_endpoint_error("async::tcp_listen_connection::local_port", " ", this, error);
-        return 0;
-    }
-    return endpoint.port();
+tcp_listen_connection::endpoint_text tcp_listen_connection::remote_endpoint() const {
+    std::lock_guard lock(socketMutex_);
+    return remote_;
 }
+
+tcp_listen_connection::endpoint_text tcp_listen_connection::local_endpoint() const {
+    std::lock_guard lock(socketMutex_);
+    return local_;
+}
+
+std::string tcp_listen_connection::remote_addr() { return remote_endpoint().address; }
+
+uint16_t tcp_listen_connection::remote_port() { return remote_endpoint().port; }
+
+std::string tcp_listen_connection::local_addr() { return local_endpoint().address; }
+
+uint16_t tcp_listen_connection::local_port() { return local_endpoint().port; }
 
 }  // namespace async

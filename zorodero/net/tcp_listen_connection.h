@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void do_async_write_data(send_buffer buffer, bool reliable, uint8_t channel) override;
     void do_async_write_data(send_buffer buffer) override;
     void do_disconnect() override;
+    // Any thread: the addresses the socket had when it was connected or accepted; empty and 0
+    // before that and after the close.
     std::string remote_addr() override;
     uint16_t remote_port() override;
     std::string local_addr() override;
@@ -56,12 +59,26 @@ protected:
     void arm_read();
     const uint8_t* read_data() const { return readBuffer_.data(); }
     bool disconnect_requested() const { return disconnectRequested_.load(); }
+    // I/O thread, once the socket is connected or accepted: keeps its addresses for other threads.
+    void remember_endpoints();
+    // Held by whatever opens, closes or sets options on the socket, and over the kept addresses: the
+    // main thread's calls meet the I/O thread's connects and closes.
+    std::unique_lock<std::mutex> lock_socket() { return std::unique_lock(socketMutex_); }
 
 private:
+    struct endpoint_text {
+        std::string address;
+        uint16_t port = 0;
+    };
     void close_socket();
+    endpoint_text remote_endpoint() const;
+    endpoint_text local_endpoint() const;
     void start_write(std::vector<boost::asio::const_buffer> pieces);
 
     boost::asio::ip::tcp::socket socket_;
+    mutable std::mutex socketMutex_;
+    endpoint_text remote_;
+    endpoint_text local_;
     // Also read by a close on another thread.
     std::atomic<bool> disconnectRequested_{false};
     bool writing_ = false;

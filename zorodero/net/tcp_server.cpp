@@ -120,8 +120,10 @@ void tcp_server::accept_next() {
         return;
     }
     auto self = std::static_pointer_cast<tcp_server>(shared_from_this());
-    acceptor_.async_accept(target->socket(),
-                           [self](const boost::system::error_code& error) { self->handle_accept(error); });
+    // The accept holds its connection: the pending one may be replaced before the peer arrives.
+    acceptor_.async_accept(target->socket(), [self, target](const boost::system::error_code& error) {
+        self->handle_accept(error, target);
+    });
 }
 
 void tcp_server::refuse_next() {
@@ -129,7 +131,7 @@ void tcp_server::refuse_next() {
     auto socket = std::make_shared<boost::asio::ip::tcp::socket>(*io_service);
     acceptor_.async_accept(*socket, [self, socket](const boost::system::error_code& error) {
         if (error) {
-            self->handle_accept(error);
+            self->handle_accept(error, nullptr);
             return;
         }
         ZORODERO_LOG("ERROR") << "async::tcp_server::handle_accept"
@@ -141,7 +143,8 @@ void tcp_server::refuse_next() {
     });
 }
 
-void tcp_server::handle_accept(const boost::system::error_code& error) {
+void tcp_server::handle_accept(const boost::system::error_code& error,
+                               const std::shared_ptr<tcp_listen_connection>& accepted) {
     if (error) {
         log_error("async::tcp_server::handle_accept", "handle_accept error", this, error);
         if (is_transient(error) && get_state() == running) {
@@ -149,10 +152,11 @@ void tcp_server::handle_accept(const boost::system::error_code& error) {
         }
         return;
     }
-    std::shared_ptr<tcp_listen_connection> accepted;
     {
         std::lock_guard lock(pendingMutex_);
-        accepted = std::move(pending_);
+        if (pending_ == accepted) {
+            pending_.reset();
+        }
     }
     accepted->start();
     reset_connection();

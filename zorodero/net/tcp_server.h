@@ -32,7 +32,10 @@ public:
 protected:
     // Prepares the connection the next peer is accepted into.
     virtual void reset_connection();
-    virtual void handle_accept(const boost::system::error_code& error);
+    // `accepted` is the connection the peer was accepted into; null when the accept failed or
+    // refused the peer.
+    virtual void handle_accept(const boost::system::error_code& error,
+                               const std::shared_ptr<tcp_listen_connection>& accepted);
 
     void set_pending(std::shared_ptr<tcp_listen_connection> pending);
     std::shared_ptr<tcp_listen_connection> pending() const;

@@ -34,8 +34,9 @@ public:
     }
 
 protected:
-    // Main thread, interpreter lock held.
+    // Any thread: a server starts its peers' connections on its I/O or host thread.
     void hold_script_object() {
+        interpreter_lock lock;
         if (held_ == nullptr) {
             held_ = script_;
             Py_INCREF(held_);

@@ -94,15 +94,23 @@ private:
 };
 
 // The server a script object stands for: preparing a connection asks the object's
-// reset_connection (on whichever thread prepares it), and stop tells its on_close once.
+// reset_connection (on whichever thread prepares it), and stop tells its on_close once. The object
+// is held from start until stop, while the loop may call it; before start it owns the server alone.
 // ScriptConnection is the script class's native connection, which set_connection accepts.
 template <typename Transport, typename Connection, typename ScriptConnection>
 class served_server_wrapper : public served_server<Transport, Connection> {
 public:
     using base = served_server<Transport, Connection>;
 
-    explicit served_server_wrapper(PyObject* self) : base(io_manager::instance().get_io_service()), script_(self) {
-        Py_INCREF(script_);
+    explicit served_server_wrapper(PyObject* self) : base(io_manager::instance().get_io_service()), script_(self) {}
+
+    // Main thread, interpreter lock held.
+    void start() override {
+        if (script_ != nullptr && !held_) {
+            Py_INCREF(script_);
+            held_ = true;
+        }
+        base::start();
     }
 
     void stop() override {
@@ -112,12 +120,12 @@ public:
             return;
         }
         PyObject* result = PyObject_CallMethod(script_, const_cast<char*>("on_close"), nullptr);
-        if (result == nullptr) {
-            print_script_error();
-            return;
+        Py_XDECREF(result);
+        print_script_error();
+        if (std::exchange(held_, false)) {
+            Py_DECREF(script_);
         }
-        Py_DECREF(result);
-        Py_CLEAR(script_);
+        script_ = nullptr;
     }
 
     void reset_connection() override {
@@ -152,7 +160,9 @@ private:
         }
     }
 
+    // Borrowed until start, null once stopped.
     PyObject* script_;
+    bool held_ = false;
 };
 
 }  // namespace async

@@ -28,6 +28,10 @@ async_connection::~async_connection() = default;
 void async_connection::connect(const std::string& host, uint32_t port) {
     host_ = host;
     port_ = port;
+    // A closed connection stays closed: it would sit in the registry with its socket open.
+    if (is_closed()) {
+        return;
+    }
     add_to_manager();
     start_resolve();
 }
@@ -49,6 +53,9 @@ void async_connection::start_resolve() {
 }
 
 void async_connection::handle_resolve(const boost::system::error_code& error, endpoints found) {
+    if (is_closed()) {
+        return;
+    }
     if (error || found.empty()) {
         ZORODERO_LOG("ERROR") << kName << "::handle_resolve"
                               << "resove addr error" << static_cast<const void*>(this) << " code: " << error.value()
@@ -63,6 +70,7 @@ void async_connection::handle_resolve(const boost::system::error_code& error, en
 void async_connection::connect_next(std::shared_ptr<endpoints> found, std::size_t next) {
     auto self = self_of(this);
     const auto endpoint = (*found)[next];
+    const auto lock = lock_socket();
     socket().async_connect(
         endpoint, boost::asio::bind_executor(strand(), [self, found, next](const boost::system::error_code& error) {
             self->handle_connect(error, found, next + 1);
@@ -82,13 +90,17 @@ void async_connection::handle_connect(const boost::system::error_code& error, st
             close();
             return;
         }
+        remember_endpoints();
         mark_close_flag();
         arm_read();
         return;
     }
     if (next < found->size()) {
-        boost::system::error_code ignored;
-        socket().close(ignored);
+        {
+            const auto lock = lock_socket();
+            boost::system::error_code ignored;
+            socket().close(ignored);
+        }
         connect_next(std::move(found), next);
         return;
     }
@@ -101,6 +113,7 @@ void async_connection::handle_connect(const boost::system::error_code& error, st
 
 bool async_connection::setsockopt(bool useIpv6) {
     using boost::asio::ip::tcp;
+    const auto lock = lock_socket();
     if (!socket().is_open()) {
         ZORODERO_LOG("INFO") << kName << "::setsockopt"
                              << "use ipv6? " << (useIpv6 ? 1 : 0);
@@ -128,7 +141,7 @@ bool async_connection::set_handler(PyObject* handlerObject) {
     return service_.set_handler(*this, handlerObject, "async::async_connection::set_handler");
 }
 
-void async_connection::async_write(const std::string& data) {
+void async_connection::async_write(std::string_view data) {
     auto buffer = std::make_shared<boost::asio::streambuf>();
     buffer->sputn(data.data(), static_cast<std::streamsize>(data.size()));
     async_write_data(std::move(buffer));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zorodero/net/tcp_listen_connection.h"
@@ -24,14 +25,14 @@ public:
     explicit async_connection(boost::asio::io_context& io);
     ~async_connection() override;
 
-    // Main thread: stores host and port and starts resolving.
+    // Main thread: stores host and port and starts resolving, unless the connection was closed.
     void connect(const std::string& host, uint32_t port);
     // Main thread: binds the handler object to a new service of its type; false when none is made.
     bool set_handler(PyObject* handlerObject);
     // Opens the socket (IPv4 unless asked) when it is not open, and sets reuse-address, keep-alive
     // and no-delay; false with an ERROR line when an option fails.
     bool setsockopt(bool useIpv6);
-    void async_write(const std::string& data);
+    void async_write(std::string_view data);
     // The graceful disconnect, through the service when one is bound.
     void disconnect();
 

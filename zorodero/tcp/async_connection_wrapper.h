@@ -19,7 +19,7 @@ public:
     // What the script class calls; the names hide the bases' so that each belongs to this class.
     bool set_handler(PyObject* handlerObject) { return async_connection::set_handler(handlerObject); }
     bool setsockopt(bool useIpv6) { return async_connection::setsockopt(useIpv6); }
-    void async_write(const std::string& data) { async_connection::async_write(data); }
+    void async_write(std::string_view data) { async_connection::async_write(data); }
     void disconnect() { async_connection::disconnect(); }
     uint32_t send_limit() const { return async_connection::send_limit(); }
     void set_send_limit(uint32_t limit) { async_connection::set_send_limit(limit); }

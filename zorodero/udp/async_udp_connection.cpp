@@ -131,7 +131,7 @@ bool async_udp_connection::set_handler(PyObject* handlerObject) {
     return service_.set_handler(*this, handlerObject, "async::async_udp_connection::set_handler");
 }
 
-void async_udp_connection::async_write(const std::string& data, bool reliable, uint8_t channel) {
+void async_udp_connection::async_write(std::string_view data, bool reliable, uint8_t channel) {
     auto buffer = std::make_shared<boost::asio::streambuf>();
     buffer->sputn(data.data(), static_cast<std::streamsize>(data.size()));
     async_write_data(std::move(buffer), reliable, channel);

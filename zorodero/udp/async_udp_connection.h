@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "zorodero/service/service_registry.h"
 #include "zorodero/udp/udp_listen_connection.h"
@@ -26,7 +27,7 @@ public:
     // Main thread: connects on the strand; nothing with an empty host, port 0 or once connected.
     void connect(const std::string& host, uint32_t port);
     bool set_handler(PyObject* handlerObject);
-    void async_write(const std::string& data, bool reliable, uint8_t channel);
+    void async_write(std::string_view data, bool reliable, uint8_t channel);
     void disconnect();
 
     void start() override;

@@ -21,7 +21,7 @@ public:
 
     // What the script class calls; the names hide the bases' so that each belongs to this class.
     bool set_handler(PyObject* handlerObject) { return async_udp_connection::set_handler(handlerObject); }
-    void async_write(const std::string& data, bool reliable, uint8_t channel) {
+    void async_write(std::string_view data, bool reliable, uint8_t channel) {
         async_udp_connection::async_write(data, reliable, channel);
     }
     void disconnect() { async_udp_connection::disconnect(); }

@@ -80,6 +80,9 @@ PyObject* MethodTrampoline(PyObject* self, PyObject* args) {
     using Native = typename S::Class;
     typename S::Values values{};
     Native* native = NativeOf<Native>(self);
+    // Script code the call reaches (a callback, an argument's conversion) may call __init__ again,
+    // which replaces the instance's native object: the running call keeps its own.
+    const std::shared_ptr<void> held = native != nullptr ? reinterpret_cast<Instance*>(self)->native : nullptr;
     ReadResult read = ReadResult::kMismatch;
     if (native != nullptr) {
         read = ReadArguments<typename S::Values, Defaults...>(args, values);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/python/bind/enum_type.h"
@@ -32,9 +33,11 @@ struct Converter<bool> {
     static const char* Name() { return "bool"; }
     // As the interpreter's own truth test for None, bool and int values.
     static bool Accepts(PyObject* value) { return value == Py_None || PyInt_Check(value); }
+    // An int subclass's own truth test may raise.
     static bool Read(PyObject* value, bool& out) {
-        out = PyObject_IsTrue(value) == 1;
-        return true;
+        const int truth = PyObject_IsTrue(value);
+        out = truth == 1;
+        return truth >= 0;
     }
     static PyObject* ToPython(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 };
@@ -100,6 +103,17 @@ struct Converter<std::string> {
     }
     static PyObject* ToPython(const std::string& value) {
         return PyString_FromStringAndSize(value.data(), static_cast<Py_ssize_t>(value.size()));
+    }
+};
+
+// A byte string read in place, valid for the call: for arguments the callee copies once itself.
+template <>
+struct Converter<std::string_view> {
+    static const char* Name() { return "std::string"; }
+    static bool Accepts(PyObject* value) { return PyString_Check(value); }
+    static bool Read(PyObject* value, std::string_view& out) {
+        out = {PyString_AS_STRING(value), static_cast<size_t>(PyString_GET_SIZE(value))};
+        return true;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/python/bind/call.h"
 #include "engine/python/bind/class_type.h"
@@ -24,6 +25,7 @@ uint64_t EchoUnsigned64(uint64_t value) { return value; }
 int64_t EchoSigned64(int64_t value) { return value; }
 double EchoDouble(double value) { return value; }
 std::string EchoString(const std::string& value) { return value; }
+std::string EchoView(std::string_view value) { return std::string(value); }
 bool Negate(bool value) { return !value; }
 int32_t ColourValue(Colour colour) { return static_cast<int32_t>(colour); }
 Colour Brightest() { return Colour::blue; }
@@ -64,13 +66,19 @@ public:
     int32_t total() const { return total_; }
     int32_t step() const { return step_; }
     void set_step(int32_t step) { step_ = step; }
-    // Calls the script's own override of "describe" through the back reference.
-    PyObject* ask_script() { return PyObject_CallMethod(self_, const_cast<char*>("describe"), nullptr); }
+    // Calls the script's own override of "describe" through the back reference, counting the asks
+    // after the call.
+    PyObject* ask_script() {
+        PyObject* answer = PyObject_CallMethod(self_, const_cast<char*>("describe"), nullptr);
+        ++asked_;
+        return answer;
+    }
 
 private:
     PyObject* self_;
     int32_t total_ = 0;
     int32_t step_ = 1;
+    int32_t asked_ = 0;
 };
 
 namespace {
@@ -95,6 +103,7 @@ PyMethodDef g_functions[] = {
     Function<"echo_signed64", &EchoSigned64>(),
     Function<"echo_double", &EchoDouble>(),
     Function<"echo_string", &EchoString>(),
+    Function<"echo_view", &EchoView>(),
     Function<"negate", &Negate>(),
     Function<"colour_value", &ColourValue>(),
     Function<"brightest", &Brightest>(),

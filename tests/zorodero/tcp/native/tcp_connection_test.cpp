@@ -197,6 +197,23 @@ TEST(TcpConnectionTest, CloseTwiceTearsDownOnceAndTheRegistryStopNotifies) {
     EXPECT_EQ(link->closeNotices.load(), 1);
 }
 
+TEST(TcpConnectionTest, AConnectAfterTheCloseNeitherRegistersNorOpensTheSocket) {
+    loop io;
+    auto link =
+        std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{loopback(refused_port())});
+    link->add_to_manager();
+    ASSERT_TRUE(link->close());
+    ASSERT_TRUE(wait_until([&] { return link->closeNotices.load() == 1; }));
+    link->connect("seam", 0);
+    // The resolve (were it started) would answer on the strand: a write queued after it waits behind it.
+    link->write_on_strand({"late"});
+    EXPECT_EQ(link->pending_on_strand(), 0u);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(async::connection_manager::instance().size(), 0u);
+    EXPECT_EQ(link->connectFailures.load() + link->resolveFailures.load(), 0);
+    EXPECT_EQ(link->closeNotices.load(), 1);
+}
+
 TEST(TcpConnectionTest, BackToBackWritesLeaveInOrderAndPendingBytesReturnToZero) {
     sink peer;
     loop io;
@@ -216,6 +233,44 @@ TEST(TcpConnectionTest, AddressesOfAnUnconnectedSocketAreEmpty) {
     EXPECT_EQ(link->remote_port(), 0);
     EXPECT_EQ(link->local_addr(), "");
     EXPECT_EQ(link->local_port(), 0);
+}
+
+// The main thread asks for addresses and sets options while the I/O thread connects and closes the
+// socket: it sees the connected addresses or none, never a descriptor the close has given back.
+TEST(TcpConnectionTest, AddressesAndOptionsFromTheMainThreadMeetTheIoThreadsConnectAndClose) {
+    constexpr int kRounds = 20;
+    sink peer(kRounds);
+    loop io;
+    for (int round = 0; round < kRounds; ++round) {
+        auto link =
+            std::make_shared<seamed_connection>(io.io(), async::async_connection::endpoints{loopback(peer.port())});
+        link->connect("seam", 0);
+        bool closeAsked = false;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (link->closeNotices.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+            const std::string remote = link->remote_addr();
+            const uint16_t remotePort = link->remote_port();
+            const std::string local = link->local_addr();
+            const uint16_t localPort = link->local_port();
+            EXPECT_TRUE(remote.empty() || remote == "127.0.0.1") << remote;
+            EXPECT_TRUE(remotePort == 0 || remotePort == peer.port()) << remotePort;
+            EXPECT_TRUE(local.empty() || local == "127.0.0.1") << local;
+            EXPECT_TRUE(localPort == 0 || localPort != peer.port()) << localPort;
+            EXPECT_TRUE(link->setsockopt(false));
+            if (!closeAsked && link->connected()) {
+                EXPECT_EQ(link->remote_port(), peer.port());
+                EXPECT_NE(link->local_port(), 0);
+                closeAsked = link->close();
+            }
+        }
+        ASSERT_EQ(link->closeNotices.load(), 1);
+        EXPECT_TRUE(closeAsked);
+        EXPECT_EQ(link->remote_addr(), "");
+        EXPECT_EQ(link->remote_port(), 0);
+        EXPECT_EQ(link->local_addr(), "");
+        EXPECT_EQ(link->local_port(), 0);
+    }
+    EXPECT_EQ(peer.results(kRounds).size(), static_cast<std::size_t>(kRounds));
 }
 
 TEST(TcpConnectionTest, AReadBufferOfZeroBytesIsRefused) {

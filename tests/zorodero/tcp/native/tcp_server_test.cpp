@@ -1,5 +1,5 @@
 // The TCP server's accept loop on loopback: peers accepted into fresh connections that close when
-// the peer leaves.
+// the peer leaves, also when the pending connection is replaced while an accept waits.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "tests/support/network_test_loop.h"
 #include "zorodero/net/connection_manager.h"
 #include "zorodero/net/server_manager.h"
+#include "zorodero/net/tcp_listen_connection.h"
 #include "zorodero/net/tcp_server.h"
 
 namespace {
@@ -55,6 +56,41 @@ TEST_F(TcpServerTest, AcceptsPeersIntoFreshConnectionsThatCloseWhenThePeerLeaves
     second.close();
     // A failed read closes the connection, which leaves the registry.
     ASSERT_TRUE(wait_until([] { return registered() == 1; }));
+}
+
+// A server whose pending connection the test replaces, as a script's set_connection does.
+class replacing_server : public async::tcp_server {
+public:
+    using tcp_server::tcp_server;
+    std::shared_ptr<async::tcp_listen_connection> current_pending() const { return pending(); }
+    void replace_pending() {
+        auto replacement = std::make_shared<async::tcp_listen_connection>(*io_service);
+        set_pending(replacement);
+        replacement->add_to_manager();
+    }
+};
+
+TEST_F(TcpServerTest, APeerAcceptedWhileThePendingConnectionWasReplacedIsServedByTheOneItEntered) {
+    const uint16_t port = free_tcp_port();
+    auto server = std::make_shared<replacing_server>(loop.io());
+    server->bind("127.0.0.1", port);
+    server->listen(8);
+    boost::asio::io_context io;
+    tcp::socket first(io);
+    ASSERT_TRUE(wait_until([&] {
+        boost::system::error_code error;
+        first.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        return !error;
+    }));
+    // Once the first peer is in, the next accept waits in the connection pending now.
+    ASSERT_TRUE(wait_until([] { return registered() == 2; }));
+    const std::weak_ptr<async::tcp_listen_connection> armed = server->current_pending();
+    server->replace_pending();
+    tcp::socket second(io);
+    second.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    second.close();
+    // The connection the peer entered reads, so the peer's leaving closes it and it is freed.
+    EXPECT_TRUE(wait_until([&] { return armed.expired(); }, std::chrono::seconds(3)));
 }
 
 }  // namespace

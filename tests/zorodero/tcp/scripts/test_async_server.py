@@ -4,6 +4,7 @@
 import socket
 import sys
 import unittest
+import weakref
 from StringIO import StringIO
 
 import zorodero
@@ -170,6 +171,33 @@ class ServerTest(unittest.TestCase):
         self.assertTrue(lines[0].startswith('async::tcp_server::handle_accepthandle_accept error'))
         with self.assertRaises(socket.error):
             socket.create_connection(('127.0.0.1', self.port))
+
+    def test_a_server_dropped_without_listening_is_freed(self):
+        server = Server()
+        server.bind('127.0.0.1', self.port)
+        gone = weakref.ref(server)
+        del server
+        self.assertIsNone(gone())
+
+    def test_a_stopped_server_is_freed_and_told_once_even_when_on_close_raises(self):
+        class Failing(Server):
+            def on_close(self):
+                Server.on_close(self)
+                raise RuntimeError('on_close failed')
+        server = self.listening(Failing())
+        stderr, sys.stderr = sys.stderr, StringIO()
+        try:
+            server.stop()
+            server.stop()
+        finally:
+            printed, sys.stderr = sys.stderr.getvalue(), stderr
+        self.assertEqual(server.closes, 1)
+        self.assertEqual(printed.count('RuntimeError: on_close failed'), 1, printed)
+        # The printed error's traceback holds the server through on_close's frame.
+        sys.last_type = sys.last_value = sys.last_traceback = None
+        gone = weakref.ref(server)
+        del server
+        self.assertIsNone(gone())
 
 
 if __name__ == '__main__':

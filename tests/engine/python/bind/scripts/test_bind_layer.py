@@ -37,6 +37,8 @@ class ArgumentErrorTest(unittest.TestCase):
             (bound.echo_double, ('1.0',)),
             (bound.echo_string, (u'text',)),
             (bound.echo_string, (None,)),
+            (bound.echo_view, (u'text',)),
+            (bound.echo_view, (None,)),
             (bound.negate, ('yes',)),
             (bound.negate, (1L,)),
             (bound.colour_value, (1,)),
@@ -44,6 +46,7 @@ class ArgumentErrorTest(unittest.TestCase):
         ]
         for function, args in cases:
             self.assertArgumentError(function, *args)
+        self.assertIn('echo_view(std::string)', self.assertArgumentError(bound.echo_view, 1))
 
     def test_defaults_fill_trailing_arguments(self):
         self.assertEqual(bound.with_default(3), 307)
@@ -87,8 +90,16 @@ class ConversionTest(unittest.TestCase):
         self.assertIs(bound.negate(0), True)
         self.assertIs(bound.negate(None), True)
 
+    def test_an_int_whose_truth_test_raises_raises_that_error(self):
+        class Untestable(int):
+            def __nonzero__(self):
+                raise ValueError('no truth value')
+        with self.assertRaises(ValueError):
+            bound.negate(Untestable(1))
+
     def test_byte_strings_keep_every_byte(self):
         self.assertEqual(bound.echo_string('a\0b\xff'), 'a\0b\xff')
+        self.assertEqual(bound.echo_view('a\0b\xff'), 'a\0b\xff')
 
     def test_objects_pass_as_they_are(self):
         marker = object()
@@ -160,6 +171,16 @@ class ClassTest(unittest.TestCase):
         self.assertEqual(derived.ask_script(), 'derived from 3')
         derived.extra = [derived]
         self.assertEqual(derived.extra[0].total, 4)
+
+    def test_a_callback_that_calls_init_again_leaves_the_running_method_its_object(self):
+        class Reinitialising(bound.counter):
+            def describe(self):
+                bound.counter.__init__(self)
+                return 'renewed'
+        renewed = Reinitialising()
+        renewed.add(3)
+        self.assertEqual(renewed.ask_script(), 'renewed')
+        self.assertEqual(renewed.total, 0)
 
     def test_an_instance_whose_init_skipped_the_base_raises_the_argument_error(self):
         skipped = SkipsTheBase()
