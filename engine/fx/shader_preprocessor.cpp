@@ -36,6 +36,8 @@ namespace {
 // source that includes itself or expands macros without end stops within a bounded cost.
 constexpr uint64_t kWorkPerSourceByte = 1024;
 constexpr uint64_t kMinimumBudget = 65536;
+// Opening a file costs the preprocessor about as much as making this many tokens, whatever its size.
+constexpr uint64_t kWorkPerOpen = 1024;
 // Wave recurses for each macro expansion begun inside another (arguments and rescans), some 15 KB of
 // stack a level in sanitizer builds: far below what the smallest engine thread's stack holds, far
 // above what any effect needs.
@@ -272,8 +274,8 @@ struct OpenerInput {
             if (state.includedFiles.insert(iterContext.filename.c_str()).second) {
                 state.sourceBytes += iterContext.source.size();
             }
-            // A file read again costs its size each time, however little of it is kept.
-            state.Spend(iterContext.source.size() + 1, position);
+            // A file read again costs its opening and its size each time, however little of it is kept.
+            state.Spend(kWorkPerOpen + iterContext.source.size(), position);
             iterContext.first = Iterator(iterContext.source.begin(), iterContext.source.end(),
                                          PositionT(iterContext.filename), language);
             iterContext.last = Iterator();

@@ -134,8 +134,21 @@ TEST(PreprocessorBounds, AFileIncludingItselfTwiceStopsWithinTheBudget) {
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
     EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
-    // About a thousand tokens of work per byte of the two files, a few bytes of work per open.
+    // About a thousand tokens of work per byte of the two files, a thousand tokens' work per open.
     EXPECT_LT(files.opens.load(), 1024 * 70);
+}
+
+// Each open costs as much of the budget as a thousand tokens: a longer text including a short file
+// that includes itself stops after few opens, as a short one does.
+TEST(PreprocessorBounds, EachOpenOfAFileCostsAThousandTokensOfTheBudget) {
+    fx::testing::MemoryOpener files;
+    files.files["self.fxh"] = "#include \"self.fxh\"\n#include \"self.fxh\"\n";
+    const std::string source = "#include \"self.fxh\"\n" + Repeated("int a;\n", 40);
+    const Outcome outcome = Preprocess(source, &files);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
+    // The budget: a thousand tokens for each of the 340 bytes of the two files.
+    EXPECT_LE(files.opens.load(), 340);
 }
 
 TEST(PreprocessorBounds, MacroExpansionStopsWithinTheBudget) {
