@@ -98,6 +98,13 @@ bool ImagePicker::Pick(const Request& request) {
     return true;
 }
 
+void ImagePicker::EndPick() {
+    if (worker.joinable()) {
+        winapi::CancelShowingDialogs();
+        JoinWorker();
+    }
+}
+
 void ImagePicker::Deliver(const std::shared_ptr<PickImageCallback>& callback) {
     // Posting the result is the thread's last step, so this wait is short; a thread left running
     // could still be posting while its window and the video layer shut down.

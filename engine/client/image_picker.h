@@ -69,6 +69,8 @@ public:
     bool Pick(const Request& request);
     // Hands the last pick's results to the callback, once the pick's thread has ended.
     void Deliver(const std::shared_ptr<PickImageCallback>& callback);
+    // Cancels a pick's dialog still showing and waits for its thread: its owner is going.
+    void EndPick();
 
     // The pick's steps, as its thread runs them.
     void RunPick(winapi::HWND reportTo);

@@ -1,8 +1,6 @@
 #include "engine/client/input_box.h"
 
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <algorithm>
 
 #include "engine/utils/encoding_converter.h"
 #include "platform/win32/win32_constants.h"
@@ -84,7 +82,42 @@ void InputBox::Open(const char* initialText, uint8_t flag) {
         return;
     }
     OpenRequest request{parent, initialText != nullptr ? initialText : "", flag};
-    std::thread([request] { RunDialog(request); }).detach();
+    std::lock_guard<std::mutex> guard(mutex);
+    JoinEnded();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    dialogs.push_back(Dialog{std::thread([request, ended] {
+                                 RunDialog(request);
+                                 ended->store(true);
+                             }),
+                             ended});
+}
+
+InputBox::~InputBox() { CloseAll(); }
+
+void InputBox::JoinEnded() {
+    std::erase_if(dialogs, [](Dialog& dialog) {
+        if (!dialog.ended->load()) {
+            return false;
+        }
+        dialog.thread.join();
+        return true;
+    });
+}
+
+void InputBox::CloseAll() {
+    std::vector<Dialog> showing;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        showing.swap(dialogs);
+        parent = nullptr;
+    }
+    if (showing.empty()) {
+        return;
+    }
+    winapi::CancelShowingDialogs();
+    for (Dialog& dialog : showing) {
+        dialog.thread.join();
+    }
 }
 
 std::string InputBox::Text() {

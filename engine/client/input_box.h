@@ -1,7 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/win32_types.h"
 
@@ -9,7 +14,8 @@ namespace zubo::toolkit {
 
 // An edit line over the top of the game window. Each open runs its dialog on a thread of its
 // own, which reports by posting WM_USER + 30 to the parent: WPARAM 1 with the typed text in
-// the shared input text, or 0 with that text empty.
+// the shared input text, or 0 with that text empty. The box keeps the threads, so that none
+// outlives the parent window.
 class InputBox {
 public:
     static constexpr winapi::UINT kFinishedMessage = 0x0400 + 30;
@@ -17,6 +23,7 @@ public:
     static InputBox& Instance();
 
     InputBox() = default;
+    ~InputBox();
     InputBox(const InputBox&) = delete;
     InputBox& operator=(const InputBox&) = delete;
 
@@ -25,12 +32,25 @@ public:
     winapi::HWND Parent() const { return parent; }
     // Nothing without a parent. The initial text is UTF-8; the flag is carried and not used.
     void Open(const char* initialText, uint8_t flag);
+    // The parent window is going: cancels the dialogs still showing, waits for their threads (none
+    // posts to it afterwards) and forgets it.
+    void CloseAll();
 
     // The text all dialogs share: UTF-8 once a dialog has finished.
     static std::string Text();
 
 private:
+    struct Dialog {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
+    // Joins the dialogs whose threads have ended. Lock held.
+    void JoinEnded();
+
     winapi::HWND parent = nullptr;
+    std::mutex mutex;
+    std::vector<Dialog> dialogs;
 };
 
 }  // namespace zubo::toolkit

@@ -176,6 +176,13 @@ bool Win32Window::PlatformInit(const WindowDesc& description) {
 void Win32Window::PlatformDestroy() {
     splash.Close();
     if (window != nullptr) {
+        // The dialogs post their answers to this window: they end, their threads joined, before it goes.
+        if (InputBox::Instance().Parent() == window) {
+            InputBox::Instance().CloseAll();
+        }
+        if (ImagePicker::Instance().Owner() == window) {
+            ImagePicker::Instance().EndPick();
+        }
         {
             std::lock_guard<std::mutex> guard(Windows().mutex);
             Windows().windows.erase(window);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/fx/define_map.h"
+#include "engine/fx/directive_lengths.h"
 #include "engine/fx/include_opener.h"
 #include "engine/fx/log_interface.h"
 #include "engine/fx/macro_expression.h"
@@ -34,6 +36,12 @@ namespace {
 // source that includes itself or expands macros without end stops within a bounded cost.
 constexpr uint64_t kWorkPerSourceByte = 1024;
 constexpr uint64_t kMinimumBudget = 65536;
+// Opening a file costs the preprocessor about as much as making this many tokens, whatever its size.
+constexpr uint64_t kWorkPerOpen = 1024;
+// Wave recurses for each macro expansion begun inside another (arguments and rescans), some 15 KB of
+// stack a level in sanitizer builds: far below what the smallest engine thread's stack holds, far
+// above what any effect needs.
+constexpr int kMaxExpansionDepth = 128;
 
 // Ends preprocessing with an error: the source is bounded and this input went past a bound.
 class SourceRefused : public std::runtime_error {
@@ -44,6 +52,8 @@ public:
           file(where.get_file().c_str()),
           line(where.get_line()),
           column(where.get_column()) {}
+    SourceRefused(std::string file, size_t line, const std::string& what)
+        : std::runtime_error(what), file(std::move(file)), line(line), column(1) {}
 
     std::string file;
     size_t line;
@@ -67,6 +77,8 @@ struct ShaderPreprocessor::State {
     // The most uses of one parameter list in a function-like macro's definition: one expansion can
     // copy what was made so far this many times before a hook sees the result.
     uint64_t widestCopy = 1;
+    // Macro expansions begun and not yet rescanned; none is under way between the tokens Wave gives.
+    int expansionDepth = 0;
     // Set once the source was ended for going past a bound.
     bool refused = false;
 
@@ -81,6 +93,15 @@ struct ShaderPreprocessor::State {
                                            " tokens per byte of source; the source is refused");
         }
     }
+
+    template <typename PositionT>
+    void EnterExpansion(const PositionT& where) {
+        if (++expansionDepth > kMaxExpansionDepth) {
+            throw SourceRefused(where, "macro expansions nested deeper than " + std::to_string(kMaxExpansionDepth) +
+                                           " levels; the source is refused");
+        }
+    }
+    void LeaveExpansion() { expansionDepth = std::max(expansionDepth - 1, 0); }
 
     // The effect's own name for the main file the preprocessor knows as "<Unknown>".
     std::string Named(const std::string& name) const { return name.empty() || name[0] == '<' ? fileName : name; }
@@ -155,8 +176,23 @@ public:
         SpendOn(result);
     }
 
+    template <typename ContextT, typename TokenT, typename ContainerT, typename IteratorT>
+    bool expanding_function_like_macro(ContextT const&, TokenT const&, std::vector<TokenT> const&, ContainerT const&,
+                                       TokenT const& call, std::vector<ContainerT> const&, IteratorT const&,
+                                       IteratorT const&) {
+        state->EnterExpansion(call.get_position());
+        return false;
+    }
+
+    template <typename ContextT, typename TokenT, typename ContainerT>
+    bool expanding_object_like_macro(ContextT const&, TokenT const&, ContainerT const&, TokenT const& call) {
+        state->EnterExpansion(call.get_position());
+        return false;
+    }
+
     template <typename ContextT, typename ContainerT>
     void rescanned_macro(ContextT const&, ContainerT const& result) {
+        state->LeaveExpansion();
         SpendOn(result);
     }
 
@@ -232,11 +268,14 @@ struct OpenerInput {
                 return;
             }
             ShaderPreprocessor::State& state = *iterContext.ctx.get_hooks().state;
+            if (const std::optional<OverlongDirective> overlong = FindOverlongDirective(iterContext.source)) {
+                throw SourceRefused(iterContext.filename.c_str(), overlong->line, overlong->description);
+            }
             if (state.includedFiles.insert(iterContext.filename.c_str()).second) {
                 state.sourceBytes += iterContext.source.size();
             }
-            // A file read again costs its size each time, however little of it is kept.
-            state.Spend(iterContext.source.size() + 1, position);
+            // A file read again costs its opening and its size each time, however little of it is kept.
+            state.Spend(kWorkPerOpen + iterContext.source.size(), position);
             iterContext.first = Iterator(iterContext.source.begin(), iterContext.source.end(),
                                          PositionT(iterContext.filename), language);
             iterContext.last = Iterator();
@@ -485,6 +524,12 @@ ShaderPreprocessor::ShaderPreprocessor(const char* source, size_t length, std::s
       state(std::make_unique<State>(
           State{defines, opener != nullptr ? opener : DefaultIncludeOpener::Instance().get(), fileName, {}})) {
     state->sourceBytes = text.size();
+    if (const std::optional<OverlongDirective> overlong = FindOverlongDirective(text)) {
+        LogError("[shader] %s(%d:1): %s", fileName.c_str(), static_cast<int>(overlong->line),
+                 overlong->description.c_str());
+        state->refused = true;
+        return;
+    }
     try {
         std::lock_guard<std::mutex> hold(SetupLock());
         wave = std::make_unique<Wave>(text, unknownName ? kUnknownName : fileName.c_str(), state.get());
@@ -527,6 +572,7 @@ ShaderPreprocessor::Pull ShaderPreprocessor::Next(PreprocessedToken& token) {
             recoverable = error.is_recoverable();
         };
         try {
+            state->expansionDepth = 0;
             if (!wave->started) {
                 std::lock_guard<std::mutex> hold(SetupLock());
                 wave->current = wave->context.begin();

@@ -17,8 +17,9 @@ std::optional<uint32_t> GlyphPixelAllocator::ByteCount(uint32_t width, uint32_t 
 }
 
 uint32_t* GlyphPixelAllocator::operator()(uint32_t width, uint32_t height) {
+    const uint64_t grow = Grow(stroke, shadow);
     const std::optional<uint32_t> bytes = ByteCount(width, height, stroke, shadow);
-    if (!bytes) {
+    if (!bytes || width + grow > largestSide || height + grow > largestSide) {
         throw std::bad_alloc();
     }
     boost::shared_array<uint8_t> made(new uint8_t[*bytes]);

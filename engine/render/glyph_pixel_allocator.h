@@ -11,11 +11,13 @@ namespace zubo::render {
 // stroke or shadow image the build derives from the glyph, and the build's pointer addresses it.
 class GlyphPixelAllocator {
 public:
-    GlyphPixelAllocator(bool stroke, bool shadow, boost::shared_array<uint8_t>& pixelHolder, uint32_t*& pixels)
-        : stroke(stroke), shadow(shadow), pixelHolder(pixelHolder), pixels(pixels) {}
+    // A grown image wider or taller than largestSide has nowhere to go: its buffer is refused.
+    GlyphPixelAllocator(bool stroke, bool shadow, boost::shared_array<uint8_t>& pixelHolder, uint32_t*& pixels,
+                        uint32_t largestSide = UINT32_MAX)
+        : stroke(stroke), shadow(shadow), largestSide(largestSide), pixelHolder(pixelHolder), pixels(pixels) {}
 
-    // Throws std::bad_alloc, leaving holder and pointer as they were, when the buffer cannot be made
-    // or its byte count does not fit 32 bits.
+    // Throws std::bad_alloc, leaving holder and pointer as they were, when the buffer cannot be made,
+    // its byte count does not fit 32 bits or a grown side passes the largest side.
     uint32_t* operator()(uint32_t width, uint32_t height);
 
     // Texels the stroke and shadow images add to the width and to the height.
@@ -26,6 +28,7 @@ public:
 private:
     bool stroke;
     bool shadow;
+    uint32_t largestSide;
     boost::shared_array<uint8_t>& pixelHolder;
     uint32_t*& pixels;
 };

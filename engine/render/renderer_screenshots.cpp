@@ -20,6 +20,13 @@ bool Renderer::SaveScreenToFile(const char* file, int32_t format, bool threading
 
 bool Renderer::SaveScreenToFileEx(const char* file, int32_t width, int32_t height, float uvX, float uvY, float uvWidth,
                                   float uvHeight, int32_t format, bool threading, common::AsyncData** task) {
+    // Both sides given scale the picture to them once it is read back.
+    if (width > 0 && height > 0 && !FitsDevice(width, height, "A screenshot")) {
+        if (task != nullptr) {
+            *task = nullptr;
+        }
+        return false;
+    }
     ScreenshotRequest request;
     request.form = ScreenshotRequest::Form::FileEx;
     request.path = file != nullptr ? file : "";

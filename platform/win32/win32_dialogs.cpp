@@ -1,8 +1,13 @@
 #include "platform/win32/win32_dialogs.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/win32/win32_constants.h"
@@ -21,6 +26,55 @@ struct HookSlot {
 HookSlot& Slot() {
     static HookSlot slot;
     return slot;
+}
+
+// zenity children showing a dialog, held by process descriptors: a signal never reaches another
+// process that took over an ended child's number.
+struct ShowingDialogs {
+    std::mutex mutex;
+    std::set<int> processes;
+    uint64_t cancels = 0;
+};
+
+ShowingDialogs& Showing() {
+    // Never destroyed: a dialog thread may still end while the program does.
+    static ShowingDialogs* showing = new ShowingDialogs;
+    return *showing;
+}
+
+void EndDialogProcess(int process) { syscall(SYS_pidfd_send_signal, process, SIGTERM, nullptr, 0); }
+
+// Runs zenity as a dialog the program may cancel; its answer as RunProcessForOutput gives it.
+bool RunCancellableDialog(const std::vector<std::string>& arguments, std::string* output, int* exitCode) {
+    ShowingDialogs& showing = Showing();
+    uint64_t cancelsBefore = 0;
+    {
+        std::lock_guard<std::mutex> guard(showing.mutex);
+        cancelsBefore = showing.cancels;
+    }
+    int process = -1;
+    const bool ran = RunProcessForOutput(arguments, output, exitCode, [&](pid_t child) {
+        process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        std::lock_guard<std::mutex> guard(showing.mutex);
+        if (showing.cancels != cancelsBefore) {
+            // Cancelled while it started.
+            if (process >= 0) {
+                EndDialogProcess(process);
+            } else {
+                kill(child, SIGTERM);
+            }
+        } else if (process >= 0) {
+            showing.processes.insert(process);
+        }
+    });
+    if (process >= 0) {
+        {
+            std::lock_guard<std::mutex> guard(showing.mutex);
+            showing.processes.erase(process);
+        }
+        close(process);
+    }
+    return ran;
 }
 
 std::string WithoutLineEnd(std::string text) {
@@ -55,7 +109,7 @@ DialogAnswer AskZenity(const DialogRequest& request) {
     }
     std::string output;
     int exitCode = -1;
-    if (RunProcessForOutput(arguments, &output, &exitCode) && exitCode == 0) {
+    if (RunCancellableDialog(arguments, &output, &exitCode) && exitCode == 0) {
         answer.accepted = true;
         answer.text = WithoutLineEnd(output);
     }
@@ -72,6 +126,15 @@ DialogAnswer Ask(const DialogRequest& request) {
 }
 
 }  // namespace
+
+void CancelShowingDialogs() {
+    ShowingDialogs& showing = Showing();
+    std::lock_guard<std::mutex> guard(showing.mutex);
+    ++showing.cancels;
+    for (const int process : showing.processes) {
+        EndDialogProcess(process);
+    }
+}
 
 void SetDialogHook(DialogHook hook) {
     std::lock_guard<std::mutex> guard(Slot().mutex);

@@ -41,6 +41,10 @@ struct DialogAnswer {
     std::string text;  // the chosen file's system path or the typed text, UTF-8
 };
 
+// Ends every dialog showing now, or about to show, as if the player cancelled it: the threads
+// waiting for them can then be joined (a hook's answer is not cut short).
+void CancelShowingDialogs();
+
 // Called on the dialog's own thread; an empty hook restores the real dialogs.
 using DialogHook = std::function<DialogAnswer(const DialogRequest& request)>;
 void SetDialogHook(DialogHook hook);

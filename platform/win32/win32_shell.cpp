@@ -94,7 +94,8 @@ bool LaunchDetachedProcess(const std::vector<std::string>& arguments) {
     return true;
 }
 
-bool RunProcessForOutput(const std::vector<std::string>& arguments, std::string* output, int* exitCode) {
+bool RunProcessForOutput(const std::vector<std::string>& arguments, std::string* output, int* exitCode,
+                         const std::function<void(pid_t)>& started) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         return false;
@@ -108,6 +109,9 @@ bool RunProcessForOutput(const std::vector<std::string>& arguments, std::string*
     if (child < 0) {
         close(pipeEnds[0]);
         return false;
+    }
+    if (started) {
+        started(child);
     }
     output->clear();
     char buffer[4096];

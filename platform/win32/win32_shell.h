@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ void SetUrlOpenerProgram(const std::string& program);
 pid_t LaunchProcess(const std::vector<std::string>& arguments);
 // LaunchProcess, with the child's end collected by a thread of its own.
 bool LaunchDetachedProcess(const std::vector<std::string>& arguments);
-// Runs to its end and collects its standard output; false when it could not start.
-bool RunProcessForOutput(const std::vector<std::string>& arguments, std::string* output, int* exitCode);
+// Runs to its end and collects its standard output; false when it could not start. started is
+// told the child's id once it runs, before its end is collected.
+bool RunProcessForOutput(const std::vector<std::string>& arguments, std::string* output, int* exitCode,
+                         const std::function<void(pid_t)>& started = nullptr);
 bool IsProgramOnPath(const char* name);
 
 }  // namespace winapi

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::testing {
 
@@ -41,14 +44,16 @@ bool AcquireDisplay() {
         if (name.empty()) {
             return false;
         }
-        // A display that was just started may take a moment to answer.
-        Display* display = nullptr;
-        WaitFor([&] { return (display = XOpenDisplay(name.c_str())) != nullptr; },
+        // A display that was just started, or is resetting because its last client left, may
+        // take a moment to answer. The connection is held until the process ends: the server
+        // resets whenever its last client leaves and refuses whoever connects meanwhile, and a
+        // client that is connected can never be the one cut off by such a reset.
+        static Display* held = nullptr;
+        WaitFor([&] { return (held = XOpenDisplay(name.c_str())) != nullptr; },
                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
-        if (display == nullptr) {
+        if (held == nullptr) {
             return false;
         }
-        XCloseDisplay(display);
         // An abstract socket name is held by one process at a time and let go when the process
         // ends; it leaves no file behind.
         const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -146,12 +151,47 @@ bool ScreenPixel(int x, int y, uint32_t* rgb) {
     return true;
 }
 
-bool ServeClipboard(const std::string& file) {
+::testing::AssertionResult ServeClipboard(const std::string& file) {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    if (display == nullptr) {
+        return ::testing::AssertionFailure() << DisplayProblem();
+    }
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Window before = XGetSelectionOwner(display, clipboard);
     // The xclip that stays must hold none of this program's output open, or whoever reads
     // that output would wait for it.
+    const std::string errors = TempPath("xclip-errors");
     int code = -1;
-    RunCommand({"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>&1", file}, &code);
-    return code == 0;
+    RunCommand(
+        {"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>\"$1\"", file, errors},
+        &code);
+    // xclip's first process ends before the one it leaves behind has sent a request: the
+    // clipboard is served once the server names a new owner.
+    const bool served = code == 0 && WaitFor(
+                                         [&] {
+                                             const Window owner = XGetSelectionOwner(display, clipboard);
+                                             return owner != None && owner != before;
+                                         },
+                                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    XCloseDisplay(display);
+    if (served) {
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ::testing::AssertionFailure() << "xclip exited with " << code << (code == 0 ? " but took no clipboard" : "")
+                                         << ": " << said;
+}
+
+void TakeClipboardAway() {
+    Display* display = XOpenDisplay(DisplayName().c_str());
+    if (display == nullptr) {
+        return;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step) {

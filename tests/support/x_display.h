@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,8 +30,12 @@ void SendCloseRequest(unsigned long window);
 // Red, green and blue of a screen pixel (0xRRGGBB), from a picture of the whole screen.
 bool ScreenPixel(int x, int y, uint32_t* rgb);
 // Puts a file's bytes on the clipboard as UTF-8 text, as another program: xclip stays behind
-// to serve them until something else takes the clipboard.
-bool ServeClipboard(const std::string& file);
+// to serve them until something else takes the clipboard. Succeeds once xclip owns the
+// clipboard; a failure carries what xclip said.
+::testing::AssertionResult ServeClipboard(const std::string& file);
+// Takes the clipboard as a short-lived program that then leaves it empty: whoever served it
+// stops, and the connection made for it ends.
+void TakeClipboardAway();
 // Calls step until done answers true or thirty seconds pass; whether done answered true.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step);
 

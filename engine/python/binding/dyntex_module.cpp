@@ -71,9 +71,9 @@ PyGetSetDef g_members[] = {
 };
 
 PyTypeObject g_dataProviderType;
-// Null until the type is ready.
+// Null until the type is ready; a static type stays ready for every later interpreter of the process.
 PyTypeObject* g_readyType = nullptr;
-bool g_moduleMade = false;
+bool g_typeTried = false;
 
 bool ReadyType() {
     InitTypeObject(g_dataProviderType, kTypeName, sizeof(DataProviderObject));
@@ -91,15 +91,23 @@ bool ReadyType() {
 }  // namespace
 
 void InitDyntexModule() {
-    if (g_moduleMade) {
+    // Once an interpreter: one that follows a restart makes its own module around the same type.
+    if (PyDict_GetItemString(PyImport_GetModuleDict(), "dyntex") != nullptr) {
         return;
     }
-    g_moduleMade = true;
     PyObject* module = Py_InitModule3("dyntex", nullptr, "zubo dyntex module");
-    if (module == nullptr || !ReadyType()) {
+    if (module == nullptr) {
         return;
     }
-    g_readyType = &g_dataProviderType;
+    if (!g_typeTried) {
+        g_typeTried = true;
+        if (ReadyType()) {
+            g_readyType = &g_dataProviderType;
+        }
+    }
+    if (g_readyType == nullptr) {
+        return;
+    }
     Py_INCREF(g_readyType);
     PyModule_AddObject(module, "data_provider", reinterpret_cast<PyObject*>(g_readyType));
 }

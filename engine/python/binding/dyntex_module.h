@@ -10,9 +10,11 @@ class IDataProvider;
 
 namespace zubo::python {
 
-// Creates the module "dyntex" with its type "dyntex.data_provider" on the first call; later calls
-// change nothing. The render module's texture type and the media modules that make providers
-// call it, so whichever comes first creates it. Interpreter lock held.
+// Creates the module "dyntex" with its type "dyntex.data_provider" on the first call in an
+// interpreter; later calls change nothing. The type is readied once a process (an interpreter
+// started again after a restart gets a module around the same type). The render module's
+// texture type and the media modules that make providers call it, so whichever comes first
+// creates it. Interpreter lock held.
 void InitDyntexModule();
 
 // True for an object of dyntex.data_provider or a type derived from it; false for null, any other

@@ -121,6 +121,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
+    TextureMgr::Instance().SetEngineServices(GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem),
+                                             GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
     // Material and material-group files are made by their managers; texture groups are resource type 20.
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
         loader->RegisterResLoader(loader->GetResType("x.mtl"), &MaterialMgr::Instance());

@@ -13,6 +13,7 @@
 #include "engine/render/text/text_encoding.h"
 #include "engine/render/text/vrk_rasterizer.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 namespace {
@@ -75,7 +76,9 @@ void Font::Reset() {
     glyphs.clear();
     atlases.clear();
     rasterizer->Destroy();
-    rasterizer->Create();
+    if (PixelSizeFitsDevice()) {
+        rasterizer->Create();
+    }
     ascent = static_cast<float>(rasterizer->GetAscent());
     descent = static_cast<float>(rasterizer->GetDescent());
     lineSpacing = lineSpacingOverride > 0.0f ? lineSpacingOverride : static_cast<float>(rasterizer->GetLineHeight());
@@ -85,6 +88,23 @@ void Font::Reset() {
         const std::vector<uint8_t> white(size_t{kLineCellWidth} * kLineCellHeight * 4, 0xFF);
         first.Upload(*lineImage, white.data());
     }
+}
+
+// The service draws each glyph whole at the font's pixel size before anything is placed: a size
+// beyond the device's largest texture side costs memory that no glyph cell can use.
+bool Font::PixelSizeFitsDevice() const {
+    device::ZuboDevice* device = textures.GetDevice();
+    if (device == nullptr) {
+        return true;
+    }
+    const uint32_t largest = device->GetCaps().maxTextureSize;
+    const float pixelSize = settings.PixelSize();
+    if (pixelSize <= static_cast<float>(largest)) {
+        return true;
+    }
+    common::LogError("font size %f is refused: the device's largest side is %u", static_cast<double>(pixelSize),
+                     largest);
+    return false;
 }
 
 GlyphAtlas& Font::AddAtlas() {
@@ -187,7 +207,7 @@ const FontGlyphRecord* Font::GetGlyph(uint16_t code) {
 FontImage* Font::CreateGlyph(uint16_t code, const std::string& key, bool withOutline, bool withShadow, float* advance) {
     boost::shared_array<uint8_t> holder;
     uint32_t* pixels = nullptr;
-    GlyphPixelAllocator allocator(withOutline, withShadow, holder, pixels);
+    GlyphPixelAllocator allocator(withOutline, withShadow, holder, pixels, GlyphAtlas::LargestBitmapSide(atlasSize));
     GlyphMetrics metrics;
     if (!rasterizer->RasterizeNew(code, metrics, allocator) || pixels == nullptr) {
         return nullptr;

@@ -98,6 +98,7 @@ private:
     FontImage* AllocateCell(const std::string& key, uint32_t width, uint32_t height, const std::array<float, 2>& offset,
                             GlyphAtlas** atlas);
     GlyphAtlas& AddAtlas();
+    bool PixelSizeFitsDevice() const;
     float LayoutWidth(const FontGlyphRecord& record, float scaleX) const;
     void DrawImage(FontImage& image, float penX, float penY, float scaleX, float scaleY, uint32_t color, float depth);
     void UpdateScreenScale();

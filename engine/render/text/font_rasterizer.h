@@ -34,7 +34,7 @@ public:
     // Writes width x height 4-byte pixels.
     virtual bool Rasterize(uint16_t code, uint8_t* rgba) = 0;
     // Measures, has the allocator make the pixel buffer and draws into it; false (allocator not
-    // called) when the character has no glyph.
+    // called) when the character has no glyph, and false when the allocator refuses the buffer.
     virtual bool RasterizeNew(uint16_t code, GlyphMetrics& metrics, GlyphPixelAllocator& allocator);
 
     const std::string& GetFamily() const { return family; }

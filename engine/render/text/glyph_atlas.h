@@ -29,6 +29,8 @@ public:
 
     // Makes the texture (without it the atlas still packs, but nothing uploads) and the cleared copy.
     void Create(uint32_t size, image::PixelFormat format);
+    // The widest and tallest bitmap whose cell an empty atlas of the size holds.
+    static uint32_t LargestBitmapSide(uint32_t size) { return size > kCellFrame ? size - kCellFrame : 0; }
     // A cell of width x height, both counting a 2-pixel gap; null when it does not fit.
     FontImage* Allocate(const std::string& key, uint32_t width, uint32_t height, const std::array<float, 2>& offset);
     // Writes the cell's R, G, B, A pixels into the copy; false without a texture.
@@ -46,6 +48,9 @@ public:
     FontImage* Find(const std::string& key) const;
 
 private:
+    // A cell is its bitmap and a 2-pixel gap, packed 2 pixels in from the atlas's edge.
+    static constexpr uint32_t kCellFrame = 4;
+
     void MarkRows(uint32_t top, uint32_t bottom);
 
     TextureMgr& textures;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "engine/render/glyph_pixel_allocator.h"
@@ -107,7 +108,13 @@ bool VrkRasterizer::RasterizeNew(uint16_t code, GlyphMetrics& metrics, GlyphPixe
     if (!Request(code, glyph, metrics)) {
         return false;
     }
-    ToWhitePixels(glyph, reinterpret_cast<uint8_t*>(allocator(glyph.width, glyph.rows)));
+    uint8_t* rgba = nullptr;
+    try {
+        rgba = reinterpret_cast<uint8_t*>(allocator(glyph.width, glyph.rows));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ToWhitePixels(glyph, rgba);
     return true;
 }
 

@@ -136,12 +136,10 @@ void TextureMgr::MakeBuiltInTextures() {
 }
 
 void TextureMgr::InitBuiltInTexturesOnDevice() {
-    // The engine's manager outlives a render-module shut-down: a later start brings a new device and services.
+    // The engine's manager outlives a render-module shut-down: a later start brings a new device (its files and
+    // loader come with SetEngineServices).
     if (followsEngine && services.device == nullptr) {
-        const TextureServices engine = EngineServices();
-        services.device = engine.device;
-        services.files = engine.files;
-        services.loader = engine.loader;
+        services.device = EngineServices().device;
         MakeStandIns();
     }
     if (services.device == nullptr || !services.device->IsInitialized()) {

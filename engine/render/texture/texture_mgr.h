@@ -144,9 +144,15 @@ public:
     void SetDevice(device::ZuboDevice* device) { services.device = device; }
     game::IResFileSystem* GetFiles() const { return services.files; }
     game::IAsyncLoader* GetLoader() const { return services.loader; }
+    // The engine's resource files and loader as they are published when the renderer starts: the
+    // process's manager may have been made before (or for an earlier start).
+    void SetEngineServices(game::IResFileSystem* files, game::IAsyncLoader* loader) {
+        services.files = files;
+        services.loader = loader;
+    }
     device::DeviceTexture* GetCheckerboard() const { return checkerboard.Get(); }
     // Fills the built-in textures made before the device was created; nothing once it has been. The engine's
-    // manager, released by a shut-down, takes the engine's new device and services and remakes its stand-ins.
+    // manager, released by a shut-down, takes the engine's new device and remakes its stand-ins.
     void InitBuiltInTexturesOnDevice();
     // Whether the path lies inside the resource root: relative once made relative, no part climbs out.
     bool IsInResourceRoot(const std::string& normalized);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
 #include "engine/client/events/i_window_listeners.h"
 #include "platform/win32/win32_dialogs.h"
 #include "tests/engine/client/game_window_host.h"
+#include "tests/support/stand_in_zenity.h"
 #include "tests/support/x_display.h"
 
 namespace zubo::toolkit {
@@ -63,6 +65,32 @@ TEST(InputBoxTest, TheTypedTextReachesTheWindowsCallback) {
     EXPECT_EQ(InputBox::Text(), "");
     EXPECT_EQ(texts.size(), 1u) << "a cancelled box calls nothing";
     winapi::SetDialogHook(nullptr);
+}
+
+// Dialogs report to their window: when it goes, the dialogs still showing end and their threads
+// are joined first, so none posts to a window or a program that is gone.
+TEST(InputBoxTest, TheWindowGoingEndsTheDialogsStillShowing) {
+    ZUBO_REQUIRE_DISPLAY();
+    zubo::testing::StandInZenity zenity;
+    WindowDesc desc;
+    desc.width = 200;
+    desc.height = 100;
+    desc.title = "input-closing";
+    pid_t first = 0;
+    pid_t second = 0;
+    {
+        testing::GameWindowHost host(desc);
+        std::vector<std::string> texts;
+        ASSERT_TRUE(host.Game().OpenInputBox("a", 0, 0, std::make_shared<RecordingInput>(&texts)));
+        first = zenity.WaitUntilShowing();
+        ASSERT_TRUE(host.Game().OpenInputBox("b", 0, 0, std::make_shared<RecordingInput>(&texts)));
+        second = zenity.WaitUntilShowing();
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(kill(first, 0), 0) << "showing";
+    }
+    EXPECT_NE(kill(first, 0), 0) << "ended and collected with the window";
+    EXPECT_NE(kill(second, 0), 0) << "ended and collected with the window";
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ protected:
     static void WriteWithXclip(const std::string& bytes) {
         const std::string file = ::testing::TempDir() + "app-clipboard-" + std::to_string(getpid());
         std::ofstream(file, std::ios::binary) << bytes;
-        zubo::testing::ServeClipboard(file);
+        ASSERT_TRUE(zubo::testing::ServeClipboard(file));
         std::filesystem::remove(file);
     }
 
@@ -182,10 +182,8 @@ TEST_F(Win32AppClipboardTest, TextFromElsewhereComesBackAsUtf8) {
     const std::string expected[] = {"\xE4\xB8\x96\xE7\x95\x8C text", "\xE4\xB8\x96\xE7\x95\x8C"};
     for (size_t i = 0; i < 2; ++i) {
         WriteWithXclip(cases[i]);
-        // xclip takes the clipboard over from whoever held it a moment after it starts.
         std::string text;
-        zubo::testing::WaitFor([&] { return app.GetClipboardText(&text) && text == expected[i]; },
-                               [] { usleep(10000); });
+        EXPECT_TRUE(app.GetClipboardText(&text));
         EXPECT_EQ(text, expected[i]);
     }
 }

@@ -109,7 +109,7 @@ TEST(EffectSourceMutation, SeededMutationsOfTheEffectFixturesCompileWithinBounds
     files.files["self.fxh"] = "#include \"self.fxh\"\n#include \"self.fxh\"\n";
     files.files["lib.fxh"] = sources.front();
     double slowest = 0;
-    size_t slowestSize = 0;
+    std::string slowestText;
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const std::string text = Mutate(sources[random() % sources.size()], random);
@@ -118,12 +118,15 @@ TEST(EffectSourceMutation, SeededMutationsOfTheEffectFixturesCompileWithinBounds
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds > slowest) {
             slowest = seconds;
-            slowestSize = text.size();
+            slowestText = text;
         }
         failed += result.errors != 0 ? 1 : 0;
     }
     std::printf("%d mutated sources from %zu fixtures: %d failed to compile; slowest %.3f s (%zu bytes)\n", count,
-                sources.size(), failed, slowest, slowestSize);
+                sources.size(), failed, slowest, slowestText.size());
+    if (asked != nullptr) {
+        std::printf("the slowest: %s\n", ::testing::PrintToString(slowestText).c_str());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effect_test_support.h"
@@ -133,8 +134,21 @@ TEST(PreprocessorBounds, AFileIncludingItselfTwiceStopsWithinTheBudget) {
     EXPECT_TRUE(outcome.refused);
     EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
     EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
-    // About a thousand tokens of work per byte of the two files, a few bytes of work per open.
+    // About a thousand tokens of work per byte of the two files, a thousand tokens' work per open.
     EXPECT_LT(files.opens.load(), 1024 * 70);
+}
+
+// Each open costs as much of the budget as a thousand tokens: a longer text including a short file
+// that includes itself stops after few opens, as a short one does.
+TEST(PreprocessorBounds, EachOpenOfAFileCostsAThousandTokensOfTheBudget) {
+    fx::testing::MemoryOpener files;
+    files.files["self.fxh"] = "#include \"self.fxh\"\n#include \"self.fxh\"\n";
+    const std::string source = "#include \"self.fxh\"\n" + Repeated("int a;\n", 40);
+    const Outcome outcome = Preprocess(source, &files);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_TRUE(AnyHolds(outcome.errors, "tokens per byte of source")) << ::testing::PrintToString(outcome.errors);
+    // The budget: a thousand tokens for each of the 340 bytes of the two files.
+    EXPECT_LE(files.opens.load(), 340);
 }
 
 TEST(PreprocessorBounds, MacroExpansionStopsWithinTheBudget) {
@@ -178,6 +192,82 @@ TEST(PreprocessorBounds, IllFormedDirectivesInSkippedBlocksEndTheSource) {
         EXPECT_NE(outcome.last, ShaderPreprocessor::Pull::Token) << source;
         EXPECT_EQ(outcome.words.find("no"), std::string::npos) << source;
     }
+}
+
+// Wave parses a directive into a tree whose memory grows with the square of its tokens: directives
+// other than #define are held to 4096 bytes before Wave sees the file.
+TEST(PreprocessorBounds, LongDirectivesAreRefusedBeforeWaveParsesThem) {
+    const std::string longSum = Repeated("1+", 4000) + "1";
+    fx::testing::MemoryOpener files;
+    files.files["long.fxh"] = "yes\n#if " + longSum + "\n#endif\n";
+    const struct {
+        const char* what;
+        std::string source;
+        const char* error;
+    } cases[] = {
+        {"a condition", "#if " + longSum + "\nno\n#endif\n", "a directive of 8005 bytes is longer than 4096"},
+        {"continued lines", "#if 1 \\\n" + Repeated("+ 1 \\\n", 1000) + "\nno\n#endif\n",
+         "a directive of 6008 bytes is longer than 4096"},
+        {"in a skipped block", "#if 0\n#elif " + longSum + "\n#endif\nno\n", "longer than 4096"},
+        {"another directive", "#pragma " + Repeated("x ", 3000) + "\nno\n", "a directive of 6008 bytes"},
+        {"nested as written", "#if " + Repeated("(", 3000) + "1" + Repeated(")", 3000) + "\n#endif\n",
+         "condition nested deeper than 256 levels"},
+        {"in an included file", "#include \"long.fxh\"\nno\n", "long.fxh(2:1): a directive of 8005 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = Preprocess(c.source, &files);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
+        EXPECT_EQ(outcome.words, "");
+        EXPECT_TRUE(AnyHolds(outcome.errors, c.error)) << ::testing::PrintToString(outcome.errors);
+    }
+    // Long definitions, long code lines, comments and a condition of exactly the limit are read.
+    const std::string atLimit = "#if " + Repeated("1+", 2045) + "1\nyes\n#endif\n";
+    ASSERT_EQ(atLimit.find('\n'), 4095u);
+    for (const std::string& source :
+         {"#define SUM " + longSum + "\nyes\n", "int a = " + longSum + ";\nyes\n", "/*\n#if " + longSum + "\n*/\nyes\n",
+          "// #pragma " + Repeated("x ", 3000) + "\nyes\n", atLimit}) {
+        const Outcome outcome = Preprocess(source);
+        EXPECT_FALSE(outcome.refused) << source.substr(0, 40);
+        EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::End) << source.substr(0, 40);
+        EXPECT_EQ(outcome.words, "yes") << source.substr(0, 40);
+    }
+}
+
+// Wave recurses once for each macro expansion begun inside another: the nesting is bounded well
+// below what an engine thread's stack holds, whether written or made by expansion.
+TEST(PreprocessorBounds, DeeplyNestedMacroExpansionsAreRefused) {
+    const std::string identity = "#define A(x) x\n";
+    std::string chain = "#define O0 no\n";
+    for (int i = 1; i <= 200; ++i) {
+        chain += "#define O" + std::to_string(i) + " O" + std::to_string(i - 1) + "\n";
+    }
+    // Each wraps the next in four calls, which Wave expands inside the innermost one's argument.
+    std::string wrapping = identity + "#define W0 no\n";
+    for (int i = 1; i <= 30; ++i) {
+        wrapping += "#define W" + std::to_string(i) + " A(A(A(A(W" + std::to_string(i - 1) + "))))\n";
+    }
+    for (const std::string& source : {
+             identity + Repeated("A(", 5000) + "no" + Repeated(")", 5000) + "\n",
+             chain + "O200\n",
+             wrapping + "W30\n",
+         }) {
+        const Outcome outcome = Preprocess(source);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.last, ShaderPreprocessor::Pull::Failed);
+        EXPECT_EQ(outcome.words, "");
+        EXPECT_TRUE(AnyHolds(outcome.errors, "macro expansions nested deeper than 128 levels"))
+            << ::testing::PrintToString(outcome.errors);
+    }
+    // Nesting up to the limit expands, on a thread of its own as on the loader's.
+    Outcome within;
+    std::thread([&] {
+        within = Preprocess(identity + Repeated("A(", 127) + "yes" + Repeated(")", 127) + "\n" + chain + "O120 yes\n");
+    }).join();
+    EXPECT_FALSE(within.refused);
+    EXPECT_EQ(within.last, ShaderPreprocessor::Pull::End);
+    EXPECT_EQ(within.words, "yesnoyes");
 }
 
 TEST(PreprocessorBounds, ARefusedSourceFailsItsCompile) {

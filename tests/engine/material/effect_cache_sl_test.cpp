@@ -1,15 +1,18 @@
 #include "engine/material/effect_cache_sl.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "engine/utils/paths.h"
 #include "tests/engine/material/res_folder.h"
 #include "tests/engine/material/test_files.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/working_folder.h"
 
 namespace zubo::render {
 namespace {
@@ -82,16 +85,41 @@ TEST(EffectCacheSL, NamesThatClimbOutAreNotWritten) {
     EXPECT_EQ(log.Count("is outside the cache folder"), 4U);
 }
 
-TEST(EffectCacheSL, DocumentsMarkerResolvesUnderTheWorkingFolderAndIsMade) {
-    TempFolder work;
-    ASSERT_EQ(chdir(work.path.c_str()), 0);
+// What the markers resolve to, each mismatch on a line of its own.
+std::string MarkerMismatches(const TempFolder& work) {
+    std::ostringstream mismatches;
+    const auto expect = [&](const std::string& actual, const std::string& expected) {
+        if (actual != expected) {
+            mismatches << "\"" << actual << "\" is not \"" << expected << "\"\n";
+        }
+    };
     const std::string working = common::GetWorkingDirectory();
-    ASSERT_EQ(common::ToSystemPath(working), std::filesystem::canonical(work.path).string());
-    EXPECT_EQ(EffectCacheSL::ResolveFolder("%DOC_DIR%\\effect_cache"), working + "\\Documents\\effect_cache");
-    EXPECT_TRUE(std::filesystem::is_directory(work.File("Documents")));
-    EXPECT_EQ(EffectCacheSL::ResolveFolder("%WORK_DIR%\\res\\effect_cache"), working + "\\res\\effect_cache");
-    EXPECT_EQ(EffectCacheSL::ResolveFolder("%APP_DIR%\\c"), common::GetProgramDirectory() + "\\c");
-    EXPECT_EQ(EffectCacheSL::ResolveFolder("plain\\folder"), "plain\\folder");
+    expect(common::ToSystemPath(working), std::filesystem::canonical(work.path).string());
+    expect(EffectCacheSL::ResolveFolder("%DOC_DIR%\\effect_cache"), working + "\\Documents\\effect_cache");
+    if (!std::filesystem::is_directory(work.File("Documents"))) {
+        mismatches << "no Documents folder was made\n";
+    }
+    expect(EffectCacheSL::ResolveFolder("%WORK_DIR%\\res\\effect_cache"), working + "\\res\\effect_cache");
+    expect(EffectCacheSL::ResolveFolder("%APP_DIR%\\c"), common::GetProgramDirectory() + "\\c");
+    expect(EffectCacheSL::ResolveFolder("plain\\folder"), "plain\\folder");
+    return mismatches.str();
+}
+
+// The working folder is the one at the first ask in a process: a fresh copy of the program asks.
+TEST(EffectCacheSL, DocumentsMarkerResolvesUnderTheWorkingFolderAndIsMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string mismatches;
+            {
+                TempFolder work;
+                zubo::testing::WorkingFolderScope scope(work.path);
+                mismatches = MarkerMismatches(work);
+            }
+            std::fputs(mismatches.c_str(), stderr);
+            std::_Exit(mismatches.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(EffectCacheSL, ClearAllRemovesTheWritableFolder) {
@@ -107,7 +135,9 @@ TEST(EffectCacheSL, ClearAllRefusesRootsAndFoldersThatHoldTheProgramOrTheUser) {
     testing::EngineWideLog log;
     TempFolder folder;
     folder.Write("kept", "x");
-    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    zubo::testing::WorkingFolderScope scope(folder.path);
+    const char* home = std::getenv("HOME");
+    const std::string previousHome = home != nullptr ? home : "";
     ASSERT_EQ(setenv("HOME", folder.path.c_str(), 1), 0);
     const std::string protectedFolders[] = {
         "/",
@@ -126,6 +156,11 @@ TEST(EffectCacheSL, ClearAllRefusesRootsAndFoldersThatHoldTheProgramOrTheUser) {
     EXPECT_TRUE(std::filesystem::exists(common::ToSystemPath(common::GetProgramFilePath())));
     EXPECT_EQ(log.Count("not deleted"), std::size(protectedFolders));
     EXPECT_EQ(log.Count("Delete all effect cache"), 0U);
+    if (home != nullptr) {
+        setenv("HOME", previousHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "tests/engine/material/test_files.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/working_folder.h"
 
 namespace zubo::render {
 namespace {
@@ -53,8 +55,7 @@ class PreloadEffectCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(device.Initialize(device::DeviceParams{}));
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path);
+        workingFolder.emplace(folder.path);
         SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
         loader.Start(nullptr);
         manager.SetHost(&host);
@@ -68,7 +69,7 @@ protected:
         manager.SetEffectCacheBehavior(0);
         fx::EffectStore::Instance().SetEffectCache(nullptr);
         SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
-        std::filesystem::current_path(previous);
+        workingFolder.reset();
     }
     std::pair<uint32_t, uint32_t> Progress() {
         uint32_t done = 99;
@@ -92,7 +93,7 @@ protected:
     }
 
     material_test::TempFolder folder;
-    std::filesystem::path previous;
+    std::optional<zubo::testing::WorkingFolderScope> workingFolder;
     zubo::testing::EngineWideLog log;
     zubo::testing::RecordingDevice device;
     material_test::StandInHost host{device, material_test::TechniqueFixtures()};

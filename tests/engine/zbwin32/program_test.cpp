@@ -1,11 +1,15 @@
 // The real program under the X display: the client opens its window, the sample game's scripts
 // see its start and its frames, and closing the window ends the process with code 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +32,35 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Holds a slot of this user's shared marks of running clients, as a client started elsewhere does
+// (another checkout's tests, a game left open), until it goes.
+class ClientRunningElsewhere {
+public:
+    ClientRunningElsewhere() {
+        const char* temporary = std::getenv("TMPDIR");
+        const std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                                   "/zubo-clients-" + std::to_string(getuid());
+        mkdir(folder.c_str(), 0700);
+        for (int slot = 0; slot < 64 && held < 0; ++slot) {
+            const std::string path = folder + "/client-" + std::to_string(slot) + ".lock";
+            held = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0) {
+                close(held);
+                held = -1;
+            }
+        }
+    }
+    ~ClientRunningElsewhere() {
+        if (held >= 0) {
+            close(held);
+        }
+    }
+    bool Holds() const { return held >= 0; }
+
+private:
+    int held = -1;
+};
+
 bool WaitForLine(const std::string& file, const std::string& line) {
     return zubo::testing::WaitFor([&] { return ReadFile(file).find(line) != std::string::npos; },
                                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
@@ -43,7 +76,9 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     std::filesystem::remove_all(folder / "log");
 
     // The sample allows one client per user: its running-client marks live under TMPDIR, so this run's
-    // marks stay in its own folder and a run of another build on the machine does not count against it.
+    // marks stay in its own folder and a client running elsewhere does not count against it.
+    const ClientRunningElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.Holds());
     const pid_t program =
         winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + scratch.Path().string(),
                                std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});

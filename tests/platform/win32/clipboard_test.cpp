@@ -56,6 +56,16 @@ TEST_F(ClipboardTest, TextLeftByAnotherProgramReadsAsGbkAndUtf16) {
     EXPECT_EQ(std::memcmp(wide.data(), u"\u4F60\u597D", 6), 0);
 }
 
+// Whoever left the display last, text another program serves is there once it says so.
+TEST_F(ClipboardTest, TextServedByAnotherProgramIsThereAtOnceEveryTime) {
+    for (int round = 0; round < 40; ++round) {
+        zubo::testing::TakeClipboardAway();
+        const std::string text = "served " + std::to_string(round);
+        WriteWithXclip(text);
+        ASSERT_EQ(zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"}), text) << "round " << round;
+    }
+}
+
 TEST_F(ClipboardTest, BytesThatAreNotUtf8ComeAsTheyAre) {
     WriteWithXclip(kNiHaoGbk);
     EXPECT_EQ(Read(CF_TEXT), kNiHaoGbk + std::string(1, '\0'));

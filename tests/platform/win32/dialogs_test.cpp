@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_shell.h"
+#include "tests/support/stand_in_zenity.h"
 
 namespace winapi {
 namespace {
@@ -69,6 +72,32 @@ TEST_F(DialogsTest, WithoutHookOrZenityTheDialogsAreCancelled) {
     char file[16] = {};
     OPENFILENAMEA request{sizeof(OPENFILENAMEA), nullptr, nullptr, file, sizeof(file), 0};
     EXPECT_EQ(GetOpenFileNameA(&request), 0);
+}
+
+// The program ends the dialogs it still shows, so that their threads can be joined.
+TEST_F(DialogsTest, CancellingEndsTheDialogsShowingAsIfCancelled) {
+    zubo::testing::StandInZenity zenity;
+    std::string typed = "left";
+    INT_PTR answer = IDOK;
+    std::thread dialog([&] { answer = TextInputBoxA(nullptr, "x", &typed); });
+    const pid_t shown = zenity.WaitUntilShowing();
+    EXPECT_GT(shown, 0);
+    CancelShowingDialogs();
+    dialog.join();
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(typed, "");
+    EXPECT_NE(kill(shown, 0), 0) << "the dialog's program ended and was collected";
+    // A later dialog is not cancelled beforehand.
+    char file[64] = {};
+    OPENFILENAMEA request{sizeof(OPENFILENAMEA), nullptr, nullptr, file, sizeof(file), 0};
+    BOOL chosen = 1;
+    std::thread picking([&] { chosen = GetOpenFileNameA(&request); });
+    const pid_t second = zenity.WaitUntilShowing();
+    EXPECT_NE(second, shown);
+    EXPECT_EQ(kill(second, 0), 0) << "showing";
+    CancelShowingDialogs();
+    picking.join();
+    EXPECT_EQ(chosen, 0);
 }
 
 }  // namespace

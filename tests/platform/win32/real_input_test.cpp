@@ -91,7 +91,9 @@ TEST_F(RealInputTest, ChineseTextArrivesAsGbkBytePairs) {
 }
 
 TEST_F(RealInputTest, PointerMovesButtonsAndWheel) {
-    RunCommand({"xdotool", "mousemove", "--sync", "--window", xid, "30", "40"});
+    // From the screen's corner: a pointer already on the spot moves nowhere, and the enter
+    // event a window made under it gets may have come before the messages were cleared.
+    RunCommand({"xdotool", "mousemove", "--sync", "0", "0", "mousemove", "--sync", "--window", xid, "30", "40"});
     ASSERT_TRUE(window->PumpUntil([this] {
         for (const testing::Seen& seen : window->SeenOf(WM_MOUSEMOVE)) {
             if (seen.lParam == MAKELPARAM(30, 40)) {

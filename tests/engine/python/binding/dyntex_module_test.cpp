@@ -2,6 +2,8 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -96,11 +98,30 @@ TEST_F(DyntexModuleTest, DerivedTypesPassTheCheckAndOtherObjectsDoNot) {
     EXPECT_FALSE(Locked([] { return GetDataProvider(nullptr) != nullptr; }));
 }
 
+// Before any interpreter of the process made the module: a fresh copy of the program asks.
 TEST_F(DyntexModuleTest, BeforeTheModuleExistsNothingIsAProvider) {
-    ASSERT_TRUE(Exec("class Plain(object): pass\nq = Plain()"));
-    EXPECT_FALSE(IsProvider("q"));
-    EXPECT_FALSE(Publish("p", std::make_shared<FixedProvider>()));
-    Locked([] { return PyErr_Clear(), 0; });
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool plainIsNot = Exec("class Plain(object): pass\nq = Plain()") && !IsProvider("q");
+            const bool noneMade = !Publish("p", std::make_shared<FixedProvider>());
+            std::fprintf(stderr, "plain object refused %d, no provider made %d\n", plainIsNot, noneMade);
+            std::_Exit(plainIsNot && noneMade ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DyntexModuleTest, AnInterpreterStartedAgainMakesItsOwnModule) {
+    Locked([] { return InitDyntexModule(), 0; });
+    ASSERT_TRUE(Exec("import dyntex"));
+    harness.Shutdown();
+    ASSERT_TRUE(harness.Start());
+    EXPECT_EQ(Eval("__import__('dyntex')"), "<error: exceptions.ImportError: No module named dyntex>");
+    Locked([] { return InitDyntexModule(), 0; });
+    EXPECT_EQ(Eval("__import__('dyntex').__doc__"), "'zubo dyntex module'");
+    ASSERT_TRUE(Publish("p", std::make_shared<FixedProvider>()));
+    EXPECT_TRUE(IsProvider("p"));
+    EXPECT_EQ(Eval("isinstance(p, __import__('dyntex').data_provider), p.size"), "(True, (320, 240))");
 }
 
 TEST_F(DyntexModuleTest, TheProviderOutlivesItsScriptObjectWhileATextureHoldsIt) {

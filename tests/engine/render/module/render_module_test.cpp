@@ -238,6 +238,35 @@ TEST(RenderModule, RegistersTheTextureGroupFactoryWithTheLoader) {
     ClearEngineInterfaces();
 }
 
+// The process's texture manager outlives a start: each start hands it the files and loader then published.
+TEST(RenderModule, EachStartHandsTheTextureManagerTheFilesAndLoaderThenPublished) {
+    IModule* module = GetRenderModule();
+    utils::XmlDocHandle config;
+    constexpr char kConfig[] = "<zubo/>";
+    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    {
+        game::InterfaceMgr registry;
+        registry.RegisterInterface("Config", &config);
+        ASSERT_TRUE(module->Init(&registry));
+        module->Prerelease();
+        module->Release();
+        ClearEngineInterfaces();
+    }
+    ResourceFolder resources;
+    game::AsyncLoader loader;
+    game::InterfaceMgr registry;
+    registry.RegisterInterface("Config", &config);
+    registry.RegisterInterface("IAsyncLoader_1.2", static_cast<game::IAsyncLoader*>(&loader));
+    registry.RegisterInterface("IResFileSystem_1.3", &resources.Files());
+    FetchEngineInterfaces(&registry);
+    ASSERT_TRUE(module->Init(&registry));
+    EXPECT_EQ(TextureMgr::Instance().GetFiles(), &resources.Files());
+    EXPECT_EQ(TextureMgr::Instance().GetLoader(), &loader);
+    module->Prerelease();
+    module->Release();
+    ClearEngineInterfaces();
+}
+
 // The quality document is read through the resource file system, from a real folder.
 TEST(RenderModule, ReadsTheQualityDocumentOfTheResources) {
     ResourceFolder resources;

@@ -16,6 +16,7 @@
 
 #include "platform/win32/win32_shell.h"
 #include "tests/engine/render/text/gl/composed_text.h"
+#include "tests/support/temp_path.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool WaitForLine(const std::filesystem::path& file, const std::string& line) {
 
 // A copy of the sample whose zubo.xml has the text after the first occurrence of anchor.
 std::filesystem::path CopySample(const std::string& name, const std::string& anchor, const std::string& added) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    const std::filesystem::path folder = zubo::testing::TempPath(name);
     std::filesystem::remove_all(folder);
     std::filesystem::copy(ZUBO_SAMPLES, folder, std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(folder / "log");
@@ -83,7 +84,8 @@ void ExpectTheSampleText(unsigned long window, const std::filesystem::path& fold
 }
 
 pid_t Launch(const std::filesystem::path& folder) {
-    return winapi::LaunchProcess({"env", "-C", folder.string(),
+    // The program counts the running clients of its scratch folder: clients of other runs are not its business.
+    return winapi::LaunchProcess({"env", "-C", folder.string(), "TMPDIR=" + folder.string(),
                                   std::string("LSAN_OPTIONS=suppressions=") + ZUBO_LSAN_SUPPRESSIONS, ZUBO_PROGRAM});
 }
 

@@ -31,6 +31,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
+#include "tests/support/recording_log.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/x_display.h"
 #include "tests/support/null_scene_context.h"
@@ -298,15 +299,16 @@ TEST_P(ScreenCaptureTest, FileFormsAreOpaqueFramesAndRegionsOfThem) {
     EXPECT_LT(std::stod(rmse.substr(open + 1)), 0.1) << rmse;
 }
 
-// The scaled size comes from a script: a huge one fails the task before any pixels are allocated.
-TEST_P(ScreenCaptureTest, AnOversizedScaledFileFailsWithoutAFile) {
+// The scaled size comes from a script: a side beyond the device's largest is refused before a task starts.
+TEST_P(ScreenCaptureTest, AnOversizedScaledFileIsRefusedWithoutATaskOrAFile) {
+    zubo::testing::EngineWideLog log;
     common::AsyncData* huge = nullptr;
     DrawFrame([&] {
-        ASSERT_TRUE(renderer->SaveScreenToFileEx(File("huge.png").c_str(), 1000000, 1000000, 0.125f, 0.25f, 0.5f, 0.5f,
-                                                 kImagePng, true, &huge));
+        EXPECT_FALSE(renderer->SaveScreenToFileEx(File("huge.png").c_str(), 1000000, 16, 0.125f, 0.25f, 0.5f, 0.5f,
+                                                  kImagePng, true, &huge));
     });
-    ASSERT_NE(huge, nullptr);
-    EXPECT_EQ(Finish(huge), -1);
+    EXPECT_EQ(huge, nullptr);
+    EXPECT_EQ(log.Count("A screenshot of 1000000x16 is refused: the device's largest side is"), 1u);
     EXPECT_FALSE(std::filesystem::exists(File("huge.png")));
 }
 

@@ -232,5 +232,51 @@ TEST_F(FontTest, AFamilyTheServiceCannotOpenLogsAndGivesNoGlyphImages) {
     EXPECT_TRUE(record == nullptr || record->image == nullptr);
 }
 
+// A glyph whose cell no empty atlas holds gets no image, whatever asks for it and how often: its pixels are
+// not made and no atlas is added for it.
+TEST_F(FontTest, GlyphsNoAtlasCanHoldGetNoImageAndAddNoAtlas) {
+    FontParams params;
+    params.name = "small pages";
+    params.family = text_test::kDefaultFamilyGbk;
+    params.size = 96.0f;
+    params.atlasSize = 64;
+    Font font(textures, &toolkit::RenderSystemFonts::Instance(), params);
+    for (const bool outline : {false, true}) {
+        font.SetOutline(outline);
+        ASSERT_EQ(font.GetAtlases().size(), 1u);
+        for (int i = 0; i < 5; ++i) {
+            const FontGlyphRecord* wide = font.GetGlyph(u'W');
+            ASSERT_NE(wide, nullptr);
+            EXPECT_EQ(wide->image, nullptr);
+            EXPECT_EQ(wide->effectImage, nullptr);
+        }
+        EXPECT_EQ(font.GetAtlases().size(), 1u) << "outline " << outline;
+        // A full stop is small enough for the page.
+        const FontGlyphRecord* stop = font.GetGlyph(u'.');
+        ASSERT_NE(stop, nullptr);
+        EXPECT_NE(stop->image, nullptr);
+        EXPECT_EQ(stop->effectImage != nullptr, outline);
+    }
+}
+
+// The service would draw every glyph whole at the size asked: a size beyond the device's largest side is
+// refused before the face is opened, and the font gives no glyph images.
+TEST_F(FontTest, SizesBeyondTheDevicesLargestSideAreRefused) {
+    const uint32_t largest = device.GetCaps().maxTextureSize;
+    FontParams params;
+    params.name = "huge";
+    params.family = text_test::kDefaultFamilyGbk;
+    params.size = static_cast<float>(largest) + 1.0f;
+    Font font(textures, &toolkit::RenderSystemFonts::Instance(), params);
+    EXPECT_TRUE(log.Contains("font size " + std::to_string(static_cast<float>(largest) + 1.0f) +
+                             " is refused: the device's largest side is " + std::to_string(largest)));
+    EXPECT_FALSE(log.Contains("font param not support"));
+    const FontGlyphRecord* record = font.GetGlyph(u'A');
+    EXPECT_TRUE(record == nullptr || record->image == nullptr);
+    font.SetSize(12.0f);
+    ASSERT_NE(font.GetGlyph(u'A'), nullptr);
+    EXPECT_NE(font.GetGlyph(u'A')->image, nullptr);
+}
+
 }  // namespace
 }  // namespace zubo::render
