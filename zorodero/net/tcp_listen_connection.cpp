@@ -182,6 +182,13 @@ void tcp_listen_connection::do_disconnect() {
     }
 }
 
+void tcp_listen_connection::adopt_socket(boost::asio::ip::tcp::socket&& accepted) {
+    const auto lock = lock_socket();
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    socket_ = std::move(accepted);
+}
+
 void tcp_listen_connection::remember_endpoints() {
     const auto lock = lock_socket();
     remote_ = {};

@@ -35,6 +35,9 @@ public:
     uint16_t local_port() override;
 
     boost::asio::ip::tcp::socket& socket() { return socket_; }
+    // I/O thread: takes the socket a peer was accepted into. The accept fills a socket of the
+    // server's own, as a script may set options on this connection while the accept waits.
+    void adopt_socket(boost::asio::ip::tcp::socket&& accepted);
     uint32_t send_limit() const { return sendLimit_.load(std::memory_order_relaxed); }
     void set_send_limit(uint32_t limit) { sendLimit_.store(limit, std::memory_order_relaxed); }
     // The size later reads use; a new size takes effect when the next read is armed. Zero is

@@ -120,8 +120,13 @@ void tcp_server::accept_next() {
         return;
     }
     auto self = std::static_pointer_cast<tcp_server>(shared_from_this());
-    // The accept holds its connection: the pending one may be replaced before the peer arrives.
-    acceptor_.async_accept(target->socket(), [self, target](const boost::system::error_code& error) {
+    // The accept holds its connection, as the pending one may be replaced before the peer arrives,
+    // and fills a socket of its own, which the connection takes under its lock.
+    auto socket = std::make_shared<boost::asio::ip::tcp::socket>(*io_service);
+    acceptor_.async_accept(*socket, [self, target, socket](const boost::system::error_code& error) {
+        if (!error) {
+            target->adopt_socket(std::move(*socket));
+        }
         self->handle_accept(error, target);
     });
 }

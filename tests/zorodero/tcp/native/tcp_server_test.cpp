@@ -1,8 +1,11 @@
 // The TCP server's accept loop on loopback: peers accepted into fresh connections that close when
-// the peer leaves, also when the pending connection is replaced while an accept waits.
+// the peer leaves, also when the pending connection is replaced or its options set while an accept
+// waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -91,6 +94,56 @@ TEST_F(TcpServerTest, APeerAcceptedWhileThePendingConnectionWasReplacedIsServedB
     second.close();
     // The connection the peer entered reads, so the peer's leaving closes it and it is freed.
     EXPECT_TRUE(wait_until([&] { return armed.expired(); }, std::chrono::seconds(3)));
+}
+
+// A pending connection whose socket the main thread looks at under the connection's lock, as a
+// script's setsockopt does.
+class probed_connection : public async::tcp_listen_connection {
+public:
+    using tcp_listen_connection::tcp_listen_connection;
+    bool probe() {
+        const auto lock = lock_socket();
+        return socket().is_open();
+    }
+};
+
+class probed_server : public async::tcp_server {
+public:
+    using tcp_server::tcp_server;
+    std::shared_ptr<probed_connection> arm() {
+        auto connection = std::make_shared<probed_connection>(*io_service);
+        set_pending(connection);
+        connection->add_to_manager();
+        return connection;
+    }
+};
+
+TEST_F(TcpServerTest, TheMainThreadMayTouchThePendingConnectionWhileAPeerIsAccepted) {
+    const uint16_t port = free_tcp_port();
+    auto server = std::make_shared<probed_server>(loop.io());
+    server->bind("127.0.0.1", port);
+    server->listen(8);
+    boost::asio::io_context io;
+    tcp::socket first(io);
+    ASSERT_TRUE(wait_until([&] {
+        boost::system::error_code error;
+        first.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        return !error;
+    }));
+    ASSERT_TRUE(wait_until([] { return registered() == 2; }));
+    const std::shared_ptr<probed_connection> armed = server->arm();
+    std::atomic<bool> accepted = false;
+    std::thread peer([&] {
+        tcp::socket second(io);
+        second.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+        wait_until([&] { return accepted.load(); });
+    });
+    // The probe meets the accept filling the connection's socket on the I/O thread.
+    EXPECT_TRUE(wait_until([&] {
+        accepted = armed->probe();
+        return accepted.load();
+    }));
+    peer.join();
 }
 
 }  // namespace
