@@ -110,11 +110,15 @@ public:
 class probed_server : public async::tcp_server {
 public:
     using tcp_server::tcp_server;
-    std::shared_ptr<probed_connection> arm() {
+    std::shared_ptr<probed_connection> waiting() const {
+        return std::static_pointer_cast<probed_connection>(pending());
+    }
+
+protected:
+    void reset_connection() override {
         auto connection = std::make_shared<probed_connection>(*io_service);
         set_pending(connection);
         connection->add_to_manager();
-        return connection;
     }
 };
 
@@ -123,19 +127,17 @@ TEST_F(TcpServerTest, TheMainThreadMayTouchThePendingConnectionWhileAPeerIsAccep
     auto server = std::make_shared<probed_server>(loop.io());
     server->bind("127.0.0.1", port);
     server->listen(8);
-    boost::asio::io_context io;
-    tcp::socket first(io);
-    ASSERT_TRUE(wait_until([&] {
-        boost::system::error_code error;
-        first.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-        return !error;
-    }));
-    ASSERT_TRUE(wait_until([] { return registered() == 2; }));
-    const std::shared_ptr<probed_connection> armed = server->arm();
+    const std::shared_ptr<probed_connection> armed = server->waiting();
+    ASSERT_NE(armed, nullptr);
     std::atomic<bool> accepted = false;
     std::thread peer([&] {
-        tcp::socket second(io);
-        second.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+        boost::asio::io_context io;
+        tcp::socket socket(io);
+        wait_until([&] {
+            boost::system::error_code error;
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+            return !error;
+        });
         wait_until([&] { return accepted.load(); });
     });
     // The probe meets the accept filling the connection's socket on the I/O thread.
@@ -143,6 +145,7 @@ TEST_F(TcpServerTest, TheMainThreadMayTouchThePendingConnectionWhileAPeerIsAccep
         accepted = armed->probe();
         return accepted.load();
     }));
+    accepted = true;
     peer.join();
 }
 
