@@ -3,15 +3,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
 
 namespace zubo::toolkit {
 
-// Shared with the page threads, which may outlive the browser object.
+// Shared with the page threads.
 struct Win32WebBrowser::State {
     mutable std::mutex mutex;
     winapi::HWND parent = nullptr;
@@ -22,9 +24,16 @@ struct Win32WebBrowser::State {
     uint64_t generation = 0;
 };
 
+struct Win32WebBrowser::Page {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+};
+
 namespace {
 
-void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, std::string address, uint64_t generation);
+// The opener is read by the caller: a page thread touches nothing but its own copies and the state.
+void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::string& opener,
+             const std::string& address, uint64_t generation);
 
 }  // namespace
 
@@ -35,7 +44,7 @@ Win32WebBrowser& Win32WebBrowser::Instance() {
 
 Win32WebBrowser::Win32WebBrowser() : state(std::make_shared<State>()) {}
 
-Win32WebBrowser::~Win32WebBrowser() { Close(); }
+Win32WebBrowser::~Win32WebBrowser() { EndPages(); }
 
 bool Win32WebBrowser::SetParent(winapi::HWND window) {
     std::lock_guard<std::mutex> guard(state->mutex);
@@ -62,7 +71,32 @@ void Win32WebBrowser::Open(const std::string& address) {
         state->showing = true;
         generation = ++state->generation;
     }
-    std::thread([shared = state, address, generation] { RunPage(shared, address, generation); }).detach();
+    JoinEnded();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    try {
+        pages.push_back(
+            Page{std::thread([shared = state, opener = winapi::GetUrlOpenerProgram(), address, generation, ended] {
+                     RunPage(shared, opener, address, generation);
+                     ended->store(true);
+                 }),
+                 ended});
+    } catch (const std::system_error&) {
+        // No thread: no page shows.
+        std::lock_guard<std::mutex> guard(state->mutex);
+        if (state->generation == generation) {
+            state->showing = false;
+        }
+    }
+}
+
+void Win32WebBrowser::JoinEnded() {
+    std::erase_if(pages, [](Page& page) {
+        if (!page.ended->load()) {
+            return false;
+        }
+        page.thread.join();
+        return true;
+    });
 }
 
 void Win32WebBrowser::Close() {
@@ -78,6 +112,15 @@ void Win32WebBrowser::Close() {
     ++state->generation;
 }
 
+void Win32WebBrowser::EndPages() {
+    Close();
+    // Close stopped the openers, so each thread is at most a short wait from its end.
+    for (Page& page : pages) {
+        page.thread.join();
+    }
+    pages.clear();
+}
+
 bool Win32WebBrowser::IsShowing() const {
     std::lock_guard<std::mutex> guard(state->mutex);
     return state->showing;
@@ -90,8 +133,9 @@ std::string Win32WebBrowser::Address() const {
 
 namespace {
 
-void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, std::string address, uint64_t generation) {
-    const pid_t page = winapi::LaunchProcess({winapi::GetUrlOpenerProgram(), address});
+void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::string& opener,
+             const std::string& address, uint64_t generation) {
+    const pid_t page = winapi::LaunchProcess({opener, address});
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         if (state->generation == generation) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_types.h"
 
@@ -9,7 +10,7 @@ namespace zubo::toolkit {
 
 // Shows a web page for the game: here the desktop's browser, started through the URL opener
 // on a thread of its own. One page at a time; the page counts as showing until its opener
-// ends or Close stops it.
+// ends or Close stops it. The page threads are joined, at the latest when the browser goes.
 class Win32WebBrowser {
 public:
     static Win32WebBrowser& Instance();
@@ -26,6 +27,8 @@ public:
     void Open(const std::string& address);
     // Only with a parent: stops the page's opener when it still runs.
     void Close();
+    // Close, then wait for every page thread: for when the parent window goes.
+    void EndPages();
     bool IsShowing() const;
     std::string Address() const;
 
@@ -33,7 +36,12 @@ public:
     struct State;
 
 private:
+    struct Page;
+    void JoinEnded();
+
     std::shared_ptr<State> state;
+    // Touched only by the thread that opens and ends pages.
+    std::vector<Page> pages;
 };
 
 }  // namespace zubo::toolkit

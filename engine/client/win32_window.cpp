@@ -14,6 +14,7 @@
 #include "engine/client/input_box.h"
 #include "engine/client/events/input_events.h"
 #include "engine/client/user_message_mailbox.h"
+#include "engine/client/win32_web_browser.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_message_box.h"
@@ -182,6 +183,9 @@ void Win32Window::PlatformDestroy() {
         }
         if (ImagePicker::Instance().Owner() == window) {
             ImagePicker::Instance().EndPick();
+        }
+        if (Win32WebBrowser::Instance().Parent() == window) {
+            Win32WebBrowser::Instance().EndPages();
         }
         {
             std::lock_guard<std::mutex> guard(Windows().mutex);

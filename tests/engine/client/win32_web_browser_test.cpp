@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -76,6 +77,35 @@ TEST_F(WebBrowserTest, OnePageAtATime) {
     EXPECT_TRUE(browser.IsShowing()) << "closing stopped the third page's opener";
     EXPECT_TRUE(Eventually([this] { return Opened().find("fourth") != std::string::npos; }));
     browser.Close();
+}
+
+size_t ThreadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// A page started just before its browser goes: when the browser is gone, so is the page's
+// thread, and the thread used the opener set when the page opened, not one set later.
+TEST_F(WebBrowserTest, APageThreadEndsWithItsBrowser) {
+    const std::filesystem::path late = folder / "late.sh";
+    std::ofstream(late) << "#!/bin/sh\necho late >> '" << (folder / "opened").string() << "'\n";
+    std::filesystem::permissions(late, std::filesystem::perms::owner_all);
+    for (int round = 0; round < 5; ++round) {
+        const std::string opener = winapi::GetUrlOpenerProgram();
+        const size_t threadsBefore = ThreadCount();
+        auto going = std::make_unique<Win32WebBrowser>();
+        going->SetParent(parent);
+        going->Open("http://going.invalid/" + std::to_string(round));
+        going.reset();
+        EXPECT_EQ(ThreadCount(), threadsBefore) << "round " << round << ": the page thread outlived its browser";
+        winapi::SetUrlOpenerProgram(late.string());
+        usleep(50000);
+        EXPECT_EQ(Opened().find("late"), std::string::npos) << "round " << round;
+        winapi::SetUrlOpenerProgram(opener);
+    }
 }
 
 }  // namespace
