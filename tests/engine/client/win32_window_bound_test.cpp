@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/client/running_client_marks.h"
+#include "engine/client/win32_web_browser.h"
 #include "platform/win32/win32_constants.h"
 #include "platform/win32/win32_messages.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_windows.h"
 #include "tests/engine/client/game_window_host.h"
@@ -247,6 +250,36 @@ TEST_F(Win32WindowBoundTest, ALimitedClientMarksItselfWhileItRuns) {
         EXPECT_EQ(Win32Window::FromHandle(host.Handle()), nullptr);
     }
     RunningClientMarks::SetFolder("");
+    std::filesystem::remove_all(folder);
+}
+
+// The page's thread ends before the window it was opened for: the page's opener is stopped and
+// nothing the page started is left running.
+TEST_F(Win32WindowBoundTest, AWebPageEndsWithItsWindow) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("web-page-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path opened = folder / "opened";
+    const std::filesystem::path opener = folder / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\ntouch '" << opened.string() << "'\nwhile true; do sleep 0.02; done\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    winapi::SetUrlOpenerProgram(opener.string());
+    const auto threads = [] {
+        const auto entries = std::filesystem::directory_iterator("/proc/self/task");
+        return std::distance(begin(entries), end(entries));
+    };
+    {
+        GameWindowHost host(MakeDesc("web-page-host"));
+        Win32WebBrowser& browser = Win32WebBrowser::Instance();
+        ASSERT_TRUE(browser.SetParent(host.Handle()));
+        const auto threadsBefore = threads();
+        browser.Open("http://page.invalid/");
+        ASSERT_TRUE(host.PumpUntil([&] { return std::filesystem::exists(opened); }));
+        host.Game().Destroy();
+        EXPECT_FALSE(browser.IsShowing());
+        EXPECT_EQ(threads(), threadsBefore) << "the page thread outlived its window";
+    }
+    winapi::SetUrlOpenerProgram("xdg-open");
     std::filesystem::remove_all(folder);
 }
 
