@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -133,6 +135,33 @@ std::string Win32WebBrowser::Address() const {
 
 namespace {
 
+// How long an opener may outlive its page's close before it is killed: one that ignores SIGTERM
+// would otherwise hold the window's teardown, which joins this thread.
+constexpr auto kOpenerGrace = std::chrono::seconds(2);
+
+void WaitForOpener(Win32WebBrowser::State& state, pid_t page, uint64_t generation) {
+    std::optional<std::chrono::steady_clock::time_point> closedAt;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(page, &status, WNOHANG);
+        if (ended == page || (ended < 0 && errno != EINTR)) {
+            return;
+        }
+        bool closed = false;
+        {
+            std::lock_guard<std::mutex> guard(state.mutex);
+            closed = state.generation != generation;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (closed && !closedAt) {
+            closedAt = now;
+        } else if (closed && now - *closedAt > kOpenerGrace) {
+            kill(page, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::string& opener,
              const std::string& address, uint64_t generation) {
     const pid_t page = winapi::LaunchProcess({opener, address});
@@ -146,9 +175,7 @@ void RunPage(const std::shared_ptr<Win32WebBrowser::State>& state, const std::st
         }
     }
     if (page > 0) {
-        int status = 0;
-        while (waitpid(page, &status, 0) < 0 && errno == EINTR) {
-        }
+        WaitForOpener(*state, page, generation);
     }
     std::lock_guard<std::mutex> guard(state->mutex);
     if (state->generation == generation) {

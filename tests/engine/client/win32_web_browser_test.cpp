@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -106,6 +107,23 @@ TEST_F(WebBrowserTest, APageThreadEndsWithItsBrowser) {
         EXPECT_EQ(Opened().find("late"), std::string::npos) << "round " << round;
         winapi::SetUrlOpenerProgram(opener);
     }
+}
+
+// An opener that ignores SIGTERM is killed after its grace, so the browser's end does not wait on it.
+TEST_F(WebBrowserTest, AnOpenerThatIgnoresTheStopIsKilledAfterItsGrace) {
+    const std::filesystem::path stubborn = folder / "stubborn.sh";
+    std::ofstream(stubborn) << "#!/bin/sh\ntrap '' TERM\necho stubborn >> '" << (folder / "opened").string()
+                            << "'\nwhile :; do sleep 0.02; done\n";
+    std::filesystem::permissions(stubborn, std::filesystem::perms::owner_all);
+    winapi::SetUrlOpenerProgram(stubborn.string());
+    auto going = std::make_unique<Win32WebBrowser>();
+    going->SetParent(parent);
+    going->Open("http://stubborn.invalid/");
+    ASSERT_TRUE(Eventually([this] { return Opened() == "stubborn\n"; }));
+    const auto start = std::chrono::steady_clock::now();
+    going.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "the browser's end waited on its opener";
 }
 
 }  // namespace
