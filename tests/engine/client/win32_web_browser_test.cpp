@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/win32/win32_shell.h"
 #include "tests/support/x_display.h"
@@ -94,6 +95,8 @@ TEST_F(WebBrowserTest, APageThreadEndsWithItsBrowser) {
     const std::filesystem::path late = folder / "late.sh";
     std::ofstream(late) << "#!/bin/sh\necho late >> '" << (folder / "opened").string() << "'\n";
     std::filesystem::permissions(late, std::filesystem::perms::owner_all);
+    // A first thread lets the sanitizer runtimes start their own helper threads before counting.
+    std::thread([] {}).join();
     for (int round = 0; round < 5; ++round) {
         const std::string opener = winapi::GetUrlOpenerProgram();
         const size_t threadsBefore = ThreadCount();
