@@ -13,6 +13,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=O
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Mesa draws on the calling thread: its rasteriser threads, a core's worth per GL test, oversubscribe the
+# parallel run, and LeakSanitizer's scan at exit can crash on one being torn down.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # Tests with real windows need an X display: without one, a virtual one (Xvfb) on a free display
 # number serves this run and goes with it.
 display=()

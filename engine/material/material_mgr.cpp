@@ -1,8 +1,7 @@
 #include "engine/material/material_mgr.h"
 
-#include <atomic>
-
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
