@@ -272,6 +272,8 @@ TEST_F(Win32WindowBoundTest, AWebPageEndsWithItsWindow) {
         GameWindowHost host(MakeDesc("web-page-host"));
         Win32WebBrowser& browser = Win32WebBrowser::Instance();
         ASSERT_TRUE(browser.SetParent(host.Handle()));
+        // A first thread lets the sanitizer runtimes start their own helper threads before counting.
+        std::thread([] {}).join();
         const auto threadsBefore = threads();
         browser.Open("http://page.invalid/");
         ASSERT_TRUE(host.PumpUntil([&] { return std::filesystem::exists(opened); }));
