@@ -2,8 +2,9 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -20,9 +21,18 @@ using boost::asio::ip::udp;
 constexpr std::size_t kKeySize = 32;
 
 struct cookie_key {
+    // The kernel's generator: OpenSSL's would keep per-thread state on the I/O thread.
     cookie_key() {
-        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-            // Without OpenSSL's generator the key still differs from run to run.
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+            if (got > 0) {
+                filled += static_cast<std::size_t>(got);
+            } else if (got < 0 && errno != EINTR) {
+                break;
+            }
+        }
+        if (filled < bytes.size()) {
             std::random_device device;
             for (auto& byte : bytes) {
                 byte = static_cast<uint8_t>(device());
@@ -31,6 +41,11 @@ struct cookie_key {
     }
     std::array<uint8_t, kKeySize> bytes{};
 };
+
+const cookie_key& the_key() {
+    static const cookie_key key;
+    return key;
+}
 
 uint8_t* put_u64(uint8_t* out, uint64_t value) {
     out = arq_put_u32(out, static_cast<uint32_t>(value));
@@ -85,8 +100,10 @@ arq_sync decode_sync(const uint8_t* in) {
     return sync;
 }
 
+void arq_cookie_prepare() { arq_cookie(udp::endpoint(), udp::endpoint(), 0, 0); }
+
 uint64_t arq_cookie(const udp::endpoint& local, const udp::endpoint& peer, uint32_t nonce, uint64_t time) {
-    static const cookie_key key;
+    const cookie_key& key = the_key();
     std::vector<uint8_t> message;
     message.reserve(64);
     append_endpoint(message, local);

@@ -43,6 +43,10 @@ arq_sync decode_sync(const uint8_t* in);
 
 // A keyed hash (HMAC-SHA256 under a random key of this process) of both endpoints, the nonce and
 // the time, cut to 64 bits: only this process can make one, and it fits one peer and one moment.
+// Makes the key and starts the crypto library on the calling thread, so that the I/O thread's
+// first cookie leaves no per-thread state of the library behind.
+void arq_cookie_prepare();
+
 uint64_t arq_cookie(const boost::asio::ip::udp::endpoint& local, const boost::asio::ip::udp::endpoint& peer,
                     uint32_t nonce, uint64_t time);
 

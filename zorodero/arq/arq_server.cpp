@@ -22,7 +22,9 @@ constexpr std::size_t kReceiveBuffer = 1024;
 
 }  // namespace
 
-arq_server::arq_server(boost::asio::io_context& io) : server(io), socket_(io), buffer_(kReceiveBuffer) {}
+arq_server::arq_server(boost::asio::io_context& io) : server(io), socket_(io), buffer_(kReceiveBuffer) {
+    arq_cookie_prepare();
+}
 
 arq_server::~arq_server() {
     boost::system::error_code ignored;
@@ -146,7 +148,7 @@ bool arq_server::dispatch_established(std::size_t bytes) {
 void arq_server::handle_arq_sync_1() {
     arq_sync reply;
     reply.kind = arq_kind_sync_2;
-    reply.nonce = static_cast<uint32_t>(std::rand());
+    reply.nonce = static_cast<uint32_t>(std::rand() & 0x7FFF);
     reply.time = utc_microseconds();
     reply.cookie = arq_cookie(local_, sender_, reply.nonce, reply.time);
     const auto datagram = encode_sync(reply);
