@@ -182,7 +182,6 @@ void arq_listen_connection::set_endpoint(const udp::endpoint& local, const udp::
     open_socket(remote, "async::arq_listen_connection::set_endpoint");
     set_option();
     boost::system::error_code error;
-    udp::endpoint bound;
     {
         std::lock_guard lock(socketMutex_);
         socket_.bind(local, error);
@@ -197,13 +196,20 @@ void arq_listen_connection::set_endpoint(const udp::endpoint& local, const udp::
                                   << " failed to connect socket " << static_cast<const void*>(this)
                                   << " err: " << error.value() << " " << error.message();
         }
-        bound = socket_.local_endpoint(error);
     }
-    {
-        std::lock_guard lock(addressMutex_);
-        localCopy_ = bound;
-    }
+    note_local_endpoint();
     readsOwnSocket_ = true;
+}
+
+void arq_listen_connection::note_local_endpoint() {
+    boost::system::error_code ignored;
+    udp::endpoint bound;
+    {
+        std::lock_guard lock(socketMutex_);
+        bound = socket_.local_endpoint(ignored);
+    }
+    std::lock_guard lock(addressMutex_);
+    localCopy_ = bound;
 }
 
 bool arq_listen_connection::create_arq() {

@@ -100,6 +100,8 @@ protected:
     // False (ERROR naming `owner`) when no socket could be opened.
     bool open_socket(const boost::asio::ip::udp::endpoint& remote, const char* owner);
     void set_option();
+    // Keeps the socket's local address for other threads to read.
+    void note_local_endpoint();
     void start_read();
     void start_update_timer_once();
     void receive(void (*completion)(arq_listen_connection&, const boost::system::error_code&, std::size_t));

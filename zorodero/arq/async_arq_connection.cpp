@@ -68,6 +68,8 @@ void async_arq_connection::do_connect(const udp::endpoint& remote, const std::st
     set_option();
     handshakeState_ = 1;
     send_sync_1();
+    // The first send gave the socket its port.
+    note_local_endpoint();
     note_received();
     receive([](arq_listen_connection& link, const boost::system::error_code& error, std::size_t bytes) {
         static_cast<async_arq_connection&>(link).handle_connect_1(error, bytes);

@@ -35,11 +35,28 @@ public:
     void on_close() {}
     uint32_t timeout() const { return static_cast<uint32_t>(sync_timeout_us() / 1000000); }
     void set_timeout(uint32_t seconds) { set_sync_timeout_us(uint64_t{seconds} * 1000000); }
+    uint32_t interval() const { return arq_server::interval(); }
+    void set_interval(uint32_t value) { arq_server::set_interval(value); }
+    uint32_t resend() const { return arq_server::resend(); }
+    void set_resend(uint32_t value) { arq_server::set_resend(value); }
+    uint32_t sndwnd() const { return arq_server::sndwnd(); }
+    void set_sndwnd(uint32_t value) { arq_server::set_sndwnd(value); }
+    uint32_t rcvwnd() const { return arq_server::rcvwnd(); }
+    void set_rcvwnd(uint32_t value) { arq_server::set_rcvwnd(value); }
+    uint32_t nocwnd() const { return arq_server::nocwnd(); }
     // Every registered ARQ connection of the process takes the value at once.
-    void set_nocwnd_everywhere(uint32_t value) {
+    void set_nocwnd(uint32_t value) {
         arq_server::set_nocwnd(value);
         connection_manager::instance().set_nocwnd_rt(value != 0);
     }
+    uint32_t stream() const { return arq_server::stream(); }
+    void set_stream(uint32_t value) { arq_server::set_stream(value); }
+    uint32_t split_limit() const { return arq_server::split_limit(); }
+    void set_split_limit(uint32_t value) { arq_server::set_split_limit(value); }
+    uint32_t rcvbuf() const { return arq_server::rcvbuf(); }
+    void set_rcvbuf(uint32_t value) { arq_server::set_rcvbuf(value); }
+    uint32_t sndbuf() const { return arq_server::sndbuf(); }
+    void set_sndbuf(uint32_t value) { arq_server::set_sndbuf(value); }
 };
 
 }  // namespace async

@@ -61,7 +61,7 @@ PyGetSetDef g_arqServerProperties[] = {
     Property<"resend", &arq_server_wrapper::resend, &arq_server_wrapper::set_resend>(),
     Property<"sndwnd", &arq_server_wrapper::sndwnd, &arq_server_wrapper::set_sndwnd>(),
     Property<"rcvwnd", &arq_server_wrapper::rcvwnd, &arq_server_wrapper::set_rcvwnd>(),
-    Property<"nocwnd", &arq_server_wrapper::nocwnd, &arq_server_wrapper::set_nocwnd_everywhere>(),
+    Property<"nocwnd", &arq_server_wrapper::nocwnd, &arq_server_wrapper::set_nocwnd>(),
     Property<"stream", &arq_server_wrapper::stream, &arq_server_wrapper::set_stream>(),
     Property<"split_limit", &arq_server_wrapper::split_limit, &arq_server_wrapper::set_split_limit>(),
     Property<"rcvbuf", &arq_server_wrapper::rcvbuf, &arq_server_wrapper::set_rcvbuf>(),
