@@ -113,8 +113,8 @@ uint64_t arq_cookie(const udp::endpoint& local, const udp::endpoint& peer, uint3
     message.insert(message.end(), tail, tail + sizeof(tail));
     uint8_t digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
-    if (HMAC(EVP_sha256(), key.bytes.data(), static_cast<int>(key.bytes.size()), message.data(), message.size(),
-             digest, &digestSize) == nullptr ||
+    if (HMAC(EVP_sha256(), key.bytes.data(), static_cast<int>(key.bytes.size()), message.data(), message.size(), digest,
+             &digestSize) == nullptr ||
         digestSize < 8) {
         // Zero never matches a received cookie here: refusing is the safe failure.
         return 0;

@@ -107,8 +107,8 @@ void arq_listen_connection::set_option() {
     }
     if (error) {
         ZORODERO_LOG("ERROR") << kListenName << "::set_option"
-                              << " failed to set reuse: " << static_cast<const void*>(this)
-                              << " err: " << error.value() << " " << error.message();
+                              << " failed to set reuse: " << static_cast<const void*>(this) << " err: " << error.value()
+                              << " " << error.message();
     }
     apply_socket_buffer(true, wantedRcvbuf_.load());
     apply_socket_buffer(false, wantedSndbuf_.load());
@@ -129,7 +129,8 @@ void arq_listen_connection::apply_socket_buffer(bool receive, uint32_t bytes) {
     }
     if (error) {
         ZORODERO_LOG("ERROR") << kListenName << (receive ? "::set_sock_rcvbuf_size" : "::set_sock_sndbuf_size")
-                              << (receive ? " failed to set receive buffer size: " : " failed to set send buffer size: ")
+                              << (receive ? " failed to set receive buffer size: "
+                                          : " failed to set send buffer size: ")
                               << bytes << " " << static_cast<const void*>(this) << " err: " << error.value() << " "
                               << error.message();
     }
@@ -237,7 +238,7 @@ bool arq_listen_connection::create_arq() {
 
 int arq_listen_connection::arq_output(const char* data, int length, arq_cb*, void* user) {
     static_cast<arq_listen_connection*>(user)->do_sync_write_data_impl(reinterpret_cast<const uint8_t*>(data),
-                                                                      static_cast<std::size_t>(length));
+                                                                       static_cast<std::size_t>(length));
     return 0;
 }
 
@@ -250,8 +251,7 @@ void arq_listen_connection::do_sync_write_data_impl(const uint8_t* data, std::si
     }
     ZORODERO_LOG("ERROR") << kListenName << "::do_sync_write_data_impl"
                           << " failed to send data " << static_cast<const void*>(this) << " " << remote_addr() << ":"
-                          << remote_port() << " size: " << size << " err: " << error.value() << " "
-                          << error.message();
+                          << remote_port() << " size: " << size << " err: " << error.value() << " " << error.message();
     timerRunning_ = false;
     updateTimer_.cancel();
     close_and_notify();
@@ -266,9 +266,8 @@ void arq_listen_connection::post_sync_write(std::vector<uint8_t> datagram) {
 
 void arq_listen_connection::dispatch_datagram(std::vector<uint8_t> datagram) {
     auto self = self_of(this);
-    boost::asio::post(strand(), [self, datagram = std::move(datagram)] {
-        self->handle_datagram(datagram.data(), datagram.size());
-    });
+    boost::asio::post(
+        strand(), [self, datagram = std::move(datagram)] { self->handle_datagram(datagram.data(), datagram.size()); });
 }
 
 void arq_listen_connection::start() {
@@ -378,15 +377,15 @@ void arq_listen_connection::receive(void (*completion)(arq_listen_connection&, c
     auto self = self_of(this);
     socket_.async_receive_from(
         boost::asio::buffer(readBuffer_), sender_,
-        boost::asio::bind_executor(strand(), [self, completion](const boost::system::error_code& error,
-                                                                std::size_t bytes) {
-            if (!error && self->sender_ != self->remote_) {
-                // Only the peer speaks on this link.
-                self->receive(completion);
-                return;
-            }
-            completion(*self, error, bytes);
-        }));
+        boost::asio::bind_executor(strand(),
+                                   [self, completion](const boost::system::error_code& error, std::size_t bytes) {
+                                       if (!error && self->sender_ != self->remote_) {
+                                           // Only the peer speaks on this link.
+                                           self->receive(completion);
+                                           return;
+                                       }
+                                       completion(*self, error, bytes);
+                                   }));
 }
 
 void arq_listen_connection::start_read() {
@@ -448,8 +447,8 @@ void arq_listen_connection::handle_datagram(const uint8_t* data, std::size_t byt
         if (messageBuffer_.size() < static_cast<std::size_t>(size)) {
             messageBuffer_.resize(static_cast<std::size_t>(size));
         }
-        const int taken = arq_recv(block_, reinterpret_cast<char*>(messageBuffer_.data()),
-                                   static_cast<int>(messageBuffer_.size()));
+        const int taken =
+            arq_recv(block_, reinterpret_cast<char*>(messageBuffer_.data()), static_cast<int>(messageBuffer_.size()));
         if (taken <= 0) {
             break;
         }
@@ -540,7 +539,8 @@ void arq_listen_connection::set_interval(uint32_t value) {
 
 void arq_listen_connection::set_resend(uint32_t value) {
     resend_.store(value);
-    apply_on_strand([](arq_listen_connection& link) { link.block_->resend = static_cast<int32_t>(link.resend_.load()); });
+    apply_on_strand(
+        [](arq_listen_connection& link) { link.block_->resend = static_cast<int32_t>(link.resend_.load()); });
 }
 
 void arq_listen_connection::set_sndwnd(uint32_t value) {
@@ -557,12 +557,14 @@ void arq_listen_connection::set_rcvwnd(uint32_t value) {
 
 void arq_listen_connection::set_nocwnd_option(uint32_t value) {
     nocwnd_.store(value);
-    apply_on_strand([](arq_listen_connection& link) { link.block_->nocwnd = static_cast<int32_t>(link.nocwnd_.load()); });
+    apply_on_strand(
+        [](arq_listen_connection& link) { link.block_->nocwnd = static_cast<int32_t>(link.nocwnd_.load()); });
 }
 
 void arq_listen_connection::set_stream(uint32_t value) {
     stream_.store(value);
-    apply_on_strand([](arq_listen_connection& link) { link.block_->stream = static_cast<int32_t>(link.stream_.load()); });
+    apply_on_strand(
+        [](arq_listen_connection& link) { link.block_->stream = static_cast<int32_t>(link.stream_.load()); });
 }
 
 }  // namespace async

@@ -19,7 +19,6 @@ using boost::asio::ip::udp;
 constexpr const char* kServerName = "async::arq_server";
 constexpr std::size_t kReceiveBuffer = 1024;
 
-
 }  // namespace
 
 arq_server::arq_server(boost::asio::io_context& io) : server(io), socket_(io), buffer_(kReceiveBuffer) {
@@ -106,10 +105,9 @@ void arq_server::start() {
 
 void arq_server::do_receive() {
     auto self = std::static_pointer_cast<arq_server>(shared_from_this());
-    socket_.async_receive_from(boost::asio::buffer(buffer_), sender_,
-                               [self](const boost::system::error_code& error, std::size_t bytes) {
-                                   self->handle_receive_from(error, bytes);
-                               });
+    socket_.async_receive_from(
+        boost::asio::buffer(buffer_), sender_,
+        [self](const boost::system::error_code& error, std::size_t bytes) { self->handle_receive_from(error, bytes); });
 }
 
 void arq_server::handle_receive_from(const boost::system::error_code& error, std::size_t bytes) {
@@ -141,7 +139,8 @@ bool arq_server::dispatch_established(std::size_t bytes) {
             return false;
         }
     }
-    link->dispatch_datagram(std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(bytes)));
+    link->dispatch_datagram(
+        std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(bytes)));
     return true;
 }
 
