@@ -104,25 +104,32 @@ class ScriptClassesTest(unittest.TestCase):
         handlers = []
 
         class Server(zorodero.async_udp_server):
+            # One peer only: a pending connection left at the library's stop would queue a notice
+            # that nothing runs any more.
             def reset_connection(self):
-                handlers.append(Recorder(zorodero.service_type.gate))
-                self.set_handler(handlers[-1])
-                zorodero.async_udp_server.reset_connection(self)
+                if not handlers:
+                    handlers.append(Recorder(zorodero.service_type.gate))
+                    self.set_handler(handlers[-1])
+                    zorodero.async_udp_server.reset_connection(self)
 
         server = Server()
         server.bind('127.0.0.1', port)
         server.listen()
         record = []
         client = recording(zorodero.async_udp_connection)(record)
-        client.set_handler(OrderedRecorder(zorodero.service_type.gate_client, record))
+        client_handler = OrderedRecorder(zorodero.service_type.gate_client, record)
+        client.set_handler(client_handler)
         client.connect('127.0.0.1', port)
         poll_until(lambda: record == ['connected'], 'handle_connected')
         handlers[0].dispatch_rpc('send_seed_reply', 1)
-        poll_until(lambda: len(handlers) == 2, 'the peer taken')
+        poll_until(lambda: client_handler.calls == [('seed_reply', 1)], 'the peer taken')
         handlers[0].disconnect()
         poll_until(lambda: 'on_channel_disconnected' in record, 'the service told')
         self.assertEqual(record, ['connected', 'close', 'on_channel_disconnected'])
+        poll_until(lambda: ('on_channel_disconnected',) in handlers[0].calls, 'the server side told')
         server.stop()
+        # The close notices of the stop run here, not after the library has gone.
+        poll_for(0.1)
 
 
 if __name__ == '__main__':
