@@ -13,6 +13,7 @@
 #include "zorodero/asyncore/async_connection_class.h"
 #include "zorodero/asyncore/async_functions.h"
 #include "zorodero/asyncore/async_server_class.h"
+#include "zorodero/asyncore/async_arq_classes.h"
 #include "zorodero/asyncore/async_udp_classes.h"
 #include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
@@ -140,5 +141,8 @@ extern "C" void initzorodero() {
     if (!async::add_async_server_class(module)) {
         return;
     }
-    async::add_async_udp_classes(module);
+    if (!async::add_async_udp_classes(module)) {
+        return;
+    }
+    async::add_async_arq_classes(module);
 }

@@ -14,8 +14,10 @@ namespace async {
 // The connection a script object stands for, over any connection kind that reports its close
 // through post_close_notification and finish_close: it calls the object's handle_connected and
 // handle_close on the main thread, and holds the object from connect (or start) until its close
-// notification has run, so the two keep each other alive while the connection is open.
-template <typename Base>
+// notification has run, so the two keep each other alive while the connection is open. A transport
+// whose script hears handle_close after the service (ARQ) sets CloseAfterService: the close
+// notification then calls it, unless the close was asked for.
+template <typename Base, bool CloseAfterService = false>
 class script_connection : public Base {
 public:
     explicit script_connection(PyObject* self) : Base(io_manager::instance().get_io_service()), script_(self) {}
@@ -23,6 +25,9 @@ public:
     bool close() override {
         if (!Base::close()) {
             return false;
+        }
+        if constexpr (CloseAfterService) {
+            return true;
         }
         auto self = shared_self();
         queue_main_thread_call([self] {
@@ -57,6 +62,11 @@ protected:
         auto self = shared_self();
         queue_main_thread_call([self] {
             self->finish_close();
+            if constexpr (CloseAfterService) {
+                if (!self->disconnect_requested()) {
+                    self->call_script("handle_close");
+                }
+            }
             Py_CLEAR(self->held_);
         });
     }
