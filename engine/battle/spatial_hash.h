@@ -68,6 +68,8 @@ public:
     // of at least 2 and whose circle overlaps (point, radius).
     ISpatialObject* FindMovingUnitAt(const ISpatialObject* excluded, const Vector2& point, float radius) const;
 
+    // The bucket of a cell: cells bucket-count apart on either axis share it.
+    uint32_t BucketOf(int64_t column, int64_t row) const;
     uint32_t BucketCount() const { return bucketCount; }
     uint16_t Capacity() const { return capacity; }
     uint16_t FirstFreeHint() const { return firstFree; }
@@ -88,7 +90,6 @@ private:
     };
 
     Span AxisSpan(float centre, float radius) const;
-    uint32_t BucketOf(int64_t column, int64_t row) const;
     bool IsUsed(uint32_t index) const { return (used[index >> 5] >> (index & 31)) & 1u; }
     // Calls visit(bucket) for the square's cells in walk order, each bucket position once, while
     // visit answers true.

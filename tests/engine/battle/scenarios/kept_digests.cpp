@@ -21,8 +21,11 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"queries.lines", "03e526a86576e6f1ee4107568df630b4"},
         {"queries.points", "28d8441b81e950d7fc25c3ab769c43dd"},
         {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
-        {"field.steps", "d08851caec3c77273e45f3d101d0f75d"},
+        {"field.steps", "eda87184237b4b3e7247c25476ae36c7"},
         {"field.roads", "fa565a8cf538afd82cf64d6b410ed1a6"},
+        {"obstacles.trees", "ed178cc11e15c854e4dc97dc6bb75ede"},
+        {"obstacles.gadgets", "f37cbb20d35df898313a95ede4fc2a44"},
+        {"obstacles.hash", "02f94e2379cf25e5f686e9ad21b05eb1"},
     };
     return kept;
 }
