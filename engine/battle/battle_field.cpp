@@ -281,6 +281,7 @@ void BattleField::Digest(StateDigest& digest) const {
     digest.AddU32(clock.ElapsedTime());
     digest.AddI32(RandomSeed());
     digest.AddU8(loaded ? 1 : 0);
+    digest.AddU8(daylight ? 1 : 0);
     if (messages) {
         digest.AddI32(messages->Count());
         for (int32_t position = 0; position < messages->Count(); ++position) {

@@ -24,6 +24,7 @@ class FieldOfVision;
 class GadgetManager;
 class MainRoadHolder;
 class RegionManager;
+class SightBlockerIterator;
 class StateDigest;
 class StrategyMap;
 class TerrainMap;
@@ -112,6 +113,39 @@ public:
     void ShoveOutAround(const Vector2& position, float radius);
     void SetUnitShover(std::function<void(ISpatialObject& unit)> shover) { unitShover = std::move(shover); }
 
+    // The process-wide battle generator's seed.
+    void InitRandomSeed(int32_t seed);
+
+    // Sight and grass, on the field of vision shared with copies. The faction switches log their
+    // request and refuse factions above 3; a failed battlefield answers false or does nothing.
+    bool SwitchFactionSightSharing(int32_t faction, bool sharing);
+    bool SetSightSharing(int32_t a, int32_t b, bool on);
+    bool SetSightSharingBetweenFactions(int32_t a, int32_t b, bool on);
+    // A spot that is never painted: it leaves its record only.
+    bool AddSightSpot2(int32_t x, int32_t y, int32_t faction, int32_t radius, bool unobstructed, int32_t duration,
+                       int32_t id);
+    void RemoveSightSpot(int32_t id);
+    void AddGlobalSightMask(int32_t faction);
+    // Selects the day or night sight ranges of the sight queries.
+    void SwitchDayNightVision(bool day);
+    bool Daylight() const { return daylight; }
+    void SwitchTerrainVision(bool on);
+    void SwitchGrass(int32_t mode);
+    bool TempRemoveGrass(int32_t grassId, bool remove);
+    // Over the current grass layer's blockers; none on a failed battlefield.
+    std::unique_ptr<SightBlockerIterator> CreateSightBlockerIterator() const;
+
+    // The tile grid's regions and occupancy; points outside the inner area are never reachable.
+    // Relabels the coarse regions from the current layer, for every grid sharing them.
+    void Optimize();
+    bool IsNotReachable(const Vector2& a, const Vector2& b) const;
+    bool IsNotWalkable(const Vector2& a, const Vector2& b) const;
+    bool IsSameRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // The share of the disc's cells that are blocked.
+    float GetIntersection(const Vector2& position, float radius);
+    // The strategy map's class at a position; 0 on a failed battlefield.
+    int32_t GetStrategyMapType(const Vector2& position) const;
+
     CommonConfig GetCommonConfiguration() const;
     void ApplyCommonConfiguration(const CommonConfig& config);
 
@@ -163,6 +197,7 @@ private:
     CommonConfig config;
     FrameClock clock;
     uint32_t historyWindow = 0;
+    bool daylight = true;
     bool loaded = false;
     std::string mapName;
     int32_t layerOption = 0;
