@@ -218,10 +218,6 @@ ISpatialObject* SpatialHash::FindMovingUnitAt(const ISpatialObject* excluded, co
     return found;
 }
 
-bool SpatialHash::Contains(const std::vector<ISpatialObject*>& list, const ISpatialObject* object) {
-    return std::find(list.begin(), list.end(), object) != list.end();
-}
-
 int32_t SpatialHash::UsedEntries() const {
     int32_t count = 0;
     for (uint32_t index = 0; index < capacity; ++index) {

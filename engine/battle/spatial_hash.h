@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math3d/vector2.h"
@@ -96,7 +97,6 @@ private:
     template <typename Visit>
     void WalkDistinctCells(const Vector2& point, float radius, Visit&& visit) const;
     bool RemoveFirstEntryOf(uint32_t bucket, const ISpatialObject& object);
-    static bool Contains(const std::vector<ISpatialObject*>& list, const ISpatialObject* object);
 
     const char* name;
     int32_t cellSize = 0;
@@ -131,16 +131,31 @@ template <typename Accept>
 int32_t SpatialHash::Collect(const Vector2& point, float radius, Accept&& accept, std::vector<ISpatialObject*>& out,
                              int32_t limit) const {
     out.clear();
+    // Short lists are searched; long ones keep a set beside them.
+    constexpr size_t kSearchedLength = 32;
+    std::unordered_set<const ISpatialObject*> listed;
+    const auto isListed = [&](const ISpatialObject* object) {
+        if (out.size() <= kSearchedLength) {
+            return std::find(out.begin(), out.end(), object) != out.end();
+        }
+        if (listed.empty()) {
+            listed.insert(out.begin(), out.end());
+        }
+        return listed.contains(object);
+    };
     WalkDistinctCells(point, radius, [&](uint32_t bucket) {
         for (uint16_t index = heads[bucket]; index != kNoEntry; index = entries[index].next) {
             ISpatialObject* object = entries[index].object;
-            if (!accept(*object) || Contains(out, object)) {
+            if (!accept(*object) || isListed(object)) {
                 continue;
             }
             if (static_cast<int64_t>(out.size()) >= limit) {
                 return false;
             }
             out.push_back(object);
+            if (!listed.empty()) {
+                listed.insert(object);
+            }
         }
         return true;
     });
