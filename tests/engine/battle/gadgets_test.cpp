@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -286,6 +288,30 @@ TEST(GadgetsTest, HeightMasksSetHeightsAndListTheUnitsInside) {
     EXPECT_TRUE(field.RemoveGadgets(4));
     EXPECT_EQ(field.Vision()->CellLayers().baseHeights[static_cast<size_t>(cells[0])],
               static_cast<int16_t>(120.0f / field.Vision()->HeightScale()));
+}
+
+TEST(GadgetsTest, NanAndHugeGadgetsStayBounded) {
+    BattleField field = MakeField();
+    const std::string open = GridDigest(*field.Grid());
+    const float nan = std::nanf("");
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    const std::vector<GadgetTemplate> gadgets = {
+        Template(1, kGadgetStaticObstacles, {{nan, 0.0f}, {0.0f, 0.0f}}, huge),
+        Template(2, kGadgetPolygonMask, {{nan, 0.0f}, {1e30f, 0.0f}, {0.0f, -1e30f}}),
+        Template(3, kGadgetPolygonMask, {{-1e30f, -1e30f}, {1e30f, -1e30f}, {1e30f, 1e30f}, {-1e30f, 1e30f}}, 1),
+        Template(4, kGadgetHeightMask, {{nan, nan}, {1e30f, 0.0f}, {0.0f, 1e30f}}),
+        Template(5, kGadgetVirtualStaticObstacles, {{3e9f, -3e9f}}, -huge),
+    };
+    for (const GadgetTemplate& t : gadgets) {
+        EXPECT_TRUE(field.AddGadgets(t)) << t.id;
+    }
+    field.SetHeight(4, 1e30f);
+    field.EnableGadgets(1, false);
+    field.EnableGadgets(1, true);
+    for (const GadgetTemplate& t : gadgets) {
+        EXPECT_TRUE(field.RemoveGadgets(t.id)) << t.id;
+    }
+    EXPECT_EQ(GridDigest(*field.Grid()), open);
 }
 
 TEST(GadgetsTest, ACopiedBattlefieldStartsWithoutGadgets) {

@@ -223,6 +223,26 @@ TEST(TreesTest, MemoryCountsTheTreeHash) {
     EXPECT_EQ(field.GetMemoryUsed(), before + field.Trees()->GetMemoryUsed());
 }
 
+TEST(TreesTest, NanAndHugeTreesStayBounded) {
+    BattleField field = MakeField();
+    const float nan = std::nanf("");
+    const std::string grid = GridDigest(*field.Grid());
+    const TreeRegistrationInfo trees[] = {TreeAt(1, nan, 0.0f, 30.0f, 75.0f), TreeAt(2, 0.0f, 0.0f, 1e30f, 1e30f),
+                                          TreeAt(3, 1e30f, -1e30f, nan, nan), TreeAt(4, 10.0f, 10.0f, 5.0f, 3e9f)};
+    for (const TreeRegistrationInfo& tree : trees) {
+        EXPECT_TRUE(field.AddTree(tree));
+    }
+    (void)field.HasTreeAround({0.0f, 0.0f}, 1e30f);
+    (void)field.NumTreesAround({nan, 0.0f}, 1e30f);
+    std::vector<int32_t> ids;
+    EXPECT_TRUE(field.AggregateTrees({0.0f, 0.0f}, 1e30f, &ids));
+    for (const TreeRegistrationInfo& tree : trees) {
+        EXPECT_TRUE(field.RemoveTree(tree.id));
+    }
+    EXPECT_EQ(GridDigest(*field.Grid()), grid);
+    EXPECT_EQ(field.Trees()->Hash().UsedEntries(), 0);
+}
+
 TEST(TreesTest, AFailedBattlefieldTakesNoTree) {
     const std::vector<uint8_t> shortMap(50, 0);
     BattleField field("broken", shortMap, 0, {});
