@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <bit>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/math3d/vector2.h"
@@ -131,17 +131,28 @@ template <typename Accept>
 int32_t SpatialHash::Collect(const Vector2& point, float radius, Accept&& accept, std::vector<ISpatialObject*>& out,
                              int32_t limit) const {
     out.clear();
-    // Short lists are searched; long ones keep a set beside them.
+    // Short lists are searched; long ones keep an open-addressed set of pointers beside them.
     constexpr size_t kSearchedLength = 32;
-    std::unordered_set<const ISpatialObject*> listed;
+    std::vector<const ISpatialObject*> listed;
+    const auto slotOf = [&](const ISpatialObject* object) {
+        size_t slot = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
+        for (slot &= listed.size() - 1; listed[slot] != nullptr && listed[slot] != object;
+             slot = (slot + 1) & (listed.size() - 1)) {
+        }
+        return slot;
+    };
     const auto isListed = [&](const ISpatialObject* object) {
         if (out.size() <= kSearchedLength) {
             return std::find(out.begin(), out.end(), object) != out.end();
         }
-        if (listed.empty()) {
-            listed.insert(out.begin(), out.end());
+        if (listed.size() < 2 * (out.size() + 1)) {
+            // Kept at most half full, so every probe ends on a free slot.
+            listed.assign(std::bit_ceil(4 * (out.size() + 1)), nullptr);
+            for (const ISpatialObject* held : out) {
+                listed[slotOf(held)] = held;
+            }
         }
-        return listed.contains(object);
+        return listed[slotOf(object)] == object;
     };
     WalkDistinctCells(point, radius, [&](uint32_t bucket) {
         for (uint16_t index = heads[bucket]; index != kNoEntry; index = entries[index].next) {
@@ -154,7 +165,7 @@ int32_t SpatialHash::Collect(const Vector2& point, float radius, Accept&& accept
             }
             out.push_back(object);
             if (!listed.empty()) {
-                listed.insert(object);
+                listed[slotOf(object)] = object;
             }
         }
         return true;
