@@ -10,10 +10,13 @@
 #include "engine/battle/byte_map.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/float_environment.h"
+#include "engine/battle/gadget_manager.h"
 #include "engine/battle/main_road_holder.h"
 #include "engine/battle/map_file.h"
+#include "engine/battle/plane_geometry.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/tree_manager.h"
 #include "engine/utils/elapsed_time.h"
 
 namespace zubo::game {
@@ -32,6 +35,11 @@ public:
 namespace {
 
 constexpr uint64_t kBattleFieldOwnBytes = 312;
+constexpr uint16_t kUnitHashCapacity = 1024;
+constexpr uint32_t kUnitHashBuckets = 256;
+constexpr int32_t kUnitHashCellSize = 500;
+constexpr float kSmallestShoveRadius = 2.0f;
+constexpr int32_t kShoveLimit = 64;
 constexpr float kFailedFieldHeight = -10000.0f;
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
@@ -77,13 +85,24 @@ BattleField::BattleField(const BattleField& source)
       roads(source.roads) {
     if (source.tiling) {
         tiling = std::make_unique<Tiling>(header, vision.get(), *source.tiling);
+        MakeObjectHolders();
         messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
         debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
     }
     loaded = source.loaded;
 }
 
-BattleField::~BattleField() = default;
+BattleField::~BattleField() {
+    trees.reset();
+    gadgets.reset();
+    regions.reset();
+}
+
+void BattleField::MakeObjectHolders() {
+    unitHash = std::make_unique<SpatialHash>("UnitHash", kUnitHashCapacity, kUnitHashBuckets, kUnitHashCellSize);
+    gadgets = std::make_unique<GadgetManager>(*this);
+    regions = std::make_unique<RegionManager>(*this);
+}
 
 void BattleField::LoadMap(std::span<const uint8_t> map) {
     loaded = false;
@@ -102,6 +121,7 @@ void BattleField::LoadMap(std::span<const uint8_t> map) {
     strategy = std::make_shared<StrategyMap>(header, file->strategy);
     madeVision = true;
     clock.SetFrameRate(FrameClock::kDefaultFrameRate);
+    MakeObjectHolders();
     messages = std::make_unique<MessageScheduler>(static_cast<const IMessageClock&>(*this));
     debug = std::make_unique<DebugState>(common::GetElapsedTimeMs);
     loaded = true;
@@ -149,6 +169,65 @@ void BattleField::GetAllMovementInfo(std::vector<MovementInfo>& out, uint8_t rec
     }
 }
 
+bool BattleField::AddTree(const TreeRegistrationInfo& record) {
+    if (!loaded) {
+        return false;
+    }
+    if (!trees) {
+        trees = std::make_unique<TreeManager>(*this);
+    }
+    return trees->AddTree(record);
+}
+
+bool BattleField::RemoveTree(int32_t id) { return trees && trees->Remove(id); }
+
+bool BattleField::HasTreeAround(const Vector2& position, float radius) const {
+    return !trees || trees->HasTreeAround(position, radius);
+}
+
+int32_t BattleField::NumTreesAround(const Vector2& position, float radius) const {
+    return trees ? trees->NumTreesAround(position, radius) : 1;
+}
+
+bool BattleField::AggregateTrees(const Vector2& position, float radius, std::vector<int32_t>* out) const {
+    if (!trees) {
+        return true;
+    }
+    return out != nullptr && trees->AggregateTrees(position, radius, *out);
+}
+
+bool BattleField::AddGadgets(const GadgetTemplate& t) { return gadgets && gadgets->AddGadget(t); }
+
+bool BattleField::AddRegion(const GadgetTemplate& t) { return regions && regions->AddGadget(t); }
+
+bool BattleField::RemoveGadgets(int32_t id) { return gadgets && gadgets->RemoveGadget(id); }
+
+bool BattleField::RemoveRegion(int32_t id) { return regions && regions->RemoveGadget(id); }
+
+bool BattleField::EnableGadgets(int32_t id, bool enabled) { return gadgets && gadgets->EnableGadget(id, enabled); }
+
+void BattleField::SetHeight(int32_t id, float height) {
+    if (gadgets) {
+        gadgets->SetHeight(id, height);
+    }
+}
+
+void BattleField::ShoveOutAround(const Vector2& position, float radius) {
+    if (!unitHash || !(radius >= kSmallestShoveRadius)) {
+        return;
+    }
+    std::vector<ISpatialObject*> units;
+    unitHash->Collect(
+        position, radius,
+        [&](const ISpatialObject& unit) { return InBox(unit.Position(), unit.Radius(), position, radius); }, units,
+        kShoveLimit);
+    if (unitShover) {
+        for (ISpatialObject* unit : units) {
+            unitShover(*unit);
+        }
+    }
+}
+
 CommonConfig BattleField::GetCommonConfiguration() const { return config; }
 
 void BattleField::ApplyCommonConfiguration(const CommonConfig& replacement) {
@@ -188,8 +267,9 @@ bool BattleField::SaveRegion(const std::string& path) const {
 
 uint64_t BattleField::GetMemoryUsed() const {
     uint64_t total = kBattleFieldOwnBytes;
-    for (const IObject* part :
-         std::initializer_list<const IObject*>{tiling.get(), vision.get(), terrain.get(), strategy.get()}) {
+    total += unitHash ? unitHash->GetMemoryUsed() : 0;
+    for (const IObject* part : std::initializer_list<const IObject*>{trees.get(), tiling.get(), vision.get(),
+                                                                     terrain.get(), strategy.get()}) {
         total += part != nullptr ? part->GetMemoryUsed() : 0;
     }
     return total;
@@ -201,6 +281,7 @@ void BattleField::Digest(StateDigest& digest) const {
     digest.AddU32(clock.ElapsedTime());
     digest.AddI32(RandomSeed());
     digest.AddU8(loaded ? 1 : 0);
+    digest.AddU8(daylight ? 1 : 0);
     if (messages) {
         digest.AddI32(messages->Count());
         for (int32_t position = 0; position < messages->Count(); ++position) {
@@ -218,6 +299,17 @@ void BattleField::Digest(StateDigest& digest) const {
     }
     if (tiling) {
         tiling->Digest(digest);
+    }
+    if (unitHash) {
+        unitHash->Digest(digest);
+    }
+    digest.AddU8(trees ? 1 : 0);
+    if (trees) {
+        trees->Digest(digest);
+    }
+    if (gadgets) {
+        gadgets->Digest(digest);
+        regions->Digest(digest);
     }
     if (vision) {
         vision->Digest(digest);

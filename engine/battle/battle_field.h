@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,16 +14,22 @@
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
 #include "engine/battle/message_scheduler.h"
+#include "engine/battle/registration_records.h"
+#include "engine/battle/spatial_hash.h"
 #include "engine/math3d/vector2.h"
 
 namespace zubo::game {
 
 class FieldOfVision;
+class GadgetManager;
 class MainRoadHolder;
+class RegionManager;
+class SightBlockerIterator;
 class StateDigest;
 class StrategyMap;
 class TerrainMap;
 class Tiling;
+class TreeManager;
 
 struct CommonConfig {
     int32_t sight_map_update_interval_main = 200;
@@ -34,8 +41,9 @@ struct CommonConfig {
     float near_sqr_distance = 576.0f;
 };
 
-// One battle on one map: the map's grids, the main roads and a fixed-step clock. Battlefields
-// copied from one another share the field of vision, the terrain and strategy maps and the roads.
+// One battle on one map: the map's grids, the main roads, a fixed-step clock, the unit hash, and
+// the trees and gadgets the scripts place. Battlefields copied from one another share the field of
+// vision, the terrain and strategy maps and the roads; each has its own grid and objects.
 // Main (script) thread only.
 class BattleField : public IObject, private IMessageClock {
 public:
@@ -74,6 +82,70 @@ public:
     // A version-4 map file of this battlefield's grid and heights; empty on a failed battlefield.
     std::vector<uint8_t> DumpMapFile() const;
 
+    // Trees. The tree manager comes with the first tree; until then the queries answer as if
+    // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
+    // no tree.
+    bool AddTree(const TreeRegistrationInfo& record);
+    bool RemoveTree(int32_t id);
+    bool HasTreeAround(const Vector2& position, float radius) const;
+    int32_t NumTreesAround(const Vector2& position, float radius) const;
+    // False without an out list and for a point outside the grid's inner area.
+    bool AggregateTrees(const Vector2& position, float radius, std::vector<int32_t>* out) const;
+    const TreeManager* Trees() const { return trees.get(); }
+
+    // Gadgets and regions; false on a failed battlefield.
+    bool AddGadgets(const GadgetTemplate& t);
+    bool AddRegion(const GadgetTemplate& t);
+    bool RemoveGadgets(int32_t id);
+    bool RemoveRegion(int32_t id);
+    // Answers false in every case.
+    bool EnableGadgets(int32_t id, bool enabled);
+    // Sets the ground height of a height mask's cells.
+    void SetHeight(int32_t id, float height);
+    GadgetManager* Gadgets() { return gadgets.get(); }
+    const GadgetManager* Gadgets() const { return gadgets.get(); }
+    const RegionManager* Regions() const { return regions.get(); }
+
+    // The units' broad phase (1024 entries); absent on a failed battlefield.
+    SpatialHash* UnitHash() { return unitHash.get(); }
+    // Shoves the units whose box overlaps the circle out of blocked cells (radii of 2 and more):
+    // at most 64, in the order the unit hash meets them, each through the shove hook.
+    void ShoveOutAround(const Vector2& position, float radius);
+    void SetUnitShover(std::function<void(ISpatialObject& unit)> shover) { unitShover = std::move(shover); }
+
+    // The process-wide battle generator's seed.
+    void InitRandomSeed(int32_t seed);
+
+    // Sight and grass, on the field of vision shared with copies. The faction switches log their
+    // request and refuse factions above 3; a failed battlefield answers false or does nothing.
+    bool SwitchFactionSightSharing(int32_t faction, bool sharing);
+    bool SetSightSharing(int32_t a, int32_t b, bool on);
+    bool SetSightSharingBetweenFactions(int32_t a, int32_t b, bool on);
+    // A spot that is never painted: it leaves its record only.
+    bool AddSightSpot2(int32_t x, int32_t y, int32_t faction, int32_t radius, bool unobstructed, int32_t duration,
+                       int32_t id);
+    void RemoveSightSpot(int32_t id);
+    void AddGlobalSightMask(int32_t faction);
+    // Selects the day or night sight ranges of the sight queries.
+    void SwitchDayNightVision(bool day);
+    bool Daylight() const { return daylight; }
+    void SwitchTerrainVision(bool on);
+    void SwitchGrass(int32_t mode);
+    bool TempRemoveGrass(int32_t grassId, bool remove);
+    // Over the current grass layer's blockers; none on a failed battlefield.
+    std::unique_ptr<SightBlockerIterator> CreateSightBlockerIterator() const;
+
+    // The tile grid's regions and occupancy; points outside the inner area are never reachable.
+    // Relabels the coarse regions from the current layer, for every grid sharing them.
+    void Optimize();
+    bool IsNotReachable(const Vector2& a, const Vector2& b) const;
+    bool IsNotWalkable(const Vector2& a, const Vector2& b) const;
+    bool IsSameRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // The share of the disc's cells that are blocked.
+    float GetIntersection(const Vector2& position, float radius);
+    // The strategy map's class at a position; 0 on a failed battlefield.
+    int32_t GetStrategyMapType(const Vector2& position) const;
+
     CommonConfig GetCommonConfiguration() const;
     void ApplyCommonConfiguration(const CommonConfig& config);
 
@@ -102,6 +174,7 @@ private:
     class VisionClock;
 
     void LoadMap(std::span<const uint8_t> map);
+    void MakeObjectHolders();
     void Step();
     uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
     uint32_t HistoryWindow() const override { return historyWindow; }
@@ -113,11 +186,18 @@ private:
     std::shared_ptr<TerrainMap> terrain;
     std::shared_ptr<StrategyMap> strategy;
     std::unique_ptr<Tiling> tiling;
+    // Trees and gadgets mark the grid: the destructor drops them before it.
+    std::unique_ptr<SpatialHash> unitHash;
+    std::unique_ptr<TreeManager> trees;
+    std::unique_ptr<GadgetManager> gadgets;
+    std::unique_ptr<RegionManager> regions;
+    std::function<void(ISpatialObject&)> unitShover;
     std::unique_ptr<MessageScheduler> messages;
     std::unique_ptr<DebugState> debug;
     CommonConfig config;
     FrameClock clock;
     uint32_t historyWindow = 0;
+    bool daylight = true;
     bool loaded = false;
     std::string mapName;
     int32_t layerOption = 0;

@@ -7,6 +7,7 @@
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/map_file.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/tree_manager.h"
 #include "engine/battle/truncation.h"
 
 namespace zubo::game {
@@ -62,8 +63,9 @@ std::vector<uint8_t> BattleField::DumpMapFile() const {
 }
 
 std::string BattleField::DumpText() const {
-    // Units, bullets, buildings and trees join the battlefield with their own managers.
-    std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n", 0, 0, 0, 0);
+    // Units, bullets and buildings join the battlefield with their own managers.
+    const int32_t treeCount = trees ? static_cast<int32_t>(trees->Count()) : 0;
+    std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n", 0, 0, 0, treeCount);
     text = FormatText("%s%s\npeak pool size: %d\nmemory: %s\n", text.c_str(), vision ? vision->Describe().c_str() : "",
                       messages ? messages->Capacity() : 0, NumberText(GetMemoryUsed()).c_str());
     return text;
@@ -116,7 +118,12 @@ std::string BattleField::Exec(std::string_view text) {
         return FormatText("Trace id %d", arguments[0]);
     }
     if (command.word == "unit") {
-        return command.count >= 1 && arguments[0] != 0 ? "id not exist" : "";
+        if (command.count < 1 || arguments[0] == 0) {
+            return {};
+        }
+        // Units and buildings, looked up before trees, join with their managers.
+        const Tree* tree = command.count == 1 && trees ? trees->Find(arguments[0]) : nullptr;
+        return tree != nullptr ? tree->Describe() : "id not exist";
     }
     return {};
 }

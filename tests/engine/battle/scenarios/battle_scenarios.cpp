@@ -14,12 +14,16 @@
 #include "engine/battle/byte_map.h"
 #include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
+#include "engine/battle/gadget_manager.h"
 #include "engine/battle/main_road_holder.h"
 #include "engine/battle/map_file.h"
+#include "engine/battle/plane_geometry.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/state_digest.h"
+#include "engine/battle/spatial_hash.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/tree_manager.h"
 #include "engine/battle/triangulation.h"
 #include "listed_occupants.h"
 #include "tiling_support.h"
@@ -516,6 +520,213 @@ void FieldScenarios(std::vector<ScenarioDigest>& out) {
     out.push_back({"field.roads", roads.Finish()});
 }
 
+// Stand-in units for the unit hash: what the broad phase reads of them.
+struct HashedUnit : ISpatialObject {
+    int32_t Id() const override { return id; }
+    Vector2 Position() const override { return position; }
+    float Radius() const override { return radius; }
+    int32_t MovementStateNumber() const override { return state; }
+    uint32_t FlagWord() const override { return flags; }
+    int32_t id = 0;
+    Vector2 position;
+    float radius = 0.0f;
+    int32_t state = 0;
+    uint32_t flags = 0;
+};
+
+void DigestIds(StateDigest& digest, const std::vector<int32_t>& ids) {
+    digest.AddU32(static_cast<uint32_t>(ids.size()));
+    for (const int32_t id : ids) {
+        digest.AddI32(id);
+    }
+}
+
+void DigestField(StateDigest& digest, const BattleField& field) { field.Digest(digest); }
+
+TreeRegistrationInfo DrawTree(int32_t id, float reach) {
+    TreeRegistrationInfo tree;
+    tree.id = id;
+    tree.x = Draw(-reach, reach);
+    tree.z = Draw(-reach, reach);
+    tree.radius = DrawInt(4) == 0 ? 0.0f : Draw(0.0f, 60.0f);
+    tree.radius_sight = DrawInt(3) == 0 ? 0.0f : Draw(0.0f, 120.0f);
+    tree.height = DrawInt(5) == 0 ? 0x10000 : 100 + DrawInt(400);
+    tree.o = Draw(0.0f, 6.3f);
+    return tree;
+}
+
+// Trees on the vision map, some off it, some twice, with units standing about to be shoved: the
+// battlefield's state and the tree queries' answers (AggregateTrees' orders among them) after
+// each phase; then most trees go again.
+void TreeScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(88135);
+    BattleField field("vision", kVisionMap, 0, {});
+    std::vector<HashedUnit> units(40);
+    for (int32_t i = 0; i < 40; ++i) {
+        units[i].id = i;
+        units[i].position = {Draw(-600.0f, 600.0f), Draw(-500.0f, 500.0f)};
+        units[i].radius = Draw(0.0f, 30.0f);
+        field.UnitHash()->InsertIntoHash(units[i], units[i].radius);
+    }
+    StateDigest digest;
+    field.SetUnitShover([&](ISpatialObject& unit) { digest.AddI32(unit.Id()); });
+    const auto queries = [&] {
+        for (int i = 0; i < 200; ++i) {
+            const Vector2 point{Draw(-700.0f, 700.0f), Draw(-600.0f, 600.0f)};
+            const float radius = i % 25 == 0 ? Draw(0.0f, 5000.0f) : Draw(0.0f, 300.0f);
+            digest.AddU8(field.HasTreeAround(point, radius) ? 1 : 0);
+            digest.AddI32(field.NumTreesAround(point, radius));
+            std::vector<int32_t> ids;
+            digest.AddU8(field.AggregateTrees(point, radius, &ids) ? 1 : 0);
+            DigestIds(digest, ids);
+        }
+    };
+    queries();
+    for (int32_t id = 0; id < 700; ++id) {
+        digest.AddU8(field.AddTree(DrawTree(id % 650, id % 9 == 0 ? 900.0f : 580.0f)) ? 1 : 0);
+    }
+    DigestField(digest, field);
+    queries();
+    for (int32_t id = 0; id < 650; id += 1 + DrawInt(3)) {
+        digest.AddU8(field.RemoveTree(id) ? 1 : 0);
+    }
+    DigestField(digest, field);
+    queries();
+    digest.AddU64(field.GetMemoryUsed());
+    for (int32_t i = 0; i < 40; ++i) {
+        field.UnitHash()->RemoveFromHash(units[i], units[i].radius);
+    }
+    DigestField(digest, field);
+    out.push_back({"obstacles.trees", digest.Finish()});
+}
+
+GadgetTemplate DrawGadget(int32_t id, int32_t type) {
+    GadgetTemplate t;
+    t.id = id;
+    t.type = type;
+    t.r = type == kGadgetPolygonMask ? DrawInt(4) == 0 : DrawInt(60);
+    t.non_blocker = DrawInt(2) == 1;
+    const Vector2 centre{Draw(-760.0f, 760.0f), Draw(-600.0f, 600.0f)};
+    const int32_t count = type == kGadgetStaticObstacles ? 1 + DrawInt(3) : DrawInt(8);
+    for (int32_t i = 0; i < count; ++i) {
+        t.obs.push_back({centre.x + Draw(-250.0f, 250.0f), centre.y + Draw(-250.0f, 250.0f)});
+    }
+    return t;
+}
+
+// Forwards a new layer to the battlefield's gadgets, as its units will.
+class GadgetLayers : public ILayerOccupants {
+public:
+    explicit GadgetLayers(GadgetManager& gadgets) : gadgets(gadgets) {}
+    void VisitUnits(const std::function<void(const UnitFootprint&)>&) const override {}
+    void VisitBuildings(const std::function<void(const CircleObstacle&)>&) const override {}
+    void ReapplyGadgets(int32_t layer) override { gadgets.ReapplyAll(layer); }
+
+private:
+    GadgetManager& gadgets;
+};
+
+// Gadgets of every kind on the rooms map, enabled and disabled, with new layers between; height
+// masks on the vision map setting heights. The battlefields' state after each phase.
+void GadgetScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(88131);
+    StateDigest digest;
+    BattleField rooms("rooms", kRegionMap, 0, {});
+    GadgetLayers layers(*rooms.Gadgets());
+    const int32_t types[] = {kGadgetStaticObstacles, kGadgetPolygonMask, kGadgetVirtualStaticObstacles,
+                             kGadgetStaticObstacles, 7};
+    for (int32_t id = 0; id < 120; ++id) {
+        digest.AddU8(rooms.AddGadgets(DrawGadget(id % 100, types[DrawInt(5)])) ? 1 : 0);
+        if (id % 30 == 29) {
+            rooms.Grid()->EnsureLayer(8 + id, 1, layers);
+        }
+    }
+    DigestField(digest, rooms);
+    for (int i = 0; i < 200; ++i) {
+        const int32_t id = DrawInt(110);
+        const bool enabled = DrawInt(3) != 0;
+        digest.AddU8(rooms.EnableGadgets(id, enabled) ? 1 : 0);
+    }
+    rooms.Grid()->EnsureLayer(64, 2, layers);
+    DigestField(digest, rooms);
+    for (int32_t id = 0; id < 110; id += 1 + DrawInt(2)) {
+        digest.AddU8(rooms.RemoveGadgets(id) ? 1 : 0);
+    }
+    DigestField(digest, rooms);
+
+    BattleField vision("vision", kVisionMap, 0, {});
+    for (int32_t id = 0; id < 30; ++id) {
+        GadgetTemplate mask = DrawGadget(id, kGadgetHeightMask);
+        digest.AddU8(vision.AddGadgets(mask) ? 1 : 0);
+        vision.SetHeight(id, Draw(-50.0f, 3000.0f));
+        vision.SetHeight(id + 1000, 5.0f);
+    }
+    DigestField(digest, vision);
+    out.push_back({"obstacles.gadgets", digest.Finish()});
+}
+
+void DigestFound(StateDigest& digest, const std::vector<ISpatialObject*>& found) {
+    digest.AddU32(static_cast<uint32_t>(found.size()));
+    for (const ISpatialObject* object : found) {
+        digest.AddI32(object->Id());
+    }
+}
+
+// The broad phase alone: a unit hash filled past its pool with units of every size, Collect's
+// orders, counts and blockers over many squares (some wider than the bucket pattern), then a tree
+// hash pool filled by trees on the vision map.
+void HashScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(88122);
+    StateDigest digest;
+    SpatialHash hash("scenario", 1024, 256, 500);
+    std::vector<HashedUnit> units(600);
+    for (int32_t i = 0; i < 600; ++i) {
+        HashedUnit& unit = units[i];
+        unit.id = i;
+        unit.position = {Draw(-4000.0f, 4000.0f), Draw(-4000.0f, 4000.0f)};
+        unit.radius = i % 50 == 0 ? Draw(0.0f, 3000.0f) : Draw(0.0f, 400.0f);
+        unit.state = DrawInt(12);
+        unit.flags = DrawInt(4) == 0 ? 1u : 0u;
+        hash.InsertIntoHash(unit, unit.radius);
+    }
+    hash.Digest(digest);
+    const auto queries = [&](const SpatialHash& h, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Vector2 point{Draw(-4500.0f, 4500.0f), Draw(-4500.0f, 4500.0f)};
+            const float radius = i % 20 == 0 ? Draw(0.0f, 400000.0f) : Draw(0.0f, 1500.0f);
+            digest.AddU8(h.AnyWithin(point, radius) ? 1 : 0);
+            digest.AddI32(h.CountWithin(point, radius));
+            std::vector<ISpatialObject*> found;
+            h.Collect(
+                point, radius, [&](const ISpatialObject& o) { return InBox(o.Position(), o.Radius(), point, radius); },
+                found, 1 + DrawInt(300));
+            DigestFound(digest, found);
+            const ISpatialObject* blocker = h.FindMovingUnitAt(&units[DrawInt(600)], point, radius);
+            digest.AddI32(blocker != nullptr ? blocker->Id() : -1);
+        }
+    };
+    queries(hash, 300);
+    for (int32_t i = 0; i < 600; i += 1 + DrawInt(2)) {
+        hash.RemoveFromHash(units[i], units[i].radius);
+    }
+    hash.Digest(digest);
+    queries(hash, 300);
+
+    BattleField field("vision", kVisionMap, 0, {});
+    for (int32_t id = 0; id < 8300; ++id) {
+        TreeRegistrationInfo tree;
+        tree.id = id;
+        tree.x = Draw(-600.0f, 600.0f);
+        tree.z = Draw(-500.0f, 500.0f);
+        tree.radius_sight = 0.0f;
+        field.AddTree(tree);
+    }
+    digest.AddI32(field.Trees()->Hash().UsedEntries());
+    field.Trees()->Hash().Digest(digest);
+    queries(field.Trees()->Hash(), 100);
+    out.push_back({"obstacles.hash", digest.Finish()});
+}
+
 }  // namespace
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -528,6 +739,9 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     RegionScenarios(digests);
     QueryScenarios(digests);
     FieldScenarios(digests);
+    TreeScenario(digests);
+    GadgetScenario(digests);
+    HashScenario(digests);
     return digests;
 }
 

@@ -21,8 +21,11 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"queries.lines", "03e526a86576e6f1ee4107568df630b4"},
         {"queries.points", "28d8441b81e950d7fc25c3ab769c43dd"},
         {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
-        {"field.steps", "d08851caec3c77273e45f3d101d0f75d"},
+        {"field.steps", "42b9d09aa469c10d96dd3f6c7cde9b6f"},
         {"field.roads", "fa565a8cf538afd82cf64d6b410ed1a6"},
+        {"obstacles.trees", "5eb6dc680779cd43b7c54d1fda3ec3c3"},
+        {"obstacles.gadgets", "b368a9ec7354d6655fee2eacc99335bd"},
+        {"obstacles.hash", "02f94e2379cf25e5f686e9ad21b05eb1"},
     };
     return kept;
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zubo::game {
+
+// The records the scripts' dicts are read into before the battlefield adds an object; a key the
+// dict does not give keeps its default.
+
+struct TreeRegistrationInfo {
+    int32_t id = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+    float radius_sight = 75.0f;
+    int32_t height = 230;
+    float o = 0.0f;
+};
+
+struct Position {
+    float x = 0.0f;
+    float z = 0.0f;
+};
+
+// Gadget kinds by the template's type.
+inline constexpr int32_t kGadgetUnknown = 0;
+inline constexpr int32_t kGadgetStaticObstacles = 1;
+inline constexpr int32_t kGadgetStaticRegion = 2;
+inline constexpr int32_t kGadgetPolygonMask = 3;
+inline constexpr int32_t kGadgetTrigger = 4;
+inline constexpr int32_t kGadgetHeightMask = 5;
+// The temporary obstacle a unit plans around; no script constant names it.
+inline constexpr int32_t kGadgetVirtualStaticObstacles = 101;
+
+struct GadgetTemplate {
+    int32_t id = 0;
+    int32_t type = kGadgetUnknown;
+    int32_t faction = 0;
+    int32_t r = 0;
+    int32_t shape_type = 0;
+    float w1 = 0.0f;
+    float w2 = 0.0f;
+    bool non_blocker = false;
+    std::vector<Position> obs;  // the dict key "obs"
+};
+
+}  // namespace zubo::game
