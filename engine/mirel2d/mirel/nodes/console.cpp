@@ -81,7 +81,10 @@ void Console::log(const char* text) {
 
 void Console::setLogFunction(const LogLevelSink& function) { setLogLevelSink(function); }
 
-void Console::publishFacts(const Director& director) {
+void Console::update(Director& director) {
+    if (resumeRequested.exchange(false)) {
+        director.resume();
+    }
     DirectorFacts next;
     next.displayStats = director.isDisplayStats();
     next.projection = static_cast<int32_t>(director.getProjection());

@@ -57,8 +57,10 @@ public:
     void setBindAddress(const std::string& address) { bindAddress = address; }
     static void setLogFunction(const LogLevelSink& function);
 
-    // UI thread, once an update.
-    void publishFacts(const Director& director);
+    // UI thread, once a logic update, paused or not: a resume the console asked for (the
+    // scheduler's queue does not run while the director is paused), then the facts.
+    void update(Director& director);
+    void requestResume() { resumeRequested = true; }
     DirectorFacts getFacts() const;
 
     // Any thread: sent only while the client is still connected; failures are ignored.
@@ -108,6 +110,7 @@ private:
     std::mutex debugStringsLock;
     std::vector<std::string> debugStrings;
     std::atomic<int32_t> touchId{0};
+    std::atomic<bool> resumeRequested{false};
     std::string bindAddress;
     mutable std::mutex factsLock;
     DirectorFacts facts;

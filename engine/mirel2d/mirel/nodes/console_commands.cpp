@@ -133,9 +133,15 @@ void directorCommand(Console* console, SocketHandle client, const std::string& a
         console->sendText(client, kDirectorHelp);
         return;
     }
+    if (args == "resume") {
+        console->requestResume();
+        return;
+    }
     static const std::map<std::string, void (Director::*)()> kDirectives = {
-        {"pause", &Director::pause},          {"resume", &Director::resume}, {"stop", &Director::stopAnimation},
-        {"start", &Director::startAnimation}, {"end", &Director::end},
+        {"pause", &Director::pause},
+        {"stop", &Director::stopAnimation},
+        {"start", &Director::startAnimation},
+        {"end", &Director::end},
     };
     if (auto found = kDirectives.find(args); found != kDirectives.end()) {
         auto directive = found->second;

@@ -40,7 +40,7 @@ Director::Director()
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
     resetMatrixStack();
-    console->publishFacts(*this);
+    console->update(*this);
 }
 
 Director::~Director() {

@@ -60,7 +60,7 @@ void Director::updateLogic() {
     if (nextScene != nullptr) {
         switchToNextScene();
     }
-    console->publishFacts(*this);
+    console->update(*this);
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
