@@ -197,7 +197,8 @@ def reports(port, writable):
         raise Mismatch("config: %r" % got)
     c.send(b"texture\n")
     got = c.until(b" MB)\n" + PROMPT)
-    if not got.startswith(PROMPT + b"TextureCache dumpDebugInfo: 0 textures, for 0 KB (0.00 MB)\n"):
+    # The statistics labels' glyphs are the one texture.
+    if not got.startswith(PROMPT + b"\"/cc_fps_images\" rc=") or b"\nTextureCache dumpDebugInfo: 1 textures" not in got:
         raise Mismatch("texture: %r" % got)
 
 
