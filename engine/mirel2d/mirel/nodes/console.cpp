@@ -35,9 +35,11 @@ constexpr size_t kMaxReplyCharacters = 16385;
 // A client that stops in the middle of a line gets this many waits before it is dropped, so one
 // quiet client never holds the others (or stop) for long.
 constexpr int kQuietWaits = 62;
-// Neither thread blocks longer than this on a client that stops reading.
+// The console thread waits no longer than this on a client that stops reading.
 constexpr long kSendTimeoutSeconds = 1;
 constexpr const char* kBadFileNameCharacters = ":/\\?%*<>\"|\r\n\t";
+
+thread_local bool onConsoleThread = false;
 
 }  // namespace
 
@@ -105,11 +107,16 @@ Console::DirectorFacts Console::getFacts() const {
 }
 
 void Console::send(SocketHandle client, const void* bytes, size_t length) {
-    std::lock_guard<std::mutex> lock(clientsLock);
+    // The console thread alone changes the clients, so it reads them without the lock; the UI
+    // thread holds it so that no client is closed under its send, and never waits on a full socket.
+    std::unique_lock<std::mutex> lock(clientsLock, std::defer_lock);
+    if (!onConsoleThread) {
+        lock.lock();
+    }
     if (std::find(clients.begin(), clients.end(), client) == clients.end()) {
         return;
     }
-    zubo::common::SendSocket(client, bytes, static_cast<int>(length), 0);
+    zubo::common::SendSocket(client, bytes, static_cast<int>(length), onConsoleThread ? 0 : MSG_DONTWAIT);
 }
 
 void Console::sendWithNul(SocketHandle client, const char* text) { send(client, text, std::strlen(text) + 1); }
@@ -144,6 +151,7 @@ void Console::performInMainThread(std::function<void()> function) {
 }
 
 void Console::loop() {
+    onConsoleThread = true;
     while (!endRequested) {
         std::vector<pollfd> watched{{listenSocket, POLLIN, 0}};
         for (SocketHandle client : clients) {
@@ -208,21 +216,17 @@ void Console::acceptClient() {
 }
 
 void Console::sendDebugStringsToClients() {
-    std::lock_guard<std::mutex> lock(debugStringsLock);
-    if (debugStrings.empty()) {
-        return;
-    }
-    std::vector<SocketHandle> receivers;
+    std::vector<std::string> texts;
     {
-        std::lock_guard<std::mutex> clientsGuard(clientsLock);
-        receivers = clients;
+        // Taken out first: a client slow to read never holds up the threads that log.
+        std::lock_guard<std::mutex> lock(debugStringsLock);
+        texts.swap(debugStrings);
     }
-    for (const std::string& text : debugStrings) {
-        for (SocketHandle client : receivers) {
+    for (const std::string& text : texts) {
+        for (SocketHandle client : clients) {
             send(client, text.data(), text.size());
         }
     }
-    debugStrings.clear();
 }
 
 int Console::readByte(SocketHandle client, char* byte) {

@@ -63,7 +63,8 @@ public:
     void requestResume() { resumeRequested = true; }
     DirectorFacts getFacts() const;
 
-    // Any thread: sent only while the client is still connected; failures are ignored.
+    // Any thread: sent only while the client is still connected; failures are ignored. The UI
+    // thread never waits on a client's full socket: what does not fit is lost.
     void send(zubo::common::SocketHandle client, const void* bytes, size_t length);
     void sendText(zubo::common::SocketHandle client, const std::string& text) {
         send(client, text.data(), text.size());
