@@ -56,23 +56,25 @@ bool readNumber(const std::string& word, float* value) {
 
 enum class TouchPhase { BEGAN, MOVED, ENDED };
 
-// Runs on the UI thread; the touch id is read as the task runs.
+// UI thread; the touch id is read as the task runs.
+void touchView(const Console* console, TouchPhase phase, float x, float y) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view == nullptr) {
+        return;
+    }
+    TouchId id = console->getTouchId();
+    double pressure = 0.0;
+    if (phase == TouchPhase::BEGAN) {
+        view->touchesBegan(1, &id, &x, &y, &pressure, &pressure);
+    } else if (phase == TouchPhase::MOVED) {
+        view->touchesMoved(1, &id, &x, &y, &pressure, &pressure);
+    } else {
+        view->touchesEnded(1, &id, &x, &y, &pressure, &pressure);
+    }
+}
+
 void queueTouch(Console* console, TouchPhase phase, float x, float y) {
-    console->performInMainThread([console, phase, x, y] {
-        GLView* view = Director::getInstance()->getOpenGLView();
-        if (view == nullptr) {
-            return;
-        }
-        TouchId id = console->getTouchId();
-        double pressure = 0.0;
-        if (phase == TouchPhase::BEGAN) {
-            view->touchesBegan(1, &id, &x, &y, &pressure, &pressure);
-        } else if (phase == TouchPhase::MOVED) {
-            view->touchesMoved(1, &id, &x, &y, &pressure, &pressure);
-        } else {
-            view->touchesEnded(1, &id, &x, &y, &pressure, &pressure);
-        }
-    });
+    console->performInMainThread([console, phase, x, y] { touchView(console, phase, x, y); });
 }
 
 void queueSwipe(Console* console, float x1, float y1, float x2, float y2) {
@@ -121,8 +123,12 @@ void touchCommand(Console* console, SocketHandle client, const std::string& args
     }
     console->newTouchId();
     if (expected == 3) {
-        queueTouch(console, TouchPhase::BEGAN, numbers[0], numbers[1]);
-        queueTouch(console, TouchPhase::ENDED, numbers[0], numbers[1]);
+        float x = numbers[0];
+        float y = numbers[1];
+        console->performInMainThread([console, x, y] {
+            touchView(console, TouchPhase::BEGAN, x, y);
+            touchView(console, TouchPhase::ENDED, x, y);
+        });
     } else {
         queueSwipe(console, numbers[0], numbers[1], numbers[2], numbers[3]);
     }
