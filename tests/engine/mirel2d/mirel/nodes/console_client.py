@@ -218,13 +218,21 @@ def crowd(port, writable):
     Client(port).command(b"version\n", b"mirel2d 3.4\n")
 
 
+def quiet(port, writable):
+    quiet_client = Client(port)
+    quiet_client.send(b"vers")
+    # The console gives up on the half line and closes that client; the next one is served.
+    Client(port).command(b"version\n", b"mirel2d 3.4\n")
+    quiet_client.expect_closed("a client quiet in the middle of a line")
+
+
 def debug(port, writable):
     c = Client(port)
     c.command(b"debugmsg on\n", b"")
     c.expect(b"from the UI thread\n", "a debug string")
 
 
-SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, debug)}
+SCENARIOS = {f.__name__: f for f in (protocol, queue, resume, swipe, reports, crowd, quiet, debug)}
 
 if __name__ == "__main__":
     try:
