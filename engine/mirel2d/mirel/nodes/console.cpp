@@ -57,6 +57,13 @@ bool Console::listenOnFileDescriptor(SocketHandle socket) {
         mirel2d::log("Console already started. 'stop' it before calling 'listen' again");
         return false;
     }
+    // Anything but a listening socket would wake the loop at once on every wait.
+    int listening = 0;
+    socklen_t size = sizeof(listening);
+    if (getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) {
+        mirel2d::log("Console: the socket handed in is not listening");
+        return false;
+    }
     listenSocket = socket;
     endRequested = false;
     running = true;

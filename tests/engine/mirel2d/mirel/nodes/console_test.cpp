@@ -292,6 +292,20 @@ TEST(ConsoleLife, StopClosesEverySocketAndAllowsAnotherListen) {
     EXPECT_EQ(stage.runClient("swipe"), "ok\n");
 }
 
+TEST(ConsoleLife, OnlyAListeningSocketIsServed) {
+    ConsoleStage stage;
+    stage.console->stop();
+    zubo::testing::CapturedMirelLog log;
+    int unbound = socket(AF_INET, SOCK_STREAM, 0);
+    int closed = socket(AF_INET, SOCK_STREAM, 0);
+    close(closed);
+    for (int handed : {-1, unbound, closed}) {
+        EXPECT_FALSE(stage.console->listenOnFileDescriptor(handed)) << handed;
+    }
+    EXPECT_TRUE(log.Contains("Console: the socket handed in is not listening"));
+    close(unbound);
+}
+
 TEST(ConsoleLife, TCPIsRefused) {
     ConsoleStage stage;
     for (int32_t port : {0, 5678, -1}) {
