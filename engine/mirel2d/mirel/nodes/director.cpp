@@ -5,6 +5,7 @@
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
+#include "engine/mirel2d/mirel/nodes/console.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
@@ -32,10 +33,14 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler(new Scheduler()), eventDispatcher(new EventDispatcher()), textureCache(new TextureCache()) {
+    : scheduler(new Scheduler()),
+      eventDispatcher(new EventDispatcher()),
+      textureCache(new TextureCache()),
+      console(new Console()) {
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
     resetMatrixStack();
+    console->update(*this);
 }
 
 Director::~Director() {
@@ -46,6 +51,8 @@ Director::~Director() {
     setOpenGLView(nullptr);
     clearStack();
     setActionManager(nullptr);
+    // Its thread goes before anything it queues work for.
+    console->release();
     textureCache->release();
     eventDispatcher->release();
     scheduler->release();

@@ -13,6 +13,7 @@
 namespace mirel2d {
 
 class ActionManagerProtocol;
+class Console;
 class EventDispatcher;
 class GLView;
 class IRenderer;
@@ -50,6 +51,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher; }
     ActionManagerProtocol* getActionManager() const { return actionManager; }
     TextureCache* getTextureCache() const { return textureCache; }
+    Console* getConsole() const { return console; }
     // Retained, and stepped by the scheduler ahead of every other per-frame callback.
     void setActionManager(ActionManagerProtocol* manager);
 
@@ -170,6 +172,7 @@ private:
     Scheduler* scheduler;
     EventDispatcher* eventDispatcher;
     TextureCache* textureCache;
+    Console* console;
     ActionManagerProtocol* actionManager = nullptr;
     std::vector<Mat4> modelViewStack;
     std::vector<Mat4> projectionStack;

@@ -2,6 +2,7 @@
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/console.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -59,6 +60,7 @@ void Director::updateLogic() {
     if (nextScene != nullptr) {
         switchToNextScene();
     }
+    console->update(*this);
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 

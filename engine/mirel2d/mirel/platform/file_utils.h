@@ -65,6 +65,8 @@ public:
     virtual uint32_t hashFileName(const std::string& filename) const;
     virtual void setNodeRelativePath(const std::string& path);
     virtual std::string getNodeRelativePath() const;
+    // Requested name to full path, as the lookups found them.
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return fullPathCache; }
 
     void addSearchPath(const std::string& path, bool front = false);
     void setDefaultResourceRootPath(const std::string& path);
