@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/device/i_swap_chain.h"
+#include "engine/device/render_thread/render_thread.h"
+#include "engine/device/zubo_device.h"
+#include "engine/math3d/color.h"
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/layer_color.h"
+#include "engine/mirel2d/mirel/nodes/menu.h"
+#include "engine/mirel2d/mirel/nodes/menu_item.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/render_step.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/zbimage/surface.h"
+#include "engine/zbimage/surface_data.h"
+#include "tests/engine/gl/gl_test_support.h"
+#include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
+#include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
+
+namespace zubo::mirelui {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr uint32_t kBackground = 0x336699;
+const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
+
+class KeptFrames : public device::ICaptureCallback {
+public:
+    void OnCapture(std::shared_ptr<image::Surface> surface) override {
+        std::lock_guard<std::mutex> guard(lock);
+        frames.push_back(std::move(surface));
+    }
+    std::vector<std::shared_ptr<image::Surface>> Frames() {
+        std::lock_guard<std::mutex> guard(lock);
+        return frames;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::shared_ptr<image::Surface>> frames;
+};
+
+// The director's two halves, as the UI module's render step runs them.
+class DirectorStep : public render::ICustomStep {
+public:
+    void Render() override {
+        mirel2d::Director::getInstance()->renderVisit();
+        mirel2d::Director::getInstance()->renderDraw();
+    }
+};
+
+render::RenderMode Mode() {
+    render::RenderMode mode;
+    mode.width = kWidth;
+    mode.height = kHeight;
+    mode.colorDepth = 32;
+    return mode;
+}
+
+// The capture's RGB bytes, top row first (it holds B, G, R, A).
+std::vector<uint8_t> Rgb(const image::Surface& surface) {
+    const uint8_t* bytes = surface.GetData()->GetData();
+    const size_t pixels = static_cast<size_t>(surface.GetWidth()) * surface.GetHeight();
+    std::vector<uint8_t> out(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        out[i * 3] = bytes[i * 4 + 2];
+        out[i * 3 + 1] = bytes[i * 4 + 1];
+        out[i * 3 + 2] = bytes[i * 4];
+    }
+    return out;
+}
+
+// numpy's picture of the steps (tests/fixtures/mirel2d/compose_ui_scene.py).
+std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps) {
+    const std::string out = ::testing::TempDir() + "ui_scene_reference.rgb";
+    char background[16];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_UI_SCENE_COMPOSER " " + out + " " +
+                          std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + background;
+    for (const std::string& step : steps) {
+        command += " " + step;
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(out, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Pixels further apart than the tolerance, as "x,y: found / expected" lines (at most a few).
+std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int tolerance) {
+    if (found.size() != expected.size()) {
+        return "sizes " + std::to_string(found.size()) + " and " + std::to_string(expected.size());
+    }
+    std::string text;
+    int count = 0;
+    for (size_t i = 0; i < found.size(); i += 3) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) {
+            differs |= std::abs(int(found[i + c]) - int(expected[i + c])) > tolerance;
+        }
+        if (differs && count++ < 8) {
+            char line[96];
+            std::snprintf(line, sizeof(line), "%zu,%zu: %d %d %d / %d %d %d\n", (i / 3) % kWidth, (i / 3) / kWidth,
+                          found[i], found[i + 1], found[i + 2], expected[i], expected[i + 1], expected[i + 2]);
+            text += line;
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
+}
+
+// The engine renderer on the OpenGL device of a window, render thread off or on, with the UI
+// toolkit drawn through the device-layer stand-in by a custom step.
+class UiScenePixels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "ui-scene-pixels");
+        render::DeviceOwnerSettings settings;
+        settings.enableRenderThread = GetParam();
+        settings.coreCount = 8;
+        owner = std::make_unique<render::D3DDevice>(settings, std::make_unique<render::DeviceBackEnds>());
+        targets = std::make_unique<render::RenderTargetMgr>(*owner);
+        renderer = std::make_unique<render::Renderer>(*owner, *targets, tracker);
+        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
+        targets->GetTarget(render::kBackBufferTargetId)->SetClearColor(math3d::Color32(0xFF000000u | kBackground));
+        ASSERT_EQ(renderer->SetRenderMode(Mode()), 0);
+
+        hal = std::make_unique<testing::GlHalRenderer>(*owner->GetDevice());
+        drawing = std::make_unique<testing::MirelDrawingRenderer>(*hal);
+        director = mirel2d::Director::getInstance();
+        director->setRenderer(drawing.get());
+        view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(0, 0, kWidth, kHeight), 1.0f);
+        view->setFrameSize(kWidth, kHeight);
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(kWidth, kHeight, mirel2d::ResolutionPolicy::EXACT_FIT);
+        director->setProjection(mirel2d::Director::Projection::_2D);
+    }
+
+    void TearDown() override {
+        if (director != nullptr) {
+            mirel2d::SpriteFrameCache::destroyInstance();
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+            mirel2d::Director::destroyInstance();
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+            mirel2d::GLProgramStateCache::destroyInstance();
+            mirel2d::GLProgramCache::destroyInstance();
+            mirel2d::FileUtils::destroyInstance();
+            mirel2d::setDirectorFactsSource(nullptr);
+            mirel2d::setCameraDepthSource(nullptr);
+        }
+        drawing.reset();
+        hal.reset();
+        if (renderer) {
+            renderer->Shutdown();
+        }
+        renderer.reset();
+        targets.reset();
+        owner.reset();
+        window.reset();
+    }
+
+    // One displayed frame with the director's step in it.
+    std::vector<uint8_t> PresentFrame() {
+        device::FlushRenderCommands();
+        auto frames = std::make_shared<KeptFrames>();
+        owner->GetDevice()->SetCaptureCallback(frames);
+        EXPECT_TRUE(renderer->CheckDevice());
+        renderer->AddCustomStep(step);
+        renderer->SetStage(render::kBackBufferTargetId);
+        renderer->PostProcess();
+        renderer->FlipFrameParity();
+        EXPECT_EQ(renderer->FinishFrame(), 1);
+        renderer->EndFrame();
+        renderer->Present();
+        device::FlushRenderCommands();
+        const auto kept = frames->Frames();
+        EXPECT_EQ(kept.size(), 1u);
+        return kept.empty() ? std::vector<uint8_t>() : Rgb(*kept.front());
+    }
+
+    std::unique_ptr<gl::testing::TestWindow> window;
+    device::FrameScratchRing scratch{1 << 16};
+    render::FrameTracker tracker{scratch};
+    std::unique_ptr<render::D3DDevice> owner;
+    std::unique_ptr<render::RenderTargetMgr> targets;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<testing::GlHalRenderer> hal;
+    std::unique_ptr<testing::MirelDrawingRenderer> drawing;
+    std::shared_ptr<DirectorStep> step = std::make_shared<DirectorStep>();
+    mirel2d::Director* director = nullptr;
+    mirel2d::GLViewImpl* view = nullptr;
+};
+
+mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
+    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
+    EXPECT_NE(sprite, nullptr) << picture;
+    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+TEST_P(UiScenePixels, TheSceneMatchesNumpy) {
+    mirel2d::Scene* scene = mirel2d::Scene::create();
+    auto* layer = mirel2d::LayerColor::create(mirel2d::Color4B(200, 60, 30, 255), 120, 80);
+    layer->setPosition(8, 8);
+    scene->addChild(layer);
+    auto* gradient = mirel2d::LayerGradient::create(mirel2d::Color4B(255, 0, 0, 255), mirel2d::Color4B(0, 0, 255, 255));
+    gradient->changeWidthAndHeight(64, 96);
+    gradient->setPosition(140, 8);
+    scene->addChild(gradient);
+    scene->addChild(Placed("tile.png", 16, 120));
+    mirel2d::Sprite* flipped = Placed("tile.png", 56, 120);
+    flipped->setFlippedX(true);
+    scene->addChild(flipped);
+    mirel2d::Sprite* faint = Placed("tile.png", 96, 70);
+    faint->setOpacity(128);
+    scene->addChild(faint);
+    std::vector<std::string> heard;
+    auto* first = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                 [&heard](mirel2d::Ref*) { heard.push_back("first"); });
+    auto* second = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                  [&heard](mirel2d::Ref*) { heard.push_back("second"); });
+    mirel2d::Menu* menu = mirel2d::Menu::create(first, second, nullptr);
+    menu->alignItemsVerticallyWithPadding(6);
+    menu->setPosition(260, 120);
+    scene->addChild(menu);
+    director->runWithScene(scene);
+    director->updateLogic();
+
+    const std::vector<std::string> steps = {
+        "rect,8,8,128,88,C83C1EFF",
+        "vgradient,140,8,204,104,FF0000FF,0000FFFF",
+        "image," + kPictures + "tile.png,16,120,255,0,0,0",
+        "image," + kPictures + "tile.png,56,120,255,1,0,0",
+        "image," + kPictures + "tile.png,96,70,128,0,0,0",
+        "image," + kPictures + "normal.png,236,123,255,0,0,0",
+        "image," + kPictures + "normal.png,236,97,255,0,0,0",
+    };
+    const std::vector<uint8_t> frame = PresentFrame();
+    EXPECT_EQ(Differences(frame, NumpyFrame(steps), 1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, UiScenePixels, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+}  // namespace
+}  // namespace zubo::mirelui
