@@ -17,11 +17,13 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/label_atlas.h"
 #include "engine/mirel2d/mirel/nodes/layer_color.h"
 #include "engine/mirel2d/mirel/nodes/menu.h"
 #include "engine/mirel2d/mirel/nodes/menu_item.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/nodes/sprite_batch_node.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
@@ -222,48 +224,109 @@ mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
     return sprite;
 }
 
-TEST_P(UiScenePixels, TheSceneMatchesNumpy) {
-    mirel2d::Scene* scene = mirel2d::Scene::create();
-    auto* layer = mirel2d::LayerColor::create(mirel2d::Color4B(200, 60, 30, 255), 120, 80);
-    layer->setPosition(8, 8);
-    scene->addChild(layer);
-    auto* gradient = mirel2d::LayerGradient::create(mirel2d::Color4B(255, 0, 0, 255), mirel2d::Color4B(0, 0, 255, 255));
-    gradient->changeWidthAndHeight(64, 96);
-    gradient->setPosition(140, 8);
-    scene->addChild(gradient);
-    scene->addChild(Placed("tile.png", 16, 120));
-    mirel2d::Sprite* flipped = Placed("tile.png", 56, 120);
-    flipped->setFlippedX(true);
-    scene->addChild(flipped);
-    mirel2d::Sprite* faint = Placed("tile.png", 96, 70);
-    faint->setOpacity(128);
-    scene->addChild(faint);
-    std::vector<std::string> heard;
-    auto* first = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
-                                                 [&heard](mirel2d::Ref*) { heard.push_back("first"); });
-    auto* second = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
-                                                  [&heard](mirel2d::Ref*) { heard.push_back("second"); });
-    mirel2d::Menu* menu = mirel2d::Menu::create(first, second, nullptr);
-    menu->alignItemsVerticallyWithPadding(6);
-    menu->setPosition(260, 120);
-    scene->addChild(menu);
-    director->runWithScene(scene);
-    director->updateLogic();
+// A colour layer, a gradient layer, sprites (a flipped one, a half-transparent one), a sprite batch,
+// an atlas label and a menu of two vertically aligned image items whose second one's callback
+// changes the label.
+class UiSceneFrames : public UiScenePixels {
+protected:
+    void BuildScene() {
+        mirel2d::Scene* scene = mirel2d::Scene::create();
+        auto* layer = mirel2d::LayerColor::create(mirel2d::Color4B(200, 60, 30, 255), 120, 80);
+        layer->setPosition(8, 8);
+        scene->addChild(layer);
+        auto* gradient =
+            mirel2d::LayerGradient::create(mirel2d::Color4B(255, 0, 0, 255), mirel2d::Color4B(0, 0, 255, 255));
+        gradient->changeWidthAndHeight(64, 96);
+        gradient->setPosition(140, 8);
+        scene->addChild(gradient);
+        scene->addChild(Placed("tile.png", 16, 120));
+        mirel2d::Sprite* flipped = Placed("tile.png", 56, 120);
+        flipped->setFlippedX(true);
+        scene->addChild(flipped);
+        mirel2d::Sprite* faint = Placed("tile.png", 96, 70);
+        faint->setOpacity(128);
+        scene->addChild(faint);
+        mirel2d::SpriteBatchNode* batch = mirel2d::SpriteBatchNode::create(kPictures + "tile.png");
+        for (float x : {16.0f, 56.0f}) {
+            mirel2d::Sprite* member = mirel2d::Sprite::createWithTexture(batch->getTexture());
+            member->setAnchorPoint(mirel2d::Vec2(0, 0));
+            member->setPosition(x, 160);
+            member->setFlippedY(x > 20);
+            batch->addChild(member);
+        }
+        scene->addChild(batch);
+        label = mirel2d::LabelAtlas::create("01", kPictures + "digits.png", 8, 12, '0');
+        label->setAnchorPoint(mirel2d::Vec2(0, 0));
+        label->setPosition(110, 200);
+        scene->addChild(label);
+        auto* first = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                     [this](mirel2d::Ref*) { heard.push_back("first"); });
+        auto* second = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                      [this](mirel2d::Ref*) {
+                                                          heard.push_back("second");
+                                                          label->setString("23");
+                                                      });
+        mirel2d::Menu* menu = mirel2d::Menu::create(first, second, nullptr);
+        menu->alignItemsVerticallyWithPadding(6);
+        menu->setPosition(260, 120);
+        scene->addChild(menu);
+        director->runWithScene(scene);
+        director->updateLogic();
+    }
 
-    const std::vector<std::string> steps = {
-        "rect,8,8,128,88,C83C1EFF",
-        "vgradient,140,8,204,104,FF0000FF,0000FFFF",
-        "image," + kPictures + "tile.png,16,120,255,0,0,0",
-        "image," + kPictures + "tile.png,56,120,255,1,0,0",
-        "image," + kPictures + "tile.png,96,70,128,0,0,0",
-        "image," + kPictures + "normal.png,236,123,255,0,0,0",
-        "image," + kPictures + "normal.png,236,97,255,0,0,0",
-    };
-    const std::vector<uint8_t> frame = PresentFrame();
-    EXPECT_EQ(Differences(frame, NumpyFrame(steps), 1), "");
+    // numpy's steps for the scene with the second item's image and the label's digits.
+    static std::vector<std::string> Steps(bool secondSelected, const std::string& digits) {
+        const std::string tile = "image," + kPictures + "tile.png,";
+        std::vector<std::string> steps = {
+            "rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
+            tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
+            tile + "96,70,128,0,0,0",   tile + "16,160,255,0,0,0",
+            tile + "56,160,255,0,1,0",
+        };
+        for (size_t i = 0; i < digits.size(); ++i) {
+            steps.push_back("image," + kPictures + "digits.png," + std::to_string(110 + 8 * i) + ",200,255,0,0,0," +
+                            std::to_string(8 * (digits[i] - '0')) + ",0,8,12");
+        }
+        steps.push_back("image," + kPictures + "normal.png,236,123,255,0,0,0");
+        steps.push_back("image," + kPictures + (secondSelected ? "selected.png" : "normal.png") + ",236,97,255,0,0,0");
+        return steps;
+    }
+
+    // One touch through the view's entry, at a point of the UI's space.
+    bool Touch(bool (mirel2d::GLViewImpl::*entry)(int32_t, const mirel2d::TouchId[], const float[], const float[],
+                                                  const double[], const double[]),
+               float x, float y) {
+        const mirel2d::TouchId ids[1] = {7};
+        const float xs[1] = {x};
+        const float ys[1] = {kHeight - y};
+        const double pressures[1] = {0.0};
+        return (view->*entry)(1, ids, xs, ys, pressures, pressures);
+    }
+
+    mirel2d::LabelAtlas* label = nullptr;
+    std::vector<std::string> heard;
+};
+
+// Exact at these pixel-aligned placements, within one step where colours blend or interpolate.
+TEST_P(UiSceneFrames, TheSceneMatchesNumpy) {
+    BuildScene();
+    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(false, "01")), 1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(RenderThread, UiScenePixels, ::testing::Values(false, true),
+// A touch at the second item's centre shows its selected image while it is tracked; once it ends,
+// the callback's new label text shows.
+TEST_P(UiSceneFrames, ATouchOnTheSecondItem) {
+    BuildScene();
+    EXPECT_TRUE(Touch(&mirel2d::GLViewImpl::touchesBegan, 260, 107));
+    director->updateLogic();
+    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(true, "01")), 1), "");
+    EXPECT_TRUE(Touch(&mirel2d::GLViewImpl::touchesEnded, 260, 107));
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    director->updateLogic();
+    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(false, "23")), 1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, UiSceneFrames, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace
