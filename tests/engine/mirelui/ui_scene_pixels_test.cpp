@@ -224,7 +224,8 @@ mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
     return sprite;
 }
 
-// A colour layer, a gradient layer, sprites (a flipped one, a half-transparent one), a sprite batch,
+// A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, a half-transparent
+// one), a sprite batch,
 // an atlas label and a menu of two vertically aligned image items whose second one's callback
 // changes the label.
 class UiSceneFrames : public UiScenePixels {
@@ -246,6 +247,12 @@ protected:
         mirel2d::Sprite* faint = Placed("tile.png", 96, 70);
         faint->setOpacity(128);
         scene->addChild(faint);
+        mirel2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPictures + "sheet.plist");
+        mirel2d::Sprite* turned = mirel2d::Sprite::createWithSpriteFrameName("turned_tile");
+        EXPECT_NE(turned, nullptr);
+        turned->setAnchorPoint(mirel2d::Vec2(0, 0));
+        turned->setPosition(100, 150);
+        scene->addChild(turned);
         mirel2d::SpriteBatchNode* batch = mirel2d::SpriteBatchNode::create(kPictures + "tile.png");
         for (float x : {16.0f, 56.0f}) {
             mirel2d::Sprite* member = mirel2d::Sprite::createWithTexture(batch->getTexture());
@@ -277,12 +284,12 @@ protected:
     // numpy's steps for the scene with the second item's image and the label's digits.
     static std::vector<std::string> Steps(bool secondSelected, const std::string& digits) {
         const std::string tile = "image," + kPictures + "tile.png,";
-        std::vector<std::string> steps = {
-            "rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
-            tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
-            tile + "96,70,128,0,0,0",   tile + "16,160,255,0,0,0",
-            tile + "56,160,255,0,1,0",
-        };
+        // The sheet holds its frame turned a quarter clockwise: three more quarters undo it.
+        const std::string turned = "image," + kPictures + "sheet.png,100,150,255,0,0,3,4,2,24,32";
+        std::vector<std::string> steps = {"rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
+                                          tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
+                                          tile + "96,70,128,0,0,0",   turned,
+                                          tile + "16,160,255,0,0,0",  tile + "56,160,255,0,1,0"};
         for (size_t i = 0; i < digits.size(); ++i) {
             steps.push_back("image," + kPictures + "digits.png," + std::to_string(110 + 8 * i) + ",200,255,0,0,0," +
                             std::to_string(8 * (digits[i] - '0')) + ",0,8,12");
