@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,8 +38,10 @@
 #include "engine/render/renderer.h"
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/zbimage/surface.h"
+#include "platform/win32/x11_window.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/support/x_display.h"
 #include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
 #include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
 
@@ -244,7 +247,7 @@ protected:
         mirel2d::Sprite* flipped = Placed("tile.png", 56, 120);
         flipped->setFlippedX(true);
         scene->addChild(flipped);
-        mirel2d::Sprite* faint = Placed("tile.png", 96, 70);
+        mirel2d::Sprite* faint = Placed("tile.png", 90, 70);
         faint->setOpacity(128);
         scene->addChild(faint);
         mirel2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPictures + "sheet.plist");
@@ -288,7 +291,7 @@ protected:
         const std::string turned = "image," + kPictures + "sheet.png,100,150,255,0,0,3,4,2,24,32";
         std::vector<std::string> steps = {"rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
                                           tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
-                                          tile + "96,70,128,0,0,0",   turned,
+                                          tile + "90,70,128,0,0,0",   turned,
                                           tile + "16,160,255,0,0,0",  tile + "56,160,255,0,1,0"};
         for (size_t i = 0; i < digits.size(); ++i) {
             steps.push_back("image," + kPictures + "digits.png," + std::to_string(110 + 8 * i) + ",200,255,0,0,0," +
@@ -314,10 +317,60 @@ protected:
     std::vector<std::string> heard;
 };
 
-// Exact at these pixel-aligned placements, within one step where colours blend or interpolate.
+// The window's picture as ImageMagick's import grabs it, RGB top row first.
+std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
+    winapi::X11WindowRef x11{};
+    EXPECT_TRUE(winapi::GetX11Window(reinterpret_cast<winapi::HWND>(window), &x11));
+    const std::string path = ::testing::TempDir() + "ui_scene_window.rgb";
+    int status = -1;
+    zubo::testing::RunCommand({"/usr/bin/import", "-window", std::to_string(x11.window), "-depth", "8", "rgb:" + path},
+                              &status);
+    EXPECT_EQ(status, 0);
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Exact at these pixel-aligned placements, within one step where colours blend or interpolate; the
+// window shows the same picture.
 TEST_P(UiSceneFrames, TheSceneMatchesNumpy) {
     BuildScene();
-    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(false, "01")), 1), "");
+    const std::vector<uint8_t> frame = PresentFrame();
+    EXPECT_EQ(Differences(frame, NumpyFrame(Steps(false, "01")), 1), "");
+    EXPECT_EQ(Differences(GrabbedWindow(window->handle()), frame, 0), "");
+}
+
+// In the default 3D projection the picture is numpy's within one pixel at the edges: each channel of
+// every pixel lies within one step of the range numpy's picture spans in the pixels around it (an
+// edge a fraction of a pixel away blends its two sides).
+TEST_P(UiSceneFrames, TheDefault3DProjectionIsWithinAPixel) {
+    director->setProjection(mirel2d::Director::Projection::_3D);
+    BuildScene();
+    const std::vector<uint8_t> frame = PresentFrame();
+    const std::vector<uint8_t> expected = NumpyFrame(Steps(false, "01"));
+    ASSERT_EQ(frame.size(), expected.size());
+    std::string far;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (size_t c = 0; c < 3; ++c) {
+                int low = 255;
+                int high = 0;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kHeight - 1); ++ny) {
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, kWidth - 1); ++nx) {
+                        const int value = expected[(size_t(ny) * kWidth + nx) * 3 + c];
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                const int found = frame[(size_t(y) * kWidth + x) * 3 + c];
+                if ((found < low - 1 || found > high + 1) && far.size() < 400) {
+                    far += std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c) + ": " +
+                           std::to_string(found) + " outside " + std::to_string(low) + ".." + std::to_string(high) +
+                           "\n";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(far, "");
 }
 
 // A touch at the second item's centre shows its selected image while it is tracked; once it ends,
