@@ -138,13 +138,12 @@ std::string Differences(const std::vector<uint8_t>& found, const std::vector<uin
 
 // The engine renderer on the OpenGL device of a window, render thread off or on, with the UI
 // toolkit drawn through the device-layer stand-in by a custom step.
-class UiScenePixels : public ::testing::TestWithParam<bool> {
+class UiSceneDevice : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_GL();
+    void Start(bool renderThread) {
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "ui-scene-pixels");
         render::DeviceOwnerSettings settings;
-        settings.enableRenderThread = GetParam();
+        settings.enableRenderThread = renderThread;
         settings.coreCount = 8;
         owner = std::make_unique<render::D3DDevice>(settings, std::make_unique<render::DeviceBackEnds>());
         targets = std::make_unique<render::RenderTargetMgr>(*owner);
@@ -164,7 +163,9 @@ protected:
         director->setProjection(mirel2d::Director::Projection::_2D);
     }
 
-    void TearDown() override {
+    void TearDown() override { Stop(); }
+
+    void Stop() {
         if (director != nullptr) {
             mirel2d::SpriteFrameCache::destroyInstance();
             mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -175,6 +176,7 @@ protected:
             mirel2d::FileUtils::destroyInstance();
             mirel2d::setDirectorFactsSource(nullptr);
             mirel2d::setCameraDepthSource(nullptr);
+            director = nullptr;
         }
         drawing.reset();
         hal.reset();
@@ -231,7 +233,7 @@ mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
 // one), a sprite batch,
 // an atlas label and a menu of two vertically aligned image items whose second one's callback
 // changes the label.
-class UiSceneFrames : public UiScenePixels {
+class UiSceneFrames : public UiSceneDevice {
 protected:
     void BuildScene() {
         mirel2d::Scene* scene = mirel2d::Scene::create();
@@ -317,6 +319,15 @@ protected:
     std::vector<std::string> heard;
 };
 
+// The scene with the render thread off or on.
+class UiSceneOnThreads : public UiSceneFrames, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        Start(GetParam());
+    }
+};
+
 // The window's picture as ImageMagick's import grabs it, RGB top row first.
 std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
     winapi::X11WindowRef x11{};
@@ -332,7 +343,7 @@ std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
 
 // Exact at these pixel-aligned placements, within one step where colours blend or interpolate; the
 // window shows the same picture.
-TEST_P(UiSceneFrames, TheSceneMatchesNumpy) {
+TEST_P(UiSceneOnThreads, TheSceneMatchesNumpy) {
     BuildScene();
     const std::vector<uint8_t> frame = PresentFrame();
     EXPECT_EQ(Differences(frame, NumpyFrame(Steps(false, "01")), 1), "");
@@ -342,7 +353,7 @@ TEST_P(UiSceneFrames, TheSceneMatchesNumpy) {
 // In the default 3D projection the picture is numpy's within one pixel at the edges: each channel of
 // every pixel lies within one step of the range numpy's picture spans in the pixels around it (an
 // edge a fraction of a pixel away blends its two sides).
-TEST_P(UiSceneFrames, TheDefault3DProjectionIsWithinAPixel) {
+TEST_P(UiSceneOnThreads, TheDefault3DProjectionIsWithinAPixel) {
     director->setProjection(mirel2d::Director::Projection::_3D);
     BuildScene();
     const std::vector<uint8_t> frame = PresentFrame();
@@ -375,7 +386,7 @@ TEST_P(UiSceneFrames, TheDefault3DProjectionIsWithinAPixel) {
 
 // A touch at the second item's centre shows its selected image while it is tracked; once it ends,
 // the callback's new label text shows.
-TEST_P(UiSceneFrames, ATouchOnTheSecondItem) {
+TEST_P(UiSceneOnThreads, ATouchOnTheSecondItem) {
     BuildScene();
     EXPECT_TRUE(Touch(&mirel2d::GLViewImpl::touchesBegan, 260, 107));
     director->updateLogic();
@@ -386,7 +397,26 @@ TEST_P(UiSceneFrames, ATouchOnTheSecondItem) {
     EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(false, "23")), 1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(RenderThread, UiSceneFrames, ::testing::Values(false, true),
+// The frames of the scene and of a touch on it are the same with the render thread off and on.
+TEST_F(UiSceneFrames, TheRenderThreadChangesNoPixel) {
+    ZUBO_REQUIRE_GL();
+    std::vector<std::vector<uint8_t>> frames;
+    for (bool renderThread : {false, true}) {
+        Start(renderThread);
+        BuildScene();
+        frames.push_back(PresentFrame());
+        Touch(&mirel2d::GLViewImpl::touchesBegan, 260, 107);
+        director->updateLogic();
+        frames.push_back(PresentFrame());
+        Touch(&mirel2d::GLViewImpl::touchesEnded, 260, 107);
+        Stop();
+    }
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(Differences(frames[2], frames[0], 0), "");
+    EXPECT_EQ(Differences(frames[3], frames[1], 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, UiSceneOnThreads, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace
