@@ -77,47 +77,52 @@ TEST(MirelLayer, TouchListenerFollowsModeAndSwallowing) {
 }
 
 // Keys and readings reach the layer's handlers while their switches are on, and reach the script
-// engine for any script type; nothing is heard once switched off.
+// engine for any script type but 0; nothing is heard once switched off.
 TEST(MirelLayer, KeyboardAndAccelerationSwitches) {
-    UiWindow window;
-    ScopedScriptEngine script(1);
-    std::vector<std::string> records;
-    script.engine().inspectEvent = [&records](const ScriptEvent& event) {
-        if (event.type == ScriptEventType::kKeypad) {
-            auto* data = static_cast<ScriptKeypadEventData*>(event.data);
-            records.push_back("key " + std::to_string(data->keyCode));
-        } else if (event.type == ScriptEventType::kAccelerometer) {
-            auto* data = static_cast<ScriptAccelerationEventData*>(event.data);
-            records.push_back("acceleration " + std::to_string(static_cast<int>(data->acceleration->x)));
-        }
-    };
-    Layer* layer = Layer::create();
-    window.scene->root->addChild(layer);
-    layer->setKeyboardEnabled(true);
-    layer->setAccelerometerEnabled(true);
-    EXPECT_TRUE(layer->isKeypadEnabled());
-    ASSERT_NE(layer->getKeyboardListener(), nullptr);
-    ASSERT_NE(layer->getAccelerationListener(), nullptr);
-    EXPECT_EQ(layer->getAccelerationListener()->getType(), ListenerType::ACCELERATION);
+    for (int32_t kind : {0, 1, 3}) {
+        SCOPED_TRACE(kind);
+        UiWindow window;
+        ScopedScriptEngine script(kind);
+        std::vector<std::string> records;
+        script.engine().inspectEvent = [&records](const ScriptEvent& event) {
+            if (event.type == ScriptEventType::kKeypad) {
+                auto* data = static_cast<ScriptKeypadEventData*>(event.data);
+                records.push_back("key " + std::to_string(data->keyCode));
+            } else if (event.type == ScriptEventType::kAccelerometer) {
+                auto* data = static_cast<ScriptAccelerationEventData*>(event.data);
+                records.push_back("acceleration " + std::to_string(static_cast<int>(data->acceleration->x)));
+            }
+        };
+        Layer* layer = Layer::create();
+        window.scene->root->addChild(layer);
+        layer->setKeyboardEnabled(true);
+        layer->setAccelerometerEnabled(true);
+        EXPECT_TRUE(layer->isKeypadEnabled());
+        ASSERT_NE(layer->getKeyboardListener(), nullptr);
+        ASSERT_NE(layer->getAccelerationListener(), nullptr);
+        EXPECT_EQ(layer->getAccelerationListener()->getType(), ListenerType::ACCELERATION);
 
-    EventDispatcher* dispatcher = window.scene->dispatcher();
-    EventKeyboard pressed(EventKeyboard::KeyCode::PAUSE, true);
-    EventKeyboard released(EventKeyboard::KeyCode::SCROLL_LOCK, false);
-    Acceleration reading;
-    reading.x = 3.0;
-    EventAcceleration acceleration(reading);
-    dispatcher->dispatchEvent(&pressed);
-    dispatcher->dispatchEvent(&released);
-    dispatcher->dispatchEvent(&acceleration);
-    EXPECT_EQ(records, (std::vector<std::string>{"key 2", "acceleration 3"}));
+        EventDispatcher* dispatcher = window.scene->dispatcher();
+        EventKeyboard pressed(EventKeyboard::KeyCode::PAUSE, true);
+        EventKeyboard released(EventKeyboard::KeyCode::SCROLL_LOCK, false);
+        Acceleration reading;
+        reading.x = 3.0;
+        EventAcceleration acceleration(reading);
+        dispatcher->dispatchEvent(&pressed);
+        dispatcher->dispatchEvent(&released);
+        dispatcher->dispatchEvent(&acceleration);
+        const std::vector<std::string> heard =
+            kind == 0 ? std::vector<std::string>{} : std::vector<std::string>{"key 2", "acceleration 3"};
+        EXPECT_EQ(records, heard);
 
-    layer->setKeypadEnabled(false);
-    layer->setAccelerometerEnabled(false);
-    EXPECT_EQ(layer->getKeyboardListener(), nullptr);
-    EXPECT_EQ(layer->getAccelerationListener(), nullptr);
-    dispatcher->dispatchEvent(&released);
-    dispatcher->dispatchEvent(&acceleration);
-    EXPECT_EQ(records.size(), 2u);
+        layer->setKeypadEnabled(false);
+        layer->setAccelerometerEnabled(false);
+        EXPECT_EQ(layer->getKeyboardListener(), nullptr);
+        EXPECT_EQ(layer->getAccelerationListener(), nullptr);
+        dispatcher->dispatchEvent(&released);
+        dispatcher->dispatchEvent(&acceleration);
+        EXPECT_EQ(records, heard);
+    }
 }
 
 // Touch handlers: without script type 1 a began touch is claimed and nothing is sent; with it
