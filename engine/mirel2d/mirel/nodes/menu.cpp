@@ -87,13 +87,8 @@ void Menu::onExit() {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (state != MENU_STATE_WAITING || !visible || !enabled) {
+    if (state != MENU_STATE_WAITING || !visible || !enabled || !isAncestorsVisible(this)) {
         return false;
-    }
-    for (Node* ancestor = parent; ancestor != nullptr; ancestor = ancestor->getParent()) {
-        if (!ancestor->isVisible()) {
-            return false;
-        }
     }
     selectedItem = getItemForTouch(touch);
     if (selectedItem == nullptr) {

@@ -43,8 +43,6 @@ public:
     State getState() const { return state; }
     MenuItem* getSelectedItem() const { return selectedItem; }
 
-    using Node::addChild;
-
 protected:
     Menu() = default;
 
