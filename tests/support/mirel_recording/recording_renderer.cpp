@@ -46,7 +46,7 @@ void RecordingRenderer::visit(const mirel2d::RenderQueue& queue) {
                     static_cast<const mirel2d::GroupCommand*>(command)->getRenderQueueID())]);
                 break;
             default:
-                drawn.push_back(command);
+                reach(command);
                 break;
         }
     }

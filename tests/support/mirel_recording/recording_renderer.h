@@ -45,6 +45,10 @@ public:
     bool visible = true;
     int recycles = 0;
 
+protected:
+    // Each command other than custom and group ones, in queue order.
+    virtual void reach(const mirel2d::RenderCommand* command) { drawn.push_back(command); }
+
 private:
     void visit(const mirel2d::RenderQueue& queue);
 

@@ -13,6 +13,9 @@ void RecordingScriptEngine::removeScriptObjectByObject(mirel2d::Ref* object) {
 
 int32_t RecordingScriptEngine::sendEvent(mirel2d::ScriptEvent* event) {
     events.push_back(event->type);
+    if (inspectEvent) {
+        inspectEvent(*event);
+    }
     return eventAnswer;
 }
 

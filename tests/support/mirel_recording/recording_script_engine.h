@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     std::vector<void*> retainedScriptObjects;
     std::vector<void*> releasedScriptObjects;
     int32_t eventAnswer = -1;
+    // Sees each event while its record, which lives on the sender's stack, is still there.
+    std::function<void(const mirel2d::ScriptEvent&)> inspectEvent;
     bool calledFromScript = false;
 };
 

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/device/i_swap_chain.h"
+#include "engine/device/render_thread/render_thread.h"
+#include "engine/device/zubo_device.h"
+#include "engine/math3d/color.h"
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
+#include "engine/mirel2d/mirel/nodes/director.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/label_atlas.h"
+#include "engine/mirel2d/mirel/nodes/layer_color.h"
+#include "engine/mirel2d/mirel/nodes/menu.h"
+#include "engine/mirel2d/mirel/nodes/menu_item.h"
+#include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
+#include "engine/mirel2d/mirel/nodes/sprite_batch_node.h"
+#include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_cache.h"
+#include "engine/mirel2d/mirel/renderer/gl_program_state.h"
+#include "engine/render/back_ends/device_back_ends.h"
+#include "engine/render/d3d_device.h"
+#include "engine/render/render_step.h"
+#include "engine/render/render_target.h"
+#include "engine/render/render_target_mgr.h"
+#include "engine/render/renderer.h"
+#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/zbimage/surface.h"
+#include "platform/win32/x11_window.h"
+#include "engine/zbimage/surface_data.h"
+#include "tests/engine/gl/gl_test_support.h"
+#include "tests/support/x_display.h"
+#include "tests/support/mirel_drawing_stand_in/gl_hal_renderer.h"
+#include "tests/support/mirel_drawing_stand_in/mirel_drawing_renderer.h"
+
+namespace zubo::mirelui {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr uint32_t kBackground = 0x336699;
+const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
+
+class KeptFrames : public device::ICaptureCallback {
+public:
+    void OnCapture(std::shared_ptr<image::Surface> surface) override {
+        std::lock_guard<std::mutex> guard(lock);
+        frames.push_back(std::move(surface));
+    }
+    std::vector<std::shared_ptr<image::Surface>> Frames() {
+        std::lock_guard<std::mutex> guard(lock);
+        return frames;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::shared_ptr<image::Surface>> frames;
+};
+
+// The director's two halves, as the UI module's render step runs them.
+class DirectorStep : public render::ICustomStep {
+public:
+    void Render() override {
+        mirel2d::Director::getInstance()->renderVisit();
+        mirel2d::Director::getInstance()->renderDraw();
+    }
+};
+
+render::RenderMode Mode() {
+    render::RenderMode mode;
+    mode.width = kWidth;
+    mode.height = kHeight;
+    mode.colorDepth = 32;
+    return mode;
+}
+
+// The capture's RGB bytes, top row first (it holds B, G, R, A).
+std::vector<uint8_t> Rgb(const image::Surface& surface) {
+    const uint8_t* bytes = surface.GetData()->GetData();
+    const size_t pixels = static_cast<size_t>(surface.GetWidth()) * surface.GetHeight();
+    std::vector<uint8_t> out(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        out[i * 3] = bytes[i * 4 + 2];
+        out[i * 3 + 1] = bytes[i * 4 + 1];
+        out[i * 3 + 2] = bytes[i * 4];
+    }
+    return out;
+}
+
+// numpy's picture of the steps (tests/fixtures/mirel2d/compose_ui_scene.py).
+std::vector<uint8_t> NumpyFrame(const std::vector<std::string>& steps) {
+    const std::string out = ::testing::TempDir() + "ui_scene_reference.rgb";
+    char background[16];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " ZUBO_UI_SCENE_COMPOSER " " + out + " " +
+                          std::to_string(kWidth) + " " + std::to_string(kHeight) + " " + background;
+    for (const std::string& step : steps) {
+        command += " " + step;
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(out, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Pixels further apart than the tolerance, as "x,y: found / expected" lines (at most a few).
+std::string Differences(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected, int tolerance) {
+    if (found.size() != expected.size()) {
+        return "sizes " + std::to_string(found.size()) + " and " + std::to_string(expected.size());
+    }
+    std::string text;
+    int count = 0;
+    for (size_t i = 0; i < found.size(); i += 3) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) {
+            differs |= std::abs(int(found[i + c]) - int(expected[i + c])) > tolerance;
+        }
+        if (differs && count++ < 8) {
+            char line[96];
+            std::snprintf(line, sizeof(line), "%zu,%zu: %d %d %d / %d %d %d\n", (i / 3) % kWidth, (i / 3) / kWidth,
+                          found[i], found[i + 1], found[i + 2], expected[i], expected[i + 1], expected[i + 2]);
+            text += line;
+        }
+    }
+    return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
+}
+
+// The engine renderer on the OpenGL device of a window, render thread off or on, with the UI
+// toolkit drawn through the device-layer stand-in by a custom step.
+class UiSceneDevice : public ::testing::Test {
+protected:
+    void Start(bool renderThread) {
+        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "ui-scene-pixels");
+        render::DeviceOwnerSettings settings;
+        settings.enableRenderThread = renderThread;
+        settings.coreCount = 8;
+        owner = std::make_unique<render::D3DDevice>(settings, std::make_unique<render::DeviceBackEnds>());
+        targets = std::make_unique<render::RenderTargetMgr>(*owner);
+        renderer = std::make_unique<render::Renderer>(*owner, *targets, tracker);
+        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), Mode()));
+        targets->GetTarget(render::kBackBufferTargetId)->SetClearColor(math3d::Color32(0xFF000000u | kBackground));
+        ASSERT_EQ(renderer->SetRenderMode(Mode()), 0);
+
+        hal = std::make_unique<testing::GlHalRenderer>(*owner->GetDevice());
+        drawing = std::make_unique<testing::MirelDrawingRenderer>(*hal);
+        director = mirel2d::Director::getInstance();
+        director->setRenderer(drawing.get());
+        view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(0, 0, kWidth, kHeight), 1.0f);
+        view->setFrameSize(kWidth, kHeight);
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(kWidth, kHeight, mirel2d::ResolutionPolicy::EXACT_FIT);
+        director->setProjection(mirel2d::Director::Projection::_2D);
+    }
+
+    void TearDown() override { Stop(); }
+
+    void Stop() {
+        if (director != nullptr) {
+            mirel2d::SpriteFrameCache::destroyInstance();
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+            mirel2d::Director::destroyInstance();
+            mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+            mirel2d::GLProgramStateCache::destroyInstance();
+            mirel2d::GLProgramCache::destroyInstance();
+            mirel2d::FileUtils::destroyInstance();
+            mirel2d::setDirectorFactsSource(nullptr);
+            mirel2d::setCameraDepthSource(nullptr);
+            director = nullptr;
+        }
+        drawing.reset();
+        hal.reset();
+        if (renderer) {
+            renderer->Shutdown();
+        }
+        renderer.reset();
+        targets.reset();
+        owner.reset();
+        window.reset();
+    }
+
+    // One displayed frame with the director's step in it.
+    std::vector<uint8_t> PresentFrame() {
+        device::FlushRenderCommands();
+        auto frames = std::make_shared<KeptFrames>();
+        owner->GetDevice()->SetCaptureCallback(frames);
+        EXPECT_TRUE(renderer->CheckDevice());
+        renderer->AddCustomStep(step);
+        renderer->SetStage(render::kBackBufferTargetId);
+        renderer->PostProcess();
+        renderer->FlipFrameParity();
+        EXPECT_EQ(renderer->FinishFrame(), 1);
+        renderer->EndFrame();
+        renderer->Present();
+        device::FlushRenderCommands();
+        const auto kept = frames->Frames();
+        EXPECT_EQ(kept.size(), 1u);
+        return kept.empty() ? std::vector<uint8_t>() : Rgb(*kept.front());
+    }
+
+    std::unique_ptr<gl::testing::TestWindow> window;
+    device::FrameScratchRing scratch{1 << 16};
+    render::FrameTracker tracker{scratch};
+    std::unique_ptr<render::D3DDevice> owner;
+    std::unique_ptr<render::RenderTargetMgr> targets;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<testing::GlHalRenderer> hal;
+    std::unique_ptr<testing::MirelDrawingRenderer> drawing;
+    std::shared_ptr<DirectorStep> step = std::make_shared<DirectorStep>();
+    mirel2d::Director* director = nullptr;
+    mirel2d::GLViewImpl* view = nullptr;
+};
+
+mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
+    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
+    EXPECT_NE(sprite, nullptr) << picture;
+    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+// A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, a half-transparent
+// one), a sprite batch,
+// an atlas label and a menu of two vertically aligned image items whose second one's callback
+// changes the label.
+class UiSceneFrames : public UiSceneDevice {
+protected:
+    void BuildScene() {
+        mirel2d::Scene* scene = mirel2d::Scene::create();
+        auto* layer = mirel2d::LayerColor::create(mirel2d::Color4B(200, 60, 30, 255), 120, 80);
+        layer->setPosition(8, 8);
+        scene->addChild(layer);
+        auto* gradient =
+            mirel2d::LayerGradient::create(mirel2d::Color4B(255, 0, 0, 255), mirel2d::Color4B(0, 0, 255, 255));
+        gradient->changeWidthAndHeight(64, 96);
+        gradient->setPosition(140, 8);
+        scene->addChild(gradient);
+        scene->addChild(Placed("tile.png", 16, 120));
+        mirel2d::Sprite* flipped = Placed("tile.png", 56, 120);
+        flipped->setFlippedX(true);
+        scene->addChild(flipped);
+        mirel2d::Sprite* faint = Placed("tile.png", 90, 70);
+        faint->setOpacity(128);
+        scene->addChild(faint);
+        mirel2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPictures + "sheet.plist");
+        mirel2d::Sprite* turned = mirel2d::Sprite::createWithSpriteFrameName("turned_tile");
+        EXPECT_NE(turned, nullptr);
+        turned->setAnchorPoint(mirel2d::Vec2(0, 0));
+        turned->setPosition(100, 150);
+        scene->addChild(turned);
+        mirel2d::SpriteBatchNode* batch = mirel2d::SpriteBatchNode::create(kPictures + "tile.png");
+        for (float x : {16.0f, 56.0f}) {
+            mirel2d::Sprite* member = mirel2d::Sprite::createWithTexture(batch->getTexture());
+            member->setAnchorPoint(mirel2d::Vec2(0, 0));
+            member->setPosition(x, 160);
+            member->setFlippedY(x > 20);
+            batch->addChild(member);
+        }
+        scene->addChild(batch);
+        label = mirel2d::LabelAtlas::create("01", kPictures + "digits.png", 8, 12, '0');
+        label->setAnchorPoint(mirel2d::Vec2(0, 0));
+        label->setPosition(110, 200);
+        scene->addChild(label);
+        auto* first = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                     [this](mirel2d::Ref*) { heard.push_back("first"); });
+        auto* second = mirel2d::MenuItemImage::create(kPictures + "normal.png", kPictures + "selected.png", "",
+                                                      [this](mirel2d::Ref*) {
+                                                          heard.push_back("second");
+                                                          label->setString("23");
+                                                      });
+        mirel2d::Menu* menu = mirel2d::Menu::create(first, second, nullptr);
+        menu->alignItemsVerticallyWithPadding(6);
+        menu->setPosition(260, 120);
+        scene->addChild(menu);
+        director->runWithScene(scene);
+        director->updateLogic();
+    }
+
+    // numpy's steps for the scene with the second item's image and the label's digits.
+    static std::vector<std::string> Steps(bool secondSelected, const std::string& digits) {
+        const std::string tile = "image," + kPictures + "tile.png,";
+        // The sheet holds its frame turned a quarter clockwise: three more quarters undo it.
+        const std::string turned = "image," + kPictures + "sheet.png,100,150,255,0,0,3,4,2,24,32";
+        std::vector<std::string> steps = {"rect,8,8,128,88,C83C1EFF", "vgradient,140,8,204,104,FF0000FF,0000FFFF",
+                                          tile + "16,120,255,0,0,0",  tile + "56,120,255,1,0,0",
+                                          tile + "90,70,128,0,0,0",   turned,
+                                          tile + "16,160,255,0,0,0",  tile + "56,160,255,0,1,0"};
+        for (size_t i = 0; i < digits.size(); ++i) {
+            steps.push_back("image," + kPictures + "digits.png," + std::to_string(110 + 8 * i) + ",200,255,0,0,0," +
+                            std::to_string(8 * (digits[i] - '0')) + ",0,8,12");
+        }
+        steps.push_back("image," + kPictures + "normal.png,236,123,255,0,0,0");
+        steps.push_back("image," + kPictures + (secondSelected ? "selected.png" : "normal.png") + ",236,97,255,0,0,0");
+        return steps;
+    }
+
+    // One touch through the view's entry, at a point of the UI's space.
+    bool Touch(bool (mirel2d::GLViewImpl::*entry)(int32_t, const mirel2d::TouchId[], const float[], const float[],
+                                                  const double[], const double[]),
+               float x, float y) {
+        const mirel2d::TouchId ids[1] = {7};
+        const float xs[1] = {x};
+        const float ys[1] = {kHeight - y};
+        const double pressures[1] = {0.0};
+        return (view->*entry)(1, ids, xs, ys, pressures, pressures);
+    }
+
+    mirel2d::LabelAtlas* label = nullptr;
+    std::vector<std::string> heard;
+};
+
+// The scene with the render thread off or on.
+class UiSceneOnThreads : public UiSceneFrames, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        Start(GetParam());
+    }
+};
+
+// The window's picture as ImageMagick's import grabs it, RGB top row first.
+std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
+    winapi::X11WindowRef x11{};
+    EXPECT_TRUE(winapi::GetX11Window(reinterpret_cast<winapi::HWND>(window), &x11));
+    const std::string path = ::testing::TempDir() + "ui_scene_window.rgb";
+    int status = -1;
+    zubo::testing::RunCommand({"/usr/bin/import", "-window", std::to_string(x11.window), "-depth", "8", "rgb:" + path},
+                              &status);
+    EXPECT_EQ(status, 0);
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Exact at these pixel-aligned placements, within one step where colours blend or interpolate; the
+// window shows the same picture.
+TEST_P(UiSceneOnThreads, TheSceneMatchesNumpy) {
+    BuildScene();
+    const std::vector<uint8_t> frame = PresentFrame();
+    EXPECT_EQ(Differences(frame, NumpyFrame(Steps(false, "01")), 1), "");
+    EXPECT_EQ(Differences(GrabbedWindow(window->handle()), frame, 0), "");
+}
+
+// In the default 3D projection the picture is numpy's within one pixel at the edges: each channel of
+// every pixel lies within one step of the range numpy's picture spans in the pixels around it (an
+// edge a fraction of a pixel away blends its two sides).
+TEST_P(UiSceneOnThreads, TheDefault3DProjectionIsWithinAPixel) {
+    director->setProjection(mirel2d::Director::Projection::_3D);
+    BuildScene();
+    const std::vector<uint8_t> frame = PresentFrame();
+    const std::vector<uint8_t> expected = NumpyFrame(Steps(false, "01"));
+    ASSERT_EQ(frame.size(), expected.size());
+    std::string far;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (size_t c = 0; c < 3; ++c) {
+                int low = 255;
+                int high = 0;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kHeight - 1); ++ny) {
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, kWidth - 1); ++nx) {
+                        const int value = expected[(size_t(ny) * kWidth + nx) * 3 + c];
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                const int found = frame[(size_t(y) * kWidth + x) * 3 + c];
+                if ((found < low - 1 || found > high + 1) && far.size() < 400) {
+                    far += std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c) + ": " +
+                           std::to_string(found) + " outside " + std::to_string(low) + ".." + std::to_string(high) +
+                           "\n";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(far, "");
+}
+
+// A touch at the second item's centre shows its selected image while it is tracked; once it ends,
+// the callback's new label text shows.
+TEST_P(UiSceneOnThreads, ATouchOnTheSecondItem) {
+    BuildScene();
+    EXPECT_TRUE(Touch(&mirel2d::GLViewImpl::touchesBegan, 260, 107));
+    director->updateLogic();
+    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(true, "01")), 1), "");
+    EXPECT_TRUE(Touch(&mirel2d::GLViewImpl::touchesEnded, 260, 107));
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    director->updateLogic();
+    EXPECT_EQ(Differences(PresentFrame(), NumpyFrame(Steps(false, "23")), 1), "");
+}
+
+// The frames of the scene and of a touch on it are the same with the render thread off and on.
+TEST_F(UiSceneFrames, TheRenderThreadChangesNoPixel) {
+    ZUBO_REQUIRE_GL();
+    std::vector<std::vector<uint8_t>> frames;
+    for (bool renderThread : {false, true}) {
+        Start(renderThread);
+        BuildScene();
+        frames.push_back(PresentFrame());
+        Touch(&mirel2d::GLViewImpl::touchesBegan, 260, 107);
+        director->updateLogic();
+        frames.push_back(PresentFrame());
+        Touch(&mirel2d::GLViewImpl::touchesEnded, 260, 107);
+        Stop();
+    }
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(Differences(frames[2], frames[0], 0), "");
+    EXPECT_EQ(Differences(frames[3], frames[1], 0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, UiSceneOnThreads, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+}  // namespace
+}  // namespace zubo::mirelui
