@@ -73,7 +73,16 @@ bool has_no_body(const std::string& code) { return code == "204" || code == "304
 
 void http_reply_parser::reset() { *this = http_reply_parser{}; }
 
-boost::tribool http_reply_parser::parse(http_reply& reply, const char* begin, const char* end) {
+boost::tribool http_reply_parser::parse(http_reply& reply, const char* begin, const char* end, std::size_t* used) {
+    const char* const first = begin;
+    const auto result = parse_range(reply, begin, end);
+    if (used != nullptr) {
+        *used = static_cast<std::size_t>(begin - first);
+    }
+    return result;
+}
+
+boost::tribool http_reply_parser::parse_range(http_reply& reply, const char*& begin, const char* end) {
     while (begin != end) {
         if (state == content_until_close || state == content_fixed_length || state == chunk_data) {
             begin += take_body(reply, begin, end);

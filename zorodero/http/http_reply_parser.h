@@ -57,8 +57,9 @@ public:
     void reset();
 
     // True: the reply is complete; false: malformed or over a cap (the parser is then spent until
-    // reset); indeterminate: more bytes are needed. Bytes after a definite result are not read.
-    boost::tribool parse(http_reply& reply, const char* begin, const char* end);
+    // reset); indeterminate: more bytes are needed. Bytes after a definite result are not read;
+    // `used`, when given, receives how many were.
+    boost::tribool parse(http_reply& reply, const char* begin, const char* end, std::size_t* used = nullptr);
     boost::tribool consume(http_reply& reply, char input);
 
     parser_state state = http_version_h;
@@ -68,6 +69,8 @@ public:
     uint32_t chunk_size = 0;
 
 private:
+    // Leaves `begin` behind the last byte read.
+    boost::tribool parse_range(http_reply& reply, const char*& begin, const char* end);
     // Copies as much of a body or chunk as the range holds; returns the bytes taken.
     std::size_t take_body(http_reply& reply, const char* begin, const char* end);
     boost::tribool end_of_headers(http_reply& reply);
