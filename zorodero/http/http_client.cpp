@@ -2,17 +2,16 @@
 
 #include <boost/asio/post.hpp>
 
-#include "zorodero/http/http_client_manager.h"
 #include "zorodero/net/connection_strand.h"
 
 namespace async::http {
 
-http_client::http_client(boost::asio::io_context& io, http_client_manager& manager, const std::string& host,
-                         uint16_t port, const std::string& path, const std::string& headers,
+http_client::http_client(boost::asio::io_context& io, std::weak_ptr<idle_pool<http_client>> pool,
+                         const std::string& host, uint16_t port, const std::string& path, const std::string& headers,
                          const std::string& content_type, const std::string& body, std::chrono::milliseconds timeout,
                          reply_handler handler)
     : async_connection(io),
-      manager_(manager),
+      pool_(std::move(pool)),
       exchange_(io, host, port, path, headers, content_type, body, timeout, std::move(handler), "POST") {}
 
 http_client::~http_client() = default;
@@ -80,11 +79,17 @@ void http_client::handle_read(const boost::system::error_code& error, std::size_
             arm_read();
             return;
         case http_exchange::next::enter_pool:
-            manager_.put_idle_client(self());
-            arm_read();
+            if (const auto pool = pool_.lock()) {
+                pool->put(self());
+                arm_read();
+            } else {
+                close();
+            }
             return;
         case http_exchange::next::leave_pool:
-            manager_.remove_idle_client(this);
+            if (const auto pool = pool_.lock()) {
+                pool->remove(this);
+            }
             close();
             return;
         case http_exchange::next::finish:

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "zorodero/http/http_exchange.h"
+#include "zorodero/http/idle_pool.h"
 #include "zorodero/tcp/async_connection.h"
 
 namespace async::http {
-
-class http_client_manager;
 
 // One HTTP/1.1 request at a time over plain TCP: connects, writes the request, parses the reply and
 // reports the outcome once to its handler; a kept-alive reply hands the connection to the manager's
@@ -19,8 +18,8 @@ class http_client_manager;
 class http_client : public async_connection {
 public:
     // Method "POST" until the manager sets the request's own; a body goes out with POST and PUT only.
-    http_client(boost::asio::io_context& io, http_client_manager& manager, const std::string& host, uint16_t port,
-                const std::string& path, const std::string& headers, const std::string& content_type,
+    http_client(boost::asio::io_context& io, std::weak_ptr<idle_pool<http_client>> pool, const std::string& host,
+                uint16_t port, const std::string& path, const std::string& headers, const std::string& content_type,
                 const std::string& body, std::chrono::milliseconds timeout, reply_handler handler);
     ~http_client() override;
 
@@ -47,7 +46,7 @@ private:
     void arm_timer();
     void send_request();
 
-    http_client_manager& manager_;
+    std::weak_ptr<idle_pool<http_client>> pool_;
     http_exchange exchange_;
 };
 

@@ -10,8 +10,8 @@ http_client_manager& http_client_manager::instance() {
     return manager;
 }
 
-http_client_manager::http_client_manager(boost::asio::io_context& io)
-    : io_(io), now_([] { return std::chrono::steady_clock::now(); }) {}
+http_client_manager::http_client_manager(boost::asio::io_context& io, pool::clock_function now)
+    : io_(io), idle_clients_(std::make_shared<pool>(std::move(now))) {}
 
 http_client_manager::~http_client_manager() = default;
 
@@ -31,23 +31,15 @@ void http_client_manager::request_with_body(const std::string& host, uint16_t po
             return;
         }
     }
-    auto client = std::make_shared<http_client>(io_, *this, host, port, path, headers, content_type, body, timeout,
-                                                std::move(handler));
+    auto client = std::make_shared<http_client>(io_, idle_clients_, host, port, path, headers, content_type, body,
+                                                timeout, std::move(handler));
     client->set_method(std::move(method));
     client->set_keep_alive(keep_alive);
     client->start();
 }
 
 std::shared_ptr<http_client> http_client_manager::get_idle_client(const std::string& host, uint16_t port) {
-    return idle_clients_.take(host, port, now_());
+    return idle_clients_->take(host, port);
 }
-
-void http_client_manager::put_idle_client(std::shared_ptr<http_client> client) {
-    idle_clients_.put(std::move(client), now_());
-}
-
-void http_client_manager::remove_idle_client(const http_client* client) { idle_clients_.remove(client, now_()); }
-
-std::size_t http_client_manager::idle_count() const { return idle_clients_.size(); }
 
 }  // namespace async::http

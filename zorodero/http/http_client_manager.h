@@ -22,12 +22,14 @@ class http_client;
 // connection. One per process (instance); tests make their own on a loop of theirs.
 class http_client_manager {
 public:
-    using clock_function = std::function<std::chrono::steady_clock::time_point()>;
+    using pool = idle_pool<http_client>;
 
     // Made on first use, on the I/O manager's loop.
     static http_client_manager& instance();
 
-    explicit http_client_manager(boost::asio::io_context& io);
+    // Tests give the pools a clock they move.
+    explicit http_client_manager(boost::asio::io_context& io,
+                                 pool::clock_function now = std::chrono::steady_clock::now);
     virtual ~http_client_manager();
     http_client_manager(const http_client_manager&) = delete;
     http_client_manager& operator=(const http_client_manager&) = delete;
@@ -41,18 +43,13 @@ public:
                            reply_handler handler, bool keep_alive, std::string method);
 
     std::shared_ptr<http_client> get_idle_client(const std::string& host, uint16_t port);
-    // The connection's strand, after a kept-alive reply and after its idle read failed.
-    void put_idle_client(std::shared_ptr<http_client> client);
-    void remove_idle_client(const http_client* client);
-    std::size_t idle_count() const;
-
-    // Tests move the pool's clock.
-    void set_clock(clock_function now) { now_ = std::move(now); }
+    std::size_t idle_count() const { return idle_clients_->size(); }
 
 private:
     boost::asio::io_context& io_;
-    clock_function now_;
-    idle_pool<http_client> idle_clients_;
+    // The connections put themselves in after a kept-alive reply and take themselves out when
+    // their idle read fails.
+    std::shared_ptr<pool> idle_clients_;
 };
 
 }  // namespace async::http

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -13,16 +14,18 @@ namespace async::http {
 
 // Kept-alive connections waiting for their next request, keyed by (host, port) exactly as the
 // request spelled them; each key's list runs from the oldest entry to the newest. Ages are counted
-// on a monotonic clock, so a clock set back or forward ages nothing. Only idle connections are
-// held: a busy one keeps itself alive. Any thread; the lock is never held across more than a close
-// request, which only posts.
+// on a monotonic clock, so a wall clock set back or forward ages nothing. Only idle connections are
+// held: a busy one keeps itself alive. Shared by the manager and, weakly, by its connections, which
+// may outlive it. Any thread; the lock is never held across more than a close request, which only
+// posts.
 template <typename Client>
 class idle_pool {
 public:
     using clock = std::chrono::steady_clock;
+    using clock_function = std::function<clock::time_point()>;
     static constexpr std::chrono::milliseconds max_idle{1000};
 
-    idle_pool() = default;
+    explicit idle_pool(clock_function now = [] { return clock::now(); }) : now_(std::move(now)) {}
     // The registry of connections would keep a dropped idle connection open.
     ~idle_pool() {
         for (auto& [k, list] : entries_) {
@@ -36,8 +39,9 @@ public:
 
     // The newest connection younger than max_idle; the stale ones met on the way are closed and
     // dropped. Empty when there is none.
-    std::shared_ptr<Client> take(const std::string& host, uint16_t port, clock::time_point now) {
+    std::shared_ptr<Client> take(const std::string& host, uint16_t port) {
         const std::lock_guard lock(mutex_);
+        const clock::time_point now = now_();
         const auto found = entries_.find(key{host, port});
         if (found == entries_.end()) {
             return nullptr;
@@ -54,16 +58,17 @@ public:
         return nullptr;
     }
 
-    void put(std::shared_ptr<Client> client, clock::time_point now) {
+    void put(std::shared_ptr<Client> client) {
         const std::lock_guard lock(mutex_);
         auto& list = entries_[key{client->host(), client->port()}];
-        list.emplace_back(now, std::move(client));
+        list.emplace_back(now_(), std::move(client));
     }
 
     // Takes the given connection out; stale entries of other connections met before it, oldest
     // first, are closed and dropped on the way.
-    void remove(const Client* client, clock::time_point now) {
+    void remove(const Client* client) {
         const std::lock_guard lock(mutex_);
+        const clock::time_point now = now_();
         const auto found = entries_.find(key{client->host(), client->port()});
         if (found == entries_.end()) {
             return;
@@ -96,6 +101,7 @@ private:
     using key = std::pair<std::string, uint16_t>;
     using entry = std::pair<clock::time_point, std::shared_ptr<Client>>;
 
+    const clock_function now_;
     mutable std::mutex mutex_;
     std::map<key, std::list<entry>> entries_;
 };

@@ -36,18 +36,27 @@ struct fake_client {
 
 using pool = async::http::idle_pool<fake_client>;
 
+// A clock that stands where the test puts it.
+struct test_clock {
+    clock_type::time_point now{};
+    pool::clock_function function() {
+        return [this] { return now; };
+    }
+};
+
 TEST(IdlePoolTest, AgeDecidesBetweenReuseAndClose) {
-    const clock_type::time_point t0{};
     struct age_case {
         std::chrono::milliseconds age;
         bool reused;
     };
     for (const age_case c :
          {age_case{0ms, true}, age_case{999ms, true}, age_case{1000ms, false}, age_case{5000ms, false}}) {
-        pool idle;
+        test_clock clock;
+        pool idle(clock.function());
         auto client = std::make_shared<fake_client>("h", 80);
-        idle.put(client, t0);
-        const auto taken = idle.take("h", 80, t0 + c.age);
+        idle.put(client);
+        clock.now += c.age;
+        const auto taken = idle.take("h", 80);
         EXPECT_EQ(taken == client, c.reused) << c.age.count();
         EXPECT_EQ(client->closes, c.reused ? 0 : 1) << c.age.count();
         EXPECT_EQ(idle.size(), 0u);
@@ -55,47 +64,53 @@ TEST(IdlePoolTest, AgeDecidesBetweenReuseAndClose) {
 }
 
 TEST(IdlePoolTest, NewestFirstAndStaleOnesOnTheWayAreClosed) {
-    const clock_type::time_point t0{};
-    pool idle;
+    test_clock clock;
+    pool idle(clock.function());
     auto oldest = std::make_shared<fake_client>("h", 80);
     auto middle = std::make_shared<fake_client>("h", 80);
     auto newest = std::make_shared<fake_client>("h", 80);
-    idle.put(oldest, t0);
-    idle.put(middle, t0 + 100ms);
-    idle.put(newest, t0 + 200ms);
-    EXPECT_EQ(idle.take("h", 80, t0 + 300ms), newest);
+    idle.put(oldest);
+    clock.now += 100ms;
+    idle.put(middle);
+    clock.now += 100ms;
+    idle.put(newest);
+    clock.now += 100ms;
+    EXPECT_EQ(idle.take("h", 80), newest);
     EXPECT_EQ(idle.size(), 2u);
     // The middle one is 1000 ms old and goes; the oldest goes after it; nothing is left.
-    EXPECT_EQ(idle.take("h", 80, t0 + 1100ms), nullptr);
+    clock.now += 800ms;
+    EXPECT_EQ(idle.take("h", 80), nullptr);
     EXPECT_EQ(middle->closes, 1);
     EXPECT_EQ(oldest->closes, 1);
     EXPECT_EQ(idle.size(), 0u);
 }
 
 TEST(IdlePoolTest, KeysAreExactHostAndPort) {
-    const clock_type::time_point t0{};
     pool idle;
-    idle.put(std::make_shared<fake_client>("h", 80), t0);
-    idle.put(std::make_shared<fake_client>("example.test", 443), t0);
-    EXPECT_EQ(idle.take("h", 8080, t0), nullptr);
-    EXPECT_EQ(idle.take("H", 80, t0), nullptr);
-    EXPECT_EQ(idle.take("Example.test", 443, t0), nullptr);
-    EXPECT_NE(idle.take("h", 80, t0), nullptr);
-    EXPECT_NE(idle.take("example.test", 443, t0), nullptr);
+    idle.put(std::make_shared<fake_client>("h", 80));
+    idle.put(std::make_shared<fake_client>("example.test", 443));
+    EXPECT_EQ(idle.take("h", 8080), nullptr);
+    EXPECT_EQ(idle.take("H", 80), nullptr);
+    EXPECT_EQ(idle.take("Example.test", 443), nullptr);
+    EXPECT_NE(idle.take("h", 80), nullptr);
+    EXPECT_NE(idle.take("example.test", 443), nullptr);
 }
 
 TEST(IdlePoolTest, RemoveClosesStaleEntriesBeforeIt) {
-    const clock_type::time_point t0{};
-    pool idle;
+    test_clock clock;
+    pool idle(clock.function());
     auto stale = std::make_shared<fake_client>("h", 80);
     auto young = std::make_shared<fake_client>("h", 80);
     auto leaving = std::make_shared<fake_client>("h", 80);
     auto after = std::make_shared<fake_client>("h", 80);
-    idle.put(stale, t0);
-    idle.put(young, t0 + 600ms);
-    idle.put(leaving, t0 + 700ms);
-    idle.put(after, t0 + 100ms);
-    idle.remove(leaving.get(), t0 + 1200ms);
+    idle.put(stale);
+    clock.now += 600ms;
+    idle.put(young);
+    idle.put(leaving);
+    clock.now -= 500ms;
+    idle.put(after);
+    clock.now += 1100ms;
+    idle.remove(leaving.get());
     EXPECT_EQ(stale->closes, 1);
     EXPECT_EQ(young->closes, 0);
     EXPECT_EQ(after->closes, 0);
