@@ -2,6 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include "zorodero/http/read_outcome.h"
 #include "zorodero/net/connection_strand.h"
 
 namespace async::http {
@@ -74,28 +75,8 @@ void http_client::handle_write(const boost::system::error_code& error) {
 void http_client::handle_read(const boost::system::error_code& error, std::size_t bytes) {
     add_read_bytes(static_cast<uint32_t>(bytes));
     const auto* data = reinterpret_cast<const char*>(read_data());
-    switch (exchange_.on_read(error, data, bytes, "async::http::http_client::handle_connected_read")) {
-        case http_exchange::next::read_more:
-            arm_read();
-            return;
-        case http_exchange::next::enter_pool:
-            if (const auto pool = pool_.lock()) {
-                pool->put(self());
-                arm_read();
-            } else {
-                close();
-            }
-            return;
-        case http_exchange::next::leave_pool:
-            if (const auto pool = pool_.lock()) {
-                pool->remove(this);
-            }
-            close();
-            return;
-        case http_exchange::next::finish:
-            close();
-            return;
-    }
+    apply_read_outcome(*this, exchange_.on_read(error, data, bytes, "async::http::http_client::handle_connected_read"),
+                       pool_);
 }
 
 void http_client::on_closed() {

@@ -42,6 +42,10 @@ protected:
     void on_closed() override;
 
 private:
+    template <typename Client>
+    friend void apply_read_outcome(Client& client, http_exchange::next next,
+                                   const std::weak_ptr<idle_pool<Client>>& pool);
+
     std::shared_ptr<http_client> self();
     void arm_timer();
     void send_request();

@@ -66,12 +66,13 @@ void http_client_proxy::start() {
     };
     auto& manager = http_client_manager::instance();
     const auto timeout = timeout_ms(timeout_);
-    if (https_) {
-        ZORODERO_LOG("ERROR") << kStart << " HTTPS is not available";
-        return;
-    }
-    if (withoutBody) {
+    if (withoutBody && https_) {
+        manager.ssl_request(host_, port_, path_, headers_, timeout, std::move(handler), keep_alive_, method_);
+    } else if (withoutBody) {
         manager.request(host_, port_, path_, headers_, timeout, std::move(handler), keep_alive_, method_);
+    } else if (https_) {
+        manager.ssl_request_with_body(host_, port_, path_, headers_, {}, body_, timeout, std::move(handler),
+                                      keep_alive_, method_);
     } else {
         manager.request_with_body(host_, port_, path_, headers_, {}, body_, timeout, std::move(handler), keep_alive_,
                                   method_);

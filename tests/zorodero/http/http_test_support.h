@@ -32,15 +32,20 @@ inline std::string bytes_of_hex(const std::string& hex) {
     return out;
 }
 
-// A child process whose first output line is its port; later lines are read on demand.
+// A child process that tells its port first: the whole first line, or the number after the last
+// colon of the first line that begins with `prefix`. Later lines are read on demand.
 class line_process {
 public:
-    explicit line_process(const std::string& command) {
+    explicit line_process(const std::string& command, const std::string& prefix = "") {
         pipe_ = popen(command.c_str(), "r");
         if (pipe_ == nullptr) {
             throw std::runtime_error("cannot start " + command);
         }
-        port_ = static_cast<uint16_t>(std::stoi(line()));
+        std::string first = line();
+        while (!prefix.empty() && first != "0" && first.rfind(prefix, 0) != 0) {
+            first = line();
+        }
+        port_ = static_cast<uint16_t>(std::stoi(prefix.empty() ? first : first.substr(first.rfind(':') + 1)));
     }
     ~line_process() {
         if (pipe_ != nullptr) {
