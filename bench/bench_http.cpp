@@ -106,7 +106,7 @@ public:
         std::ofstream(folder_ / "10") << std::string(10 << 20, 'y');
         setenv("SSL_CERT_FILE", (folder_ / "ca.pem").c_str(), 1);
         server_ = popen((at + "exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -WWW " +
-                         "-quiet </dev/null 2>&1")
+                         "</dev/null 2>&1")
                             .c_str(),
                         "r");
         char line[512];
