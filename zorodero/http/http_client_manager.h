@@ -51,7 +51,6 @@ public:
                                std::string method);
 
     std::size_t idle_count() const { return idle_clients_->size(); }
-    std::size_t idle_ssl_count() const { return idle_ssl_clients_->size(); }
 
 private:
     boost::asio::io_context& io_;
