@@ -14,6 +14,7 @@
 #include "zorodero/asyncore/async_functions.h"
 #include "zorodero/asyncore/async_server_class.h"
 #include "zorodero/asyncore/async_arq_classes.h"
+#include "zorodero/asyncore/http_client_proxy_class.h"
 #include "zorodero/asyncore/async_udp_classes.h"
 #include "zorodero/asyncore/rpc_handler_class.h"
 #include "zorodero/common/formula.h"
@@ -139,6 +140,9 @@ extern "C" void initzorodero() {
         return;
     }
     if (!async::add_async_server_class(module)) {
+        return;
+    }
+    if (!async::add_http_client_proxy_class(module)) {
         return;
     }
     if (!async::add_async_udp_classes(module)) {

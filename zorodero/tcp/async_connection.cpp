@@ -91,7 +91,7 @@ void async_connection::handle_connect(const boost::system::error_code& error, st
             return;
         }
         remember_endpoints();
-        mark_close_flag();
+        on_connected();
         arm_read();
         return;
     }

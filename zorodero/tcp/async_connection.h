@@ -57,6 +57,8 @@ protected:
     virtual void mark_close_flag();
     // Main thread: tells the service whether the connection had been established, leaves the registry.
     void finish_close();
+    // I/O thread: the socket is connected and its options set; the first read follows.
+    virtual void on_connected() { mark_close_flag(); }
     virtual void on_resolve_failed() {}
     virtual void on_connect_failed() {}
 

@@ -50,7 +50,7 @@ class ModuleTest(unittest.TestCase):
     def test_the_module_holds_its_functions_and_enumerations(self):
         public = sorted(name for name in dir(zorodero) if not name.startswith('__'))
         classes = ['rpc_handler', 'async_connection', 'async_server', 'async_udp_connection', 'async_udp_server',
-                   'async_arq_connection', 'async_arq_server']
+                   'async_arq_connection', 'async_arq_server', 'http_client_proxy']
         self.assertEqual(public, sorted(FUNCTIONS + ['service_type', 'filter_type', 'http_error_types'] + classes))
 
     def test_enumerations_in_their_values(self):

@@ -1,0 +1,184 @@
+// The HTTP reply parser against libhttp-parser 2.9.4 on one reply fed in 128- and 1024-byte
+// pieces; then 1 and 10 MiB HTTPS downloads from `openssl s_server` by the library's client
+// against curl, with a test CA the openssl command makes.
+#include <benchmark/benchmark.h>
+
+#include <http_parser.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/support/network_test_loop.h"
+#include "zorodero/http/http_client_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A chunked reply of 64 KiB in 4 KiB chunks with a few ordinary headers.
+const std::string& sample_reply() {
+    static const std::string reply = [] {
+        std::string out =
+            "HTTP/1.1 200 OK\r\nServer: bench\r\nContent-Type: application/octet-stream\r\n"
+            "Cache-Control: no-cache\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (int chunk = 0; chunk < 16; ++chunk) {
+            out += "1000\r\n" + std::string(4096, static_cast<char>('a' + chunk)) + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    }();
+    return reply;
+}
+
+void BM_ReplyParser(benchmark::State& state) {
+    const std::string& reply = sample_reply();
+    const auto piece = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        async::http::http_reply parsed;
+        async::http::http_reply_parser parser;
+        boost::tribool result = boost::indeterminate;
+        for (std::size_t at = 0; at < reply.size() && boost::indeterminate(result); at += piece) {
+            const std::size_t end = std::min(reply.size(), at + piece);
+            result = parser.parse(parsed, reply.data() + at, reply.data() + end);
+        }
+        benchmark::DoNotOptimize(parsed.content.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+BENCHMARK(BM_ReplyParser)->Arg(128)->Arg(1024);
+
+// libhttp-parser with callbacks that gather what ours keeps: header names and values, the body.
+void BM_LibHttpParser(benchmark::State& state) {
+    const std::string& reply = sample_reply();
+    const auto piece = static_cast<std::size_t>(state.range(0));
+    struct gathered {
+        std::string field;
+        std::string value;
+        std::string body;
+    };
+    http_parser_settings settings;
+    http_parser_settings_init(&settings);
+    settings.on_header_field = [](http_parser* p, const char* at, size_t n) {
+        static_cast<gathered*>(p->data)->field.append(at, n);
+        return 0;
+    };
+    settings.on_header_value = [](http_parser* p, const char* at, size_t n) {
+        static_cast<gathered*>(p->data)->value.append(at, n);
+        return 0;
+    };
+    settings.on_body = [](http_parser* p, const char* at, size_t n) {
+        static_cast<gathered*>(p->data)->body.append(at, n);
+        return 0;
+    };
+    for (auto _ : state) {
+        gathered out;
+        http_parser parser;
+        http_parser_init(&parser, HTTP_RESPONSE);
+        parser.data = &out;
+        for (std::size_t at = 0; at < reply.size(); at += piece) {
+            const std::size_t n = std::min(piece, reply.size() - at);
+            http_parser_execute(&parser, &settings, reply.data() + at, n);
+        }
+        benchmark::DoNotOptimize(out.body.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+BENCHMARK(BM_LibHttpParser)->Arg(128)->Arg(1024);
+
+// A test CA, a server certificate for localhost, the two files, and s_server serving them.
+class https_fixture {
+public:
+    https_fixture() : folder_(fs::temp_directory_path() / ("zubo-bench-https-" + std::to_string(getpid()))) {
+        fs::create_directories(folder_);
+        const std::string at = "cd " + folder_.string() + " && ";
+        run(at + "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=BenchCA");
+        std::ofstream(folder_ / "server.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
+        run(at + "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=localhost");
+        run(at + "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -out server.pem" +
+            " -extfile server.ext");
+        std::ofstream(folder_ / "1") << std::string(1 << 20, 'x');
+        std::ofstream(folder_ / "10") << std::string(10 << 20, 'y');
+        setenv("SSL_CERT_FILE", (folder_ / "ca.pem").c_str(), 1);
+        server_ = popen((at + "exec openssl s_server -accept 127.0.0.1:0 -cert server.pem -key server.key -WWW " +
+                         "</dev/null 2>&1")
+                            .c_str(),
+                        "r");
+        char line[512];
+        while (server_ != nullptr && std::fgets(line, sizeof line, server_) != nullptr) {
+            const std::string text = line;
+            if (text.rfind("ACCEPT", 0) == 0) {
+                port_ = static_cast<uint16_t>(std::stoi(text.substr(text.rfind(':') + 1)));
+                break;
+            }
+        }
+    }
+    uint16_t port() const { return port_; }
+    const fs::path& folder() const { return folder_; }
+
+private:
+    static void run(const std::string& command) {
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+            std::abort();
+        }
+    }
+    fs::path folder_;
+    FILE* server_ = nullptr;
+    uint16_t port_ = 0;
+};
+
+https_fixture& fixture() {
+    static https_fixture made;
+    return made;
+}
+
+void BM_HttpsDownload(benchmark::State& state) {
+    https_fixture& https = fixture();
+    zubo::testing::network_test_loop loop;
+    async::http::http_client_manager manager(loop.io());
+    const std::string path = "/" + std::to_string(state.range(0));
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::size_t size = 0;
+        manager.ssl_request(
+            "localhost", https.port(), path, "", std::chrono::seconds(60),
+            [&](async::http::http_error_types code, const std::shared_ptr<async::http::http_reply>& reply) {
+                size = code == async::http::http_no_error ? reply->content.size() : 0;
+                done.store(true);
+            },
+            false, "GET");
+        while (!done.load()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        if (size != static_cast<std::size_t>(state.range(0)) << 20) {
+            state.SkipWithError("the download failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
+}
+BENCHMARK(BM_HttpsDownload)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CurlDownload(benchmark::State& state) {
+    https_fixture& https = fixture();
+    const std::string command = "curl -s -o /dev/null --cacert " + (https.folder() / "ca.pem").string() +
+                                " https://localhost:" + std::to_string(https.port()) + "/" +
+                                std::to_string(state.range(0));
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("curl failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (state.range(0) << 20)));
+}
+BENCHMARK(BM_CurlDownload)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
