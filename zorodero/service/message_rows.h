@@ -78,9 +78,25 @@ struct outgoing_row {
 // Routes that do not decode are logged under "<owner>::<rpc>" and call nothing.
 void pass(PyObject* handler, const char* owner, const incoming_row& row, const google::protobuf::Message& request);
 
+// A row's fields as descriptors, looked up once: one path per field (empty when the message has
+// no such field) and, for a field with a record row, that row's fields.
+struct compiled_fields {
+    std::vector<std::vector<const google::protobuf::FieldDescriptor*>> paths;
+    std::vector<compiled_fields> records;
+};
+
+struct compiled_row {
+    const outgoing_row* row;
+    const google::protobuf::MethodDescriptor* method;  // null when the peer has no such method
+    compiled_fields fields;
+};
+
+// The row against the peer's interface: its method is the name without "send_".
+compiled_row compile(const outgoing_row& row, const google::protobuf::ServiceDescriptor* peer);
+
 // Main thread: reads every argument first (a missing or unconvertible one raises its script
 // exception as ErrorAlreadySet and nothing is sent), fills the peer method's request and calls it.
-void send(google::protobuf::Service& peer, const char* owner, const void* self, const outgoing_row& row,
+void send(google::protobuf::Service& peer, const char* owner, const void* self, const compiled_row& row,
           PyObject* args);
 
 // The routes as the log shows them: hexadecimal, cut after a bounded length that the full length

@@ -132,39 +132,65 @@ bool holds(rule when, const value& read) {
     return false;
 }
 
+using field_path = std::vector<const FieldDescriptor*>;
+
 // The message holding the path's last field, made (and marked present) on the way.
-Message* owner_of(Message& root, std::string_view& path, const FieldDescriptor*& field) {
+Message* owner_of(Message& root, const field_path& path) {
     Message* current = &root;
-    while (true) {
-        const std::size_t dot = path.find('.');
-        field = current->GetDescriptor()->FindFieldByName(std::string(path.substr(0, dot)));
-        if (field == nullptr || dot == std::string_view::npos) {
-            return current;
-        }
-        current = current->GetReflection()->MutableMessage(current, field);
-        path.remove_prefix(dot + 1);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        current = current->GetReflection()->MutableMessage(current, path[i]);
     }
+    return current;
 }
 
-void fill(Message& message, const outgoing_row& row, const std::vector<value>& values, const char* owner,
-          const void* self);
+compiled_fields compile_fields(const outgoing_row& row, const google::protobuf::Descriptor* type) {
+    compiled_fields compiled;
+    for (const outgoing_field& spec : row.fields) {
+        field_path path;
+        const google::protobuf::Descriptor* current = type;
+        std::string_view rest = spec.path;
+        while (current != nullptr) {
+            const std::size_t dot = rest.find('.');
+            const FieldDescriptor* field = current->FindFieldByName(std::string(rest.substr(0, dot)));
+            if (field == nullptr) {
+                path.clear();
+                break;
+            }
+            path.push_back(field);
+            if (dot == std::string_view::npos) {
+                break;
+            }
+            current = field->message_type();
+            rest.remove_prefix(dot + 1);
+        }
+        const bool record = spec.record != nullptr && !path.empty() && path.back()->message_type() != nullptr;
+        compiled.records.push_back(record ? compile_fields(*spec.record, path.back()->message_type())
+                                          : compiled_fields());
+        compiled.paths.push_back(std::move(path));
+    }
+    return compiled;
+}
 
-void set_field(Message& root, const outgoing_field& spec, const value& read) {
-    std::string_view path = spec.path;
-    const FieldDescriptor* field = nullptr;
-    Message* owner = owner_of(root, path, field);
-    if (field == nullptr) {
+void fill(Message& message, const outgoing_row& row, const compiled_fields& compiled, const std::vector<value>& values,
+          const char* owner, const void* self);
+
+void set_field(Message& root, const outgoing_field& spec, const field_path& path, const compiled_fields& record,
+               const value& read) {
+    if (path.empty()) {
         ZORODERO_LOG("ERROR") << "async::rows::send"
                               << " no field " << spec.path << " in " << root.GetDescriptor()->full_name();
         return;
     }
+    Message* owner = owner_of(root, path);
+    const FieldDescriptor* field = path.back();
     const google::protobuf::Reflection* reflection = owner->GetReflection();
     if (field->is_repeated()) {
         for (const std::string& text : read.texts) {
             reflection->AddString(owner, field, text);
         }
-        for (const std::vector<value>& record : read.records) {
-            fill(*reflection->AddMessage(owner, field), *spec.record, record, nullptr, nullptr);
+        for (const std::vector<value>& entry :
+             spec.record != nullptr ? read.records : std::vector<std::vector<value>>()) {
+            fill(*reflection->AddMessage(owner, field), *spec.record, record, entry, nullptr, nullptr);
         }
         return;
     }
@@ -212,32 +238,38 @@ std::vector<bool> groups_holding(const outgoing_row& row, const std::vector<valu
     return holding;
 }
 
-void fill(Message& message, const outgoing_row& row, const std::vector<value>& values, const char* owner,
-          const void* self) {
+void fill(Message& message, const outgoing_row& row, const compiled_fields& compiled, const std::vector<value>& values,
+          const char* owner, const void* self) {
     const std::vector<bool> groups = groups_holding(row, values, owner, self);
-    for (const outgoing_field& field : row.fields) {
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        const outgoing_field& field = row.fields[i];
         const value& read = values[field.argument];
         if ((field.group < 0 || groups[field.group]) && holds(field.when, read)) {
-            set_field(message, field, read);
+            set_field(message, field, compiled.paths[i], compiled.records[i], read);
         }
     }
 }
 
 }  // namespace
 
-void send(google::protobuf::Service& peer, const char* owner, const void* self, const outgoing_row& row,
-          PyObject* args) {
-    const std::vector<value> values = read_arguments(row, args);
+compiled_row compile(const outgoing_row& row, const google::protobuf::ServiceDescriptor* peer) {
     const std::string_view name(row.name);
     const google::protobuf::MethodDescriptor* method =
-        peer.GetDescriptor()->FindMethodByName(std::string(name.substr(name.find('_') + 1)));
-    if (method == nullptr) {
+        peer->FindMethodByName(std::string(name.substr(name.find('_') + 1)));
+    return {&row, method, method != nullptr ? compile_fields(row, method->input_type()) : compiled_fields()};
+}
+
+void send(google::protobuf::Service& peer, const char* owner, const void* self, const compiled_row& compiled,
+          PyObject* args) {
+    const outgoing_row& row = *compiled.row;
+    const std::vector<value> values = read_arguments(row, args);
+    if (compiled.method == nullptr) {
         ZORODERO_LOG("ERROR") << owner << "::" << row.name << " no peer method";
         return;
     }
-    const std::unique_ptr<Message> request(peer.GetRequestPrototype(method).New());
-    fill(*request, row, values, owner, self);
-    peer.CallMethod(method, nullptr, request.get(), nullptr, nullptr);
+    const std::unique_ptr<Message> request(peer.GetRequestPrototype(compiled.method).New());
+    fill(*request, row, compiled.fields, values, owner, self);
+    peer.CallMethod(compiled.method, nullptr, request.get(), nullptr, nullptr);
 }
 
 }  // namespace async::rows

@@ -21,9 +21,10 @@ public:
         static const typename base::dispatch_table table = [] {
             typename base::dispatch_table made;
             for (const rows::outgoing_row& row : Impl::outgoing_rows()) {
-                made.emplace(row.name, [&row](Impl& self, PyObject* args) {
-                    rows::send(self.stub(), Impl::kClassName, &self, row, args);
-                });
+                made.emplace(row.name,
+                             [compiled = rows::compile(row, PeerStub::descriptor())](Impl& self, PyObject* args) {
+                                 rows::send(self.stub(), Impl::kClassName, &self, compiled, args);
+                             });
             }
             return made;
         }();
