@@ -1,6 +1,5 @@
 #include <google/protobuf/descriptor.h>
 
-#include <cstring>
 #include <memory>
 #include <string_view>
 

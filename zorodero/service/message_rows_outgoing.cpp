@@ -26,7 +26,7 @@ struct value {
     std::vector<std::vector<value>> records;
 };
 
-// Owns a new reference; raises the pending script exception when there is none.
+// Owns a new reference; a null one raises the script exception already pending.
 struct owned {
     explicit owned(PyObject* object) : object(object) {
         if (object == nullptr) {

@@ -12,7 +12,8 @@ import _zorodero_service_test as links
 import _script_test as harness
 
 SCRIPT_CHANNEL = 13
-PROTOCOL_FILES = {'mobile.server.': ('mobile', ['client_gate.proto', 'dbmanager.proto', 'gate_game.proto', 'gamemanager.proto']),
+PROTOCOL_FILES = {'mobile.server.': ('mobile', ['client_gate.proto', 'dbmanager.proto', 'gate_game.proto',
+                                                'gamemanager.proto']),
                   'gt.mb.': ('gt', ['mb.proto'])}
 
 

@@ -65,7 +65,8 @@ MANAGER_BUILDERS = [
 CLIENT_INCOMING = [
     (0, 'DbStatusMessage', 'status: CONNECTION_FAILED', ('db_status', 1)),
     (1, 'FindDocReply', 'callback_id: 3 status: true', ('db_find_doc_reply', 3, True, [])),
-    (1, 'FindDocReply', 'callback_id: 3 status: false docs: "a" docs: "b"', ('db_find_doc_reply', 3, False, ['a', 'b'])),
+    (1, 'FindDocReply', 'callback_id: 3 status: false docs: "a" docs: "b"',
+     ('db_find_doc_reply', 3, False, ['a', 'b'])),
     (2, 'UpdateDocReply', 'status: true', ('db_update_doc_reply', -1, True)),
     # The delete reply reaches the update reply's method.
     (3, 'DeleteDocReply', 'callback_id: 4 status: false', ('db_update_doc_reply', 4, False)),

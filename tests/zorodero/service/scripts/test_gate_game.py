@@ -32,7 +32,8 @@ SERVICE_INCOMING = [
      ('client_lose_connection', 'h', 2, 'c', 's')),
     (4, 'GateReturnVal', 'clientinfo { clientid: "c" sessionid: "s" gateid: "g" } return_status: true',
      ('pre_transfer_client_callback', '', 0, 'c', 's', 'g', True)),
-    (5, 'EntityMessage', 'routes: "raw" id: "i" method { index: 2 }', ('forward_entity_message', 'raw', 'i', '', 2, '')),
+    (5, 'EntityMessage', 'routes: "raw" id: "i" method { index: 2 }',
+     ('forward_entity_message', 'raw', 'i', '', 2, '')),
     (6, 'AsyncResponse', 'serverinfo { ip: "h" port: 3 } async_gid: 4 ret_code: 5 ret_data: "d"',
      ('remote_async_response', 'h', 3, 4, 5, 'd')),
     (7, 'Gate2GameReturnVal', 'type: CREATE_ENTITY callback_id: 9 return_val: "v"',
@@ -49,7 +50,8 @@ SERVICE_INCOMING = [
      ('service_message', 'st', 'sid', 'r', 'i', 'm', -1, '')),
     (15, 'ServiceMessage', 'entity_msg { id: "i" method { index: 1 } parameters: "p" }',
      ('forward_service_message', '', '', '', 'i', '', 1, 'p')),
-    (16, 'EntityInfo', 'routes: "r" type { md5: "m" } id: "i" info: "f"', ('create_remote_entity', 'r', 'm', -1, 'i', 'f')),
+    (16, 'EntityInfo', 'routes: "r" type { md5: "m" } id: "i" info: "f"',
+     ('create_remote_entity', 'r', 'm', -1, 'i', 'f')),
 ]
 
 SERVICE_BUILDERS = [
@@ -135,7 +137,8 @@ CLIENT_INCOMING = [
     (18, 'ServiceMessage', 'entity_msg { routes: %s id: "i" method { md5: "m" } } service_id { service_type: "st" } '
      'hash_key: 3' % quoted(R), ('service_message', 's', 'i', 'm', -1, '')),
     (19, 'ServiceMessage', 'entity_msg { routes: %s id: "i" method { index: 2 } parameters: "p" } '
-     'service_id { service_type: "st" } hash_key: 3' % quoted(H), ('forward_service_message', 'st', 3, H, 'i', '', 2, 'p')),
+     'service_id { service_type: "st" } hash_key: 3' % quoted(H),
+     ('forward_service_message', 'st', 3, H, 'i', '', 2, 'p')),
     (20, 'EntityInfo', 'routes: "r" type { index: 1 }', ('create_remote_entity', 'r', '', 1, '', '')),
     (21, 'Gate2GameReturnVal', 'type: NO_SUCH_CALLBACK callback_id: 1 return_status: true',
      ('game_callback', 0, 1, True, '', '')),
@@ -267,7 +270,8 @@ class GateGameClientTest(LinkTest, RoutesChecks):
         self.feed(11, 'EntityMessage', 'routes: %s id: "i" method { md5: "m" }' %
                   quoted(encode(M + 'ForwardMessageHeader', 'async_gid: 1 dstmb { }')))
         self.assertEqual(self.handler.calls, [])
-        self.assertEqual(log_messages(), ['async::mb_gate_game_client::forward_entity_message routes parse error 08012200'])
+        self.assertEqual(log_messages(),
+                         ['async::mb_gate_game_client::forward_entity_message routes parse error 08012200'])
 
     def test_a_handler_without_the_method_prints_and_the_next_call_runs(self):
         class Partial(zorodero.rpc_handler):
