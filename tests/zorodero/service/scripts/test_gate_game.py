@@ -174,6 +174,8 @@ CLIENT_BUILDERS = [
     ('send_real_entity_created', ('e', '', 5, 0, False, 0), 11, 'EntityMailbox', 'entityid: "e"'),
     ('send_reg_md5_index', ('r', 'm', -1), 12, 'RegistMd5IndexMsg', 'routes: "r"\nmd5_idx {\n  md5: "m"\n}'),
     ('send_indexed_soul_message', ('', 7, 1, ''), 13, 'IndexedSoulMessage', 'index: 7\nunit_id: 1'),
+    ('send_indexed_soul_message', ('r', -1, 0, 'b'), 13, 'IndexedSoulMessage',
+     'routes: "r"\nindex: 4294967295\nbin_parm: "b"'),
     ('send_service_message', ('r', 'st', 'sid', 'i', 'm', 0, ''), 14, 'ServiceMessage',
      'entity_msg {\n  routes: "r"\n  id: "i"\n  method {\n    md5: "m"\n  }\n}\nservice_id {\n  service_type: "st"\n'
      '  id: "sid"\n}'),
