@@ -3,6 +3,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,7 +19,8 @@ namespace async {
 template <typename Conn, typename Interface, typename PeerStub, typename Impl>
 class rpc_service : public service, public Interface {
 public:
-    using builder = void (Impl::*)(PyObject* args);
+    // A member function, or a data row bound to the service.
+    using builder = std::function<void(Impl&, PyObject* args)>;
     using dispatch_table = std::map<std::string, builder>;
 
     explicit rpc_service(Conn* connection) : table_(&Impl::builders()), connection_(connection), stub_(&channel()) {}
@@ -41,7 +43,7 @@ public:
                                  << " " << static_cast<const void*>(this) << " wrong method: " << name;
             return false;
         }
-        (static_cast<Impl*>(this)->*found->second)(args);
+        found->second(*static_cast<Impl*>(this), args);
         return true;
     }
 

@@ -4,11 +4,28 @@
 #include "engine/python/bind/exception_translation.h"
 #include "zorodero/common/cache_log_stream.h"
 #include "zorodero/service/gt_login_service.h"
+#include "zorodero/service/mb_db_manager.h"
+#include "zorodero/service/mb_db_manager_client.h"
+#include "zorodero/service/mb_game_manager.h"
+#include "zorodero/service/mb_game_manager_client.h"
 #include "zorodero/service/mb_gate_client.h"
+#include "zorodero/service/mb_gate_game_client.h"
+#include "zorodero/service/mb_gate_game_service.h"
 #include "zorodero/service/mb_gate_service.h"
 #include "zorodero/service/rpc_handler.h"
 
 namespace async {
+
+namespace {
+
+// The outgoing-name tables are filled among the static initialisers, before the entry function.
+[[maybe_unused]] const void* const kStartUpTables[] = {
+    &gt_login_service::builders(),     &mb_db_manager::builders(),        &mb_game_manager::builders(),
+    &mb_gate_client::builders(),       &mb_gate_service::builders(),      &mb_gate_game_client::builders(),
+    &mb_gate_game_service::builders(), &mb_db_manager_client::builders(), &mb_game_manager_client::builders(),
+};
+
+}  // namespace
 
 std::shared_ptr<service> get_service(service_type type, connection* link) {
     switch (type) {
@@ -18,6 +35,18 @@ std::shared_ptr<service> get_service(service_type type, connection* link) {
             return std::make_shared<mb_gate_service>(link);
         case login:
             return std::make_shared<gt_login_service>(link);
+        case gate_game:
+            return std::make_shared<mb_gate_game_service>(link);
+        case gate_game_client:
+            return std::make_shared<mb_gate_game_client>(link);
+        case gamemanager_client:
+            return std::make_shared<mb_game_manager_client>(link);
+        case gamemanager:
+            return std::make_shared<mb_game_manager>(link);
+        case dbmanager_client:
+            return std::make_shared<mb_db_manager_client>(link);
+        case dbmanager:
+            return std::make_shared<mb_db_manager>(link);
         default:
             ZORODERO_LOG("ERROR") << "async::service_manager::get_service"
                                   << " error service type: " << int32_t{type};

@@ -12,15 +12,17 @@ import _zorodero_service_test as links
 import _script_test as harness
 
 SCRIPT_CHANNEL = 13
-PROTOCOL_FILES = {'mobile.server.': ('mobile', 'client_gate.proto'), 'gt.mb.': ('gt', 'mb.proto')}
+PROTOCOL_FILES = {'mobile.server.': ('mobile', ['client_gate.proto', 'dbmanager.proto', 'gate_game.proto',
+                                                'gamemanager.proto']),
+                  'gt.mb.': ('gt', ['mb.proto'])}
 
 
 def _protoc(mode, message_type, data):
-    for prefix, (folder, name) in PROTOCOL_FILES.items():
+    for prefix, (folder, names) in PROTOCOL_FILES.items():
         if message_type.startswith(prefix):
             break
     command = [links.protoc(), '--%s=%s' % (mode, message_type), '-I',
-               os.path.join(links.protocol_dir(), folder), name]
+               os.path.join(links.protocol_dir(), folder)] + names
     child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = child.communicate(data)
     if child.returncode != 0:

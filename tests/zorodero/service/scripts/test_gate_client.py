@@ -4,7 +4,7 @@ import unittest
 
 import zorodero
 import _zorodero_service_test as links
-from service_peer import LinkTest, PrintedErrors, encode, decode, frame, sent, run_queued
+from service_peer import LinkTest, PrintedErrors, encode, decode, frame, log_messages, sent, run_queued
 
 M = 'mobile.server.'
 
@@ -73,6 +73,14 @@ class GateClientTest(LinkTest):
 
     def test_incoming_calls(self):
         self.check_incoming(M, INCOMING)
+
+    def test_the_gates_own_names_are_wrong_methods_here(self):
+        log_messages()
+        self.assertIs(self.handler.dispatch_rpc('send_ping_gate', 1), True)
+        self.assertIs(self.handler.dispatch_rpc('send_seed_reply', 1), False)
+        [line] = log_messages()
+        self.assertTrue(line.endswith(' wrong method: send_seed_reply'), line)
+        self.assertEqual([index for index, body in sent(self.link)], [7])
 
     def test_a_session_key_ok_handler_that_needs_an_argument_raises_type_error(self):
         class Strict(zorodero.rpc_handler):

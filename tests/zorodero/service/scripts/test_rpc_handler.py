@@ -104,7 +104,7 @@ class RpcHandlerTest(unittest.TestCase):
 
     def test_types_without_a_service_are_refused(self):
         link = links.new_link()
-        for kind, number in [(TYPES.none, 0), (TYPES.hub_client, 10), (TYPES.gate_game, 4), (TYPES.dbmanager, 9)]:
+        for kind, number in [(TYPES.none, 0), (TYPES.hub_client, 10)]:
             handler = zorodero.rpc_handler(kind)
             self.assertIs(links.set_handler(link, handler), False)
             lines = log_messages()

@@ -179,7 +179,7 @@ class ConnectionTest(unittest.TestCase):
 
     def test_set_handler_with_a_type_that_has_no_service(self):
         link = Connection()
-        self.assertIs(link.set_handler(Recorder(zorodero.service_type.gate_game)), False)
+        self.assertIs(link.set_handler(Recorder(zorodero.service_type.hub_client)), False)
         self.assertTrue(any('async::async_connection::set_handler error to create service ' in line
                             for line in log_messages()))
         with self.assertRaises(TypeError):
