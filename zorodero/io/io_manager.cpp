@@ -72,6 +72,9 @@ io_manager::~io_manager() {
     threads_->work.reset();
     threads_->loop.stop();
     join_threads();
+    // No poll follows. A queued notice may own the last reference to a connection whose strand
+    // and timers live in this loop, which dies with this object, before the queue's own manager.
+    service_manager::instance().drop_calls();
 }
 
 boost::asio::io_context& io_manager::get_io_service() { return threads_->loop; }

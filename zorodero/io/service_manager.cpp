@@ -21,7 +21,7 @@ service_manager& service_manager::instance() {
 service_manager::service_manager() : calls_(std::make_unique<call_queue>()) {}
 
 service_manager::~service_manager() {
-    calls_->items.consume_all([](service_call_helper* call) { delete call; });
+    drop_calls();
     std::cout << "async::lock_free_stack<class async::login_key_encrypter>::~lock_free_stack"
               << " cnt: " << pool_.size() << std::endl;
 }
@@ -47,6 +47,10 @@ uint32_t service_manager::process_rpc_calls() {
         }
     }
     return count;
+}
+
+void service_manager::drop_calls() {
+    calls_->items.consume_all([](service_call_helper* call) { delete call; });
 }
 
 void service_manager::set_login_path(const std::string& path) {

@@ -35,6 +35,8 @@ public:
     // Main thread: runs queued calls in push order, at most the per-poll limit + 1; returns how
     // many ran. A call that throws is freed and its exception leaves here; later calls stay queued.
     uint32_t process_rpc_calls();
+    // Frees the queued calls without running them, for the shut-down once no poll follows.
+    void drop_calls();
 
     // Later encrypters read this key file; pooled ones made from the old path are dropped.
     void set_login_path(const std::string& path);

@@ -13,6 +13,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "engine/python/python_options.h"
 #include "tests/engine/python/support/host_harness.h"
@@ -266,6 +267,20 @@ TEST(IoManagerExitTest, ExitWhileTheIoThreadQueuesWorkForTheMainThread) {
             });
             queued.get_future().wait();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+// A close notice left queued at exit owns the last reference to a connection whose timer lives in
+// the loop; it is freed while the loop still stands.
+TEST(IoManagerExitTest, ExitWithANoticeOwningATimerOfTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto timer = std::make_shared<boost::asio::steady_timer>(async::io_manager::instance().get_io_service());
+            async::queue_main_thread_call([timer] {});
+            timer.reset();
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");
