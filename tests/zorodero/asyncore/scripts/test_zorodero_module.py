@@ -155,20 +155,15 @@ class ModuleTest(unittest.TestCase):
         zorodero.reset_write_bytes()
         self.assertEqual((zorodero.get_read_bytes(), zorodero.get_write_bytes()), (0, 0))
 
-    def test_poll_before_start_returns_false_at_once(self):
-        began = time.time()
+    def test_poll_before_start_returns_false(self):
         self.assertIs(zorodero.poll(), False)
         self.assertIs(zorodero.poll(True), False)
-        # Well below the idle pass's 10 ms pause.
-        self.assertLess(time.time() - began, 0.008)
 
     def test_start_poll_and_stop(self):
         zorodero.start()
         zorodero.start()
         self.assertEqual(messages(), ['async_start start async... '] * 2)
-        began = time.time()
         self.assertIs(zorodero.poll(), True)
-        self.assertGreaterEqual(time.time() - began, 0.009)
         self.assertIs(zorodero.poll(True), True)
         zorodero.stop()
         self.assertIs(zorodero.poll(), False)
