@@ -127,3 +127,11 @@ function(zubo_generated_include target)
   add_dependencies(${target} ${ARG_STEP})
   target_include_directories(${target} PRIVATE ${directory})
 endfunction()
+
+# Builds <libraries> with their module's log channel, so that the level front-ends write that
+# module's lines on it whichever module started last.
+function(zubo_module_log_channel channel)
+  foreach(library IN LISTS ARGN)
+    target_compile_definitions(${library} PRIVATE ZUBO_MODULE_LOG_CHANNEL=${channel})
+  endforeach()
+endfunction()

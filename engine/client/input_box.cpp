@@ -83,41 +83,21 @@ void InputBox::Open(const char* initialText, uint8_t flag) {
     }
     OpenRequest request{parent, initialText != nullptr ? initialText : "", flag};
     std::lock_guard<std::mutex> guard(mutex);
-    JoinEnded();
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    dialogs.push_back(Dialog{std::thread([request, ended] {
-                                 RunDialog(request);
-                                 ended->store(true);
-                             }),
-                             ended});
+    dialogs.Start([request] { RunDialog(request); });
 }
 
 InputBox::~InputBox() { CloseAll(); }
 
-void InputBox::JoinEnded() {
-    std::erase_if(dialogs, [](Dialog& dialog) {
-        if (!dialog.ended->load()) {
-            return false;
-        }
-        dialog.thread.join();
-        return true;
-    });
-}
-
 void InputBox::CloseAll() {
-    std::vector<Dialog> showing;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        showing.swap(dialogs);
-        parent = nullptr;
-    }
-    if (showing.empty()) {
+    std::unique_lock<std::mutex> lock(mutex);
+    common::OwnedThreads showing(std::move(dialogs));
+    parent = nullptr;
+    lock.unlock();
+    if (showing.Empty()) {
         return;
     }
     winapi::CancelShowingDialogs();
-    for (Dialog& dialog : showing) {
-        dialog.thread.join();
-    }
+    showing.JoinAll();
 }
 
 std::string InputBox::Text() {

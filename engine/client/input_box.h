@@ -1,13 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "engine/utils/owned_threads.h"
 #include "platform/win32/win32_types.h"
 
 namespace zubo::toolkit {
@@ -40,17 +37,9 @@ public:
     static std::string Text();
 
 private:
-    struct Dialog {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> ended;
-    };
-
-    // Joins the dialogs whose threads have ended. Lock held.
-    void JoinEnded();
-
     winapi::HWND parent = nullptr;
     std::mutex mutex;
-    std::vector<Dialog> dialogs;
+    common::OwnedThreads dialogs;
 };
 
 }  // namespace zubo::toolkit

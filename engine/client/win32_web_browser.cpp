@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -24,11 +23,6 @@ struct Win32WebBrowser::State {
     pid_t page = -1;
     // Tells a page thread whether the page it ran is still the current one.
     uint64_t generation = 0;
-};
-
-struct Win32WebBrowser::Page {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> ended;
 };
 
 namespace {
@@ -73,15 +67,10 @@ void Win32WebBrowser::Open(const std::string& address) {
         state->showing = true;
         generation = ++state->generation;
     }
-    JoinEnded();
-    auto ended = std::make_shared<std::atomic<bool>>(false);
     try {
-        pages.push_back(
-            Page{std::thread([shared = state, opener = winapi::GetUrlOpenerProgram(), address, generation, ended] {
-                     RunPage(shared, opener, address, generation);
-                     ended->store(true);
-                 }),
-                 ended});
+        pages.Start([shared = state, opener = winapi::GetUrlOpenerProgram(), address, generation] {
+            RunPage(shared, opener, address, generation);
+        });
     } catch (const std::system_error&) {
         // No thread: no page shows.
         std::lock_guard<std::mutex> guard(state->mutex);
@@ -89,16 +78,6 @@ void Win32WebBrowser::Open(const std::string& address) {
             state->showing = false;
         }
     }
-}
-
-void Win32WebBrowser::JoinEnded() {
-    std::erase_if(pages, [](Page& page) {
-        if (!page.ended->load()) {
-            return false;
-        }
-        page.thread.join();
-        return true;
-    });
 }
 
 void Win32WebBrowser::Close() {
@@ -117,10 +96,7 @@ void Win32WebBrowser::Close() {
 void Win32WebBrowser::EndPages() {
     Close();
     // Close stopped the openers, so each thread is at most a short wait from its end.
-    for (Page& page : pages) {
-        page.thread.join();
-    }
-    pages.clear();
+    pages.JoinAll();
 }
 
 bool Win32WebBrowser::IsShowing() const {

@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/utils/owned_threads.h"
 #include "platform/win32/win32_types.h"
 
 namespace zubo::toolkit {
@@ -36,12 +36,9 @@ public:
     struct State;
 
 private:
-    struct Page;
-    void JoinEnded();
-
     std::shared_ptr<State> state;
     // Touched only by the thread that opens and ends pages.
-    std::vector<Page> pages;
+    common::OwnedThreads pages;
 };
 
 }  // namespace zubo::toolkit

@@ -28,7 +28,6 @@ bool PythonModule::Start(IInterfaceMgr* registry) {
     FetchEngineInterfaces(registry);
     FetchScriptInterfaces(registry);
     Python::Instance().SetAudioAvailable(GetScriptInterface(ScriptInterface::kAudio) != nullptr);
-    common::SetModuleChannel(Python::kPythonChannel);
     if (common::ILog* log = Python::Instance().GetLog()) {
         log->SetChannelName(Python::kPythonChannel, "PYTHON");
         log->SetChannelName(Python::kScriptChannel, "SCRIPT");

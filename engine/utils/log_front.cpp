@@ -42,27 +42,6 @@ constexpr Labelling kDeprecated{
     kLogLevelDeprecation, "[DEPRECATED] ",
     "DEPRECATED ***************************************************************************\n", false, true};
 
-void WriteLabelled(const Labelling& labelling, const char* format, va_list arguments) {
-    ILog* log = GetEngineLog();
-    if (log == nullptr) {
-        return;
-    }
-    char buffer[kLineBufferSize];
-    // "[LABEL] " followed by the formatted text, cut at 4095 characters.
-    FormatLogLine(buffer, sizeof(buffer), labelling.label, format, arguments);
-    const int32_t channel = GetModuleChannel();
-    if (labelling.blankLineFirst) {
-        log->PrintF(channel, labelling.level, "\n");
-    }
-    if (labelling.banner != nullptr) {
-        log->PrintF(channel, labelling.level, "%s", labelling.banner);
-    }
-    log->Log(channel, labelling.level, buffer);
-    if (labelling.noticed) {
-        Notify(labelling.level, buffer);
-    }
-}
-
 }  // namespace
 
 ILog* GetEngineLog() { return g_engineLog.load(std::memory_order_acquire); }
@@ -75,43 +54,34 @@ void SetModuleChannel(int32_t channel) { g_moduleChannel.store(channel, std::mem
 
 void SetLogNoticeHandler(LogNoticeHandler handler) { g_logNotice.store(handler, std::memory_order_release); }
 
-void LogError(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    WriteLabelled(kError, format, arguments);
-    va_end(arguments);
-}
-
-void LogWarning(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    WriteLabelled(kWarning, format, arguments);
-    va_end(arguments);
-}
-
-void LogInfo(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    WriteLabelled(kInfo, format, arguments);
-    va_end(arguments);
-}
-
-void LogDeprecated(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    WriteLabelled(kDeprecated, format, arguments);
-    va_end(arguments);
-}
-
-void LogMessage(int32_t level, const char* format, ...) {
+void WriteLabelledLine(LogLabel label, int32_t channel, const char* format, va_list arguments) {
     ILog* log = GetEngineLog();
     if (log == nullptr) {
         return;
     }
-    va_list arguments;
-    va_start(arguments, format);
-    log->LogV(GetModuleChannel(), level, format, arguments);
-    va_end(arguments);
+    const Labelling& labelling = label == LogLabel::Error     ? kError
+                                 : label == LogLabel::Warning ? kWarning
+                                 : label == LogLabel::Info    ? kInfo
+                                                              : kDeprecated;
+    char buffer[kLineBufferSize];
+    // "[LABEL] " followed by the formatted text, cut at 4095 characters.
+    FormatLogLine(buffer, sizeof(buffer), labelling.label, format, arguments);
+    if (labelling.blankLineFirst) {
+        log->PrintF(channel, labelling.level, "\n");
+    }
+    if (labelling.banner != nullptr) {
+        log->PrintF(channel, labelling.level, "%s", labelling.banner);
+    }
+    log->Log(channel, labelling.level, buffer);
+    if (labelling.noticed) {
+        Notify(labelling.level, buffer);
+    }
+}
+
+void WriteMessageLine(int32_t channel, int32_t level, const char* format, va_list arguments) {
+    if (ILog* log = GetEngineLog()) {
+        log->LogV(channel, level, format, arguments);
+    }
 }
 
 void FlushLog() {

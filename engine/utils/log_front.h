@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "engine/utils/i_log.h"
@@ -21,7 +22,8 @@ inline constexpr int32_t kLogLevelLowest = -100;
 ILog* GetEngineLog();
 void SetEngineLog(ILog* log);
 
-// The channel the level front-ends write on: the last module to start set it.
+// The process-wide channel that code outside the modules writes on (the client's until it sets
+// another).
 int32_t GetModuleChannel();
 void SetModuleChannel(int32_t channel);
 
@@ -31,12 +33,61 @@ void SetModuleChannel(int32_t channel);
 using LogNoticeHandler = void (*)(int32_t level, const char* message);
 void SetLogNoticeHandler(LogNoticeHandler handler);
 
-// Each does nothing while no log is installed.
-void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogDeprecated(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogMessage(int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// How a level front-end sets its line apart.
+enum class LogLabel { Error, Warning, Info, Deprecated };
+
+// The front-ends' bodies, on a given channel; each does nothing while no log is installed.
+void WriteLabelledLine(LogLabel label, int32_t channel, const char* format, va_list arguments);
+void WriteMessageLine(int32_t channel, int32_t level, const char* format, va_list arguments);
+
+// The channel this library's lines go on. Each module's libraries are built with their module's
+// channel, so that a module's lines keep it whichever module started last; shared code writes on
+// the process-wide channel.
+static inline int32_t CurrentLogChannel() {
+#ifdef ZUBO_MODULE_LOG_CHANNEL
+    return ZUBO_MODULE_LOG_CHANNEL;
+#else
+    return GetModuleChannel();
+#endif
+}
+
+// The level front-ends, on CurrentLogChannel(). They have internal linkage since the channel differs
+// between libraries.
+__attribute__((format(printf, 1, 2))) static inline void LogError(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLabelledLine(LogLabel::Error, CurrentLogChannel(), format, arguments);
+    va_end(arguments);
+}
+
+__attribute__((format(printf, 1, 2))) static inline void LogWarning(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLabelledLine(LogLabel::Warning, CurrentLogChannel(), format, arguments);
+    va_end(arguments);
+}
+
+__attribute__((format(printf, 1, 2))) static inline void LogInfo(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLabelledLine(LogLabel::Info, CurrentLogChannel(), format, arguments);
+    va_end(arguments);
+}
+
+__attribute__((format(printf, 1, 2))) static inline void LogDeprecated(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLabelledLine(LogLabel::Deprecated, CurrentLogChannel(), format, arguments);
+    va_end(arguments);
+}
+
+__attribute__((format(printf, 2, 3))) static inline void LogMessage(int32_t level, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    WriteMessageLine(CurrentLogChannel(), level, format, arguments);
+    va_end(arguments);
+}
+
 // Prints the pushed context lines; called right before LogError on a failure.
 void FlushLog();
 bool IsInstalledLogNotCache();

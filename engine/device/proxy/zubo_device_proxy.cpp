@@ -92,6 +92,7 @@ bool ZuboDeviceProxy::Initialize(const DeviceParams& params) {
     // The back end is written on this thread: the render thread must not be using it meanwhile.
     FlushRenderCommands();
     initialized = backend->Initialize(params);
+    caps = backend->GetCaps();
     deviceState.store(initialized ? DeviceState::Ok : DeviceState::NotReset);
     // The proxy answers viewport queries itself from now on, starting where the back end starts.
     if (initialized) {
@@ -159,6 +160,7 @@ DeviceState ZuboDeviceProxy::SetSwapChainParams(const DeviceParams& params) {
         answer.store(device->SetSwapChainParams(params));
     });
     FlushRenderCommands();
+    caps = backend->GetCaps();
     return deviceState.load();
 }
 
@@ -167,6 +169,7 @@ DeviceState ZuboDeviceProxy::ResetDevice() {
     EnqueueRenderCommand("ResetDevice",
                          [device = backend.get(), &answer = deviceState] { answer.store(device->ResetDevice()); });
     FlushRenderCommands();
+    caps = backend->GetCaps();
     return deviceState.load();
 }
 
@@ -248,7 +251,7 @@ void ZuboDeviceProxy::ReadBackColorPixel(const DeviceRenderTarget* target, unsig
     FlushRenderCommands();
 }
 
-const DeviceCaps& ZuboDeviceProxy::GetCaps() { return backend->GetCaps(); }
+const DeviceCaps& ZuboDeviceProxy::GetCaps() { return caps; }
 
 DeviceOptions& ZuboDeviceProxy::GetOptions() { return backend->GetOptions(); }
 
@@ -259,7 +262,7 @@ void ZuboDeviceProxy::ResetStates() {
 
 bool ZuboDeviceProxy::IsInFrame() { return inFrame; }
 
-bool ZuboDeviceProxy::CheckCaps(const CapsRequirement& requirement) { return backend->CheckCaps(requirement); }
+bool ZuboDeviceProxy::CheckCaps(const CapsRequirement& requirement) { return caps.Meets(requirement); }
 
 AdapterList& ZuboDeviceProxy::GetAdapters() { return backend->GetAdapters(); }
 

@@ -60,11 +60,14 @@ public:
     void ReadBackColor(const DeviceRenderTarget* target, std::shared_ptr<image::Surface> destination, unsigned x,
                        unsigned y, unsigned width, unsigned height) override;
     void ReadBackColorPixel(const DeviceRenderTarget* target, unsigned x, unsigned y, unsigned* out) override;
+    // The back end's caps as the proxy copied them at its latest fence (Initialize, a swap-chain
+    // change, a reset): the render thread may be writing the back end's own.
     const DeviceCaps& GetCaps() override;
     DeviceOptions& GetOptions() override;
     void ResetStates() override;
     // Whether a frame was begun and not yet ended through the proxy.
     bool IsInFrame() override;
+    // Against the caps GetCaps answers.
     bool CheckCaps(const CapsRequirement& requirement) override;
     AdapterList& GetAdapters() override;
     fx::DefineMap* GetShaderDefines() override;
