@@ -34,6 +34,10 @@ public:
     // The ray runs from start to end; the sub-mesh is numbered over all segments.
     virtual bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh,
                           int32_t* triangle, const Vector3* scale) = 0;
+    // The ray origin + direction x s, s from 0 to t, against the triangles (precise) or the box; on a
+    // hit t becomes the hit's s (the box's entry, 0 from inside).
+    virtual bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
+                            int32_t* triangle, const Vector3* scale) = 0;
     virtual void SetPickable(bool on) = 0;
     virtual uint32_t GetSubMeshCount() const = 0;
     virtual uint32_t GetSegmentCount() const = 0;
