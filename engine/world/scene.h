@@ -21,7 +21,6 @@
 namespace zubo::world {
 
 class ICamera;
-class IModelBase;
 class ILoadingUnit;
 class Light;
 class ILodGroups;
@@ -128,12 +127,12 @@ public:
 
     // Picking. The nearest model the ray (origin + direction x t, t from 0 to 1) hits, of the scene or
     // of the named group; t becomes the hit's parameter.
-    IModelBase* PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
-                        bool includeUnpickable);
+    ISpaceObject* PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
+                          bool includeUnpickable);
     // Through the active camera's ray of the screen point (null, warned, without one); the hit point is
     // origin + direction x t.
-    IModelBase* Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden);
-    using RayHitCallback = void (*)(IModelBase* model, float t, void* userData, int32_t part, int32_t subPart);
+    ISpaceObject* Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden);
+    using RayHitCallback = void (*)(ISpaceObject* model, float t, void* userData, int32_t part, int32_t subPart);
     // Every model the ray hits, each with its own t; the bounds decide unless `precise`.
     void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
                         void* userData, bool pickableOnly, bool includeHidden);
@@ -220,7 +219,7 @@ private:
     void ReleaseTracks();
     void FadeGroupMembers(ObjectGroup& group, int32_t step);
     void FadeWholeGroup(ObjectGroup& group, int32_t step);
-    bool CollectCandidates(const char* group, std::vector<IModelBase*>& models);
+    bool CollectCandidates(const char* group, std::vector<ISpaceObject*>& models);
 
     struct NamedTrack {
         std::string path;
