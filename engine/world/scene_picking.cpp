@@ -10,7 +10,7 @@
 namespace zubo::world {
 namespace {
 
-constexpr uint8_t kMainTarget = 0xFF;
+constexpr uint8_t kPickTarget = 0xFF;
 
 class ModelCollector final : public IObjectQuery {
 public:
@@ -79,7 +79,7 @@ ISpaceObject* Scene::Pick(const Vector2& screen, Vector3* hit, int32_t* part, co
         return nullptr;
     }
     render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    activeCamera->ScreenToWorld(screen, ray, kMainTarget);
+    activeCamera->ScreenToWorld(screen, ray, kPickTarget);
     float t = 1.0f;
     ISpaceObject* model = PickRay(ray, t, part, group, includeHidden, false);
     if (model != nullptr && hit != nullptr)
