@@ -137,6 +137,11 @@ public:
     void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
                         void* userData, bool pickableOnly, bool includeHidden);
 
+    // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
+    void DumpCollisionStatistics(utils::IXmlDoc& document);
+    // The bytes a collision mesh takes, `count` times.
+    static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
+
     // Hides the models of the "autohide" groups while they stand in the view volume from the active
     // camera towards the point; false (logged) without an active camera.
     bool HideModes(const Vector3& point, float angleScale, float distanceScale, int32_t minAlpha, float speed,

@@ -7,7 +7,9 @@
 #include "camera_light_expectations.inc"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
+#include "engine/world/i_collision_meshes.h"
 #include "engine/world/i_fading_model.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/i_pickable_model.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
@@ -204,6 +206,56 @@ TEST_F(SceneQueriesTest, ManagersWriteTheirStatisticsInTheFixedOrder) {
     EXPECT_EQ(journal, (testing::Journal{"Line", "Decal", "TextObject", "SimUiObject", "Speaker"}));
     int32_t count = -1;
     EXPECT_TRUE(document->GetAttrInt("ModelMgr", "num", &count, -1));
+}
+
+// An object carrying collision meshes.
+class MeshCarrier final : public SpaceObject<ISpaceObject>, public ICollisionMeshes {
+public:
+    explicit MeshCarrier(std::vector<Mesh> meshes) : meshes(std::move(meshes)) {}
+    void GetCollisionMeshes(std::vector<Mesh>& out) const override {
+        out.insert(out.end(), meshes.begin(), meshes.end());
+    }
+
+private:
+    std::vector<Mesh> meshes;
+};
+
+TEST_F(SceneQueriesTest, CollisionMeshesAreCountedByName) {
+    // Under "DefaultScene", under a node of it, and under "Preload".
+    ASSERT_TRUE(scene->AddObject(new MeshCarrier({{"rock", 1, 3}})));
+    SpaceNode* holder = SpaceNode::Create("holder");
+    ASSERT_TRUE(scene->AddNode(holder));
+    ASSERT_NE(holder->AddChild(new MeshCarrier({{"rock", 1, 3}, {"wall", 10, 30}}), false), nullptr);
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Render"));
+    scene->DumpCollisionStatistics(*document.Get());
+    XmlView sceneCol(document->GetNode("SceneCol"));
+    ASSERT_NE(sceneCol, nullptr);
+    ASSERT_EQ(sceneCol->GetChildCount(""), 2);
+    struct Expected {
+        const char* name;
+        uint32_t memSize, count, vertices, indices;
+    };
+    const Expected expected[] = {{"rock", 96, 2, 1, 3}, {"wall", 480, 1, 10, 30}};
+    for (int i = 0; i < 2; ++i) {
+        XmlView mesh(sceneCol->GetChild("", i));
+        ASSERT_NE(mesh, nullptr);
+        std::string meshName;
+        uint32_t memSize = 0, count = 0, vertices = 0, indices = 0;
+        mesh->GetAttrString("", "name", &meshName, "");
+        mesh->GetAttrUInt("", "mem_size", &memSize, 0);
+        mesh->GetAttrUInt("", "count", &count, 0);
+        mesh->GetAttrUInt("", "vertex_cnt", &vertices, 0);
+        mesh->GetAttrUInt("", "index_cnt", &indices, 0);
+        EXPECT_EQ(meshName, expected[i].name);
+        EXPECT_EQ(memSize, expected[i].memSize);
+        EXPECT_EQ(count, expected[i].count);
+        EXPECT_EQ(vertices, expected[i].vertices);
+        EXPECT_EQ(indices, expected[i].indices);
+    }
+    uint32_t total = 0;
+    sceneCol->GetAttrUInt("", "mem_size", &total, 0);
+    EXPECT_EQ(total, 96u + 480u);
 }
 
 // ---- Hiding ---------------------------------------------------------------------------------------
