@@ -69,7 +69,9 @@ void Scene::UpdateAutoHide() {
         return;
     const double now = g_hidingClock();
     if (previousHideTime >= 0.0) {
-        const auto step = static_cast<int32_t>((now - previousHideTime) * hideSpeed * 0.5);
+        // More than a full alpha range in one step changes nothing more; a NaN speed steps by nothing.
+        const double units = (now - previousHideTime) * hideSpeed * 0.5;
+        const auto step = units == units ? static_cast<int32_t>(std::clamp(units, -256.0, 256.0)) : 0;
         for (const auto& group : objectGroups) {
             if (group == nullptr)
                 continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -396,6 +397,18 @@ TEST_F(HidingTest, AnAutohideUnderscoreGroupFadesAsOneAndOtherNamesNotAtAll) {
         EXPECT_EQ(model->materials[0].blendMode, 1);
         EXPECT_TRUE(model->fadeSwitch);
     }
+}
+
+TEST_F(HidingTest, ASpeedFromTheScriptsCannotOverflowTheStep) {
+    StandInModel* model = Member("autohide", "roof", inside);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(scene->HideModes(Vec(kHidingTarget), kHidingAngleScale, kHidingDistanceScale, 0, nan, true));
+    Frame();
+    EXPECT_EQ(model->materials[0].alpha, 255);
+    EXPECT_TRUE(model->IsVisible());
+    ASSERT_TRUE(scene->HideModes(Vec(kHidingTarget), kHidingAngleScale, kHidingDistanceScale, 0, 1e30f, true));
+    Frame();
+    EXPECT_FALSE(model->IsVisible());
 }
 
 }  // namespace
