@@ -290,6 +290,12 @@ public:
     virtual ILightBase* CreateLight(uint32_t kind) = 0;
     // A list of at most the capacity's lights, the caller's until its Release.
     virtual ILightUsage* CreateLightUsage(uint32_t capacity) = 0;
+    // A camera in the device's depth convention whose target operations find the renderer's targets;
+    // the caller's until it gives it back through DestroyRenderCamera.
+    virtual ICameraBase* CreateRenderCamera() = 0;
+    virtual void DestroyRenderCamera(ICameraBase* camera) = 0;
+    // The main render target's (255) size in pixels; false when there is none.
+    virtual bool GetMainTargetSize(int32_t* width, int32_t* height) = 0;
     // Targets no longer share depth surfaces by request: the pipeline shares the scene depth itself.
     // Logs "EnableRenderTargetSharingDS is deprecated!" where the device could share depth.
     virtual void EnableRenderTargetSharingDS(bool enable) = 0;

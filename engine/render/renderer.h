@@ -125,6 +125,9 @@ public:
     const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
     ILightBase* CreateLight(uint32_t kind) override;
     ILightUsage* CreateLightUsage(uint32_t capacity) override;
+    ICameraBase* CreateRenderCamera() override;
+    void DestroyRenderCamera(ICameraBase* camera) override;
+    bool GetMainTargetSize(int32_t* width, int32_t* height) override;
     void EnableRenderTargetSharingDS(bool enable) override;
     // The post-process pipeline's targets as scene contexts and techniques reach them; the pipeline is
     // set before anything loads techniques and stays until the module shuts down.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/world/i_pickable_model.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/scene/i_world_units.h"
 
@@ -14,7 +15,7 @@ class MeshData;
 // A model as scenes and scripts use it: its meshes, bounds and picking, in the model's function order.
 // Spaces of the bounding queries: 0 the parent's, 1 the world, 2 the model's own. Index queries answer
 // an index out of range with null, false, 0 or −1. Main thread.
-class IModelBase : public IVisibleObject, public IModel {
+class IModelBase : public IVisibleObject, public IModel, public IPickableModel {
 public:
     static constexpr int32_t kParentSpace = 0;
     static constexpr int32_t kWorldSpace = 1;
@@ -44,7 +45,6 @@ public:
     // The first segment's mesh data has a physics description.
     virtual bool HasPhysics() const = 0;
     virtual MeshData* GetResObject(int32_t index) const = 0;
-    virtual bool IsPickable() const = 0;
     // Triangle t of sub-mesh i: corner normals, first corner's colour, corner UVs, world positions.
     virtual bool GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]) = 0;
     virtual bool GetTriangleColor(int32_t subMesh, uint32_t triangle, uint32_t& out) = 0;

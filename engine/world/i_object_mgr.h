@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace zubo::utils {
+class IXmlDoc;
+}
+
 namespace zubo::world {
 
 class ISpaceObject;
@@ -34,6 +38,8 @@ public:
     virtual void Release() = 0;
     // With a name, the objects of that name, else every object; stops at the first false Test.
     virtual void ForEach(IObjectQuery& query, const char* name) = 0;
+    // Writes the manager's statistics under the element; most managers have none to write.
+    virtual void DumpStatistics(utils::IXmlDoc& parent) {}
 
 protected:
     virtual ~IObjectMgr() = default;

@@ -30,6 +30,10 @@ public:
     virtual int32_t GetRefCount() const = 0;
     // Moves the timeline on by one frame and re-evaluates; false when it did not move.
     virtual bool Advance(float frameTimeMs) = 0;
+    // The playback speed of its own clock; 0 stops the clock.
+    virtual void SetSpeed(float speed) = 0;
+    // The length of the timeline.
+    virtual float GetDuration() const = 0;
 
 protected:
     ~ITrack() = default;

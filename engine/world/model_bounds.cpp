@@ -143,10 +143,7 @@ bool Model::HitBoundingBox(const Vector3& start, const Vector3& end, float* rati
     return true;
 }
 
-bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
-                     const Vector3* scale) {
-    Vector3 start = rayStart;
-    Vector3 end = rayEnd;
+void Model::ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale) {
     if (ISpaceNode* node = GetSpaceNode()) {
         start = start * node->GetInverseWorldMatrix();
         end = end * node->GetInverseWorldMatrix();
@@ -157,11 +154,12 @@ bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, in
             end[c] /= (*scale)[c];
         }
     }
-    if (!HitBoundingBox(start, end, nullptr))
-        return false;
+}
+
+bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
+                         int32_t* triangle) {
     const float origin[3] = {start.x, start.y, start.z};
     const float extent[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
-    float nearest = 1.0f;
     bool hit = false;
     uint32_t subMeshBase = 0;
     for (MeshSegment* segment : segments) {
@@ -179,6 +177,36 @@ bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, in
         subMeshBase += segment->GetSubMeshCount();
     }
     return hit;
+}
+
+bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
+                     const Vector3* scale) {
+    Vector3 start = rayStart;
+    Vector3 end = rayEnd;
+    ToModelSpace(start, end, scale);
+    if (!HitBoundingBox(start, end, nullptr))
+        return false;
+    float nearest = 1.0f;
+    return HitTriangles(start, end, nearest, subMesh, triangle);
+}
+
+bool Model::HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
+                       int32_t* triangle, const Vector3* scale) {
+    Vector3 start = origin;
+    Vector3 end = origin + direction * t;
+    ToModelSpace(start, end, scale);
+    float fraction = 0.0f;
+    if (!HitBoundingBox(start, end, &fraction))
+        return false;
+    if (!precise) {
+        t *= std::max(fraction, 0.0f);
+        return true;
+    }
+    fraction = 1.0f;
+    if (!HitTriangles(start, end, fraction, subMesh, triangle))
+        return false;
+    t *= fraction;
+    return true;
 }
 
 }  // namespace zubo::world

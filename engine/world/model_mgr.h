@@ -16,7 +16,7 @@ public:
     bool Add(ISpaceObject* object) override;
     bool Remove(ISpaceObject* object) override;
     // "ModelMgr" with "num", one "ModelData" ("name", "vertexCount") per model and "vertexTatalCount".
-    void DumpStatistics(utils::IXmlDoc& parent);
+    void DumpStatistics(utils::IXmlDoc& parent) override;
 
 protected:
     ~ModelMgr() override = default;

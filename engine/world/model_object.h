@@ -66,6 +66,8 @@ public:
     void GetVertexBounding(math3d::BoundingBox& out) override;
     bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh, int32_t* triangle,
                   const Vector3* scale) override;
+    bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
+                    int32_t* triangle, const Vector3* scale) override;
     void SetPickable(bool on) override { pickable = on; }
     uint32_t GetSubMeshCount() const override { return static_cast<uint32_t>(subMeshes.size()); }
     uint32_t GetSegmentCount() const override { return static_cast<uint32_t>(segments.size()); }
@@ -123,6 +125,10 @@ protected:
     ~Model() override;
 
 private:
+    // The segment in the model's own space, divided by the scale.
+    void ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale);
+    // The nearest triangle hit along the model-space segment; `nearest` (a fraction of it) is lowered.
+    bool HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh, int32_t* triangle);
     friend class ModelFactory;
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;

@@ -2,7 +2,112 @@
 
 #include <algorithm>
 
+#include "engine/world/i_fading_model.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/i_visible_object.h"
+
 namespace zubo::world {
+namespace {
+
+// Calls visit(model, visible object) for each member that fades.
+template <typename Visit>
+void ForEachFadingModel(const std::vector<ISpaceObject*>& members, Visit visit) {
+    for (ISpaceObject* member : members) {
+        auto* model = member->GetType() == kModelObject ? dynamic_cast<IFadingModel*>(member) : nullptr;
+        IVisibleObject* visible = member->AsVisibleObject();
+        if (model != nullptr && visible != nullptr)
+            visit(*model, *visible);
+    }
+}
+
+template <typename Apply>
+void ForEachMaterial(IFadingModel& model, Apply apply) {
+    for (uint32_t i = 0; i < model.GetFadeSubMeshCount(); ++i) {
+        if (IFadeMaterial* material = model.GetFadeMaterial(i))
+            apply(*material);
+    }
+}
+
+}  // namespace
+
+void PrepareModelFading(IFadingModel& model) {
+    IFadeMaterial* first = model.GetFadeMaterial(0);
+    if (first == nullptr)
+        return;
+    first->SetSavedBlendMode(first->GetBlendMode());
+    ForEachMaterial(model, [](IFadeMaterial& material) {
+        material.SetBlendMode(IFadeMaterial::kFadingBlendMode);
+        material.SetAlpha(255);
+    });
+    model.SetFadeSwitch(false);
+}
+
+void SetModelAlpha(IFadingModel& model, uint8_t alpha) {
+    ForEachMaterial(model, [alpha](IFadeMaterial& material) { material.SetAlpha(alpha); });
+}
+
+void RestoreModel(IFadingModel& model) {
+    IFadeMaterial* first = model.GetFadeMaterial(0);
+    if (first == nullptr)
+        return;
+    const int32_t saved = first->GetSavedBlendMode();
+    if (saved == IFadeMaterial::kNoSavedBlendMode)
+        return;
+    ForEachMaterial(model, [saved](IFadeMaterial& material) { material.SetBlendMode(saved); });
+    model.SetFadeSwitch(true);
+    first->SetSavedBlendMode(IFadeMaterial::kNoSavedBlendMode);
+}
+
+math3d::BoundingBox ObjectGroup::GetBoundingBox() const {
+    math3d::BoundingBox box;
+    for (ISpaceObject* member : members) {
+        ISpaceNode* node = member->GetSpaceNode();
+        if (node == nullptr)
+            continue;
+        const math3d::BoundingBox& part = node->GetBoundingBox(kWorldSpace);
+        if (box.valid == 0) {
+            box = part;
+            box.valid = 1;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            box.max[c] = std::max(box.max[c], part.max[c]);
+            box.min[c] = std::min(box.min[c], part.min[c]);
+        }
+    }
+    box.halfExtents = (box.max - box.min) * 0.5f;
+    return box;
+}
+
+void ObjectGroup::PrepareFading() {
+    ForEachFadingModel(members, [](IFadingModel& model, IVisibleObject&) { PrepareModelFading(model); });
+}
+
+void ObjectGroup::SetAlpha(uint8_t alpha) {
+    ForEachFadingModel(members, [alpha](IFadingModel& model, IVisibleObject&) { SetModelAlpha(model, alpha); });
+}
+
+void ObjectGroup::HideModels() {
+    ForEachFadingModel(members,
+                       [](IFadingModel&, IVisibleObject& visible) { visible.SetVisible(false, false, false); });
+}
+
+void ObjectGroup::ShowModelsTransparent() {
+    ForEachFadingModel(members, [](IFadingModel& model, IVisibleObject& visible) {
+        SetModelAlpha(model, 0);
+        visible.SetVisible(true, false, false);
+    });
+}
+
+void ObjectGroup::RestoreModels() {
+    ForEachFadingModel(members, [](IFadingModel& model, IVisibleObject&) { RestoreModel(model); });
+}
+
+ObjectGroupMask ObjectGroup::GetMask() const {
+    ObjectGroupMask mask;
+    mask.words[index / 32] = 1u << (31 - index % 32);
+    return mask;
+}
 
 bool ObjectGroup::AddMember(ISpaceObject* object) {
     if (std::find(members.begin(), members.end(), object) != members.end())

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace zubo::world {
+#include "engine/math3d/bounding_box.h"
+#include "engine/world/i_space_object.h"
 
-class ISpaceObject;
+namespace zubo::world {
 
 // A named group of a scene's objects; its slot index in the scene is the bit it owns in every object's
 // group mask. Main thread.
@@ -17,6 +18,20 @@ public:
     const std::string& GetName() const { return name; }
     uint32_t GetIndex() const { return index; }
     const std::vector<ISpaceObject*>& GetMembers() const { return members; }
+    // The group's one bit of the 128.
+    ObjectGroupMask GetMask() const;
+    // The world box of the members' nodes; not valid without one.
+    math3d::BoundingBox GetBoundingBox() const;
+
+    // Fading the group's models as one (the models that fade, IFadingModel): switching their materials
+    // to the fading blend mode with full alpha (keeping the modes they had), one alpha for all, hiding
+    // them, showing them at alpha 0, and giving the kept modes back.
+    void PrepareFading();
+    void SetAlpha(uint8_t alpha);
+    void HideModels();
+    void ShowModelsTransparent();
+    void RestoreModels();
+
     // False when the object is a member already.
     bool AddMember(ISpaceObject* object);
     // False when the object is not a member.

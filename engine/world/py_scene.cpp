@@ -10,8 +10,13 @@
 
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/camera.h"
+#include "engine/world/i_object_mgr.h"
 #include "engine/world/i_space_object.h"
+#include "engine/world/light.h"
 #include "engine/world/object_group.h"
+#include "engine/world/py_camera.h"
+#include "engine/world/py_light.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
@@ -253,7 +258,104 @@ PyObject* GetObjectGroups(PyObject* self, PyObject*) {
     return names;
 }
 
+PyObject* CreateCamera(PyObject* self, PyObject* args, PyObject* keywords) {
+    Scene* scene = Guarded(self);
+    static char* names[] = {const_cast<char*>("active"), nullptr};
+    PyObject* active = Py_False;
+    if (scene == nullptr || !PyArg_ParseTupleAndKeywords(args, keywords, "|O", names, &active))
+        return nullptr;
+    const int truth = PyObject_IsTrue(active);
+    if (truth < 0)
+        return nullptr;
+    ICamera* camera = scene->CreateCamera(truth != 0);
+    if (camera == nullptr)
+        Py_RETURN_NONE;
+    return WrapCamera(*camera);
+}
+
+PyObject* CreateLight(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    unsigned char kind = 0;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "b", &kind))
+        return nullptr;
+    Light* light = scene->CreateLight(kind);
+    if (light == nullptr)
+        Py_RETURN_NONE;
+    return WrapLight(*light);
+}
+
+PyObject* GetLight(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    const char* lightName = nullptr;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "s", &lightName))
+        return nullptr;
+    IObjectMgr* lights = scene->GetObjectMgr(kLightObject);
+    auto* light = lights != nullptr ? dynamic_cast<Light*>(lights->FindByName(lightName)) : nullptr;
+    if (light == nullptr)
+        Py_RETURN_NONE;
+    return WrapLight(*light);
+}
+
+PyObject* GetLightCount(PyObject* self, PyObject*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    IObjectMgr* lights = scene->GetObjectMgr(kLightObject);
+    return PyInt_FromLong(lights != nullptr ? lights->GetCount() : 0);
+}
+
+PyObject* HideModels(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    PyObject* destination = nullptr;
+    float frustumScale = 0.1f, farScale = 0.7f, speed = 1.0f;
+    int minAlpha = 100;
+    PyObject* fadeBack = Py_True;
+    if (scene == nullptr ||
+        !PyArg_ParseTuple(args, "O|ffifO", &destination, &frustumScale, &farScale, &minAlpha, &speed, &fadeBack))
+        return nullptr;
+    if (!IsScriptVector(destination)) {
+        PyErr_SetString(PyExc_TypeError, "Invalid type for paramter dest!");
+        return nullptr;
+    }
+    const int truth = PyObject_IsTrue(fadeBack);
+    if (truth < 0)
+        return nullptr;
+    scene->HideModes(ScriptVectorValue(destination), frustumScale, farScale, minAlpha, speed, truth != 0);
+    Py_RETURN_NONE;
+}
+
 PyObject* GetDestroyed(PyObject* self, void*) { return PyBool_FromLong(Handle(self)->destroyed); }
+
+PyObject* GetActiveCamera(PyObject* self, void*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr)
+        return nullptr;
+    ICamera* camera = scene->GetActiveCamera();
+    if (camera == nullptr)
+        Py_RETURN_NONE;
+    return WrapCamera(*camera);
+}
+
+int SetActiveCamera(PyObject* self, PyObject* value, void*) {
+    Scene* scene = Guarded(self);
+    if (scene == nullptr || value == nullptr)
+        return -1;
+    if (value == Py_None) {
+        scene->SetActiveCamera(nullptr);
+        return 0;
+    }
+    if (!IsCameraScript(value)) {
+        PyErr_SetString(PyExc_TypeError, "a render.camera is required!");
+        return -1;
+    }
+    ICamera* camera = CameraOfScript(value);
+    if (camera == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "Invalid camera which has been destroy!");
+        return -1;
+    }
+    scene->SetActiveCamera(camera);
+    return 0;
+}
 
 PyMethodDef g_sceneMethods[] = {
     {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
@@ -266,10 +368,21 @@ PyMethodDef g_sceneMethods[] = {
     {"create_track", CreateTrack, METH_VARARGS, "Makes a motion track of a track file in the scene."},
     {"attach_to_track", AttachToTrack, METH_VARARGS,
      "attach_to_track(object, track_path, transit_time=0.0): the object follows the scene's track."},
+    {"create_camera", reinterpret_cast<PyCFunction>(CreateCamera), METH_VARARGS | METH_KEYWORDS,
+     "create_camera(active=False): a new camera of the scene, its active one when active."},
+    {"create_light", CreateLight, METH_VARARGS,
+     "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."},
+    {"get_light", GetLight, METH_VARARGS, "get_light(name): the scene's light of that name, or None."},
+    {"get_light_count", GetLightCount, METH_NOARGS, "The number of the scene's lights."},
+    {"hide_models", HideModels, METH_VARARGS,
+     "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
+     "models of the autohide groups between the active camera and dest fade out."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 PyGetSetDef g_sceneProperties[] = {
+    {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
+     const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
     {const_cast<char*>("destroyed"), GetDestroyed, nullptr, const_cast<char*>("Whether destroy() was called."),
      nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -266,17 +266,21 @@ PyObject* WrapSpaceObject(ISpaceObject& object, PyTypeObject* type) {
         return wrapper;
     }
     PyObject* made = type != nullptr ? type->tp_alloc(type, 0) : nullptr;
-    if (made == nullptr)
-        return nullptr;
+    if (made != nullptr)
+        BindSpaceObject(made, object);
+    return made;
+}
+
+void BindSpaceObject(PyObject* made, ISpaceObject& object) {
     PySpaceObject* wrapper = Wrapper(made);
-    wrapper->weakReferences = nullptr;
     wrapper->spaceObject = &object;
     wrapper->invalidate = InvalidateSpaceObject;
     object.SetScriptObject(reinterpret_cast<AttachCounter*>(wrapper));
     // Placed in a scene, the engine holds the wrapper as it holds the object.
     if (ISpaceNode* node = object.GetSpaceNode(); node != nullptr && node->GetParent() != nullptr)
         Py_INCREF(made);
-    return made;
 }
+
+ISpaceObject* SpaceObjectOf(PyObject* wrapper) { return Wrapper(wrapper)->spaceObject; }
 
 }  // namespace zubo::world

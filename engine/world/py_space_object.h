@@ -33,5 +33,9 @@ bool IsSpaceObjectScript(PyObject* object);
 // kind's type built on world.space_object) bound to it; null with the interpreter's error when the
 // type cannot make one.
 PyObject* WrapSpaceObject(ISpaceObject& object, PyTypeObject* type);
+// Binds a wrapper the interpreter made (a kind's __init__) to its new object.
+void BindSpaceObject(PyObject* wrapper, ISpaceObject& object);
+// The wrapper's object, null once it is gone.
+ISpaceObject* SpaceObjectOf(PyObject* wrapper);
 
 }  // namespace zubo::world

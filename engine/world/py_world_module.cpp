@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/world/py_camera.h"
+#include "engine/world/py_light.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_settings.h"
@@ -119,7 +121,7 @@ bool InitWorldModule() {
         if (PyModule_AddIntConstant(module, name, value) < 0)
             return false;
     }
-    return AddSpaceObjectType(module) && AddSceneType(module);
+    return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module);
 }
 
 }  // namespace zubo::world

@@ -64,8 +64,11 @@ void Scene::RegisterPlaceholderManagers() {
 }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
-    if (auto* models = dynamic_cast<ModelMgr*>(GetObjectMgr(kModelObject)))
-        models->DumpStatistics(document);
+    for (uint32_t kind : {kEffectObject, kCameraObject, kLineObject, kDecalObject, kPrimitiveObject, kTextObject,
+                          kSimUiObject, kModelObject, kSpeakerObject}) {
+        if (IObjectMgr* mgr = GetObjectMgr(kind))
+            mgr->DumpStatistics(document);
+    }
 }
 
 void Scene::Destroy() {

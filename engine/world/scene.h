@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/math3d/frustum.h"
+#include "engine/math3d/vector2.h"
+#include "engine/render/i_camera_base.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene/i_world_scene.h"
 
 namespace zubo::world {
 
+class ICamera;
 class ILoadingUnit;
+class Light;
 class ILodGroups;
 class IRenderDependency;
 class IObjectMgr;
@@ -70,10 +75,11 @@ public:
     // tracked nodes.
     void Update() override;
     void UpdateVegetationHitters() override {}
-    void Render(int32_t, int32_t, int32_t, float) override {}
+    // Of the culling's preparation, only the fading of the models in the hiding volume runs yet.
+    void Render(int32_t, int32_t, int32_t, float) override { UpdateAutoHide(); }
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
-    // Only the model manager writes statistics of its own yet.
+    // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
     void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
     void SetScriptObject(void* object) override { scriptObject = object; }
@@ -101,6 +107,50 @@ public:
     // out of the scene again.
     bool AddObject(ISpaceObject* object);
     bool RemoveObject(ISpaceObject* object);
+
+    // A camera of the camera factory at the scene's default clip distances, added to the scene and,
+    // with `activate`, made the active camera; null when it cannot be made or added.
+    ICamera* CreateCamera(bool activate);
+    // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
+    Light* CreateLight(int32_t kind);
+    // Null clears it; a camera in no scene is added first; false (logged) for a camera of another scene.
+    bool SetActiveCamera(ICamera* camera);
+    ICamera* GetActiveCamera() const { return activeCamera; }
+    // The time of day in seconds; the scene's lights take their colours at that fraction of a day.
+    void SetDayTime(float seconds);
+    float GetDayTime() const { return dayTime; }
+    // The sky box's path; while it is set, lights hand their shadow alpha to the environment.
+    void SetSkyBoxPath(const std::string& path) { skyBoxPath = path; }
+    const std::string& GetSkyBoxPath() const { return skyBoxPath; }
+    void SetEnvironmentShadowAlpha(float alpha) { environmentShadowAlpha = alpha; }
+    float GetEnvironmentShadowAlpha() const { return environmentShadowAlpha; }
+
+    // Picking. The nearest model the ray (origin + direction x t, t from 0 to 1) hits, of the scene or
+    // of the named group; t becomes the hit's parameter.
+    ISpaceObject* PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
+                          bool includeUnpickable);
+    // Through the active camera's ray of the screen point (null, warned, without one); the hit point is
+    // origin + direction x t.
+    ISpaceObject* Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden);
+    using RayHitCallback = void (*)(ISpaceObject* model, float t, void* userData, int32_t part, int32_t subPart);
+    // Every model the ray hits, each with its own t; the bounds decide unless `precise`.
+    void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
+                        void* userData, bool pickableOnly, bool includeHidden);
+
+    // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
+    void DumpCollisionStatistics(utils::IXmlDoc& document);
+    // The bytes a collision mesh takes, `count` times.
+    static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
+
+    // Hides the models of the "autohide" groups while they stand in the view volume from the active
+    // camera towards the point; false (logged) without an active camera.
+    bool HideModes(const Vector3& point, float angleScale, float distanceScale, int32_t minAlpha, float speed,
+                   bool fadeBack);
+    // The per-frame fading step.
+    void UpdateAutoHide();
+    const math3d::Frustum& GetHidingVolume() const { return hidingVolume; }
+    // The clock the fading reads (GetElapsedTimeMs unless replaced); null restores it.
+    static void SetHidingClock(double (*clock)());
 
     // Null above 127.
     ObjectGroup* GetObjectGroupAt(uint32_t index) const;
@@ -172,6 +222,9 @@ private:
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
     void ReleaseTracks();
+    void FadeGroupMembers(ObjectGroup& group, int32_t step);
+    void FadeWholeGroup(ObjectGroup& group, int32_t step);
+    bool CollectCandidates(const char* group, std::vector<ISpaceObject*>& models);
 
     struct NamedTrack {
         std::string path;
@@ -210,6 +263,16 @@ private:
     ILoadingUnit* terrain = nullptr;
     ILoadingUnit* landscape = nullptr;
     math3d::BoundingBox bounding;
+    ICamera* activeCamera = nullptr;
+    float dayTime = 0.0f;
+    std::string skyBoxPath;
+    float environmentShadowAlpha = 0.0f;
+    bool hiding = false;
+    math3d::Frustum hidingVolume;
+    int32_t hideMinAlpha = 0;
+    float hideSpeed = 1.0f;
+    bool hideFadeBack = true;
+    double previousHideTime = 0.0;
     void* collisionScene = nullptr;
     void* navigationScene = nullptr;
 };

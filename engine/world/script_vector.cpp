@@ -39,6 +39,12 @@ PyObject* NewScriptVector(const Vector3& value) {
     return object;
 }
 
+bool IsScriptMatrix(PyObject* object) {
+    return python::IsEngineScriptObject(python::EngineScriptType::kMatrix, object);
+}
+
+Matrix ScriptMatrixValue(PyObject* object) { return *reinterpret_cast<const MatrixObject*>(object)->block; }
+
 PyObject* NewScriptMatrix(const Matrix& value) {
     PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kMatrix);
     if (object != nullptr)

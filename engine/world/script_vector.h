@@ -10,6 +10,8 @@ namespace zubo::world {
 // math3d.vector and math3d.matrix as the world's script types read and make them.
 bool IsScriptVector(PyObject* object);
 Vector3 ScriptVectorValue(PyObject* object);
+bool IsScriptMatrix(PyObject* object);
+Matrix ScriptMatrixValue(PyObject* object);
 // Null with the interpreter's error when the type is missing.
 PyObject* NewScriptVector(const Vector3& value);
 PyObject* NewScriptMatrix(const Matrix& value);

@@ -52,6 +52,9 @@ public:
     const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
     render::ILightBase* CreateLight(uint32_t) override { return nullptr; }
     render::ILightUsage* CreateLightUsage(uint32_t) override { return nullptr; }
+    render::ICameraBase* CreateRenderCamera() override { return nullptr; }
+    void DestroyRenderCamera(render::ICameraBase*) override {}
+    bool GetMainTargetSize(int32_t*, int32_t*) override { return false; }
     void EnableRenderTargetSharingDS(bool) override {}
     render::ITextObject* CreateText(const char*, uint32_t, float, float, int32_t, int32_t) override { return nullptr; }
     void ReleaseText(render::ITextObject*) override {}

@@ -18,7 +18,7 @@ public:
     const math3d::Transform& GetBaseTransform() const override { return base; }
     void Play() override { playing = true; }
     void Stop() override { playing = false; }
-    void Update(float) override {}
+    void Update(float time) override { updatedAt = time; }
     float GetRate() const override { return 1.0f; }
     void GetPRS(Vector3* outPosition, math3d::Matrix3*, Vector3* outScale) const override {
         if (outPosition != nullptr)
@@ -29,9 +29,14 @@ public:
     math3d::Transform GetCurrentTransform() const override { return base; }
     int32_t GetRefCount() const override { return references; }
     bool Advance(float) override { return true; }
+    void SetSpeed(float value) override { speed = value; }
+    float GetDuration() const override { return duration; }
 
     int32_t references = 1;
     bool playing = false;
+    float updatedAt = -1.0f;
+    float speed = 1.0f;
+    float duration = 1000.0f;
     Vector3 position{1.0f, 2.0f, 3.0f};
     Vector3 scale{2.0f, 2.0f, 2.0f};
     math3d::Transform base;

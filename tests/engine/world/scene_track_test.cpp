@@ -61,6 +61,8 @@ public:
         time += frameTimeMs * rate;
         return true;
     }
+    void SetSpeed(float speed) override { rate = speed; }
+    float GetDuration() const override { return kTrackLengthMs; }
 
     int32_t refCount = 1;
     bool playing = false;

@@ -1,0 +1,78 @@
+// The scene's cameras and lights: making them, the active camera and the time of day.
+#include "engine/utils/log_front.h"
+#include "engine/world/camera.h"
+#include "engine/world/i_object_mgr.h"
+#include "engine/world/light.h"
+#include "engine/world/scene.h"
+
+namespace zubo::world {
+namespace {
+
+// Hands the time of day to every light of the manager.
+class DayTimeQuery final : public IObjectQuery {
+public:
+    explicit DayTimeQuery(float seconds) : seconds(seconds) {}
+    bool Test(ISpaceObject* object) override {
+        if (auto* light = dynamic_cast<Light*>(object))
+            light->UpdateDayTime(seconds);
+        return true;
+    }
+
+private:
+    float seconds;
+};
+
+}  // namespace
+
+ICamera* Scene::CreateCamera(bool activate) {
+    Camera* camera = CameraFactory::Instance().CreateCamera();
+    if (camera == nullptr)
+        return nullptr;
+    camera->SetZRange(defaultNear, defaultFar);
+    if (!AddObject(camera)) {
+        camera->Release();
+        return nullptr;
+    }
+    if (activate)
+        SetActiveCamera(camera);
+    return camera;
+}
+
+Light* Scene::CreateLight(int32_t kind) {
+    Light* light = LightFactory::Instance().Create(kind);
+    if (light == nullptr)
+        return nullptr;
+    if (!AddObject(light)) {
+        light->Release();
+        return nullptr;
+    }
+    return light;
+}
+
+bool Scene::SetActiveCamera(ICamera* camera) {
+    if (camera == nullptr) {
+        activeCamera = nullptr;
+        return true;
+    }
+    if (camera->GetSpaceNode() == nullptr && !AddObject(camera)) {
+        common::LogError("Unable to add camera into scene");
+        return false;
+    }
+    ISpaceNode* node = camera->GetSpaceNode();
+    if (node == nullptr || node->GetScene() != this) {
+        common::LogError("Scene::SetActiveCamera failed: camera is not in the scene!");
+        return false;
+    }
+    activeCamera = camera;
+    return true;
+}
+
+void Scene::SetDayTime(float seconds) {
+    dayTime = seconds;
+    if (IObjectMgr* lights = GetObjectMgr(kLightObject)) {
+        DayTimeQuery query(seconds);
+        lights->ForEach(query, nullptr);
+    }
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,108 @@
+// Which models a screen point or a ray hits.
+#include "engine/utils/log_front.h"
+#include "engine/world/i_camera.h"
+#include "engine/world/i_pickable_model.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/i_object_mgr.h"
+#include "engine/world/object_group.h"
+#include "engine/world/scene.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr uint8_t kPickTarget = 0xFF;
+
+class ModelCollector final : public IObjectQuery {
+public:
+    explicit ModelCollector(std::vector<ISpaceObject*>& models) : models(models) {}
+    bool Test(ISpaceObject* object) override {
+        models.push_back(object);
+        return true;
+    }
+
+private:
+    std::vector<ISpaceObject*>& models;
+};
+
+// The model's picking side when it passes the filters; null otherwise.
+IPickableModel* Filtered(ISpaceObject& object, bool includeHidden, bool includeUnpickable) {
+    auto* model = dynamic_cast<IPickableModel*>(&object);
+    IVisibleObject* visible = object.AsVisibleObject();
+    if (model == nullptr || visible == nullptr)
+        return nullptr;
+    if ((!includeHidden && !visible->IsVisible()) || (!includeUnpickable && !model->IsPickable()))
+        return nullptr;
+    return model;
+}
+
+}  // namespace
+
+// The models a query looks at: every model of the scene without a group name, the group's models with
+// one; false when the name names no group.
+bool Scene::CollectCandidates(const char* group, std::vector<ISpaceObject*>& models) {
+    if (group == nullptr) {
+        if (IObjectMgr* mgr = GetObjectMgr(kModelObject)) {
+            ModelCollector collector(models);
+            mgr->ForEach(collector, nullptr);
+        }
+        return true;
+    }
+    const ObjectGroup* found = GetObjectGroup(group, false);
+    if (found == nullptr)
+        return false;
+    for (ISpaceObject* member : found->GetMembers()) {
+        if (member->GetType() == kModelObject)
+            models.push_back(member);
+    }
+    return true;
+}
+
+ISpaceObject* Scene::PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
+                             bool includeUnpickable) {
+    t = 1.0f;
+    std::vector<ISpaceObject*> models;
+    if (!CollectCandidates(group, models))
+        return nullptr;
+    ISpaceObject* nearest = nullptr;
+    for (ISpaceObject* object : models) {
+        IPickableModel* model = Filtered(*object, includeHidden, includeUnpickable);
+        // A hit shortens t, so each later hit is nearer.
+        if (model != nullptr && model->HitByRayAt(ray.origin, ray.direction, t, true, part, nullptr, nullptr))
+            nearest = object;
+    }
+    return nearest;
+}
+
+ISpaceObject* Scene::Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden) {
+    if (activeCamera == nullptr) {
+        common::LogWarning("Pick model when no camera created!");
+        return nullptr;
+    }
+    render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    activeCamera->ScreenToWorld(screen, ray, kPickTarget);
+    float t = 1.0f;
+    ISpaceObject* model = PickRay(ray, t, part, group, includeHidden, false);
+    if (model != nullptr && hit != nullptr)
+        *hit = ray.origin + ray.direction * t;
+    return model;
+}
+
+void Scene::HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
+                           void* userData, bool pickableOnly, bool includeHidden) {
+    std::vector<ISpaceObject*> models;
+    if (callback == nullptr || !CollectCandidates(group, models))
+        return;
+    for (ISpaceObject* object : models) {
+        IPickableModel* model = Filtered(*object, includeHidden, !pickableOnly);
+        if (model == nullptr)
+            continue;
+        float t = 1.0f;
+        int32_t part = -1;
+        int32_t subPart = -1;
+        if (model->HitByRayAt(ray.origin, ray.direction, t, precise, precise ? &part : nullptr,
+                              precise ? &subPart : nullptr, nullptr))
+            callback(object, t, userData, part, subPart);
+    }
+}
+
+}  // namespace zubo::world
