@@ -15,6 +15,10 @@ template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
 }
 
+namespace zubo::render {
+class ISceneContext;
+}
+
 namespace zubo::world {
 
 class IInstanceFrontEnd;
@@ -109,6 +113,14 @@ public:
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
+
+    // Drawing. The update before drawing: false without a scene; otherwise the mesh renderer's
+    // update, whose blocks follow the sub-meshes' visibility.
+    bool RefreshVisibility();
+    // Every drawn sub-mesh at the node's world matrix, the identity without a node.
+    void Draw(render::ISceneContext& queue);
+    // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
+    uint8_t GetDrawFlags() const;
     // The box used while the model has no node.
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 

@@ -1,6 +1,7 @@
 // Layouts, blocks and draws of the mesh renderer on a recording vertex pool.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/sub_mesh.h"
+#include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/null_scene_context.h"
@@ -312,6 +314,40 @@ TEST_F(MeshBlockLayoutTest, DrawItemsNameThePoolBlockAndMatrix) {
     EXPECT_EQ(files.log.Count("invalid sub mesh index..."), 2u);
     renderer.Clear();
     model->Release();
+}
+
+// A model placed in a scene fills the factory's pool and draws at its node's matrix.
+TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
+    Journal journal;
+    ModelServicesScene scene(journal);
+    SceneRootStandIn root(scene);
+    Model* model = Create("head.gim");
+    EXPECT_FALSE(model->RefreshVisibility()) << "no node";
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    EXPECT_FALSE(model->RefreshVisibility()) << "a node in no scene";
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    node->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+    node->SetSceneFlag(node->GetSceneFlag() | 1 << 23);
+    EXPECT_TRUE(model->RefreshVisibility());
+    EXPECT_FALSE(model->RefreshVisibility()) << "nothing changed";
+
+    RecordingQueue queue;
+    model->Draw(queue);
+    ASSERT_EQ(queue.items.size(), 1u);
+    const render::RenderContext& item = *queue.items[0];
+    EXPECT_EQ(item.GetContextWord(), 128u);
+    const auto* pool = reinterpret_cast<const render::VertexPool*>(item.GetGeometry().GetSource());
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(item.GetGeometry().GetWords().size(), 1u);
+    const render::VertexBlock* block = pool->GetBlock(static_cast<int32_t>(item.GetGeometry().GetWords()[0]));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->vertexCount, 3u);
+    EXPECT_EQ(block->primitiveCount, 1u);
+    EXPECT_EQ(std::memcmp(item.GetWorldMatrix().data(), &node->GetWorldMatrix().m[0][0], 64), 0);
+    EXPECT_EQ(item.GetWorldMatrix()[12], 1.0f);
+    ASSERT_TRUE(root->RemoveChild(node));
+    node->Release();
 }
 
 }  // namespace
