@@ -114,7 +114,23 @@ void MeshRenderer::RebuildDrawables() {
             }
         }
     }
+    boneData.resize(drawables.size());
     dirty = false;
+}
+
+void MeshRenderer::UploadBoneData(SubMesh& record) {
+    MeshVertexData* data = record.GetSegment()->GetVertexData();
+    if (!gpuSkinning || boneMatrices == nullptr || !data->IsSkinned() || record.GetDrawIndex() >= boneData.size())
+        return;
+    const auto& palettes = static_cast<MeshSkelVertexData*>(data)->GetPalettes();
+    if (record.GetNumber() >= palettes.size())
+        return;
+    const std::vector<uint8_t>& palette = palettes[record.GetNumber()];
+    std::vector<BoneData>& out = boneData[record.GetDrawIndex()];
+    out.resize(palette.size());
+    const auto count = static_cast<uint32_t>(palette.size());
+    FillBoneData(palette.data(), count, boneMatrices, boneMatrixCount, out.data());
+    record.SetSkinConst(reinterpret_cast<const float*>(out.data()), 2 * count);
 }
 
 bool MeshRenderer::Update() {
@@ -138,6 +154,7 @@ void MeshRenderer::DrawSubMesh(render::ISceneContext& queue, SubMesh& record, co
     context.SetWorldMatrix(matrix.data());
     context.GetGeometry().SetCountSource(segment->GetLayout().GetDrawSource());
     context.GetGeometry().SetWord(static_cast<uint32_t>(GetBlock(record)));
+    UploadBoneData(record);
     context.SetContextWord(drawFlags);
     queue.AddRenderContext(&context);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
+#include "engine/world/bone_data.h"
 #include "engine/world/mesh_render_segment.h"
 
 namespace zubo::render {
@@ -52,6 +54,14 @@ public:
     // Copies per block of a shared layout: at most the option's batch size and 30000 vertices.
     void SetInstanceCount(uint32_t count);
     void MarkDirty() { dirty = true; }
+    // The skeleton's bone matrices a model skinned on the GPU draws with; they stay the caller's.
+    void SetBoneMatrices(const zubo::Matrix* matrices, uint32_t count) {
+        boneMatrices = matrices;
+        boneMatrixCount = count;
+    }
+    // While skinning on the GPU: the record's palette as rotation, translation and scale per bone,
+    // handed to its skin constants (two per bone).
+    void UploadBoneData(SubMesh& record);
 
     uint32_t GetSegmentCount() const { return static_cast<uint32_t>(segments.size()); }
     // Null out of range.
@@ -81,6 +91,10 @@ private:
     bool dirty = true;
     uint32_t generationSeen = 0;
     bool updatedOnce = false;
+    const zubo::Matrix* boneMatrices = nullptr;
+    uint32_t boneMatrixCount = 0;
+    // One list per drawn record: the skin constants point into it until the next draw.
+    std::vector<std::vector<BoneData>> boneData;
 };
 
 }  // namespace zubo::world

@@ -49,7 +49,8 @@ public:
             refuse = false;
             return -1;
         }
-        blocks[next] = Block{vertexCount, primitiveCount};
+        blocks[next].vertices = vertexCount;
+        blocks[next].primitives = primitiveCount;
         return next++;
     }
     void FreeBlock(int32_t block) override { freed.push_back(block), blocks.erase(block); }
