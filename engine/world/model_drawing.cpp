@@ -2,7 +2,10 @@
 
 #include "engine/render/render_context.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model_object.h"
+#include "engine/world/world_options.h"
 
 namespace zubo::world {
 
@@ -10,7 +13,15 @@ bool Model::RefreshVisibility() {
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
+    // Another model changed the copies per block of the shared layout: blocks are made again.
+    if (GetWorldSwitches().shaderInstancing && canInstance && renderer.CheckLayoutGeneration())
+        renderer.MarkDirty();
     return renderer.Update();
+}
+
+void Model::Refresh() {
+    MeshSegment* segment = GetSegment(currentSegment);
+    canInstance = segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
 }
 
 uint8_t Model::GetDrawFlags() const {

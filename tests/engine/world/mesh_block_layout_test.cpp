@@ -351,5 +351,49 @@ TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
     node->Release();
 }
 
+// Under shader instancing a shared block starts with two copies; a new count from one model makes the
+// layout's blocks again for every model of its vertex data at their next update.
+TEST_F(MeshBlockLayoutTest, ModelsFollowANewCopyCountOfTheirSharedLayout) {
+    GetWorldSwitches().mergeStaticModel = false;
+    GetWorldSwitches().shaderInstancing = true;
+    Journal journal;
+    ModelServicesScene scene(journal);
+    SceneRootStandIn root(scene);
+    std::vector<Model*> models;
+    std::vector<SpaceNode*> nodes;
+    for (int i = 0; i < 2; ++i) {
+        models.push_back(Create("head.gim"));
+        models.back()->GetSegment(0)->GetVertexData()->SetFlag(MeshVertexData::kHwInstancingEnable, true);
+        nodes.push_back(SpaceNode::Create("holder"));
+        ASSERT_TRUE(nodes.back()->AttachObject(models.back()));
+        ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(nodes.back()), false));
+        EXPECT_TRUE(models.back()->CanInstance());
+        EXPECT_TRUE(models.back()->RefreshVisibility());
+    }
+    const MeshRenderer& first = models[0]->GetMeshRenderer();
+    auto block = [&] {
+        const MeshBlockLayout& layout = first.GetRenderSegment(0)->GetLayout();
+        const auto* pool = dynamic_cast<const render::VertexPool*>(layout.GetPool());
+        return pool != nullptr ? pool->GetBlock(first.GetBlock(*models[0]->GetSubMesh(0))) : nullptr;
+    };
+    ASSERT_NE(block(), nullptr);
+    EXPECT_EQ(block()->vertexCount, 6u);
+    EXPECT_EQ(block()->repeat, 2u);
+    models[0]->SetInstanceCount(5);
+    EXPECT_TRUE(models[1]->RefreshVisibility());
+    EXPECT_TRUE(models[0]->RefreshVisibility());
+    EXPECT_FALSE(models[0]->RefreshVisibility());
+    ASSERT_NE(block(), nullptr);
+    EXPECT_EQ(block()->vertexCount, 15u);
+    EXPECT_EQ(block()->repeat, 5u);
+    EXPECT_EQ(first.GetBlock(*models[0]->GetSubMesh(0)),
+              models[1]->GetMeshRenderer().GetBlock(*models[1]->GetSubMesh(0)));
+    models[0]->GetSegment(0)->GetVertexData()->SetFlag(MeshVertexData::kHwInstancingEnable, false);
+    for (SpaceNode* node : nodes) {
+        ASSERT_TRUE(root->RemoveChild(node));
+        node->Release();
+    }
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
