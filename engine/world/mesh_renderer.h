@@ -1,20 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
+#include "engine/world/bone_data.h"
 #include "engine/world/mesh_render_segment.h"
+
+namespace zubo::render {
+class ISceneContext;
+}  // namespace zubo::render
 
 namespace zubo::world {
 
+class IModelVertexPools;
 class Model;
+class SubMesh;
 
 // The part of a model that turns its mesh segments into render data: one render segment per mesh
-// segment, in the model's segment order. Main thread.
+// segment, in the model's segment order, each sub-mesh a block of a shared vertex pool. Main thread.
 class MeshRenderer {
 public:
-    explicit MeshRenderer(Model& owner) : owner(owner) {}
+    using Matrix = std::array<float, 16>;
+    // A model of more vertices keeps one copy per block.
+    static constexpr uint32_t kMaxBlockVertices = 30000;
+
+    // Pools come from the model factory unless the caller names another source.
+    explicit MeshRenderer(Model& owner);
+    MeshRenderer(Model& owner, IModelVertexPools& pools) : owner(owner), pools(pools) {}
     MeshRenderer(const MeshRenderer&) = delete;
     MeshRenderer& operator=(const MeshRenderer&) = delete;
 
@@ -25,19 +40,61 @@ public:
     void RemoveSegment(uint32_t index);
     void Clear();
 
+    // Blocks for visible records that lack one, none for hidden ones, the drawn list gathered again
+    // when dirty; marked streams re-read. True when the drawn list was gathered again.
+    bool Update();
+    // Every drawn sub-mesh into the queue at the matrix; the draw flags ride on each item.
+    void DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags);
+    // By the record's place in the drawn list: "invalid sub mesh index..." when it has none.
+    void DrawSubMeshByIndex(render::ISceneContext& queue, uint32_t subMesh, const Matrix& matrix, uint8_t drawFlags);
+    // Each layout takes its pool again; every block is allocated again at the next Update.
+    void RebuildLayouts(bool instanced);
+    // A shared layout whose blocks were made again since this model looked: true, blocks forgotten.
+    bool CheckLayoutGeneration();
+    // Copies per block of a shared layout: at most the option's batch size and 30000 vertices.
+    void SetInstanceCount(uint32_t count);
+    void MarkDirty() { dirty = true; }
+    // The skeleton's bone matrices a model skinned on the GPU draws with; they stay the caller's.
+    void SetBoneMatrices(const zubo::Matrix* matrices, uint32_t count) {
+        boneMatrices = matrices;
+        boneMatrixCount = count;
+    }
+    // While skinning on the GPU: the record's palette as rotation, translation and scale per bone,
+    // handed to its skin constants (two per bone).
+    void UploadBoneData(SubMesh& record);
+
     uint32_t GetSegmentCount() const { return static_cast<uint32_t>(segments.size()); }
     // Null out of range.
     const MeshRenderSegment* GetRenderSegment(uint32_t index) const;
     // Whether the last segment added shares its layout.
     bool IsSharedLayout() const { return sharedLayout; }
+    bool IsGpuSkinning() const { return gpuSkinning; }
+    void SetGpuSkinning(bool on) { gpuSkinning = on; }
     // Set when the drawn sub-meshes must be gathered again.
     bool IsDirty() const { return dirty; }
+    const std::vector<SubMesh*>& GetDrawables() const { return drawables; }
+    // The record's pool block, −1 when it has none.
+    int32_t GetBlock(const SubMesh& record) const;
 
 private:
+    MeshRenderSegment* RenderSegmentOf(const SubMesh& record) const;
+    void AllocateSegmentBlocks(MeshRenderSegment& segment);
+    void RebuildDrawables();
+    void DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
+
     std::vector<std::unique_ptr<MeshRenderSegment>> segments;
     Model& owner;
+    IModelVertexPools& pools;
     bool sharedLayout = true;
+    bool gpuSkinning = false;
+    std::vector<SubMesh*> drawables;
     bool dirty = true;
+    uint32_t generationSeen = 0;
+    bool updatedOnce = false;
+    const zubo::Matrix* boneMatrices = nullptr;
+    uint32_t boneMatrixCount = 0;
+    // One list per drawn record: the skin constants point into it until the next draw.
+    std::vector<std::vector<BoneData>> boneData;
 };
 
 }  // namespace zubo::world

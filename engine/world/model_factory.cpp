@@ -3,6 +3,10 @@
 #include "engine/game/async_data.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
+#include "engine/device/vertex_layout.h"
+#include "engine/render/renderer_globals.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/render/vertex/vertex_pool.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data.h"
@@ -10,6 +14,7 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_object.h"
+#include "engine/world/world_options.h"
 
 namespace zubo::world {
 namespace {
@@ -138,6 +143,25 @@ void ModelFactory::Clear() {
         if (stillListed)
             model->Release();
     }
+    for (auto* family : {&vertexPools, &instancePools}) {
+        for (const auto& [key, pool] : *family)
+            render::VertexBufferMgr::Instance().Destroy(pool);
+        family->clear();
+    }
+}
+
+render::IVertexPool* ModelFactory::GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) {
+    const bool instance = instanced && GetWorldSwitches().mergeStaticModel;
+    auto& family = instance ? instancePools : vertexPools;
+    const uint32_t key = desc.layout->GetDeclaration().GetHash();
+    auto found = family.find(key);
+    if (found != family.end())
+        return found->second;
+    const auto step = static_cast<uint32_t>(render::GetRendererGlobals().vertexPoolIncStep);
+    render::VertexPool* pool = render::VertexBufferMgr::Instance().CreateVertexPool(
+        desc, 3, step, step, instance ? "ModelFactory - m_instance_vertex_pool" : "ModelFactory - m_vertex_pool");
+    family.emplace(key, pool);
+    return pool;
 }
 
 }  // namespace zubo::world

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/utils/critical_section.h"
+#include "engine/world/mesh_block_layout.h"
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/unique_name_generator.h"
 
@@ -16,7 +18,7 @@ class Model;
 // Where models are born and die: static models come from a pool of 2048-slot blocks, are numbered from
 // 1, named model_0, model_1, ... and kept in a live list until they are destroyed. Models may be made
 // on loader threads; the live list, numbers and names are taken under the factory's lock.
-class ModelFactory final : public IModelFactory {
+class ModelFactory final : public IModelFactory, public IModelVertexPools {
 public:
     static constexpr uint32_t kModelsPerBlock = 2048;
     static constexpr uint32_t kModelKind = 4;
@@ -63,6 +65,10 @@ public:
     }
     static size_t GetPooledCount();
     static uint32_t GetPoolBlockCount();
+    // The pool of model geometry of that vertex format, made on first request ("ModelFactory -
+    // m_vertex_pool", or the instance family while merging static models). Main thread.
+    render::IVertexPool* GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) override;
+    size_t GetVertexPoolCount() const { return vertexPools.size() + instancePools.size(); }
 
 private:
     ModelFactory() = default;
@@ -76,6 +82,9 @@ private:
     Model* head = nullptr;
     UniqueNameGenerator names{"model"};
     bool updateNormal = false;
+    // By the hash of the vertex declaration.
+    std::map<uint32_t, render::VertexPool*> vertexPools;
+    std::map<uint32_t, render::VertexPool*> instancePools;
 };
 
 }  // namespace zubo::world

@@ -15,6 +15,10 @@ template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
 }
 
+namespace zubo::render {
+class ISceneContext;
+}
+
 namespace zubo::world {
 
 class IInstanceFrontEnd;
@@ -111,6 +115,17 @@ public:
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
+
+    // Drawing. The update before drawing: false without a scene; otherwise the mesh renderer's
+    // update, whose blocks follow the sub-meshes' visibility.
+    bool RefreshVisibility();
+    // Every drawn sub-mesh at the node's world matrix, the identity without a node.
+    void Draw(render::ISceneContext& queue);
+    // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
+    uint8_t GetDrawFlags() const;
+    bool CanInstance() const { return canInstance; }
+    // Copies per block of the shared layout of its vertex data.
+    void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
     // The box used while the model has no node.
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 
@@ -147,7 +162,8 @@ private:
     // Applied to the node's box in space 2, or to the stored box without a node.
     math3d::BoundingBox ModelSpaceBox();
     math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
-    void Refresh() {}
+    // Whether the model may be drawn instanced follows its selected segment's vertex data.
+    void Refresh();
 
     // The factory's live list.
     Model* previous = nullptr;
@@ -171,6 +187,7 @@ private:
     bool transparent = false;
     bool transformDirty = true;
     bool meshFileFlag = false;
+    bool canInstance = false;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;

@@ -79,9 +79,8 @@ void MeshVertexData::Release() {
 uint32_t MeshVertexData::GetExtraStride() const { return 4 + 8u * uvLayerCount; }
 
 IRenderDataAdapter& MeshVertexData::GetRenderDataAdapter() {
-    if (adapter == nullptr) {
-        adapter = std::make_unique<MeshDataAdapter>(*this);
-    }
+    // Models of the same data are made on several loader threads at once.
+    std::call_once(adapterMade, [this] { adapter = std::make_unique<MeshDataAdapter>(*this); });
     return *adapter;
 }
 

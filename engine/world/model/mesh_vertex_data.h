@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,7 @@ private:
     render::IMaterialGroupData* materialGroup = nullptr;
     std::vector<render::IMaterial*> replacements;
     std::unique_ptr<IRenderDataAdapter> adapter;
+    std::once_flag adapterMade;
 };
 
 // Skinned geometry: four bone influences per vertex, the bones in use and, once GPU skinning is

@@ -82,6 +82,10 @@ public:
     // The mesh renderer that draws the record, null until its segment joins one.
     MeshRenderer* GetRenderer() const { return renderer; }
     void SetRenderer(MeshRenderer* owner) { renderer = owner; }
+    // The record's place in its renderer's drawn list, kNotDrawn while it is not drawn.
+    static constexpr uint16_t kNotDrawn = 0xFFFF;
+    uint16_t GetDrawIndex() const { return drawIndex; }
+    void SetDrawIndex(uint16_t index) { drawIndex = index; }
 
 private:
     void SwitchMacros(const char* value);
@@ -90,6 +94,7 @@ private:
     MeshRenderer* renderer = nullptr;
     uint16_t number = 0;
     int16_t modelIndex = -1;
+    uint16_t drawIndex = kNotDrawn;
     const SubMeshDesc* description = nullptr;
     std::string name;
     render::IMaterial* material = nullptr;
