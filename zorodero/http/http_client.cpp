@@ -2,6 +2,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include "zorodero/http/client_requests.h"
 #include "zorodero/http/read_outcome.h"
 #include "zorodero/net/connection_strand.h"
 
@@ -28,31 +29,10 @@ void http_client::start() {
 void http_client::reuse(std::string method, const std::string& path, const std::string& headers,
                         const std::string& content_type, const std::string& body, std::chrono::milliseconds timeout,
                         reply_handler handler) {
-    auto client = self();
-    boost::asio::post(strand(), [client, method = std::move(method), path, headers, content_type, body, timeout,
-                                 handler = std::move(handler)]() mutable {
-        client->exchange_.replace(std::move(method), path, headers, content_type, body, timeout, std::move(handler));
-        if (client->is_closed()) {
-            // The server closed it between the pool and this request.
-            client->exchange_.notify(http_err_read);
-            return;
-        }
-        client->arm_timer();
-        client->send_request();
-    });
+    reuse_for_request(*this, std::move(method), path, headers, content_type, body, timeout, std::move(handler));
 }
 
-void http_client::arm_timer() {
-    if (is_closed()) {
-        return;
-    }
-    auto client = self();
-    exchange_.arm_timer(strand(), [client] {
-        if (client->exchange_.notify(http_err_timeout)) {
-            client->close();
-        }
-    });
-}
+void http_client::arm_timer() { arm_request_deadline(*this); }
 
 void http_client::send_request() { async_write_data(exchange_.request_bytes()); }
 

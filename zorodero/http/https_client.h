@@ -45,6 +45,12 @@ protected:
 
 private:
     template <typename Client>
+    friend void arm_request_deadline(Client& client);
+    template <typename Client>
+    friend void reuse_for_request(Client& client, std::string method, const std::string& path,
+                                  const std::string& headers, const std::string& content_type, const std::string& body,
+                                  std::chrono::milliseconds timeout, reply_handler handler);
+    template <typename Client>
     friend void apply_read_outcome(Client& client, http_exchange::next next,
                                    const std::weak_ptr<idle_pool<Client>>& pool);
 
