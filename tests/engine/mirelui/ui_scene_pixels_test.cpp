@@ -38,6 +38,7 @@
 #include "engine/render/renderer.h"
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/zbimage/surface.h"
+#include "tests/support/surface_rgb.h"
 #include "platform/win32/x11_window.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
@@ -47,6 +48,8 @@
 
 namespace zubo::mirelui {
 namespace {
+
+using zubo::testing::Rgb;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -84,19 +87,6 @@ render::RenderMode Mode() {
     mode.height = kHeight;
     mode.colorDepth = 32;
     return mode;
-}
-
-// The capture's RGB bytes, top row first (it holds B, G, R, A).
-std::vector<uint8_t> Rgb(const image::Surface& surface) {
-    const uint8_t* bytes = surface.GetData()->GetData();
-    const size_t pixels = static_cast<size_t>(surface.GetWidth()) * surface.GetHeight();
-    std::vector<uint8_t> out(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-        out[i * 3] = bytes[i * 4 + 2];
-        out[i * 3 + 1] = bytes[i * 4 + 1];
-        out[i * 3 + 2] = bytes[i * 4];
-    }
-    return out;
 }
 
 // numpy's picture of the steps (tests/fixtures/mirel2d/compose_ui_scene.py).

@@ -33,6 +33,7 @@
 #include "engine/fx/shader_source.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "engine/zbimage/surface.h"
+#include "tests/support/surface_rgb.h"
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/null_texture.h"
@@ -40,6 +41,8 @@
 
 namespace zubo::render {
 namespace {
+
+using zubo::testing::Rgb;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -87,19 +90,6 @@ RenderMode Mode(int width, int height) {
     mode.height = height;
     mode.colorDepth = 32;
     return mode;
-}
-
-// The capture's pixels as RGB bytes, top row first (it holds B, G, R, A).
-std::vector<uint8_t> Rgb(const image::Surface& surface) {
-    const uint8_t* bytes = surface.GetData()->GetData();
-    const size_t pixels = static_cast<size_t>(surface.GetWidth()) * surface.GetHeight();
-    std::vector<uint8_t> out(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-        out[i * 3] = bytes[i * 4 + 2];
-        out[i * 3 + 1] = bytes[i * 4 + 1];
-        out[i * 3 + 2] = bytes[i * 4];
-    }
-    return out;
 }
 
 // numpy's image of a background with rectangles "left,top,right,bottom,RRGGBB" painted over it.
