@@ -19,10 +19,13 @@ struct BlockPoolCore::Block {
     std::byte* base = nullptr;
     Block* next = nullptr;
     Block* prev = nullptr;
+    uint64_t serial = 0;
     uint32_t freeCount = 0;
     // Indices handed out from the top: the most recently freed one first.
     std::unique_ptr<uint32_t[]> freeIndices;
 };
+
+bool BlockPoolCore::EarlierBlock::operator()(const Block* a, const Block* b) const { return a->serial < b->serial; }
 
 BlockPoolCore::BlockPoolCore(size_t objectSize, uint32_t slotsPerBlock, size_t alignment)
     : objectBytes(RoundUp(std::max<size_t>(objectSize, 1), alignof(Trailer))),
@@ -62,10 +65,12 @@ BlockPoolCore::Block* BlockPoolCore::NewBlock() {
         *trailer = Trailer{kGuardOver, kGuardStep, block, i, 0};
     }
     block->freeCount = slotsPerBlock;
+    block->serial = blocksMade++;
     block->prev = last;
     (last != nullptr ? last->next : first) = block;
     last = block;
     blocks.emplace(block->base, block);
+    roomy.insert(block);
     return block;
 }
 
@@ -73,20 +78,21 @@ void BlockPoolCore::FreeBlock(Block* block) {
     (block->prev != nullptr ? block->prev->next : first) = block->next;
     (block->next != nullptr ? block->next->prev : last) = block->prev;
     blocks.erase(block->base);
+    roomy.erase(block);
     ::operator delete (block->base, std::align_val_t{alignment});
     delete block;
 }
 
 void* BlockPoolCore::Allocate() {
     common::ScopedLock guard(&lock);
-    Block* block = first;
-    while (block != nullptr && block->freeCount == 0) {
-        block = block->next;
-    }
-    if (block == nullptr && (block = NewBlock()) == nullptr) {
+    Block* block = roomy.empty() ? NewBlock() : *roomy.begin();
+    if (block == nullptr) {
         return nullptr;
     }
     const uint32_t index = block->freeIndices[--block->freeCount];
+    if (block->freeCount == 0) {
+        roomy.erase(block);
+    }
     std::byte* slot = block->base + stride * index;
     TrailerOf(slot)->inUse = 1;
     return slot;
@@ -140,6 +146,9 @@ void BlockPoolCore::Return(void* object) {
     trailer->inUse = 0;
     Block* block = trailer->block;
     block->freeIndices[block->freeCount++] = trailer->index;
+    if (block->freeCount == 1) {
+        roomy.insert(block);
+    }
     if (block->freeCount == slotsPerBlock && blocks.size() > 1) {
         FreeBlock(block);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <atomic>
 #include <map>
+#include <set>
 #include <new>
 #include <utility>
 
@@ -61,10 +62,18 @@ private:
     const size_t stride;
     const size_t alignment;
     const uint32_t slotsPerBlock;
+    struct EarlierBlock {
+        bool operator()(const Block* a, const Block* b) const;
+    };
+
     Block* first = nullptr;
     Block* last = nullptr;
+    uint64_t blocksMade = 0;
     // By base address, so that an address is placed without reading memory around it.
     std::map<const std::byte*, Block*> blocks;
+    // Blocks with a free slot, oldest first: allocation takes the first of them without walking full
+    // blocks.
+    std::set<Block*, EarlierBlock> roomy;
     mutable common::CriticalSection lock;
 };
 

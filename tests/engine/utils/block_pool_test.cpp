@@ -71,6 +71,27 @@ TEST_F(BlockPoolTest, GrowsByBlocksAndGivesEmptyBlocksBackButTheLast) {
     EXPECT_EQ(pool.GetTotalBytes(), 2 * pool.GetStride());
 }
 
+TEST_F(BlockPoolTest, FreedSlotsAreRefilledOldestBlockFirst) {
+    BlockPoolCore pool(8, 2, 8);
+    std::vector<void*> slots;
+    for (int i = 0; i < 6; ++i) {
+        slots.push_back(pool.Allocate());
+    }
+    ASSERT_TRUE(pool.Release(slots[5]));
+    ASSERT_TRUE(pool.Release(slots[1]));
+    EXPECT_EQ(pool.Allocate(), slots[1]);
+    EXPECT_EQ(pool.Allocate(), slots[5]);
+    EXPECT_EQ(pool.GetBlockCount(), 3u);
+    void* fresh = pool.Allocate();
+    EXPECT_EQ(pool.GetBlockCount(), 4u);
+    for (void* slot : slots) {
+        EXPECT_TRUE(pool.Release(slot));
+    }
+    EXPECT_TRUE(pool.Release(fresh));
+    EXPECT_EQ(pool.GetBlockCount(), 1u);
+    EXPECT_NE(pool.Allocate(), nullptr);
+}
+
 TEST_F(BlockPoolTest, DamagedGuardsAreRefusedAndTheSlotKept) {
     BlockPoolCore pool(16, 4, 8);
     auto* slot = static_cast<unsigned char*>(pool.Allocate());
