@@ -18,14 +18,19 @@ TEST(LogInterface, MessagesReachTheirSlotsAndAreCutAt1023Characters) {
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{"7 seven"});
 }
 
-TEST(LogInterface, WithoutASinkNothingIsFormatted) {
-    const std::shared_ptr<LogInterface> before = GetLogInterface();
+TEST(LogInterface, WithoutASinkNothingIsFormattedOrKept) {
+    testing::CapturingLogSink log;
+    const std::shared_ptr<LogInterface> sink = GetLogInterface();
     SetLogInterface(nullptr);
     // Formatting this argument would read unmapped memory.
     const auto* unreadable = reinterpret_cast<const char*>(16);
     LogError("%s", unreadable);
     LogWarning("%s", unreadable);
-    SetLogInterface(before);
+    SetLogInterface(sink);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Warnings().empty()) << "nothing waits for the next sink";
+    LogWarning("%s", "after");
+    EXPECT_EQ(log.Warnings(), std::vector<std::string>{"after"});
 }
 
 }  // namespace

@@ -9,11 +9,16 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
+#include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
+#include "engine/mirel2d/mirel/platform/file_utils.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/configuration.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 namespace mirel2d {
+
+float Director::scrollViewChildFocusCancelOffset = 0.0f;
 
 namespace {
 Director* instance = nullptr;
@@ -123,6 +128,27 @@ void Director::setNotificationNode(Node* node) {
         notificationNode->release();
     }
     notificationNode = node;
+}
+
+void Director::useOptRenderer(bool use) {
+    if (use) {
+        log("Director: no optional renderer is installed; the default renderer stays");
+    }
+}
+
+void Director::setClearColor(const Color4F& color) {
+    if (renderer != nullptr) {
+        renderer->setClearColor(color);
+    }
+}
+
+void Director::purgeCachedData() {
+    if (view != nullptr) {
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        textureCache->removeUnusedTextures();
+        logWithLevel(0, "%s", textureCache->getDescription().c_str());
+    }
+    FileUtils::getInstance()->purgeCachedEntries();
 }
 
 const SceneCamera* Director::getDefaultCamera() const {

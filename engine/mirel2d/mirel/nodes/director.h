@@ -13,6 +13,7 @@
 namespace mirel2d {
 
 class ActionManagerProtocol;
+struct Color4F;
 class Console;
 class EventDispatcher;
 class GLView;
@@ -63,6 +64,10 @@ public:
     }
     void renderVisit();
     void renderDraw();
+    // Logic and drawing in one call, for scripts; the engine drives the halves instead.
+    void drawScene();
+    // The engine drives the frames: the toolkit's own loop does nothing.
+    void mainLoop() {}
     void setAnimationInterval(double interval);
     double getAnimationInterval() const { return animationInterval; }
     void stopAnimation() { invalid = true; }
@@ -78,6 +83,11 @@ public:
     // Ends the run: every callback, listener and scene goes, and the caches with them.
     void end();
     bool isEnded() const { return ended; }
+    // Recorded for scripts that ask for it; the engine restarts nothing.
+    void restart() { restartRequested = true; }
+    bool isRestartRequested() const { return restartRequested; }
+    // Lets go of cached frames and textures nothing else holds, and of the file lookups.
+    void purgeCachedData();
     void setDisplayStats(bool value) { displayStats = value; }
     bool isDisplayStats() const { return displayStats; }
     float getFrameRate() const { return frameRate; }
@@ -139,7 +149,16 @@ public:
     Vec2 convertToUI(const Vec2& glPoint) const;
 
     IRenderer* getRenderer() const { return renderer; }
+    // The default renderer; not owned.
     void setRenderer(IRenderer* value) { renderer = value; }
+    // Nothing installs an optional renderer, so choosing it keeps the default one (and says so).
+    void useOptRenderer(bool use);
+    void setClearColor(const Color4F& color);
+    // Depth testing stays with the render states of each command.
+    void setDepthTest(bool) {}
+    // How far a touch may move before a scroll view takes it from a focused child.
+    static void setScrollViewChildFocusCancelOffset(float offset) { scrollViewChildFocusCancelOffset = offset; }
+    static float getScrollViewChildFocusCancelOffset() { return scrollViewChildFocusCancelOffset; }
     // The running scene's default camera unless one is set here; not owned.
     const SceneCamera* getDefaultCamera() const;
     void setDefaultCamera(const SceneCamera* camera) { defaultCamera = camera; }
@@ -207,7 +226,9 @@ private:
     Node* notificationNode = nullptr;
     GLView* view = nullptr;
     IRenderer* renderer = nullptr;
+    bool restartRequested = false;
     const SceneCamera* defaultCamera = nullptr;
+    static float scrollViewChildFocusCancelOffset;
 };
 
 }  // namespace mirel2d

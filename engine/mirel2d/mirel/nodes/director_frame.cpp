@@ -127,6 +127,46 @@ void Director::renderDraw() {
     renderstate::invalidateStateCache();
 }
 
+void Director::drawScene() {
+    measureDeltaTime();
+    if (view != nullptr) {
+        view->pollEvents();
+    }
+    if (!paused) {
+        scheduler->update(deltaTime);
+        eventDispatcher->dispatchCustomEvent(EVENT_AFTER_UPDATE, this);
+    }
+    if (nextScene != nullptr) {
+        switchToNextScene();
+    }
+    pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+    if (runningScene != nullptr) {
+        if (renderer != nullptr) {
+            renderer->clearDrawStats();
+        }
+        runningScene->renderCameras(renderer);
+        eventDispatcher->dispatchCustomEvent(EVENT_AFTER_VISIT, this);
+    }
+    if (notificationNode != nullptr) {
+        notificationNode->visit(renderer, Mat4::IDENTITY, 0);
+    }
+    if (displayStats) {
+        showStats();
+    }
+    if (renderer != nullptr) {
+        renderer->render();
+    }
+    eventDispatcher->dispatchCustomEvent(EVENT_AFTER_DRAW, this);
+    popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+    ++totalFrames;
+    if (view != nullptr) {
+        view->swapBuffers();
+    }
+    if (displayStats) {
+        calculateMPF();
+    }
+}
+
 void Director::setAnimationInterval(double interval) {
     animationInterval = interval;
     if (!invalid) {

@@ -14,6 +14,8 @@ constexpr float kZoomEpsilon = 1.1920929e-07f;
 
 }  // namespace
 
+GLContextAttrs GLView::contextAttrs;
+
 void GLView::setFrameSize(float width, float height) {
     screenSize = Size(width, height);
     designResolutionSize = screenSize;

@@ -21,11 +21,24 @@ enum class ResolutionPolicy : int32_t {
 
 using TouchId = intptr_t;
 
+// The bits of the GL surface the toolkit would ask for; the engine makes the real context.
+struct GLContextAttrs {
+    int32_t redBits = 0;
+    int32_t greenBits = 0;
+    int32_t blueBits = 0;
+    int32_t alphaBits = 0;
+    int32_t depthBits = 0;
+    int32_t stencilBits = 0;
+};
+
 // The window the UI is drawn into: its frame in pixels, the design resolution the UI is laid out
 // in and the policy that maps one onto the other, and the entry of the platform's touches. The
 // engine owns the real window: viewports and scissors go to the device layer.
 class GLView : public Ref {
 public:
+    static GLContextAttrs getGLContextAttrs() { return contextAttrs; }
+    static void setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }
+
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
@@ -89,6 +102,7 @@ private:
                     const double pressures[], const double maxPressures[]);
 
     Rect lastScissor;
+    static GLContextAttrs contextAttrs;
 };
 
 // The one view of the program: it opens no window and keeps a frame zoom factor.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -157,15 +158,22 @@ TEST(ReplayQueueTest, MangledStreamsThroughEveryFactory) {
                 mangled.emplace_back(factory, changed);
             }
         }
+        size_t built = 0;
         for (const auto& [factory, bytes] : mangled) {
             common::IRecordData* record = ReadBytes(factory, bytes);
             if (record == nullptr)
                 continue;
+            ++built;
             char small[16];
+            std::memset(small, 'x', sizeof(small));
             record->ToString(small, sizeof(small));
+            EXPECT_LT(strnlen(small, sizeof(small)), sizeof(small)) << "descriptions end inside their buffer";
             record->Apply(0);
             record->Release();
         }
+        // Every whole stream is among the mangled ones (cut at its full length) and builds its record.
+        EXPECT_GE(built, corpus.size());
+        EXPECT_LT(built, mangled.size()) << "cut streams are refused";
     }
 }
 

@@ -8,6 +8,9 @@
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/platform/image.h"
+#include "engine/mirel2d/mirel/renderer/texture2d.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
@@ -200,6 +203,126 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     EXPECT_EQ(heard.back(), Director::EVENT_AFTER_DRAW);
     EXPECT_EQ(director->getTotalFrames(), 1u);
     director->setRenderer(nullptr);
+}
+
+// A view that writes the frame calls the combined frame makes of it.
+class FrameView : public mirel2d::GLViewImpl {
+public:
+    explicit FrameView(std::vector<std::string>* heard) : heard(heard) { setFrameSize(1280, 720); }
+    void pollEvents() override { heard->push_back("poll"); }
+    void swapBuffers() override { heard->push_back("swap"); }
+
+private:
+    std::vector<std::string>* heard;
+};
+
+class HeardRenderer : public zubo::testing::RecordingRenderer {
+public:
+    explicit HeardRenderer(std::vector<std::string>* heard) : heard(heard) {}
+    void render() override {
+        heard->push_back("render");
+        RecordingRenderer::render();
+    }
+    void clearDrawStats() override {
+        heard->push_back("clear stats");
+        RecordingRenderer::clearDrawStats();
+    }
+
+private:
+    std::vector<std::string>* heard;
+};
+
+TEST(DirectorFrame, DrawSceneRunsLogicAndDrawingInOneCallAndKeepsThePool) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    std::vector<std::string> heard;
+    HeardRenderer renderer(&heard);
+    Director* director = stage.director;
+    director->setRenderer(&renderer);
+    auto* view = new FrameView(&heard);
+    director->setOpenGLView(view);
+    view->release();
+    for (const char* name : {Director::EVENT_AFTER_UPDATE, Director::EVENT_AFTER_VISIT, Director::EVENT_AFTER_DRAW}) {
+        director->getEventDispatcher()->addCustomEventListener(
+            name, [&heard, name](mirel2d::EventCustom*) { heard.push_back(name); });
+    }
+    director->runWithScene(StageScene::create(&heard, "a"));
+    mirel2d::Node* loose = mirel2d::Node::create();
+    loose->retain();
+    size_t modelViewDepth = director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW);
+    director->drawScene();
+    EXPECT_EQ(heard, (std::vector<std::string>{"poll", Director::EVENT_AFTER_UPDATE, "a enter", "a entered",
+                                               "clear stats", "render", Director::EVENT_AFTER_VISIT, "render",
+                                               Director::EVENT_AFTER_DRAW, "swap"}))
+        << "the default camera's pass, then the queued commands";
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    EXPECT_EQ(director->getMatrixStackSize(Director::MATRIX_STACK_TYPE::MODELVIEW), modelViewDepth);
+    EXPECT_TRUE(drawing.hal.clears.empty()) << "the combined frame clears nothing";
+    EXPECT_EQ(loose->getReferenceCount(), 2u) << "the combined frame leaves the pool alone";
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    loose->release();
+
+    heard.clear();
+    director->pause();
+    director->drawScene();
+    EXPECT_EQ(heard, (std::vector<std::string>{"poll", "clear stats", "render", Director::EVENT_AFTER_VISIT, "render",
+                                               Director::EVENT_AFTER_DRAW, "swap"}))
+        << "paused: no scheduler step, drawing goes on";
+    director->setRenderer(nullptr);
+}
+
+TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
+    DirectorStage stage;
+    zubo::testing::RecordingRenderer renderer;
+    Director* director = stage.director;
+    director->setRenderer(&renderer);
+    zubo::testing::CapturedMirelLog log;
+    director->useOptRenderer(true);
+    EXPECT_EQ(director->getRenderer(), &renderer) << "no optional renderer is installed";
+    EXPECT_EQ(log.Entries().size(), 1u);
+    director->useOptRenderer(false);
+    EXPECT_EQ(director->getRenderer(), &renderer);
+    director->setClearColor(mirel2d::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(renderer.clearColor.g, 0.5f);
+    EXPECT_FALSE(director->isRestartRequested());
+    director->restart();
+    EXPECT_TRUE(director->isRestartRequested());
+    Director::setScrollViewChildFocusCancelOffset(12.5f);
+    EXPECT_EQ(Director::getScrollViewChildFocusCancelOffset(), 12.5f);
+    mirel2d::GLContextAttrs attrs{8, 8, 8, 8, 24, 8};
+    mirel2d::GLView::setGLContextAttrs(attrs);
+    EXPECT_EQ(mirel2d::GLView::getGLContextAttrs().depthBits, 24);
+    EXPECT_EQ(mirel2d::GLView::getGLContextAttrs().stencilBits, 8);
+    Director::setScrollViewChildFocusCancelOffset(0.0f);
+    mirel2d::GLView::setGLContextAttrs({});
+    director->setRenderer(nullptr);
+}
+
+// Only a director with a view lets go of unused textures; the file lookups go either way.
+TEST(DirectorServices, PurgeCachedDataDropsTexturesNothingElseHolds) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    Director* director = stage.director;
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    auto* image = new mirel2d::Image();
+    ASSERT_TRUE(image->initWithRawData(pixel, sizeof(pixel), 1, 1, 8, false));
+    mirel2d::TextureCache* cache = director->getTextureCache();
+    ASSERT_NE(cache->addImage(image, "unused"), nullptr);
+    mirel2d::Texture2D* held = cache->addImage(image, "held");
+    held->retain();
+    image->release();
+    director->purgeCachedData();
+    EXPECT_NE(cache->getTextureForKey("unused"), nullptr) << "no view yet";
+
+    mirel2d::GLViewImpl* view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(), 1.0f);
+    director->setOpenGLView(view);
+    zubo::testing::CapturedMirelLog log;
+    director->purgeCachedData();
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries().back().text, "<TextureCache | Number of textures = 1>");
+    EXPECT_EQ(cache->getTextureForKey("unused"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("held"), held);
+    held->release();
 }
 
 }  // namespace
