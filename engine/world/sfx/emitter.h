@@ -52,6 +52,9 @@ public:
     // while fewer than recordedCapacity samples are recorded.
     SpawnSample MakeSpawnSample(float at, const void* tag);
 
+    // The emission steps are defined with the scene (engine/world/emitter_emission.cpp), whose nodes
+    // and models they read.
+
     // The number of particles to emit this frame; never more than the pool has room for.
     int32_t GetEmitCount(float dt, float multiplier);
     // Creates up to count particles, spread over dt.
@@ -59,7 +62,7 @@ public:
     // Creates count particles between bones of the model and their parents.
     void EmitFromBones(int32_t count, ISkeletalBones& model, float dt);
     // The spawn function of emission type 8: a box that rains straight down.
-    void RainBoxShape(Vector3& position, Vector3& velocity, float at);
+    static void RainBoxShape(Emitter& emitter, Vector3& position, Vector3& velocity, float at);
 
     uint32_t dataId = 0;
     // T: the emitter's running time in seconds.
