@@ -19,13 +19,13 @@ float MainTargetAspect(render::IRenderer& renderer) {
 }  // namespace
 
 Camera::Camera(render::IRenderer& renderer, render::ICameraBase* renderCamera)
-    : renderer(renderer), renderCamera(renderCamera), effects(std::make_unique<CameraEffectController>()) {
+    : renderer(renderer), renderCamera(renderCamera), shakes(std::make_unique<CameraShakeController>()) {
     renderCamera->SetPerspective(kDefaultFov, MainTargetAspect(renderer), kDefaultNear, kDefaultFar);
     baseFov = renderCamera->GetFov();
 }
 
 Camera::~Camera() {
-    effects.reset();
+    shakes->ClearShakes();
     renderer.DestroyRenderCamera(renderCamera);
 }
 
@@ -36,8 +36,8 @@ void Camera::OnLeaveScene(INodeScene* scene) {
 }
 
 void Camera::Update() {
-    effects->Advance();
-    if (!effects->IsNeutral())
+    shakes->AccumulateShakes();
+    if (!shakes->IsShakeNeutral())
         NotifyMoved();
 }
 
@@ -45,19 +45,19 @@ void Camera::NotifyMoved() {
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr)
         return;
-    if (effects->mode == CameraEffectController::kWorldMatrixMode) {
-        node->SetWorldMatrix(effects->worldMatrix);
-    } else if (effects->followDistance > 0.0f) {
-        // The follow distance only switches the placement on: the camera stands one unit behind.
+    if (shakes->mode == CameraShakeController::kOverrideMatrixMode) {
+        node->SetWorldMatrix(shakes->overrideMatrix);
+    } else if (shakes->overrideValue > 0.0f) {
+        // The override value only switches the placement on: the camera stands one unit behind.
         const Vector3 forward = node->GetWorldMatrix().GetRow(2).Normalized();
         node->SetWorldPosition(lookAt - forward);
     }
-    Matrix view = node->GetWorldMatrix() * effects->effectMatrix;
+    Matrix view = node->GetWorldMatrix() * shakes->offsetMatrix;
     if (view.Inverse())
         renderCamera->SetViewMatrix(view);
     if (!renderCamera->IsOrthographic())
-        renderCamera->SetPerspective(effects->fovScale * baseFov, renderCamera->GetAspect(), 0.0f, 0.0f);
-    effects->changed = false;
+        renderCamera->SetPerspective(shakes->zoomFactor * baseFov, renderCamera->GetAspect(), 0.0f, 0.0f);
+    shakes->listChanged = false;
 }
 
 void Camera::Orbit(int axis, float angle, float distance, const char* failure) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/world/camera_effect_controller.h"
+#include "engine/world/camera_shake_controller.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/space_object.h"
@@ -15,8 +15,8 @@ class IRenderer;
 namespace zubo::world {
 
 // A scene camera over one render camera of the renderer, which it holds from construction to
-// destruction and gives back then. Its node's world matrix and the camera effects make the render
-// camera's view. Made by CameraFactory. Main thread.
+// destruction and gives back then. Its node's world matrix and the shakes acting on it make the
+// render camera's view. Made by CameraFactory. Main thread.
 class Camera final : public SpaceObject<ICamera> {
 public:
     static constexpr int32_t kKind = 2;
@@ -31,9 +31,9 @@ public:
     const char* GetTypeName() const override { return "Camera"; }
     int32_t GetType() const override { return kKind; }
     bool NeedsUpdate() const override { return true; }
-    // Moves the effects on and applies them unless they are neutral.
+    // Accumulates the shakes and re-applies the view unless they are neutral.
     void Update() override;
-    // Hands the node and the effects to the render camera.
+    // Hands the node and the shake result to the render camera.
     void NotifyMoved() override;
 
     render::ICameraBase* GetRenderCamera() override { return renderCamera; }
@@ -61,7 +61,7 @@ public:
     float GetShadowDistance() const override { return shadowDistance; }
     void SetShadowDistance(float distance) override { shadowDistance = distance; }
 
-    CameraEffectController& GetEffectState() { return *effects; }
+    CameraShakeController& GetShakeController() { return *shakes; }
 
 protected:
     ~Camera() override;
@@ -72,7 +72,7 @@ private:
     render::IRenderer& renderer;
     float shadowDistance = -1.0f;
     render::ICameraBase* renderCamera;
-    std::unique_ptr<CameraEffectController> effects;
+    std::unique_ptr<CameraShakeController> shakes;
     float baseFov = kDefaultFov;
     Vector3 lookAt{0.0f, 0.0f, 0.0f};
 };

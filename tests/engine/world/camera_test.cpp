@@ -9,6 +9,7 @@
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
+#include "tests/engine/world/recording_shake.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
 
@@ -103,7 +104,7 @@ TEST_P(CameraTest, SetPerspectiveKeepsNearAndFarAndSetsTheBaseFieldOfView) {
     EXPECT_FLOAT_EQ(farZ, 10000.0f);
     EXPECT_FLOAT_EQ(camera->GetAspect(), 1.5f);
     // The refresh applies the effects' scale to the new base.
-    camera->GetEffectState().fovScale = 0.5f;
+    camera->GetShakeController().zoomFactor = 0.5f;
     camera->NotifyMoved();
     EXPECT_FLOAT_EQ(camera->GetFov(), 30.0f);
 }
@@ -111,10 +112,10 @@ TEST_P(CameraTest, SetPerspectiveKeepsNearAndFarAndSetsTheBaseFieldOfView) {
 TEST_P(CameraTest, TheRenderViewIsTheInverseOfTheNodeTimesTheEffect) {
     for (const CameraPoseCase& pose : kCameraPoses) {
         Camera* camera = Placed(pose.rotation, pose.position);
-        camera->GetEffectState().effectMatrix = Matrix16(pose.effect);
+        camera->GetShakeController().offsetMatrix = Matrix16(pose.effect);
         camera->NotifyMoved();
         ExpectMatrixNear(camera->GetRenderCamera()->GetViewMatrix(), pose.view);
-        camera->GetEffectState().effectMatrix = Matrix::Identity();
+        camera->GetShakeController().offsetMatrix = Matrix::Identity();
     }
 }
 
@@ -171,18 +172,36 @@ TEST_P(CameraTest, WithoutANodeTheConversionsLeaveTheirOutputs) {
     EXPECT_TRUE(HasError("Camera::RotateX failed: camera has no space node!"));
 }
 
-TEST_P(CameraTest, ANeutralEffectStopsTheRefresh) {
+TEST_P(CameraTest, ANeutralShakeResultStopsTheRefresh) {
     Camera* camera = Placed(kCameraPoses[0].rotation, kCameraPoses[0].position);
-    camera->GetEffectState().fovScale = 2.0f;
+    testing::RecordingShake shake(2.0f, {0.0f, 0.0f, 0.0f});
+    shake.Attach(camera->GetShakeController());
     camera->Update();
     EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 90.0f);
-    camera->GetEffectState().fovScale = 1.0f;
+    // Set by hand, the zoom is rebuilt from the shakes and the view stays.
+    shake.zoom = 1.0f;
+    camera->GetShakeController().zoomFactor = 0.5f;
     camera->Update();
     EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 90.0f);
-    camera->GetEffectState().changed = true;
+    // Losing a shake re-applies the view once, then the camera is neutral again.
+    shake.zoom = 2.0f;
+    shake.Detach();
     camera->Update();
     EXPECT_FLOAT_EQ(camera->GetRenderCamera()->GetFov(), 45.0f);
-    EXPECT_FALSE(camera->GetEffectState().changed);
+    EXPECT_FALSE(camera->GetShakeController().listChanged);
+    EXPECT_TRUE(camera->GetShakeController().IsShakeNeutral());
+}
+
+TEST_P(CameraTest, ShakesAreDetachedWhenTheCameraGoesAway) {
+    Camera* camera = CameraFactory::Instance().CreateCamera();
+    testing::RecordingShake first(1.5f, {1.0f, 0.0f, 0.0f}), second(0.5f, {0.0f, 1.0f, 0.0f});
+    first.Attach(camera->GetShakeController());
+    second.Attach(camera->GetShakeController());
+    camera->Release();
+    EXPECT_EQ(first.detaches, 1);
+    EXPECT_EQ(second.detaches, 1);
+    EXPECT_EQ(first.controller, nullptr);
+    EXPECT_FLOAT_EQ(first.zoom, 1.0f);
 }
 
 TEST_P(CameraTest, SetViewMatrixPlacesTheNodeAtTheInverse) {

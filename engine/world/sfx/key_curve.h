@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zubo::math3d {
+
+// Keys of one value type sorted by time, with the span they cover and their largest and smallest
+// value. A key at a time already present replaces that key's value.
+template <typename T>
+class KeyCurve {
+public:
+    struct Key {
+        float time;
+        T value;
+    };
+
+    void AddKey(float time, T value);
+    size_t GetKeyCount() const { return keys.size(); }
+    const std::vector<Key>& GetKeys() const { return keys; }
+
+    // "ChangeType": 0 clamp, 1 and 2 loop and ping-pong up to 1.0, 3 and 4 the same unbounded.
+    uint32_t cycleMode = 0;
+    float span = 0.0f;
+    float firstTime = 0.0f;
+    float lastTime = 0.0f;
+    T largest{};
+    T smallest{};
+
+protected:
+    // The time mapped into the key span by the cycle mode.
+    float MapTime(float time) const;
+    // The index of the key at or before the time, -1 before the first key.
+    int64_t KeyBefore(float time) const;
+
+    std::vector<Key> keys;
+};
+
+// A float key curve.
+class Curve : public KeyCurve<float> {
+public:
+    // 0 without keys, the value of a single key.
+    float Evaluate(float time) const;
+    float Interpolate(float mappedTime) const;
+
+    // "Interpolator": 0 linear, 1 quadratic ease in and out.
+    uint32_t interpolator = 0;
+};
+
+// Packed 0xAARRGGBB colours, interpolated channel by channel.
+class ColorCurve : public KeyCurve<uint32_t> {
+public:
+    // White without keys.
+    uint32_t Evaluate(float time) const;
+};
+
+// A switch over time: the value of the last key at or before the time.
+class BoolCurve : public KeyCurve<uint8_t> {
+public:
+    // False without keys; the first key's value before it.
+    bool Evaluate(float time) const;
+};
+
+extern template class KeyCurve<float>;
+extern template class KeyCurve<uint32_t>;
+extern template class KeyCurve<uint8_t>;
+
+}  // namespace zubo::math3d
