@@ -8,12 +8,12 @@ namespace {
 
 constexpr int32_t kComponentScriptType = 2;
 
-ScriptEngineProtocol* scriptEngine() { return ScriptEngineManager::getInstance()->getScriptEngine(); }
+ScriptEngineProtocol* installedScriptEngine() { return ScriptEngineManager::getInstance()->getScriptEngine(); }
 
 }  // namespace
 
 Component::Component() {
-    ScriptEngineProtocol* engine = scriptEngine();
+    ScriptEngineProtocol* engine = installedScriptEngine();
     scriptType = engine != nullptr ? engine->getScriptType() : 0;
 }
 
@@ -28,7 +28,7 @@ Component* Component::create() {
 }
 
 int32_t Component::sendComponentEvent(int32_t code) {
-    ScriptEngineProtocol* engine = scriptEngine();
+    ScriptEngineProtocol* engine = installedScriptEngine();
     if (engine == nullptr) {
         return 0;
     }
