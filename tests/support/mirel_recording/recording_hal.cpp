@@ -154,6 +154,19 @@ std::shared_ptr<mirel2d::hal::OffscreenRenderTarget> RecordingHalRenderer::creat
     return std::make_shared<RecordingOffscreenTarget>(texture, depthFormat);
 }
 
+bool RecordingHalRenderer::readBackColor(const std::shared_ptr<mirel2d::hal::OffscreenRenderTarget>& target,
+                                         int32_t width, int32_t height, uint8_t* rgba) {
+    const auto* offscreen = dynamic_cast<const RecordingOffscreenTarget*>(target.get());
+    const auto* texture =
+        offscreen != nullptr ? dynamic_cast<const RecordingHalTexture*>(offscreen->texture.get()) : nullptr;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (texture == nullptr || width <= 0 || height <= 0 || texture->pixels.size() != bytes) {
+        return false;
+    }
+    std::copy(texture->pixels.begin(), texture->pixels.end(), rgba);
+    return true;
+}
+
 void RecordingHalRenderer::drawArrays(mirel2d::hal::PrimitiveType primitive,
                                       const std::shared_ptr<mirel2d::hal::BufferSlots>& slots, int32_t start,
                                       int32_t count) {

@@ -246,6 +246,9 @@ public:
     void setRenderTarget(const std::shared_ptr<mirel2d::hal::OffscreenRenderTarget>& target) override {
         currentTarget = target;
     }
+    // The target texture's uploaded pixels; false when they are not width x height.
+    bool readBackColor(const std::shared_ptr<mirel2d::hal::OffscreenRenderTarget>& target, int32_t width,
+                       int32_t height, uint8_t* rgba) override;
     void drawArrays(mirel2d::hal::PrimitiveType primitive, const std::shared_ptr<mirel2d::hal::BufferSlots>& slots,
                     int32_t start, int32_t count) override;
     void drawElements(mirel2d::hal::PrimitiveType primitive, const std::shared_ptr<mirel2d::hal::BufferSlots>& slots,

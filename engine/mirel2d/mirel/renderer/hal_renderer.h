@@ -107,6 +107,10 @@ public:
         const std::shared_ptr<Texture2D>& texture, uint32_t depthFormat) = 0;
     // Null: the screen.
     virtual void setRenderTarget(const std::shared_ptr<OffscreenRenderTarget>& target) = 0;
+    // The target's colour, width x height pixels of R, G, B, A bytes, top row first, into rgba;
+    // false when it cannot be read.
+    virtual bool readBackColor(const std::shared_ptr<OffscreenRenderTarget>& target, int32_t width, int32_t height,
+                               uint8_t* rgba) = 0;
     // count primitives (a strip of 2n vertices is 2n - 2).
     virtual void drawArrays(PrimitiveType primitive, const std::shared_ptr<BufferSlots>& slots, int32_t start,
                             int32_t count) = 0;

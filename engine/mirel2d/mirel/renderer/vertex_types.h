@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/mirel2d/mirel/base/color.h"
+#include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/math/vec3.h"
 
 namespace mirel2d {
@@ -17,6 +18,15 @@ struct V3F_C4B_T2F {
     Tex2F texCoords;
 };
 static_assert(sizeof(V3F_C4B_T2F) == 24);
+
+// The 20-byte vertex of vertex layout 0 (draw nodes, streaks): position, colour bytes, texture
+// coordinates.
+struct V2F_C4B_T2F {
+    Vec2 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+static_assert(sizeof(V2F_C4B_T2F) == 20);
 
 // Four vertices in the order top-left, bottom-left, top-right, bottom-right; drawn as the
 // triangles 0, 1, 2 and 3, 2, 1.

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/mirel2d/mirel/nodes/node.h"
+#include "engine/mirel2d/mirel/renderer/custom_command.h"
+#include "engine/mirel2d/mirel/renderer/group_command.h"
+#include "engine/mirel2d/mirel/renderer/hal_render_states.h"
+#include "engine/mirel2d/mirel/renderer/quad_command.h"
+#include "engine/mirel2d/mirel/renderer/vertex_types.h"
+
+namespace mirel2d {
+
+// Draws its children only where its stencil subtree drew (or only where it did not, inverted),
+// through one stencil bit per nesting level. The stencil is retained, not a child; it gets the
+// stage events through this node. Nesting past the device's 8 stencil bits adds no layer: the
+// children then clip as the enclosing nodes allow.
+class ClippingNode : public Node {
+public:
+    static constexpr int32_t kStencilBits = 8;
+    static constexpr uint8_t kNodeKind = 1;
+
+    static ClippingNode* create();
+    static ClippingNode* create(Node* stencil);
+    ~ClippingNode() override;
+    ClippingNode(const ClippingNode&) = delete;
+    ClippingNode& operator=(const ClippingNode&) = delete;
+
+    bool init() override { return init(nullptr); }
+    virtual bool hasContent() const { return !getChildren().empty(); }
+    virtual bool init(Node* stencil);
+
+    Node* getStencil() const { return stencil; }
+    void setStencil(Node* value);
+    float getAlphaThreshold() const { return alphaThreshold; }
+    void setAlphaThreshold(float value) { alphaThreshold = value; }
+    bool isInverted() const { return inverted; }
+    void setInverted(bool value) { inverted = value; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void onExitTransitionDidStart() override;
+
+    void visitHelper_before_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void visitHelper_after_children(IRenderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+
+    // The class-wide layer counter: -1 outside every clipping node's drawing.
+    static int32_t getCurrentLayer();
+
+    void onBeforeVisit();
+    void onAfterClearStencil();
+    void onAfterDrawStencil();
+    void onAfterVisit();
+
+protected:
+    ClippingNode();
+
+private:
+    Node* stencil = nullptr;
+    float alphaThreshold = 1.0f;
+    bool inverted = false;
+    // False for a visit nested too deep to get a layer.
+    bool layered = false;
+    uint32_t mask = 0;
+    uint32_t maskAndBelow = 0;
+    hal::DepthStateDesc savedDepth;
+    hal::StencilStateDesc savedStencil;
+    V3F_C4B_T2F_Quad clearQuad;
+    // Made on the first visit with the renderer of that visit.
+    std::unique_ptr<GroupCommand> groupCommand;
+    IRenderer* groupRenderer = nullptr;
+    CustomCommand beforeVisitCommand;
+    CustomCommand afterClearCommand;
+    CustomCommand afterDrawStencilCommand;
+    CustomCommand afterVisitCommand;
+    QuadCommand clearQuadCommand;
+};
+
+}  // namespace mirel2d
