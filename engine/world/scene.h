@@ -16,7 +16,17 @@
 #include "engine/render/i_camera_base.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/scene_chunks.h"
+#include "engine/world/scene_environment.h"
 #include "engine/world/scene/i_world_scene.h"
+
+namespace zubo::math3d {
+struct Transform;
+}
+
+namespace zubo::utils {
+class IXmlDoc;
+}
 
 namespace zubo::world {
 
@@ -202,6 +212,40 @@ public:
     void* GetCollisionScene(bool build);
     void* GetNavigationScene(bool build);
 
+    // Scene description readers. Each takes the element among whose children its section lies and
+    // reads nothing outside it; what is missing or unreadable keeps its default.
+    // "Global": the environment settings; the name only labels the warning about missing baked lighting.
+    void LoadEnv(utils::IXmlDoc& global, const char* dataName);
+    void LoadLodConfig(utils::IXmlDoc& element);
+    void LoadPresetCameras(utils::IXmlDoc& element);
+    // False only for a "Detour" without the navigation module.
+    bool LoadDetourSettings(utils::IXmlDoc& element);
+    // False when the irregular-chunk document cannot be read.
+    bool LoadConvexScn(utils::IXmlDoc& element);
+    void LoadOverLarge(utils::IXmlDoc& element);
+
+    // Scene description writers: the elements the readers read, under the given node.
+    void WriteEnvironment(utils::IXmlDoc& node);
+    void WritePresetCameras(utils::IXmlDoc& node);
+    void WriteNavigationFlags(utils::IXmlDoc& node);
+    // "pos", "rot" and "scale", each only when it differs from the identity's by more than 0.0001.
+    static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
+
+    const SceneEnvironment& GetEnvironment() const { return env; }
+    SceneEnvironment& GetEnvironment() { return env; }
+    // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
+    const std::map<std::string, std::array<float, 4>>& GetLodTable() const { return lodTable; }
+    const std::unordered_map<std::string, std::array<float, 16>>& GetPresetCameras() const { return presetCameras; }
+    bool GetNavigationSwitch() const { return navigation; }
+    void SetNavigationSwitch(bool on) { navigation = on; }
+    bool GetTerrainNavigationSwitch() const { return terrainNavigation; }
+    void SetTerrainNavigationSwitch(bool on) { terrainNavigation = on; }
+    bool HasIrregularChunks() const { return irregularChunks; }
+    float GetChunkRangeInConvex() const { return chunkRangeInConvex; }
+    const std::map<std::string, IrregularChunk>& GetIrregularChunks() const { return chunks; }
+    const std::map<std::string, std::vector<ChunkLink>>& GetChunkLinks() const { return chunkLinks; }
+    const std::vector<OverLargeEntry>& GetOverLargeEntries() const { return overLargeEntries; }
+
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
     const std::vector<std::string>& GetNameSuffixes() const { return nameSuffixes; }
@@ -275,6 +319,15 @@ private:
     double previousHideTime = 0.0;
     void* collisionScene = nullptr;
     void* navigationScene = nullptr;
+    SceneEnvironment env;
+    std::map<std::string, std::array<float, 4>> lodTable;
+    bool navigation = false;
+    bool terrainNavigation = false;
+    bool irregularChunks = false;
+    float chunkRangeInConvex = 0.0f;
+    std::map<std::string, IrregularChunk> chunks;
+    std::map<std::string, std::vector<ChunkLink>> chunkLinks;
+    std::vector<OverLargeEntry> overLargeEntries;
 };
 
 }  // namespace zubo::world
