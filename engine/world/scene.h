@@ -32,6 +32,9 @@ namespace zubo::world {
 
 class ICamera;
 class ILoadingUnit;
+class ISceneTerrain;
+class ISceneTrigger;
+class ISceneTriggerFactory;
 class Light;
 class ILodGroups;
 class IRenderDependency;
@@ -223,6 +226,11 @@ public:
     // False when the irregular-chunk document cannot be read.
     bool LoadConvexScn(utils::IXmlDoc& element);
     void LoadOverLarge(utils::IXmlDoc& element);
+    // Through the terrain or landscape module: true when the scene has a terrain or a landscape afterwards.
+    bool LoadTerrain(utils::IXmlDoc& element);
+    bool LoadLandscape(utils::IXmlDoc& element);
+    // Each child of "Triggers" becomes a trigger of the factory, its position moved by the offset when given.
+    void LoadTriggers(utils::IXmlDoc& element, const float* offset);
 
     // Scene description writers: the elements the readers read, under the given node.
     void WriteEnvironment(utils::IXmlDoc& node);
@@ -245,6 +253,13 @@ public:
     const std::map<std::string, IrregularChunk>& GetIrregularChunks() const { return chunks; }
     const std::map<std::string, std::vector<ChunkLink>>& GetChunkLinks() const { return chunkLinks; }
     const std::vector<OverLargeEntry>& GetOverLargeEntries() const { return overLargeEntries; }
+    // The terrain its module loaded for the scene (not owned); null without one.
+    ISceneTerrain* GetSceneTerrain() const { return sceneTerrain; }
+    int32_t GetNavigationColor() const { return navigationColor; }
+    ILoadingUnit* GetLandscape() const { return landscape; }
+    // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
+    void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
+    const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
 
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
@@ -328,6 +343,10 @@ private:
     std::map<std::string, IrregularChunk> chunks;
     std::map<std::string, std::vector<ChunkLink>> chunkLinks;
     std::vector<OverLargeEntry> overLargeEntries;
+    ISceneTerrain* sceneTerrain = nullptr;
+    int32_t navigationColor = -1;
+    ISceneTriggerFactory* triggerFactory = nullptr;
+    std::vector<ISceneTrigger*> triggers;
 };
 
 }  // namespace zubo::world

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/utils/i_xml_doc.h"
