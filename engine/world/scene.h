@@ -35,6 +35,7 @@ class ILoadingUnit;
 class ISceneTerrain;
 class ISceneTrigger;
 class ISceneTriggerFactory;
+class ISpeakerMgr;
 class Light;
 class ILodGroups;
 class IRenderDependency;
@@ -229,6 +230,8 @@ public:
     // Through the terrain or landscape module: true when the scene has a terrain or a landscape afterwards.
     bool LoadTerrain(utils::IXmlDoc& element);
     bool LoadLandscape(utils::IXmlDoc& element);
+    // Without an "Audio" child, the "Audio" of "/music.scn" in the content folder.
+    void LoadAudio(utils::IXmlDoc& element);
     // Each child of "Triggers" becomes a trigger of the factory, its position moved by the offset when given.
     void LoadTriggers(utils::IXmlDoc& element, const float* offset);
 
@@ -260,6 +263,11 @@ public:
     // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
     void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
     const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
+    // The speaker manager the description's sounds go to (not owned); none are read without one.
+    void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
+    // The folder of the scene's side documents.
+    void SetContentPath(const std::string& path) { contentPath = path; }
+    const std::string& GetContentPath() const { return contentPath; }
 
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
@@ -347,6 +355,8 @@ private:
     int32_t navigationColor = -1;
     ISceneTriggerFactory* triggerFactory = nullptr;
     std::vector<ISceneTrigger*> triggers;
+    ISpeakerMgr* speakerMgr = nullptr;
+    std::string contentPath;
 };
 
 }  // namespace zubo::world
