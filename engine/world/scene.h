@@ -221,6 +221,7 @@ public:
     // "Global": the environment settings; the name only labels the warning about missing baked lighting.
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
     void LoadLodConfig(utils::IXmlDoc& element);
+    void LoadVegetation(utils::IXmlDoc& element);
     void LoadPresetCameras(utils::IXmlDoc& element);
     // False only for a "Detour" without the navigation module.
     bool LoadDetourSettings(utils::IXmlDoc& element);
@@ -247,6 +248,8 @@ public:
     // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
     const std::map<std::string, std::array<float, 4>>& GetLodTable() const { return lodTable; }
     const std::unordered_map<std::string, std::array<float, 16>>& GetPresetCameras() const { return presetCameras; }
+    // The vegetation manager's size setting, as "Vegetation" gives it.
+    uint32_t GetVegetationSize() const { return vegetationSize; }
     bool GetNavigationSwitch() const { return navigation; }
     void SetNavigationSwitch(bool on) { navigation = on; }
     bool GetTerrainNavigationSwitch() const { return terrainNavigation; }
@@ -344,6 +347,7 @@ private:
     void* navigationScene = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;
+    uint32_t vegetationSize = 0;
     bool navigation = false;
     bool terrainNavigation = false;
     bool irregularChunks = false;

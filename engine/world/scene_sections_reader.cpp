@@ -95,6 +95,12 @@ void Scene::LoadLodConfig(utils::IXmlDoc& element) {
     }
 }
 
+void Scene::LoadVegetation(utils::IXmlDoc& element) {
+    if (XmlView vegetation{element.GetNode("Vegetation")}) {
+        vegetation->GetAttrUInt(nullptr, "Size", &vegetationSize, 0);
+    }
+}
+
 void Scene::LoadPresetCameras(utils::IXmlDoc& element) {
     XmlView cameras{element.GetNode("PresetCameras")};
     if (cameras == nullptr) {

@@ -223,6 +223,13 @@ TEST_P(SceneDescriptionTest, TheLodTable) {
     EXPECT_EQ(table.at("rock"), (std::array<float, 4>{0.0f, 0.0f, 99.5f, -1.0f}));
 }
 
+TEST_P(SceneDescriptionTest, TheVegetationSize) {
+    scene->LoadVegetation(Doc(R"(<Scene><Vegetation/></Scene>)"));
+    EXPECT_EQ(scene->GetVegetationSize(), 0u);
+    scene->LoadVegetation(Doc(R"(<Scene><Vegetation Size="4096"/></Scene>)"));
+    EXPECT_EQ(scene->GetVegetationSize(), 4096u);
+}
+
 TEST_P(SceneDescriptionTest, PresetCamerasSkipEmptyNamesAndCutLongOnes) {
     const std::string longName(300, 'n');
     scene->LoadPresetCameras(
