@@ -32,6 +32,7 @@ namespace zubo::world {
 
 class ICamera;
 class ILoadingUnit;
+class IOpenWorldLod;
 class ISceneTerrain;
 class ISceneTrigger;
 class ISceneTriggerFactory;
@@ -231,6 +232,8 @@ public:
     // Through the terrain or landscape module: true when the scene has a terrain or a landscape afterwards.
     bool LoadTerrain(utils::IXmlDoc& element);
     bool LoadLandscape(utils::IXmlDoc& element);
+    // Hands "OpenWorld" to the open-world level-of-detail system, when the scene has one.
+    void LoadOpenWorld(utils::IXmlDoc& element);
     // Without an "Audio" child, the "Audio" of "/music.scn" in the content folder.
     void LoadAudio(utils::IXmlDoc& element);
     // Each child of "Triggers" becomes a trigger of the factory, its position moved by the offset when given.
@@ -266,6 +269,8 @@ public:
     // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
     void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
     const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
+    // The open-world level-of-detail system of a large scene (not owned).
+    void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
     // The speaker manager the description's sounds go to (not owned); none are read without one.
     void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
     // The folder of the scene's side documents.
@@ -360,6 +365,7 @@ private:
     ISceneTriggerFactory* triggerFactory = nullptr;
     std::vector<ISceneTrigger*> triggers;
     ISpeakerMgr* speakerMgr = nullptr;
+    IOpenWorldLod* openWorldLod = nullptr;
     std::string contentPath;
 };
 

@@ -113,12 +113,6 @@ void EnvReadLegacyFog(utils::IXmlDoc& global, FogInfo& fog) {
 }  // namespace
 
 void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
-    if (XmlView sky{global.GetNode("Sky")}) {
-        const std::string path = EnvString(*sky, "Path");
-        if (!path.empty()) {
-            SetSkyBoxPath(path);
-        }
-    }
     if (XmlView properties{global.GetNode("UserProperty")}) {
         const int count = properties->GetChildCount(nullptr);
         for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_landscape_module.h"
+#include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/model/xml_floats.h"
@@ -12,7 +13,7 @@
 #include "engine/world/scene_values.h"
 #include "engine/world/world_services.h"
 
-// The sections a scene hands to its optional modules: terrain, landscape and triggers.
+// The sections a scene hands to its optional modules: terrain, landscape, open world and triggers.
 namespace zubo::world {
 namespace {
 
@@ -130,6 +131,13 @@ bool Scene::LoadLandscape(utils::IXmlDoc& element) {
     }
     SetLandscape(loaded);
     return loaded != nullptr;
+}
+
+void Scene::LoadOpenWorld(utils::IXmlDoc& element) {
+    XmlView section{element.GetNode("OpenWorld")};
+    if (section != nullptr && openWorldLod != nullptr) {
+        openWorldLod->Load(*section);
+    }
 }
 
 void Scene::LoadTriggers(utils::IXmlDoc& element, const float* offset) {

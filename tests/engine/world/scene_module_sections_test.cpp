@@ -6,6 +6,7 @@
 
 #include "engine/math3d/transform.h"
 #include "engine/world/i_landscape_module.h"
+#include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
@@ -103,6 +104,19 @@ public:
     }
     std::vector<RecordingTrigger*> made;
     std::vector<std::string> released;
+};
+
+// Reads what the open-world system reads of its element.
+class RecordingOpenWorldLod final : public IOpenWorldLod {
+public:
+    void Load(utils::IXmlDoc& openWorld) override {
+        openWorld.GetAttrString(nullptr, "FilePath", &filePath, "");
+        openWorld.GetAttrUInt(nullptr, "VisibleChunkRange", &visibleChunkRange, 3);
+        ++loads;
+    }
+    std::string filePath;
+    uint32_t visibleChunkRange = 0;
+    int loads = 0;
 };
 
 class SceneModuleSectionsTest : public ::testing::TestWithParam<bool> {
@@ -211,6 +225,19 @@ TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
     EXPECT_EQ(scene->GetTriggers().size(), 3u);
     scene.reset();
     EXPECT_EQ(factory.released.size(), 3u);
+}
+
+TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
+    RecordingOpenWorldLod system;
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod"/></Root>)"));
+    EXPECT_EQ(system.loads, 0);
+    scene->SetOpenWorldLod(&system);
+    scene->LoadOpenWorld(Doc(R"(<Root><SceneHeader/></Root>)"));
+    EXPECT_EQ(system.loads, 0);
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod"/></Root>)"));
+    EXPECT_EQ(system.loads, 1);
+    EXPECT_EQ(system.filePath, "world/lod");
+    EXPECT_EQ(system.visibleChunkRange, 3u);
 }
 
 TEST_P(SceneModuleSectionsTest, TriggersWithoutAFactoryAreNotRead) {
