@@ -32,6 +32,7 @@ namespace zubo::world {
 
 class ICamera;
 class ILoadingUnit;
+class IDynamicGiStore;
 class IOpenWorldLod;
 class ISceneTerrain;
 class ISceneTrigger;
@@ -269,6 +270,8 @@ public:
     // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
     void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
     const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
+    // The dynamic global-illumination store (not owned); without one its maps are not read.
+    void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
     // The speaker manager the description's sounds go to (not owned); none are read without one.
@@ -366,6 +369,7 @@ private:
     std::vector<ISceneTrigger*> triggers;
     ISpeakerMgr* speakerMgr = nullptr;
     IOpenWorldLod* openWorldLod = nullptr;
+    IDynamicGiStore* dynamicGi = nullptr;
     std::string contentPath;
 };
 

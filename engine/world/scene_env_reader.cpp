@@ -5,6 +5,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_camera.h"
+#include "engine/world/i_dynamic_gi_store.h"
 #include "engine/world/model/model_files.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
@@ -197,6 +198,17 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
     if (XmlView background{global.GetNode("Background")}) {
         env.backgroundTexture = EnvString(*background, "TextureFile");
     }
+    if (XmlView giMap{global.GetNode("DynamicGiMap")}) {
+        const std::string folder = EnvString(*giMap, "Path");
+        if (!folder.empty() && dynamicGi != nullptr) {
+            const std::string path = folder + "/dynamicGiMap.bin";
+            if (ResFile file = OpenResFile(path.c_str())) {
+                dynamicGi->LoadMap(file->GetBuffer(), file->GetSize());
+            } else {
+                common::LogError("can't find dynamic gi map file:%s", path.c_str());
+            }
+        }
+    }
     env.radiance = {};
     if (XmlView radiance{global.GetNode("SceneRadiance")}) {
         const char* names[6] = {"PX", "NX", "PY", "NY", "PZ", "NZ"};
@@ -204,6 +216,9 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
         for (size_t i = 0; i < env.radiance.size(); ++i) {
             XmlReadVector3(*radiance, nullptr, names[i], env.radiance[i].data(), zero);
         }
+    }
+    if (dynamicGi != nullptr) {
+        dynamicGi->SetRadiance(env.radiance);
     }
     if (XmlView wind{global.GetNode("Wind")}) {
         env.windStrength = EnvFloat(*wind, "WindStrength", 0.0f);

@@ -7,6 +7,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_camera.h"
+#include "engine/world/i_dynamic_gi_store.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_object_kinds.h"
@@ -192,6 +193,34 @@ TEST_P(SceneDescriptionTest, TheEnvironmentMapsIrradianceMatrices) {
     LoadGlobal("", R"(<DefaultEnvMap Tex=""/>)");
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Path of Prefiltered Environment map is empty"));
     EXPECT_FLOAT_EQ(Env().irradiance[0][5], 1.0f);  // failures keep the matrices
+    common::SetEngineLog(nullptr);
+}
+
+// Notes the maps and radiance handed to it.
+class RecordingGiStore final : public IDynamicGiStore {
+public:
+    void LoadMap(const void* data, size_t size) override { maps.emplace_back(static_cast<const char*>(data), size); }
+    void SetRadiance(const std::array<std::array<float, 3>, 6>& given) override { radiance.push_back(given); }
+    std::vector<std::string> maps;
+    std::vector<std::array<std::array<float, 3>, 6>> radiance;
+};
+
+TEST_P(SceneDescriptionTest, TheDynamicGiStoreGetsItsMapAndTheRadiance) {
+    zubo::testing::ScratchFolder folder("scene-gi");
+    std::filesystem::create_directories(folder.Path() / "gi");
+    std::ofstream(folder.Path() / "gi" / "dynamicGiMap.bin") << "GIMAP";
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    common::SetEngineLog(&log);
+    RecordingGiStore store;
+    scene->SetDynamicGiStore(&store);
+    LoadGlobal("", R"(<DynamicGiMap Path="gi"/><SceneRadiance NX="1,2,3"/>)");
+    EXPECT_EQ(store.maps, std::vector<std::string>{"GIMAP"});
+    ASSERT_EQ(store.radiance.size(), 1u);
+    EXPECT_EQ(store.radiance[0][1], (std::array<float, 3>{1, 2, 3}));
+    LoadGlobal("", R"(<DynamicGiMap Path="none"/>)");
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] can't find dynamic gi map file:none/dynamicGiMap.bin"));
+    ASSERT_EQ(store.radiance.size(), 2u);
+    EXPECT_EQ(store.radiance[1][1], (std::array<float, 3>{}));
     common::SetEngineLog(nullptr);
 }
 
