@@ -9,6 +9,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
+#include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
@@ -91,6 +92,8 @@ Scene::~Scene() {
     root->Release();
     root = nullptr;
     ReleaseTracks();
+    for (ISceneTrigger* trigger : triggers)
+        trigger->Release();
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Release();
     objectMgrs.clear();

@@ -16,12 +16,28 @@
 #include "engine/render/i_camera_base.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/scene_chunks.h"
+#include "engine/world/scene_environment.h"
 #include "engine/world/scene/i_world_scene.h"
+
+namespace zubo::math3d {
+struct Transform;
+}
+
+namespace zubo::utils {
+class IXmlDoc;
+}
 
 namespace zubo::world {
 
 class ICamera;
 class ILoadingUnit;
+class IDynamicGiStore;
+class IOpenWorldLod;
+class ISceneTerrain;
+class ISceneTrigger;
+class ISceneTriggerFactory;
+class ISpeakerMgr;
 class Light;
 class ILodGroups;
 class IRenderDependency;
@@ -202,6 +218,68 @@ public:
     void* GetCollisionScene(bool build);
     void* GetNavigationScene(bool build);
 
+    // Scene description readers. Each takes the element among whose children its section lies and
+    // reads nothing outside it; what is missing or unreadable keeps its default.
+    // "Global": the environment settings; the name only labels the warning about missing baked lighting.
+    void LoadEnv(utils::IXmlDoc& global, const char* dataName);
+    void LoadLodConfig(utils::IXmlDoc& element);
+    void LoadVegetation(utils::IXmlDoc& element);
+    void LoadPresetCameras(utils::IXmlDoc& element);
+    // False only for a "Detour" without the navigation module.
+    bool LoadDetourSettings(utils::IXmlDoc& element);
+    // False when the irregular-chunk document cannot be read.
+    bool LoadConvexScn(utils::IXmlDoc& element);
+    void LoadOverLarge(utils::IXmlDoc& element);
+    // Through the terrain or landscape module: true when the scene has a terrain or a landscape afterwards.
+    bool LoadTerrain(utils::IXmlDoc& element);
+    bool LoadLandscape(utils::IXmlDoc& element);
+    // Hands "OpenWorld" to the open-world level-of-detail system, when the scene has one.
+    void LoadOpenWorld(utils::IXmlDoc& element);
+    // Without an "Audio" child, the "Audio" of "/music.scn" in the content folder.
+    void LoadAudio(utils::IXmlDoc& element);
+    // Each child of "Triggers" becomes a trigger of the factory, its position moved by the offset when given.
+    void LoadTriggers(utils::IXmlDoc& element, const float* offset);
+
+    // Scene description writers: the elements the readers read, under the given node.
+    void WriteEnvironment(utils::IXmlDoc& node);
+    void WritePresetCameras(utils::IXmlDoc& node);
+    void WriteNavigationFlags(utils::IXmlDoc& node);
+    // "pos", "rot" and "scale", each only when it differs from the identity's by more than 0.0001.
+    static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
+
+    const SceneEnvironment& GetEnvironment() const { return env; }
+    SceneEnvironment& GetEnvironment() { return env; }
+    // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
+    const std::map<std::string, std::array<float, 4>>& GetLodTable() const { return lodTable; }
+    const std::unordered_map<std::string, std::array<float, 16>>& GetPresetCameras() const { return presetCameras; }
+    // The vegetation manager's size setting, as "Vegetation" gives it.
+    uint32_t GetVegetationSize() const { return vegetationSize; }
+    bool GetNavigationSwitch() const { return navigation; }
+    void SetNavigationSwitch(bool on) { navigation = on; }
+    bool GetTerrainNavigationSwitch() const { return terrainNavigation; }
+    void SetTerrainNavigationSwitch(bool on) { terrainNavigation = on; }
+    bool HasIrregularChunks() const { return irregularChunks; }
+    float GetChunkRangeInConvex() const { return chunkRangeInConvex; }
+    const std::map<std::string, IrregularChunk>& GetIrregularChunks() const { return chunks; }
+    const std::map<std::string, std::vector<ChunkLink>>& GetChunkLinks() const { return chunkLinks; }
+    const std::vector<OverLargeEntry>& GetOverLargeEntries() const { return overLargeEntries; }
+    // The terrain its module loaded for the scene (not owned); null without one.
+    ISceneTerrain* GetSceneTerrain() const { return sceneTerrain; }
+    int32_t GetNavigationColor() const { return navigationColor; }
+    ILoadingUnit* GetLandscape() const { return landscape; }
+    // Triggers are made by the factory (not owned) and owned by the scene; none are read without one.
+    void SetTriggerFactory(ISceneTriggerFactory* factory) { triggerFactory = factory; }
+    const std::vector<ISceneTrigger*>& GetTriggers() const { return triggers; }
+    // The dynamic global-illumination store (not owned); without one its maps are not read.
+    void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
+    // The open-world level-of-detail system of a large scene (not owned).
+    void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
+    // The speaker manager the description's sounds go to (not owned); none are read without one.
+    void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
+    // The folder of the scene's side documents.
+    void SetContentPath(const std::string& path) { contentPath = path; }
+    const std::string& GetContentPath() const { return contentPath; }
+
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
     const std::vector<std::string>& GetNameSuffixes() const { return nameSuffixes; }
@@ -275,6 +353,24 @@ private:
     double previousHideTime = 0.0;
     void* collisionScene = nullptr;
     void* navigationScene = nullptr;
+    SceneEnvironment env;
+    std::map<std::string, std::array<float, 4>> lodTable;
+    uint32_t vegetationSize = 0;
+    bool navigation = false;
+    bool terrainNavigation = false;
+    bool irregularChunks = false;
+    float chunkRangeInConvex = 0.0f;
+    std::map<std::string, IrregularChunk> chunks;
+    std::map<std::string, std::vector<ChunkLink>> chunkLinks;
+    std::vector<OverLargeEntry> overLargeEntries;
+    ISceneTerrain* sceneTerrain = nullptr;
+    int32_t navigationColor = -1;
+    ISceneTriggerFactory* triggerFactory = nullptr;
+    std::vector<ISceneTrigger*> triggers;
+    ISpeakerMgr* speakerMgr = nullptr;
+    IOpenWorldLod* openWorldLod = nullptr;
+    IDynamicGiStore* dynamicGi = nullptr;
+    std::string contentPath;
 };
 
 }  // namespace zubo::world

@@ -64,8 +64,8 @@ bool Module::Start(IInterfaceMgr* registry) {
     services.python = static_cast<python::IPython*>(registry->GetInterface("IPython_1.15"));
     services.audio = registry->GetInterface("IAudio_1.16");
     services.collision = registry->GetInterface("ICollision_1_9");
-    services.terrain = registry->GetInterface("Terrain_2.5");
-    services.landscape = registry->GetInterface("Landscape_0.1");
+    services.terrain = static_cast<ITerrainModule*>(registry->GetInterface("Terrain_2.5"));
+    services.landscape = static_cast<ILandscapeModule*>(registry->GetInterface("Landscape_0.1"));
     services.detour = registry->GetInterface("IDetour_1_4");
     services.collisionPython = registry->GetInterface("ICollision_Python_1_0");
     services.terrainPython = registry->GetInterface("TerrainPython_1_0");

@@ -21,6 +21,9 @@ class IPython;
 
 namespace zubo::world {
 
+class ILandscapeModule;
+class ITerrainModule;
+
 // The services the world module looked up, null when absent: the module's Init fills the first
 // three, its Start the rest. The optional ones the world has no caller of yet are kept untyped.
 struct WorldServices {
@@ -33,8 +36,8 @@ struct WorldServices {
     python::IPython* python = nullptr;
     void* audio = nullptr;
     void* collision = nullptr;
-    void* terrain = nullptr;
-    void* landscape = nullptr;
+    ITerrainModule* terrain = nullptr;
+    ILandscapeModule* landscape = nullptr;
     void* detour = nullptr;
     void* collisionPython = nullptr;
     void* terrainPython = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/world/i_streaming_unit.h"
+
+namespace zubo::world {
+
+class Scene;
+
+// A scene's terrain as its description configures it; the terrain module owns it.
+class ISceneTerrain : public ILoadingUnit {
+public:
+    virtual void SetLodDistance(int32_t level, float distance) = 0;
+    virtual void AddChunkLod(const int32_t triple[3]) = 0;
+
+protected:
+    ~ISceneTerrain() = default;
+};
+
+// The optional terrain module ("Terrain_2.5").
+class ITerrainModule {
+public:
+    // The terrain of the file for the scene; null when it cannot be loaded.
+    virtual ISceneTerrain* LoadTerrain(const char* file, Scene& scene) = 0;
+
+protected:
+    ~ITerrainModule() = default;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,167 @@
+#include <cmath>
+#include <string>
+
+#include "engine/math3d/transform.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/world/model/xml_floats.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_values.h"
+
+// Writes the scene's settings back as the elements its description readers read.
+namespace zubo::world {
+namespace {
+
+constexpr float kWriteTolerance = 0.0001f;
+
+// The named child of the node; made when it does not exist yet.
+XmlView WriterChild(utils::IXmlDoc& node, const char* name) {
+    XmlView child{node.GetNode(name)};
+    if (child == nullptr) {
+        child.reset(node.AddChild(name));
+    }
+    return child;
+}
+
+void WriterFloat(utils::IXmlDoc& node, const char* name, float value) { node.SetAttrFloat(nullptr, name, &value); }
+
+void WriterInt(utils::IXmlDoc& node, const char* name, int32_t value) { node.SetAttrInt(nullptr, name, &value); }
+
+void WriterBool(utils::IXmlDoc& node, const char* name, bool value) { node.SetAttrBool(nullptr, name, &value); }
+
+bool WriterAnyBeyond(const float* values, size_t count, float reference) {
+    for (size_t i = 0; i < count; ++i) {
+        if (std::fabs(values[i] - reference) > kWriteTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Scene::WriteEnvironment(utils::IXmlDoc& node) {
+    if (!env.userProperties.empty()) {
+        if (XmlView properties = WriterChild(node, "UserProperty")) {
+            for (const auto& [key, value] : env.userProperties) {
+                if (XmlView property{properties->AddChild("Property")}) {
+                    property->SetAttrString(nullptr, "key", key.c_str());
+                    property->SetAttrString(nullptr, "value", value.c_str());
+                }
+            }
+        }
+    }
+    if (XmlView background = WriterChild(node, "BackgroudColor")) {
+        XmlWriteColor(*background, nullptr, "Color", env.backgroundColor);
+    }
+    if (XmlView bake = WriterChild(node, "BakeInfoTex")) {
+        WriterBool(*bake, "enable_GI", env.bakeTex.enableGI);
+        XmlWriteVector4(*bake, nullptr, "sky_light_color", env.bakeTex.skyLightColor.data());
+        XmlWriteVector4(*bake, nullptr, "globalAmbientColor", env.bakeTex.globalAmbientColor.data());
+    }
+    bool radiant = false;
+    for (const auto& direction : env.radiance) {
+        radiant = radiant || WriterAnyBeyond(direction.data(), direction.size(), 0.0f);
+    }
+    if (radiant) {
+        if (XmlView radiance = WriterChild(node, "SceneRadiance")) {
+            const char* names[6] = {"PX", "NX", "PY", "NY", "PZ", "NZ"};
+            for (size_t i = 0; i < env.radiance.size(); ++i) {
+                XmlWriteVector3(*radiance, nullptr, names[i], env.radiance[i].data());
+            }
+        }
+    }
+    if (XmlView ambient = WriterChild(node, "AmbientLight")) {
+        XmlWriteColor(*ambient, nullptr, "Color", env.ambientColor);
+    }
+    if (env.tintFactor != 0.0f) {
+        if (XmlView tint = WriterChild(node, "LightmapTintInfo")) {
+            XmlWriteColor(*tint, nullptr, "TintColor", env.tintColor);
+            WriterFloat(*tint, "TintFactor", env.tintFactor);
+        }
+    }
+    if (!env.envMapPath.empty()) {
+        if (XmlView envMap = WriterChild(node, "DefaultEnvMap")) {
+            envMap->SetAttrString(nullptr, "Tex", env.envMapPath.c_str());
+        }
+    }
+    if (!env.postProcessConfig.empty()) {
+        if (XmlView post = WriterChild(node, "PostProcess")) {
+            post->SetAttrString(nullptr, "config", env.postProcessConfig.c_str());
+        }
+    }
+    const FogInfo& fog = env.fog;
+    if (fog.type != 1) {
+        if (XmlView element = WriterChild(node, "Fog")) {
+            WriterInt(*element, "Type", fog.type);
+            WriterBool(*element, "Culling", fog.culling);
+            WriterInt(*element, "Mode", fog.mode);
+            XmlWriteColor(*element, nullptr, "Color", fog.colors[0].Pack());
+            WriterFloat(*element, "Start", fog.starts[0]);
+            WriterFloat(*element, "End", fog.end);
+            WriterFloat(*element, "Density", fog.density);
+            WriterFloat(*element, "ShaderDensity", fog.shaderDensity);
+            WriterFloat(*element, "Exponent", fog.exponent);
+            WriterFloat(*element, "Custom0", fog.heights[0]);
+            WriterFloat(*element, "Custom1", fog.custom1);
+            WriterFloat(*element, "Custom2", fog.custom2);
+        }
+    }
+    if (XmlView cameras = WriterChild(node, "Cameras")) {
+        WriterFloat(*cameras, "DefaultMinZ", defaultNear);
+        WriterFloat(*cameras, "DefaultMaxZ", defaultFar);
+    }
+    if (XmlView background = WriterChild(node, "Background")) {
+        background->SetAttrString(nullptr, "TextureFile", env.backgroundTexture.c_str());
+        XmlWriteColor(*background, nullptr, "Color", 0);
+    }
+}
+
+void Scene::WritePresetCameras(utils::IXmlDoc& node) {
+    if (presetCameras.empty()) {
+        return;
+    }
+    XmlView cameras = WriterChild(node, "PresetCameras");
+    if (cameras == nullptr) {
+        return;
+    }
+    // Name order, so that a scene writes the same document every time.
+    const std::map<std::string, std::array<float, 16>> ordered(presetCameras.begin(), presetCameras.end());
+    for (const auto& [cameraName, transform] : ordered) {
+        if (XmlView camera{cameras->AddChild("Camera")}) {
+            camera->SetAttrString(nullptr, "Name", cameraName.c_str());
+            XmlWriteMatrix(*camera, nullptr, "Transform", transform.data());
+        }
+    }
+}
+
+void Scene::WriteNavigationFlags(utils::IXmlDoc& node) {
+    if (navigation) {
+        WriterChild(node, "Detour");
+    }
+    if (terrainNavigation) {
+        WriterChild(node, "TerrainDetour");
+    }
+}
+
+void Scene::WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node) {
+    const float position[3] = {transform.translation.x, transform.translation.y, transform.translation.z};
+    if (WriterAnyBeyond(position, 3, 0.0f)) {
+        XmlWriteVector3(node, nullptr, "pos", position);
+    }
+    const math3d::Matrix3 identity;
+    float rotation[9];
+    float offIdentity[9];
+    for (int i = 0; i < 9; ++i) {
+        rotation[i] = transform.rotation.m[i / 3][i % 3];
+        offIdentity[i] = rotation[i] - identity.m[i / 3][i % 3];
+    }
+    if (WriterAnyBeyond(offIdentity, 9, 0.0f)) {
+        XmlWriteMatrix3(node, nullptr, "rot", rotation);
+    }
+    const float scale[3] = {transform.scale.x, transform.scale.y, transform.scale.z};
+    if (WriterAnyBeyond(scale, 3, 1.0f)) {
+        XmlWriteVector3(node, nullptr, "scale", scale);
+    }
+}
+
+}  // namespace zubo::world

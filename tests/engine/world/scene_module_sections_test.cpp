@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/math3d/transform.h"
+#include "engine/world/i_landscape_module.h"
+#include "engine/world/i_open_world_lod.h"
+#include "engine/world/i_scene_trigger.h"
+#include "engine/world/i_terrain_module.h"
+#include "engine/world/scene.h"
+#include "engine/world/world_services.h"
+#include "tests/engine/world/scene_description_fixture.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::world {
+namespace {
+
+using testing::DescriptionDoc;
+
+class RecordingTerrain final : public ISceneTerrain {
+public:
+    float GetProgress() const override { return 1.0f; }
+    void SetLodDistance(int32_t level, float distance) override {
+        calls.push_back("lod " + std::to_string(level) + " " + std::to_string(distance));
+    }
+    void AddChunkLod(const int32_t triple[3]) override {
+        calls.push_back("chunk " + std::to_string(triple[0]) + "," + std::to_string(triple[1]) + "," +
+                        std::to_string(triple[2]));
+    }
+    std::vector<std::string> calls;
+};
+
+class RecordingTerrainModule final : public ITerrainModule {
+public:
+    ISceneTerrain* LoadTerrain(const char* file, Scene&) override {
+        files.push_back(file);
+        return refuse ? nullptr : &terrain;
+    }
+    RecordingTerrain terrain;
+    std::vector<std::string> files;
+    bool refuse = false;
+};
+
+class RecordingLandscape final : public ILoadingUnit {
+public:
+    float GetProgress() const override { return 1.0f; }
+};
+
+class RecordingLandscapeModule final : public ILandscapeModule {
+public:
+    ILoadingUnit* LoadLandscape(const char* file, const LandscapeParams& given, Scene&, bool gameForm) override {
+        files.push_back(file);
+        params = given;
+        game = gameForm;
+        return refuse ? nullptr : &landscape;
+    }
+    RecordingLandscape landscape;
+    LandscapeParams params;
+    std::vector<std::string> files;
+    bool game = false;
+    bool refuse = false;
+};
+
+// Triggers and events note what they were given.
+class RecordingEvent final : public ISceneTriggerEvent {
+public:
+    explicit RecordingEvent(int32_t type) : type(type) {}
+    void Read(utils::IXmlDoc& element, Scene&) override { element.GetAttrString(nullptr, "target", &target, ""); }
+    int32_t type;
+    std::string target;
+};
+
+class RecordingTrigger final : public ISceneTrigger {
+public:
+    explicit RecordingTrigger(std::vector<std::string>& released) : released(released) {}
+    void Release() override {
+        released.push_back(name);
+        delete this;
+    }
+    void SetName(const char* text) override { name = text; }
+    void SetZoneType(uint32_t type) override { zoneType = type; }
+    void SetTransform(const math3d::Transform& given) override { transform = given; }
+    ISceneTriggerEvent* CreateEvent(int32_t type) override {
+        if (type < 1 || type > 13) {
+            return nullptr;
+        }
+        events.emplace_back(type);
+        return &events.back();
+    }
+    std::vector<std::string>& released;
+    std::string name;
+    uint32_t zoneType = 0;
+    math3d::Transform transform;
+    std::deque<RecordingEvent> events;
+};
+
+class RecordingTriggerFactory final : public ISceneTriggerFactory {
+public:
+    ISceneTrigger* CreateTrigger(Scene&) override {
+        made.push_back(new RecordingTrigger(released));
+        return made.back();
+    }
+    std::vector<RecordingTrigger*> made;
+    std::vector<std::string> released;
+};
+
+// Reads what the open-world system reads of its element.
+class RecordingOpenWorldLod final : public IOpenWorldLod {
+public:
+    void Load(utils::IXmlDoc& openWorld) override {
+        openWorld.GetAttrString(nullptr, "FilePath", &filePath, "");
+        openWorld.GetAttrUInt(nullptr, "VisibleChunkRange", &visibleChunkRange, 3);
+        ++loads;
+    }
+    std::string filePath;
+    uint32_t visibleChunkRange = 0;
+    int loads = 0;
+};
+
+class SceneModuleSectionsTest : public ::testing::TestWithParam<bool> {
+protected:
+    SceneModuleSectionsTest() {
+        GetWorldServices().terrain = &terrainModule;
+        GetWorldServices().landscape = &landscapeModule;
+    }
+    ~SceneModuleSectionsTest() override {
+        GetWorldServices().terrain = nullptr;
+        GetWorldServices().landscape = nullptr;
+    }
+    utils::IXmlDoc& Doc(const std::string& text) {
+        EXPECT_TRUE(doc.Load(text, GetParam())) << text;
+        return doc.Root();
+    }
+
+    zubo::testing::EngineWideLog log;
+    RecordingTerrainModule terrainModule;
+    RecordingLandscapeModule landscapeModule;
+    DescriptionDoc doc;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SceneModuleSectionsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
+
+TEST_P(SceneModuleSectionsTest, TerrainRecords) {
+    EXPECT_TRUE(scene->LoadTerrain(Doc(R"(<Scene><Terrain File="land.ter" DetourColor="7"><LODs><l Distance="100.5"/>)"
+                                       R"(<l/></LODs><ChunkLod a="1,2,3" b="4,5,6" c="1,2"/></Terrain></Scene>)")));
+    EXPECT_EQ(terrainModule.files, std::vector<std::string>{"land.ter"});
+    EXPECT_EQ(scene->GetSceneTerrain(), &terrainModule.terrain);
+    EXPECT_EQ(scene->GetNavigationColor(), 7);
+    const std::vector<std::string> calls = {"lod 0 100.500000", "lod 1 0.000000", "chunk 1,2,3", "chunk 4,5,6"};
+    EXPECT_EQ(terrainModule.terrain.calls, calls);
+    // A scene that has its terrain does not load another.
+    EXPECT_TRUE(scene->LoadTerrain(Doc(R"(<Scene><Terrain File="other.ter"/></Scene>)")));
+    EXPECT_EQ(terrainModule.files.size(), 1u);
+    EXPECT_EQ(scene->GetNavigationColor(), -1);
+}
+
+TEST_P(SceneModuleSectionsTest, TerrainFailures) {
+    EXPECT_FALSE(scene->LoadTerrain(Doc(R"(<Scene><Terrain File=""/></Scene>)")));
+    EXPECT_TRUE(terrainModule.files.empty());
+    terrainModule.refuse = true;
+    EXPECT_FALSE(scene->LoadTerrain(Doc(R"(<Scene><Terrain File="bad.ter"/></Scene>)")));
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] Failed to load terrain file bad.ter!"));
+    GetWorldServices().terrain = nullptr;
+    EXPECT_FALSE(scene->LoadTerrain(Doc(R"(<Scene><Terrain File="bad.ter"/></Scene>)")));
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] No terrain module was loaded, unable to load terrain!"));
+}
+
+TEST_P(SceneModuleSectionsTest, LandscapeRecords) {
+    EXPECT_TRUE(scene->LoadLandscape(Doc(
+        R"(<SceneHeader><Landscape File="land.lsc" Game="true" Version="3" NumColumns="8" NumRows="9" PatchSize="33")"
+        R"( DetailVisDistance="200.5" DetailLoadDistance="100.5" GridSize="2.5" HeightMax="900.5")"
+        R"( OffsetX="-5.5"/></SceneHeader>)")));
+    const LandscapeParams& params = landscapeModule.params;
+    EXPECT_TRUE(landscapeModule.game);
+    EXPECT_EQ(params.version, 3);
+    EXPECT_EQ(params.rowCount, 9);
+    EXPECT_EQ(params.patchSize, 33);
+    EXPECT_FLOAT_EQ(params.detailLoadDistance, 200.5f);  // raised to the visible distance
+    EXPECT_FLOAT_EQ(params.detailCollisionLoadDistance, 200.5f);
+    EXPECT_FLOAT_EQ(params.visibleDistance, 1.7014117e38f);
+    EXPECT_FLOAT_EQ(params.baseMapRgbScale, 1.0f);
+    EXPECT_FLOAT_EQ(params.offsetX, -5.5f);
+    EXPECT_EQ(scene->GetLandscape(), &landscapeModule.landscape);
+
+    landscapeModule.refuse = true;
+    EXPECT_FALSE(scene->LoadLandscape(Doc(R"(<SceneHeader><Landscape File="bad.lsc" DetailColLoadDistance="5.5")"
+                                          R"( DetailLoadDistance="3.5"/></SceneHeader>)")));
+    EXPECT_FALSE(landscapeModule.game);
+    EXPECT_FLOAT_EQ(landscapeModule.params.detailCollisionLoadDistance, 5.5f);
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] Failed to load landscape file bad.lsc!"));
+    GetWorldServices().landscape = nullptr;
+    EXPECT_FALSE(scene->LoadLandscape(Doc(R"(<SceneHeader><Landscape File="x.lsc"/></SceneHeader>)")));
+    EXPECT_TRUE(log.Has(common::kLogLevelError, "[ERROR] No landscape module was loaded, unable to load landscape!"));
+}
+
+TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
+    RecordingTriggerFactory factory;
+    scene->SetTriggerFactory(&factory);
+    const std::string longName(60, 't');
+    const float offset[3] = {1, 2, 3};
+    scene->LoadTriggers(Doc(R"(<Root><Scene><Triggers><trigger name="inner"/></Triggers></Scene><Triggers>)"
+                            R"(<trigger name="gate" zone_type="4" pos="0,0,0" scale="2,2,2"><e type="0"/>)"
+                            R"(<e type="9" target="route"/><e type="14"/><e type="-1"/><e/></trigger>)"
+                            R"(<trigger name=")" +
+                            longName + R"(" pos="5,5,5" rot="0,1,0,-1,0,0,0,0,1"/><trigger/></Triggers></Root>)"),
+                        offset);
+    ASSERT_EQ(factory.made.size(), 3u);
+    const RecordingTrigger& gate = *factory.made[0];
+    EXPECT_EQ(gate.name, "gate");
+    EXPECT_EQ(gate.zoneType, 4u);
+    EXPECT_EQ(gate.transform.translation, (Vector3{1, 2, 3}));
+    EXPECT_EQ(gate.transform.scale, (Vector3{2, 2, 2}));
+    ASSERT_EQ(gate.events.size(), 1u);
+    EXPECT_EQ(gate.events[0].type, 9);
+    EXPECT_EQ(gate.events[0].target, "route");
+    EXPECT_EQ(factory.made[1]->name, std::string(49, 't'));
+    EXPECT_TRUE(factory.made[1]->transform.HasRotation());
+    EXPECT_EQ(factory.made[1]->transform.translation, (Vector3{6, 7, 8}));
+    EXPECT_EQ(factory.made[2]->name, "");
+    EXPECT_EQ(factory.made[2]->zoneType, 1u);
+    EXPECT_EQ(scene->GetTriggers().size(), 3u);
+    scene.reset();
+    EXPECT_EQ(factory.released.size(), 3u);
+}
+
+TEST_P(SceneModuleSectionsTest, TheOpenWorldElementGoesWholeToItsSystem) {
+    RecordingOpenWorldLod system;
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod"/></Root>)"));
+    EXPECT_EQ(system.loads, 0);
+    scene->SetOpenWorldLod(&system);
+    scene->LoadOpenWorld(Doc(R"(<Root><SceneHeader/></Root>)"));
+    EXPECT_EQ(system.loads, 0);
+    scene->LoadOpenWorld(Doc(R"(<Root><OpenWorld FilePath="world/lod"/></Root>)"));
+    EXPECT_EQ(system.loads, 1);
+    EXPECT_EQ(system.filePath, "world/lod");
+    EXPECT_EQ(system.visibleChunkRange, 3u);
+}
+
+TEST_P(SceneModuleSectionsTest, TriggersWithoutAFactoryAreNotRead) {
+    scene->LoadTriggers(Doc(R"(<Root><Triggers><trigger name="gate"/></Triggers></Root>)"), nullptr);
+    EXPECT_TRUE(scene->GetTriggers().empty());
+}
+
+}  // namespace
+}  // namespace zubo::world
