@@ -20,6 +20,7 @@ bool Model::RefreshVisibility() {
 }
 
 void Model::Refresh() {
+    keysChanged = true;
     MeshSegment* segment = GetSegment(currentSegment);
     canInstance = segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
 }

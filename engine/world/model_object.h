@@ -16,8 +16,9 @@ class BlockPool;
 }
 
 namespace zubo::render {
+class IMaterial;
 class ISceneContext;
-}
+}  // namespace zubo::render
 
 namespace zubo::world {
 
@@ -136,6 +137,21 @@ public:
     void AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd);
     size_t GetBasketRecordCount() const { return baskets.size(); }
 
+    // Batching keys of the instance baskets; 0 means not batchable. −1 asks for the whole model's
+    // key, an index for that sub-mesh's key mixed with its material's class word (0 past the keys).
+    uint64_t GetBatchKey(int32_t subMesh);
+    bool HasBatchKey();
+    // "INSTANCE_TYPE" of the type on the sub-mesh materials; types 11 to 14 are only stored.
+    void SetInstanceType(uint32_t type);
+    uint32_t GetInstanceType() const { return instanceType; }
+    void EnableInstancing(bool on);
+    bool IsInstancingEnabled() const { return instancingEnabled; }
+    // Effect models stay out of merging.
+    void SetEffectModel(bool on);
+    bool IsEffectModel() const { return effectModel; }
+    // False only for the lightmap technique drawn with render kind 3.
+    static bool UsesLightmapShader(render::IMaterial& material);
+
 protected:
     ~Model() override;
 
@@ -164,6 +180,8 @@ private:
     math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
     // Whether the model may be drawn instanced follows its selected segment's vertex data.
     void Refresh();
+    bool IsBatchable() const;
+    void RebuildBatchKeys();
 
     // The factory's live list.
     Model* previous = nullptr;
@@ -191,6 +209,14 @@ private:
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;
+    // Set by whatever goes into a batching key; the keys are built again on the next question.
+    bool keysChanged = true;
+    bool instancingEnabled = true;
+    bool effectModel = false;
+    uint32_t instanceType = 0;
+    uint64_t batchKey = 0;
+    // One per render segment.
+    std::vector<uint64_t> subMeshKeys;
 };
 
 }  // namespace zubo::world
