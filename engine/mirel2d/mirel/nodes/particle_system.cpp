@@ -253,7 +253,8 @@ void ParticleSystem::initParticle(Particle* particle) {
         particle->radius = startR;
         particle->deltaRadius = endRadius == START_RADIUS_EQUAL_TO_END_RADIUS ? 0.0f : (endR - startR) / ttl;
         particle->angle = a;
-        particle->degreesPerSecond = (rotatePerSecond + rotatePerSecondVar * RandomMinus1To1()) * kParticleDegreesToRadians;
+        particle->degreesPerSecond =
+            (rotatePerSecond + rotatePerSecondVar * RandomMinus1To1()) * kParticleDegreesToRadians;
     }
 }
 
