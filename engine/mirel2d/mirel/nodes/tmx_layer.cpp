@@ -49,8 +49,8 @@ std::string TMXLayer::getDescription() const {
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
-    // The parser keeps sizes within the cell limit; a size it refused counts as empty.
-    const int64_t cells = std::max<int64_t>(layerInfo->cellCount(), 0);
+    // Room only for cells the file gave: a layer without tiles reserves nothing for its size.
+    const int64_t cells = layerInfo->tiles == nullptr ? 0 : std::max<int64_t>(layerInfo->cellCount(), 0);
     const auto capacity = static_cast<ssize_t>(static_cast<float>(cells) * 0.35f + 1.0f);
     Texture2D* texture = nullptr;
     if (tilesetInfo != nullptr) {

@@ -310,6 +310,9 @@ void TMXMapInfo::startData(const ValueMap& attrs) {
                          static_cast<long long>(kMaxLayerCells));
             return;
         }
+        if (!takeCells(layer, cells)) {
+            return;
+        }
         std::free(layer->tiles);
         layer->tiles = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(std::max<int64_t>(cells, 1)), 4));
         xmlTileIndex = 0;
@@ -451,6 +454,9 @@ void TMXMapInfo::endData() {
                      static_cast<long long>(kMaxLayerCells));
         return;
     }
+    if (!takeCells(layer, cells)) {
+        return;
+    }
     unsigned char* buffer = nullptr;
     int decoded = base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
                                static_cast<unsigned int>(text.size()), &buffer);
@@ -479,6 +485,16 @@ void TMXMapInfo::endData() {
     }
     std::free(layer->tiles);
     layer->tiles = reinterpret_cast<uint32_t*>(buffer);
+}
+
+bool TMXMapInfo::takeCells(const TMXLayerInfo* layer, int64_t cells) {
+    if (cellsGiven + cells > kMaxMapCells) {
+        logWithLevel(0, "mirel2d: TiledMap: layer '%s' passes the map's %lld cells", layer->name.c_str(),
+                     static_cast<long long>(kMaxMapCells));
+        return false;
+    }
+    cellsGiven += cells;
+    return true;
 }
 
 void TMXMapInfo::textHandler(void* /*context*/, const char* text, int length) {

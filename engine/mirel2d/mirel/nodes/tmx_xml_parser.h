@@ -93,6 +93,8 @@ public:
     static constexpr int32_t kMaxTilesetNesting = 8;
     // Cells a layer may have: its GIDs and the quads reserved for them are sized from this.
     static constexpr int64_t kMaxLayerCells = int64_t{1} << 18;
+    // Cells all layers of a map may have together (many small compressed layers expand).
+    static constexpr int64_t kMaxMapCells = int64_t{1} << 20;
 
     static TMXMapInfo* create(const std::string& tmxFile);
     static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);
@@ -131,6 +133,8 @@ private:
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
     void endData();
+    // Whether the layer's cells fit the map's budget (they are counted when they do).
+    bool takeCells(const TMXLayerInfo* layer, int64_t cells);
     // The directory of the TMX file with a trailing "/", or the resource path's form.
     std::string besideMap(const std::string& relative) const;
 
@@ -153,6 +157,7 @@ private:
     int32_t currentFirstGID = -1;
     bool recordFirstGID = true;
     int32_t tilesetNesting = 0;
+    int64_t cellsGiven = 0;
 };
 
 }  // namespace mirel2d

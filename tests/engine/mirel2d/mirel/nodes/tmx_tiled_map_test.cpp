@@ -201,6 +201,7 @@ TEST_F(MirelTmxTest, FaultyDataGivesEmptyLayers) {
         {"bad_huge.tmx", "layer 'huge' is larger than 262144 cells"},
         {"bad_columns.tmx", ""},
         {"bad_no_tileset.tmx", "TMX Layer 'bare' has no tileset image: it stays empty"},
+        {"bad_many.tmx", "layer 'l4' passes the map's 1048576 cells"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
