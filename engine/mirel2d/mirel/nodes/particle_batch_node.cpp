@@ -29,6 +29,10 @@ ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int3
 ParticleBatchNode::ParticleBatchNode() { setVisitFlags(visitFlags & ~kVisitChildren); }
 
 ParticleBatchNode::~ParticleBatchNode() {
+    // Systems that outlive the batch draw alone; none keeps writing into the atlas about to go.
+    for (Node* child : children) {
+        static_cast<ParticleSystem*>(child)->setBatchNode(nullptr);
+    }
     if (textureAtlas != nullptr) {
         textureAtlas->release();
     }

@@ -47,11 +47,8 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int32_t count) 
                                      [&](ParticleSystemQuad* system) { return system->initWithParticleCount(count); });
 }
 
-ParticleSystemQuad::~ParticleSystemQuad() {
-    if (batchNode == nullptr) {
-        std::free(quads);
-    }
-}
+// Batched, the quads are null unless the system was initialised again since it joined.
+ParticleSystemQuad::~ParticleSystemQuad() { std::free(quads); }
 
 size_t ParticleSystemQuad::GetMemSize() const {
     size_t own = quads == nullptr ? 0 : static_cast<size_t>(allocatedParticles) * sizeof(V3F_C4B_T2F_Quad);

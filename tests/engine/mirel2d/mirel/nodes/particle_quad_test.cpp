@@ -221,6 +221,24 @@ TEST_F(MirelParticleQuadTest, BatchedParticlesWriteTheirAtlasQuadsAndDyingOnesAr
     EXPECT_EQ(AtlasQuad(batch, 5).tr.texCoords.u, 1.0f);
 }
 
+TEST_F(MirelParticleQuadTest, ASystemOutlivingItsBatchDrawsAlone) {
+    auto* batch = ParticleBatchNode::createWithTexture(texture, 8);
+    batch->retain();
+    ParticleSystemQuad* system = Half(8, true);
+    system->retain();
+    batch->addChild(system);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    batch->release();
+    EXPECT_EQ(system->getBatchNode(), nullptr);
+    ASSERT_NE(system->getQuads(), nullptr);
+    EXPECT_EQ(system->getQuads()[7].tr.texCoords.u, 1.0f);
+    system->setLife(1.0f);
+    system->setEmissionRate(100.0f);
+    system->update(0.05f);
+    EXPECT_EQ(system->getParticleCount(), 4);
+    system->release();
+}
+
 TEST_F(MirelParticleQuadTest, ClonesReadTheirModelsFileAndMoveGrouped) {
     FileUtils::getInstance()->addSearchPath(particletest::kParticleLists);
     ParticleSystemQuad* model = ParticleSystemQuad::create("effects/a.plist");
