@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/random.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
-#include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/math/vec3.h"
 #include "engine/mirel2d/mirel/nodes/particle_batch_node.h"

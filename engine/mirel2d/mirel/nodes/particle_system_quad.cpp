@@ -236,7 +236,9 @@ void ParticleSystemQuad::setBatchNode(ParticleBatchNode* node) {
 
 void ParticleSystemQuad::setTotalParticles(int32_t count) {
     if (count > allocatedParticles) {
-        if (count < 0) {
+        // The batch's atlas holds only the old range: more particles would write past it.
+        if (batchNode != nullptr) {
+            logWithLevel(0, "Particle system: a batched system cannot grow past its %d particles", allocatedParticles);
             return;
         }
         const size_t records = static_cast<size_t>(count);
@@ -245,27 +247,20 @@ void ParticleSystemQuad::setTotalParticles(int32_t count) {
             particles = grownParticles;
         }
         V3F_C4B_T2F_Quad* grownQuads = nullptr;
-        if (grownParticles != nullptr && batchNode == nullptr) {
+        if (grownParticles != nullptr) {
             grownQuads = static_cast<V3F_C4B_T2F_Quad*>(std::realloc(quads, records * sizeof(V3F_C4B_T2F_Quad)));
             if (grownQuads != nullptr) {
                 quads = grownQuads;
             }
         }
-        if (grownParticles == nullptr || (batchNode == nullptr && grownQuads == nullptr)) {
+        if (grownParticles == nullptr || grownQuads == nullptr) {
             logWithLevel(0, "Particle system: out of memory");
             return;
         }
         std::fill_n(particles, records, Particle{});
-        if (quads != nullptr) {
-            std::fill_n(quads, records, V3F_C4B_T2F_Quad{});
-        }
+        std::fill_n(quads, records, V3F_C4B_T2F_Quad{});
         allocatedParticles = count;
         totalParticles = count;
-        if (batchNode != nullptr) {
-            for (int32_t i = 0; i < count; ++i) {
-                particles[i].atlasIndex = static_cast<uint32_t>(i);
-            }
-        }
         refreshTexCoords();
     } else {
         totalParticles = count;

@@ -142,6 +142,22 @@ TEST_F(MirelParticleQuadTest, GrowingTheTotalRefreshesQuadsAndRate) {
     EXPECT_EQ(system->getEmissionRate(), 2.5f);
 }
 
+TEST_F(MirelParticleQuadTest, ABatchedSystemDoesNotGrowPastItsRange) {
+    ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture, 20);
+    ParticleSystemQuad* first = Half(5, false);
+    ParticleSystemQuad* second = Half(5, true);
+    batch->addChild(first, 0);
+    batch->addChild(second, 1);
+    first->setLife(1.0f);
+    CapturedMirelLog log;
+    first->setTotalParticles(50);
+    EXPECT_TRUE(log.Contains("Particle system: a batched system cannot grow past its 5 particles"));
+    EXPECT_EQ(first->getTotalParticles(), 5);
+    first->setTotalParticles(3);
+    EXPECT_EQ(first->getTotalParticles(), 3);
+    EXPECT_EQ(first->getEmissionRate(), 3.0f);
+}
+
 TEST_F(MirelParticleQuadTest, BatchedSystemsTakeRangesInZOrder) {
     ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture, 10);
     ParticleSystemQuad* hundred = Half(100, false);
