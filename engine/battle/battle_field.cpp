@@ -159,6 +159,9 @@ void BattleField::Update(float elapsedMs) {
 }
 
 void BattleField::Step() {
+    if (!planner) {
+        return;  // a failed battlefield holds no units
+    }
     planner->ServeRequests(config.num_path_finding_processing);
     for (const auto& [id, unit] : units) {
         if ((unit->FlagWord() & kUnitPathQueued) != 0) {
