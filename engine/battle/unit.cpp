@@ -7,10 +7,13 @@
 #include "engine/battle/battle_field.h"
 #include "engine/battle/battle_log.h"
 #include "engine/battle/battle_text.h"
+#include "engine/battle/byte_map.h"
+#include "engine/battle/field_of_vision.h"
 #include "engine/battle/message_scheduler.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/tiling.h"
+#include "engine/battle/truncation.h"
 
 namespace zubo::game {
 namespace {
@@ -81,6 +84,38 @@ Unit::~Unit() {
 }
 
 float Unit::FrameRate() const { return static_cast<float>(battlefield.Clock().FrameRate()); }
+
+std::string Unit::Describe() const {
+    const Tiling& grid = *battlefield.Grid();
+    const FieldOfVision* vision = battlefield.Vision();
+    const TerrainMap* terrain = battlefield.Terrain();
+    return FormatText(
+        "id: %d\npos: (%d, %d, %d)\nvelocity: (%.2f, %.2f)\nspeed: %d\nradius: %d (%d)\norientation: %.2f %.2f "
+        "%.2f\nsight: %d %d\npriority: %d\nsight mask: %s\nflag: 0x%08x\nfaction: %d\nstatus: %s, %s\ncmd: "
+        "%s\ntiles: %s\nterrain: %s\n",
+        id, TruncateToInt32(position.x), TruncateToInt32(position.y), TruncateToInt32(battlefield.GetHeight(position)),
+        static_cast<double>(velocity.x), static_cast<double>(velocity.y), TruncateToInt32(FrameRate() * speed),
+        TruncateToInt32(radius), radiusClass, static_cast<double>(orientation), static_cast<double>(desiredOrientation),
+        static_cast<double>(turnRate), TruncateToInt32(sightDay), TruncateToInt32(sightNight), priority,
+        vision != nullptr ? vision->DescribeCell(position).c_str() : "", flags, faction, StateName(state),
+        StateName(resumeState), CommandText().c_str(), grid.DescribeCell(position).c_str(),
+        terrain != nullptr ? terrain->DescribeCell(position).c_str() : "");
+}
+
+bool Unit::OnDebugOptions(int32_t kind, const std::vector<DebugOption>& options) {
+    if (kind != 1) {
+        return false;
+    }
+    bool on = false;
+    for (const DebugOption& option : options) {
+        if (option.name == "on") {
+            on = option.on;
+            break;
+        }
+    }
+    SetTeleportOnFarMoves(on);
+    return true;
+}
 
 uint64_t Unit::GetMemoryUsed() const { return sizeof(Unit) + sizeof(UnitPath); }
 

@@ -69,7 +69,10 @@ public:
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
 
+    std::string Describe() const override;
     uint64_t GetMemoryUsed() const override;
+    // Kind 1 (the "god" word): the switch "on" turns teleports on far moves on or off.
+    bool OnDebugOptions(int32_t kind, const std::vector<DebugOption>& options) override;
     IShapeQuery& GetShapeQuery() override;
     int32_t MovementStateNumber() const override { return state; }
 

@@ -665,5 +665,43 @@ TEST(UnitsTest, FrameRateChangesRescaleSpeeds) {
     EXPECT_FLOAT_EQ(unit.SteeringSpeed(), 0.05f);
 }
 
+// The debug words reach units: "god" switches far-move teleports, "speed" sets a speed, "unit"
+// describes, and the dump counts units by priority and faction.
+TEST(UnitsTest, DebugWordsReachUnits) {
+    BattleField field = MakeField();
+    UnitRegistrationInfo record = Record(3, 100.0f, 50.0f);
+    record.faction = 1;
+    Unit& unit = Add(field, record);
+    EXPECT_EQ(field.Exec("god 3"), "OK");
+    EXPECT_EQ(unit.FlagWord() & kUnitTeleportFarMoves, kUnitTeleportFarMoves);
+    EXPECT_EQ(field.Exec("god 3 0"), "OK");
+    EXPECT_EQ(unit.FlagWord() & kUnitTeleportFarMoves, 0u);
+    EXPECT_FALSE(unit.OnDebugOptions(2, {{"on", true}}));
+    EXPECT_TRUE(unit.OnDebugOptions(1, {{"off", true}}));
+    EXPECT_EQ(unit.FlagWord() & kUnitTeleportFarMoves, 0u);
+    EXPECT_EQ(field.Exec("speed 3 600"), "OK");
+    EXPECT_FLOAT_EQ(unit.Speed(), 20.0f);
+    testing::EngineWideLog log;
+    log.SetMinLevel(0);
+    EXPECT_EQ(field.Exec("speed 4 600"), "");
+    EXPECT_TRUE(log.Contains("Line 611: Unit id = 4 not exist"));
+    unit.SetCommand(kCommandMoveXY, 300, 50);
+    unit.MoveTo({300.0f, 50.0f});
+    const std::string text = field.Exec("unit 3");
+    EXPECT_EQ(text.rfind("id: 3\npos: (100, 50, 0)\nvelocity: (20.00, 0.00)\nspeed: 600\nradius: 16 (1)\n"
+                         "orientation: 0.00 0.00 0.00\nsight: 0 0\npriority: 2\nsight mask: ",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\nflag: 0x00000000\nfaction: 1\nstatus: MOVING, MOVING\ncmd: MOVE_XY (300, 50) In "
+                        "Progress\ntiles: "),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(field.DumpText().rfind("units: 1\nbullets: 0\nbuildings: 0\ntrees: 0\npriority 0: 0\npriority 1: "
+                                     "0\npriority 2: 1\nfaction 0: 0\nfaction 1: 1\n",
+                                     0),
+              0u);
+}
+
 }  // namespace units_test
 }  // namespace zubo::game
