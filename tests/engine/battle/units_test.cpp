@@ -665,6 +665,55 @@ TEST(UnitsTest, FrameRateChangesRescaleSpeeds) {
     EXPECT_FLOAT_EQ(unit.SteeringSpeed(), 0.05f);
 }
 
+TEST(UnitsTest, StraightMovesAndSidesteps) {
+    BattleField field = MakeField();
+    UnitRegistrationInfo own = Record(1, 0.0f, 0.0f, 16);
+    own.dynamic_obstacle_group = 1;
+    UnitRegistrationInfo other = Record(2, 60.0f, 0.0f, 16);
+    other.dynamic_obstacle_group = 1;
+    Unit& unit = Add(field, own);
+    Add(field, other).SetPosition({60.0f, 0.0f});
+    unit.SetPosition({0.0f, 0.0f});
+    EXPECT_EQ(unit.MoveStraight(0.0f, 2.0f, true), (Vector2{20.0f, 0.0f}));
+    // The other unit's footprint is in the way: checked moves stop, unchecked ones pass units.
+    EXPECT_EQ(unit.MoveStraight(0.0f, 4.0f, true), (Vector2{20.0f, 0.0f}));
+    EXPECT_EQ(unit.MoveStraight(0.0f, 4.0f, false), (Vector2{60.0f, 0.0f}));
+    EXPECT_EQ(unit.FlagWord() & kUnitNoObstacle, 0u);
+
+    BattleField open = MakeField();
+    Unit& walker = Add(open, Record(1, 0.0f, 0.0f, 16));
+    GadgetTemplate rock;
+    rock.id = 1;
+    rock.type = kGadgetStaticObstacles;
+    rock.r = 8;
+    rock.obs = {{32.0f, 0.0f}};
+    ASSERT_TRUE(open.AddGadgets(rock));
+    const Vector2 moved = walker.MoveOneStep(0.0f, 3.0f);
+    EXPECT_NE(moved.y, 0.0f);  // a side step around the rock
+    EXPECT_EQ(open.Grid()->GetCellFlags(moved) & walker.WalkMask(), 0);
+}
+
+TEST(UnitsTest, LatchingSticksAndSettlesWithAStop) {
+    BattleField field = MakeField();
+    Unit& target = Add(field, Record(1, 200.0f, 0.0f));
+    Unit& unit = Add(field, Record(2, 0.0f, 0.0f));
+    unit.Latching(target, 10.0f);
+    EXPECT_EQ(unit.State(), kStateLatching);
+    Records(field);
+    Steps(field, 1);
+    EXPECT_EQ(unit.Position(), (Vector2{158.0f, 0.0f}));
+    EXPECT_EQ(unit.SubMode(), 1);
+    for (const MovementInfo& record : Records(field)) {
+        EXPECT_EQ(record.kind, MovementInfo::kWalk);  // syncs make no record
+    }
+    Steps(field, 1);
+    EXPECT_EQ(unit.SubMode(), 0);
+    std::vector<MovementInfo> records = Records(field);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().kind, MovementInfo::kStop);
+    EXPECT_EQ(records.front().id, 2);
+}
+
 // The debug words reach units: "god" switches far-move teleports, "speed" sets a speed, "unit"
 // describes, and the dump counts units by priority and faction.
 TEST(UnitsTest, DebugWordsReachUnits) {
