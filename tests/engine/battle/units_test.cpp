@@ -714,6 +714,47 @@ TEST(UnitsTest, LatchingSticksAndSettlesWithAStop) {
     EXPECT_EQ(records.front().id, 2);
 }
 
+// Between near and far the pursuit speed runs from the minimum up to the full speed.
+TEST(UnitsTest, PursuitSlowsDownNearTheTarget) {
+    struct Case {
+        float nearDistance;
+        float farDistance;
+        float minimum;
+        float expected;  // the first frame's step from 300 away
+    };
+    const Case cases[] = {
+        {100.0f, 500.0f, 60.0f, 2.0f + (300.0f - 100.0f) / 400.0f * 8.0f},  // on: 2 .. 10 a frame
+        {400.0f, 500.0f, 60.0f, 2.0f},                                      // nearer than near
+        {100.0f, 200.0f, 60.0f, 10.0f},                                     // farther than far
+        {5.0f, 500.0f, 60.0f, 10.0f},                                       // near not above 5: off
+        {100.0f, 500.0f, 600.0f, 10.0f},                                    // minimum not below speed: off
+    };
+    for (const Case& c : cases) {
+        BattleField field = MakeField();
+        Unit& target = Add(field, Record(1, 300.0f, 0.0f));
+        Unit& unit = Add(field, Record(2, 0.0f, 0.0f));
+        unit.SetTargetObject(target, 0.0f, c.nearDistance, c.farDistance, c.minimum);
+        Steps(field, 1);
+        EXPECT_NEAR(unit.Position().x, c.expected, 1e-4f) << c.nearDistance << " " << c.farDistance;
+    }
+}
+
+TEST(UnitsTest, FollowingWithAnOffsetKeepsBesideTheTarget) {
+    BattleField field = MakeField();
+    Unit& leader = Add(field, Record(1, 0.0f, 0.0f));
+    Unit& follower = Add(field, Record(2, -300.0f, -200.0f));
+    leader.MockSetOrientation(1.5707964f);
+    follower.PathFollowingWithOffset(leader, {0.0f, -100.0f});  // turned: 100 to the leader's right
+    EXPECT_FLOAT_EQ(follower.CommandRange(), 100.0f);
+    int32_t frames = 0;
+    while (follower.State() != kStatePending && frames < 200) {
+        Steps(field, 1);
+        ++frames;
+    }
+    ASSERT_EQ(follower.State(), kStatePending);
+    EXPECT_LE((follower.Position() - Vector2{100.0f, 0.0f}).LengthSquared(), 576.0f);
+}
+
 // The debug words reach units: "god" switches far-move teleports, "speed" sets a speed, "unit"
 // describes, and the dump counts units by priority and faction.
 TEST(UnitsTest, DebugWordsReachUnits) {
