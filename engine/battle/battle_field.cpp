@@ -14,6 +14,9 @@
 #include "engine/battle/main_road_holder.h"
 #include "engine/battle/map_file.h"
 #include "engine/battle/plane_geometry.h"
+#include "engine/battle/shape_query.h"
+#include "engine/battle/straight_line_planner.h"
+#include "engine/battle/unit.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/tree_manager.h"
@@ -93,6 +96,7 @@ BattleField::BattleField(const BattleField& source)
 }
 
 BattleField::~BattleField() {
+    units.clear();
     trees.reset();
     gadgets.reset();
     regions.reset();
@@ -100,6 +104,12 @@ BattleField::~BattleField() {
 
 void BattleField::MakeObjectHolders() {
     unitHash = std::make_unique<SpatialHash>("UnitHash", kUnitHashCapacity, kUnitHashBuckets, kUnitHashCellSize);
+    planner = std::make_unique<StraightLinePlanner>(*tiling);
+    unitShover = [this](ISpatialObject& object) {
+        if (Unit* unit = dynamic_cast<Unit*>(&object)) {
+            unit->ShoveOut();
+        }
+    };
     gadgets = std::make_unique<GadgetManager>(*this);
     regions = std::make_unique<RegionManager>(*this);
 }
@@ -149,8 +159,79 @@ void BattleField::Update(float elapsedMs) {
 }
 
 void BattleField::Step() {
-    // Units, buildings and bullets join the step as they arrive; the grids hold no motion.
+    if (!planner) {
+        return;  // a failed battlefield holds no units
+    }
+    planner->ServeRequests(config.num_path_finding_processing);
+    for (const auto& [id, unit] : units) {
+        if ((unit->FlagWord() & kUnitPathQueued) != 0) {
+            continue;
+        }
+        const bool wasMoving = unit->State() > kStateSpining;
+        unit->Update();
+        if (wasMoving && unit->State() > kStateSpining) {
+            MovementInfo& record = messages->Allocate();
+            record.id = id;
+            record.kind = MovementInfo::kWalk;
+            record.x = unit->Position().x;
+            record.y = unit->Position().y;
+            record.height = GetHeight(unit->Position());
+            record.orientation = unit->Orientation();
+        }
+    }
 }
+
+void BattleField::SetFrameRate(int32_t rate) {
+    const int32_t old = clock.FrameRate();
+    clock.SetFrameRate(rate);
+    for (const auto& [id, unit] : units) {
+        unit->RescaleForFrameRate(old, clock.FrameRate());
+    }
+}
+
+bool BattleField::AddUnit(const UnitRegistrationInfo& record) {
+    if (!loaded || units.contains(record.id)) {
+        return false;
+    }
+    if (layerOption > 0) {
+        tiling->EnsureLayer(record.radius, record.priority, *this);
+    }
+    units.emplace(record.id, std::make_unique<Unit>(record, *this));
+    return true;
+}
+
+bool BattleField::RemoveUnit(int32_t id) {
+    const auto found = units.find(id);
+    if (found == units.end()) {
+        return false;
+    }
+    Unit& leaving = *found->second;
+    planner->RemoveRequest(leaving);
+    for (const auto& [otherId, other] : units) {
+        if (other->Target() == &leaving) {
+            other->OnTargetRemoved();
+        }
+    }
+    units.erase(found);
+    return true;
+}
+
+Unit* BattleField::FindUnit(int32_t id) {
+    const auto found = units.find(id);
+    return found == units.end() ? nullptr : found->second.get();
+}
+
+CircleQuery& BattleField::SetScratchCircle(const Vector2& centre, float radius, float squaredRadius) {
+    return game::SetScratchCircle(scratchCircle, centre, radius, squaredRadius);
+}
+
+void BattleField::VisitUnits(const std::function<void(const UnitFootprint&)>& visit) const {
+    for (const auto& [id, unit] : units) {
+        visit(unit->Footprint());
+    }
+}
+
+void BattleField::ReapplyGadgets(int32_t layer) { gadgets->ReapplyAll(layer); }
 
 void BattleField::CleanupMovementInfoPool() {
     if (messages) {
@@ -268,6 +349,9 @@ bool BattleField::SaveRegion(const std::string& path) const {
 uint64_t BattleField::GetMemoryUsed() const {
     uint64_t total = kBattleFieldOwnBytes;
     total += unitHash ? unitHash->GetMemoryUsed() : 0;
+    for (const auto& [id, unit] : units) {
+        total += unit->GetMemoryUsed();
+    }
     for (const IObject* part : std::initializer_list<const IObject*>{trees.get(), tiling.get(), vision.get(),
                                                                      terrain.get(), strategy.get()}) {
         total += part != nullptr ? part->GetMemoryUsed() : 0;
@@ -302,6 +386,19 @@ void BattleField::Digest(StateDigest& digest) const {
     }
     if (unitHash) {
         unitHash->Digest(digest);
+    }
+    for (const auto& [id, unit] : units) {
+        digest.AddI32(id);
+        for (const float value :
+             {unit->Position().x, unit->Position().y, unit->Orientation(), unit->DesiredOrientation(), unit->TurnRate(),
+              unit->Velocity().x, unit->Velocity().y, unit->Radius()}) {
+            digest.AddFloat(value);
+        }
+        for (const int32_t value : {unit->State(), unit->ResumeState(), unit->LastResult(), unit->BlockedCounter(),
+                                    unit->FrameCounter(), unit->Priority()}) {
+            digest.AddI32(value);
+        }
+        digest.AddU32(unit->FlagWord());
     }
     digest.AddU8(trees ? 1 : 0);
     if (trees) {

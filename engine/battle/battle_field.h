@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/battle/debug_state.h"
 #include "engine/battle/frame_clock.h"
+#include "engine/battle/grid_occupants.h"
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
 #include "engine/battle/message_scheduler.h"
@@ -20,7 +22,9 @@
 
 namespace zubo::game {
 
+class CircleQuery;
 class FieldOfVision;
+class IPathPlanner;
 class GadgetManager;
 class MainRoadHolder;
 class RegionManager;
@@ -30,6 +34,7 @@ class StrategyMap;
 class TerrainMap;
 class Tiling;
 class TreeManager;
+class Unit;
 
 struct CommonConfig {
     int32_t sight_map_update_interval_main = 200;
@@ -45,7 +50,7 @@ struct CommonConfig {
 // the trees and gadgets the scripts place. Battlefields copied from one another share the field of
 // vision, the terrain and strategy maps and the roads; each has its own grid and objects.
 // Main (script) thread only.
-class BattleField : public IObject, private IMessageClock {
+class BattleField : public IObject, private IMessageClock, private ILayerOccupants {
 public:
     // Loads the map (a rejected map leaves the battlefield failed, Initialized() false) and the
     // road data (whose result is RoadLoaded()).
@@ -62,7 +67,8 @@ public:
 
     // Runs every step the elapsed milliseconds grant, in the default floating-point environment.
     void Update(float elapsedMs);
-    void SetFrameRate(int32_t rate) { clock.SetFrameRate(rate); }
+    // Units rescale their per-step speeds to the new rate.
+    void SetFrameRate(int32_t rate);
     const FrameClock& Clock() const { return clock; }
 
     // Movement records: the scripts read them after an update and then drop them. A failed
@@ -81,6 +87,17 @@ public:
     std::string DumpText() const;
     // A version-4 map file of this battlefield's grid and heights; empty on a failed battlefield.
     std::vector<uint8_t> DumpMapFile() const;
+
+    // Units, stepped in ascending id order. A taken id or a failed battlefield adds nothing.
+    bool AddUnit(const UnitRegistrationInfo& record);
+    // Units pursuing, following or latching onto the removed one end their movement with 103.
+    bool RemoveUnit(int32_t id);
+    Unit* FindUnit(int32_t id);
+    const std::map<int32_t, std::unique_ptr<Unit>>& Units() const { return units; }
+    // Where units ask for paths.
+    IPathPlanner& Planner() { return *planner; }
+    // The one scratch circle of the battlefield, made on first use.
+    CircleQuery& SetScratchCircle(const Vector2& centre, float radius, float squaredRadius);
 
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
@@ -109,7 +126,8 @@ public:
     // The units' broad phase (1024 entries); absent on a failed battlefield.
     SpatialHash* UnitHash() { return unitHash.get(); }
     // Shoves the units whose box overlaps the circle out of blocked cells (radii of 2 and more):
-    // at most 64, in the order the unit hash meets them, each through the shove hook.
+    // at most 64, in the order the unit hash meets them, each through the shove hook (the
+    // units' own ShoveOut unless another hook is set).
     void ShoveOutAround(const Vector2& position, float radius);
     void SetUnitShover(std::function<void(ISpatialObject& unit)> shover) { unitShover = std::move(shover); }
 
@@ -178,6 +196,9 @@ private:
     void Step();
     uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
     uint32_t HistoryWindow() const override { return historyWindow; }
+    void VisitUnits(const std::function<void(const UnitFootprint&)>& visit) const override;
+    void VisitBuildings(const std::function<void(const CircleObstacle&)>&) const override {}
+    void ReapplyGadgets(int32_t layer) override;
 
     MapHeader header{};
     std::shared_ptr<VisionClock> visionClock;  // shared by the field of vision's users
@@ -188,6 +209,9 @@ private:
     std::unique_ptr<Tiling> tiling;
     // Trees and gadgets mark the grid: the destructor drops them before it.
     std::unique_ptr<SpatialHash> unitHash;
+    std::unique_ptr<IPathPlanner> planner;
+    std::map<int32_t, std::unique_ptr<Unit>> units;
+    std::unique_ptr<CircleQuery> scratchCircle;
     std::unique_ptr<TreeManager> trees;
     std::unique_ptr<GadgetManager> gadgets;
     std::unique_ptr<RegionManager> regions;

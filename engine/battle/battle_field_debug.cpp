@@ -3,17 +3,20 @@
 #include <cstring>
 
 #include "engine/battle/battle_field.h"
+#include "engine/battle/battle_log.h"
 #include "engine/battle/battle_text.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/map_file.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/tree_manager.h"
 #include "engine/battle/truncation.h"
+#include "engine/battle/unit.h"
 
 namespace zubo::game {
 namespace {
 
 constexpr int32_t kDumpVersion = 4;
+constexpr int32_t kSetSpeedLine = 611;
 constexpr uint8_t kDumpSearchCapacity = 4;
 constexpr int16_t kCellWithoutHeight = -10000;
 
@@ -63,9 +66,28 @@ std::vector<uint8_t> BattleField::DumpMapFile() const {
 }
 
 std::string BattleField::DumpText() const {
-    // Units, bullets and buildings join the battlefield with their own managers.
+    // Bullets and buildings join the battlefield with their own managers.
     const int32_t treeCount = trees ? static_cast<int32_t>(trees->Count()) : 0;
-    std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n", 0, 0, 0, treeCount);
+    std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n",
+                                  static_cast<int32_t>(units.size()), 0, 0, treeCount);
+    // A unit with raised pathing priority counts as priority 1 for the range.
+    int32_t highestPriority = -1;
+    int32_t highestFaction = -1;
+    for (const auto& [id, unit] : units) {
+        const int32_t effective = (unit->FlagWord() & kUnitRaisedPathingPriority) != 0 ? 1 : unit->Priority();
+        highestPriority = std::max(highestPriority, effective);
+        highestFaction = std::max(highestFaction, unit->Faction());
+    }
+    for (int32_t value = 0; value <= highestPriority; ++value) {
+        const auto count = std::count_if(units.begin(), units.end(),
+                                         [&](const auto& entry) { return entry.second->Priority() == value; });
+        text += FormatText("priority %d: %d\n", value, static_cast<int32_t>(count));
+    }
+    for (int32_t value = 0; value <= highestFaction; ++value) {
+        const auto count = std::count_if(units.begin(), units.end(),
+                                         [&](const auto& entry) { return entry.second->Faction() == value; });
+        text += FormatText("faction %d: %d\n", value, static_cast<int32_t>(count));
+    }
     text = FormatText("%s%s\npeak pool size: %d\nmemory: %s\n", text.c_str(), vision ? vision->Describe().c_str() : "",
                       messages ? messages->Capacity() : 0, NumberText(GetMemoryUsed()).c_str());
     return text;
@@ -87,7 +109,12 @@ std::string BattleField::Exec(std::string_view text) {
         return dumped ? "dumped" : "failed";
     }
     if (command.word == "god") {
-        return {};  // no unit answers to any id yet
+        Unit* unit = command.count >= 1 && arguments[0] != 0 ? FindUnit(arguments[0]) : nullptr;
+        if (unit == nullptr) {
+            return {};
+        }
+        unit->OnDebugOptions(1, {{"on", command.count < 2 || arguments[1] != 0}});
+        return "OK";
     }
     if (command.word == "package") {
         if (command.count == 1) {
@@ -108,7 +135,13 @@ std::string BattleField::Exec(std::string_view text) {
                vision->DescribeCell(position);
     }
     if (command.word == "speed") {
-        return {};  // SetSpeed finds no unit yet
+        Unit* unit = FindUnit(arguments[0]);
+        if (unit == nullptr) {
+            BattleLog(kBattleLogMissingUnit, "Line %d: Unit id = %d not exist", kSetSpeedLine, arguments[0]);
+            return {};
+        }
+        unit->SetSpeed(arguments[1]);
+        return "OK";
     }
     if (command.word == "trace") {
         if (command.count != 1) {
@@ -121,7 +154,12 @@ std::string BattleField::Exec(std::string_view text) {
         if (command.count < 1 || arguments[0] == 0) {
             return {};
         }
-        // Units and buildings, looked up before trees, join with their managers.
+        // Buildings, looked up between units and trees, join with their manager.
+        if (command.count == 1) {
+            if (const Unit* unit = FindUnit(arguments[0])) {
+                return unit->Describe();
+            }
+        }
         const Tree* tree = command.count == 1 && trees ? trees->Find(arguments[0]) : nullptr;
         return tree != nullptr ? tree->Describe() : "id not exist";
     }

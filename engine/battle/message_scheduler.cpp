@@ -61,6 +61,50 @@ MovementInfo& MessageScheduler::Allocate() {
     return record;
 }
 
+namespace {
+
+constexpr uint32_t kNoClientMessages = 0x100;
+
+void FillStop(MovementInfo& record, const MovingUnitSnapshot& unit, uint8_t receiverMask) {
+    record.id = unit.id;
+    record.kind = MovementInfo::kStop;
+    record.x = unit.position.x;
+    record.y = unit.position.y;
+    record.height = unit.height;
+    record.receiverMask = receiverMask;
+    record.orientation = unit.orientation;
+}
+
+}  // namespace
+
+void MessageScheduler::AddUnitRecord(const MovingUnitSnapshot& unit, uint8_t receiverMask, int32_t tracedId) {
+    // STOP 0, PENDING 1 and WAITING 3 only.
+    if ((unit.state != 0 && unit.state != 1 && unit.state != 3) || (unit.flags & kNoClientMessages) != 0) {
+        return;
+    }
+    MovementInfo& record = Allocate();
+    FillStop(record, unit, receiverMask);
+    record.priority = static_cast<uint8_t>(unit.priority);
+    record.valueE = 0;
+    if (unit.id == tracedId) {
+        DumpMovementInfo(record);
+    }
+}
+
+void MessageScheduler::AddStopRequest(int32_t code, const MovingUnitSnapshot& unit, int32_t value, uint8_t receiverMask,
+                                      int32_t tracedId) {
+    if (code != MovementInfo::kStop || (unit.flags & kNoClientMessages) != 0) {
+        return;
+    }
+    MovementInfo& record = Allocate();
+    FillStop(record, unit, receiverMask);
+    record.priority = receiverMask;
+    record.valueA = value;
+    if (unit.id == tracedId) {
+        DumpMovementInfo(record);
+    }
+}
+
 void MessageScheduler::Flush() {
     std::map<int32_t, size_t> latestWalk;
     std::vector<bool> merged(static_cast<size_t>(count), false);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/battle/i_object.h"
+#include "engine/math3d/vector2.h"
 
 namespace zubo::game {
 
@@ -41,6 +42,17 @@ public:
 
 class MessageScheduler;
 
+// What a STOP record takes of a unit when its movement changes.
+struct MovingUnitSnapshot {
+    int32_t id;
+    int32_t state;  // the movement state number
+    uint32_t flags;
+    Vector2 position;
+    float height;
+    float orientation;
+    int32_t priority;
+};
+
 // Walks the visible records that pass its filter, by pool position, so records made while it
 // walks never leave it pointing into freed memory.
 class MovementInfoIterator {
@@ -74,6 +86,12 @@ public:
 
     // A slot stamped with the battlefield's time; the other fields keep what the slot held.
     MovementInfo& Allocate();
+    // A STOP record when the unit stands, waits or pends and sends client messages; a traced
+    // unit's record is also written to the battle log.
+    void AddUnitRecord(const MovingUnitSnapshot& unit, uint8_t receiverMask, int32_t tracedId);
+    // Of the stop (2), teleport (3), sync (4) and frame-sync (5) requests only stops make a record.
+    void AddStopRequest(int32_t code, const MovingUnitSnapshot& unit, int32_t value, uint8_t receiverMask,
+                        int32_t tracedId);
     // Keeps only the latest WALK record of each object, in pool order.
     void Flush();
     // Drops the records the scripts can see.

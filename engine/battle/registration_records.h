@@ -8,6 +8,32 @@ namespace zubo::game {
 // The records the scripts' dicts are read into before the battlefield adds an object; a key the
 // dict does not give keeps its default.
 
+struct UnitRegistrationInfo {
+    int32_t id = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float o = 0.0f;
+    int32_t radius = 0;
+    int32_t radius_hero = 0;
+    int32_t model_radius = 0;
+    int32_t sight_day = 0;
+    int32_t sight_night = 0;
+    int32_t speed = 300;
+    float steering_speed = 3.0f;
+    float walkable_angle = 10.0f;
+    int32_t priority = 2;
+    int32_t faction = 0;
+    int32_t dynamic_obstacle_group = 0;
+    bool flying = false;
+    bool short_range = true;
+    bool unobstructed_sight = false;
+    bool dog_hunting_enabled = false;
+    int32_t dog_hunting_dist = 300;
+    int32_t dog_hunting_predict_dist = 800;
+    int32_t mroad_path_finding_type = 0;
+    int32_t mroad_moving_type = 0;
+};
+
 struct TreeRegistrationInfo {
     int32_t id = 0;
     float x = 0.0f;

@@ -25,6 +25,7 @@
 #include "engine/battle/tiling.h"
 #include "engine/battle/tree_manager.h"
 #include "engine/battle/triangulation.h"
+#include "engine/battle/unit.h"
 #include "listed_occupants.h"
 #include "tiling_support.h"
 
@@ -729,6 +730,128 @@ void HashScenario(std::vector<ScenarioDigest>& out) {
 
 }  // namespace
 
+UnitRegistrationInfo DrawUnit(int32_t id, const Vector2& position) {
+    UnitRegistrationInfo record;
+    record.id = id;
+    record.x = position.x;
+    record.z = position.y;
+    record.o = Draw(0.0f, 6.3f);
+    record.radius = 6 + DrawInt(20);
+    record.speed = 150 + DrawInt(400);
+    record.steering_speed = Draw(1.0f, 6.0f);
+    record.walkable_angle = DrawInt(3) == 0 ? 10.0f : Draw(0.2f, 2.0f);
+    record.priority = DrawInt(4);
+    record.faction = DrawInt(2);
+    record.dynamic_obstacle_group = 1;
+    record.dog_hunting_enabled = DrawInt(2) == 0;
+    return record;
+}
+
+// A timed command for one unit of the battle.
+void Command(BattleField& field, int32_t count) {
+    Unit* unit = field.FindUnit(DrawInt(count));
+    Unit* other = field.FindUnit(DrawInt(count));
+    if (unit == nullptr) {
+        return;
+    }
+    const Vector2 point{Draw(-900.0f, 900.0f), Draw(-900.0f, 900.0f)};
+    switch (DrawInt(10)) {
+        case 0:
+        case 1:
+        case 2:
+            unit->MoveTo(point);
+            break;
+        case 3:
+            if (other != nullptr && other != unit) {
+                unit->SetTarget(*other, Draw(0.0f, 40.0f));
+            }
+            break;
+        case 4:
+            if (other != nullptr && other != unit) {
+                unit->PathFollowing(*other, Draw(0.0f, 40.0f));
+            }
+            break;
+        case 5:
+            unit->FleeTo(Draw(0.0f, 6.3f), Draw(50.0f, 300.0f));
+            break;
+        case 6:
+            unit->Translate(point);
+            break;
+        case 7:
+            unit->SpiralMove(point * 0.2f, Draw(-3.0f, 3.0f), Draw(30.0f, 400.0f),
+                             DrawInt(2) == 0 ? kSpiralArchimedean : 0);
+            break;
+        case 8:
+            unit->Spinning(Draw(-4.0f, 4.0f));
+            break;
+        default:
+            unit->SetSpeed(DrawInt(500));
+            break;
+    }
+}
+
+// A recorded battle on the open map with trees about: two lines of units cross and block one
+// another, timed commands follow, new trees shove units out and a unit leaves. The battlefield's
+// state after every update, and the movement records the scripts read.
+void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(120121);
+    BattleField field("open", kOpenMap, 0, {});
+    StateDigest steps;
+    StateDigest records;
+    for (int32_t id = 0; id < 40; ++id) {
+        TreeRegistrationInfo tree;
+        tree.id = id;
+        tree.x = Draw(-900.0f, 900.0f);
+        tree.z = Draw(-900.0f, 900.0f);
+        tree.radius = Draw(4.0f, 30.0f);
+        field.AddTree(tree);
+    }
+    constexpr int32_t kUnits = 48;
+    for (int32_t id = 0; id < kUnits; ++id) {
+        const float row = static_cast<float>(id % 24) * 40.0f - 460.0f;
+        field.AddUnit(DrawUnit(id, {id < 24 ? -300.0f : 300.0f, row + Draw(-10.0f, 10.0f)}));
+    }
+    for (int32_t id = 0; id < kUnits; ++id) {
+        Unit& unit = *field.FindUnit(id);
+        unit.MoveTo({id < 24 ? 400.0f : -400.0f, unit.Position().y + Draw(-60.0f, 60.0f)});
+    }
+    std::vector<MovementInfo> read;
+    for (int32_t update = 0; update < 400; ++update) {
+        if (update % 7 == 3) {
+            Command(field, kUnits);
+        }
+        if (update % 90 == 45) {
+            TreeRegistrationInfo tree;
+            tree.id = 100 + update;
+            const Unit* unit = field.FindUnit(DrawInt(kUnits));
+            if (unit != nullptr) {
+                tree.x = unit->Position().x;
+                tree.z = unit->Position().y;
+            }
+            tree.radius = Draw(4.0f, 12.0f);
+            field.AddTree(tree);
+        }
+        if (update == 250) {
+            field.RemoveUnit(5);
+        }
+        field.Update(update % 11 == 0 ? 70.0f : 33.4f);
+        field.Digest(steps);
+        field.GetAllMovementInfo(read, 0, 0);
+        for (const MovementInfo& r : read) {
+            for (const int32_t value : {r.id, r.kind, r.valueA}) {
+                records.AddI32(value);
+            }
+            for (const float value : {r.x, r.y, r.orientation}) {
+                records.AddFloat(value);
+            }
+        }
+        read.clear();
+        field.CleanupMovementInfoPool();
+    }
+    out.push_back({"units.battle", steps.Finish()});
+    out.push_back({"units.records", records.Finish()});
+}
+
 std::vector<ScenarioDigest> RunBattleScenarios() {
     std::vector<ScenarioDigest> digests;
     digests.push_back({"generator", GeneratorScenario()});
@@ -742,6 +865,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     TreeScenario(digests);
     GadgetScenario(digests);
     HashScenario(digests);
+    UnitBattleScenario(digests);
     return digests;
 }
 

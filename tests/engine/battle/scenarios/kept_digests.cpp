@@ -26,6 +26,8 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"obstacles.trees", "5eb6dc680779cd43b7c54d1fda3ec3c3"},
         {"obstacles.gadgets", "b368a9ec7354d6655fee2eacc99335bd"},
         {"obstacles.hash", "02f94e2379cf25e5f686e9ad21b05eb1"},
+        {"units.battle", "5f4ca3b6846500646e7451219dcd8bda"},
+        {"units.records", "8052a29274ff5abc986c39cb1ed0fca6"},
     };
     return kept;
 }

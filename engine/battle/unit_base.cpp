@@ -1,0 +1,16 @@
+#include "engine/battle/unit_base.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace zubo::game {
+
+std::array<uint32_t, 4> UnitBase::GetPlacement() const {
+    return {std::bit_cast<uint32_t>(position.x), std::bit_cast<uint32_t>(position.y), std::bit_cast<uint32_t>(radius),
+            std::bit_cast<uint32_t>(orientation)};
+}
+
+MovableUnit::MovableUnit(int32_t id, BattleField& battlefield, int32_t faction)
+    : UnitBase(id, battlefield), faction(std::min(faction, 3)) {}
+
+}  // namespace zubo::game
