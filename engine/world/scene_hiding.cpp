@@ -8,6 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_fading_model.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
