@@ -129,18 +129,25 @@ void ModelFactory::Clear() {
         common::LogError("model leak, count: %d", live);
     for (;;) {
         Model* model = nullptr;
+        uint32_t id = 0;
         {
             common::ScopedLock guard(&lock);
             model = head;
+            if (model != nullptr)
+                id = model->uniqueId;
         }
         if (model == nullptr)
             break;
         if (ISpaceNode* node = model->GetSpaceNode())
             node->Release();
-        // A node that would not go leaves the model to its own release, so the walk always ends.
-        bool stillListed = false;
-        ForEachLiveModel([&](Model& live) { stillListed = stillListed || &live == model; });
-        if (stillListed)
+        // Releases only unlink, so a model the node let go of is no longer the head; one a node would
+        // not release still is, and goes by its own release. The id tells a reused slot apart.
+        bool stillHead = false;
+        {
+            common::ScopedLock guard(&lock);
+            stillHead = head == model && model->uniqueId == id;
+        }
+        if (stillHead)
             model->Release();
     }
     for (auto* family : {&vertexPools, &instancePools}) {
