@@ -92,7 +92,7 @@ Model* ModelFactory::CreateModel(MeshData* data, bool, bool initialise, uint32_t
     if (model == nullptr)
         return nullptr;
     model->SetOptionWord(optionWord);
-    if (initialise && !model->AddMeshData(data, true)) {
+    if (!model->AddMeshData(data, initialise)) {
         StaticModelPool::Instance().Delete(model);
         return nullptr;
     }
