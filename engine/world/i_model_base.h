@@ -72,6 +72,14 @@ public:
     // The entry ratio along the ray when it crosses the model's box.
     virtual bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) = 0;
     virtual bool SetupNewSegment() = 0;
+    // With a physics description and no listener yet, the collision module's listener; true when the
+    // model got one.
+    virtual bool SetupPhysics() = 0;
+    // The vertices and triangles of all segments.
+    virtual void GetGeometryInfo(uint32_t& vertexCount, uint32_t& triangleCount) const = 0;
+    // A model of the same mesh files with this one's sub-mesh visibility; null without meshes or when
+    // the factory refuses.
+    virtual IModelBase* Clone(bool loadBoundObjects) = 0;
 
 protected:
     ~IModelBase() override = default;

@@ -105,6 +105,11 @@ public:
     math3d::BoundingBox GetSubMeshBoundingBox(int32_t index) const override;
     bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) override;
     bool SetupNewSegment() override;
+    bool SetupPhysics() override;
+    void GetGeometryInfo(uint32_t& vertexCount, uint32_t& triangleCount) const override;
+    Model* Clone(bool loadBoundObjects) override;
+    // The collision module found the description physical.
+    bool IsPhysicsCreated() const { return physicsCreated; }
 
     // Bit 3 of the state word follows whether the model has an animation component.
     void UpdateAnimatedFlag();
@@ -188,6 +193,7 @@ private:
     bool transformDirty = true;
     bool meshFileFlag = false;
     bool canInstance = false;
+    bool physicsCreated = false;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;

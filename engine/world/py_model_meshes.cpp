@@ -198,6 +198,16 @@ PyObject* GetSubMeshCenter(PyObject* self, PyObject* args) { return SubMeshBound
 PyObject* GetSubMeshRadius(PyObject* self, PyObject* args) { return SubMeshBounds(self, args, BoundsPart::kRadius); }
 PyObject* GetSubMeshBox(PyObject* self, PyObject* args) { return SubMeshBounds(self, args, BoundsPart::kBox); }
 
+PyObject* GetGeometryInfo(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return nullptr;
+    uint32_t vertices = 0;
+    uint32_t triangles = 0;
+    model->GetGeometryInfo(vertices, triangles);
+    return Py_BuildValue("(II)", vertices, triangles);
+}
+
 PyObject* GetVertexCount(PyObject* self, PyObject*) {
     Model* model = GuardedModel(self);
     return model != nullptr ? PyInt_FromLong(model->GetVertexCount()) : nullptr;
@@ -277,6 +287,7 @@ const PyMethodDef kModelMeshMethods[] = {
      "get_submesh_bounding_radius(submesh, space_type=SPACE_TYPE_LOCAL): the largest half extent."},
     {"get_submesh_bounding_box", GetSubMeshBox, METH_VARARGS,
      "get_submesh_bounding_box(submesh, space_type=SPACE_TYPE_LOCAL): the half extents."},
+    {"get_geometry_info", GetGeometryInfo, METH_NOARGS, "get_geometry_info(): (vertices, triangles) of all segments."},
     {"get_vertex_count", GetVertexCount, METH_NOARGS, "get_vertex_count(): the current segment's vertices."},
     {"get_index_count", GetIndexCount, METH_NOARGS, "get_index_count(): the current segment's indices."},
     {"get_vertex_bounding", GetVertexBounding, METH_NOARGS,

@@ -73,6 +73,7 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
         {"m.script_created", "True"},
         {"(m.get_segment_count(), m.get_submesh_count(), m.get_submesh_name(0))", "(1, 1, 'head0')"},
         {"m.get_file_path()", "'head.gim'"},
+        {"m.get_geometry_info()", "(3, 1)"},
         {"(m.center.x, m.center.y, m.center.z, m.bounding_radius)", "(0.0, 5.0, 0.0, 0.5)"},
         {"m.get_submesh_center('head0').y", "5.0"},
         {"m.get_submesh_visible('nope')", "<error: exceptions.TypeError: sub mesh name does not exists!>"},
