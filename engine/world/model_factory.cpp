@@ -21,6 +21,19 @@ namespace {
 
 using StaticModelPool = BlockPool<Model, ModelFactory::kModelsPerBlock, 16>;
 
+constexpr uint32_t kInstanceRowUsage = device::kUsageTexCoord0 + 4;
+constexpr uint32_t kInstanceRows = 3;
+
+// Per instance, the rows of its 3 x 4 world matrix: texture coordinates 4 to 6 of one instanced stream.
+render::VertexFormat* MakeInstanceVertexFormat() {
+    device::VertexDeclaration declaration;
+    for (uint32_t row = 0; row < kInstanceRows; ++row)
+        declaration.AddElement(kInstanceRowUsage + row, device::kComponentFloat, 4, 0, false, false);
+    auto layout = std::make_shared<device::VertexLayout>(declaration);
+    layout->SetInstanced(0, true);
+    return render::VertexBufferMgr::Instance().CreateVertexFormat(render::VertexFormatDesc{layout});
+}
+
 }  // namespace
 
 ModelFactory& ModelFactory::Instance() {
@@ -34,7 +47,11 @@ uint32_t ModelFactory::GetPoolBlockCount() { return StaticModelPool::Instance().
 
 Model* ModelFactory::NextOf(Model* model) { return model->next; }
 
-bool ModelFactory::Init() { return true; }
+bool ModelFactory::Init() {
+    if (vertexFormat == nullptr)
+        vertexFormat = MakeInstanceVertexFormat();
+    return true;
+}
 
 void ModelFactory::SetGpuSkinning(bool on) { GetModelFactorySwitches().gpuSkinning = on; }
 
@@ -155,6 +172,14 @@ void ModelFactory::Clear() {
             render::VertexBufferMgr::Instance().Destroy(pool);
         family->clear();
     }
+    vertexFormat = nullptr;
+}
+
+void ModelFactory::ResetVertexPools() {
+    for (auto* family : {&vertexPools, &instancePools}) {
+        for (const auto& [key, pool] : *family)
+            pool->RearrangeAll();
+    }
 }
 
 render::IVertexPool* ModelFactory::GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) {
@@ -167,6 +192,12 @@ render::IVertexPool* ModelFactory::GetVertexPool(const render::VertexFormatDesc&
     const auto step = static_cast<uint32_t>(render::GetRendererGlobals().vertexPoolIncStep);
     render::VertexPool* pool = render::VertexBufferMgr::Instance().CreateVertexPool(
         desc, 3, step, step, instance ? "ModelFactory - m_instance_vertex_pool" : "ModelFactory - m_vertex_pool");
+    if (pool == nullptr)
+        return nullptr;
+    // Draw-primitive batching draws the instanced blocks packed in draw order.
+    if (instance)
+        pool->SetPackByDrawList(render::GetRendererGlobals().dynamicBatching);
+    pool->EnableDrawStatistics();
     family.emplace(key, pool);
     return pool;
 }

@@ -17,7 +17,8 @@ class BlockPool;
 
 namespace zubo::render {
 class ISceneContext;
-}
+class VertexFormat;
+}  // namespace zubo::render
 
 namespace zubo::world {
 
@@ -110,6 +111,10 @@ public:
     Model* Clone(bool loadBoundObjects) override;
     // The collision module found the description physical.
     bool IsPhysicsCreated() const { return physicsCreated; }
+
+    // The instance vertex format the instancing side uses: no model sets one of its own yet, so the
+    // factory's.
+    render::VertexFormat* GetVertexFormat() const;
 
     // Bit 3 of the state word follows whether the model has an animation component.
     void UpdateAnimatedFlag();
