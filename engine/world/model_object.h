@@ -118,8 +118,15 @@ public:
 
     // Bit 3 of the state word follows whether the model has an animation component.
     void UpdateAnimatedFlag();
-    bool IsAnimated() const { return (stateWord & kNotAnimatedBit) == 0; }
-    bool IsTransparent() const { return transparent; }
+    bool IsAnimated() const override { return (stateWord & kNotAnimatedBit) == 0; }
+    bool IsTransparent() const override { return transparent; }
+    bool HasPicker() const override { return false; }
+    uint32_t GetPickType() const override;
+    void SetPickType(uint32_t type) override;
+    void SetKeepPrivateVisible(bool on) override { keepPrivateVisible = on; }
+    bool IsKeepPrivateVisible() const { return keepPrivateVisible; }
+    float GetVolume() const override { return volume; }
+    void SetVolume(float value) override { volume = value; }
     MeshSegment* GetSegment(uint32_t index) const { return index < segments.size() ? segments[index] : nullptr; }
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
@@ -199,6 +206,8 @@ private:
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;
+    bool keepPrivateVisible = false;
+    float volume = 1.0f;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;

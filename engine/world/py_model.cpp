@@ -116,6 +116,43 @@ PyObject* GetOccludeId(PyObject* self, PyObject*) {
     return model != nullptr ? PyInt_FromLong(model->GetOccludeId()) : nullptr;
 }
 
+PyObject* IsTransparent(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyBool_FromLong(model->IsTransparent()) : nullptr;
+}
+
+int SetKeepPrivateVisible(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "keep_private_visible cannot be deleted");
+        return -1;
+    }
+    model->SetKeepPrivateVisible(value == Py_True);
+    return 0;
+}
+
+PyObject* GetVolume(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyFloat_FromDouble(model->GetVolume()) : nullptr;
+}
+
+int SetVolume(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "volume cannot be deleted");
+        return -1;
+    }
+    const double volume = PyFloat_AsDouble(value);
+    if (volume == -1.0 && PyErr_Occurred())
+        return -1;
+    model->SetVolume(static_cast<float>(volume));
+    return 0;
+}
+
 PyObject* GetScriptCreated(PyObject* self, void*) {
     Model* model = GuardedModel(self);
     return model != nullptr ? PyBool_FromLong(model->IsScriptCreated()) : nullptr;
@@ -138,12 +175,17 @@ const PyMethodDef kOwnMethods[] = {
     {"get_unique_id", GetUniqueId, METH_NOARGS, "get_unique_id(): the number the factory gave the model."},
     {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
     {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},
+    {"is_transparent", IsTransparent, METH_NOARGS, "is_transparent(): whether the model is drawn semi-transparent."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 const PyGetSetDef kOwnProperties[] = {
     {const_cast<char*>("script_created"), GetScriptCreated, SetScriptCreated,
      const_cast<char*>("Whether a script made the model."), nullptr},
+    {const_cast<char*>("keep_private_visible"), nullptr, SetKeepPrivateVisible,
+     const_cast<char*>("The model keeps its own visibility."), nullptr},
+    {const_cast<char*>("volume"), GetVolume, SetVolume,
+     const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -247,6 +247,31 @@ void* BoundsClosure(intptr_t space, BoundsPart part) {
     return reinterpret_cast<void*>(space * 4 + static_cast<intptr_t>(part));
 }
 
+PyObject* HasPicker(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyBool_FromLong(model->HasPicker()) : nullptr;
+}
+
+PyObject* GetPickType(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyInt_FromLong(model->GetPickType()) : nullptr;
+}
+
+int SetPickType(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "pick_type cannot be deleted");
+        return -1;
+    }
+    const long type = PyInt_AsLong(value);
+    if (type == -1 && PyErr_Occurred())
+        return -1;
+    model->SetPickType(static_cast<uint32_t>(type));
+    return 0;
+}
+
 PyObject* GetPickable(PyObject* self, void*) {
     Model* model = GuardedModel(self);
     return model != nullptr ? PyBool_FromLong(model->IsPickable()) : nullptr;
@@ -287,6 +312,7 @@ const PyMethodDef kModelMeshMethods[] = {
      "get_submesh_bounding_radius(submesh, space_type=SPACE_TYPE_LOCAL): the largest half extent."},
     {"get_submesh_bounding_box", GetSubMeshBox, METH_VARARGS,
      "get_submesh_bounding_box(submesh, space_type=SPACE_TYPE_LOCAL): the half extents."},
+    {"has_picker", HasPicker, METH_NOARGS, "has_picker(): whether the model has a picker body."},
     {"get_geometry_info", GetGeometryInfo, METH_NOARGS, "get_geometry_info(): (vertices, triangles) of all segments."},
     {"get_vertex_count", GetVertexCount, METH_NOARGS, "get_vertex_count(): the current segment's vertices."},
     {"get_index_count", GetIndexCount, METH_NOARGS, "get_index_count(): the current segment's indices."},
@@ -310,6 +336,8 @@ const PyGetSetDef kModelMeshProperties[] = {
      BoundsClosure(kBoundsWorldSpace, BoundsPart::kBox)},
     {const_cast<char*>("pickable"), GetPickable, SetPickable,
      const_cast<char*>("Whether the scene's picking finds the model."), nullptr},
+    {const_cast<char*>("pick_type"), GetPickType, SetPickType,
+     const_cast<char*>("1 picker body, 2 bounding sphere and box, 3 triangles."), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
