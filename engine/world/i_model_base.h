@@ -62,6 +62,12 @@ public:
     virtual bool HasPhysics() const = 0;
     // 230.
     virtual MeshData* GetResObject(int32_t index) const = 0;
+    // 239 to 242: the navigation model type (0 geometry, 1 area, 2 none) and area type the navigation
+    // builder reads while the node's navigation flag is set.
+    virtual uint32_t GetDetourType() const = 0;
+    virtual void SetDetourType(uint32_t type) = 0;
+    virtual uint32_t GetDetourArea() const = 0;
+    virtual void SetDetourArea(uint32_t area) = 0;
     // 247 to 250: triangle t of sub-mesh i: corner normals, first corner's colour, corner UVs, world
     // positions.
     virtual bool GetTriangleNormal(int32_t subMesh, uint32_t triangle, Vector3 out[3]) = 0;

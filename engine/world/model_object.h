@@ -42,6 +42,8 @@ public:
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
+    // Node flag of objects the navigation builder takes.
+    static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
     Model();
 
@@ -123,6 +125,10 @@ public:
     bool HasPicker() const override { return false; }
     uint32_t GetPickType() const override;
     void SetPickType(uint32_t type) override;
+    uint32_t GetDetourType() const override { return detourType; }
+    void SetDetourType(uint32_t type) override { detourType = type; }
+    uint32_t GetDetourArea() const override { return detourArea; }
+    void SetDetourArea(uint32_t area) override { detourArea = area; }
     void SetKeepPrivateVisible(bool on) override { keepPrivateVisible = on; }
     bool IsKeepPrivateVisible() const { return keepPrivateVisible; }
     float GetVolume() const override { return volume; }
@@ -208,6 +214,8 @@ private:
     bool physicsCreated = false;
     bool keepPrivateVisible = false;
     float volume = 1.0f;
+    uint32_t detourType = 0;
+    uint32_t detourArea = 1;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/python/type_object_init.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
@@ -97,6 +98,53 @@ PyObject* UpdateModel(PyObject* self, PyObject*) {
     Py_RETURN_NONE;
 }
 
+constexpr long kDetourNone = 2;
+
+// The node of a model a navigation method works on; null with the error raised.
+ISpaceNode* DetourNode(Model& model) {
+    ISpaceNode* node = model.GetSpaceNode();
+    if (node == nullptr)
+        PyErr_SetString(PyExc_RuntimeError, "model is not in scene!");
+    return node;
+}
+
+PyObject* GetDetourAttr(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    ISpaceNode* node = model != nullptr ? DetourNode(*model) : nullptr;
+    if (node == nullptr)
+        return nullptr;
+    if ((node->GetSceneFlag() & Model::kNavigationSceneFlag) == 0)
+        return Py_BuildValue("(ii)", static_cast<int>(kDetourNone), 0);
+    return Py_BuildValue("(II)", model->GetDetourType(), model->GetDetourArea());
+}
+
+PyObject* SetDetourAttr(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    int type = 0;
+    int area = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "ii", &type, &area))
+        return nullptr;
+    ISpaceNode* node = DetourNode(*model);
+    if (node == nullptr)
+        return nullptr;
+    if (type < 0 || type > kDetourNone) {
+        PyErr_SetString(PyExc_TypeError,
+                        "invalid detour type, use world.DETOUR_MODEL_GEOM / world.DETOUR_MODEL_AREA / "
+                        "world.DETOUR_MODEL_NONE please!");
+        return nullptr;
+    }
+    int32_t flags = node->GetSceneFlag();
+    if (type == kDetourNone) {
+        flags &= ~Model::kNavigationSceneFlag;
+    } else {
+        flags |= Model::kNavigationSceneFlag;
+        model->SetDetourType(static_cast<uint32_t>(type));
+        model->SetDetourArea(static_cast<uint32_t>(area));
+    }
+    node->SetSceneFlag(flags);
+    Py_RETURN_TRUE;
+}
+
 PyObject* GetUniqueId(PyObject* self, PyObject*) {
     Model* model = GuardedModel(self);
     return model != nullptr ? PyLong_FromUnsignedLong(model->GetUniqueId()) : nullptr;
@@ -172,6 +220,10 @@ int SetScriptCreated(PyObject* self, PyObject* value, void*) {
 
 const PyMethodDef kOwnMethods[] = {
     {"update", UpdateModel, METH_NOARGS, "update(): updates the model now."},
+    {"get_detour_attr", GetDetourAttr, METH_NOARGS,
+     "get_detour_attr(): (navigation model type, area type); (DETOUR_MODEL_NONE, 0) while the model is not taken."},
+    {"set_detour_attr", SetDetourAttr, METH_VARARGS,
+     "set_detour_attr(type, area): DETOUR_MODEL_GEOM, DETOUR_MODEL_AREA or DETOUR_MODEL_NONE, and the area type."},
     {"get_unique_id", GetUniqueId, METH_NOARGS, "get_unique_id(): the number the factory gave the model."},
     {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
     {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},

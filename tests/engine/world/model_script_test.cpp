@@ -100,6 +100,25 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
     EXPECT_NE(ModelNamed("loose")->GetSpaceNode(), nullptr);
 }
 
+// The navigation flag of the node decides what the model's navigation attributes read as.
+TEST_F(ModelScriptTest, DetourAttributesFollowTheNodesNavigationFlag) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));
+    const int32_t otherFlags = ModelNamed("m")->GetSpaceNode()->GetSceneFlag();
+    ExpectShown({
+        {"m.get_detour_attr()", "(2, 0)"},
+        {"m.set_detour_attr(3, 5)",
+         "<error: exceptions.TypeError: invalid detour type, use world.DETOUR_MODEL_GEOM / world.DETOUR_MODEL_AREA / "
+         "world.DETOUR_MODEL_NONE please!>"},
+        {"m.get_detour_attr()", "(2, 0)"},
+        {"m.set_detour_attr(world.DETOUR_MODEL_AREA, 7)", "True"},
+        {"m.get_detour_attr()", "(1, 7)"},
+    });
+    EXPECT_EQ(ModelNamed("m")->GetSpaceNode()->GetSceneFlag(), otherFlags | Model::kNavigationSceneFlag);
+    ExpectShown({{"m.set_detour_attr(world.DETOUR_MODEL_NONE, 9)", "True"}, {"m.get_detour_attr()", "(2, 0)"}});
+    EXPECT_EQ(ModelNamed("m")->GetSpaceNode()->GetSceneFlag(), otherFlags);
+    ExpectShown({{"m.set_detour_attr(world.DETOUR_MODEL_GEOM, 9)", "True"}, {"m.get_detour_attr()", "(0, 9)"}});
+}
+
 TEST_F(ModelScriptTest, ConstructionRefusesWhatItCannotBuildFrom) {
     ASSERT_TRUE(Run("m = world.model('head.gim', None)\ncopy = world.model(m, scene)\n"));
     ExpectShown({
