@@ -179,6 +179,15 @@ bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& neares
     return hit;
 }
 
+uint32_t Model::GetPickType() const {
+    return segments.empty() ? MeshSegment::kPickBounds : segments.front()->GetPickType();
+}
+
+void Model::SetPickType(uint32_t type) {
+    for (MeshSegment* segment : segments)
+        segment->SetPickType(type);
+}
+
 bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
                      const Vector3* scale) {
     Vector3 start = rayStart;

@@ -21,6 +21,19 @@ namespace {
 
 using StaticModelPool = BlockPool<Model, ModelFactory::kModelsPerBlock, 16>;
 
+constexpr uint32_t kInstanceRowUsage = device::kUsageTexCoord0 + 4;
+constexpr uint32_t kInstanceRows = 3;
+
+// Per instance, the rows of its 3 x 4 world matrix: texture coordinates 4 to 6 of one instanced stream.
+render::VertexFormat* MakeInstanceVertexFormat() {
+    device::VertexDeclaration declaration;
+    for (uint32_t row = 0; row < kInstanceRows; ++row)
+        declaration.AddElement(kInstanceRowUsage + row, device::kComponentFloat, 4, 0, false, false);
+    auto layout = std::make_shared<device::VertexLayout>(declaration);
+    layout->SetInstanced(0, true);
+    return render::VertexBufferMgr::Instance().CreateVertexFormat(render::VertexFormatDesc{layout});
+}
+
 }  // namespace
 
 ModelFactory& ModelFactory::Instance() {
@@ -34,7 +47,11 @@ uint32_t ModelFactory::GetPoolBlockCount() { return StaticModelPool::Instance().
 
 Model* ModelFactory::NextOf(Model* model) { return model->next; }
 
-bool ModelFactory::Init() { return true; }
+bool ModelFactory::Init() {
+    if (vertexFormat == nullptr)
+        vertexFormat = MakeInstanceVertexFormat();
+    return true;
+}
 
 void ModelFactory::SetGpuSkinning(bool on) { GetModelFactorySwitches().gpuSkinning = on; }
 
@@ -92,7 +109,7 @@ Model* ModelFactory::CreateModel(MeshData* data, bool, bool initialise, uint32_t
     if (model == nullptr)
         return nullptr;
     model->SetOptionWord(optionWord);
-    if (initialise && !model->AddMeshData(data, true)) {
+    if (!model->AddMeshData(data, initialise)) {
         StaticModelPool::Instance().Delete(model);
         return nullptr;
     }
@@ -129,24 +146,39 @@ void ModelFactory::Clear() {
         common::LogError("model leak, count: %d", live);
     for (;;) {
         Model* model = nullptr;
+        uint32_t id = 0;
         {
             common::ScopedLock guard(&lock);
             model = head;
+            if (model != nullptr)
+                id = model->uniqueId;
         }
         if (model == nullptr)
             break;
         if (ISpaceNode* node = model->GetSpaceNode())
             node->Release();
-        // A node that would not go leaves the model to its own release, so the walk always ends.
-        bool stillListed = false;
-        ForEachLiveModel([&](Model& live) { stillListed = stillListed || &live == model; });
-        if (stillListed)
+        // Releases only unlink, so a model the node let go of is no longer the head; one a node would
+        // not release still is, and goes by its own release. The id tells a reused slot apart.
+        bool stillHead = false;
+        {
+            common::ScopedLock guard(&lock);
+            stillHead = head == model && model->uniqueId == id;
+        }
+        if (stillHead)
             model->Release();
     }
     for (auto* family : {&vertexPools, &instancePools}) {
         for (const auto& [key, pool] : *family)
             render::VertexBufferMgr::Instance().Destroy(pool);
         family->clear();
+    }
+    vertexFormat = nullptr;
+}
+
+void ModelFactory::ResetVertexPools() {
+    for (auto* family : {&vertexPools, &instancePools}) {
+        for (const auto& [key, pool] : *family)
+            pool->RearrangeAll();
     }
 }
 
@@ -160,6 +192,12 @@ render::IVertexPool* ModelFactory::GetVertexPool(const render::VertexFormatDesc&
     const auto step = static_cast<uint32_t>(render::GetRendererGlobals().vertexPoolIncStep);
     render::VertexPool* pool = render::VertexBufferMgr::Instance().CreateVertexPool(
         desc, 3, step, step, instance ? "ModelFactory - m_instance_vertex_pool" : "ModelFactory - m_vertex_pool");
+    if (pool == nullptr)
+        return nullptr;
+    // Draw-primitive batching draws the instanced blocks packed in draw order.
+    if (instance)
+        pool->SetPackByDrawList(render::GetRendererGlobals().dynamicBatching);
+    pool->EnableDrawStatistics();
     family.emplace(key, pool);
     return pool;
 }

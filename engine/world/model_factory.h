@@ -10,6 +10,10 @@
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/unique_name_generator.h"
 
+namespace zubo::render {
+class VertexFormat;
+}  // namespace zubo::render
+
 namespace zubo::world {
 
 class MeshData;
@@ -69,6 +73,10 @@ public:
     // m_vertex_pool", or the instance family while merging static models). Main thread.
     render::IVertexPool* GetVertexPool(const render::VertexFormatDesc& desc, bool instanced) override;
     size_t GetVertexPoolCount() const { return vertexPools.size() + instancePools.size(); }
+    // Every pool of both families places its blocks afresh; the scene's clean-up runs it.
+    void ResetVertexPools();
+    // The factory-wide instance vertex format Init makes; null before Init and after Clear.
+    render::VertexFormat* GetVertexFormat() const { return vertexFormat; }
 
 private:
     ModelFactory() = default;
@@ -85,6 +93,8 @@ private:
     // By the hash of the vertex declaration.
     std::map<uint32_t, render::VertexPool*> vertexPools;
     std::map<uint32_t, render::VertexPool*> instancePools;
+    // The renderer's vertex buffer manager owns it.
+    render::VertexFormat* vertexFormat = nullptr;
 };
 
 }  // namespace zubo::world

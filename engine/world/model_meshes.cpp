@@ -124,7 +124,31 @@ bool Model::AddMeshData(MeshData* data, bool) {
         return false;
     }
     segmentWords.push_back(-1);
+    SetupPhysics();
     return true;
+}
+
+void Model::GetGeometryInfo(uint32_t& vertexCount, uint32_t& triangleCount) const {
+    vertexCount = 0;
+    triangleCount = 0;
+    for (const MeshSegment* segment : segments) {
+        vertexCount += segment->GetVertexCount();
+        triangleCount += segment->GetTriangleCount();
+    }
+}
+
+// Materials are not copied: sub-mesh records get no materials until the material group is built.
+Model* Model::Clone(bool loadBoundObjects) {
+    if (segments.empty())
+        return nullptr;
+    Model* copy = ModelFactory::Instance().CreateModel(segments.front()->GetMeshData(), loadBoundObjects, true, 0);
+    if (copy == nullptr)
+        return nullptr;
+    for (size_t i = 1; i < segments.size(); ++i)
+        copy->AddMesh(segments[i]->GetMeshData());
+    for (uint32_t i = 0; i < subMeshes.size() && i < copy->subMeshes.size(); ++i)
+        copy->subMeshes[i]->SetVisible(subMeshes[i]->IsVisible());
+    return copy;
 }
 
 bool Model::SetupNewSegment() {

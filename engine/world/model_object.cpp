@@ -84,6 +84,8 @@ void Model::OnLeaveScene(INodeScene* scene) {
     }
 }
 
+render::VertexFormat* Model::GetVertexFormat() const { return ModelFactory::Instance().GetVertexFormat(); }
+
 bool Model::HasPhysics() const { return !segments.empty() && segments.front()->GetMeshData()->GetPhysics() != nullptr; }
 
 void Model::AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd) {

@@ -18,6 +18,7 @@ class BlockPool;
 namespace zubo::render {
 class IMaterial;
 class ISceneContext;
+class VertexFormat;
 }  // namespace zubo::render
 
 namespace zubo::world {
@@ -42,6 +43,8 @@ public:
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
+    // Node flag of objects the navigation builder takes.
+    static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
     Model();
 
@@ -106,11 +109,31 @@ public:
     math3d::BoundingBox GetSubMeshBoundingBox(int32_t index) const override;
     bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) override;
     bool SetupNewSegment() override;
+    bool SetupPhysics() override;
+    void GetGeometryInfo(uint32_t& vertexCount, uint32_t& triangleCount) const override;
+    Model* Clone(bool loadBoundObjects) override;
+    // The collision module found the description physical.
+    bool IsPhysicsCreated() const { return physicsCreated; }
+
+    // The instance vertex format the instancing side uses: no model sets one of its own yet, so the
+    // factory's.
+    render::VertexFormat* GetVertexFormat() const;
 
     // Bit 3 of the state word follows whether the model has an animation component.
     void UpdateAnimatedFlag();
-    bool IsAnimated() const { return (stateWord & kNotAnimatedBit) == 0; }
-    bool IsTransparent() const { return transparent; }
+    bool IsAnimated() const override { return (stateWord & kNotAnimatedBit) == 0; }
+    bool IsTransparent() const override { return transparent; }
+    bool HasPicker() const override { return false; }
+    uint32_t GetPickType() const override;
+    void SetPickType(uint32_t type) override;
+    uint32_t GetDetourType() const override { return detourType; }
+    void SetDetourType(uint32_t type) override { detourType = type; }
+    uint32_t GetDetourArea() const override { return detourArea; }
+    void SetDetourArea(uint32_t area) override { detourArea = area; }
+    void SetKeepPrivateVisible(bool on) override { keepPrivateVisible = on; }
+    bool IsKeepPrivateVisible() const { return keepPrivateVisible; }
+    float GetVolume() const override { return volume; }
+    void SetVolume(float value) override { volume = value; }
     MeshSegment* GetSegment(uint32_t index) const { return index < segments.size() ? segments[index] : nullptr; }
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
@@ -206,6 +229,11 @@ private:
     bool transformDirty = true;
     bool meshFileFlag = false;
     bool canInstance = false;
+    bool physicsCreated = false;
+    bool keepPrivateVisible = false;
+    float volume = 1.0f;
+    uint32_t detourType = 0;
+    uint32_t detourArea = 1;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
     std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
@@ -57,13 +58,7 @@ void Bind(PyObject* self, Scene* scene) {
     SceneRegistry::Instance().HoldCurrentHandle(scene, self);
 }
 
-// The scene a method works on; null with the guard's error raised.
-Scene* Guarded(PyObject* self) {
-    Scene* scene = Handle(self)->scene;
-    if (scene == nullptr)
-        PyErr_SetString(PyExc_RuntimeError, "Scene has been destroy already! Did you call scene.destroy() before?");
-    return scene;
-}
+Scene* Guarded(PyObject* self) { return GuardedScene(self); }
 
 PyObject* MakeHandle(IWorldScene& worldScene) {
     auto& scene = static_cast<Scene&>(worldScene);
@@ -357,7 +352,7 @@ int SetActiveCamera(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
-PyMethodDef g_sceneMethods[] = {
+const PyMethodDef kSceneMethods[] = {
     {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
     {"update", Update, METH_NOARGS, "One logic step of this scene."},
     {"get_progress", GetSceneProgress, METH_NOARGS, "The loading progress: 1 when loading finished."},
@@ -380,6 +375,20 @@ PyMethodDef g_sceneMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
+// The scene's own methods, then the model family's.
+PyMethodDef* SceneMethods() {
+    static std::vector<PyMethodDef> table = [] {
+        std::vector<PyMethodDef> joined;
+        for (const PyMethodDef* family : {kSceneMethods, SceneModelMethods()}) {
+            for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry)
+                joined.push_back(*entry);
+        }
+        joined.push_back(PyMethodDef{nullptr, nullptr, 0, nullptr});
+        return joined;
+    }();
+    return table.data();
+}
+
 PyGetSetDef g_sceneProperties[] = {
     {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
      const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
@@ -398,7 +407,7 @@ bool AddSceneType(PyObject* module) {
     python::InitTypeObject(g_sceneType, "world.scene", sizeof(PyScene));
     g_sceneType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
     g_sceneType.tp_doc = "A scene of the world.";
-    g_sceneType.tp_methods = g_sceneMethods;
+    g_sceneType.tp_methods = SceneMethods();
     g_sceneType.tp_getset = g_sceneProperties;
     g_sceneType.tp_weaklistoffset = offsetof(PyScene, head.weakReferences);
     g_sceneType.tp_init = Initialise;
@@ -426,5 +435,12 @@ bool IsSceneScript(PyObject* object) {
 }
 
 Scene* SceneOfScript(PyObject* handle) { return Handle(handle)->scene; }
+
+Scene* GuardedScene(PyObject* handle) {
+    Scene* scene = Handle(handle)->scene;
+    if (scene == nullptr)
+        PyErr_SetString(PyExc_RuntimeError, "Scene has been destroy already! Did you call scene.destroy() before?");
+    return scene;
+}
 
 }  // namespace zubo::world

@@ -2,6 +2,7 @@
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
+struct PyMethodDef;
 
 namespace zubo::world {
 
@@ -16,5 +17,9 @@ bool AddSceneType(PyObject* module);
 bool IsSceneScript(PyObject* object);
 // The scene behind a handle; null once the scene is gone.
 Scene* SceneOfScript(PyObject* handle);
+// The scene a method works on; null with the destroyed-scene error raised.
+Scene* GuardedScene(PyObject* handle);
+// The scene's model, picking and box-query methods (py_scene_models.cpp), ending with an empty entry.
+const PyMethodDef* SceneModelMethods();
 
 }  // namespace zubo::world

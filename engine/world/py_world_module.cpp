@@ -7,6 +7,7 @@
 
 #include "engine/world/py_camera.h"
 #include "engine/world/py_light.h"
+#include "engine/world/py_model.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_settings.h"
@@ -121,7 +122,8 @@ bool InitWorldModule() {
         if (PyModule_AddIntConstant(module, name, value) < 0)
             return false;
     }
-    return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module);
+    return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
+           AddModelType(module);
 }
 
 }  // namespace zubo::world

@@ -13,6 +13,7 @@
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
+#include "engine/world/model_factory.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
@@ -97,6 +98,8 @@ Scene::~Scene() {
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Release();
     objectMgrs.clear();
+    // The models' blocks that left with the scene leave holes in the shared pools.
+    ModelFactory::Instance().ResetVertexPools();
 }
 
 // ---- Managers -----------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ class Light;
 class ILodGroups;
 class IRenderDependency;
 class IObjectMgr;
+class IObjectQuery;
 class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
@@ -142,16 +143,21 @@ public:
     float GetEnvironmentShadowAlpha() const { return environmentShadowAlpha; }
 
     // Picking. The nearest model the ray (origin + direction x t, t from 0 to 1) hits, of the scene or
-    // of the named group; t becomes the hit's parameter.
+    // of the named group; t becomes the hit's parameter. A scale, when given, divides the ray in each
+    // model's own space.
     ISpaceObject* PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
-                          bool includeUnpickable);
+                          bool includeUnpickable, const Vector3* scale = nullptr);
     // Through the active camera's ray of the screen point (null, warned, without one); the hit point is
     // origin + direction x t.
-    ISpaceObject* Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden);
+    ISpaceObject* Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden,
+                       const Vector3* scale = nullptr);
     using RayHitCallback = void (*)(ISpaceObject* model, float t, void* userData, int32_t part, int32_t subPart);
     // Every model the ray hits, each with its own t; the bounds decide unless `precise`.
     void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
-                        void* userData, bool pickableOnly, bool includeHidden);
+                        void* userData, bool pickableOnly, bool includeHidden, const Vector3* scale = nullptr);
+    // The models of the scene, or of the named group, whose nodes' world boxes meet the box, each handed
+    // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
+    void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
 
     // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
     void DumpCollisionStatistics(utils::IXmlDoc& document);

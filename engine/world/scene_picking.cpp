@@ -4,6 +4,7 @@
 #include "engine/world/i_pickable_model.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/i_object_mgr.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 
@@ -11,6 +12,7 @@ namespace zubo::world {
 namespace {
 
 constexpr uint8_t kPickTarget = 0xFF;
+constexpr int32_t kWorldBoxSpace = 1;
 
 class ModelCollector final : public IObjectQuery {
 public:
@@ -58,7 +60,7 @@ bool Scene::CollectCandidates(const char* group, std::vector<ISpaceObject*>& mod
 }
 
 ISpaceObject* Scene::PickRay(const render::Ray& ray, float& t, int32_t* part, const char* group, bool includeHidden,
-                             bool includeUnpickable) {
+                             bool includeUnpickable, const Vector3* scale) {
     t = 1.0f;
     std::vector<ISpaceObject*> models;
     if (!CollectCandidates(group, models))
@@ -67,13 +69,14 @@ ISpaceObject* Scene::PickRay(const render::Ray& ray, float& t, int32_t* part, co
     for (ISpaceObject* object : models) {
         IPickableModel* model = Filtered(*object, includeHidden, includeUnpickable);
         // A hit shortens t, so each later hit is nearer.
-        if (model != nullptr && model->HitByRayAt(ray.origin, ray.direction, t, true, part, nullptr, nullptr))
+        if (model != nullptr && model->HitByRayAt(ray.origin, ray.direction, t, true, part, nullptr, scale))
             nearest = object;
     }
     return nearest;
 }
 
-ISpaceObject* Scene::Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden) {
+ISpaceObject* Scene::Pick(const Vector2& screen, Vector3* hit, int32_t* part, const char* group, bool includeHidden,
+                          const Vector3* scale) {
     if (activeCamera == nullptr) {
         common::LogWarning("Pick model when no camera created!");
         return nullptr;
@@ -81,14 +84,14 @@ ISpaceObject* Scene::Pick(const Vector2& screen, Vector3* hit, int32_t* part, co
     render::Ray ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
     activeCamera->ScreenToWorld(screen, ray, kPickTarget);
     float t = 1.0f;
-    ISpaceObject* model = PickRay(ray, t, part, group, includeHidden, false);
+    ISpaceObject* model = PickRay(ray, t, part, group, includeHidden, false, scale);
     if (model != nullptr && hit != nullptr)
         *hit = ray.origin + ray.direction * t;
     return model;
 }
 
 void Scene::HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
-                           void* userData, bool pickableOnly, bool includeHidden) {
+                           void* userData, bool pickableOnly, bool includeHidden, const Vector3* scale) {
     std::vector<ISpaceObject*> models;
     if (callback == nullptr || !CollectCandidates(group, models))
         return;
@@ -100,8 +103,25 @@ void Scene::HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool
         int32_t part = -1;
         int32_t subPart = -1;
         if (model->HitByRayAt(ray.origin, ray.direction, t, precise, precise ? &part : nullptr,
-                              precise ? &subPart : nullptr, nullptr))
+                              precise ? &subPart : nullptr, scale))
             callback(object, t, userData, part, subPart);
+    }
+}
+
+void Scene::AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group) {
+    std::vector<ISpaceObject*> models;
+    if (!CollectCandidates(group, models))
+        return;
+    for (ISpaceObject* object : models) {
+        ISpaceNode* node = object->GetSpaceNode();
+        if (node == nullptr)
+            continue;
+        const math3d::BoundingBox& bounds = node->GetBoundingBox(kWorldBoxSpace);
+        bool meets = true;
+        for (int c = 0; c < 3; ++c)
+            meets = meets && bounds.min[c] <= box.max[c] && box.min[c] <= bounds.max[c];
+        if (meets && !visitor.Test(object))
+            return;
     }
 }
 

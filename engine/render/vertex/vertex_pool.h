@@ -82,6 +82,7 @@ public:
     void MarkIndicesDirty(int32_t block) override;
     void PrepareDraw() override;
     void SetPackByDrawList(bool on) override { packByDrawList = on; }
+    bool IsPackedByDrawList() const { return packByDrawList; }
     void AddToDrawList(const int32_t* ids, uint32_t count) override;
     void SetBlockClass(int32_t block, uint32_t low, uint32_t high) override;
     void SetBlockRepeat(int32_t block, uint32_t count) override;

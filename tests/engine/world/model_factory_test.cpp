@@ -164,6 +164,27 @@ TEST_F(ModelFactoryTest, ClearReleasesTheModelsLeft) {
     EXPECT_EQ(listed, 0);
 }
 
+// A node's release takes the models of its whole subtree, the newest and older ones alike; each goes
+// once and every slot comes back.
+TEST_F(ModelFactoryTest, ClearReleasesATreeOfPlacedModelsOnce) {
+    const size_t pooled = ModelFactory::GetPooledCount();
+    SpaceNode* root = SpaceNode::Create("root");
+    Model* older = Create("body.gim");
+    ASSERT_NE(older, nullptr);
+    SpaceNode* child = SpaceNode::Create("child");
+    ASSERT_TRUE(child->AttachObject(older));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(child), false));
+    Model* loose = Create("body.gim");
+    Model* newest = Create("head.gim");
+    ASSERT_NE(loose, nullptr);
+    ASSERT_TRUE(root->AttachObject(newest));
+    ModelFactory::Instance().Clear();
+    EXPECT_TRUE(files.log.Contains("model leak, count: 3"));
+    EXPECT_FALSE(files.log.Contains("Fatal Error! invalid memory!"));
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+    EXPECT_EQ(ModelFactory::GetPooledCount(), pooled);
+}
+
 TEST_F(ModelFactoryTest, TheMemorySummaryIsTheRagdollElement) {
     utils::XmlDocHandle document;
     ASSERT_TRUE(document.NewDocument("World"));

@@ -313,5 +313,24 @@ TEST(ModelRecordNamesTest, ARecordNameOfALongPathIsCutTo511Characters) {
     MeshDataMgr::Instance().ClearAll();
 }
 
+// The pick type is the segments'; a model without segments answers the bounds type.
+TEST_F(ModelMeshesTest, ThePickTypeIsTheSegments) {
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    EXPECT_EQ(model->GetPickType(), MeshSegment::kPickBounds);
+    model->SetPickType(MeshSegment::kPickTriangles);
+    EXPECT_EQ(model->GetSegment(0)->GetPickType(), MeshSegment::kPickTriangles);
+    EXPECT_EQ(model->GetSegment(1)->GetPickType(), MeshSegment::kPickTriangles);
+    EXPECT_EQ(model->GetPickType(), MeshSegment::kPickTriangles);
+    EXPECT_FALSE(model->HasPicker());
+
+    Model* empty = ModelFactory::Instance().CreateEmptyModel();
+    empty->SetPickType(MeshSegment::kPickTriangles);
+    EXPECT_EQ(empty->GetPickType(), MeshSegment::kPickBounds);
+    EXPECT_FLOAT_EQ(empty->GetVolume(), 1.0f);
+    EXPECT_FALSE(empty->IsKeepPrivateVisible());
+    empty->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

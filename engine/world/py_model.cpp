@@ -1,0 +1,343 @@
+#include "engine/world/py_model.h"
+
+#include <Python.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/python/type_object_init.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/model/mesh_data.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
+#include "engine/world/py_scene.h"
+#include "engine/world/py_space_object.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+
+namespace zubo::world {
+namespace {
+
+PyTypeObject g_modelType;
+bool g_modelMade = false;
+
+constexpr const char* kModelDestroyed = "Invalid model which has beed destroy!";
+
+// The mesh data a model is built from, with `owned` set when the caller must drop its reference; null
+// with the error raised for a source of another kind.
+MeshData* SourceData(PyObject* source, bool& owned) {
+    owned = false;
+    if (PyString_Check(source)) {
+        owned = true;
+        return ModelFactory::LoadMeshData(PyString_AsString(source));
+    }
+    if (IsModelScript(source)) {
+        if (Model* model = ModelOfScript(source))
+            return model->GetResObject(0);
+    }
+    PyErr_SetString(PyExc_TypeError, "a path, resource object or a model is required!");
+    return nullptr;
+}
+
+int InitModel(PyObject* self, PyObject* args, PyObject* keywords) {
+    static char* names[] = {const_cast<char*>("model_source"), const_cast<char*>("scene"),
+                            const_cast<char*>("load_gis"), nullptr};
+    PyObject* source = nullptr;
+    PyObject* sceneObject = nullptr;
+    unsigned char loadGis = 1;
+    if (!PyArg_ParseTupleAndKeywords(args, keywords, "OO|b", names, &source, &sceneObject, &loadGis))
+        return -1;
+    if (SpaceObjectOf(self) != nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the model is bound already!");
+        return -1;
+    }
+    Scene* scene = nullptr;
+    if (sceneObject != Py_None) {
+        scene = IsSceneScript(sceneObject) ? SceneOfScript(sceneObject) : nullptr;
+        if (scene == nullptr) {
+            PyErr_SetString(PyExc_TypeError, "Invalid scene!");
+            return -1;
+        }
+    }
+    bool owned = false;
+    MeshData* data = SourceData(source, owned);
+    if (data == nullptr) {
+        if (!PyErr_Occurred())
+            PyErr_SetString(PyExc_RuntimeError, "Invalid model resource object!");
+        return -1;
+    }
+    Model* model = ModelFactory::Instance().CreateModel(data, true, loadGis != 0, 0);
+    if (owned)
+        data->Release();
+    if (model == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "failed to create model!");
+        return -1;
+    }
+    if (model->GetSpaceNode() == nullptr) {
+        SpaceNode* node = SpaceNode::Create(nullptr);
+        if (node != nullptr && !node->AttachObject(model))
+            node->Release();
+    }
+    if (scene != nullptr)
+        scene->AddObject(model);
+    model->SetScriptCreated(true);
+    BindSpaceObject(self, *model);
+    return 0;
+}
+
+PyObject* RepresentModel(PyObject* self) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyString_FromString(model->GetName().c_str()) : nullptr;
+}
+
+PyObject* UpdateModel(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return nullptr;
+    model->Update();
+    Py_RETURN_NONE;
+}
+
+constexpr long kDetourNone = 2;
+
+// The node of a model a navigation method works on; null with the error raised.
+ISpaceNode* DetourNode(Model& model) {
+    ISpaceNode* node = model.GetSpaceNode();
+    if (node == nullptr)
+        PyErr_SetString(PyExc_RuntimeError, "model is not in scene!");
+    return node;
+}
+
+PyObject* GetDetourAttr(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    ISpaceNode* node = model != nullptr ? DetourNode(*model) : nullptr;
+    if (node == nullptr)
+        return nullptr;
+    if ((node->GetSceneFlag() & Model::kNavigationSceneFlag) == 0)
+        return Py_BuildValue("(ii)", static_cast<int>(kDetourNone), 0);
+    return Py_BuildValue("(II)", model->GetDetourType(), model->GetDetourArea());
+}
+
+PyObject* SetDetourAttr(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    int type = 0;
+    int area = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "ii", &type, &area))
+        return nullptr;
+    ISpaceNode* node = DetourNode(*model);
+    if (node == nullptr)
+        return nullptr;
+    if (type < 0 || type > kDetourNone) {
+        PyErr_SetString(PyExc_TypeError,
+                        "invalid detour type, use world.DETOUR_MODEL_GEOM / world.DETOUR_MODEL_AREA / "
+                        "world.DETOUR_MODEL_NONE please!");
+        return nullptr;
+    }
+    int32_t flags = node->GetSceneFlag();
+    if (type == kDetourNone) {
+        flags &= ~Model::kNavigationSceneFlag;
+    } else {
+        flags |= Model::kNavigationSceneFlag;
+        model->SetDetourType(static_cast<uint32_t>(type));
+        model->SetDetourArea(static_cast<uint32_t>(area));
+    }
+    node->SetSceneFlag(flags);
+    Py_RETURN_TRUE;
+}
+
+PyObject* GetUniqueId(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyLong_FromUnsignedLong(model->GetUniqueId()) : nullptr;
+}
+
+PyObject* SetOccludeId(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    int id = -1;
+    if (model == nullptr || !PyArg_ParseTuple(args, "i", &id))
+        return nullptr;
+    model->SetOccludeId(id);
+    Py_RETURN_NONE;
+}
+
+PyObject* GetOccludeId(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyInt_FromLong(model->GetOccludeId()) : nullptr;
+}
+
+PyObject* IsTransparent(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyBool_FromLong(model->IsTransparent()) : nullptr;
+}
+
+int SetKeepPrivateVisible(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "keep_private_visible cannot be deleted");
+        return -1;
+    }
+    model->SetKeepPrivateVisible(value == Py_True);
+    return 0;
+}
+
+PyObject* GetVolume(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyFloat_FromDouble(model->GetVolume()) : nullptr;
+}
+
+int SetVolume(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "volume cannot be deleted");
+        return -1;
+    }
+    const double volume = PyFloat_AsDouble(value);
+    if (volume == -1.0 && PyErr_Occurred())
+        return -1;
+    model->SetVolume(static_cast<float>(volume));
+    return 0;
+}
+
+PyObject* GetScriptCreated(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyBool_FromLong(model->IsScriptCreated()) : nullptr;
+}
+
+int SetScriptCreated(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "script_created cannot be deleted");
+        return -1;
+    }
+    model->SetScriptCreated(value == Py_True);
+    return 0;
+}
+
+const PyMethodDef kOwnMethods[] = {
+    {"update", UpdateModel, METH_NOARGS, "update(): updates the model now."},
+    {"get_detour_attr", GetDetourAttr, METH_NOARGS,
+     "get_detour_attr(): (navigation model type, area type); (DETOUR_MODEL_NONE, 0) while the model is not taken."},
+    {"set_detour_attr", SetDetourAttr, METH_VARARGS,
+     "set_detour_attr(type, area): DETOUR_MODEL_GEOM, DETOUR_MODEL_AREA or DETOUR_MODEL_NONE, and the area type."},
+    {"get_unique_id", GetUniqueId, METH_NOARGS, "get_unique_id(): the number the factory gave the model."},
+    {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
+    {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},
+    {"is_transparent", IsTransparent, METH_NOARGS, "is_transparent(): whether the model is drawn semi-transparent."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+const PyGetSetDef kOwnProperties[] = {
+    {const_cast<char*>("script_created"), GetScriptCreated, SetScriptCreated,
+     const_cast<char*>("Whether a script made the model."), nullptr},
+    {const_cast<char*>("keep_private_visible"), nullptr, SetKeepPrivateVisible,
+     const_cast<char*>("The model keeps its own visibility."), nullptr},
+    {const_cast<char*>("volume"), GetVolume, SetVolume,
+     const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+const char* NameOf(const PyMethodDef& entry) { return entry.ml_name; }
+const char* NameOf(const PyGetSetDef& entry) { return entry.name; }
+
+// The type's table: the families one after the other.
+template <typename Entry>
+Entry* Joined(std::initializer_list<const Entry*> families) {
+    static std::vector<Entry> table = [&] {
+        std::vector<Entry> joined;
+        for (const Entry* family : families) {
+            for (const Entry* entry = family; NameOf(*entry) != nullptr; ++entry)
+                joined.push_back(*entry);
+        }
+        joined.push_back(Entry{});
+        return joined;
+    }();
+    return table.data();
+}
+
+}  // namespace
+
+PyTypeObject* ModelScriptType() { return g_modelMade ? &g_modelType : nullptr; }
+
+bool AddModelType(PyObject* module) {
+    if (g_modelMade)
+        return python::AddTypeToModule(module, "model", &g_modelType);
+    python::InitTypeObject(g_modelType, "world.model", sizeof(PySpaceObject));
+    g_modelType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+    g_modelType.tp_doc =
+        "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
+        "or a world.model to copy, scene the world.scene it joins or None.";
+    g_modelType.tp_base = SpaceObjectScriptType();
+    g_modelType.tp_methods = Joined<PyMethodDef>({kOwnMethods, ModelMeshMethods()});
+    g_modelType.tp_getset = Joined<PyGetSetDef>({kOwnProperties, ModelMeshProperties()});
+    g_modelType.tp_weaklistoffset = offsetof(PySpaceObject, weakReferences);
+    g_modelType.tp_init = InitModel;
+    g_modelType.tp_new = PyType_GenericNew;
+    g_modelType.tp_repr = RepresentModel;
+    g_modelType.tp_str = RepresentModel;
+    g_modelMade = g_modelType.tp_base != nullptr && python::AddTypeToModule(module, "model", &g_modelType);
+    if (!g_modelMade)
+        return false;
+    const std::pair<const char*, long> constants[] = {{"HIT_DEFAULT", 0},
+                                                      {"HIT_SKIP", 1},
+                                                      {"HIT_ENFORCE", 2},
+                                                      {"SPACE_TYPE_PARENT", 0},
+                                                      {"SPACE_TYPE_WORLD", 1},
+                                                      {"SPACE_TYPE_LOCAL", 2},
+                                                      {"ANIM_TYPE_SKELETAL", 1},
+                                                      {"ANIM_TYPE_MORPH", 2},
+                                                      {"ANIM_TYPE_TRACK", 4},
+                                                      {"ANIM_TYPE_SEQUENCE", 8},
+                                                      {"BIND_TYPE_DEFAULT", 0},
+                                                      {"BIND_TYPE_TRANSLATE", 1},
+                                                      {"BIND_TYPE_ROTATE", 2},
+                                                      {"BIND_TYPE_SCALE", 4},
+                                                      {"BIND_TYPE_ALL", 7},
+                                                      {"BIND_TYPE_TRANSLATE_WORLD", 8},
+                                                      {"TRIGGER_SMOOTH_STOP", 16},
+                                                      {"TRIGGER_FADE_OUT_STOP", 8},
+                                                      {"TRIGGER_AUTO_STOP", 32},
+                                                      {"TRIGGER_PLAY_ONCE", 4},
+                                                      {"TRIGGER_DO_NOT_ATTACH", 64},
+                                                      {"ENABLE_PHYSICS", 8},
+                                                      {"BIND_TYPE_NONE", 0},
+                                                      {"BIND_TYPE_SOCKET", 1},
+                                                      {"BIND_TYPE_BONE", 2},
+                                                      {"ROOT_MOTION_NO_EXTRACT", 0},
+                                                      {"ROOT_MOTION_IGNORE", 1},
+                                                      {"ROOT_MOTION_XZ", 2},
+                                                      {"ROOT_MOTION_Y", 3},
+                                                      {"ROOT_MOTION_XYZ", 4}};
+    for (const auto& [name, value] : constants) {
+        if (PyModule_AddIntConstant(module, name, value) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool IsModelScript(PyObject* object) {
+    return g_modelMade && object != nullptr && PyObject_TypeCheck(object, &g_modelType);
+}
+
+PyObject* WrapModel(Model& model) { return WrapSpaceObject(model, ModelScriptType()); }
+
+PyObject* WrapFoundModel(ISpaceObject* object) {
+    if (auto* model = dynamic_cast<Model*>(object))
+        return WrapModel(*model);
+    Py_RETURN_NONE;
+}
+
+Model* ModelOfScript(PyObject* wrapper) { return dynamic_cast<Model*>(SpaceObjectOf(wrapper)); }
+
+Model* GuardedModel(PyObject* wrapper) {
+    Model* model = ModelOfScript(wrapper);
+    if (model == nullptr)
+        PyErr_SetString(PyExc_RuntimeError, kModelDestroyed);
+    return model;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,33 @@
+#pragma once
+
+typedef struct _object PyObject;
+typedef struct _typeobject PyTypeObject;
+struct PyMethodDef;
+struct PyGetSetDef;
+
+namespace zubo::world {
+
+class ISpaceObject;
+class Model;
+
+// world.model, built on world.space_object: the scripts' handle on one model. A handle whose model is
+// gone raises on every use. Main thread, under the interpreter lock.
+PyTypeObject* ModelScriptType();
+// Readies the type and adds it to the module as `model`, with the model constants.
+bool AddModelType(PyObject* module);
+bool IsModelScript(PyObject* object);
+// The model's handle with a new reference; null with the interpreter's error.
+PyObject* WrapModel(Model& model);
+// The handle of a model found in a scene, None (a new reference) for an object that is no model.
+PyObject* WrapFoundModel(ISpaceObject* object);
+// The handle's model; null once it is gone.
+Model* ModelOfScript(PyObject* wrapper);
+// The model a method or property works on; null with "Invalid model which has beed destroy!" raised.
+Model* GuardedModel(PyObject* wrapper);
+
+// The mesh, bounds and picking family of the type's methods and properties (py_model_meshes.cpp),
+// each table ending with an empty entry.
+const PyMethodDef* ModelMeshMethods();
+const PyGetSetDef* ModelMeshProperties();
+
+}  // namespace zubo::world

@@ -1,0 +1,198 @@
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/python/binding/math3d_module.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
+#include "engine/world/py_model.h"
+#include "engine/world/py_world_module.h"
+#include "engine/world/scene_registry.h"
+#include "tests/engine/python/support/script_eval.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/support/res_folder_files.h"
+
+namespace zubo::world {
+namespace {
+
+struct ScriptCase {
+    const char* code;
+    const char* shown;
+};
+
+// world.model and the scene's model lookups, picking and box queries in the embedded interpreter, over
+// head.gim: one sub-mesh whose box is centred at (0, 5, 0) with half extents 0.5.
+class ModelScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Py_IsInitialized())
+            Py_Initialize();
+        python::InitMath3dModule();
+        ASSERT_TRUE(InitWorldModule());
+        ASSERT_TRUE(Run("import world, math3d\nscene = world.scene()\n"));
+    }
+    void TearDown() override {
+        ASSERT_TRUE(
+            Run("for name in list(globals().keys()):\n"
+                "    if not name.startswith('__') and name not in ('world', 'math3d', 'name'):\n"
+                "        del globals()[name]\n"
+                "del name\n"));
+        SceneRegistry::Instance().Clear();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+    }
+
+    static bool Run(const std::string& code) { return python::testing::Exec(code); }
+    static void ExpectShown(const std::vector<ScriptCase>& cases) {
+        for (const ScriptCase& item : cases)
+            EXPECT_EQ(python::testing::Eval(item.code), item.shown) << item.code;
+    }
+    // The model behind a script global.
+    static Model* ModelNamed(const char* global) {
+        PyObject* wrapper = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), global);
+        return wrapper != nullptr ? ModelOfScript(wrapper) : nullptr;
+    }
+    // Places the model of a script global at the point.
+    static void Place(const char* global, const Vector3& position) {
+        Model* model = ModelNamed(global);
+        ASSERT_NE(model, nullptr) << global;
+        model->GetSpaceNode()->SetPosition(position);
+    }
+
+    zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};
+    testing::RenderStandIn renderer;
+};
+
+TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nloose = world.model('head.gim', None)\n"));
+    ExpectShown({
+        {"str(m) == m.name and m.name.startswith('model_')", "True"},
+        {"m.script_created", "True"},
+        {"(m.get_segment_count(), m.get_submesh_count(), m.get_submesh_name(0))", "(1, 1, 'head0')"},
+        {"m.get_file_path()", "'head.gim'"},
+        {"m.get_geometry_info()", "(3, 1)"},
+        {"(m.pick_type, m.has_picker(), m.is_transparent(), m.volume)", "(2, False, False, 1.0)"},
+        {"setattr(m, 'pick_type', 'x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'pick_type', 3) or m.pick_type", "3"},
+        {"setattr(m, 'volume', 'x')", "<error: exceptions.TypeError: a float is required>"},
+        {"setattr(m, 'volume', 0.5) or m.volume", "0.5"},
+        {"setattr(m, 'keep_private_visible', True)", "None"},
+        {"m.keep_private_visible",
+         "<error: exceptions.AttributeError: attribute 'keep_private_visible' of 'world.model' objects is not "
+         "readable>"},
+        {"(m.center.x, m.center.y, m.center.z, m.bounding_radius)", "(0.0, 5.0, 0.0, 0.5)"},
+        {"m.get_submesh_center('head0').y", "5.0"},
+        {"m.get_submesh_visible('nope')", "<error: exceptions.TypeError: sub mesh name does not exists!>"},
+        {"m.get_submesh_visible(1.5)", "<error: exceptions.TypeError: an int or string is required!>"},
+        {"m.get_submesh_name(1)", "<error: exceptions.IndexError: sub mesh index out of range!>"},
+        {"scene.get_model_count()", "1"},
+        {"scene.get_model(m.name) is m", "True"},
+        {"scene.get_model(loose.name)", "None"},
+        {"scene.get_model(0) is m", "True"},
+        {"scene.get_model(1)", "None"},
+        {"scene.get_model(None)", "<error: exceptions.TypeError: expected string or Unicode object, NoneType found>"},
+        {"world.HIT_ENFORCE, world.SPACE_TYPE_WORLD, world.BIND_TYPE_BONE", "(2, 1, 2)"},
+    });
+    EXPECT_TRUE(files.log.Contains("scene.get_model(idx) is very slow! scene.get_model(name) is better!"));
+    EXPECT_NE(ModelNamed("loose")->GetSpaceNode(), nullptr);
+}
+
+// The navigation flag of the node decides what the model's navigation attributes read as.
+TEST_F(ModelScriptTest, DetourAttributesFollowTheNodesNavigationFlag) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));
+    const int32_t otherFlags = ModelNamed("m")->GetSpaceNode()->GetSceneFlag();
+    ExpectShown({
+        {"m.get_detour_attr()", "(2, 0)"},
+        {"m.set_detour_attr(3, 5)",
+         "<error: exceptions.TypeError: invalid detour type, use world.DETOUR_MODEL_GEOM / world.DETOUR_MODEL_AREA / "
+         "world.DETOUR_MODEL_NONE please!>"},
+        {"m.get_detour_attr()", "(2, 0)"},
+        {"m.set_detour_attr(world.DETOUR_MODEL_AREA, 7)", "True"},
+        {"m.get_detour_attr()", "(1, 7)"},
+    });
+    EXPECT_EQ(ModelNamed("m")->GetSpaceNode()->GetSceneFlag(), otherFlags | Model::kNavigationSceneFlag);
+    ExpectShown({{"m.set_detour_attr(world.DETOUR_MODEL_NONE, 9)", "True"}, {"m.get_detour_attr()", "(2, 0)"}});
+    EXPECT_EQ(ModelNamed("m")->GetSpaceNode()->GetSceneFlag(), otherFlags);
+    ExpectShown({{"m.set_detour_attr(world.DETOUR_MODEL_GEOM, 9)", "True"}, {"m.get_detour_attr()", "(0, 9)"}});
+}
+
+TEST_F(ModelScriptTest, ConstructionRefusesWhatItCannotBuildFrom) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', None)\ncopy = world.model(m, scene)\n"));
+    ExpectShown({
+        {"copy.get_file_path(), copy.name != m.name", "('head.gim', True)"},
+        {"world.model(3, None)", "<error: exceptions.TypeError: a path, resource object or a model is required!>"},
+        {"world.model('head.gim', 5)", "<error: exceptions.TypeError: Invalid scene!>"},
+        {"world.model('missing.gim', None)", "<error: exceptions.RuntimeError: Invalid model resource object!>"},
+        {"world.model('head.gim')", "<error: exceptions.TypeError: Required argument 'scene' (pos 2) not found>"},
+        {"m.destroy()", "True"},
+        {"m.get_submesh_count()", "<error: exceptions.RuntimeError: Invalid model which has beed destroy!>"},
+        {"setattr(m, 'pickable', True)", "<error: exceptions.RuntimeError: Invalid model which has beed destroy!>"},
+        {"world.model(m, None)", "<error: exceptions.TypeError: a path, resource object or a model is required!>"},
+    });
+}
+
+TEST_F(ModelScriptTest, RaysFindTheNearerModelInEitherOrder) {
+    ASSERT_TRUE(
+        Run("far = world.model('head.gim', scene)\nnear = world.model('head.gim', scene)\n"
+            "for each in (far, near): each.pickable = True\n"
+            "p0, d = math3d.vector(0, 5, -10), math3d.vector(0, 0, 40)\n"));
+    Place("far", {0.0f, 0.0f, 10.0f});
+    // Hidden models count for these queries.
+    ModelNamed("far")->SetVisible(false, false, false);
+    ExpectShown({
+        {"[m is near for m in scene.hit_models_by_ray(p0, d, False)]", "[True, False]"},
+        {"[(m is near, round(t, 4), s, f) for m, t, s, f in scene.hit_models_by_ray_ex(p0, d, False)]",
+         "[(True, 0.2375, -1, -1), (False, 0.4875, -1, -1)]"},
+        {"near.hit_by_ray(p0, d, False)", "(True, None, None, None)"},
+        {"near.hit_by_ray(p0, math3d.vector(0, 40, 0), False)", "(None, None, None, None)"},
+        {"setattr(far, 'pickable', False) or [m is near for m in scene.hit_models_by_ray(p0, d, False)]", "[True]"},
+        {"len(scene.hit_models_by_ray(p0, d, False, None, False))", "2"},
+        {"scene.hit_models_by_ray(p0, d, False, 3)", "<error: exceptions.TypeError: a string is required!>"},
+        {"scene.hit_models_by_ray(p0, d, False, 'no group')", "[]"},
+        {"scene.hit_models_by_ray(p0, 1)", "<error: exceptions.TypeError: two math3d.vector is required!>"},
+        {"scene.hit_models_by_ray(p0, d, local_scale=1)",
+         "<error: exceptions.TypeError: invalid parameter for picker scale>"},
+        // Segment triangles answer no hit yet, so the precise queries find nothing.
+        {"scene.pick_ray(p0, d, '')", "(None, None, None)"},
+        {"scene.pick(1, 2, None, 2)", "<error: exceptions.TypeError: Invalid pick type!>"},
+        {"scene.pick(1, 2, None, 1)",
+         "<error: exceptions.TypeError: No camera in scene, can't convert screen coord to ray!>"},
+        {"scene.pick(1, 2)", "(None, None, None)"},
+    });
+    EXPECT_TRUE(files.log.Contains("Pick model when no camera created!"));
+}
+
+TEST_F(ModelScriptTest, TheRayHitListKeepsTheTenNearest) {
+    ASSERT_TRUE(
+        Run("row = [world.model('head.gim', scene) for i in range(12)]\n"
+            "for each in row: each.pickable = True\n"));
+    // Placed out of creation order: model i stands at z = 2 x ((5 i) mod 12).
+    for (int i = 0; i < 12; ++i) {
+        PyObject* row = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "row");
+        ModelOfScript(PyList_GetItem(row, i))->GetSpaceNode()->SetPosition({0.0f, 0.0f, 2.0f * ((5 * i) % 12)});
+    }
+    ExpectShown(
+        {{"[row.index(m) for m in scene.hit_models_by_ray(math3d.vector(0, 5, -10), math3d.vector(0, 0, "
+          "100), False)]",
+          "[0, 5, 10, 3, 8, 1, 6, 11, 4, 9]"}});
+}
+
+TEST_F(ModelScriptTest, ABoxFindsTheModelsItMeets) {
+    ASSERT_TRUE(Run("a = world.model('head.gim', scene)\nb = world.model('head.gim', scene)\n"));
+    Place("b", {0.0f, 0.0f, 10.0f});
+    ExpectShown({
+        {"[m is a for m in scene.aabb_cast(math3d.vector(1, 6, 1), math3d.vector(-1, 4, -1))]", "[True]"},
+        {"sorted(m.name for m in scene.aabb_cast(math3d.vector(1, 6, 11), math3d.vector(-1, 4, -1))) == "
+         "sorted([a.name, b.name])",
+         "True"},
+        {"scene.aabb_cast(math3d.vector(1, 1, 1), math3d.vector(0, 0, 0))", "[]"},
+        {"scene.aabb_cast(math3d.vector(1, 6, 1), math3d.vector(-1, 4, -1), 'no group')", "[]"},
+        {"scene.aabb_cast(1, math3d.vector(0, 0, 0))", "<error: exceptions.TypeError: invalid parameter!>"},
+    });
+}
+
+}  // namespace
+}  // namespace zubo::world
