@@ -450,6 +450,21 @@ class Differential(unittest.TestCase):
             self.assertSame(expected, zjson.loads(text), relative, text)
             self.assertSame(expected, zjson.loads(text, precise_float=True), lambda x: 0, text)
 
+    def test_repeated_short_strings_read_as_python_json_does(self):
+        # Short names and values repeat from record to record, more of them than the decoder keeps
+        # at once, around the longest length it keeps and with characters beyond 16 bits.
+        rng = random.Random(70)
+        pool = [random_text(rng) for _ in range(1500)]
+        pool += [u'k' * length for length in range(28, 36)] + [u'\U0001f600' * 3, u'\ud83d']
+        for _ in range(20):
+            records = [dict((rng.choice(pool), rng.choice([rng.choice(pool), rng.randint(0, 9)]))
+                            for _ in range(rng.randint(0, 8))) for _ in range(rng.randint(1, 300))]
+            text = json.dumps(records, ensure_ascii=rng.random() < 0.5)
+            if isinstance(text, unicode):
+                text = text.encode('utf-8')
+            expected = json.loads(text)
+            self.assertSame(expected, zjson.loads(text), lambda x: 0, text)
+
     def test_round_trip_and_outside_readers(self):
         lines = []
         for precision in [15, 10, 4]:
