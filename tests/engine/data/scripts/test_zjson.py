@@ -465,6 +465,48 @@ class Differential(unittest.TestCase):
             expected = json.loads(text)
             self.assertSame(expected, zjson.loads(text), lambda x: 0, text)
 
+    def test_subtypes_and_decimals_write_as_their_plain_values(self):
+        # The same documents with values swapped for subtypes, Decimals and raw writers of their
+        # own text: the output stays byte for byte that of the plain values (keys sorted, as rebuilt
+        # dicts may order them otherwise).
+        class Text(str):
+            pass
+
+        class RawText(str):
+            ascii = True
+
+            def __json__(self):
+                return zjson.dumps(str(self), ensure_ascii=self.ascii)
+
+        class Mapping(dict):
+            pass
+
+        class Sequence(list):
+            pass
+
+        rng = random.Random(71)
+
+        def disguise(value):
+            if isinstance(value, dict):
+                items = dict((key, disguise(item)) for key, item in value.items())
+                return Mapping(items) if rng.random() < 0.5 else items
+            if isinstance(value, list):
+                items = [disguise(item) for item in value]
+                return rng.choice([Sequence(items), tuple(items), items])
+            if isinstance(value, float) and rng.random() < 0.5:
+                return decimal.Decimal(repr(value))
+            if isinstance(value, unicode) and rng.random() < 0.5:
+                text = value.encode('utf-8')
+                return rng.choice([Text(text), RawText(text), text])
+            return value
+
+        for document in self.documents(71):
+            plain = json.loads(json.dumps(document))
+            for ascii in [True, False]:
+                RawText.ascii = ascii
+                options = {'sort_keys': True, 'ensure_ascii': ascii}
+                self.assertEqual(zjson.dumps(disguise(plain), **options), zjson.dumps(plain, **options))
+
     def test_round_trip_and_outside_readers(self):
         lines = []
         for precision in [15, 10, 4]:
