@@ -30,9 +30,12 @@ bool List::Serialize(CodedOutputStream& out, PyObject* value) {
         return false;
     }
     out.WriteVarint32(static_cast<uint32_t>(count));
-    // Items are fetched one by one: a sequence that shrinks meanwhile fails here.
+    // Items are fetched one by one: a sequence that shrinks meanwhile fails here. A list or tuple
+    // lends its items directly, each held while it is written.
+    const bool direct = PyList_CheckExact(value) || PyTuple_CheckExact(value);
     for (Py_ssize_t i = 0; i < count; ++i) {
-        ScriptRef item(PySequence_GetItem(value, i));
+        ScriptRef item = direct && i < Py_SIZE(value) ? ScriptRef::Borrowed(PySequence_Fast_GET_ITEM(value, i))
+                                                      : ScriptRef(PySequence_GetItem(value, i));
         if (!item || !element_->Check(item.Get())) {
             SetError("Check elem type for List failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
             return false;
