@@ -76,17 +76,23 @@ private:
     std::thread consumer;
 };
 
+// The consumer's sum on a cache line of its own, as the spsc thread keeps it: on the producer's stack
+// beside its loop state, every command would move that line between the two cores.
+struct alignas(64) ConsumerSum {
+    uint64_t value = 0;
+};
+
 void BM_RingCommands(benchmark::State& state) {
     zubo::device::StartRenderThread(true);
-    uint64_t sum = 0;
+    ConsumerSum sum;
     uint32_t index = 0;
     for (auto _ : state) {
         ++index;
-        zubo::device::EnqueueRenderCommand("Apply", [sum = &sum, index] { Apply(sum, index, 7); });
+        zubo::device::EnqueueRenderCommand("Apply", [sum = &sum.value, index] { Apply(sum, index, 7); });
     }
     zubo::device::FlushRenderCommands();
     zubo::device::StopRenderThread();
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(sum.value);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RingCommands)->UseRealTime();

@@ -1,11 +1,9 @@
 #include "engine/data/telepat_codec.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl.h>
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 
 #include "engine/data/script_ref.h"
 #include "engine/data/telepat_definitions.h"
@@ -51,18 +49,14 @@ bool Codec::Encode(PyObject* args, std::string& output) {
         SetError("First argument must be string");
         return false;
     }
-    const std::string messageName(PyString_AS_STRING(name), static_cast<size_t>(PyString_GET_SIZE(name)));
+    const std::string_view messageName(PyString_AS_STRING(name), static_cast<size_t>(PyString_GET_SIZE(name)));
     const std::shared_ptr<Definitions> held = definitions_;
     Message* message = held ? held->messages.Find(messageName) : nullptr;
     if (message == nullptr) {
-        SetError("Cannot find method with name=%s", messageName.c_str());
+        SetError("Cannot find method with name=%s", std::string(messageName).c_str());
         return false;
     }
-    ScriptRef values(PyTuple_GetSlice(args, 1, PyTuple_GET_SIZE(args)));
-    if (!values) {
-        return false;
-    }
-    if (!message->Encode(output, values.Get())) {
+    if (!message->Encode(output, args, 1)) {
         SetErrorText(message->GetError());
         return false;
     }
@@ -76,12 +70,12 @@ PyObject* Codec::Decode(const std::string& name, std::string_view data) {
         SetError("Cannot find message name=%s", name.c_str());
         return nullptr;
     }
-    std::istringstream bytes{std::string(data)};
-    google::protobuf::io::IstreamInputStream stream(&bytes);
-    google::protobuf::io::CodedInputStream in(&stream);
+    // Read in place: a stream over a copy cost more than the whole message.
+    const int size = static_cast<int>(std::min<size_t>(data.size(), INT_MAX));
+    google::protobuf::io::CodedInputStream in(reinterpret_cast<const uint8_t*>(data.data()), size);
     in.SetTotalBytesLimit(kTotalBytesLimit);
     // Known to end where the data ends, the stream bounds counts and lengths read from it.
-    in.PushLimit(static_cast<int>(std::min<size_t>(data.size(), INT_MAX)));
+    in.PushLimit(size);
     PyObject* values = message->Decode(in);
     if (values == nullptr) {
         SetError("Parse message param error: %s", message->GetError().c_str());

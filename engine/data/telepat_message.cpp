@@ -1,9 +1,9 @@
 #include "engine/data/telepat_message.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
-#include <sstream>
+#include <string>
 
 #include "engine/data/script_ref.h"
 
@@ -31,29 +31,32 @@ bool Message::AddParam(std::unique_ptr<ParamDef> param) {
     return true;
 }
 
-bool Message::Encode(std::string& output, PyObject* args) {
-    std::ostringstream bytes;
+bool Message::Encode(std::string& output, PyObject* args, size_t first) {
+    // Straight into a string: an ostream and its adaptor's buffer cost more than the message.
+    constexpr size_t kUsualMessageSize = 128;
+    std::string bytes;
+    bytes.reserve(kUsualMessageSize);
     bool written = false;
     {
-        google::protobuf::io::OstreamOutputStream stream(&bytes);
+        google::protobuf::io::StringOutputStream stream(&bytes);
         google::protobuf::io::CodedOutputStream out(&stream);
-        written = Write(out, args);
+        written = Write(out, args, first);
     }
     if (written) {
-        output = std::move(bytes).str();
+        output = std::move(bytes);
     }
     return written;
 }
 
-bool Message::Write(CodedOutputStream& out, PyObject* args) {
-    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+bool Message::Write(CodedOutputStream& out, PyObject* args, size_t first) {
+    const Py_ssize_t given = PyTuple_GET_SIZE(args) - static_cast<Py_ssize_t>(first);
     if (given != static_cast<Py_ssize_t>(params_.size())) {
         SetError("Number of argument is wrong param msg=%s arg_need=%d arg_give=%d", name_.c_str(),
                  static_cast<int>(params_.size()), static_cast<int>(given));
         return false;
     }
     for (size_t i = 0; i < params_.size(); ++i) {
-        PyObject* arg = PyTuple_GET_ITEM(args, i);
+        PyObject* arg = PyTuple_GET_ITEM(args, static_cast<Py_ssize_t>(first + i));
         if (!params_[i]->kind->Check(arg)) {
             SetError("Python arg type check failed msg=%s, arg_seq=%d, arg_type=%d, elem=%s", name_.c_str(),
                      static_cast<int>(i), params_[i]->kind->TypeCode(), ReprText(arg).c_str());
@@ -63,7 +66,7 @@ bool Message::Write(CodedOutputStream& out, PyObject* args) {
     uint8_t mask = 0;
     if (defaultCount_ > 0) {
         for (size_t i = 0; i < params_.size(); ++i) {
-            if (params_[i]->EqualsDefault(PyTuple_GET_ITEM(args, i))) {
+            if (params_[i]->EqualsDefault(PyTuple_GET_ITEM(args, static_cast<Py_ssize_t>(first + i)))) {
                 mask |= static_cast<uint8_t>(1u << i);
             }
         }
@@ -73,7 +76,7 @@ bool Message::Write(CodedOutputStream& out, PyObject* args) {
         if ((mask & (1u << i)) != 0) {
             continue;
         }
-        if (!params_[i]->kind->Serialize(out, PyTuple_GET_ITEM(args, i))) {
+        if (!params_[i]->kind->Serialize(out, PyTuple_GET_ITEM(args, static_cast<Py_ssize_t>(first + i)))) {
             SetErrorText(params_[i]->kind->GetError());
             return false;
         }

@@ -20,8 +20,8 @@ public:
     // False when the message already has kMaxParams parameters.
     bool AddParam(std::unique_ptr<ParamDef> param);
 
-    // One argument per parameter; false with the error text set.
-    bool Encode(std::string& output, PyObject* args);
+    // One argument per parameter, from the tuple's item `first` on; false with the error text set.
+    bool Encode(std::string& output, PyObject* args, size_t first);
     // A new list with one value per parameter, or null with the error text set.
     PyObject* Decode(CodedInputStream& in);
 
@@ -32,7 +32,7 @@ public:
     size_t ParamCount() const { return params_.size(); }
 
 private:
-    bool Write(CodedOutputStream& out, PyObject* args);
+    bool Write(CodedOutputStream& out, PyObject* args, size_t first);
 
     std::string name_;
     int32_t frequencyClass_ = 0;

@@ -78,7 +78,7 @@ std::unique_ptr<Message> MessageSet::BuildMessage(const std::string& name, const
     return message;
 }
 
-Message* MessageSet::Find(const std::string& name) const {
+Message* MessageSet::Find(std::string_view name) const {
     const auto found = byName_.find(name);
     return found != byName_.end() ? found->second.get() : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/data/telepat_base.h"
 
@@ -27,7 +28,7 @@ public:
     // Builds every message of the messages text and gives them their indices.
     bool Init(const Json::Value& root);
 
-    Message* Find(const std::string& name) const;
+    Message* Find(std::string_view name) const;
     Message* AtIndex(uint16_t index) const;
     uint16_t Count() const { return count_; }
 
@@ -35,7 +36,7 @@ private:
     std::unique_ptr<Message> BuildMessage(const std::string& name, const Json::Value& definition);
 
     TypeSet& types_;
-    std::map<std::string, std::unique_ptr<Message>> byName_;
+    std::map<std::string, std::unique_ptr<Message>, std::less<>> byName_;
     std::map<uint16_t, Message*> byIndex_;
     uint16_t count_ = 0;
 };

@@ -36,6 +36,14 @@ PyObject* Str::ParseFromString(CodedInputStream& in) {
                  static_cast<int>(kStringLimit));
         return nullptr;
     }
+    // Bytes already in the stream's buffer become the str at once; others come through a copy.
+    const void* direct = nullptr;
+    int available = 0;
+    if (in.GetDirectBufferPointer(&direct, &available) && static_cast<uint32_t>(available) >= size) {
+        PyObject* text = PyString_FromStringAndSize(static_cast<const char*>(direct), static_cast<Py_ssize_t>(size));
+        in.Skip(static_cast<int>(size));
+        return text;
+    }
     std::string bytes;
     if (!in.ReadString(&bytes, static_cast<int>(size))) {
         SetError("ReadString in str error");

@@ -29,7 +29,7 @@ public:
 };
 
 // ZigZag varint.
-class SInt32 : public Param {
+class SInt32 final : public Param {
 public:
     SInt32() : Param(kSInt32) {}
     bool Check(PyObject* value) override;

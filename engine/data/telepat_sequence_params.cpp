@@ -6,12 +6,16 @@
 #include <limits>
 
 #include "engine/data/script_ref.h"
+#include "engine/data/telepat_scalar_params.h"
 
 namespace telepat {
 namespace {
 
 // Elements that take no bytes (empty tuples) cannot be held to the bytes left.
 constexpr size_t kMaxSizelessElements = 65536;
+
+// Lists of SInt32, the common kind, call it directly rather than through the table per element.
+SInt32* AsSInt32(Param* kind) { return kind->TypeCode() == kSInt32 ? static_cast<SInt32*>(kind) : nullptr; }
 
 template <typename T>
 T SaturatingAdd(T a, T b) {
@@ -30,14 +34,18 @@ bool List::Serialize(CodedOutputStream& out, PyObject* value) {
         return false;
     }
     out.WriteVarint32(static_cast<uint32_t>(count));
-    // Items are fetched one by one: a sequence that shrinks meanwhile fails here.
+    // Items are fetched one by one: a sequence that shrinks meanwhile fails here. A list or tuple
+    // lends its items directly, each held while it is written.
+    const bool direct = PyList_CheckExact(value) || PyTuple_CheckExact(value);
+    SInt32* ints = AsSInt32(element_);
     for (Py_ssize_t i = 0; i < count; ++i) {
-        ScriptRef item(PySequence_GetItem(value, i));
-        if (!item || !element_->Check(item.Get())) {
+        ScriptRef item = direct && i < Py_SIZE(value) ? ScriptRef::Borrowed(PySequence_Fast_GET_ITEM(value, i))
+                                                      : ScriptRef(PySequence_GetItem(value, i));
+        if (!item || !(ints != nullptr ? ints->Check(item.Get()) : element_->Check(item.Get()))) {
             SetError("Check elem type for List failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
             return false;
         }
-        if (!element_->Serialize(out, item.Get())) {
+        if (!(ints != nullptr ? ints->Serialize(out, item.Get()) : element_->Serialize(out, item.Get()))) {
             SetError("Serialize list elem failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
             return false;
         }
@@ -61,8 +69,9 @@ PyObject* List::ParseFromString(CodedInputStream& in) {
         SetError("PyList_New error in List len=%d name=%s.", static_cast<int>(count), Name().c_str());
         return nullptr;
     }
+    SInt32* ints = AsSInt32(element_);
     for (uint32_t i = 0; i < count; ++i) {
-        PyObject* item = element_->ParseFromString(in);
+        PyObject* item = ints != nullptr ? ints->ParseFromString(in) : element_->ParseFromString(in);
         if (item == nullptr) {
             return nullptr;
         }

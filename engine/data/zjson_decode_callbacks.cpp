@@ -24,7 +24,7 @@ PyObject* ObjectIdClass() {
 
 // UTF-16 units to the interpreter's four-byte characters; a surrogate without its pair stays as
 // the lone unit it is.
-JsonValue NewString(void*, uint16_t* start, uint16_t* end) {
+PyObject* NewUnicode(const uint16_t* start, const uint16_t* end) {
     Py_ssize_t count = 0;
     for (const uint16_t* unit = start; unit < end; ++unit, ++count) {
         if (*unit >= 0xD800 && *unit <= 0xDBFF && unit + 1 < end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
@@ -45,6 +45,24 @@ JsonValue NewString(void*, uint16_t* start, uint16_t* end) {
         }
     }
     return text;
+}
+
+// Units without surrogates map one to one onto the characters.
+bool SameText(PyObject* text, const uint16_t* start, size_t count) {
+    if (static_cast<size_t>(PyUnicode_GET_SIZE(text)) != count) {
+        return false;
+    }
+    const Py_UNICODE* characters = PyUnicode_AS_UNICODE(text);
+    for (size_t i = 0; i < count; ++i) {
+        if (characters[i] != start[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+JsonValue NewString(void* prv, uint16_t* start, uint16_t* end) {
+    return static_cast<DecodedStrings*>(prv)->Make(start, end);
 }
 
 int AddMember(void*, JsonValue object, JsonValue name, JsonValue value) {
@@ -91,7 +109,40 @@ void Release(void*, JsonValue value) { Py_XDECREF(static_cast<PyObject*>(value))
 
 }  // namespace
 
-void SetScriptDecoderCallbacks(JsonDecoder& decoder) {
+DecodedStrings::~DecodedStrings() {
+    for (PyObject* text : slots) {
+        Py_XDECREF(text);
+    }
+}
+
+PyObject* DecodedStrings::Make(const uint16_t* start, const uint16_t* end) {
+    const size_t count = static_cast<size_t>(end - start);
+    if (count > kLongestKept) {
+        return NewUnicode(start, end);
+    }
+    // FNV-1a over the units; a surrogate unit sends the text past the table.
+    uint32_t hash = 2166136261u;
+    for (const uint16_t* unit = start; unit < end; ++unit) {
+        if (*unit >= 0xD800 && *unit <= 0xDFFF) {
+            return NewUnicode(start, end);
+        }
+        hash = (hash ^ *unit) * 16777619u;
+    }
+    PyObject*& slot = slots[(hash ^ (hash >> 16)) % kSlots];
+    if (slot == nullptr || !SameText(slot, start, count)) {
+        PyObject* text = NewUnicode(start, end);
+        if (text == nullptr) {
+            return nullptr;
+        }
+        Py_XDECREF(slot);
+        slot = text;
+    }
+    Py_INCREF(slot);
+    return slot;
+}
+
+void SetScriptDecoderCallbacks(JsonDecoder& decoder, DecodedStrings& strings) {
+    decoder.prv = &strings;
     decoder.newString = NewString;
     decoder.objectAddKey = AddMember;
     decoder.arrayAddItem = AddItem;

@@ -200,6 +200,19 @@ int StartIterableOrAttributes(ValueContext& ctx, PyObject* value) {
     return kJsonObject;
 }
 
+// Under Decimal's plain metaclass isinstance is the type test, which the containers and None never
+// pass; asking the interpreter would call type.__instancecheck__ for every one of them.
+bool IsDecimal(PyObject* value, PyObject* decimalType) {
+    if (decimalType == nullptr) {
+        return false;
+    }
+    if (Py_TYPE(decimalType) == &PyType_Type &&
+        (value == Py_None || PyDict_CheckExact(value) || PyList_CheckExact(value) || PyTuple_CheckExact(value))) {
+        return false;
+    }
+    return PyObject_IsInstance(value, decimalType) == 1;
+}
+
 int StartScalar(ValueContext& ctx, PyObject* value, PyObject* decimalType) {
     if (PyBool_Check(value)) {
         return value == Py_True ? kJsonTrue : kJsonFalse;
@@ -212,13 +225,14 @@ int StartScalar(ValueContext& ctx, PyObject* value, PyObject* decimalType) {
         ctx.integer = PyInt_AS_LONG(value);
         return kJsonLong;
     }
-    if (PyString_Check(value) && !PyObject_HasAttrString(value, "__json__")) {
+    // A plain str has no attributes of its own; only a subtype can carry __json__.
+    if (PyString_CheckExact(value) || (PyString_Check(value) && !PyObject_HasAttrString(value, "__json__"))) {
         return SetText(ctx, value) ? kJsonString : kJsonInvalid;
     }
     if (PyUnicode_Check(value)) {
         return SetStringOrUnicode(ctx, value) ? kJsonString : kJsonInvalid;
     }
-    if (PyFloat_Check(value) || (decimalType != nullptr && PyObject_IsInstance(value, decimalType) == 1)) {
+    if (PyFloat_Check(value) || IsDecimal(value, decimalType)) {
         ctx.number = PyFloat_AsDouble(value);
         return ctx.number == -1.0 && PyErr_Occurred() ? kJsonInvalid : kJsonDouble;
     }

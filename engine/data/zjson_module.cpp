@@ -101,7 +101,8 @@ PyObject* DecodeText(PyObject* text, PyObject* preciseFloat) {
     if (!Truth(preciseFloat, false, decoder.preciseFloat)) {
         return nullptr;
     }
-    SetScriptDecoderCallbacks(decoder);
+    DecodedStrings strings;
+    SetScriptDecoderCallbacks(decoder, strings);
     PyObject* result =
         static_cast<PyObject*>(JSON_DecodeObject(&decoder, PyString_AS_STRING(text), PyString_GET_SIZE(text)));
     if (decoder.errorMessage != nullptr) {

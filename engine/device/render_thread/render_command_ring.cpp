@@ -10,7 +10,9 @@ RenderCommandRing::RenderCommandRing(size_t size)
     : begin(static_cast<uint8_t*>(::operator new (RoundUp(size), std::align_val_t{kGranule}))),
       end(begin + RoundUp(size)),
       write(begin),
-      read(begin) {}
+      knownRead(begin),
+      read(begin),
+      knownWrite(begin) {}
 
 RenderCommandRing::~RenderCommandRing() { ::operator delete (begin, std::align_val_t{kGranule}); }
 
@@ -21,9 +23,13 @@ RenderCommandRing& RenderCommandRing::Get() {
 
 uint8_t* RenderCommandRing::Peek(size_t& available) {
     uint8_t* position = read.load(std::memory_order_relaxed);
-    uint8_t* written = write.load(std::memory_order_acquire);
+    uint8_t* written = knownWrite;
     if (position == written) {
-        return nullptr;
+        written = write.load(std::memory_order_acquire);
+        knownWrite = written;
+        if (position == written) {
+            return nullptr;
+        }
     }
     if (position > written) {
         if (position != end) {
@@ -49,13 +55,19 @@ RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size
     uint8_t* start = previous == ring.end ? ring.begin : previous;
     uint8_t* end = start + std::min(RenderCommandRing::RoundUp(size), static_cast<size_t>(ring.end - start));
     // The inclusive bound keeps the write position from ever reaching the read position.
-    SpinBackoff backoff;
-    for (;;) {
-        uint8_t* position = ring.read.load(std::memory_order_acquire);
-        if (position == previous || position < start || position > end) {
-            break;
+    const auto clear = [&](const uint8_t* position) {
+        return position == previous || position < start || position > end;
+    };
+    if (!clear(ring.knownRead)) {
+        SpinBackoff backoff;
+        for (;;) {
+            uint8_t* position = ring.read.load(std::memory_order_acquire);
+            if (clear(position)) {
+                ring.knownRead = position;
+                break;
+            }
+            backoff.Pause();
         }
-        backoff.Pause();
     }
     return {&ring, previous, start, end};
 }
@@ -66,8 +78,10 @@ void CommitRenderCommand(RenderCommandReservation& reservation) {
     }
     RenderCommandRing& ring = *reservation.ring;
     ring.write.store(reservation.end, std::memory_order_release);
+    uint8_t* position = ring.read.load(std::memory_order_acquire);
+    ring.knownRead = position;
     // The render thread drained the ring and may be asleep.
-    if (reservation.previousWrite == ring.read.load(std::memory_order_acquire)) {
+    if (reservation.previousWrite == position) {
         ring.dataEvent.Set();
     }
     reservation.start = nullptr;

@@ -57,9 +57,13 @@ private:
 
     uint8_t* begin;
     uint8_t* end;
-    // Each position on a cache line of its own: the two threads write them.
+    // Each position on a cache line of its own: the two threads write them. Next to each, the other
+    // side's position as its owner last read it: positions only move forward, so a stale one never
+    // shows more room or more commands than there are, and the other line is read only when it runs out.
     alignas(64) std::atomic<uint8_t*> write;
+    uint8_t* knownRead;  // producer's
     alignas(64) std::atomic<uint8_t*> read;
+    uint8_t* knownWrite;  // consumer's
     common::Event dataEvent;
 };
 

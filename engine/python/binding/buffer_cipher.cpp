@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace zubo::python {
 namespace {
@@ -14,21 +13,6 @@ struct ContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
-
-// A byte block that is wiped before it is freed.
-class WipedBytes {
-public:
-    explicit WipedBytes(size_t size) : bytes(size) {}
-    ~WipedBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
-    WipedBytes(const WipedBytes&) = delete;
-    WipedBytes& operator=(const WipedBytes&) = delete;
-
-    uint8_t* data() { return bytes.data(); }
-    size_t size() const { return bytes.size(); }
-
-private:
-    std::vector<uint8_t> bytes;
-};
 
 // An ECB context without padding, its key schedule built from a local key copy that is wiped at once.
 CipherContext MakeContext(const uint8_t key[kBufferKeySize], bool encrypt) {
@@ -76,15 +60,17 @@ BufferCipherResult EncryptBuffer(const uint8_t key[kBufferKeySize], const void* 
         return BufferCipherResult::kTooLong;
     }
     const size_t blocks = (length + kBufferBlockSize - 1) / kBufferBlockSize;
-    WipedBytes output(kBufferHeaderSize + blocks * kBufferBlockSize);
-    StoreLength(output.data(), static_cast<uint32_t>(length));
     CipherContext context = MakeContext(key, true);
     if (context == nullptr) {
         return BufferCipherResult::kCipherFailed;
     }
+    // Straight into `out`: a working copy would cost a fill, a copy and a wipe per byte.
+    out.resize(kBufferHeaderSize + blocks * kBufferBlockSize);
+    auto* output = reinterpret_cast<uint8_t*>(out.data());
+    StoreLength(output, static_cast<uint32_t>(length));
     const auto* in = static_cast<const uint8_t*>(plain);
     const size_t whole = length / kBufferBlockSize * kBufferBlockSize;
-    uint8_t* body = output.data() + kBufferHeaderSize;
+    uint8_t* body = output + kBufferHeaderSize;
     if (!Blocks(context.get(), in, whole, body)) {
         return BufferCipherResult::kCipherFailed;
     }
@@ -97,7 +83,6 @@ BufferCipherResult EncryptBuffer(const uint8_t key[kBufferKeySize], const void* 
             return BufferCipherResult::kCipherFailed;
         }
     }
-    out.assign(reinterpret_cast<const char*>(output.data()), output.size());
     return BufferCipherResult::kOk;
 }
 
@@ -113,12 +98,20 @@ BufferCipherResult DecryptBuffer(const uint8_t key[kBufferKeySize], const void* 
     if (plainLength > bodyLength) {
         return BufferCipherResult::kBadLength;
     }
-    WipedBytes decrypted(bodyLength);
     CipherContext context = MakeContext(key, false);
-    if (context == nullptr || !Blocks(context.get(), in + kBufferHeaderSize, bodyLength, decrypted.data())) {
+    if (context == nullptr) {
         return BufferCipherResult::kCipherFailed;
     }
-    out.assign(reinterpret_cast<const char*>(decrypted.data()), plainLength);
+    out.resize(bodyLength);
+    auto* output = reinterpret_cast<uint8_t*>(out.data());
+    if (!Blocks(context.get(), in + kBufferHeaderSize, bodyLength, output)) {
+        OPENSSL_cleanse(output, bodyLength);
+        out.clear();
+        return BufferCipherResult::kCipherFailed;
+    }
+    // The padding past the plain text is wiped before the string lets it go.
+    OPENSSL_cleanse(output + plainLength, bodyLength - plainLength);
+    out.resize(plainLength);
     return BufferCipherResult::kOk;
 }
 

@@ -21,8 +21,8 @@ enum class BufferCipherResult {
     kCipherFailed,
 };
 
-// The key is copied and the copy wiped once the key schedule is built; working buffers are
-// wiped before they are freed.
+// The key is copied and the copy wiped once the key schedule is built. Both write into `out`
+// directly, so no working copy of the plain text is left; decrypting wipes the padding it drops.
 BufferCipherResult EncryptBuffer(const uint8_t key[kBufferKeySize], const void* plain, size_t length, std::string& out);
 BufferCipherResult DecryptBuffer(const uint8_t key[kBufferKeySize], const void* encrypted, size_t length,
                                  std::string& out);

@@ -150,11 +150,14 @@ PyObject* NewCipher(PyObject* self, PyObject* args, PyObject* keywords) {
         std::memcpy(startIv, iv, static_cast<size_t>(ivSize));
     }
     const size_t blockSize = static_cast<size_t>(facts.blockSize);
-    ModeSettings settings{static_cast<ModeNumber>(mode), blockSize, startIv, segment, nullptr};
+    ModeSettings settings{static_cast<ModeNumber>(mode), blockSize, startIv, segment, nullptr, nullptr};
     if (settings.number == ModeNumber::kCtr) {
         settings.counter = [counter, blockSize](uint8_t* blocks, size_t count) {
             return NextCounterBlocks(counter, blocks, blockSize, count);
         };
+        if (Counter* own = AsCounter(counter)) {
+            settings.counterRun = [own](uint8_t* first, size_t count) { return own->TakeRun(first, count); };
+        }
     }
     const CipherKey cipherKey{reinterpret_cast<const uint8_t*>(key), static_cast<size_t>(keySize),
                               facts.takesEffectiveKeylen ? effectiveKeylen : 0};

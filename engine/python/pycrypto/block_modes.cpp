@@ -139,16 +139,31 @@ private:
 };
 
 // Counter blocks are encrypted in batches; the rest of a block's keystream waits for the next call.
+// Whole blocks under a counter that gives runs go through OpenSSL's CTR instead, when it has one.
 class CtrMode final : public BlockMode {
 public:
-    CtrMode(const ModeSettings& settings, std::unique_ptr<EvpCipher> encryptor)
-        : BlockMode(settings, 1), encryptor(std::move(encryptor)), counter(settings.counter), used(blockSize) {}
+    CtrMode(const ModeSettings& settings, std::unique_ptr<EvpCipher> encryptor, std::unique_ptr<EvpCipher> runner)
+        : BlockMode(settings, 1),
+          encryptor(std::move(encryptor)),
+          runner(std::move(runner)),
+          counter(settings.counter),
+          counterRun(settings.counterRun),
+          used(blockSize) {}
 
     bool Encrypt(const uint8_t* in, uint8_t* out, size_t size) override {
         const size_t usedBefore = used;
         size_t done = 0;
         for (; done < size && used < blockSize; ++done, ++used) {
             out[done] = in[done] ^ keystream[used];
+        }
+        const size_t wholeBlocks = (size - done) / blockSize;
+        if (runner != nullptr && wholeBlocks > 0) {
+            uint8_t first[kLargestBlock];
+            if (counterRun(first, wholeBlocks)) {
+                runner->SetIv(first);
+                runner->Run(in + done, out + done, wholeBlocks * blockSize);
+                done += wholeBlocks * blockSize;
+            }
         }
         while (done < size) {
             constexpr size_t kBatch = 64;
@@ -173,7 +188,9 @@ public:
 
 private:
     std::unique_ptr<EvpCipher> encryptor;
+    std::unique_ptr<EvpCipher> runner;  // OpenSSL's CTR, null without counter runs
     CounterBlocks counter;
+    CounterRun counterRun;
     uint8_t keystream[kLargestBlock] = {};
     size_t used;
 };
@@ -207,8 +224,14 @@ std::unique_ptr<BlockMode> MakeBlockMode(const char* opensslName, const CipherKe
             return std::make_unique<CfbMode>(settings, std::move(encryptor));
         case ModeNumber::kOfb:
             return std::make_unique<OfbMode>(settings, std::move(encryptor));
-        default:
-            return std::make_unique<CtrMode>(settings, std::move(encryptor));
+        default: {
+            // OpenSSL's CTR counts over a 16-byte block only.
+            std::unique_ptr<EvpCipher> runner;
+            if (settings.counterRun && settings.blockSize == kLargestBlock) {
+                runner = MakeContext(opensslName, "-CTR", key, true);
+            }
+            return std::make_unique<CtrMode>(settings, std::move(encryptor), std::move(runner));
+        }
     }
 }
 

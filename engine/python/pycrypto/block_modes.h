@@ -22,16 +22,22 @@ constexpr size_t kLargestBlock = 16;
 // counter fails.
 using CounterBlocks = std::function<bool(uint8_t* blocks, size_t count)>;
 
+// Takes the next `count` counter blocks as one run that OpenSSL's CTR can step through (the whole
+// block one big-endian number), writing the first; false, with nothing taken, when they are not.
+using CounterRun = std::function<bool(uint8_t* first, size_t count)>;
+
 struct ModeSettings {
     ModeNumber number;
     size_t blockSize;
     const uint8_t* iv;      // blockSize bytes
     size_t segmentSize;     // CFB's segment in bytes
     CounterBlocks counter;  // CTR's
+    CounterRun counterRun;  // CTR's, empty when the counter has no runs
 };
 
 // A block cipher under one feedback mode: ECB and CBC are OpenSSL's own, CFB with any whole-byte
-// segment, OFB and CTR with the scripts' counters are built on its single-block encryption.
+// segment, OFB and CTR with the scripts' counters are built on its single-block encryption (CTR
+// hands runs of plain counters to OpenSSL's own CTR).
 class BlockMode {
 public:
     virtual ~BlockMode() = default;

@@ -74,6 +74,29 @@ bool Counter::Take(uint8_t* out, size_t count) {
     return taken;
 }
 
+bool Counter::TakeRun(uint8_t* first, size_t count) {
+    if (littleEndian || fieldOffset + fieldSize != block.size() || count == 0 || (carry && !allowWraparound)) {
+        return false;
+    }
+    const size_t lowSize = std::min<size_t>(fieldSize, 8);
+    const size_t lowOffset = fieldOffset + fieldSize - lowSize;
+    const uint64_t lowLast = lowSize == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * lowSize)) - 1;
+    const uint64_t low = ReadLow(block.data() + lowOffset, lowSize, false);
+    // Room above the low bytes lets them carry once; the field itself must not wrap.
+    const bool highRoom =
+        std::any_of(block.data() + fieldOffset, block.data() + lowOffset, [](uint8_t byte) { return byte != 0xff; });
+    if (!highRoom && count > lowLast - low) {
+        return false;
+    }
+    std::memcpy(first, block.data(), block.size());
+    const uint64_t next = (low + count) & lowLast;
+    WriteLow(block.data() + lowOffset, next, lowSize, false);
+    if (next < low) {
+        StepHigh(lowSize);
+    }
+    return true;
+}
+
 void Counter::StepHigh(size_t lowSize) {
     uint8_t* field = block.data() + fieldOffset;
     for (size_t step = lowSize; step < fieldSize; ++step) {

@@ -18,6 +18,10 @@ public:
     // Writes `count` blocks one after another, stepping on after each; false once the field has
     // wrapped to zero unless wrapping is allowed (the blocks before that are written and taken).
     bool Take(uint8_t* out, size_t count = 1);
+    // OpenSSL's CTR steps the whole block as one big-endian number. When the next `count` blocks are
+    // that run (a big-endian field ending the block that does not wrap in them), writes the first
+    // and steps past them all; otherwise false with nothing taken.
+    bool TakeRun(uint8_t* first, size_t count);
 
     bool Carry() const { return carry; }
     bool AllowWraparound() const { return allowWraparound; }

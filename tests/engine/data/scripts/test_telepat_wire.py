@@ -4,13 +4,41 @@ import binascii
 import json
 import math
 import os
+import random
+import struct
+import subprocess
 import unittest
 
 import telepat
 from bson.objectid import ObjectId
-from telepat_defs import MESSAGES_TEXT, TYPES_TEXT
+from telepat_defs import MESSAGES, MESSAGES_TEXT, TYPES_TEXT
 
 PI = math.pi
+
+# Every scalar kind and a list in one message, written by python3-protobuf's own encoder.
+MOVE = {'param_1': {'param_type': 'SInt32'}, 'param_2': {'param_type': 'UInt32'}, 'param_3': {'param_type': 'Str'},
+        'param_4': {'param_type': 'Bool'}, 'param_5': {'param_type': 'Float'}, 'param_6': {'param_type': 'Double'},
+        'param_7': {'param_type': 'List', 'param_type_inst': 'Ints'}}
+PROTOBUF_WRITER = """
+import json, struct, sys
+from google.protobuf.internal import encoder, wire_format
+def varint(n):
+    return encoder._VarintBytes(n)
+def sint(n):
+    return varint(wire_format.ZigZagEncode(n))
+out = []
+for case in json.load(sys.stdin):
+    text = bytes.fromhex(case['str'])
+    data = (sint(case['sint']) + varint(case['uint']) + varint(len(text)) + text + bytes([case['bool']]) +
+            struct.pack('<f', case['float']) + struct.pack('<d', case['double']) + varint(len(case['ints'])) +
+            b''.join(sint(n) for n in case['ints']))
+    out.append(data.hex().upper())
+json.dump(out, sys.stdout)
+"""
+
+
+class Ints(list):
+    pass
 
 
 def hexed(data):
@@ -227,6 +255,33 @@ class WireTest(unittest.TestCase):
         ]
         for name, data, text in cases:
             self.assertDecodeFails(text, name, data)
+
+    def test_random_messages_equal_protobufs_encoding(self):
+        telepat.load_defs(TYPES_TEXT, json.dumps(dict(MESSAGES, move=MOVE)))
+        rng = random.Random(70)
+
+        def sint():
+            return rng.choice([rng.randint(-64, 64), rng.randint(-2 ** 31, 2 ** 31 - 1)])
+
+        cases = []
+        for _ in range(300):
+            ints = [sint() for _ in range(rng.randint(0, 20))]
+            cases.append({'sint': sint(), 'uint': rng.choice([rng.randint(0, 300), rng.randint(0, 2 ** 32 - 1)]),
+                          'str': os.urandom(rng.randint(0, 40)).encode('hex'), 'bool': rng.randint(0, 1),
+                          'float': rng.uniform(-1e30, 1e30) * rng.choice([1, 1e-30]),
+                          'double': rng.uniform(-1e300, 1e300) * rng.choice([1, 1e-300]), 'ints': ints})
+        writer = subprocess.Popen([os.environ['ZUBO_PYTHON3'], '-c', PROTOBUF_WRITER], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE)
+        expected, _ = writer.communicate(json.dumps(cases))
+        self.assertEqual(writer.returncode, 0)
+        for case, data in zip(cases, json.loads(expected)):
+            ints = rng.choice([list, tuple, Ints])(case['ints'])
+            values = (case['sint'], case['uint'], case['str'].decode('hex'), bool(case['bool']), case['float'],
+                      case['double'], ints)
+            self.assertEqual(hexed(telepat.encode_message('move', *values)), data, case)
+            single = struct.unpack('<f', struct.pack('<f', case['float']))[0]
+            decoded = telepat.decode_message('move', unhexed(data))
+            self.assertEqual(decoded, list(values[:4]) + [single, case['double'], case['ints']], case)
 
     def test_wire_counts_are_held_to_the_bytes_given(self):
         cases = [

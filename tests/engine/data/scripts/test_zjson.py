@@ -450,6 +450,63 @@ class Differential(unittest.TestCase):
             self.assertSame(expected, zjson.loads(text), relative, text)
             self.assertSame(expected, zjson.loads(text, precise_float=True), lambda x: 0, text)
 
+    def test_repeated_short_strings_read_as_python_json_does(self):
+        # Short names and values repeat from record to record, more of them than the decoder keeps
+        # at once, around the longest length it keeps and with characters beyond 16 bits.
+        rng = random.Random(70)
+        pool = [random_text(rng) for _ in range(1500)]
+        pool += [u'k' * length for length in range(28, 36)] + [u'\U0001f600' * 3, u'\ud83d']
+        for _ in range(20):
+            records = [dict((rng.choice(pool), rng.choice([rng.choice(pool), rng.randint(0, 9)]))
+                            for _ in range(rng.randint(0, 8))) for _ in range(rng.randint(1, 300))]
+            text = json.dumps(records, ensure_ascii=rng.random() < 0.5)
+            if isinstance(text, unicode):
+                text = text.encode('utf-8')
+            expected = json.loads(text)
+            self.assertSame(expected, zjson.loads(text), lambda x: 0, text)
+
+    def test_subtypes_and_decimals_write_as_their_plain_values(self):
+        # The same documents with values swapped for subtypes, Decimals and raw writers of their
+        # own text: the output stays byte for byte that of the plain values (keys sorted, as rebuilt
+        # dicts may order them otherwise).
+        class Text(str):
+            pass
+
+        class RawText(str):
+            ascii = True
+
+            def __json__(self):
+                return zjson.dumps(str(self), ensure_ascii=self.ascii)
+
+        class Mapping(dict):
+            pass
+
+        class Sequence(list):
+            pass
+
+        rng = random.Random(71)
+
+        def disguise(value):
+            if isinstance(value, dict):
+                items = dict((key, disguise(item)) for key, item in value.items())
+                return Mapping(items) if rng.random() < 0.5 else items
+            if isinstance(value, list):
+                items = [disguise(item) for item in value]
+                return rng.choice([Sequence(items), tuple(items), items])
+            if isinstance(value, float) and rng.random() < 0.5:
+                return decimal.Decimal(repr(value))
+            if isinstance(value, unicode) and rng.random() < 0.5:
+                text = value.encode('utf-8')
+                return rng.choice([Text(text), RawText(text), text])
+            return value
+
+        for document in self.documents(71):
+            plain = json.loads(json.dumps(document))
+            for ascii in [True, False]:
+                RawText.ascii = ascii
+                options = {'sort_keys': True, 'ensure_ascii': ascii}
+                self.assertEqual(zjson.dumps(disguise(plain), **options), zjson.dumps(plain, **options))
+
     def test_round_trip_and_outside_readers(self):
         lines = []
         for precision in [15, 10, 4]:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/device/render_thread/render_command_ring.h"
@@ -121,6 +125,73 @@ TEST(RenderCommandRing, ACommitCountsOnce) {
     RenderCommandReservation empty;
     CommitRenderCommand(empty);
     EXPECT_EQ(ring.WritePosition(), written);
+}
+
+// A command of Bytes bytes carrying its sequence number and a fill made from it; the consumer checks both.
+struct Received {
+    uint32_t next = 0;
+    uint32_t wrong = 0;
+};
+
+template <size_t Bytes>
+class Numbered final : public FRenderCommand {
+public:
+    Numbered(Received* received, uint32_t sequence) : received(received), sequence(sequence) {
+        std::memset(fill, static_cast<int>(sequence & 0xff), sizeof fill);
+    }
+    uint32_t Execute() override {
+        bool intact = sequence == received->next++;
+        for (uint8_t byte : fill) {
+            intact = intact && byte == static_cast<uint8_t>(sequence);
+        }
+        received->wrong += intact ? 0 : 1;
+        return sizeof(*this);
+    }
+    const char* GetName() const override { return "Numbered"; }
+
+private:
+    Received* received;
+    uint32_t sequence;
+    uint8_t fill[Bytes - 24];
+};
+
+TEST(RenderCommandRing, RandomSizesArriveWholeAndInOrderWhileBothSidesRun) {
+    // A small ring wraps every few commands, so each side keeps running out of what it last saw of the other.
+    RenderCommandRing ring(512);
+    Received received;
+    constexpr uint32_t kCommands = 200000;
+    std::atomic<bool> producing{true};
+    std::thread consumer([&] {
+        while (producing.load(std::memory_order_acquire) || ring.ReadPosition() != ring.WritePosition()) {
+            if (!ExecuteNextRenderCommand(ring).ran) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    std::mt19937 random(70);
+    for (uint32_t sequence = 0; sequence < kCommands; ++sequence) {
+        switch (random() % 5) {
+            case 0:
+                PlaceRenderCommand<Numbered<32>>(ring, &received, sequence);
+                break;
+            case 1:
+                PlaceRenderCommand<Numbered<48>>(ring, &received, sequence);
+                break;
+            case 2:
+                PlaceRenderCommand<Numbered<80>>(ring, &received, sequence);
+                break;
+            case 3:
+                PlaceRenderCommand<Numbered<128>>(ring, &received, sequence);
+                break;
+            default:
+                PlaceRenderCommand<Numbered<208>>(ring, &received, sequence);
+                break;
+        }
+    }
+    producing.store(false, std::memory_order_release);
+    consumer.join();
+    EXPECT_EQ(received.next, kCommands);
+    EXPECT_EQ(received.wrong, 0u);
 }
 
 }  // namespace

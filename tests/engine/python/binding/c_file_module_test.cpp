@@ -123,7 +123,11 @@ TEST(BufferCipherTest, RandomBuffersEqualTheOpensslCommandOfTheZeroPaddedText) {
     std::mt19937 random(28);
     char pattern[] = "/tmp/zubo_cipher_XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    for (size_t length : {1u, 15u, 16u, 17u, 100u, 4099u}) {
+    // Both functions write into the string they are given: one reused across the lengths, longer and
+    // shorter than each result, must hold exactly the result.
+    std::string reused(70000, 'x');
+    std::string reusedBack(70000, 'y');
+    for (size_t length : {1u, 15u, 16u, 17u, 100u, 65539u, 4099u, 31u}) {
         std::string plain(length, '\0');
         for (char& c : plain) {
             c = static_cast<char>(random());
@@ -138,11 +142,15 @@ TEST(BufferCipherTest, RandomBuffersEqualTheOpensslCommandOfTheZeroPaddedText) {
         std::string out;
         ASSERT_EQ(EncryptBuffer(key, plain.data(), plain.size(), out), BufferCipherResult::kOk);
         EXPECT_EQ(out.substr(4), reference) << length;
-        EXPECT_EQ(out.substr(0, 4),
-                  std::string({static_cast<char>(length & 0xff), static_cast<char>(length >> 8), 0, 0}));
+        EXPECT_EQ(out.substr(0, 4), std::string({static_cast<char>(length & 0xff), static_cast<char>(length >> 8),
+                                                 static_cast<char>(length >> 16), 0}));
         std::string back;
         ASSERT_EQ(DecryptBuffer(key, out.data(), out.size(), back), BufferCipherResult::kOk);
         EXPECT_EQ(back, plain);
+        ASSERT_EQ(EncryptBuffer(key, plain.data(), plain.size(), reused), BufferCipherResult::kOk);
+        EXPECT_EQ(reused, out) << length;
+        ASSERT_EQ(DecryptBuffer(key, out.data(), out.size(), reusedBack), BufferCipherResult::kOk);
+        EXPECT_EQ(reusedBack, plain) << length;
     }
     std::filesystem::remove_all(folder);
 }

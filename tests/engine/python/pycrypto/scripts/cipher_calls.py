@@ -213,6 +213,38 @@ class CounterTest(unittest.TestCase):
         called = _AES.new(key, _AES.MODE_CTR, counter=lambda: called_counter())
         self.assertEqual(own.encrypt(data), called.encrypt(data))
 
+    def test_counter_runs_agree_with_per_block_calls(self):
+        # Big-endian fields ending the block go to OpenSSL's CTR in runs; random fields near their
+        # wrap, suffixes and split calls must give what the per-block calls give.
+        rng = random.Random(70)
+        for case in range(200):
+            key = os.urandom(rng.choice([16, 24, 32]))
+            field = rng.randrange(1, 17)
+            suffix = os.urandom(rng.randrange(0, 17 - field) if rng.random() < 0.2 else 0)
+            prefix = os.urandom(16 - field - len(suffix))
+            high = rng.choice(['\xff' * 15, os.urandom(15)])[:field - 1]
+            initial = high + chr(rng.choice([0, 0xf0, 0xfe, 0xff, rng.randrange(256)]))
+            wrap = rng.random() < 0.5
+            own_counter = _counter._newBE(prefix, suffix, initial, allow_wraparound=wrap)
+            called_counter = _counter._newBE(prefix, suffix, initial, allow_wraparound=wrap, disable_shortcut=True)
+            own = _AES.new(key, _AES.MODE_CTR, counter=own_counter)
+            called = _AES.new(key, _AES.MODE_CTR, counter=lambda: called_counter())
+            data = os.urandom(rng.randrange(0, 16 * 300))
+            pieces, at = [], 0
+            while at < len(data):
+                step = rng.choice([rng.randrange(0, 40), rng.randrange(0, 3000)])
+                pieces.append(data[at:at + step])
+                at += step
+            for piece in pieces + [data[:rng.randrange(0, 100)]]:
+                try:
+                    expected = called.encrypt(piece)
+                except OverflowError:
+                    self.assertRaises(OverflowError, own.encrypt, piece)
+                    break
+                self.assertEqual(own.encrypt(piece), expected, (case, len(piece)))
+                self.assertEqual(own_counter.next_value(), called_counter.next_value(), case)
+                self.assertEqual(own_counter.carry, called_counter.carry, case)
+
     def test_rejected_fields(self):
         self.assertRaises(ValueError, _counter._newBE, '', '', '')
         self.assertRaises(ValueError, _counter._newLE, '', '', 'x' * 65536)
