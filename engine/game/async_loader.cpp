@@ -19,6 +19,7 @@
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_utils.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/thread_kind.h"
 
 namespace zubo::game {
 namespace {
@@ -102,6 +103,7 @@ bool AsyncLoader::IsRunning() {
 }
 
 uint32_t AsyncLoader::WorkerEntry(void* self) {
+    common::SetThreadKind(common::kThreadKindLoader);
     static_cast<AsyncLoader*>(self)->WorkerLoop();
     return 0;
 }

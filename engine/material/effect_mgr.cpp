@@ -35,7 +35,6 @@ namespace zubo::render {
 namespace {
 
 constexpr size_t kNameBufferSize = 260;
-constexpr int32_t kLoaderThreadKind = 104;
 constexpr int32_t kHdrQualityOffset = 5;
 constexpr int32_t kFirstShaderMapUsage = 13;
 
@@ -242,7 +241,7 @@ void EffectMgr::BuildDefines(ShaderMacro* macro, fx::DefineMap& defines) const {
 
 bool EffectMgr::LoadEffect(Effect& effect, const std::string& text, const fx::DefineMap& defines,
                            const std::string& shaderMapPrefix, const std::shared_ptr<fx::PipelineContext>& context) {
-    const bool loaderThread = common::GetThreadKind() == kLoaderThreadKind;
+    const bool loaderThread = common::GetThreadKind() == common::kThreadKindLoader;
     const bool deferred = loaderThread && !host->IsImmediateMode();
     if (deferred) {
         common::LogInfo("[shader]     Defer load effect %s", effect.GetName().c_str());

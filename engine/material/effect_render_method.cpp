@@ -83,8 +83,8 @@ void EffectRenderMethod::Draw(RenderContext& item) {
         current->BindUnsampledTextures(inputs.textures);
     }
     ApplyContextSamplerStates(device, item, *current);
-    current->SetTexTransform(inputs.hasTexTransform ? inputs.texTransform.data()
-                                                    : RenderContext::kIdentityMatrix.data());
+    item.RefreshTexTransform();
+    current->SetTexTransform(inputs.texTransform.data());
     current->SetViewSemantics();
     ICameraBase* camera = inputs.camera != nullptr ? inputs.camera : host->GetCurrentCamera();
     WriteCameraAndTransforms(camera, inputs.viewSpace, inputs.cameraW, item.GetWorldMatrix().data(),

@@ -146,6 +146,9 @@ public:
     uint32_t GetSortKey() override { return instance.GetSortKey(); }
     bool GetCullBack(bool* out) override { return instance.GetCullBack(out); }
     bool IsBlendBufferSupported() override { return instance.IsBlendBufferSupported(); }
+    bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override {
+        return instance.GetTextureMatrix(sampler, drawBindsTexture, out);
+    }
 
 private:
     // The children of "Material" under the cursor.

@@ -9,6 +9,7 @@
 #include "engine/material/res_file_bytes.h"
 #include "engine/material/supported_macros.h"
 #include "engine/material/xml_serializer.h"
+#include "engine/render/i_renderer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
@@ -34,12 +35,14 @@ MaterialText ReadMaterialText(ISerializer& serializer, const char* attribute) {
 
 bool IsKnownTechniqueType(const char* type) { return strcasecmp(type, "Effect") == 0 || strcasecmp(type, "Zubo") == 0; }
 
-// The model techniques of old documents are drawn without a shader.
-std::string StoredTechniqueName(const char* name) {
-    if (std::strcmp(name, "<ModelNormalTech>") == 0 || std::strcmp(name, "<ModelAlphaTech>") == 0) {
-        return "<ModelNormalTech>::TNoShader";
+// The model techniques of old documents are drawn without a shader; then the scripts' remapping may
+// replace the name.
+std::string StoredTechniqueName(IRenderer& renderer, MaterialText text) {
+    if (std::strcmp(text.chars, "<ModelNormalTech>") == 0 || std::strcmp(text.chars, "<ModelAlphaTech>") == 0) {
+        std::strcpy(text.chars, "<ModelNormalTech>::TNoShader");
     }
-    return name;
+    renderer.MapTechniqueName(text.chars, sizeof(text.chars));
+    return text.chars;
 }
 
 // An attribute that is present and reads as a boolean.
@@ -121,7 +124,8 @@ bool Material::ReadMaterialElement(ISerializer& serializer) {
         serializer.LeaveChild();
         return false;
     }
-    const std::string techniqueName = StoredTechniqueName(ReadMaterialText(serializer, "TechName").chars);
+    const std::string techniqueName =
+        StoredTechniqueName(instance.GetRenderer(), ReadMaterialText(serializer, "TechName"));
     std::lock_guard<std::recursive_mutex> guard(instance.lock);
     instance.technique = instance.RequestTechnique(techniqueName.c_str(), instance.macros, false);
     if (instance.technique == nullptr) {

@@ -275,6 +275,7 @@ public:
     uint32_t GetSortKey() override;
     bool GetCullBack(bool* out) override;
     bool IsBlendBufferSupported() override { return HasFeature(kBlendBufferSupported); }
+    bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override;
 
 private:
     // The document reader fills the default instance's technique, macro set and table directly.

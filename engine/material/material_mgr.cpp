@@ -23,9 +23,6 @@
 namespace zubo::render {
 namespace {
 
-// The worker pool's tag of its threads.
-constexpr int32_t kLoaderWorkerThreadKind = 104;
-
 IRenderer* Renderer() { return GetEngineInterface<IRenderer>(EngineInterface::kRenderer); }
 
 }  // namespace
@@ -353,7 +350,7 @@ void MaterialMgr::PostEvent(common::IEvent* event) {
     event->Destroy();
 }
 
-bool MaterialMgr::IsOnLoaderWorker() { return common::GetThreadKind() == kLoaderWorkerThreadKind; }
+bool MaterialMgr::IsOnLoaderWorker() { return common::GetThreadKind() == common::kThreadKindLoader; }
 
 ITechnique* MaterialMgr::FindCachedTechnique(const char* file, const char* technique, ShaderMacro* macros) {
     IRenderer* renderer = Renderer();

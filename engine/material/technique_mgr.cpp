@@ -26,7 +26,6 @@
 namespace zubo::render {
 namespace {
 
-constexpr int32_t kThreadKindUnrecorded = 104;
 constexpr int32_t kDebugViewNoDebugTechniques = 6;
 constexpr double kSlowCreationMs = 10.0;
 constexpr const char* kTechniqueMapPath = "common\\shader\\technique_map.xml";
@@ -281,7 +280,8 @@ bool TechniqueMgr::PreloadTechniques(const char* file, const char* technique) {
 
 void TechniqueMgr::RecordMacroStatistic(const std::string& fullName, uint32_t nameHash, uint32_t macroKey,
                                         const ShaderMacro* macros) {
-    if (common::GetThreadKind() == kThreadKindUnrecorded || (!IsEngineName(fullName) && host->GetLoaderModeFlag())) {
+    if (common::GetThreadKind() == common::kThreadKindLoader ||
+        (!IsEngineName(fullName) && host->GetLoaderModeFlag())) {
         return;
     }
     const int32_t level = macroStatisticLevel.load();

@@ -98,6 +98,15 @@ public:
     virtual bool GetCullBack(bool* out) = 0;
     // Whether its technique may draw into the blend buffer.
     virtual bool IsBlendBufferSupported() = 0;
+    // The texture matrix of a sampler: that of the material's texture for the technique parameter
+    // sampled there (unless the draw binds a texture of its own there), else that of its
+    // texture-transform stage of that number. False, and nothing written, when neither has one.
+    virtual bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) {
+        (void)sampler;
+        (void)drawBindsTexture;
+        (void)out;
+        return false;
+    }
 
 protected:
     virtual ~IMaterial() = default;

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
 #include "engine/render/render_overrides.h"
 #include "engine/utils/block_pool.h"
 
@@ -215,6 +217,32 @@ bool RenderContext::GetOverrideValue(uint32_t id, ITexture** out) const {
 
 bool RenderContext::GetOverrideMatrix(uint32_t id, float* out) const {
     return overrides != nullptr && overrides->GetMatrix(id, out);
+}
+
+bool RenderContext::GetTextureMatrix(uint32_t sampler, float* out) {
+    ITexture* bound = nullptr;
+    const bool overridden = GetOverrideValue(sampler, &bound) && bound != nullptr && bound->IsValid();
+    if (overridden) {
+        const uint32_t kind = bound->GetTextureType();
+        if (kind == kTextureTypeSprite || kind == kTextureTypeClip) {
+            math3d::_Matrix4<float> frame;
+            bound->GetFrameUVTransform(&frame);
+            std::copy_n(&frame.m[0][0], 16, out);
+            return true;
+        }
+    }
+    if (material != nullptr && material->GetTextureMatrix(sampler, overridden, out)) {
+        return true;
+    }
+    if (GetOverrideMatrix(sampler, out)) {
+        return true;
+    }
+    std::copy(kIdentityMatrix.begin(), kIdentityMatrix.end(), out);
+    return false;
+}
+
+void RenderContext::RefreshTexTransform() {
+    drawInputs.hasTexTransform = GetTextureMatrix(0, drawInputs.texTransform.data());
 }
 
 }  // namespace zubo::render

@@ -116,6 +116,12 @@ public:
 
     bool GetOverrideValue(uint32_t id, ITexture** out) const;
     bool GetOverrideMatrix(uint32_t id, float* out) const;
+    // The sampler's texture matrix: that of the texture bound there (the overrides' valid texture,
+    // else the material's), else the material's texture-transform stage of that number, else the
+    // overrides' matrix of that id. False, with the identity written, when none has one.
+    bool GetTextureMatrix(uint32_t sampler, float* out);
+    // The draw inputs take sampler 0's texture matrix, as the render methods hand it to the shader.
+    void RefreshTexTransform();
 
 private:
     void ReleaseReferences();

@@ -103,6 +103,8 @@ void SceneContext::AddRenderContextEx(RenderContext* item, uint32_t param, bool 
 
 void SceneContext::Insert(RenderContext& item, uint64_t key, uint32_t param) {
     empty = false;
+    // Queued items are drawn this frame: their texture transform is taken at this frame's clocks.
+    item.RefreshTexTransform();
     ITechnique* technique = item.GetTechnique();
     uint32_t passCount = 0;
     if (technique == nullptr || !technique->GetPassCount(&passCount)) {

@@ -25,6 +25,7 @@
 #include "engine/render/macro_table.h"
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
+#include "engine/render/module/loader_context_runner.h"
 #include "engine/render/module/pipeline_ext_targets.h"
 #include "engine/render/module/renderer_decals.h"
 #include "engine/render/module/renderer_effect_caches.h"
@@ -123,6 +124,8 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     FetchEngineInterfaces(registry);
     TextureMgr::Instance().SetEngineServices(GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem),
                                              GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
+    // The OpenGL device gives the loader's thread a context of its own through a task there.
+    InstallLoaderContextRunner(GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
     // Material and material-group files are made by their managers; texture groups are resource type 20.
     if (auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader)) {
         loader->RegisterResLoader(loader->GetResType("x.mtl"), &MaterialMgr::Instance());
@@ -258,6 +261,7 @@ void RenderModule::Prerelease() {
 }
 
 void RenderModule::Release() {
+    InstallLoaderContextRunner(nullptr);
     if (renderer != nullptr) {
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);

@@ -48,9 +48,15 @@ bool AtlasTable::ReadAtlases(utils::IXmlDoc& document) {
     atlases->GetAttrString("", "Path", &folder, "");
     int32_t declared = 0;
     atlases->GetAttrInt("", "Count", &declared, 0);
-    // The lists are sized by the atlases the file lists, never by the count alone.
-    if (folder.empty() || declared < 1 || atlases->GetChildCount("") != declared) {
+    // The lists are sized by the atlases the file lists, never by the count alone; atlases listed past
+    // the count are left out, not the whole table.
+    const int listed = atlases->GetChildCount("");
+    if (folder.empty() || declared < 1 || listed < declared) {
         return false;
+    }
+    if (listed > declared) {
+        common::LogWarning("Texture atlas table lists %d atlases but counts %d: atlases %d to %d are ignored", listed,
+                           declared, declared, listed - 1);
     }
     sides.assign(static_cast<size_t>(declared), 0);
     sources.assign(static_cast<size_t>(declared), {});

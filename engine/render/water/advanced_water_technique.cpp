@@ -106,7 +106,7 @@ bool AdvancedWaterTechnique::Init() {
     return true;
 }
 
-bool AdvancedWaterTechnique::LoadWater(const char* technique) {
+bool AdvancedWaterTechnique::LoadWater(TechniqueNames names) {
     IRenderer* renderer = GetExtServices().renderer;
     if (waterMaterial != nullptr) {
         waterMaterial->Release();
@@ -119,7 +119,10 @@ bool AdvancedWaterTechnique::LoadWater(const char* technique) {
     if (renderer == nullptr) {
         return false;
     }
-    water = renderer->CreateTechnique(kWaterEffect, technique, nullptr, false, nullptr);
+    water = renderer->CreateTechnique(kWaterEffect, names.first, nullptr, false, nullptr);
+    if (water == nullptr) {
+        water = renderer->CreateTechnique(kWaterEffect, names.second, nullptr, false, nullptr);
+    }
     waterMaterial = water != nullptr ? renderer->CreateMaterialFromTechnique(water) : nullptr;
     return waterMaterial != nullptr;
 }

@@ -19,11 +19,16 @@ class WaterPlanes;
 class AdvancedWaterTechnique final : public ExtTechnique, public IWaterTechnique {
 public:
     static constexpr const char* kWaterEffect = "common/shader/Water.fx";
-    // The effect names the techniques without the "i" of refraction.
-    static constexpr const char* kRefractionTechnique = "Water_Refracton";
-    static constexpr const char* kNoRefractionTechnique = "Water_NoRefracton";
+    // Effect files spell the techniques with or without the "i" of refraction; each name is tried
+    // first as the engine has always asked for it, then in the other spelling.
+    struct TechniqueNames {
+        const char* first;
+        const char* second;
+    };
+    static constexpr TechniqueNames kRefractionTechnique{"Water_Refracton", "Water_Refraction"};
+    static constexpr TechniqueNames kNoRefractionTechnique{"Water_NoRefracton", "Water_NoRefraction"};
     // What Init loads first, before the switch has been read.
-    static constexpr const char* kInitialTechnique = "Water_NoRefraction";
+    static constexpr TechniqueNames kInitialTechnique{"Water_NoRefraction", "Water_NoRefracton"};
 
     static AdvancedWaterTechnique& Instance();
 
@@ -49,7 +54,7 @@ public:
 private:
     // Reloads the water technique when the table's "RefractionEnabled" changed.
     void ApplyRefractionSwitch();
-    bool LoadWater(const char* technique);
+    bool LoadWater(TechniqueNames names);
     void ReleaseResources();
 
     ITechnique* water = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/material/param_types.h"
 #include "engine/material/xml_serializer.h"
 #include "engine/render/shader_macro.h"
+#include "engine/render/technique_name_map.h"
 #include "tests/engine/material/instance_test_support.h"
 #include "tests/engine/material/param_test_support.h"
 #include "tests/engine/material/res_folder.h"
@@ -86,6 +87,8 @@ public:
         made.push_back(std::make_unique<DocumentTechnique>(fullName, macros, defaults));
         return made.back().get();
     }
+    // The renderer's own remapping, as scripts set it.
+    void MapTechniqueName(char* name, size_t size) override { techniqueNames.Map(name, size); }
     int HeldTechniques() const {
         int held = 0;
         for (const auto& technique : made) {
@@ -95,6 +98,7 @@ public:
     }
 
     ParamTable* defaults;
+    TechniqueNameMap techniqueNames;
     std::set<std::string> refused;
     std::vector<std::unique_ptr<DocumentTechnique>> made;
 };
@@ -181,6 +185,27 @@ TEST_F(MaterialDocumentTest, ModelTechniquesLoadWithoutShader) {
         Material material(renderer);
         ASSERT_TRUE(ReadText(material, Document("", "", "Effect", name)));
         EXPECT_STREQ(material.GetTechnique()->GetName(), "<ModelNormalTech>::TNoShader");
+    }
+}
+
+TEST_F(MaterialDocumentTest, RemappedTechniqueNamesLoadTheirReplacement) {
+    renderer.techniqueNames.Set("shaders/model.fx::TShade", "shaders/model_low.fx::TShadeLow");
+    renderer.techniqueNames.Set("<ModelNormalTech>::TNoShader", "shaders/plain.fx::TPlain");
+    struct Case {
+        const char* written;
+        const char* loaded;
+    };
+    for (const Case& c : {Case{"shaders/model.fx::TShade", "shaders/model_low.fx::TShadeLow"},
+                          Case{"<ModelAlphaTech>", "shaders/plain.fx::TPlain"},
+                          Case{"shaders/other.fx::TShade", "shaders/other.fx::TShade"}}) {
+        SCOPED_TRACE(c.written);
+        Material material(renderer);
+        // Macros make the reader create the technique a second time, from the same name.
+        ASSERT_TRUE(ReadText(
+            material, Document(" Version=\"0,0,1,3\"", "<ShaderMacro><Macro0 Key=\"FOG\" Val=\"FALSE\"/></ShaderMacro>",
+                               "Effect", c.written)));
+        EXPECT_STREQ(material.GetTechnique()->GetName(), c.loaded);
+        EXPECT_EQ(renderer.made.back()->fullName, c.loaded);
     }
 }
 

@@ -6,10 +6,13 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
+#include "engine/math3d/matrix4.h"
+#include "engine/render/i_texture.h"
 #include "tests/support/drawing_stand_in/stand_in_texture.h"
 #include "engine/render/render_overrides.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_texture.h"
 
 namespace zubo::render {
 namespace {
@@ -170,6 +173,80 @@ TEST(RenderOverrides, TexturesStaySortedAndHoldReferences) {
     float out[16] = {};
     EXPECT_TRUE(item.GetOverrideMatrix(4, out));
     EXPECT_EQ(out[0], 7);
+}
+
+// A valid texture of a kind; clips and sprites scale by 0.5 and offset by 0.25.
+class FrameTexture final : public zubo::testing::NullTexture {
+public:
+    explicit FrameTexture(uint32_t kind) : kind(kind) {}
+    bool IsValid() override { return true; }
+    uint32_t GetTextureType() override { return kind; }
+    void GetFrameUVTransform(math3d::_Matrix4<float>* out) override {
+        *out = math3d::_Matrix4<float>();
+        out->m[0][0] = out->m[1][1] = 0.5f;
+        out->m[2][0] = out->m[2][1] = 0.25f;
+    }
+
+private:
+    uint32_t kind;
+};
+
+TEST(RenderContext, TextureMatrixComesFromTheBoundTextureTheMaterialOrTheOverrides) {
+    using Matrix = RenderContext::Matrix;
+    Matrix material = RenderContext::kIdentityMatrix;
+    material[8] = 0.375f;
+    Matrix overridden = RenderContext::kIdentityMatrix;
+    overridden[9] = 0.5f;
+    Matrix frame = RenderContext::kIdentityMatrix;
+    frame[0] = frame[5] = 0.5f;
+    frame[8] = frame[9] = 0.25f;
+    FrameTexture clip(kTextureTypeClip);
+    FrameTexture normal(kTextureTypeNormal);
+    struct Case {
+        const char* why;
+        bool materialHasOne;
+        bool overrideMatrix;
+        ITexture* overrideTexture;
+        bool found;
+        Matrix expected;
+        bool materialToldOfTexture;
+    };
+    const Case cases[] = {
+        {"nothing: identity", false, false, nullptr, false, RenderContext::kIdentityMatrix, false},
+        {"the overrides' matrix", false, true, nullptr, true, overridden, false},
+        {"the material's stage before the overrides' matrix", true, true, nullptr, true, material, false},
+        {"a bound clip's frame before the material", true, true, &clip, true, frame, false},
+        {"a bound plain texture leaves the material's stage", true, false, &normal, true, material, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        StandInMaterial stand;
+        if (c.materialHasOne) {
+            stand.textureMatrices[3] = material;
+        }
+        RenderOverrides overrides;
+        if (c.overrideMatrix) {
+            overrides.SetMatrix(3, overridden.data());
+        }
+        overrides.SetTexture(3, c.overrideTexture);
+        RenderContext item;
+        item.SetMaterial(&stand);
+        item.SetOverrides(&overrides);
+        Matrix out{};
+        EXPECT_EQ(item.GetTextureMatrix(3, out.data()), c.found);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(stand.drawBoundTexture, c.materialToldOfTexture);
+        // The draw inputs carry sampler 0's, which none of these has.
+        item.RefreshTexTransform();
+        EXPECT_FALSE(item.GetDrawInputs().hasTexTransform);
+        EXPECT_EQ(item.GetDrawInputs().texTransform, RenderContext::kIdentityMatrix);
+        stand.textureMatrices[0] = material;
+        item.RefreshTexTransform();
+        EXPECT_TRUE(item.GetDrawInputs().hasTexTransform);
+        EXPECT_EQ(item.GetDrawInputs().texTransform, material);
+        item.SetOverrides(nullptr);
+        item.SetMaterial(nullptr);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -75,6 +76,16 @@ public:
         return true;
     }
     bool IsBlendBufferSupported() override { return blendBuffer; }
+    // The matrix of the sampler when the table holds one; notes whether the draw bound a texture.
+    bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override {
+        drawBoundTexture = drawBindsTexture;
+        const auto found = textureMatrices.find(sampler);
+        if (found == textureMatrices.end()) {
+            return false;
+        }
+        std::copy(found->second.begin(), found->second.end(), out);
+        return true;
+    }
 
     ITechnique* technique;
     uint32_t sortKey;
@@ -90,6 +101,8 @@ public:
     // The float arrays set, by parameter name.
     std::map<std::string, std::vector<float>> floatArrays;
     std::vector<std::string> macros;
+    std::map<uint32_t, std::array<float, 16>> textureMatrices;
+    bool drawBoundTexture = false;
     int references = 1;
 };
 

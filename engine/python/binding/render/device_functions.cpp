@@ -52,11 +52,11 @@ PyObject* GetDeviceAdapterInfo(PyObject*, PyObject* args) {
     if (device == nullptr) {
         return nullptr;
     }
-    int32_t width = 0;
-    int32_t height = 0;
-    game->GetWindowClientSize(&width, &height);
+    // The screen's size is the game's render mode (the one in force, else the requested one), not
+    // the window's client area.
+    const render::RenderMode screen = game->GetRenderMode();
     const device::AdapterList& adapters = device->GetAdapters();
-    return Py_BuildValue("(iiiiss)", width, height, kReportedRefreshRate, kReportedPixelDepth,
+    return Py_BuildValue("(iiiiss)", screen.width, screen.height, kReportedRefreshRate, kReportedPixelDepth,
                          adapters.GetAdapter(index).description.c_str(), adapters.apiName.c_str());
 }
 

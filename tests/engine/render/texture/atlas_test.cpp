@@ -110,6 +110,24 @@ TEST_F(AtlasTest, AtlasSourcesAreThePlacementsInPixels) {
     EXPECT_EQ(table.GetSources(1)[1].x1, 96);
 }
 
+TEST_F(AtlasTest, AtlasesListedPastTheCountAreLeftOut) {
+    const std::vector<uint32_t> ids = PythonCrc32({"colour.png", "npot.png"});
+    ASSERT_EQ(ids.size(), 2u);
+    root.Write("atlas.xml", Table(ids, "Path=\"atlas\\\" Count=\"1\""));
+    ASSERT_TRUE(manager->LoadAtlasTable("atlas.xml"));
+    EXPECT_TRUE(manager->IsAtlasEnabled());
+    EXPECT_TRUE(log.Contains("Texture atlas table lists 2 atlases but counts 1: atlases 1 to 1 are ignored"));
+    ASSERT_NE(manager->FindAtlasSubTexture(ids[0]), nullptr);
+    EXPECT_EQ(manager->FindAtlasSubTexture(ids[0])->atlas, 0);
+    // Placements in the ignored atlas are refused as any atlas id past the count.
+    EXPECT_TRUE(log.Contains("Invalid texture atlas id " + std::to_string(static_cast<int32_t>(ids[1])) + ",1"));
+    EXPECT_EQ(manager->FindAtlasSubTexture(ids[1]), nullptr);
+    EXPECT_EQ(manager->GetAtlasTexture(1), nullptr);
+    ITexture* kept = manager->GetAtlasTexture(0);
+    ASSERT_NE(kept, nullptr);
+    kept->Release();
+}
+
 TEST_F(AtlasTest, UnusableTablesSwitchAtlasesOff) {
     const std::vector<uint32_t> ids{1, 2};
     const struct {
@@ -117,7 +135,6 @@ TEST_F(AtlasTest, UnusableTablesSwitchAtlasesOff) {
         std::string text;
     } cases[] = {
         {"more atlases counted than listed", Table(ids, "Path=\"atlas\\\" Count=\"3\"")},
-        {"fewer counted than listed", Table(ids, "Path=\"atlas\\\" Count=\"1\"")},
         {"a huge count", Table(ids, "Path=\"atlas\\\" Count=\"2000000000\"")},
         {"no folder", Table(ids, "Count=\"2\"")},
         {"a count of 0", Table(ids, "Path=\"atlas\\\" Count=\"0\"")},

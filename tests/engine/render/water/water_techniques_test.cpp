@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class WaterRenderer final : public zubo::testing::NullRenderer {
 public:
     ITechnique* CreateTechnique(const char* file, const char* name, ShaderMacro*, bool, const char*) override {
         loads.push_back(std::string(file) + "::" + name);
+        if (!offered.empty() && offered.count(name) == 0) {
+            return nullptr;
+        }
         return &techniques.emplace_back();
     }
     ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override {
@@ -53,6 +57,8 @@ public:
         return &textures.emplace_back();
     }
 
+    // The technique names the effect holds; empty: every name.
+    std::set<std::string> offered;
     std::vector<std::string> loads;
     std::vector<std::string> textureNames;
     std::deque<StandInTechnique> techniques;
@@ -141,6 +147,46 @@ TEST_F(WaterTechniquesTest, SwitchingRefractionReloadsTheWaterTechniqueOnce) {
     water.GetWaterScene(main);
     EXPECT_EQ(renderer.loads, (std::vector<std::string>{"common/shader/Water.fx::Water_Refracton",
                                                         "common/shader/Water.fx::Water_NoRefracton"}));
+}
+
+TEST_F(WaterTechniquesTest, EitherSpellingOfTheWaterTechniquesLoads) {
+    struct Case {
+        std::set<std::string> offered;
+        std::vector<std::string> initLoads;
+        std::vector<std::string> switchLoads;
+    };
+    const std::string effect = "common/shader/Water.fx::";
+    const std::vector<Case> cases = {
+        {{"Water_Refraction", "Water_NoRefraction"},
+         {effect + "Water_NoRefraction"},
+         {effect + "Water_Refracton", effect + "Water_Refraction", effect + "Water_NoRefracton",
+          effect + "Water_NoRefraction"}},
+        {{"Water_Refracton", "Water_NoRefracton"},
+         {effect + "Water_NoRefraction", effect + "Water_NoRefracton"},
+         {effect + "Water_Refracton", effect + "Water_NoRefracton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.offered.begin());
+        renderer.offered = c.offered;
+        renderer.offered.insert("WaterRefraction");
+        renderer.loads.clear();
+        ASSERT_TRUE(water.Init());
+        const std::vector<std::string> initLoads(renderer.loads.begin(), renderer.loads.end() - 1);
+        EXPECT_EQ(initLoads, c.initLoads);
+        renderer.loads.clear();
+        IParamTable& table = *water.GetParamTable();
+        for (bool refraction : {true, false}) {
+            table.SetBool(common::HashString("RefractionEnabled"), refraction);
+            water.GetWaterScene(main);
+            RenderContext* item = water.BeginDraw();
+            EXPECT_NE(item, nullptr) << "the water technique is loaded, refraction " << refraction;
+            if (item != nullptr) {
+                RenderContext::Delete(item);
+            }
+        }
+        EXPECT_EQ(renderer.loads, c.switchLoads);
+        water.Uninit();
+    }
 }
 
 TEST_F(WaterTechniquesTest, ItemsAtTwoHeightsGetTheirOwnPlanesImagesAndValues) {

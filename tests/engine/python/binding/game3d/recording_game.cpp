@@ -22,8 +22,8 @@ bool RecordingGame::SetRenderMode(const render::RenderMode& mode) {
 }
 
 void RecordingGame::GetWindowClientSize(int32_t* width, int32_t* height) {
-    *width = renderMode.width;
-    *height = renderMode.height;
+    *width = clientSize ? clientSize->first : renderMode.width;
+    *height = clientSize ? clientSize->second : renderMode.height;
 }
 
 void RecordingGame::SetTimeScale(float factor, int32_t index) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game/event_queue.h"
@@ -89,6 +91,8 @@ public:
     // The modes SetRenderMode accepts; any other is refused.
     std::vector<render::RenderMode> supportedModes;
     render::RenderMode renderMode{800, 600, 800, 600, 32, true, 0, true};
+    // The window's client area when it differs from the render mode's size.
+    std::optional<std::pair<int32_t, int32_t>> clientSize;
     std::string workDir;
     std::string appDir;
     std::string exeName;

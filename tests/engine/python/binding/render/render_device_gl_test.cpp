@@ -69,6 +69,8 @@ TEST_F(RenderDeviceGLTest, AdapterAndDriverFactsAreThoseGlxinfoPrints) {
 
     game.renderMode.width = 1024;
     game.renderMode.height = 768;
+    // A window resized since the mode was set: the screen's size is still the mode's.
+    game.clientSize = {{640, 480}};
     const std::string systemName = device->GetAdapters().apiName;
     const std::string adapter = "(1024, 768, 30, 32, " + Quoted(renderer) + ", " + Quoted(systemName) + ")";
     EXPECT_EQ(Eval("render.get_adapter_info()"), adapter);
