@@ -47,7 +47,8 @@ public:
     virtual void NotifyLoader(uint32_t type, void* value) = 0;
     // 0 when a task finished, 1 on time-out, -1 on failure.
     virtual int32_t WaitForDone(uint32_t timeoutMs) = 0;
-    // Waits until the data is neither idle nor loading.
+    // Waits until the data is neither idle nor loading. The caller holds the data for the whole wait:
+    // a task that owns it may release it as soon as it has run.
     virtual void WaitResTask(common::AsyncData* data) = 0;
     // Waits until the task has run; logs when it is neither queued nor running.
     virtual void WaitAsyncTask(ResTask* task) = 0;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/python/type_object_init.h"
 #include "engine/world/camera.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/script_numbers.h"
 #include "engine/world/script_vector.h"
 
 namespace zubo::world {
@@ -154,15 +154,6 @@ PyObject* SetShadowDistance(PyObject* self, PyObject* args) {
     Py_RETURN_TRUE;
 }
 
-// A float property value; false with the interpreter's error.
-bool CameraFloat(PyObject* value, float& out) {
-    const double number = PyFloat_AsDouble(value);
-    if (number == -1.0 && PyErr_Occurred())
-        return false;
-    out = static_cast<float>(number);
-    return true;
-}
-
 PyObject* GetAspect(PyObject* self, void*) {
     ICamera* camera = GuardedCamera(self);
     return camera != nullptr ? PyFloat_FromDouble(camera->GetAspect()) : nullptr;
@@ -171,7 +162,7 @@ PyObject* GetAspect(PyObject* self, void*) {
 int SetAspect(PyObject* self, PyObject* value, void*) {
     ICamera* camera = GuardedCamera(self);
     float aspect = 0.0f;
-    if (camera == nullptr || value == nullptr || !CameraFloat(value, aspect))
+    if (camera == nullptr || value == nullptr || !ScriptFloat(value, aspect))
         return -1;
     if (!IsValidFloat(aspect)) {
         PyErr_SetString(PyExc_ValueError, "aspect is invalid!");
@@ -189,7 +180,7 @@ PyObject* GetFov(PyObject* self, void*) {
 int SetFov(PyObject* self, PyObject* value, void*) {
     ICamera* camera = GuardedCamera(self);
     float fov = 0.0f;
-    if (camera == nullptr || value == nullptr || !CameraFloat(value, fov))
+    if (camera == nullptr || value == nullptr || !ScriptFloat(value, fov))
         return -1;
     camera->SetPerspective(fov, camera->GetAspect(), 0.0f, 0.0f);
     return 0;
@@ -223,7 +214,7 @@ int SetZRange(PyObject* self, PyObject* value, void*) {
             PyErr_SetString(PyExc_TypeError, "a float or int is required!");
             return -1;
         }
-        if (!CameraFloat(item, range[i]))
+        if (!ScriptFloat(item, range[i]))
             return -1;
     }
     camera->SetZRange(range[0], range[1]);
@@ -347,23 +338,17 @@ PyObject* RepresentCamera(PyObject* self) {
 PyTypeObject* CameraScriptType() { return g_cameraMade ? &g_cameraType : nullptr; }
 
 bool AddCameraType(PyObject* module) {
-    if (g_cameraMade)
-        return python::AddTypeToModule(module, "camera", &g_cameraType);
-    python::InitTypeObject(g_cameraType, "world.camera", sizeof(PySpaceObject));
-    g_cameraType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_CHECKTYPES;
-    g_cameraType.tp_doc =
-        "render.camera camera, __init__(active = False, scn = None): active (bool) whether it becomes the active "
-        "camera of the given scene, scn (world.scene) the scene it belongs to, None for none.";
-    g_cameraType.tp_base = SpaceObjectScriptType();
-    g_cameraType.tp_methods = g_cameraMethods;
-    g_cameraType.tp_getset = g_cameraProperties;
-    g_cameraType.tp_weaklistoffset = offsetof(PySpaceObject, weakReferences);
-    g_cameraType.tp_init = InitCamera;
-    g_cameraType.tp_new = PyType_GenericNew;
-    g_cameraType.tp_repr = RepresentCamera;
-    g_cameraType.tp_str = RepresentCamera;
-    g_cameraMade = g_cameraType.tp_base != nullptr && python::AddTypeToModule(module, "camera", &g_cameraType);
-    return g_cameraMade;
+    return AddSpaceObjectKindType(
+        module, g_cameraType, g_cameraMade,
+        {"world.camera",
+         "camera",
+         "render.camera camera, __init__(active = False, scn = None): active (bool) whether it becomes the active "
+         "camera of the given scene, scn (world.scene) the scene it belongs to, None for none.",
+         g_cameraMethods,
+         g_cameraProperties,
+         InitCamera,
+         RepresentCamera,
+         {}});
 }
 
 bool IsCameraScript(PyObject* object) {

@@ -3,9 +3,7 @@
 #include <Python.h>
 
 #include <array>
-#include <utility>
 
-#include "engine/python/type_object_init.h"
 #include "engine/render/i_light_base.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/light.h"
@@ -13,6 +11,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/script_numbers.h"
 #include "engine/world/script_vector.h"
 #include "engine/world/world.h"
 
@@ -35,14 +34,6 @@ Light* GuardedLight(PyObject* self) {
 // Only the object True is true.
 bool LightBool(PyObject* value) { return value == Py_True; }
 
-bool LightFloat(PyObject* value, float& out) {
-    const double number = PyFloat_AsDouble(value);
-    if (number == -1.0 && PyErr_Occurred())
-        return false;
-    out = static_cast<float>(number);
-    return true;
-}
-
 // A written colour: 0xAARRGGBB, or (r, g, b) in 0..255 with alpha 0.
 bool ColorValue(PyObject* value, ColorF& out) {
     if (PyInt_Check(value) || PyLong_Check(value)) {
@@ -62,7 +53,7 @@ bool ColorValue(PyObject* value, ColorF& out) {
     }
     float channels[3] = {0.0f, 0.0f, 0.0f};
     for (Py_ssize_t i = 0; i < 3; ++i) {
-        if (!LightFloat(PyTuple_GET_ITEM(value, i), channels[i]))
+        if (!ScriptFloat(PyTuple_GET_ITEM(value, i), channels[i]))
             return false;
     }
     out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, 0.0f};
@@ -146,7 +137,7 @@ bool SetSpecular(Light& light, PyObject* value) {
 PyObject* GetIntensity(Light& light) { return PyFloat_FromDouble(light.GetIntensity()); }
 bool SetIntensity(Light& light, PyObject* value) {
     float intensity = 0.0f;
-    if (!LightFloat(value, intensity))
+    if (!ScriptFloat(value, intensity))
         return false;
     light.SetIntensity(intensity);
     return true;
@@ -171,7 +162,7 @@ bool SetCustomAttr(Light& light, PyObject* value) {
             return false;
         }
         for (Py_ssize_t i = 0; i < 3; ++i) {
-            if (!LightFloat(PyTuple_GET_ITEM(value, i), attribute[static_cast<size_t>(i)]))
+            if (!ScriptFloat(PyTuple_GET_ITEM(value, i), attribute[static_cast<size_t>(i)]))
                 return false;
         }
     } else {
@@ -190,7 +181,7 @@ bool SetColor(Light&, PyObject*) {
 PyObject* GetRange(Light& light) { return PyFloat_FromDouble(light.GetRenderLight()->GetRange()); }
 bool SetRange(Light& light, PyObject* value) {
     float range = 0.0f;
-    if (!LightFloat(value, range))
+    if (!ScriptFloat(value, range))
         return false;
     light.SetRange(range);
     return true;
@@ -260,7 +251,7 @@ struct FloatProperty {
     static PyObject* Read(Light& light) { return PyFloat_FromDouble((light.*Get)()); }
     static bool Write(Light& light, PyObject* value) {
         float number = 0.0f;
-        if (!LightFloat(value, number))
+        if (!ScriptFloat(value, number))
             return false;
         (light.*Set)(number);
         return true;
@@ -430,30 +421,18 @@ PyObject* RepresentLight(PyObject*) { return PyString_FromString("light"); }
 PyTypeObject* LightScriptType() { return g_lightMade ? &g_lightType : nullptr; }
 
 bool AddLightType(PyObject* module) {
-    if (!g_lightMade) {
-        python::InitTypeObject(g_lightType, "world.light", sizeof(PySpaceObject));
-        g_lightType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
-        g_lightType.tp_doc = "A light of a scene, __init__(type, scene): type a LIGHT_TYPE_ constant or a light file.";
-        g_lightType.tp_base = SpaceObjectScriptType();
-        g_lightType.tp_methods = g_lightMethods;
-        g_lightType.tp_getset = g_lightProperties;
-        g_lightType.tp_weaklistoffset = offsetof(PySpaceObject, weakReferences);
-        g_lightType.tp_init = InitLight;
-        g_lightType.tp_new = PyType_GenericNew;
-        g_lightType.tp_repr = RepresentLight;
-        g_lightType.tp_str = RepresentLight;
-        if (g_lightType.tp_base == nullptr)
-            return false;
-    }
-    g_lightMade = python::AddTypeToModule(module, "light", &g_lightType);
-    const std::pair<const char*, long> constants[] = {{"LIGHT_TYPE_POINT", ILight::kPoint},
-                                                      {"LIGHT_TYPE_SPOT", ILight::kSpot},
-                                                      {"LIGHT_TYPE_DIRECTION", ILight::kDirectional}};
-    for (const auto& [name, value] : constants) {
-        if (g_lightMade)
-            PyModule_AddIntConstant(module, name, value);
-    }
-    return g_lightMade;
+    return AddSpaceObjectKindType(
+        module, g_lightType, g_lightMade,
+        {"world.light",
+         "light",
+         "A light of a scene, __init__(type, scene): type a LIGHT_TYPE_ constant or a light file.",
+         g_lightMethods,
+         g_lightProperties,
+         InitLight,
+         RepresentLight,
+         {{"LIGHT_TYPE_POINT", ILight::kPoint},
+          {"LIGHT_TYPE_SPOT", ILight::kSpot},
+          {"LIGHT_TYPE_DIRECTION", ILight::kDirectional}}});
 }
 
 bool IsLightScript(PyObject* object) {

@@ -2,10 +2,8 @@
 
 #include <Python.h>
 
-#include <utility>
 #include <vector>
 
-#include "engine/python/type_object_init.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model_factory.h"
@@ -264,59 +262,46 @@ Entry* Joined(std::initializer_list<const Entry*> families) {
 PyTypeObject* ModelScriptType() { return g_modelMade ? &g_modelType : nullptr; }
 
 bool AddModelType(PyObject* module) {
-    if (g_modelMade)
-        return python::AddTypeToModule(module, "model", &g_modelType);
-    python::InitTypeObject(g_modelType, "world.model", sizeof(PySpaceObject));
-    g_modelType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
-    g_modelType.tp_doc =
-        "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
-        "or a world.model to copy, scene the world.scene it joins or None.";
-    g_modelType.tp_base = SpaceObjectScriptType();
-    g_modelType.tp_methods = Joined<PyMethodDef>({kOwnMethods, ModelMeshMethods()});
-    g_modelType.tp_getset = Joined<PyGetSetDef>({kOwnProperties, ModelMeshProperties()});
-    g_modelType.tp_weaklistoffset = offsetof(PySpaceObject, weakReferences);
-    g_modelType.tp_init = InitModel;
-    g_modelType.tp_new = PyType_GenericNew;
-    g_modelType.tp_repr = RepresentModel;
-    g_modelType.tp_str = RepresentModel;
-    g_modelMade = g_modelType.tp_base != nullptr && python::AddTypeToModule(module, "model", &g_modelType);
-    if (!g_modelMade)
-        return false;
-    const std::pair<const char*, long> constants[] = {{"HIT_DEFAULT", 0},
-                                                      {"HIT_SKIP", 1},
-                                                      {"HIT_ENFORCE", 2},
-                                                      {"SPACE_TYPE_PARENT", 0},
-                                                      {"SPACE_TYPE_WORLD", 1},
-                                                      {"SPACE_TYPE_LOCAL", 2},
-                                                      {"ANIM_TYPE_SKELETAL", 1},
-                                                      {"ANIM_TYPE_MORPH", 2},
-                                                      {"ANIM_TYPE_TRACK", 4},
-                                                      {"ANIM_TYPE_SEQUENCE", 8},
-                                                      {"BIND_TYPE_DEFAULT", 0},
-                                                      {"BIND_TYPE_TRANSLATE", 1},
-                                                      {"BIND_TYPE_ROTATE", 2},
-                                                      {"BIND_TYPE_SCALE", 4},
-                                                      {"BIND_TYPE_ALL", 7},
-                                                      {"BIND_TYPE_TRANSLATE_WORLD", 8},
-                                                      {"TRIGGER_SMOOTH_STOP", 16},
-                                                      {"TRIGGER_FADE_OUT_STOP", 8},
-                                                      {"TRIGGER_AUTO_STOP", 32},
-                                                      {"TRIGGER_PLAY_ONCE", 4},
-                                                      {"TRIGGER_DO_NOT_ATTACH", 64},
-                                                      {"ENABLE_PHYSICS", 8},
-                                                      {"BIND_TYPE_NONE", 0},
-                                                      {"BIND_TYPE_SOCKET", 1},
-                                                      {"BIND_TYPE_BONE", 2},
-                                                      {"ROOT_MOTION_NO_EXTRACT", 0},
-                                                      {"ROOT_MOTION_IGNORE", 1},
-                                                      {"ROOT_MOTION_XZ", 2},
-                                                      {"ROOT_MOTION_Y", 3},
-                                                      {"ROOT_MOTION_XYZ", 4}};
-    for (const auto& [name, value] : constants) {
-        if (PyModule_AddIntConstant(module, name, value) < 0)
-            return false;
-    }
-    return true;
+    return AddSpaceObjectKindType(
+        module, g_modelType, g_modelMade,
+        {"world.model",
+         "model",
+         "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
+         "or a world.model to copy, scene the world.scene it joins or None.",
+         Joined<PyMethodDef>({kOwnMethods, ModelMeshMethods()}),
+         Joined<PyGetSetDef>({kOwnProperties, ModelMeshProperties()}),
+         InitModel,
+         RepresentModel,
+         {{"HIT_DEFAULT", 0},
+          {"HIT_SKIP", 1},
+          {"HIT_ENFORCE", 2},
+          {"SPACE_TYPE_PARENT", 0},
+          {"SPACE_TYPE_WORLD", 1},
+          {"SPACE_TYPE_LOCAL", 2},
+          {"ANIM_TYPE_SKELETAL", 1},
+          {"ANIM_TYPE_MORPH", 2},
+          {"ANIM_TYPE_TRACK", 4},
+          {"ANIM_TYPE_SEQUENCE", 8},
+          {"BIND_TYPE_DEFAULT", 0},
+          {"BIND_TYPE_TRANSLATE", 1},
+          {"BIND_TYPE_ROTATE", 2},
+          {"BIND_TYPE_SCALE", 4},
+          {"BIND_TYPE_ALL", 7},
+          {"BIND_TYPE_TRANSLATE_WORLD", 8},
+          {"TRIGGER_SMOOTH_STOP", 16},
+          {"TRIGGER_FADE_OUT_STOP", 8},
+          {"TRIGGER_AUTO_STOP", 32},
+          {"TRIGGER_PLAY_ONCE", 4},
+          {"TRIGGER_DO_NOT_ATTACH", 64},
+          {"ENABLE_PHYSICS", 8},
+          {"BIND_TYPE_NONE", 0},
+          {"BIND_TYPE_SOCKET", 1},
+          {"BIND_TYPE_BONE", 2},
+          {"ROOT_MOTION_NO_EXTRACT", 0},
+          {"ROOT_MOTION_IGNORE", 1},
+          {"ROOT_MOTION_XZ", 2},
+          {"ROOT_MOTION_Y", 3},
+          {"ROOT_MOTION_XYZ", 4}}});
 }
 
 bool IsModelScript(PyObject* object) {

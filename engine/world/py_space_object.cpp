@@ -255,6 +255,32 @@ bool AddSpaceObjectType(PyObject* module) {
     return g_spaceObjectMade;
 }
 
+bool AddSpaceObjectKindType(PyObject* module, PyTypeObject& type, bool& made, const SpaceObjectKindType& kind) {
+    if (!made) {
+        if (!g_spaceObjectMade)
+            return false;
+        python::InitTypeObject(type, kind.fullName, sizeof(PySpaceObject));
+        type.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+        type.tp_doc = kind.doc;
+        type.tp_base = &g_spaceObjectType;
+        type.tp_methods = kind.methods;
+        type.tp_getset = kind.properties;
+        type.tp_weaklistoffset = offsetof(PySpaceObject, weakReferences);
+        type.tp_init = kind.init;
+        type.tp_new = PyType_GenericNew;
+        type.tp_repr = kind.represent;
+        type.tp_str = kind.represent;
+    }
+    made = python::AddTypeToModule(module, kind.moduleName, &type);
+    if (!made)
+        return false;
+    for (const auto& [name, value] : kind.constants) {
+        if (PyModule_AddIntConstant(module, name, value) < 0)
+            return false;
+    }
+    return true;
+}
+
 bool IsSpaceObjectScript(PyObject* object) {
     return g_spaceObjectMade && object != nullptr && PyObject_TypeCheck(object, &g_spaceObjectType);
 }

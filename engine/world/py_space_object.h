@@ -2,8 +2,13 @@
 
 #include "engine/world/attach_counter.h"
 
+#include <initializer_list>
+#include <utility>
+
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
+struct PyMethodDef;
+struct PyGetSetDef;
 
 namespace zubo::world {
 
@@ -28,6 +33,23 @@ PyTypeObject* SpaceObjectScriptType();
 bool AddSpaceObjectType(PyObject* module);
 // True for a world.space_object or an instance of a subclass.
 bool IsSpaceObjectScript(PyObject* object);
+
+// The script type of one kind of space object, built on world.space_object.
+struct SpaceObjectKindType {
+    const char* fullName;
+    const char* moduleName;
+    const char* doc;
+    PyMethodDef* methods;
+    PyGetSetDef* properties;
+    int (*init)(PyObject* self, PyObject* args, PyObject* keywords);
+    PyObject* (*represent)(PyObject* self);
+    // Module constants that come with the kind.
+    std::initializer_list<std::pair<const char*, long>> constants;
+};
+// Readies the type once a process (a module made again shares it with the wrappers that live on) and
+// adds it and its constants to the module; `made` is set when the module has it. False when
+// world.space_object is not made or the module refuses the type.
+bool AddSpaceObjectKindType(PyObject* module, PyTypeObject& type, bool& made, const SpaceObjectKindType& kind);
 
 // The object's wrapper with a new reference: its own when it has one, else a new one of the type (a
 // kind's type built on world.space_object) bound to it; null with the interpreter's error when the

@@ -31,4 +31,12 @@ std::vector<float> ScriptNumbersToFloats(PyObject* list) {
     return values;
 }
 
+bool ScriptFloat(PyObject* value, float& out) {
+    const double number = PyFloat_AsDouble(value);
+    if (number == -1.0 && PyErr_Occurred())
+        return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
 }  // namespace zubo::world

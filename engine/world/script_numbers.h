@@ -10,5 +10,8 @@ namespace zubo::world {
 // one) gives what the interpreter's float() gives for it, 0.0 when float() fails; any other item 0.0.
 // A non-list gives no values. Main thread, with the interpreter lock held.
 std::vector<float> ScriptNumbersToFloats(PyObject* list);
+// A script number as float32, as float() reads it; false with the interpreter's error when it is
+// not a number. Main thread, with the interpreter lock held.
+bool ScriptFloat(PyObject* value, float& out);
 
 }  // namespace zubo::world
