@@ -300,17 +300,9 @@ void TMXMapInfo::startData(const ValueMap& attrs) {
     const std::string compression = Text(attrs, "compression");
     if (encoding.empty()) {
         layerAttribs |= TMXLayerAttribNone;
-        TMXLayerInfo* layer = LastOf(layers);
+        int64_t cells = 0;
+        TMXLayerInfo* layer = claimCellsOfLastLayer(&cells);
         if (layer == nullptr) {
-            return;
-        }
-        const int64_t cells = layer->cellCount();
-        if (cells < 0) {
-            logWithLevel(0, "mirel2d: TiledMap: layer '%s' is larger than %lld cells", layer->name.c_str(),
-                         static_cast<long long>(kMaxLayerCells));
-            return;
-        }
-        if (!takeCells(layer, cells)) {
             return;
         }
         std::free(layer->tiles);
@@ -444,17 +436,9 @@ void TMXMapInfo::endData() {
     storingCharacters = false;
     const std::string text = std::move(currentString);
     currentString.clear();
-    TMXLayerInfo* layer = LastOf(layers);
+    int64_t cells = 0;
+    TMXLayerInfo* layer = claimCellsOfLastLayer(&cells);
     if (layer == nullptr) {
-        return;
-    }
-    const int64_t cells = layer->cellCount();
-    if (cells < 0) {
-        logWithLevel(0, "mirel2d: TiledMap: layer '%s' is larger than %lld cells", layer->name.c_str(),
-                     static_cast<long long>(kMaxLayerCells));
-        return;
-    }
-    if (!takeCells(layer, cells)) {
         return;
     }
     unsigned char* buffer = nullptr;
@@ -487,14 +471,24 @@ void TMXMapInfo::endData() {
     layer->tiles = reinterpret_cast<uint32_t*>(buffer);
 }
 
-bool TMXMapInfo::takeCells(const TMXLayerInfo* layer, int64_t cells) {
-    if (cellsGiven + cells > kMaxMapCells) {
+TMXLayerInfo* TMXMapInfo::claimCellsOfLastLayer(int64_t* cells) {
+    TMXLayerInfo* layer = LastOf(layers);
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    *cells = layer->cellCount();
+    if (*cells < 0) {
+        logWithLevel(0, "mirel2d: TiledMap: layer '%s' is larger than %lld cells", layer->name.c_str(),
+                     static_cast<long long>(kMaxLayerCells));
+        return nullptr;
+    }
+    if (cellsGiven + *cells > kMaxMapCells) {
         logWithLevel(0, "mirel2d: TiledMap: layer '%s' passes the map's %lld cells", layer->name.c_str(),
                      static_cast<long long>(kMaxMapCells));
-        return false;
+        return nullptr;
     }
-    cellsGiven += cells;
-    return true;
+    cellsGiven += *cells;
+    return layer;
 }
 
 void TMXMapInfo::textHandler(void* /*context*/, const char* text, int length) {

@@ -133,8 +133,9 @@ private:
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
     void endData();
-    // Whether the layer's cells fit the map's budget (they are counted when they do).
-    bool takeCells(const TMXLayerInfo* layer, int64_t cells);
+    // The layer whose data is being read, with its cell count, when its cells fit the layer's and
+    // the map's budgets (they are counted then); null, with a log line for a layer too large.
+    TMXLayerInfo* claimCellsOfLastLayer(int64_t* cells);
     // The directory of the TMX file with a trailing "/", or the resource path's form.
     std::string besideMap(const std::string& relative) const;
 
