@@ -177,11 +177,12 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, uint32_
     drawCircle(center, radius, angle, segments, drawLineToCenter, 1.0f, 1.0f, color);
 }
 
-void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, uint32_t segments,
-                              const Color4F& color) {
+template <class Curve>
+void DrawNode::appendBezier(uint32_t segments, const Vec2& destination, const Color4F& color, Curve curveAt) {
     if (segments == 0 || segments == std::numeric_limits<uint32_t>::max()) {
         return;
     }
+    // t is accumulated step by step, and the last point is the destination itself.
     const float step = 1.0f / static_cast<float>(segments);
     float t = 0.0f;
     uint32_t i = 0;
@@ -189,30 +190,26 @@ void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec
         if (i++ == segments) {
             return destination;
         }
-        const float u = 1.0f - t;
-        const Vec2 point = origin * (u * u) + control * (2.0f * u * t) + destination * (t * t);
+        const Vec2 point = curveAt(t);
         t += step;
         return point;
     });
 }
 
+void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, uint32_t segments,
+                              const Color4F& color) {
+    appendBezier(segments, destination, color, [&](float t) {
+        const float u = 1.0f - t;
+        return origin * (u * u) + control * (2.0f * u * t) + destination * (t * t);
+    });
+}
+
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
                                uint32_t segments, const Color4F& color) {
-    if (segments == 0 || segments == std::numeric_limits<uint32_t>::max()) {
-        return;
-    }
-    const float step = 1.0f / static_cast<float>(segments);
-    float t = 0.0f;
-    uint32_t i = 0;
-    appendPolyline(segments + 1, false, color, [&] {
-        if (i++ == segments) {
-            return destination;
-        }
+    appendBezier(segments, destination, color, [&](float t) {
         const float u = 1.0f - t;
-        const Vec2 point = origin * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) +
-                           destination * (t * t * t);
-        t += step;
-        return point;
+        return origin * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) +
+               destination * (t * t * t);
     });
 }
 

@@ -86,6 +86,9 @@ private:
     // A polyline through count points, each asked of next in order.
     template <class Next>
     void appendPolyline(uint32_t count, bool closed, const Color4F& color, Next next);
+    // A Bezier curve of segments steps ending at destination; curveAt gives its point at t.
+    template <class Curve>
+    void appendBezier(uint32_t segments, const Vec2& destination, const Color4F& color, Curve curveAt);
     void drawStream(Stream& stream, const char* programName, hal::PrimitiveType primitive, int32_t perPrimitive,
                     bool uploadAll, const Mat4& transform);
 
