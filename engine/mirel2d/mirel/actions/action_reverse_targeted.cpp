@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/mirel2d/mirel/actions/retained_slot.h"
+#include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 
@@ -65,12 +66,21 @@ void TargetedAction::setForcedTarget(Node* node) { replaceRetained(&forcedTarget
 
 void TargetedAction::startWithTarget(Node* node) {
     ActionInterval::startWithTarget(node);
+    // Started on no node, most inner actions would dereference it.
+    if (forcedTarget == nullptr) {
+        logWithLevel(0, "TargetedAction: no forced target; the inner action does not run");
+        return;
+    }
     action->startWithTarget(forcedTarget);
 }
 
 void TargetedAction::stop() { action->stop(); }
 
-void TargetedAction::update(float t) { action->update(t); }
+void TargetedAction::update(float t) {
+    if (action->getTarget() != nullptr) {
+        action->update(t);
+    }
+}
 
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* inner = action->reverse();

@@ -27,6 +27,7 @@ private:
 };
 
 // Runs a finite action on a node of its own (retained) instead of the composite's target.
+// Without that node (null) the inner action is neither started nor updated.
 class TargetedAction : public ActionInterval {
 public:
     // Null for a null action.

@@ -175,6 +175,19 @@ TEST(MirelCompositeActionsTest, TargetedActionRunsOnItsOwnNode) {
     EXPECT_EQ(runner->getPosition(), Vec2(0, 0));
 }
 
+// A null forced target (allowed at creation and by the setter) leaves the inner action unrun
+// rather than starting it on no node.
+TEST(MirelCompositeActionsTest, TargetedActionWithoutAForcedTargetRunsNothing) {
+    ActionStage stage;
+    Node* runner = stage.node();
+    runner->runAction(TargetedAction::create(nullptr, MoveBy::create(1, Vec2(5, 0))));
+    runner->runAction(TargetedAction::create(nullptr, Hide::create()));
+    stage.frames({0, 1});
+    EXPECT_EQ(runner->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(runner->isVisible());
+    EXPECT_EQ(runner->getNumberOfRunningActions(), 0);
+}
+
 // A To action answers no reverse (MoveTo excepted, which reverses into a MoveBy of its delta):
 // every container of one answers none instead of holding a null.
 TEST(MirelCompositeActionsTest, ContainersOfAnIrreversibleActionHaveNoReverse) {
