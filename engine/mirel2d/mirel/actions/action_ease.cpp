@@ -1,6 +1,6 @@
 #include "engine/mirel2d/mirel/actions/action_ease.h"
 
-#include "engine/mirel2d/mirel/actions/retained_slot.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 
 namespace mirel2d {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/mirel2d/mirel/actions/retained_slot.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/mirel2d/mirel/actions/action_instant.h"
-#include "engine/mirel2d/mirel/actions/retained_slot.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 
 namespace mirel2d {

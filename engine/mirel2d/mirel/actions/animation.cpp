@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/mirel2d/mirel/actions/retained_slot.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/ref_create.h"
 #include "engine/mirel2d/mirel/nodes/director.h"

@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/nodes/clipping_node.h"
 
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -84,13 +85,7 @@ bool ClippingNode::init(Node* value) {
 }
 
 void ClippingNode::setStencil(Node* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (stencil != nullptr) {
-        stencil->release();
-    }
-    stencil = value;
+    replaceRetained(&stencil, value);
     setSceneGraphChanged(true);
 }
 

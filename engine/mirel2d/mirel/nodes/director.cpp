@@ -2,6 +2,7 @@
 
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/log.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
@@ -117,18 +118,7 @@ void Director::setRunningScene(Node* scene) {
     runningScene = dynamic_cast<Scene*>(scene);
 }
 
-void Director::setNotificationNode(Node* node) {
-    if (node == notificationNode) {
-        return;
-    }
-    if (node != nullptr) {
-        node->retain();
-    }
-    if (notificationNode != nullptr) {
-        notificationNode->release();
-    }
-    notificationNode = node;
-}
+void Director::setNotificationNode(Node* node) { replaceRetained(&notificationNode, node); }
 
 void Director::useOptRenderer(bool use) {
     if (use) {

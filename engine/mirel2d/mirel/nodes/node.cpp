@@ -5,6 +5,7 @@
 
 #include "engine/filesystem/all_zpk_files_hash.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/base/script_engine.h"
@@ -22,17 +23,6 @@ int32_t orderOfArrivalCounter = 0;
 bool sceneGraphChanged = false;
 
 ScriptEngineProtocol* scriptEngine() { return ScriptEngineManager::getInstance()->getScriptEngine(); }
-
-template <class T>
-void replaceRetained(T*& slot, T* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (slot != nullptr) {
-        slot->release();
-    }
-    slot = value;
-}
 
 bool searchDirect(const Node* node, const std::string& name, const std::function<bool(Node*)>& callback) {
     size_t slash = name.find('/');
@@ -109,8 +99,8 @@ Node::~Node() {
         scriptEngine()->removeScriptHandler(updateScriptHandler);
     }
     setScriptData(nullptr);
-    replaceRetained(userObject, static_cast<Ref*>(nullptr));
-    replaceRetained(glProgramState, static_cast<GLProgramState*>(nullptr));
+    replaceRetained(&userObject, static_cast<Ref*>(nullptr));
+    replaceRetained(&glProgramState, static_cast<GLProgramState*>(nullptr));
     for (Node* child : children) {
         child->parent = nullptr;
     }
@@ -131,7 +121,7 @@ void Node::setName(const std::string& value) {
     nameHash = zubo::filesystem::Fnv1a32(value.data(), value.size());
 }
 
-void Node::setUserObject(Ref* object) { replaceRetained(userObject, object); }
+void Node::setUserObject(Ref* object) { replaceRetained(&userObject, object); }
 
 void Node::inheritUserObject(Node* node) { setUserObject(node->getUserObject()); }
 
@@ -151,7 +141,7 @@ void Node::setScriptData(void* object) {
 
 void Node::setGLProgramState(GLProgramState* state) {
     if (state != glProgramState) {
-        replaceRetained(glProgramState, state);
+        replaceRetained(&glProgramState, state);
     }
 }
 
@@ -512,7 +502,7 @@ void Node::setScheduler(Scheduler* value) {
         return;
     }
     scheduler->unscheduleTarget(this);
-    replaceRetained(scheduler, value);
+    replaceRetained(&scheduler, value);
 }
 
 void Node::scheduleUpdateWithPriority(int32_t priority) { scheduler->scheduleUpdate(this, priority, !running); }
@@ -564,7 +554,7 @@ void Node::setActionManager(ActionManagerProtocol* manager) {
         return;
     }
     stopAllActions();
-    replaceRetained(actionManager, manager);
+    replaceRetained(&actionManager, manager);
 }
 
 Action* Node::runAction(Action* action) {
@@ -613,7 +603,7 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher) {
         return;
     }
     eventDispatcher->removeEventListenersForTarget(this);
-    replaceRetained(eventDispatcher, dispatcher);
+    replaceRetained(&eventDispatcher, dispatcher);
 }
 
 // ---- Components ----

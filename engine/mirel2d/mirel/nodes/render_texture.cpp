@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/mirel2d/mirel/base/retained_slot.h"
 #include "engine/mirel2d/mirel/base/log.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/sprite.h"
@@ -125,13 +126,7 @@ bool RenderTexture::initWith(int32_t width, int32_t height, int32_t format, uint
 }
 
 void RenderTexture::setSprite(Sprite* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (sprite != nullptr) {
-        sprite->release();
-    }
-    sprite = value;
+    replaceRetained(&sprite, value);
     setSceneGraphChanged(true);
 }
 
