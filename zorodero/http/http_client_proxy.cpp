@@ -15,9 +15,11 @@ namespace {
 constexpr const char* kStart = "async::http::http_client_proxy::start";
 
 // Anything that would end the request line or the header block early would let the script's text
-// forge a request of its own.
+// forge a request of its own. The headers go between two line ends, so one at either end of them
+// makes an empty line too.
 bool request_text_is_sound(const std::string& path, const std::string& headers) {
-    return path.find_first_of("\r\n ") == std::string::npos && headers.find("\r\n\r\n") == std::string::npos;
+    return path.find_first_of("\r\n ") == std::string::npos &&
+           (headers.empty() || ("\r\n" + headers + "\r\n").find("\r\n\r\n") == std::string::npos);
 }
 
 }  // namespace

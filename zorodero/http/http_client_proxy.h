@@ -22,7 +22,8 @@ public:
     http_client_proxy& operator=(const http_client_proxy&) = delete;
 
     // Main thread. A method other than "GET", "DELETE", "POST" and "PUT", a path holding CR, LF or
-    // a space, or headers holding an empty line are refused with an ERROR line: no request.
+    // a space, or headers that hold an empty line or begin or end with a line end are refused with
+    // an ERROR line: no request.
     void start();
     // I/O thread: the outcome of one request.
     virtual void handle_reply(http_error_types error, const std::shared_ptr<http_reply>& reply) {}

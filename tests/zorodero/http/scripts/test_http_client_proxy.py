@@ -109,12 +109,13 @@ class HttpClientProxyTest(unittest.TestCase):
 
     def test_refused_requests_log_and_never_call_back(self):
         for method, path, headers in [('get', '/', ''), ('PATCH', '/', ''), ('GET', '/a b', ''),
-                                      ('GET', '/a\r\nX: y', ''), ('GET', '/', 'X: 1\r\n\r\nGET / HTTP/1.1')]:
+                                      ('GET', '/a\r\nX: y', ''), ('GET', '/', 'X: 1\r\n\r\nGET / HTTP/1.1'),
+                                      ('GET', '/', '\r\nGET /x HTTP/1.1\r\nHost: h'), ('POST', '/', 'X: 1\r\n')]:
             request(1, method, path, headers).start()
         poll_for(0.1)
         self.assertEqual(Request.calls, [])
         lines = messages()
-        self.assertEqual(len(lines), 5, lines)
+        self.assertEqual(len(lines), 7, lines)
         self.assertTrue(lines[0].endswith(
             'async::http::http_client_proxy::startonly support GET or POST or PUT or DELETE method currently, '
             'but got get'), lines[0])
