@@ -25,7 +25,7 @@ PyObject* start_proxy(PyObject* self, PyObject* args) {
         Py_XDECREF(all);
         return nullptr;
     }
-    proxy->start();
+    proxy->start_from_script();
     Py_RETURN_NONE;
 }
 

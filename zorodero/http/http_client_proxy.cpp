@@ -48,17 +48,17 @@ std::chrono::milliseconds http_client_proxy::timeout_ms(double seconds) {
     return std::chrono::milliseconds(static_cast<int32_t>(std::min(ms, kMax)));
 }
 
-void http_client_proxy::start() {
+bool http_client_proxy::start() {
     const bool withoutBody = method_ == "GET" || method_ == "DELETE";
     const bool withBody = method_ == "POST" || method_ == "PUT";
     if (!withoutBody && !withBody) {
         ZORODERO_LOG("ERROR") << kStart << "only support GET or POST or PUT or DELETE method currently, but got "
                               << method_;
-        return;
+        return false;
     }
     if (!request_text_is_sound(path_, headers_)) {
         ZORODERO_LOG("ERROR") << kStart << " path holds CR, LF or a space, or headers hold an empty line";
-        return;
+        return false;
     }
     // Every request holds the proxy until its completion has run, also after the script's object
     // was released by an earlier one.
@@ -79,6 +79,7 @@ void http_client_proxy::start() {
         manager.request_with_body(host_, port_, path_, headers_, {}, body_, timeout, std::move(handler), keep_alive_,
                                   method_);
     }
+    return true;
 }
 
 http_client_proxy_wrapper::http_client_proxy_wrapper(PyObject* self, const std::string& host, uint16_t port,
@@ -90,6 +91,13 @@ http_client_proxy_wrapper::http_client_proxy_wrapper(PyObject* self, const std::
 }
 
 http_client_proxy_wrapper::~http_client_proxy_wrapper() = default;
+
+void http_client_proxy_wrapper::start_from_script() {
+    if (!start() && self_ != nullptr) {
+        // The caller's frame still holds the script object.
+        Py_CLEAR(self_);
+    }
+}
 
 void http_client_proxy_wrapper::handle_reply(http_error_types error, const std::shared_ptr<http_reply>& reply) {
     auto self = std::static_pointer_cast<http_client_proxy_wrapper>(shared_from_this());

@@ -23,8 +23,8 @@ public:
 
     // Main thread. A method other than "GET", "DELETE", "POST" and "PUT", a path holding CR, LF or
     // a space, or headers that hold an empty line or begin or end with a line end are refused with
-    // an ERROR line: no request.
-    void start();
+    // an ERROR line: no request, and false.
+    bool start();
     // I/O thread: the outcome of one request.
     virtual void handle_reply(http_error_types error, const std::shared_ptr<http_reply>& reply) {}
 
@@ -53,6 +53,9 @@ public:
                               const std::string& body, bool keep_alive);
     // Leaves `self` alone: a proxy never completed keeps its script object.
     ~http_client_proxy_wrapper() override;
+    // A refused start gives up the script object: the settings are fixed, so no later start can
+    // succeed and no callback will ever come.
+    void start_from_script();
 
     // Queues the script's callback for the main thread's poll.
     void handle_reply(http_error_types error, const std::shared_ptr<http_reply>& reply) override;

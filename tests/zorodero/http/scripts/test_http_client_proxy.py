@@ -111,7 +111,13 @@ class HttpClientProxyTest(unittest.TestCase):
         for method, path, headers in [('get', '/', ''), ('PATCH', '/', ''), ('GET', '/a b', ''),
                                       ('GET', '/a\r\nX: y', ''), ('GET', '/', 'X: 1\r\n\r\nGET / HTTP/1.1'),
                                       ('GET', '/', '\r\nGET /x HTTP/1.1\r\nHost: h'), ('POST', '/', 'X: 1\r\n')]:
-            request(1, method, path, headers).start()
+            proxy = request(1, method, path, headers)
+            proxy.start()
+            # Nothing can come back to a refused proxy, so it does not keep itself alive.
+            watched = weakref.ref(proxy)
+            del proxy
+            gc.collect()
+            self.assertIsNone(watched(), (method, path, headers))
         poll_for(0.1)
         self.assertEqual(Request.calls, [])
         lines = messages()
