@@ -39,7 +39,7 @@ public:
     void Start(IEventRecorder* recorder);
     // Ends the worker and releases the queued tasks the loader owns. The loader can start again.
     void Stop();
-    bool IsRunning();
+    bool IsRunning() override;
     // Milliseconds a WaitResTask may block before it warns; 0 turns the warning off.
     void SetThreadBlockingMs(int32_t ms) { threadBlockingMs = ms; }
     IEventRecorder* GetRecorder() const { return recorder; }

@@ -22,6 +22,8 @@ class ResTask;
 class IAsyncLoader {
 public:
     virtual ~IAsyncLoader() = default;
+    // Whether the worker runs: a task queued while it does not waits until it starts.
+    virtual bool IsRunning() = 0;
     // Empties the queue; waits while a task runs.
     virtual void ClearQueue() = 0;
     virtual void PostTask(ResTask* task) = 0;

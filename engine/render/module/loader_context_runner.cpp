@@ -6,6 +6,7 @@
 #include "engine/game/async_data.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/gl/device/gles2_device.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::render {
 namespace {
@@ -36,11 +37,17 @@ private:
 
 }  // namespace
 
-void RunOnLoaderThread(game::IAsyncLoader& loader, const std::function<void()>& work) {
+bool RunOnLoaderThread(game::IAsyncLoader& loader, const std::function<void()>& work) {
+    // A task queued without a worker would never run, and the wait for it never end.
+    if (!loader.IsRunning()) {
+        common::LogError("The asynchronous loader does not run: no work on its thread");
+        return false;
+    }
     auto* task = new SwitchToLoaderContextTask(work);
     loader.Submit(task, 0);
     loader.WaitResTask(task);
     task->Release();
+    return true;
 }
 
 void InstallLoaderContextRunner(game::IAsyncLoader* loader) {

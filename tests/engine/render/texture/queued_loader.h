@@ -53,6 +53,7 @@ public:
     int32_t IndexOfTask(game::ResTask*) override { return -1; }
     void NotifyLoader(uint32_t, void*) override {}
     int32_t WaitForDone(uint32_t) override { return 1; }
+    bool IsRunning() override { return true; }
     void WaitResTask(common::AsyncData*) override {}
     void WaitAsyncTask(game::ResTask*) override {}
     int32_t GetQueuedNames(common::SharedString*, int32_t) override { return 0; }

@@ -72,5 +72,14 @@ TEST_F(LoaderContextTest, WithoutARunnerTheLoaderWorkerHasNoContext) {
     EXPECT_EQ(loaderContext, 0u);
 }
 
+TEST_F(LoaderContextTest, WithoutTheLoaderWorkerTheWorkIsRefusedAtOnce) {
+    InstallLoaderContextRunner(&loader);
+    bool ran = false;
+    EXPECT_FALSE(RunOnLoaderThread(loader, [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    device->InitLoaderContext();
+    EXPECT_FALSE(LogContains("SwitchToLoaderContextTask::Execute"));
+}
+
 }  // namespace
 }  // namespace zubo::render
