@@ -239,21 +239,14 @@ const PyGetSetDef kOwnProperties[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-const char* NameOf(const PyMethodDef& entry) { return entry.ml_name; }
-const char* NameOf(const PyGetSetDef& entry) { return entry.name; }
+// The type's tables: its own entries, then the mesh family's.
+PyMethodDef* ModelMethods() {
+    static std::vector<PyMethodDef> table = JoinMethodTables({kOwnMethods, ModelMeshMethods()});
+    return table.data();
+}
 
-// The type's table: the families one after the other.
-template <typename Entry>
-Entry* Joined(std::initializer_list<const Entry*> families) {
-    static std::vector<Entry> table = [&] {
-        std::vector<Entry> joined;
-        for (const Entry* family : families) {
-            for (const Entry* entry = family; NameOf(*entry) != nullptr; ++entry)
-                joined.push_back(*entry);
-        }
-        joined.push_back(Entry{});
-        return joined;
-    }();
+PyGetSetDef* ModelProperties() {
+    static std::vector<PyGetSetDef> table = JoinPropertyTables({kOwnProperties, ModelMeshProperties()});
     return table.data();
 }
 
@@ -268,8 +261,8 @@ bool AddModelType(PyObject* module) {
          "model",
          "world.model, __init__(model_source, scene, load_gis = True): model_source a mesh file path "
          "or a world.model to copy, scene the world.scene it joins or None.",
-         Joined<PyMethodDef>({kOwnMethods, ModelMeshMethods()}),
-         Joined<PyGetSetDef>({kOwnProperties, ModelMeshProperties()}),
+         ModelMethods(),
+         ModelProperties(),
          InitModel,
          RepresentModel,
          {{"HIT_DEFAULT", 0},

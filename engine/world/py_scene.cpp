@@ -377,15 +377,7 @@ const PyMethodDef kSceneMethods[] = {
 
 // The scene's own methods, then the model family's.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table = [] {
-        std::vector<PyMethodDef> joined;
-        for (const PyMethodDef* family : {kSceneMethods, SceneModelMethods()}) {
-            for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry)
-                joined.push_back(*entry);
-        }
-        joined.push_back(PyMethodDef{nullptr, nullptr, 0, nullptr});
-        return joined;
-    }();
+    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneMethods, SceneModelMethods()});
     return table.data();
 }
 

@@ -232,6 +232,20 @@ void DeallocateSpaceObject(PyObject* self) {
 
 PyObject* RepresentSpaceObject(PyObject*) { return PyString_FromString("world.space_object"); }
 
+const char* TableName(const PyMethodDef& entry) { return entry.ml_name; }
+const char* TableName(const PyGetSetDef& entry) { return entry.name; }
+
+template <typename Entry>
+std::vector<Entry> JoinTables(std::initializer_list<const Entry*> families) {
+    std::vector<Entry> joined;
+    for (const Entry* family : families) {
+        for (const Entry* entry = family; TableName(*entry) != nullptr; ++entry)
+            joined.push_back(*entry);
+    }
+    joined.push_back(Entry{});
+    return joined;
+}
+
 }  // namespace
 
 PyTypeObject* SpaceObjectScriptType() { return g_spaceObjectMade ? &g_spaceObjectType : nullptr; }
@@ -253,6 +267,14 @@ bool AddSpaceObjectType(PyObject* module) {
     g_spaceObjectType.tp_str = RepresentSpaceObject;
     g_spaceObjectMade = python::AddTypeToModule(module, "space_object", &g_spaceObjectType);
     return g_spaceObjectMade;
+}
+
+std::vector<PyMethodDef> JoinMethodTables(std::initializer_list<const PyMethodDef*> families) {
+    return JoinTables(families);
+}
+
+std::vector<PyGetSetDef> JoinPropertyTables(std::initializer_list<const PyGetSetDef*> families) {
+    return JoinTables(families);
 }
 
 bool AddSpaceObjectKindType(PyObject* module, PyTypeObject& type, bool& made, const SpaceObjectKindType& kind) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
@@ -46,6 +47,10 @@ struct SpaceObjectKindType {
     // Module constants that come with the kind.
     std::initializer_list<std::pair<const char*, long>> constants;
 };
+// One type's method or property table from its families' tables, one after the other, closed by the
+// empty entry. The caller keeps the result for as long as the type lives.
+std::vector<PyMethodDef> JoinMethodTables(std::initializer_list<const PyMethodDef*> families);
+std::vector<PyGetSetDef> JoinPropertyTables(std::initializer_list<const PyGetSetDef*> families);
 // Readies the type once a process (a module made again shares it with the wrappers that live on) and
 // adds it and its constants to the module; `made` is set when the module has it. False when
 // world.space_object is not made or the module refuses the type.

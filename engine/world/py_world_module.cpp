@@ -100,15 +100,7 @@ const PyMethodDef kSceneFunctions[] = {
 
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
-    static std::vector<PyMethodDef> table = [] {
-        std::vector<PyMethodDef> joined;
-        for (const PyMethodDef* family : {kSceneFunctions, WorldSettingFunctions()}) {
-            for (const PyMethodDef* entry = family; entry->ml_name != nullptr; ++entry)
-                joined.push_back(*entry);
-        }
-        joined.push_back(PyMethodDef{nullptr, nullptr, 0, nullptr});
-        return joined;
-    }();
+    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneFunctions, WorldSettingFunctions()});
     return table.data();
 }
 

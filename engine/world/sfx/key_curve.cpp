@@ -101,7 +101,9 @@ uint32_t ColorCurve::Evaluate(float time) const {
         return keys.back().value;
     const Key& k0 = keys[static_cast<size_t>(before)];
     const Key& k1 = keys[static_cast<size_t>(before) + 1];
-    const float f = (mapped - k0.time) / (k1.time - k0.time);
+    // Infinite key times give no fraction (NaN), and a NaN channel has no byte: take the earlier key.
+    const float fraction = (mapped - k0.time) / (k1.time - k0.time);
+    const float f = fraction >= 0.0f ? std::min(fraction, 1.0f) : 0.0f;
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const float c0 = static_cast<float>((k0.value >> shift) & 0xFFu);

@@ -49,22 +49,6 @@ void Store(ValueBuffer& value, const T& content) {
     value.Set(&content, sizeof(T));
 }
 
-template <typename Curve>
-void StoreCurve(ValueBuffer& value, const Curve& curve) {
-    Store(value, new Curve(curve));
-}
-
-template <typename Curve, typename Read>
-void ReadCurveValue(ValueBuffer& value, utils::IXmlDoc* owner, const char* elementName, Read read) {
-    auto* curve = new Curve();
-    utils::IXmlDoc* node = owner != nullptr ? owner->GetNode(elementName) : nullptr;
-    if (node != nullptr) {
-        read(node, *curve);
-        node->Release();
-    }
-    Store(value, curve);
-}
-
 char* CopyText(const char* text) {
     const size_t length = std::strlen(text);
     auto* copy = new char[length + 1];
@@ -74,6 +58,33 @@ char* CopyText(const char* text) {
 
 }  // namespace
 
+template <typename Curve>
+void TypedVariable::HoldCurve(std::shared_ptr<const Curve> held) {
+    Store(value, held.get());
+    curve = std::move(held);
+}
+
+template <typename Curve, typename Read>
+void TypedVariable::ReadCurve(utils::IXmlDoc* owner, const char* elementName, SharedCurves* shared, Read read) {
+    std::shared_ptr<const void>* known = nullptr;
+    if (shared != nullptr) {
+        known = &(*shared)[{type, elementName}];
+        if (*known != nullptr) {
+            HoldCurve(std::static_pointer_cast<const Curve>(*known));
+            return;
+        }
+    }
+    auto made = std::make_shared<Curve>();
+    utils::IXmlDoc* node = owner != nullptr ? owner->GetNode(elementName) : nullptr;
+    if (node != nullptr) {
+        read(node, *made);
+        node->Release();
+    }
+    if (known != nullptr)
+        *known = made;
+    HoldCurve<Curve>(std::move(made));
+}
+
 template <typename T>
 T TypedVariable::ValueAs() const {
     T out{};
@@ -82,7 +93,7 @@ T TypedVariable::ValueAs() const {
     return out;
 }
 
-void TypedVariable::ReadVariable(utils::IXmlDoc* child, utils::IXmlDoc* owner) {
+void TypedVariable::ReadVariable(utils::IXmlDoc* child, utils::IXmlDoc* owner, SharedCurves* shared) {
     if (child == nullptr || type != kNone)
         return;
     char typeText[kTypeField];
@@ -93,10 +104,10 @@ void TypedVariable::ReadVariable(utils::IXmlDoc* child, utils::IXmlDoc* owner) {
     child->GetAttrString("", "Value", valueText, sizeof(valueText), "Unknown");
     name = nameText;
     nameHash = common::HashString(nameText);
-    Parse(typeText, valueText, owner);
+    Parse(typeText, valueText, owner, shared);
 }
 
-void TypedVariable::Parse(const char* typeText, const char* valueText, utils::IXmlDoc* owner) {
+void TypedVariable::Parse(const char* typeText, const char* valueText, utils::IXmlDoc* owner, SharedCurves* shared) {
     type = TypeCode(typeText);
     switch (type) {
         case kString:
@@ -138,13 +149,13 @@ void TypedVariable::Parse(const char* typeText, const char* valueText, utils::IX
             break;
         }
         case kColorKeyFrame:
-            ReadCurveValue<math3d::ColorCurve>(value, owner, valueText, ReadColorCurve);
+            ReadCurve<math3d::ColorCurve>(owner, valueText, shared, ReadColorCurve);
             break;
         case kFloatKeyFrame:
-            ReadCurveValue<math3d::Curve>(value, owner, valueText, ReadFloatCurve);
+            ReadCurve<math3d::Curve>(owner, valueText, shared, ReadFloatCurve);
             break;
         case kBoolKeyFrame:
-            ReadCurveValue<math3d::BoolCurve>(value, owner, valueText, ReadBoolCurve);
+            ReadCurve<math3d::BoolCurve>(owner, valueText, shared, ReadBoolCurve);
             break;
         default:
             break;
@@ -161,13 +172,13 @@ std::unique_ptr<TypedVariable> TypedVariable::Clone() const {
             Store(copy->value, CopyText(ValueAs<const char*>()));
             break;
         case kColorKeyFrame:
-            StoreCurve(copy->value, *ValueAs<const math3d::ColorCurve*>());
+            copy->HoldCurve(std::make_shared<const math3d::ColorCurve>(*ValueAs<const math3d::ColorCurve*>()));
             break;
         case kFloatKeyFrame:
-            StoreCurve(copy->value, *ValueAs<const math3d::Curve*>());
+            copy->HoldCurve(std::make_shared<const math3d::Curve>(*ValueAs<const math3d::Curve*>()));
             break;
         case kBoolKeyFrame:
-            StoreCurve(copy->value, *ValueAs<const math3d::BoolCurve*>());
+            copy->HoldCurve(std::make_shared<const math3d::BoolCurve>(*ValueAs<const math3d::BoolCurve*>()));
             break;
         default:
             if (value.GetSize() != 0)
@@ -178,22 +189,9 @@ std::unique_ptr<TypedVariable> TypedVariable::Clone() const {
 }
 
 void TypedVariable::Destroy() {
-    switch (type) {
-        case kString:
-            delete[] ValueAs<char*>();
-            break;
-        case kColorKeyFrame:
-            delete ValueAs<math3d::ColorCurve*>();
-            break;
-        case kFloatKeyFrame:
-            delete ValueAs<math3d::Curve*>();
-            break;
-        case kBoolKeyFrame:
-            delete ValueAs<math3d::BoolCurve*>();
-            break;
-        default:
-            break;
-    }
+    if (type == kString)
+        delete[] ValueAs<char*>();
+    curve.reset();
     type = kNone;
     value.Release();
     std::string().swap(name);
@@ -268,10 +266,11 @@ void ReadVariables(utils::IXmlDoc* element, TypedVariableList& list) {
     if (element == nullptr)
         return;
     const int count = element->GetChildCount("Variables");
+    TypedVariable::SharedCurves shared;
     for (int i = 0; i < count; ++i) {
         utils::IXmlDoc* child = element->GetChild("Variables", i);
         auto variable = std::make_unique<TypedVariable>();
-        variable->ReadVariable(child, element);
+        variable->ReadVariable(child, element, &shared);
         if (child != nullptr)
             child->Release();
         list.push_back(std::move(variable));

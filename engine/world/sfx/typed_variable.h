@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math3d/vector3.h"
@@ -15,7 +17,8 @@ class IXmlDoc;
 namespace zubo::world {
 
 // One named, typed value of a "Variables" element: a number, colour, vector, rotation, text or key
-// curve, with the hash of its name. Texts and curves are owned through a pointer in the value.
+// curve, with the hash of its name. The value holds a pointer to a text or curve: texts are owned
+// alone, curves read from one document may be shared by the variables naming the same element.
 class TypedVariable {
 public:
     enum Type : uint32_t {
@@ -37,6 +40,8 @@ public:
     static constexpr size_t kTypeField = 64;
     static constexpr size_t kNameField = 64;
     static constexpr size_t kValueField = 256;
+    // The curves one document's variables have read, by type and element name.
+    using SharedCurves = std::map<std::pair<uint32_t, std::string>, std::shared_ptr<const void>>;
 
     TypedVariable() = default;
     ~TypedVariable() { Destroy(); }
@@ -44,8 +49,9 @@ public:
     TypedVariable& operator=(const TypedVariable&) = delete;
 
     // Reads "Type", "Name" and "Value" of the child, cut at their fields; curves come from the
-    // element of owner named by the value text. Does nothing once the variable holds a value.
-    void ReadVariable(utils::IXmlDoc* child, utils::IXmlDoc* owner);
+    // element of owner named by the value text, or from shared when an earlier variable read that
+    // element. Does nothing once the variable holds a value.
+    void ReadVariable(utils::IXmlDoc* child, utils::IXmlDoc* owner, SharedCurves* shared = nullptr);
     // Texts and curves are copied deeply, other values byte for byte.
     std::unique_ptr<TypedVariable> Clone() const;
     // Frees the owned text or curve, the value and the name; the type becomes none.
@@ -71,19 +77,26 @@ public:
 private:
     template <typename T>
     T ValueAs() const;
-    void Parse(const char* typeText, const char* valueText, utils::IXmlDoc* owner);
+    void Parse(const char* typeText, const char* valueText, utils::IXmlDoc* owner, SharedCurves* shared);
+    template <typename Curve, typename Read>
+    void ReadCurve(utils::IXmlDoc* owner, const char* elementName, SharedCurves* shared, Read read);
+    template <typename Curve>
+    void HoldCurve(std::shared_ptr<const Curve> held);
     size_t CurveKeyCount() const;
 
     uint32_t type = kNone;
     uint32_t nameHash = 0;
     ValueBuffer value;
+    // The owner of a key curve the value points to.
+    std::shared_ptr<const void> curve;
     std::string name;
 };
 
 using TypedVariableList = std::vector<std::unique_ptr<TypedVariable>>;
 
 // Appends one variable per child element of the element's "Variables", in document order; a null
-// element reads nothing.
+// element reads nothing. Variables naming the same curve element share that curve, so that many
+// variables on one large curve cost one curve.
 void ReadVariables(utils::IXmlDoc* element, TypedVariableList& list);
 void ClearVariables(TypedVariableList& list);
 

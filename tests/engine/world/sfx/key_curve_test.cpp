@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace zubo::math3d {
 namespace {
 
@@ -65,6 +67,19 @@ TEST(KeyCurveTest, ColourAndBoolCurves) {
     EXPECT_TRUE(flags.Evaluate(0.1f));
     EXPECT_TRUE(flags.Evaluate(0.9f));
     EXPECT_FALSE(flags.Evaluate(1.0f));
+}
+
+// Keys at infinite times (text beyond the float range reads so) leave no finite fraction between them.
+TEST(KeyCurveTest, ColoursBetweenInfiniteKeysTakeTheEarlierKey) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    ColorCurve colors;
+    colors.AddKey(-infinity, 0x10203040u);
+    colors.AddKey(infinity, 0x10203040u);
+    EXPECT_EQ(colors.Evaluate(0.0f), 0x10203040u);
+    ColorCurve halfOpen;
+    halfOpen.AddKey(-infinity, 0x00000000u);
+    halfOpen.AddKey(1.0f, 0xFFFFFFFFu);
+    EXPECT_EQ(halfOpen.Evaluate(0.5f), 0x00000000u);
 }
 
 }  // namespace

@@ -158,6 +158,40 @@ TEST_F(TypedVariableTest, ClonesCopyTextsAndCurvesDeeply) {
     EXPECT_FLOAT_EQ(alpha, 7.5f);
 }
 
+// Many variables on one curve element cost that curve once, not once each.
+TEST(TypedVariableSharingTest, VariablesNamingOneCurveElementShareIt) {
+    const std::string text =
+        "<Effect><Variables>"
+        "<Var Type=\"FloatKeyFrame\" Name=\"A\" Value=\"Ramp\"/>"
+        "<Var Type=\"FloatKeyFrame\" Name=\"B\" Value=\"Ramp\"/>"
+        "<Var Type=\"ColorKeyFrame\" Name=\"C\" Value=\"Ramp\"/>"
+        "<Var Type=\"FloatKeyFrame\" Name=\"D\" Value=\"Ramp\"/>"
+        "</Variables><Ramp><Key Time=\"0\" Value=\"0\"/><Key Time=\"1\" Value=\"10\"/></Ramp></Effect>";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(text.data(), text.size()));
+    TypedVariableList list;
+    ReadVariables(document.Get(), list);
+    ASSERT_EQ(list.size(), 4u);
+    const auto pointer = [&list](size_t index) {
+        const void* held = nullptr;
+        std::memcpy(&held, list[index]->GetValue().GetData(), sizeof(held));
+        return held;
+    };
+    EXPECT_EQ(pointer(0), pointer(1));
+    EXPECT_EQ(pointer(0), pointer(3));
+    EXPECT_NE(pointer(0), pointer(2));
+    list[0]->Destroy();
+    list[1].reset();
+    float value = 0.0f;
+    EXPECT_TRUE(list[3]->GetFloatAt(0.5f, value));
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    const std::unique_ptr<TypedVariable> copy = list[3]->Clone();
+    EXPECT_NE(copy->GetValue().GetData(), nullptr);
+    list.clear();
+    EXPECT_TRUE(copy->GetFloatAt(0.25f, value));
+    EXPECT_FLOAT_EQ(value, 2.5f);
+}
+
 TEST_F(TypedVariableTest, AVariableIsReadOnceAndSizedByItsName) {
     TypedVariable& real = *list.at(4);
     utils::IXmlDoc* child = document->GetChild("Variables", 9);
