@@ -24,6 +24,12 @@ constexpr int32_t kRequestTele = 3;
 constexpr int32_t kRequestSync = 4;
 constexpr int32_t kRequestFrameSync = 5;
 
+// Script-given distances square as on x86 peers, wrapping at 32 bits.
+int32_t WrappingSquare(int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(bits * bits);
+}
+
 }  // namespace
 
 const char* StateName(int32_t state) {
@@ -73,8 +79,8 @@ Unit::Unit(const UnitRegistrationInfo& record, BattleField& field)
     ReportMovementChange();
     if (record.dog_hunting_enabled) {
         dogHunting = true;
-        dogHuntingDistanceSquared = record.dog_hunting_dist * record.dog_hunting_dist;
-        dogHuntingPredictSquared = record.dog_hunting_predict_dist * record.dog_hunting_predict_dist;
+        dogHuntingDistanceSquared = WrappingSquare(record.dog_hunting_dist);
+        dogHuntingPredictSquared = WrappingSquare(record.dog_hunting_predict_dist);
     }
 }
 
