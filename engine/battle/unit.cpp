@@ -336,40 +336,28 @@ std::string Unit::CommandText() const {
     }
 }
 
+MovingUnitSnapshot Unit::Snapshot() const {
+    return {id, state, flags, position, battlefield.GetHeight(position), orientation, priority};
+}
+
 void Unit::ReportMovementChange() {
-    const MovingUnitSnapshot snapshot{id,          state,   flags, position, battlefield.GetHeight(position),
-                                      orientation, priority};
-    battlefield.Messages()->AddUnitRecord(snapshot, messageMask, battlefield.Debug()->recordTraceId);
+    battlefield.Messages()->AddUnitRecord(Snapshot(), messageMask, battlefield.Debug()->recordTraceId);
 }
 
-namespace {
-
-void Request(BattleField& field, const MovingUnitSnapshot& unit, int32_t code, int32_t value, uint8_t mask) {
-    field.Messages()->AddStopRequest(code, unit, value, mask, field.Debug()->recordTraceId);
+void Unit::Request(int32_t code, int32_t value) {
+    battlefield.Messages()->AddStopRequest(code, Snapshot(), value, messageMask, battlefield.Debug()->recordTraceId);
 }
 
-}  // namespace
+void Unit::SendSync() { Request(kRequestSync, 0); }
 
-void Unit::SendSync() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestSync, 0, messageMask);
-}
-
-void Unit::SendFrameSync(bool start) {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestFrameSync, start ? 1 : 0, messageMask);
-}
+void Unit::SendFrameSync(bool start) { Request(kRequestFrameSync, start ? 1 : 0); }
 
 void Unit::SendTeleport() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestTele, 0, messageMask);
+    Request(kRequestTele, 0);
     sightFactions = 0;
 }
 
-void Unit::SendStop() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestStop, 0, messageMask);
-}
+void Unit::SendStop() { Request(kRequestStop, 0); }
 
 void Unit::TraceBlocked() const {
     if (battlefield.Debug()->traceId == id) {
