@@ -24,6 +24,12 @@ constexpr int32_t kRequestTele = 3;
 constexpr int32_t kRequestSync = 4;
 constexpr int32_t kRequestFrameSync = 5;
 
+// Script-given distances square as on x86 peers, wrapping at 32 bits.
+int32_t WrappingSquare(int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(bits * bits);
+}
+
 }  // namespace
 
 const char* StateName(int32_t state) {
@@ -73,8 +79,8 @@ Unit::Unit(const UnitRegistrationInfo& record, BattleField& field)
     ReportMovementChange();
     if (record.dog_hunting_enabled) {
         dogHunting = true;
-        dogHuntingDistanceSquared = record.dog_hunting_dist * record.dog_hunting_dist;
-        dogHuntingPredictSquared = record.dog_hunting_predict_dist * record.dog_hunting_predict_dist;
+        dogHuntingDistanceSquared = WrappingSquare(record.dog_hunting_dist);
+        dogHuntingPredictSquared = WrappingSquare(record.dog_hunting_predict_dist);
     }
 }
 
@@ -330,40 +336,28 @@ std::string Unit::CommandText() const {
     }
 }
 
+MovingUnitSnapshot Unit::Snapshot() const {
+    return {id, state, flags, position, battlefield.GetHeight(position), orientation, priority};
+}
+
 void Unit::ReportMovementChange() {
-    const MovingUnitSnapshot snapshot{id,          state,   flags, position, battlefield.GetHeight(position),
-                                      orientation, priority};
-    battlefield.Messages()->AddUnitRecord(snapshot, messageMask, battlefield.Debug()->recordTraceId);
+    battlefield.Messages()->AddUnitRecord(Snapshot(), messageMask, battlefield.Debug()->recordTraceId);
 }
 
-namespace {
-
-void Request(BattleField& field, const MovingUnitSnapshot& unit, int32_t code, int32_t value, uint8_t mask) {
-    field.Messages()->AddStopRequest(code, unit, value, mask, field.Debug()->recordTraceId);
+void Unit::Request(int32_t code, int32_t value) {
+    battlefield.Messages()->AddStopRequest(code, Snapshot(), value, messageMask, battlefield.Debug()->recordTraceId);
 }
 
-}  // namespace
+void Unit::SendSync() { Request(kRequestSync, 0); }
 
-void Unit::SendSync() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestSync, 0, messageMask);
-}
-
-void Unit::SendFrameSync(bool start) {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestFrameSync, start ? 1 : 0, messageMask);
-}
+void Unit::SendFrameSync(bool start) { Request(kRequestFrameSync, start ? 1 : 0); }
 
 void Unit::SendTeleport() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestTele, 0, messageMask);
+    Request(kRequestTele, 0);
     sightFactions = 0;
 }
 
-void Unit::SendStop() {
-    Request(battlefield, {id, state, flags, position, battlefield.GetHeight(position), orientation, priority},
-            kRequestStop, 0, messageMask);
-}
+void Unit::SendStop() { Request(kRequestStop, 0); }
 
 void Unit::TraceBlocked() const {
     if (battlefield.Debug()->traceId == id) {

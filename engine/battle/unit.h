@@ -13,6 +13,7 @@
 namespace zubo::game {
 
 class IShapeQuery;
+struct MovingUnitSnapshot;
 
 // Movement states; 3 and above count as moving.
 enum UnitState : int32_t {
@@ -210,6 +211,10 @@ private:
     // "%d Unit blocked!" for the traced unit.
     void TraceBlocked() const;
     void SendStop();
+    // What the movement records take of the unit now.
+    MovingUnitSnapshot Snapshot() const;
+    // A request to the message scheduler; only stops make a record.
+    void Request(int32_t code, int32_t value);
     float FrameRate() const;
 
     Unit* target = nullptr;

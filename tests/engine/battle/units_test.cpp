@@ -94,6 +94,18 @@ TEST(UnitsTest, CreationTakesTheRecordAndReportsAStop) {
     EXPECT_EQ(records[0].priority, 2);
 }
 
+// Squares past the int32 range wrap as on the x86 peers instead of overflowing.
+TEST(UnitsTest, DogHuntingSquaresWrapAt32Bits) {
+    BattleField field = MakeField();
+    UnitRegistrationInfo record = Record(1, 0.0f, 0.0f);
+    record.dog_hunting_enabled = true;
+    record.dog_hunting_dist = 50000;
+    record.dog_hunting_predict_dist = -2147483647 - 1;
+    const Unit& unit = Add(field, record);
+    EXPECT_EQ(unit.DogHuntingDistanceSquared(), -1794967296);
+    EXPECT_EQ(unit.DogHuntingPredictSquared(), 0);
+}
+
 TEST(UnitsTest, DuplicateIdsAddNothing) {
     BattleField field = MakeField();
     Add(field, Record(1, 0.0f, 0.0f));
