@@ -235,12 +235,13 @@ void ParticleSystemQuad::setBatchNode(ParticleBatchNode* node) {
 }
 
 void ParticleSystemQuad::setTotalParticles(int32_t count) {
+    // The batch's atlas holds only the range the system had when adopted (or shrank to): more
+    // particles would write past it, even within the records allocated.
+    if (batchNode != nullptr && count > totalParticles) {
+        logWithLevel(0, "Particle system: a batched system cannot grow past its %d particles", totalParticles);
+        return;
+    }
     if (count > allocatedParticles) {
-        // The batch's atlas holds only the old range: more particles would write past it.
-        if (batchNode != nullptr) {
-            logWithLevel(0, "Particle system: a batched system cannot grow past its %d particles", allocatedParticles);
-            return;
-        }
         const size_t records = static_cast<size_t>(count);
         auto* grownParticles = static_cast<Particle*>(std::realloc(particles, records * sizeof(Particle)));
         if (grownParticles != nullptr) {

@@ -43,6 +43,12 @@ bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& 
         releaseMap();
         return false;
     }
+    if (int64_t{tgaInfo->width} * tgaInfo->height > kMaxCells) {
+        logWithLevel(0, "mirel2d: TileMapAtlas: %s has more than %lld cells", mapFile.c_str(),
+                     static_cast<long long>(kMaxCells));
+        releaseMap();
+        return false;
+    }
     calculateItemsToRender();
     if (!AtlasNode::initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
         return false;

@@ -18,6 +18,10 @@ struct TgaImage;
 // refused.
 class TileMapAtlas : public AtlasNode {
 public:
+    // Cells a map may have: a run-length file of a few kilobytes can name millions of filled
+    // cells, each a quad of 96 bytes.
+    static constexpr int64_t kMaxCells = int64_t{1} << 18;
+
     static TileMapAtlas* create(const std::string& tile, const std::string& mapFile, int32_t tileWidth,
                                 int32_t tileHeight);
     ~TileMapAtlas() override;

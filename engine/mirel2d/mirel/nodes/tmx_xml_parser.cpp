@@ -233,6 +233,12 @@ void TMXMapInfo::startTileset(const ValueMap& attrs) {
                          kMaxTilesetNesting);
             return;
         }
+        if (tilesetFilesRead >= kMaxTilesetFiles) {
+            logWithLevel(0, "mirel2d: TMXFormat: tileset '%s' passes the map's %d tileset files", source.c_str(),
+                         kMaxTilesetFiles);
+            return;
+        }
+        ++tilesetFilesRead;
         size_t slash = tmxFileName.rfind('/');
         std::string path =
             slash != std::string::npos ? tmxFileName.substr(0, slash + 1) + source : resources + "/" + source;

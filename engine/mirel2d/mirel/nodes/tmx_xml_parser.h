@@ -91,6 +91,9 @@ class TMXMapInfo : public Ref, public SAXDelegator {
 public:
     // Nesting of external tilesets beyond this is refused (a tileset may name itself).
     static constexpr int32_t kMaxTilesetNesting = 8;
+    // External tileset files read for one map: a file naming others several times would
+    // otherwise fan out to that count to the power of the nesting.
+    static constexpr int32_t kMaxTilesetFiles = 64;
     // Cells a layer may have: its GIDs and the quads reserved for them are sized from this.
     static constexpr int64_t kMaxLayerCells = int64_t{1} << 18;
     // Cells all layers of a map may have together (many small compressed layers expand).
@@ -158,6 +161,7 @@ private:
     int32_t currentFirstGID = -1;
     bool recordFirstGID = true;
     int32_t tilesetNesting = 0;
+    int32_t tilesetFilesRead = 0;
     int64_t cellsGiven = 0;
 };
 

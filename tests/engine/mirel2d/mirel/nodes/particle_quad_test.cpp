@@ -158,6 +158,28 @@ TEST_F(MirelParticleQuadTest, ABatchedSystemDoesNotGrowPastItsRange) {
     EXPECT_EQ(first->getEmissionRate(), 3.0f);
 }
 
+TEST_F(MirelParticleQuadTest, ABatchedSystemDoesNotRegrowPastTheRangeItWasGiven) {
+    // Numbered 0 .. 9 in a first batch, the records keep their atlas indexes after leaving it.
+    ParticleBatchNode* first = ParticleBatchNode::createWithTexture(texture, 10);
+    ParticleSystemQuad* system = Half(10, false);
+    first->addChild(system, 0);
+    first->removeChild(system, false);
+    system->setTotalParticles(2);
+    ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture, 2);
+    batch->addChild(system, 0);
+    ASSERT_EQ(system->getBatchNode(), batch);
+    ASSERT_EQ(batch->getTextureAtlas()->getCapacity(), 2);
+    CapturedMirelLog log;
+    system->setTotalParticles(10);
+    EXPECT_TRUE(log.Contains("Particle system: a batched system cannot grow past its 2 particles"));
+    EXPECT_EQ(system->getTotalParticles(), 2);
+    system->setDuration(-1.0f);
+    system->setLife(1.0f);
+    system->setEmissionRate(100.0f);
+    system->update(0.5f);
+    EXPECT_EQ(system->getParticleCount(), 2);
+}
+
 TEST_F(MirelParticleQuadTest, BatchedSystemsTakeRangesInZOrder) {
     ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture, 10);
     ParticleSystemQuad* hundred = Half(100, false);

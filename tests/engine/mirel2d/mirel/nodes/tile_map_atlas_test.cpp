@@ -133,5 +133,18 @@ TEST_F(MirelTileMapAtlasTest, RefusesUnreadableMaps) {
     EXPECT_EQ(log.Count("is not a readable map of 24 or 32 bits"), 3u);
 }
 
+// Run-length packets of 128 tiled cells: 16 KiB name 1024 x 512 cells, more than a map may have.
+TEST_F(MirelTileMapAtlasTest, RefusesMapsOfTooManyCells) {
+    std::string bytes = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 2, 24, 0};
+    for (int packet = 0; packet < 1024 * 512 / 128; ++packet) {
+        bytes += {'\xFF', 1, 2, 3};
+    }
+    const std::string large = path("large.tga");
+    std::ofstream(large, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CapturedMirelLog log;
+    EXPECT_EQ(TileMapAtlas::create(tiles, large, 16, 16), nullptr);
+    EXPECT_TRUE(log.Contains("large.tga has more than 262144 cells"));
+}
+
 }  // namespace
 }  // namespace mirel2d

@@ -196,6 +196,7 @@ TEST_F(MirelTmxTest, FaultyDataGivesEmptyLayers) {
     };
     const Case cases[] = {
         {"bad_self.tmx", "nests deeper than 8 files"},
+        {"bad_fan.tmx", "passes the map's 64 tileset files"},
         {"bad_short.tmx", "layer 'short' has 5 of its 12 tiles"},
         {"bad_csv.tmx", "TMX Layer 'csv' has no tiles"},
         {"bad_huge.tmx", "layer 'huge' is larger than 262144 cells"},
