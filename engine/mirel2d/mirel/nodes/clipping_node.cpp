@@ -72,13 +72,7 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 }
 
 bool ClippingNode::init(Node* value) {
-    if (value != nullptr) {
-        value->retain();
-    }
-    if (stencil != nullptr) {
-        stencil->release();
-    }
-    stencil = value;
+    replaceRetained(&stencil, value);
     alphaThreshold = 1.0f;
     inverted = false;
     return true;
