@@ -482,11 +482,19 @@ void Scene::GetSize(Vector3& max, Vector3& min) const {
 }
 
 size_t Scene::GetMemorySize() const {
-    size_t bytes = sizeof(Scene) + autoMovingNodes.capacity() * sizeof(SpaceNode*) +
-                   modelPairs.capacity() * sizeof(ModelPair) + updateLists.GetMemorySize() +
-                   changedLists.GetMemorySize();
-    for (const auto& list : trackedLists)
-        bytes += list.capacity() * sizeof(SpaceNode*);
+    // A first-level node's own record, beside the child pointers and what hangs under it.
+    constexpr size_t kFirstLevelNodeBytes = sizeof(SpaceNode);
+    constexpr size_t kChildPointerBytes = 4;
+    size_t bytes = sizeof(Scene) + (streaming != nullptr ? streaming->GetMemoryEstimate() : 0) +
+                   renderDependencies.size() * sizeof(IRenderDependency*);
+    for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+        auto* level = static_cast<SpaceNode*>(root->GetChild(i));
+        if (level->GetNodeType() != kSceneNodeType)
+            continue;
+        bytes += kFirstLevelNodeBytes + kChildPointerBytes * static_cast<size_t>(level->GetChildCount());
+        for (int32_t c = 0; c < level->GetChildCount(); ++c)
+            bytes += static_cast<SpaceNode*>(level->GetChild(c))->GetMemorySize();
+    }
     return bytes;
 }
 
