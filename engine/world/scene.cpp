@@ -10,6 +10,7 @@
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
+#include "engine/world/i_speaker_mgr.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/i_track.h"
@@ -527,6 +528,28 @@ void* Scene::GetNavigationScene(bool build) {
 void Scene::GetCameraClip(float& nearClip, float& farClip) const {
     nearClip = defaultNear;
     farClip = defaultFar;
+}
+
+void Scene::SetActive(bool on) {
+    if (on == active)
+        return;
+    active = on;
+    if (speakerMgr != nullptr)
+        speakerMgr->SetEnabled(on);
+}
+
+void Scene::RemoveTrigger(ISceneTrigger* trigger) {
+    auto found = std::find(triggers.begin(), triggers.end(), trigger);
+    if (found == triggers.end())
+        return;
+    *found = triggers.back();
+    triggers.pop_back();
+}
+
+void* Scene::GetGizmo(uint32_t index) const {
+    // Every later call, of any scene, answers the first call's slots.
+    static const std::array<void*, 3> kept = gizmos;
+    return index < kept.size() ? kept[index] : nullptr;
 }
 
 void Scene::SetName(const char* text) {

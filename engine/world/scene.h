@@ -199,6 +199,13 @@ public:
     void RemoveTrack(ITrack* track);
     // Null past the last track.
     ITrack* GetTrack(size_t index) const;
+    // Null past the last trigger.
+    ISceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
+    // The trigger leaves the list (the last one takes its place); the caller has it.
+    void RemoveTrigger(ISceneTrigger* trigger);
+    // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
+    // above 2.
+    void* GetGizmo(uint32_t index) const;
     // The first track made from that path.
     ITrack* FindTrack(const char* path) const;
 
@@ -308,7 +315,8 @@ public:
     void EnableRender(bool on) { renderEnabled = on; }
     bool IsRenderEnabled() const { return renderEnabled; }
     void GetCameraClip(float& nearClip, float& farClip) const;
-    void SetActive(bool on) { active = on; }
+    // Only a change acts: the speakers sound while the scene is current.
+    void SetActive(bool on);
     bool IsActive() const { return active; }
     void SetName(const char* text);
     const std::string& GetName() const { return name; }
@@ -329,6 +337,7 @@ private:
     };
 
     std::array<uint32_t, 3> identity;
+    std::array<void*, 3> gizmos{};
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
