@@ -17,6 +17,7 @@
 #include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 
@@ -67,6 +68,7 @@ World::World() : units(DefaultUnits()) {}
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
+    defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();

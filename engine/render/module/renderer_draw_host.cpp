@@ -47,6 +47,15 @@ ICameraBase* RendererDrawHost::GetCurrentCamera() { return renderer.GetCurrentCa
 
 ISceneContext* RendererDrawHost::GetCurrentSceneContext() { return renderer.GetCurrentSceneContext(); }
 
+const SceneFrameValues* RendererDrawHost::GetSceneValues(const ISceneContext* context) {
+    return context != nullptr ? context->GetFrameValues() : nullptr;
+}
+
+const ShadowLightValues* RendererDrawHost::GetShadowLight() {
+    const ISceneContext* context = renderer.GetCurrentSceneContext();
+    return context != nullptr ? context->GetShadowLightValues() : nullptr;
+}
+
 bool RendererDrawHost::PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) {
     return lightSet.Pack(lights, count, out);
 }

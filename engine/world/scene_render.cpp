@@ -1,0 +1,188 @@
+// The scene's frame in the renderer: its culling, the objects its main view keeps, and the scene step
+// its context is drawn in.
+#include <vector>
+
+#include "engine/device/device_records.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_light_base.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/light_usage.h"
+#include "engine/render/render_operation_pool.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/scene_frame_values.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/fog_culling.h"
+#include "engine/world/i_camera.h"
+#include "engine/world/i_light.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/model_object.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr uint32_t kSceneStepKind = 1;
+// Fog type 1 is no fog.
+constexpr int32_t kNoFog = 1;
+// Models whose nodes carry this scene flag are culled by the fog.
+constexpr int32_t kFogCulledNodeFlag = 0x1000;
+constexpr int32_t kWorldBox = 1;
+
+render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+void Scene::Render(int32_t target, int32_t, int32_t, float) {
+    if (activeCamera == nullptr || !renderEnabled)
+        return;
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    render::ICameraBase* renderCamera = activeCamera->GetRenderCamera();
+    if (renderer == nullptr || renderCamera == nullptr)
+        return;
+    if (sceneContext == nullptr) {
+        sceneContext = renderer->CreateSceneContext();
+        if (sceneContext == nullptr)
+            return;
+    }
+    // What the context held was drawn last frame.
+    sceneContext->Clear();
+    BuildCulling();
+    CollectVisible(*renderCamera);
+    for (IVisibleObject* object : visibleObjects)
+        object->PreRender();
+    if (active)
+        sceneContext->MakeCurrent();
+
+    BeginSceneStep(*renderer, static_cast<uint8_t>(target));
+    sceneContext->SetCamera(renderCamera);
+    FillFrameValues();
+    // The model pass: every object the view kept submits its draw items.
+    for (IVisibleObject* object : visibleObjects) {
+        if (auto* model = dynamic_cast<Model*>(object)) {
+            if (model->RefreshVisibility())
+                model->Draw(*sceneContext);
+        } else if (auto* drawable = dynamic_cast<ISceneDrawable*>(object)) {
+            drawable->Submit(*sceneContext, frameLights);
+        }
+    }
+    DrawBackground();
+}
+
+void Scene::BuildCulling() {
+    UpdateAutoHide();
+    useFogCulling = env.fog.culling && env.fog.type != kNoFog;
+    if (!useFogCulling)
+        return;
+    if (fogCulling == nullptr)
+        fogCulling = std::make_unique<FogCulling>();
+    ISpaceNode* cameraNode = activeCamera->GetSpaceNode();
+    if (cameraNode != nullptr)
+        fogCulling->Setup(cameraNode->GetWorldMatrix(), env.fog);
+}
+
+void Scene::CollectVisible(render::ICameraBase& camera) {
+    visibleObjects.clear();
+    frameLights.clear();
+    const math3d::Frustum& frustum = camera.GetFrustum();
+    std::vector<ISpaceNode*> pending{root};
+    while (!pending.empty()) {
+        ISpaceNode* node = pending.back();
+        pending.pop_back();
+        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+        ISpaceObject* object = node->GetObject();
+        IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
+        if (visible == nullptr || !visible->IsVisible())
+            continue;
+        if (object->GetType() == kLightObject) {
+            render::ILightBase* light = static_cast<ILight*>(visible)->GetRenderLight();
+            if (light != nullptr && light->IsEnabled() && light->IsLit())
+                frameLights.push_back(light);
+            continue;
+        }
+        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldBox);
+        if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false))
+            continue;
+        if (useFogCulling && object->GetType() == kModelObject && (node->GetSceneFlag() & kFogCulledNodeFlag) != 0 &&
+            !fogCulling->IsVisible(object))
+            continue;
+        visibleObjects.push_back(visible);
+    }
+    render::ILightUsage& lights = sceneContext->GetLights();
+    lights.Clear();
+    lights.SetCapacity(static_cast<uint32_t>(frameLights.size()));
+    for (render::ILightBase* light : frameLights)
+        lights.Add(light);
+}
+
+void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
+    // Operations of a frame whose step did not run go back first.
+    render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
+    pool.ReleaseOps(stepOperations.data(), stepOperations.size());
+    stepOperations.clear();
+    int32_t width = 0, height = 0;
+    renderer.GetMainTargetSize(&width, &height);
+    if (auto* clear = static_cast<render::ClearRenderTargetOp*>(pool.AcquireOp(render::kClearRenderTargetOp))) {
+        clear->flags = device::kClearColor | device::kClearStencil;
+        clear->color = env.backgroundColor;
+        clear->SetDepthClear(true, 1.0f);
+        stepOperations.push_back(clear);
+    }
+    if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
+        viewport->right = width;
+        viewport->bottom = height;
+        viewport->maxDepth = 1.0f;
+        stepOperations.push_back(viewport);
+    }
+    if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
+        scissor->right = width;
+        scissor->bottom = height;
+        stepOperations.push_back(scissor);
+    }
+    renderer.AddRenderStep(kSceneStepKind, target, sceneContext, &stepOperations);
+}
+
+void Scene::FillFrameValues() {
+    render::SceneFrameValues values;
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode()) {
+        const Vector3& position = cameraNode->GetWorldPosition();
+        values.viewerPosition = {position.x, position.y, position.z, 1.0f};
+    }
+    values.ambient = Floats(ColorF(env.ambientColor));
+    values.fogMode = static_cast<uint32_t>(env.fog.mode);
+    values.fogColor = Floats(env.fog.colors[0]);
+    values.fogExponent = env.fog.exponent;
+    values.heightFogStart = env.fog.heightStartDistance;
+    sceneContext->SetFrameValues(&values);
+
+    // The first shadow-casting light of the frame is the scene's shadow light.
+    render::ShadowLightValues shadow;
+    bool found = false;
+    for (render::ILightBase* light : frameLights) {
+        if (light->IsShadowEnabled()) {
+            const render::LightVec3& direction = light->GetDirection();
+            shadow.direction = {direction[0], direction[1], direction[2]};
+            shadow.blendAll = light->GetShadowBlendAll();
+            found = true;
+            break;
+        }
+    }
+    sceneContext->SetShadowLightValues(found ? &shadow : nullptr);
+}
+
+void Scene::ReleaseSceneContext() {
+    render::RenderOperationPool::Instance().ReleaseOps(stepOperations.data(), stepOperations.size());
+    stepOperations.clear();
+    if (sceneContext == nullptr)
+        return;
+    common::LogInfo("scene context release!");
+    sceneContext->Release();
+    sceneContext = nullptr;
+}
+
+}  // namespace zubo::world
