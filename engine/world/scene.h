@@ -20,6 +20,7 @@
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_environment.h"
+#include "engine/world/scene_main_view.h"
 #include "engine/world/scene/i_world_scene.h"
 
 namespace zubo::math3d {
@@ -113,7 +114,7 @@ public:
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
     // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
-    // scene step that clears to the background colour; the enabled lit lights fill its light list.
+    // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
@@ -417,6 +418,7 @@ private:
     Heightmap heightmap;
     render::ISceneContext* sceneContext = nullptr;
     render::RenderOperationList stepOperations;
+    SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     bool useFogCulling = false;
     std::vector<IVisibleObject*> visibleObjects;

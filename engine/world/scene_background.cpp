@@ -10,6 +10,7 @@
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
 #include "engine/render/primitives/primitive_layout.h"
+#include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
 
@@ -75,8 +76,14 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
         backgroundQuad->SetMaterial(backgroundMaterial);
     }
     backgroundColor = BlendColor(param);
-    backgroundQuad->SetTexture(0, backgroundTextures[0]);
-    backgroundQuad->SetTexture(1, backgroundTextures[1]);
+    // The effect binds the item's texture list; the overrides keep the same textures.
+    auto& bound = backgroundQuad->GetRenderContext()->GetDrawInputs().textures;
+    bound.clear();
+    for (uint32_t stage = 0; stage < backgroundTextures.size(); ++stage) {
+        backgroundQuad->SetTexture(stage, backgroundTextures[stage]);
+        if (backgroundTextures[stage] != nullptr)
+            bound.push_back({stage, backgroundTextures[stage]});
+    }
     backgroundFitted = {0, 0};
     return true;
 }

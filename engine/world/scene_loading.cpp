@@ -42,9 +42,8 @@ SpaceNode* Scene::LoadFromFile(const char* path, uint32_t* outId, const Matrix* 
         renderer->SetScenePathHashes(suffixHashes);
 
     game::IAsyncLoader* loader = GetWorldServices().asyncLoader;
-    common::AsyncData* loaded = loader != nullptr && path != nullptr
-                                    ? loader->LoadResSync(path, ScnFileData::kResType)
-                                    : ScnFileDataMgr::Instance().CreateRes(path, true);
+    common::AsyncData* loaded = loader != nullptr && path != nullptr ? loader->LoadResSync(path, ScnFileData::kResType)
+                                                                     : ScnFileDataMgr::Instance().CreateRes(path, true);
     if (loaded == nullptr) {
         common::LogError("Failed to create scene data!");
         return nullptr;
@@ -64,8 +63,8 @@ SpaceNode* Scene::Load(common::AsyncData* loaded, uint32_t* outId, const Matrix*
         common::LogError("Scene::Load failed: scene data loading is not finished!");
         return nullptr;
     }
-    SpaceNode* fileRoot = data != nullptr && data->GetState() == common::AsyncData::kLoaded ? data->TakeRootNode()
-                                                                                          : nullptr;
+    SpaceNode* fileRoot =
+        data != nullptr && data->GetState() == common::AsyncData::kLoaded ? data->TakeRootNode() : nullptr;
     if (fileRoot == nullptr)
         return nullptr;
     fileRoot->SetSceneFileId(nextFileId);
@@ -126,9 +125,9 @@ void Scene::LoadDescriptionLights(utils::IXmlDoc& global) {
         return;
     for (int i = 0, count = global.GetChildCount("Lights"); i < count; ++i) {
         XmlView element{global.GetChild("Lights", i)};
-        Light* light =
-            element != nullptr ? factory->LoadFromXml(defaultNode, *element, GetWorldSwitches().ignoreStaticLight)
-                               : nullptr;
+        Light* light = element != nullptr
+                           ? factory->LoadFromXml(defaultNode, *element, GetWorldSwitches().ignoreStaticLight)
+                           : nullptr;
         if (light != nullptr && light->CastsShadow())
             descriptionLightsCastShadow = true;
     }

@@ -2,7 +2,6 @@
 // its context is drawn in.
 #include <vector>
 
-#include "engine/device/device_records.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
@@ -127,12 +126,6 @@ void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
     stepOperations.clear();
     int32_t width = 0, height = 0;
     renderer.GetMainTargetSize(&width, &height);
-    if (auto* clear = static_cast<render::ClearRenderTargetOp*>(pool.AcquireOp(render::kClearRenderTargetOp))) {
-        clear->flags = device::kClearColor | device::kClearStencil;
-        clear->color = env.backgroundColor;
-        clear->SetDepthClear(true, 1.0f);
-        stepOperations.push_back(clear);
-    }
     if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
         viewport->right = width;
         viewport->bottom = height;
@@ -144,6 +137,10 @@ void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
         scissor->bottom = height;
         stepOperations.push_back(scissor);
     }
+    // The step clears its target to the view's background colour; a clear of its own would leave the
+    // target to the next step's clear.
+    mainView.SetBackgroundColor(env.backgroundColor);
+    sceneContext->SetView(&mainView);
     renderer.AddRenderStep(kSceneStepKind, target, sceneContext, &stepOperations);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/zubo_device.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"

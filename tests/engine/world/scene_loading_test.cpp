@@ -172,9 +172,9 @@ TEST_F(SceneLoadingTest, HeightMapsReadTheirHalfFloats) {
         bool loads;
         float x, z, sample;
     };
-    const Case cases[] = {{"short", kTooShort, false, 0, 0, 0},        {"nan", kNanWidth, false, 0, 0, 0},
+    const Case cases[] = {{"short", kTooShort, false, 0, 0, 0},          {"nan", kNanWidth, false, 0, 0, 0},
                           {"infinite", kInfiniteHeight, false, 0, 0, 0}, {"few", kFewSamples, true, 1, 0, 8},
-                          {"few_past", kFewSamples, true, 2, 0, 0},     {"wide", kWide, true, 0, 0, 9}};
+                          {"few_past", kFewSamples, true, 2, 0, 0},      {"wide", kWide, true, 0, 0, 9}};
     for (const Case& c : cases) {
         WriteBytes(std::string("town/") + c.name, c.bytes);
         EXPECT_EQ(scene->LoadSceneHeightmap((std::string("town/") + c.name).c_str()), c.loads) << c.name;

@@ -30,7 +30,6 @@ public:
         uint8_t target;
         render::ISceneContext* context;
         std::vector<uint32_t> operationKinds;
-        uint32_t clearColor = 0;
         int32_t viewportRight = 0, viewportBottom = 0;
     };
     render::ISceneContext* CreateSceneContext() override {
@@ -42,8 +41,6 @@ public:
         Step step{kind, target, context, {}};
         for (render::IRenderOperation* op : *operations) {
             step.operationKinds.push_back(op->GetKind());
-            if (op->GetKind() == render::kClearRenderTargetOp)
-                step.clearColor = static_cast<render::ClearRenderTargetOp*>(op)->color;
             if (op->GetKind() == render::kViewportOp) {
                 step.viewportRight = static_cast<render::ViewportOp*>(op)->right;
                 step.viewportBottom = static_cast<render::ViewportOp*>(op)->bottom;
@@ -129,9 +126,9 @@ TEST_F(SceneRenderTest, TheSceneStepClearsToTheBackgroundAndDrawsWhatTheCameraSe
     EXPECT_EQ(step.kind, 1u);
     EXPECT_EQ(step.target, 0u);
     EXPECT_EQ(step.context, scene->GetSceneContext());
-    EXPECT_EQ(step.operationKinds, (std::vector<uint32_t>{render::kClearRenderTargetOp, render::kViewportOp,
-                                                          render::kScissorOp}));
-    EXPECT_EQ(step.clearColor, 0xFF102030u);
+    EXPECT_EQ(step.operationKinds, (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp}));
+    ASSERT_NE(step.context->GetBackgroundColor(), nullptr);
+    EXPECT_EQ(step.context->GetBackgroundColor()->argb, 0xFF102030u);
     EXPECT_EQ(step.viewportRight, 640);
     EXPECT_EQ(step.viewportBottom, 480);
     EXPECT_EQ(drawn, (std::vector<std::string>{"ahead:1", "further:1", "ahead:1", "further:1"}));
