@@ -8,12 +8,14 @@
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/console.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
@@ -47,10 +49,25 @@ Director::Director()
     sceneStack.reserve(kSceneStackReserve);
     resetMatrixStack();
     console->update(*this);
+    // Programs and nodes below the director read its projection, frames and scale through these.
+    setDirectorFactsSource([this] {
+        DirectorFacts facts;
+        facts.projection = getMatrix(MATRIX_STACK_TYPE::PROJECTION);
+        facts.totalFrames = totalFrames;
+        facts.animationInterval = static_cast<float>(animationInterval);
+        if (view != nullptr) {
+            const Rect viewport = view->getViewPortRect();
+            facts.viewportWidth = viewport.size.width;
+            facts.viewportHeight = viewport.size.height;
+        }
+        facts.contentScaleFactor = contentScaleFactor;
+        return facts;
+    });
 }
 
 Director::~Director() {
     logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
+    setDirectorFactsSource(nullptr);
     releaseStatsLabels();
     setRunningScene(nullptr);
     setNotificationNode(nullptr);

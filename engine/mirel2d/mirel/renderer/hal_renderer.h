@@ -31,8 +31,11 @@ enum class HighLevelLanguage : int32_t {
     kMetal = 3,
 };
 
-// The one vertex layout: two-float position, four colour bytes, two-float texture coordinates.
+// Vertex layouts of buffer slots. 0: two-float position, four colour bytes, two-float texture
+// coordinates, one slot. 1: three-float position and two-float texture coordinates (the grids'
+// meshes), two slots over one buffer.
 inline constexpr int32_t kVertexLayoutPosition2ColorTexture = 0;
+inline constexpr int32_t kVertexLayoutPosition3Texture = 1;
 
 // Primitive codes of the draws.
 enum class PrimitiveType : int32_t {
@@ -107,8 +110,10 @@ public:
         const std::shared_ptr<Texture2D>& texture, uint32_t depthFormat) = 0;
     // Null: the screen.
     virtual void setRenderTarget(const std::shared_ptr<OffscreenRenderTarget>& target) = 0;
-    // The target's colour, width x height pixels of R, G, B, A bytes, top row first, into rgba;
-    // false when it cannot be read.
+    // The target's colour, width x height pixels of R, G, B, A bytes, into rgba in the order its
+    // texture is sampled: the row at texture coordinate v = 0 (the bottom of what was drawn) first,
+    // as the toolkit's render textures expect when they turn an image upright. False when it
+    // cannot be read.
     virtual bool readBackColor(const std::shared_ptr<OffscreenRenderTarget>& target, int32_t width, int32_t height,
                                uint8_t* rgba) = 0;
     // count primitives (a strip of 2n vertices is 2n - 2).
