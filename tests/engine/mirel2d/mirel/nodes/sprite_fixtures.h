@@ -13,8 +13,10 @@ namespace mirel2d::spritetest {
 // The sprite sheets and their picture made by Python's plistlib.
 inline const std::string kSheets = ZUBO_SHEET_FIXTURE_DIR;
 
-// The director's content scale factor as drawing reads it; an empty source restores 1.
+// The director's content scale factor as drawing reads it, standing in for the director's own
+// facts (made first, as it installs those when it is made).
 inline void SetContentScale(float scale) {
+    Director::getInstance();
     setDirectorFactsSource([scale] {
         DirectorFacts facts;
         facts.contentScaleFactor = scale;
