@@ -51,6 +51,9 @@ Director::Director()
       console(new Console()) {
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
+    if (ActionManagerProtocol* manager = createActionManager()) {
+        setActionManager(manager);
+    }
     resetMatrixStack();
     if (hal::getRenderer() == nullptr) {
         ownHalRenderer = createHalRenderer();
@@ -118,6 +121,22 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
         scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
                                     false);
     }
+}
+
+void Director::setScheduler(Scheduler* value) {
+    if (value == nullptr) {
+        log("Director: a null scheduler is not set");
+        return;
+    }
+    replaceRetained(&scheduler, value);
+}
+
+void Director::setEventDispatcher(EventDispatcher* value) {
+    if (value == nullptr) {
+        log("Director: a null event dispatcher is not set");
+        return;
+    }
+    replaceRetained(&eventDispatcher, value);
 }
 
 void Director::setDefaultValues() {

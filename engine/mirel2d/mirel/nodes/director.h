@@ -59,6 +59,9 @@ public:
     Console* getConsole() const { return console; }
     // Retained, and stepped by the scheduler ahead of every other per-frame callback.
     void setActionManager(ActionManagerProtocol* manager);
+    // Retained; null is refused (the frame steps through them).
+    void setScheduler(Scheduler* value);
+    void setEventDispatcher(EventDispatcher* value);
 
     // Frame: the logic step once per engine frame, then the two halves of the draw.
     void updateLogic();

@@ -304,6 +304,9 @@ TEST(DirectorServices, TheDefaultRendererAndTheDeviceLayerComeFromTheFactories) 
         EXPECT_NE(dynamic_cast<zubo::testing::RecordingHalRenderer*>(mirel2d::hal::getRenderer()), nullptr);
         zubo::testing::RecordingRenderer other;
         director->setRenderer(&other);
+        director->setOpenGLView(mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(), 1.0f));
+        EXPECT_TRUE(static_cast<zubo::testing::RecordingRenderer*>(made)->isViewAttached());
+        EXPECT_TRUE(other.isViewAttached()) << "the renderer set in its place draws from the view too";
         zubo::testing::CapturedMirelLog log;
         director->useOptRenderer(true);
         EXPECT_EQ(director->getRenderer(), &other) << "no optional renderer is installed";
@@ -359,6 +362,18 @@ TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
     director->setRenderer(&renderer);
     director->setClearColor(mirel2d::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(renderer.clearColor.g, 0.5f);
+    auto* scheduler = new mirel2d::Scheduler();
+    auto* dispatcher = new mirel2d::EventDispatcher();
+    director->setScheduler(scheduler);
+    director->setEventDispatcher(dispatcher);
+    EXPECT_EQ(scheduler->getReferenceCount(), 2u);
+    EXPECT_EQ(dispatcher->getReferenceCount(), 2u);
+    scheduler->release();
+    dispatcher->release();
+    director->setScheduler(nullptr);
+    director->setEventDispatcher(nullptr);
+    EXPECT_EQ(director->getScheduler(), scheduler) << "the frame needs one";
+    EXPECT_EQ(director->getEventDispatcher(), dispatcher);
     EXPECT_FALSE(director->isRestartRequested());
     director->restart();
     EXPECT_TRUE(director->isRestartRequested());
