@@ -214,12 +214,17 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     director->setRenderer(nullptr);
 }
 
-// A view that writes the frame calls the combined frame makes of it.
+// A view that writes the frame calls the combined frame makes of it, and its end (before it lets
+// go of itself).
 class FrameView : public mirel2d::GLViewImpl {
 public:
     explicit FrameView(std::vector<std::string>* heard) : heard(heard) { setFrameSize(1280, 720); }
     void pollEvents() override { heard->push_back("poll"); }
     void swapBuffers() override { heard->push_back("swap"); }
+    void end() override {
+        heard->push_back("view end");
+        GLViewImpl::end();
+    }
 
 private:
     std::vector<std::string>* heard;
@@ -439,26 +444,13 @@ TEST(DirectorFrame, TheVisitHalfUpdatesTheAtlasesBeforeTheScene) {
     director->setRenderer(nullptr);
 }
 
-// A view that notes its end before it lets go of itself.
-class EndingView : public mirel2d::GLViewImpl {
-public:
-    explicit EndingView(std::vector<std::string>* heard) : heard(heard) {}
-    void end() override {
-        heard->push_back("view end");
-        GLViewImpl::end();
-    }
-
-private:
-    std::vector<std::string>* heard;
-};
-
 TEST(DirectorScenes, TheEndPurgesInOrder) {
     DirectorStage stage;
     zubo::testing::DrawingScope drawing;
     Director* director = stage.director;
     std::vector<std::string> heard;
     HeardCaches caches(&heard);
-    auto* view = new EndingView(&heard);
+    auto* view = new FrameView(&heard);
     director->setOpenGLView(view);
     view->release();
     director->runWithScene(StageScene::create(&heard, "a"));
