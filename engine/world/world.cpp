@@ -13,6 +13,8 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
+#include "engine/world/camera.h"
+#include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world_options.h"
@@ -69,6 +71,8 @@ WorldUnits World::DefaultUnits() {
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
+    defaults.cameraFactory = &CameraFactory::Instance();
+    defaults.lightFactory = &LightFactory::Instance();
     return defaults;
 }
 
