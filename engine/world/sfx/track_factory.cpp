@@ -57,7 +57,7 @@ TrackFactory& TrackFactory::Instance() {
     return factory;
 }
 
-TrackFactory::~TrackFactory() {
+void TrackFactory::ReleaseRemaining() {
     common::ScopedLock guard(&lock);
     if (tracks.empty())
         return;
@@ -107,22 +107,22 @@ ITrack* TrackFactory::CreateTrack(const char* path) {
         common::LogWarning("Track file %s is not found!", path != nullptr ? path : "");
         return nullptr;
     }
-    const auto* bytes = static_cast<const uint8_t*>(file->GetBuffer());
-    const size_t size = file->GetSize();
-    if (size >= 12 && LoadU32(bytes) == TrackData::kMagic) {
-        const uint32_t version = LoadU32(bytes + 4);
-        const uint32_t type = static_cast<uint32_t>(bytes[8]) | static_cast<uint32_t>(bytes[9]) << 8;
-        file.reset();
-        if (version != TrackData::kFirstVersion && version != TrackData::kLastVersion)
-            return nullptr;
-        TrackBase* track = CreateTrackOfType(type);
-        if (track != nullptr && !track->Load(path)) {
-            track->Release();
-            return nullptr;
-        }
-        return track;
+    return CreateTrackFromBytes(path, file->GetBuffer(), file->GetSize());
+}
+
+TrackBase* TrackFactory::CreateTrackFromBytes(const char* path, const uint8_t* bytes, size_t size) {
+    if (size < 12 || LoadU32(bytes) != TrackData::kMagic)
+        return CreateFromXml(path, bytes, size);
+    const uint32_t version = LoadU32(bytes + 4);
+    const uint32_t type = static_cast<uint32_t>(bytes[8]) | static_cast<uint32_t>(bytes[9]) << 8;
+    if (version != TrackData::kFirstVersion && version != TrackData::kLastVersion)
+        return nullptr;
+    TrackBase* track = CreateTrackOfType(type);
+    if (track != nullptr && !track->Load(path)) {
+        track->Release();
+        return nullptr;
     }
-    return CreateFromXml(path, bytes, size);
+    return track;
 }
 
 TrackBase* TrackFactory::CreateFromXml(const char* path, const uint8_t* bytes, size_t size) {

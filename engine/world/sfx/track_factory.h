@@ -31,6 +31,8 @@ public:
     // A binary "ZTRK" file's track loaded by the track's kind, or the track an XML "Track" file's
     // spline stands for; null, logged, when the file gives none.
     ITrack* CreateTrack(const char* path) override;
+    // The same for a file's bytes already read; a binary file's track still loads itself by its path.
+    TrackBase* CreateTrackFromBytes(const char* path, const uint8_t* bytes, size_t size);
     // Shared track data by the key of its name, and by file name.
     TrackData* LoadTrack(uint32_t id) override;
     TrackData* LoadTrack(const char* name) override;
@@ -38,10 +40,12 @@ public:
     // A destroyed track leaves the list.
     void Forget(TrackBase* track);
     size_t GetTrackCount();
+    // The exit's clean-up: logs the tracks left, unlinks their chains and releases them until none is.
+    void ReleaseRemaining();
 
 private:
     TrackFactory() = default;
-    ~TrackFactory();
+    ~TrackFactory() { ReleaseRemaining(); }
 
     TrackBase* CreateFromXml(const char* path, const uint8_t* bytes, size_t size);
 

@@ -14,22 +14,22 @@ void TrackMotion::Init(float startValue, float end, float durationMs, float init
     speed = 0.0f;
     acceleration = 0.0f;
     const float change = end - startValue;
-    if (std::fabs(change) < 0.0001f)
-        mode = kConstant;
     const float seconds = durationMs * 0.001f;
+    // Without a duration there is no speed to reach the end with (it would be infinite): the motion
+    // keeps its start.
+    if (std::fabs(change) < 0.0001f || !(seconds > 0.0f))
+        mode = kConstant;
     switch (mode) {
         case kConstant:
             period = 0.0f;
             cycle = kLoop;
             return;
         case kLinear:
-            // A zero duration gives no speed instead of an infinite one: the motion shows its start.
-            speed = seconds > 0.0f ? change / seconds * 0.001f : 0.0f;
+            speed = change / seconds * 0.001f;
             break;
         case kAccelerated:
             speed = initialSpeed * 0.001f;
-            acceleration =
-                seconds > 0.0f ? 2.0f * (change - initialSpeed * seconds) / (seconds * seconds) * 0.000001f : 0.0f;
+            acceleration = 2.0f * (change - initialSpeed * seconds) / (seconds * seconds) * 0.000001f;
             break;
         case kCosine:
             speed = change / 2.0f;
@@ -72,9 +72,7 @@ void TrackMotion::Value(float t, float& out) const {
             out = start + speed * u + 0.5f * acceleration * u * u;
             break;
         case kCosine:
-            // A zero period leaves u at 0, and the cosine at its start.
-            out = period != 0.0f ? start + speed - speed * std::cos(2.0f * u * std::numbers::pi_v<float> / period)
-                                 : start;
+            out = start + speed - speed * std::cos(2.0f * u * std::numbers::pi_v<float> / period);
             break;
         default:
             break;

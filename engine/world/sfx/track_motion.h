@@ -11,7 +11,7 @@ struct TrackMotion {
     enum Cycle : uint8_t { kLoop = 0, kPingPong = 1, kOnce = 2 };
 
     // From start to end over the duration in ms; the initial speed (per second) counts in the
-    // accelerated mode. A change below 0.0001 makes the motion constant.
+    // accelerated mode. A change below 0.0001, or no duration, makes the motion constant.
     void Init(float start, float end, float durationMs, float initialSpeed, uint32_t motionMode, uint8_t motionCycle);
     // The time mapped into one period by the cycle; 0 without a period.
     float MapTime(float t) const;
