@@ -9,8 +9,7 @@ namespace zubo::world {
 namespace {
 
 template <typename Curve>
-bool ReadCurveElement(utils::IXmlDoc& node, const char* element, Curve& curve,
-                      void (*read)(utils::IXmlDoc*, Curve&)) {
+bool ReadCurveElement(utils::IXmlDoc& node, const char* element, Curve& curve, void (*read)(utils::IXmlDoc*, Curve&)) {
     XmlView child{node.GetNode(element)};
     if (child == nullptr)
         return false;

@@ -19,9 +19,14 @@ struct TrackTypeRow {
 
 // By "TrackType"; a motion track of 0 makes none.
 constexpr TrackTypeRow kTrackTypes[] = {
-    {"TrackFixPoint", TrackBase::kDirection}, {"TrackLine", TrackBase::kLine},       {"TrackCircle", TrackBase::kCircle},
-    {"TrackRotate", TrackBase::kRotate},      {"TrackScale", TrackBase::kScale},     {"TrackSampled", TrackBase::kSampled},
-    {"TrackFlyInBox", 0},                     {"TrackEllipse", TrackBase::kEllipse},
+    {"TrackFixPoint", TrackBase::kDirection},
+    {"TrackLine", TrackBase::kLine},
+    {"TrackCircle", TrackBase::kCircle},
+    {"TrackRotate", TrackBase::kRotate},
+    {"TrackScale", TrackBase::kScale},
+    {"TrackSampled", TrackBase::kSampled},
+    {"TrackFlyInBox", 0},
+    {"TrackEllipse", TrackBase::kEllipse},
 };
 
 }  // namespace

@@ -90,6 +90,13 @@ void TrackBase::Refresh() {
     current = placed;
 }
 
+void TrackBase::RunMotion(const TrackMotion& motion, bool loop) {
+    SetClock(motion.period, loop);
+    if (motion.mode == TrackMotion::kConstant)
+        StopClock();
+    Refresh();
+}
+
 void TrackBase::SetClock(double lengthMs, bool loop) {
     clock.SetLength(lengthMs);
     clock.SetLoop(loop);

@@ -6,6 +6,7 @@
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/time_line.h"
 #include "engine/world/sfx/i_track.h"
+#include "engine/world/sfx/track_motion.h"
 
 namespace zubo::world {
 
@@ -90,6 +91,8 @@ protected:
     void Refresh();
     // The clock's length and looping; a stopped clock shows the start state.
     void SetClock(double lengthMs, bool loop);
+    // The clock runs the motion's period, stopped for a constant motion, and the track shows its state.
+    void RunMotion(const TrackMotion& motion, bool loop);
     void StopClock() { clock.SetPlaying(false); }
     // The clock's time as the kinds read it.
     float Now() const { return static_cast<float>(clock.Time()); }

@@ -1,6 +1,5 @@
 #include "engine/world/sfx/track_circle.h"
 
-
 #include "engine/world/sfx/sfx_track_data.h"
 #include "engine/world/sfx/track_math.h"
 
@@ -20,8 +19,8 @@ bool TrackCircle::InitFromEffectData(const SfxTrackBaseData& description, int32_
     axis = circle->axesDir.IsZero() ? circle->axesDir : circle->axesDir.Normalized();
     basis = math3d::MakeBasisFromForwardUp({0.0f, 0.0f, 1.0f}, axis);
     const float duration = circle->timeLen * 1000.0f;
-    motion.Init(circle->startAngle * math3d::kDegreesToRadians, circle->endAngle * math3d::kDegreesToRadians, duration, 0.0f,
-                TrackMotion::kLinear, TrackMotion::CycleOf(circle->cycleType));
+    motion.Init(circle->startAngle * math3d::kDegreesToRadians, circle->endAngle * math3d::kDegreesToRadians, duration,
+                0.0f, TrackMotion::kLinear, TrackMotion::CycleOf(circle->cycleType));
     SetClock(motion.period, circle->cycleType != SfxTrackBaseData::kOnce);
     if (duration == 0.0f)
         StopClock();

@@ -42,6 +42,15 @@ void TrackMotion::Init(float startValue, float end, float durationMs, float init
         period *= 2.0f;
 }
 
+void TrackMotion::InitAlong(const Vector3& from, const Vector3& to, float durationMs, float initialSpeed,
+                            uint32_t motionMode, uint8_t motionCycle, Vector3& direction) {
+    direction = to - from;
+    const float distance = direction.Length();
+    if (distance > 0.0001f)
+        direction *= 1.0f / distance;
+    Init(0.0f, distance, durationMs, initialSpeed, motionMode, motionCycle);
+}
+
 float TrackMotion::MapTime(float t) const {
     if (period == 0.0f)
         return 0.0f;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/math3d/vector3.h"
+
 namespace zubo::world {
 
 // A one-dimensional motion over a clock in milliseconds: constant, linear, uniformly accelerated or
@@ -13,6 +15,10 @@ struct TrackMotion {
     // From start to end over the duration in ms; the initial speed (per second) counts in the
     // accelerated mode. A change below 0.0001, or no duration, makes the motion constant.
     void Init(float start, float end, float durationMs, float initialSpeed, uint32_t motionMode, uint8_t motionCycle);
+    // The motion of the distance from one point to another; direction becomes the unit direction
+    // between them (left unscaled when they lie within 0.0001).
+    void InitAlong(const Vector3& from, const Vector3& to, float durationMs, float initialSpeed, uint32_t motionMode,
+                   uint8_t motionCycle, Vector3& direction);
     // The time mapped into one period by the cycle; 0 without a period.
     float MapTime(float t) const;
     // The value at the time; an unknown mode leaves out unchanged.

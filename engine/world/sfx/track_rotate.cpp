@@ -1,6 +1,5 @@
 #include "engine/world/sfx/track_rotate.h"
 
-
 #include "engine/world/sfx/sfx_track_data.h"
 #include "engine/world/sfx/track_math.h"
 #include "engine/world/sfx/track_params.h"
@@ -13,12 +12,9 @@ bool TrackRotate::SetParams(const TrackParams& params) {
     front = record.front;
     up = record.up;
     axis = record.axis.IsZero() ? record.axis : record.axis.Normalized();
-    motion.Init(record.startAngle * math3d::kDegreesToRadians, record.endAngle * math3d::kDegreesToRadians, record.duration,
-                record.speed, record.mode, record.cycle);
-    SetClock(motion.period, record.cycle != TrackMotion::kOnce && record.loop != 0);
-    if (motion.mode == TrackMotion::kConstant)
-        StopClock();
-    Refresh();
+    motion.Init(record.startAngle * math3d::kDegreesToRadians, record.endAngle * math3d::kDegreesToRadians,
+                record.duration, record.speed, record.mode, record.cycle);
+    RunMotion(motion, record.cycle != TrackMotion::kOnce && record.loop != 0);
     return true;
 }
 

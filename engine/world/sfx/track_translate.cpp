@@ -12,15 +12,8 @@ bool TrackTranslate::SetParams(const TrackParams& params) {
 
 bool TrackTranslate::SetTranslation(const TranslateTrackParams& record) {
     start = record.start;
-    direction = record.end - record.start;
-    const float distance = direction.Length();
-    if (distance > 0.0001f)
-        direction *= 1.0f / distance;
-    motion.Init(0.0f, distance, record.duration, record.speed, record.mode, record.cycle);
-    SetClock(motion.period, record.cycle != TrackMotion::kOnce && record.loop != 0);
-    if (motion.mode == TrackMotion::kConstant)
-        StopClock();
-    Refresh();
+    motion.InitAlong(record.start, record.end, record.duration, record.speed, record.mode, record.cycle, direction);
+    RunMotion(motion, record.cycle != TrackMotion::kOnce && record.loop != 0);
     return true;
 }
 

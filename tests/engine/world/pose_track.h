@@ -3,7 +3,6 @@
 #include <deque>
 #include <string>
 
-#include "engine/world/i_track.h"
 #include "engine/world/scene/i_world_units.h"
 #include "tests/engine/world/null_track.h"
 #include "tests/engine/world/recording_units.h"

@@ -32,7 +32,8 @@ TEST(KeyCurveNumpy, ColourCurvesOverEveryCycleMode) {
         for (const auto& [time, color] : kColorKeys)
             curve.AddKey(time, color);
         for (size_t i = 0; i < std::size(kCurveTimes); ++i)
-            EXPECT_EQ(curve.Evaluate(kCurveTimes[i]), kColorValues[mode][i]) << "mode " << mode << " at " << kCurveTimes[i];
+            EXPECT_EQ(curve.Evaluate(kCurveTimes[i]), kColorValues[mode][i])
+                << "mode " << mode << " at " << kCurveTimes[i];
     }
 }
 

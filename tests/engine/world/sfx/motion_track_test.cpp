@@ -47,8 +47,8 @@ TEST(TrackMotion, ModesAndCyclesAgreeWithNumpy) {
         EXPECT_FLOAT_EQ(motion.period, c.period);
         for (size_t i = 0; i < std::size(kMotionTimes); ++i) {
             EXPECT_NEAR(motion.ValueAt(kMotionTimes[i]), c.values[i], 1e-4f + std::fabs(c.values[i]) * 1e-5f)
-                << c.start << ".." << c.end << " over " << c.duration << " mode " << c.mode << " cycle "
-                << int(c.cycle) << " at " << kMotionTimes[i];
+                << c.start << ".." << c.end << " over " << c.duration << " mode " << c.mode << " cycle " << int(c.cycle)
+                << " at " << kMotionTimes[i];
         }
     }
 }
@@ -61,9 +61,9 @@ TEST(TrackMotion, ThePartsExamples) {
         float value;
     };
     const Case cases[] = {
-        {1, 0, 500, 5},  {1, 0, 1200, 2}, {1, 1, 1000, 10}, {1, 1, 1400, 6}, {1, 2, 1000, 10}, {1, 2, 3000, 10},
-        {3, 0, 0, 0},    {3, 0, 500, 10}, {3, 0, 1000, 0},  {2, 2, 500, 2.5}, {2, 2, 1000, 10}, {2, 2, 4000, 10},
-        {2, 0, 1000, 0},
+        {1, 0, 500, 5},   {1, 0, 1200, 2},  {1, 1, 1000, 10}, {1, 1, 1400, 6}, {1, 2, 1000, 10},
+        {1, 2, 3000, 10}, {3, 0, 0, 0},     {3, 0, 500, 10},  {3, 0, 1000, 0}, {2, 2, 500, 2.5},
+        {2, 2, 1000, 10}, {2, 2, 4000, 10}, {2, 0, 1000, 0},
     };
     for (const Case& c : cases) {
         TrackMotion motion;

@@ -24,8 +24,8 @@ namespace zubo::world {
 namespace {
 
 const char* const kDocuments[] = {
-    "fx/kinds.sfx",          "fx/common.sfx", "fx/tracks.sfx",       "fx/side.sfx",      "fx/side.sfxmusic",
-    "fx/broken_side.sfx",    "fx/fallback.sfx", "fx/kinds_data.sfx", "fx/unparsable.sfx", "fx/broken_side.sfxmusic",
+    "fx/kinds.sfx",       "fx/common.sfx",   "fx/tracks.sfx",     "fx/side.sfx",       "fx/side.sfxmusic",
+    "fx/broken_side.sfx", "fx/fallback.sfx", "fx/kinds_data.sfx", "fx/unparsable.sfx", "fx/broken_side.sfxmusic",
 };
 
 std::string ReadFile(const std::string& path) {
@@ -45,7 +45,8 @@ const std::string& FixtureFolder(bool binary) {
             std::filesystem::create_directories(out.parent_path());
             std::ofstream file(out, std::ios::binary);
             if (doc.Load(text, true))
-                file.write(reinterpret_cast<const char*>(doc.bytes.data()), static_cast<std::streamsize>(doc.bytes.size()));
+                file.write(reinterpret_cast<const char*>(doc.bytes.data()),
+                           static_cast<std::streamsize>(doc.bytes.size()));
             else
                 file << text;
         }
@@ -116,13 +117,23 @@ TEST_P(SfxDescriptionTest, KindElementsBecomeChildrenInDocumentOrder) {
     EXPECT_EQ(count, "16\n");
 }
 
+TEST(SfxFixtures, TheWrittenDocumentsAreWellFormed) {
+    for (const char* name : {"fx/kinds.sfx", "fx/common.sfx", "fx/tracks.sfx", "fx/side.sfx", "fx/side.sfxmusic",
+                             "fx/kinds_data.sfx", "tracks/spline.trk", "tracks/bad_mask.trk"}) {
+        const std::string verdict = zubo::testing::CommandOutput(std::string(ZUBO_XMLLINT) + " --noout " +
+                                                                 ZUBO_SFX_FILES + "/" + name + " 2>&1 && echo ok");
+        EXPECT_EQ(verdict, "ok\n") << name;
+    }
+}
+
 TEST_P(SfxDescriptionTest, KindsJoinTheTableByTheirElementHash) {
     const SfxDataCreator fmod = FindSfxDataKind(0x8CAED9F5);
     ASSERT_NE(fmod, nullptr);
     std::unique_ptr<SfxBaseData> sound(fmod());
     EXPECT_EQ(sound->GetKind(), SfxBaseData::kSoundFmod);
     EXPECT_EQ(FindSfxDataKind(common::HashString("ParticleSystem")), nullptr);
-    RegisterSfxDataKind(common::HashString("ParticleSystem"), [] { return static_cast<SfxBaseData*>(new DummyFxData); });
+    RegisterSfxDataKind(common::HashString("ParticleSystem"),
+                        [] { return static_cast<SfxBaseData*>(new DummyFxData); });
     const FxGroupData& root = Load("fx/kinds.sfx");
     RegisterSfxDataKind(common::HashString("ParticleSystem"), nullptr);
     ASSERT_EQ(root.GetChildCount(), 12u);
