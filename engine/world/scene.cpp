@@ -14,7 +14,7 @@
 #include "engine/world/i_speaker_mgr.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
-#include "engine/world/i_track.h"
+#include "engine/world/sfx/i_track.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"

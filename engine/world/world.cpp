@@ -15,11 +15,14 @@
 #include "engine/world/scene/i_world_scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
+#include "engine/world/sfx/track_data_mgr.h"
+#include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "engine/world/world_sfx_settings.h"
 
 namespace zubo::world {
 namespace {
@@ -64,7 +67,7 @@ void Shutdown(IWorldUnit* unit) {
 
 }  // namespace
 
-World::World() : units(DefaultUnits()) {}
+World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
@@ -75,6 +78,8 @@ WorldUnits World::DefaultUnits() {
     defaults.modelFactory = &ModelFactory::Instance();
     defaults.cameraFactory = &CameraFactory::Instance();
     defaults.lightFactory = &LightFactory::Instance();
+    defaults.trackFactory = &TrackFactory::Instance();
+    defaults.trackDataMgr = &TrackDataMgr::Instance();
     return defaults;
 }
 
