@@ -20,6 +20,7 @@
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "engine/world/world_sfx_settings.h"
@@ -89,6 +90,8 @@ World& World::Instance() {
 }
 
 void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+ITextureSamplerSettings* World::GetTextureSamplerSettings() { return &WorldController::Instance(); }
 
 bool World::Init(int32_t logicFrameRate) {
     WorldSwitches& switches = GetWorldSwitches();

@@ -15,8 +15,11 @@
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
 #include "engine/math3d/transform.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_services.h"
@@ -148,6 +151,20 @@ TEST_F(SceneLoadingTest, DataThatIsNotLoadedSceneDataAddsNothing) {
     EXPECT_EQ(scene->Load(data, nullptr, nullptr), nullptr);
     data->Release();
     EXPECT_EQ(scene->GetFileName(1), nullptr);
+}
+
+TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {
+    Write("town/a.scn", "<Root/>");
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Statistics"));
+    const int32_t scenes = SceneRegistry::Instance().GetSceneCount();
+    SceneRegistry::Instance().DumpSceneFileStatistics("town/a.scn", *document.Get());
+    SceneRegistry::Instance().DumpSceneFileStatistics("town/missing.scn", *document.Get());
+    EXPECT_EQ(SceneRegistry::Instance().GetSceneCount(), scenes);
+    EXPECT_EQ(document->GetChildCount(""), 1);
+    std::string name;
+    document->GetAttrString("SceneCol", "name", &name, "");
+    EXPECT_EQ(name, "town\\a.scn");
 }
 
 TEST_F(SceneLoadingTest, HeightMapsReadTheirHalfFloats) {
