@@ -182,6 +182,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     }
     if (object->NeedsUpdate())
         node->SetUpdateListIndex(updateLists.Insert(node->GetDepth(), object));
+    RegisterDrawnObject(object);
     if (objectListener != nullptr)
         objectListener->OnObjectAdded(object);
     return true;
@@ -196,6 +197,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     }
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
+    drawnObjects.erase(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)

@@ -49,6 +49,8 @@ namespace zubo::world {
 
 class FogCulling;
 class ICamera;
+class ISceneDrawable;
+class Model;
 class ILoadingUnit;
 class IDynamicGiStore;
 class IOpenWorldLod;
@@ -378,6 +380,7 @@ private:
     };
 
     void ApplyDescription(ScnFileData& data);
+    void RegisterDrawnObject(ISpaceObject* object);
     void BuildCulling();
     void CollectVisible(render::ICameraBase& camera);
     void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
@@ -422,6 +425,13 @@ private:
     std::unique_ptr<FogCulling> fogCulling;
     bool useFogCulling = false;
     std::vector<IVisibleObject*> visibleObjects;
+    // How each visible object of the scene submits its draw items, worked out when it enters the scene.
+    struct DrawnObject {
+        Model* model = nullptr;
+        ISceneDrawable* drawable = nullptr;
+    };
+    std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
+    std::vector<DrawnObject> visibleDrawn;
     std::vector<render::ILightBase*> frameLights;
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};

@@ -61,15 +61,24 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     sceneContext->SetCamera(renderCamera);
     FillFrameValues();
     // The model pass: every object the view kept submits its draw items.
-    for (IVisibleObject* object : visibleObjects) {
-        if (auto* model = dynamic_cast<Model*>(object)) {
-            if (model->RefreshVisibility())
-                model->Draw(*sceneContext);
-        } else if (auto* drawable = dynamic_cast<ISceneDrawable*>(object)) {
-            drawable->Submit(*sceneContext, frameLights);
+    for (const DrawnObject& drawn : visibleDrawn) {
+        if (drawn.model != nullptr) {
+            if (drawn.model->RefreshVisibility())
+                drawn.model->Draw(*sceneContext);
+        } else if (drawn.drawable != nullptr) {
+            drawn.drawable->Submit(*sceneContext, frameLights);
         }
     }
     DrawBackground();
+}
+
+void Scene::RegisterDrawnObject(ISpaceObject* object) {
+    IVisibleObject* visible = object->AsVisibleObject();
+    if (visible == nullptr || object->GetType() == kLightObject)
+        return;
+    DrawnObject drawn{dynamic_cast<Model*>(visible), dynamic_cast<ISceneDrawable*>(visible)};
+    if (drawn.model != nullptr || drawn.drawable != nullptr)
+        drawnObjects[object] = drawn;
 }
 
 void Scene::BuildCulling() {
@@ -86,6 +95,7 @@ void Scene::BuildCulling() {
 
 void Scene::CollectVisible(render::ICameraBase& camera) {
     visibleObjects.clear();
+    visibleDrawn.clear();
     frameLights.clear();
     const math3d::Frustum& frustum = camera.GetFrustum();
     std::vector<ISpaceNode*> pending{root};
@@ -111,6 +121,8 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
             !fogCulling->IsVisible(object))
             continue;
         visibleObjects.push_back(visible);
+        if (auto found = drawnObjects.find(object); found != drawnObjects.end())
+            visibleDrawn.push_back(found->second);
     }
     render::ILightUsage& lights = sceneContext->GetLights();
     lights.Clear();
