@@ -82,10 +82,9 @@ void Scene::LoadLights(utils::IXmlDoc& global) {
     const int count = lights->GetChildCount(nullptr);
     for (int i = 0; i < count; ++i) {
         XmlView element{lights->GetChild(nullptr, i)};
-        Light* light =
-            element != nullptr
-                ? factory->LoadFromXml(defaultNode, *element, GetWorldSwitches().ignoreStaticLight)
-                : nullptr;
+        Light* light = element != nullptr
+                           ? factory->LoadFromXml(defaultNode, *element, GetWorldSwitches().ignoreStaticLight)
+                           : nullptr;
         if (light != nullptr && light->CastsShadow()) {
             described.lightsCastShadow = true;
         }
@@ -104,9 +103,9 @@ void Scene::LoadMirrors(utils::IXmlDoc& global) {
         if (element == nullptr) {
             continue;
         }
-        IMirror* mirror =
-            factory != nullptr ? factory->CreateMirror(ObjectsText(*element, "Name", kMirrorNameLength).c_str())
-                               : nullptr;
+        IMirror* mirror = factory != nullptr
+                              ? factory->CreateMirror(ObjectsText(*element, "Name", kMirrorNameLength).c_str())
+                              : nullptr;
         if (mirror != nullptr && !AddObject(mirror)) {
             mirror->Release();
             mirror = nullptr;

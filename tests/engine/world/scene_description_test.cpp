@@ -280,8 +280,8 @@ TEST_P(SceneDescriptionTest, TheSkyModuleTakesNubelElseTheSkyElementMakesASkyBox
     skies.nextLoads = false;
     LoadGlobal("", R"(<Sky Path="sky/broken.gim"/>)");
     EXPECT_EQ(scene->GetSkyBox(), nullptr);
-    const testing::Journal expected = {"load sky/a.gim",    "read sky/a.gim", "release sky/a.gim",
-                                       "load sky/b.gim",    "read sky/b.gim", "read sky/b.gim",
+    const testing::Journal expected = {"load sky/a.gim",    "read sky/a.gim",      "release sky/a.gim",
+                                       "load sky/b.gim",    "read sky/b.gim",      "read sky/b.gim",
                                        "release sky/b.gim", "load sky/broken.gim", "release sky/broken.gim"};
     EXPECT_EQ(skies.journal, expected);
 }

@@ -94,10 +94,10 @@ protected:
         rig.journal.Clear();
         rig.res.Write("pp.xml",
                       "<Root><PostProcessSaveSettings><bloom active='true'><P Key='Bloom' Val='True'/>"
-               "<P Key='Strength' Val='0.75'/><P Key='Taps' Val='12'/><P Key='Lut' Val='lut/warm.dds'/>"
-               "<P Key='Plain' Val='3'/><P Key='Unknown' Val='1'/></bloom><grade><P Key='Bloom' Val='true'/>"
-               "<P Key='Strength' Val='x'/><P Key='Taps' Val='99999999999'/><P Key='Lut' Val='lut/missing.dds'/>"
-               "</grade></PostProcessSaveSettings></Root>",
+                      "<P Key='Strength' Val='0.75'/><P Key='Taps' Val='12'/><P Key='Lut' Val='lut/warm.dds'/>"
+                      "<P Key='Plain' Val='3'/><P Key='Unknown' Val='1'/></bloom><grade><P Key='Bloom' Val='true'/>"
+                      "<P Key='Strength' Val='x'/><P Key='Taps' Val='99999999999'/><P Key='Lut' Val='lut/missing.dds'/>"
+                      "</grade></PostProcessSaveSettings></Root>",
                       0);
         rig.res.Write("bare.xml", "<Root><bloom active='true'/></Root>", 0);
     }
@@ -120,16 +120,17 @@ TEST_F(ScenePostProcessTest, StagesAreSwitchedAndTheirParametersSetByPicker) {
     // Each setting on both materials of "bloom", then on the one of "grade"; "Plain" has no picker and
     // "Unknown" no parameter.
     std::vector<std::string> expected;
-    for (const std::string& call : {"SetVarBool " + bloom + " 1 Bloom", "SetVarFloat " + strength + " 0.750000 Strength",
-                                    "SetVarInt " + taps + " 12 Taps", "SetTexture " + lut + " lut/warm.dds Lut"}) {
+    for (const std::string& call :
+         {"SetVarBool " + bloom + " 1 Bloom", "SetVarFloat " + strength + " 0.750000 Strength",
+          "SetVarInt " + taps + " 12 Taps", "SetTexture " + lut + " lut/warm.dds Lut"}) {
         expected.push_back("bloom0 " + call);
         expected.push_back("bloom1 " + call);
     }
     expected.push_back("grade0 SetVarBool " + bloom + " 0 Bloom");
     expected.push_back("grade0 SetVarFloat " + strength + " 0.000000 Strength");
     EXPECT_EQ(Notes(), expected);
-    EXPECT_EQ(renderer.loads, (std::vector<std::string>{"lut/warm.dds -3 7", "lut/warm.dds -3 7",
-                                                         "lut/missing.dds -3 7"}));
+    EXPECT_EQ(renderer.loads,
+              (std::vector<std::string>{"lut/warm.dds -3 7", "lut/warm.dds -3 7", "lut/missing.dds -3 7"}));
 }
 
 TEST_F(ScenePostProcessTest, ADocumentWithoutSettingsOrFileAppliesNothing) {
