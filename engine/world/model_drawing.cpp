@@ -25,6 +25,11 @@ void Model::Refresh() {
     canInstance = segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
 }
 
+bool Model::IsAnimAccumEnabled() const {
+    const MeshSegment* segment = GetSegment(currentSegment);
+    return segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kAnimAccumEnable);
+}
+
 uint8_t Model::GetDrawFlags() const {
     const ISpaceNode* node = GetSpaceNode();
     const int32_t flags = node != nullptr ? node->GetSceneFlag() : 0;

@@ -57,6 +57,9 @@ public:
     int32_t GetType() const override { return kModelKind; }
     std::string GetFilename() const override;
     void NotifyMoved() override;
+    // The node updates the model each frame while its selected segment accumulates animation.
+    bool NeedsUpdate() const override { return IsAnimAccumEnabled(); }
+    bool IsAnimAccumEnabled() const;
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
@@ -74,6 +77,8 @@ public:
     void GetVertexBounding(math3d::BoundingBox& out) override;
     bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh, int32_t* triangle,
                   const Vector3* scale) override;
+    bool HitByRayOnFaces(const Vector3& start, const Vector3& end, float* ratio, bool faceTest,
+                         const Vector3* scale) override;
     bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
                     int32_t* triangle, const Vector3* scale) override;
     void SetPickable(bool on) override { pickable = on; }

@@ -67,6 +67,9 @@ public:
     virtual bool HitTest(const float* origin, const float* extent, float& t, uint32_t& subMesh, uint32_t& triangle) {
         return false;
     }
+    // Any hit of the ray below t; the pick type decides the test unless triangles are asked for.
+    // Triangle picking of segments is not built: no segment reports a hit.
+    virtual bool HitTestAny(const float* origin, const float* extent, float& t, bool testTriangles) { return false; }
 
     void ResetVertexState();
     void SetTransform(const Matrix& matrix);
