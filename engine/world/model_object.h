@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -145,11 +146,39 @@ public:
     uint32_t GetSocketCount() const;
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
 
-    // Drawing. The update before drawing: false without a scene; otherwise the mesh renderer's
-    // update, whose blocks follow the sub-meshes' visibility.
+    // Drawing. The update before drawing: false without a scene; otherwise transforms baked for
+    // static merging when the node moved or the model changed, then the mesh renderer's update,
+    // whose blocks follow the sub-meshes' visibility; true when its drawn list was gathered again.
     bool RefreshVisibility();
-    // Every drawn sub-mesh at the node's world matrix, the identity without a node.
-    void Draw(render::ISceneContext& queue);
+    // Sets the prepared mark the update before drawing looks for.
+    void PrepareForDraw();
+    // Whether sub-mesh i is drawn mirrored: the node is mirrored in the world.
+    bool GetMirrorState(uint32_t index);
+    // Unbatched: every drawn sub-mesh at the node's world matrix (the identity without a node or
+    // while the bones carry the world placement). Batched: only the transparent ones, twice with
+    // the transparent pass 0 then 1 when the first mesh draws depth before blending.
+    void Draw(render::ISceneContext& queue, bool batched);
+    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update.
+    void SubmitToQueue(render::ISceneContext& queue);
+    // One visible, non-empty sub-mesh by its model index.
+    void SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool transparent);
+    // The transparent pass of the batched draw under way.
+    uint32_t GetTransparentPass() const { return transparentPass; }
+    // Set while the bone matrices carry the node's world placement: draws take the identity.
+    void SetWorldSpace(bool on) { worldSpace = on; }
+    // The node's world matrix into the segments' copies under static merging, once and again after
+    // a move; segments keep the vertex data's arrays otherwise.
+    void BakeMergeTransforms();
+    // Visible objects: the model's own visibility stays when it keeps it; every change refreshes.
+    void SetVisible(bool show, bool keepOwn, bool fromParent) override;
+    // Levels −8 to 7 reach every sub-mesh record.
+    void SetRenderLevel(int8_t level) override;
+    // Below 0.99 every sub-material draws blended with "AlphaMtl" the alpha; at 0.99 and above the
+    // materials take back their modes and "AlphaMtl" is 1.
+    void SetAlpha(float alpha);
+    float GetAlpha() const { return alpha; }
+    // The two sort words of every sub-mesh's draw item.
+    void SetSortKeys(uint32_t first, uint32_t second);
     // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const;
     bool CanInstance() const { return canInstance; }
@@ -208,6 +237,8 @@ private:
     math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
     // Whether the model may be drawn instanced follows its selected segment's vertex data.
     void Refresh();
+    MeshRenderer::Matrix DrawMatrix();
+    bool IsDrawnSubMesh(uint32_t index) const;
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
@@ -231,7 +262,18 @@ private:
     bool pickable = false;
     bool scriptCreated = false;
     bool transparent = false;
+    // Set when the node moves: the merge baking runs again.
     bool transformDirty = true;
+    bool mergeRefresh = true;
+    bool prepared = true;
+    bool updated = false;
+    bool allHiddenBefore = false;
+    bool worldSpace = false;
+    // Set while the segments' copies carry the node's world transform.
+    bool bakedInWorld = false;
+    uint32_t transparentPass = 0;
+    float alpha = 1.0f;
+    std::array<uint32_t, 2> sortKeys{};
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;

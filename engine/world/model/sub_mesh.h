@@ -46,6 +46,9 @@ public:
     render::IMaterial* GetMaterial() const { return material; }
 
     void SetRenderLayer(uint32_t layer);
+    // The model's render level, −8 to 7.
+    void SetRenderLevel(int8_t level) { renderLevel = level; }
+    int8_t GetRenderLevel() const { return renderLevel; }
     uint32_t GetRenderLayer() const { return renderLayer; }
     void SetRenderOrderOverride(uint8_t order);
     void SetRenderOrderBias(uint8_t bias);
@@ -113,6 +116,7 @@ private:
     render::IMaterial* material = nullptr;
     render::RenderContext* context;
     uint32_t renderLayer = 0;
+    int8_t renderLevel = 0;
     std::set<std::string, std::less<>> macros;
     bool visible = true;
     bool transparent = false;

@@ -321,8 +321,10 @@ TEST_F(MeshBlockLayoutTest, DrawItemsNameThePoolBlockAndMatrix) {
     model->Release();
 }
 
-// A model placed in a scene fills the factory's pool and draws at its node's matrix.
+// A model placed in a scene fills the factory's pool and draws at its node's matrix (static merging,
+// which bakes the placement into the copies, is off).
 TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
+    GetWorldSwitches().mergeStaticModel = false;
     Journal journal;
     ModelServicesScene scene(journal);
     SceneRootStandIn root(scene);
@@ -338,7 +340,7 @@ TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
     EXPECT_FALSE(model->RefreshVisibility()) << "nothing changed";
 
     RecordingQueue queue;
-    model->Draw(queue);
+    model->Draw(queue, false);
     ASSERT_EQ(queue.items.size(), 1u);
     const render::RenderContext& item = *queue.items[0];
     EXPECT_EQ(item.GetContextWord(), 128u);
