@@ -133,7 +133,9 @@ void Model::RebuildBatchKeys() {
         high = TextureIdentity(material, tex0) ^ MaterialIdentity(material);
         subMeshKeys.assign(segmentCount, flags);
     } else {
-        const uint32_t lightmap = TextureIdentity(material, texLightMap);
+        const uint32_t lightmap = lightmapTextures[0] != nullptr && lightmapTextures[0]->GetName() != nullptr
+                                      ? common::HashString(lightmapTextures[0]->GetName())
+                                      : TextureIdentity(material, texLightMap);
         const uint32_t shared = common::HashStdString(sharedObjectName);
         const uint32_t k = (shared ^ lightmap) & 0xFFFFFF;
         const uint32_t x = MaterialIdentity(material) ^ TextureIdentity(material, tex0);

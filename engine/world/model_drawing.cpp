@@ -154,6 +154,8 @@ void Model::BakeMergeTransforms() {
         MeshSegment::Matrix matrix;
         std::memcpy(matrix.data(), &node->GetWorldMatrix().m[0][0], sizeof matrix);
         segment->SetTransform(matrix);
+        if (lightmapTextures[0] != nullptr)
+            segment->SetLightmapUVTransform(lightmapUv[0], lightmapUv[1], lightmapUv[2], lightmapUv[3]);
         changed = true;
     }
     if (changed)

@@ -19,6 +19,7 @@ class BlockPool;
 namespace zubo::render {
 class IMaterial;
 class ISceneContext;
+class ITexture;
 class VertexFormat;
 }  // namespace zubo::render
 
@@ -209,6 +210,26 @@ public:
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
+    // Lightmaps, on every sub-mesh material. Parameters are the kind (as a float: 0 or 2 a lightmap
+    // texture, 3 a fake lightmap) and three floats; the UV transform is u scale, v scale, u offset, v
+    // offset. Kinds 0 and 2 load the texture at the path.
+    bool SetLightmap(const char* path, const std::array<float, 4>& uv, const std::array<float, 4>& parameters);
+    // Kept only when some material takes the texture; false, nothing stored, at a sub-mesh without
+    // a material.
+    bool SetLightmapTexture(render::ITexture* texture, const std::array<float, 4>& uv,
+                            const std::array<float, 4>& parameters, render::ITexture* second);
+    // False at a material that lacks one of the three lightmap macros.
+    bool SetRNMLightmaps(render::ITexture* const (&textures)[3], const std::array<float, 4>& uv);
+    void ClearLightmap();
+    // The stored lightmap set again.
+    void RefreshLighting();
+    render::ITexture* GetLightmapTexture() const { return lightmapTextures[0]; }
+    bool GetLightmapUVTransform(std::array<float, 4>& out) const {
+        out = lightmapUv;
+        return true;
+    }
+    void GetLightmapParams(int32_t& kind, std::array<float, 3>& parameters) const;
+
 protected:
     ~Model() override;
 
@@ -239,6 +260,7 @@ private:
     void Refresh();
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
+    void DropLightmapTextures();
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
@@ -274,6 +296,12 @@ private:
     uint32_t transparentPass = 0;
     float alpha = 1.0f;
     std::array<uint32_t, 2> sortKeys{};
+    // The plain lightmap first; all three for radiosity-normal-mapped lightmaps. Counted.
+    std::array<render::ITexture*, 3> lightmapTextures{};
+    render::ITexture* secondLightmap = nullptr;
+    std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
+    std::array<float, 3> lightmapParameters{};
+    int32_t lightmapKind = 0;
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;
