@@ -6,41 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/material/material_group_data.h"
-#include "engine/material/material_services.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/world_options.h"
-#include "tests/engine/material/recording_materials.h"
+#include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 
 namespace zubo::world::testing {
 namespace {
 
 using render::material_test::RecordingMaterial;
-using render::material_test::RecordingRenderer;
 
-// Every group file holds one material, the n-th made (from 0) with the identifier 10n to 10n + 3.
 class MeshRendererMaterialsTest : public ModelTest {
 protected:
-    void SetUp() override {
-        renderer.SetMaterialServices(&render::MaterialServices::Instance());
-        renderer.groupDataMaker = [this](const std::string& path) {
-            auto* data = new render::MaterialGroupData(path.c_str(), renderer);
-            RecordingMaterial& material = renderer.NewMaterial("file " + path);
-            const uint32_t n = made++ * 10;
-            data->AddMaterial(&material);
-            data->ResetIds(1);
-            data->SetId(0, render::MaterialId{{n, n + 1, n + 2, n + 3}});
-            return static_cast<render::IMaterialGroupData*>(data);
-        };
-        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
-    }
     void TearDown() override {
         ModelTest::TearDown();
-        SetEngineInterface(EngineInterface::kRenderer, nullptr);
         render::SetShadowMapMgr(nullptr);
         GetWorldSwitches() = saved;
     }
@@ -52,8 +33,8 @@ protected:
     }
 
     const WorldSwitches saved = GetWorldSwitches();
-    RecordingRenderer renderer;
-    uint32_t made = 0;
+    PublishedMaterialRenderer published;
+    render::material_test::RecordingRenderer& renderer = published.renderer;
 };
 
 // Two meshes: the head's group file follows the body's in the model's group, each sub-mesh draws with

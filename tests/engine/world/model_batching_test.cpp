@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/material/material_group_data.h"
-#include "engine/material/material_services.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/component_update_registry.h"
 #include "engine/world/model/mesh_segment.h"
@@ -15,6 +12,7 @@
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/material/recording_materials.h"
+#include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 
@@ -189,14 +187,7 @@ TEST_F(ModelBatchingTest, AModelWithoutMeshesHasNoKey) {
 // The instance type's macro on the model's material group, which is rebuilt; the same type again, and
 // types 11 to 14, leave the materials alone; types without a macro still rebuild.
 TEST_F(ModelBatchingTest, InstanceTypesSetTheirMacro) {
-    render::material_test::RecordingRenderer renderer;
-    renderer.SetMaterialServices(&render::MaterialServices::Instance());
-    renderer.groupDataMaker = [&](const std::string& path) {
-        auto* data = new render::MaterialGroupData(path.c_str(), renderer);
-        data->AddMaterial(&renderer.NewMaterial("file " + path));
-        return static_cast<render::IMaterialGroupData*>(data);
-    };
-    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
+    PublishedMaterialRenderer published;
     const auto set = [](const char* value) {
         return std::vector<std::string>{std::string("SetMacro INSTANCE_TYPE ") + value, "RebuildTechniques"};
     };
@@ -222,21 +213,15 @@ TEST_F(ModelBatchingTest, InstanceTypesSetTheirMacro) {
         PlacedModel placed;
         Model* model = placed.model = Create("body.gim");
         auto* instance = static_cast<RecordingMaterial*>(model->GetMeshRenderer().GetMaterialGroup()->GetMaterial(0));
-        const std::string prefix = instance->name + " ";
         for (const auto& step : steps) {
-            const size_t before = renderer.journal.Of(prefix).size();
+            const size_t before = published.CallsOf(instance->name).size();
             model->SetInstanceType(step.type);
-            std::vector<std::string> calls;
-            for (const std::string& line : renderer.journal.Of(prefix))
-                calls.push_back(line.substr(prefix.size()));
-            calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
-            EXPECT_EQ(calls, step.calls) << "type " << step.type;
+            EXPECT_EQ(published.CallsOf(instance->name, before), step.calls) << "type " << step.type;
             EXPECT_EQ(model->GetInstanceType(), step.type);
         }
     }
     ModelFactory::Instance().Clear();
     MeshDataMgr::Instance().ClearAll();
-    SetEngineInterface(EngineInterface::kRenderer, nullptr);
 }
 
 // Only the lightmap technique drawn alpha tested keeps out of the lightmap shader.

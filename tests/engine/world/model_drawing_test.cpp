@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/material/material_group_data.h"
-#include "engine/material/material_services.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/hashing.h"
@@ -17,7 +14,7 @@
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
-#include "tests/engine/material/recording_materials.h"
+#include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/null_scene_context.h"
 
@@ -25,7 +22,6 @@ namespace zubo::world::testing {
 namespace {
 
 using render::material_test::RecordingMaterial;
-using render::material_test::RecordingRenderer;
 
 // Each draw item with the model's transparent pass when it arrived.
 class PassQueue final : public zubo::testing::NullSceneContext {
@@ -177,16 +173,7 @@ TEST_F(ModelDrawingTest, RefreshFollowsTheSelectedSegment) {
 // Below 0.99 the materials draw blended and "AlphaMtl" is the alpha; at 0.99 they take their modes
 // back and "AlphaMtl" is 1.
 TEST_F(ModelDrawingTest, TheAlphaRule) {
-    RecordingRenderer renderer;
-    renderer.SetMaterialServices(&render::MaterialServices::Instance());
-    renderer.groupDataMaker = [&](const std::string& path) {
-        auto* data = new render::MaterialGroupData(path.c_str(), renderer);
-        RecordingMaterial& material = renderer.NewMaterial("file " + path);
-        material.mode = 1;
-        data->AddMaterial(&material);
-        return static_cast<render::IMaterialGroupData*>(data);
-    };
-    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
+    PublishedMaterialRenderer published;
     Model* model = Place("head.gim");
     render::IMaterialGroup* group = model->GetMeshRenderer().GetMaterialGroup();
     ASSERT_NE(group, nullptr);
@@ -201,11 +188,11 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
                  {0.5f, "OverrideTransparentMode 2 1", 0.5f},
                  {1.0f, "RestoreTransparentMode", 1.0f}};
     for (const auto& c : cases) {
-        const size_t before = renderer.journal.Of(instance->name + " ").size();
+        const size_t before = published.CallsOf(instance->name).size();
         model->SetAlpha(c.alpha);
-        const std::vector<std::string> calls = renderer.journal.Of(instance->name + " ");
-        ASSERT_GT(calls.size(), before);
-        EXPECT_EQ(calls[before], instance->name + " " + c.mode) << c.alpha;
+        const std::vector<std::string> calls = published.CallsOf(instance->name, before);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], c.mode) << c.alpha;
         render::IShaderParam* param = group->GetController(1)->GetParam(alphaHash);
         ASSERT_NE(param, nullptr);
         EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
@@ -218,7 +205,6 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
     nodes.clear();
     ModelFactory::Instance().Clear();
     MeshDataMgr::Instance().ClearAll();
-    SetEngineInterface(EngineInterface::kRenderer, nullptr);
 }
 
 }  // namespace
