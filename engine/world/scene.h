@@ -19,6 +19,7 @@
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
+#include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
 #include "engine/world/scene_main_view.h"
 #include "engine/world/scene/i_world_scene.h"
@@ -287,8 +288,6 @@ public:
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
-    // Set once a light of a description casts shadows; never cleared.
-    bool DoDescriptionLightsCastShadow() const { return descriptionLightsCastShadow; }
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
     // when the file is missing, shorter than its header or sized by a NaN or an infinity.
     bool LoadSceneHeightmap(const char* path);
@@ -299,6 +298,13 @@ public:
     // reads nothing outside it; what is missing or unreadable keeps its default.
     // "Global": the environment settings; the name only labels the warning about missing baked lighting.
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
+    // True when the sky module took the "Nubel" element.
+    bool LoadNubelSky(utils::IXmlDoc& nubel);
+    // Switches the post-process stages of the settings document and sets their parameters.
+    void LoadPostProcess(const char* path);
+    // The "Lights" and "Mirrors" of "Global", into "DefaultScene".
+    void LoadLights(utils::IXmlDoc& global);
+    void LoadMirrors(utils::IXmlDoc& global);
     void LoadLodConfig(utils::IXmlDoc& element);
     void LoadVegetation(utils::IXmlDoc& element);
     void LoadPresetCameras(utils::IXmlDoc& element);
@@ -318,12 +324,26 @@ public:
     void LoadTriggers(utils::IXmlDoc& element, const float* offset);
 
     // Scene description writers: the elements the readers read, under the given node.
+    void WriteMirrors(utils::IXmlDoc& node);
     void WriteEnvironment(utils::IXmlDoc& node);
+    void WriteTriggers(utils::IXmlDoc& node);
     void WritePresetCameras(utils::IXmlDoc& node);
+    // "PointCloud" with the file of "DefaultScene" in the resource file system's relative form.
+    void WritePointCloud(utils::IXmlDoc& node);
     void WriteNavigationFlags(utils::IXmlDoc& node);
     // "pos", "rot" and "scale", each only when it differs from the identity's by more than 0.0001.
     static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
 
+    // Replaces the sky box by one of the world's sky-box factory loaded from the mesh path, which keeps
+    // the old one's offset ((0, -500, 0) without one); false, and no sky box, when it fails to load.
+    bool SetSkyBox(const char* meshPath);
+    ISkyBase* GetSkyBox() const { return described.skyBox.get(); }
+    render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
+    render::ITexture* GetIrradianceMap(size_t index) const { return described.irradianceMaps.at(index).get(); }
+    ICgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }
+    // Set once a light of the description casts shadows; never cleared.
+    bool GetLightsCastShadow() const { return described.lightsCastShadow; }
+    void SetPointCloudPath(const std::string& path) { described.pointCloudPath = path; }
     const SceneEnvironment& GetEnvironment() const { return env; }
     SceneEnvironment& GetEnvironment() { return env; }
     // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
@@ -389,7 +409,10 @@ private:
     bool LoadBackgroundTexture(size_t slot, const char* texture);
     void DrawBackground();
     void ReleaseBackground();
-    void LoadDescriptionLights(utils::IXmlDoc& global);
+    void LoadEnvSky(utils::IXmlDoc& global);
+    void LoadEnvironmentMap(const std::string& path);
+    void LoadIrradianceMaps(utils::IXmlDoc& maps);
+    void LoadVisibilityMap(utils::IXmlDoc& element);
     void RegisterPlaceholderManagers();
     void FlushChangedNodes();
     void UpdateTrackedNodes();
@@ -417,7 +440,6 @@ private:
     std::vector<uint32_t> suffixHashes;
     std::vector<std::string> fileNames;
     uint32_t nextFileId = 0;
-    bool descriptionLightsCastShadow = false;
     Heightmap heightmap;
     render::ISceneContext* sceneContext = nullptr;
     render::RenderOperationList stepOperations;
@@ -495,6 +517,7 @@ private:
     IOpenWorldLod* openWorldLod = nullptr;
     IDynamicGiStore* dynamicGi = nullptr;
     std::string contentPath;
+    SceneDescriptionResources described;
 };
 
 }  // namespace zubo::world

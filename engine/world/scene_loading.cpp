@@ -14,13 +14,10 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_speaker_mgr.h"
-#include "engine/world/light.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/space_node.h"
-#include "engine/world/world.h"
-#include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
@@ -107,7 +104,8 @@ void Scene::ApplyDescription(ScnFileData& data) {
     LoadTerrain(*description);
     if (XmlView global{description->GetNode("Global")}) {
         LoadEnv(*global, data.GetDisplayName());
-        LoadDescriptionLights(*global);
+        LoadLights(*global);
+        LoadMirrors(*global);
         if (!env.backgroundTexture.empty())
             SetBackground(env.backgroundTexture.c_str(), "", 1.0f);
     }
@@ -117,20 +115,6 @@ void Scene::ApplyDescription(ScnFileData& data) {
     LoadAudio(*description);
     if (XmlView collision{description->GetNode("Collision")})
         GetCollisionScene(true);
-}
-
-void Scene::LoadDescriptionLights(utils::IXmlDoc& global) {
-    ILightFactory* factory = World::Instance().GetUnits().lightFactory;
-    if (factory == nullptr)
-        return;
-    for (int i = 0, count = global.GetChildCount("Lights"); i < count; ++i) {
-        XmlView element{global.GetChild("Lights", i)};
-        Light* light = element != nullptr
-                           ? factory->LoadFromXml(defaultNode, *element, GetWorldSwitches().ignoreStaticLight)
-                           : nullptr;
-        if (light != nullptr && light->CastsShadow())
-            descriptionLightsCastShadow = true;
-    }
 }
 
 const char* Scene::GetFileName(size_t index) const {
