@@ -200,6 +200,12 @@ public:
     // The bytes a collision mesh takes, `count` times.
     static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
 
+    // Visibility culling: off, every cell may be seen; on, the scene's visibility map answers.
+    void SetVisibilityCullingEnabled(bool on) { visibilityCulling = on; }
+    bool IsVisibilityCullingEnabled() const { return visibilityCulling; }
+    // True for cell -1, with culling off or without a map.
+    bool IsCellVisible(int32_t cell) const;
+
     // The objects the last frame's view kept, in the order they were drawn.
     const std::vector<IVisibleObject*>& GetVisibleObjects() const { return visibleObjects; }
     // Made on the first frame and kept; null before.
@@ -446,6 +452,7 @@ private:
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     bool useFogCulling = false;
+    bool visibilityCulling = false;
     std::vector<IVisibleObject*> visibleObjects;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.
     struct DrawnObject {

@@ -13,6 +13,7 @@
 #include "engine/render/scene_frame_values.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/fog_culling.h"
+#include "engine/world/i_cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_light.h"
 #include "engine/world/i_scene_drawable.h"
@@ -63,13 +64,17 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     // The model pass: every object the view kept submits its draw items.
     for (const DrawnObject& drawn : visibleDrawn) {
         if (drawn.model != nullptr) {
-            if (drawn.model->RefreshVisibility())
-                drawn.model->Draw(*sceneContext);
+            drawn.model->SubmitToQueue(*sceneContext);
         } else if (drawn.drawable != nullptr) {
             drawn.drawable->Submit(*sceneContext, frameLights);
         }
     }
     DrawBackground();
+}
+
+bool Scene::IsCellVisible(int32_t cell) const {
+    ICgiVisibilityMap* map = GetVisibilityMap();
+    return cell == -1 || !visibilityCulling || map == nullptr || map->IsCellVisible(cell);
 }
 
 void Scene::RegisterDrawnObject(ISpaceObject* object) {

@@ -2,12 +2,15 @@
 // operations, the context's camera, lights and values, and the fog's culling distances.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/light_usage.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/render/render_operations.h"
 #include "engine/render/scene_context.h"
 #include "engine/world/camera.h"
@@ -16,8 +19,13 @@
 #include "engine/world/light.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world.h"
+#include "engine/world/i_cgi_visibility_map.h"
+#include "tests/engine/world/description_stand_ins.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/res_folder_files.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world {
 namespace {
@@ -201,6 +209,37 @@ TEST_F(SceneRenderTest, TheFogCullsModelsOfFogCulledNodesOnlyWhileItsCullingIsOn
         Frame();
         EXPECT_EQ(drawn, c.drawn) << c.culling << " " << c.type;
     }
+}
+
+TEST_F(SceneRenderTest, CellsAreAskedOfTheVisibilityMapOnlyWhileCullingIsOn) {
+    zubo::testing::ScratchFolder folder("scene-cells");
+    std::filesystem::create_directories(folder.Path() / "vis");
+    std::ofstream(folder.Path() / "vis" / "cgivismap.bin") << "cells 2 4";
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    testing::RecordingVisibilityMapFactory maps;
+    WorldUnits units = World::DefaultUnits();
+    units.visibilityMapFactory = &maps;
+    testing::InstalledUnits installed(units);
+    for (bool culling : {false, true}) {
+        scene->SetVisibilityCullingEnabled(culling);
+        EXPECT_TRUE(scene->IsCellVisible(3)) << "without a map";
+    }
+    utils::XmlDocHandle global;
+    const std::string text = R"(<Global><CgiVisibilityMap Path="vis"/></Global>)";
+    ASSERT_TRUE(global.LoadBuffer(text.data(), text.size()));
+    scene->LoadEnv(*global.Get(), "cells");
+    ASSERT_NE(scene->GetVisibilityMap(), nullptr);
+    struct Case {
+        bool culling;
+        int32_t cell;
+        bool visible;
+    };
+    const Case cases[] = {{false, 3, true}, {true, 3, false}, {true, 4, true}, {true, -1, true}};
+    for (const Case& c : cases) {
+        scene->SetVisibilityCullingEnabled(c.culling);
+        EXPECT_EQ(scene->IsCellVisible(c.cell), c.visible) << c.culling << " " << c.cell;
+    }
+    scene.reset();
 }
 
 }  // namespace
