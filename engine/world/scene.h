@@ -50,6 +50,7 @@ namespace zubo::world {
 
 class FogCulling;
 class ICamera;
+class ILight;
 class ISceneDrawable;
 class Model;
 class ILoadingUnit;
@@ -458,6 +459,7 @@ private:
     struct DrawnObject {
         Model* model = nullptr;
         ISceneDrawable* drawable = nullptr;
+        ILight* light = nullptr;
     };
     std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
     std::vector<DrawnObject> visibleDrawn;

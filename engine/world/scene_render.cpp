@@ -79,10 +79,16 @@ bool Scene::IsCellVisible(int32_t cell) const {
 
 void Scene::RegisterDrawnObject(ISpaceObject* object) {
     IVisibleObject* visible = object->AsVisibleObject();
-    if (visible == nullptr || object->GetType() == kLightObject)
+    if (visible == nullptr)
         return;
-    DrawnObject drawn{dynamic_cast<Model*>(visible), dynamic_cast<ISceneDrawable*>(visible)};
-    if (drawn.model != nullptr || drawn.drawable != nullptr)
+    DrawnObject drawn;
+    if (object->GetType() == kLightObject) {
+        drawn.light = dynamic_cast<ILight*>(visible);
+    } else {
+        drawn.model = dynamic_cast<Model*>(visible);
+        drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
+    }
+    if (drawn.model != nullptr || drawn.drawable != nullptr || drawn.light != nullptr)
         drawnObjects[object] = drawn;
 }
 
@@ -113,8 +119,11 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
         if (visible == nullptr || !visible->IsVisible())
             continue;
+        const auto found = drawnObjects.find(object);
+        const DrawnObject* drawn = found != drawnObjects.end() ? &found->second : nullptr;
         if (object->GetType() == kLightObject) {
-            render::ILightBase* light = static_cast<ILight*>(visible)->GetRenderLight();
+            render::ILightBase* light =
+                drawn != nullptr && drawn->light != nullptr ? drawn->light->GetRenderLight() : nullptr;
             if (light != nullptr && light->IsEnabled() && light->IsLit())
                 frameLights.push_back(light);
             continue;
@@ -126,8 +135,8 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
             !fogCulling->IsVisible(object))
             continue;
         visibleObjects.push_back(visible);
-        if (auto found = drawnObjects.find(object); found != drawnObjects.end())
-            visibleDrawn.push_back(found->second);
+        if (drawn != nullptr)
+            visibleDrawn.push_back(*drawn);
     }
     render::ILightUsage& lights = sceneContext->GetLights();
     lights.Clear();
