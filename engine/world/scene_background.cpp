@@ -23,6 +23,7 @@ constexpr uint32_t kBackgroundLayout = render::kLayoutPosition | render::kLayout
 constexpr int32_t kScreenPositions = 1;
 constexpr int32_t kTextureBlendRate = 10;
 constexpr int32_t kTextureLoadFlags = -3;
+constexpr uint8_t kBackgroundQueue = 0x10;
 
 render::IRenderer* Renderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
@@ -74,6 +75,8 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
             technique->Release();
         }
         backgroundQuad->SetMaterial(backgroundMaterial);
+        // Drawn first, under everything else the scene's step draws.
+        backgroundQuad->GetRenderContext()->SetQueueId(kBackgroundQueue);
     }
     backgroundColor = BlendColor(param);
     // The effect binds the item's texture list; the overrides keep the same textures.

@@ -10,6 +10,7 @@
 #include "engine/render/light_usage.h"
 #include "engine/render/render_operation_pool.h"
 #include "engine/render/render_operations.h"
+#include "engine/render/render_step.h"
 #include "engine/render/scene_frame_values.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/fog_culling.h"
@@ -26,7 +27,6 @@
 namespace zubo::world {
 namespace {
 
-constexpr uint32_t kSceneStepKind = 1;
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
 // Models whose nodes carry this scene flag are culled by the fog.
@@ -167,7 +167,7 @@ void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
     // target to the next step's clear.
     mainView.SetBackgroundColor(env.backgroundColor);
     sceneContext->SetView(&mainView);
-    renderer.AddRenderStep(kSceneStepKind, target, sceneContext, &stepOperations);
+    renderer.AddRenderStep(render::kSceneStepKind, target, sceneContext, &stepOperations);
 }
 
 void Scene::FillFrameValues() {

@@ -173,6 +173,7 @@ protected:
     void SetUp() override {
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "scene-pixels");
+        res = std::make_unique<render::material_test::ResFolder>();
         constexpr char kConfig[] = "<zubo/>";
         ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
         registry.RegisterInterface("Config", &config);
@@ -183,9 +184,10 @@ protected:
         mode.height = kHeight;
         mode.colorDepth = 32;
         renderer = module->GetRenderer();
+        // The module fetched the registry's services, which has no resource files: ours serve.
+        SetEngineInterface(EngineInterface::kResFileSystem, &res->resFiles);
         ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), mode));
         SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
-        res = std::make_unique<render::material_test::ResFolder>();
         res->Write("fx/cube.zfx", kEffect, 0);
         res->Write("fx/cube_gl.vs", kVertexShader, 0);
         res->Write("fx/cube_gl.ps", kPixelShader, 0);
@@ -207,6 +209,7 @@ protected:
     // One frame of the scene into the back buffer, read back top row first as RGBA.
     std::vector<uint8_t> Frame() {
         scene->Update();
+        renderer->Update();
         EXPECT_TRUE(renderer->BeginFrame());
         scene->Render(0, 0, 0, 1.0f);
         renderer->FlipFrameIndex();
@@ -247,7 +250,7 @@ TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
     render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
     ASSERT_NE(technique, nullptr);
     ASSERT_FALSE(technique->IsPlaceholder());
-    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    scene->GetEnvironment().backgroundColor = 0xFF405060;
     scene->GetEnvironment().ambientColor = 0xFF202830;
     Light* sun = scene->CreateLight(ILight::kDirectional);
     ASSERT_NE(sun, nullptr);
@@ -287,13 +290,18 @@ TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
     in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
     ASSERT_TRUE(in.good());
     int compared = 0, covered = 0, wrong = 0;
+    // Off the cube the step's clear colour shows.
+    const float background[3] = {0x40, 0x50, 0x60};
     for (size_t i = 0; i < reference.size(); i += 4) {
         if (reference[i + 3] == 0.0f)
             continue;
         ++compared;
-        covered += reference[i] + reference[i + 1] + reference[i + 2] > 0.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 1.0f ? 1 : 0;
+        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
+        covered += onCube ? 1 : 0;
+        for (int c = 0; c < 3; ++c) {
+            const float want = onCube ? reference[i + c] : background[c];
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
+        }
     }
     EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
     EXPECT_GT(covered, 500);
