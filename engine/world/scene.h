@@ -210,7 +210,7 @@ public:
     // The objects the last frame's view kept, in the order they were drawn.
     const std::vector<IVisibleObject*>& GetVisibleObjects() const { return visibleObjects; }
     // Made on the first frame and kept; null before.
-    render::ISceneContext* GetSceneContext() const { return sceneContext; }
+    render::ISceneContext* GetSceneContext() const { return step->context; }
     const FogCulling* GetFogCulling() const { return fogCulling.get(); }
     // The background quad with the textures (an empty name leaves a slot empty) at the colour from
     // black to white by param. False (logged) when a texture or the quad cannot be made; the textures
@@ -448,8 +448,15 @@ private:
     std::vector<std::string> fileNames;
     uint32_t nextFileId = 0;
     Heightmap heightmap;
-    render::ISceneContext* sceneContext = nullptr;
-    render::RenderOperationList stepOperations;
+    // What the renderer's step of a frame reads: the scene context and the step's operations. They go
+    // with the renderer's deferred releases, so that a scene destroyed before its step ran leaves the
+    // step an empty context.
+    struct StepResources {
+        ~StepResources();
+        render::ISceneContext* context = nullptr;
+        render::RenderOperationList operations;
+    };
+    std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
     bool useFogCulling = false;

@@ -44,29 +44,29 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     render::ICameraBase* renderCamera = activeCamera->GetRenderCamera();
     if (renderer == nullptr || renderCamera == nullptr)
         return;
-    if (sceneContext == nullptr) {
-        sceneContext = renderer->CreateSceneContext();
-        if (sceneContext == nullptr)
+    if (step->context == nullptr) {
+        step->context = renderer->CreateSceneContext();
+        if (step->context == nullptr)
             return;
     }
     // What the context held was drawn last frame.
-    sceneContext->Clear();
+    step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
     for (IVisibleObject* object : visibleObjects)
         object->PreRender();
     if (active)
-        sceneContext->MakeCurrent();
+        step->context->MakeCurrent();
 
     BeginSceneStep(*renderer, static_cast<uint8_t>(target));
-    sceneContext->SetCamera(renderCamera);
+    step->context->SetCamera(renderCamera);
     FillFrameValues();
     // The model pass: every object the view kept submits its draw items.
     for (const DrawnObject& drawn : visibleDrawn) {
         if (drawn.model != nullptr) {
-            drawn.model->SubmitToQueue(*sceneContext);
+            drawn.model->SubmitToQueue(*step->context);
         } else if (drawn.drawable != nullptr) {
-            drawn.drawable->Submit(*sceneContext, frameLights);
+            drawn.drawable->Submit(*step->context, frameLights);
         }
     }
     DrawBackground();
@@ -138,7 +138,7 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
         if (drawn != nullptr)
             visibleDrawn.push_back(*drawn);
     }
-    render::ILightUsage& lights = sceneContext->GetLights();
+    render::ILightUsage& lights = step->context->GetLights();
     lights.Clear();
     lights.SetCapacity(static_cast<uint32_t>(frameLights.size()));
     for (render::ILightBase* light : frameLights)
@@ -148,26 +148,26 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
 void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
     // Operations of a frame whose step did not run go back first.
     render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
-    pool.ReleaseOps(stepOperations.data(), stepOperations.size());
-    stepOperations.clear();
+    pool.ReleaseOps(step->operations.data(), step->operations.size());
+    step->operations.clear();
     int32_t width = 0, height = 0;
     renderer.GetMainTargetSize(&width, &height);
     if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
         viewport->right = width;
         viewport->bottom = height;
         viewport->maxDepth = 1.0f;
-        stepOperations.push_back(viewport);
+        step->operations.push_back(viewport);
     }
     if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
         scissor->right = width;
         scissor->bottom = height;
-        stepOperations.push_back(scissor);
+        step->operations.push_back(scissor);
     }
     // The step clears its target to the view's background colour; a clear of its own would leave the
     // target to the next step's clear.
     mainView.SetBackgroundColor(env.backgroundColor);
-    sceneContext->SetView(&mainView);
-    renderer.AddRenderStep(render::kSceneStepKind, target, sceneContext, &stepOperations);
+    step->context->SetView(&mainView);
+    renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &step->operations);
 }
 
 void Scene::FillFrameValues() {
@@ -181,7 +181,7 @@ void Scene::FillFrameValues() {
     values.fogColor = Floats(env.fog.colors[0]);
     values.fogExponent = env.fog.exponent;
     values.heightFogStart = env.fog.heightStartDistance;
-    sceneContext->SetFrameValues(&values);
+    step->context->SetFrameValues(&values);
 
     // The first shadow-casting light of the frame is the scene's shadow light.
     render::ShadowLightValues shadow;
@@ -195,17 +195,27 @@ void Scene::FillFrameValues() {
             break;
         }
     }
-    sceneContext->SetShadowLightValues(found ? &shadow : nullptr);
+    step->context->SetShadowLightValues(found ? &shadow : nullptr);
+}
+
+Scene::StepResources::~StepResources() {
+    render::RenderOperationPool::Instance().ReleaseOps(operations.data(), operations.size());
+    if (context != nullptr)
+        context->Release();
 }
 
 void Scene::ReleaseSceneContext() {
-    render::RenderOperationPool::Instance().ReleaseOps(stepOperations.data(), stepOperations.size());
-    stepOperations.clear();
-    if (sceneContext == nullptr)
-        return;
-    common::LogInfo("scene context release!");
-    sceneContext->Release();
-    sceneContext = nullptr;
+    if (step->context != nullptr) {
+        common::LogInfo("scene context release!");
+        // Its items, lights, camera and view leave with the scene.
+        step->context->Clear();
+        step->context->GetLights().Clear();
+        step->context->SetCamera(nullptr);
+        step->context->SetView(nullptr);
+    }
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        renderer->DeferRelease(std::move(step));
+    step.reset();
 }
 
 }  // namespace zubo::world

@@ -309,6 +309,32 @@ TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
     technique->Release();
 }
 
+// A script may destroy the scene after the world queued its step, before the renderer runs it.
+TEST_F(ScenePixelsTest, ASceneDestroyedBeforeItsStepRanLeavesTheStepNothingToDraw) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    scene->CreateLight(ILight::kDirectional);
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    cube->GetSpaceNode()->SetPosition({0.0f, 0.0f, 10.0f});
+    scene->Update();
+    ASSERT_TRUE(renderer->BeginFrame());
+    scene->Render(0, 0, 0, 1.0f);
+    scene.reset();
+    renderer->FlipFrameIndex();
+    EXPECT_TRUE(renderer->RenderFrame());
+    renderer->EndFrame();
+    renderer->Present();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(renderer->BeginFrame());
+        renderer->FlipFrameIndex();
+        EXPECT_TRUE(renderer->RenderFrame());
+        renderer->EndFrame();
+        renderer->Present();
+    }
+    technique->Release();
+}
+
 // The renderer's shadow-map manager with a count of the frames that asked it to render its maps.
 class CountingShadowMaps final : public render::IShadowMapMgr {
 public:
