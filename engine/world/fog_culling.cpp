@@ -13,8 +13,6 @@ namespace {
 constexpr int32_t kExponential = 2;
 constexpr int32_t kExponentialSquared = 3;
 constexpr int32_t kLinear = 4;
-// Of the node's boxes, the world one.
-constexpr int32_t kWorldBox = 1;
 
 }  // namespace
 
@@ -37,7 +35,7 @@ bool FogCulling::IsVisible(ISpaceObject* object) {
     ISpaceNode* node = object != nullptr ? object->GetSpaceNode() : nullptr;
     if (node == nullptr)
         return true;
-    const math3d::BoundingBox& box = node->GetBoundingBox(kWorldBox);
+    const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
     const Vector3 center = (box.min + box.max) * 0.5f;
     const float radius = ((box.max - box.min) * 0.5f).Length();
     return (center - position).Length() <= radius + cullDistance;

@@ -31,7 +31,6 @@ namespace {
 constexpr int32_t kNoFog = 1;
 // Models whose nodes carry this scene flag are culled by the fog.
 constexpr int32_t kFogCulledNodeFlag = 0x1000;
-constexpr int32_t kWorldBox = 1;
 
 render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
 
@@ -128,7 +127,7 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
                 frameLights.push_back(light);
             continue;
         }
-        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldBox);
+        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
         if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false))
             continue;
         if (useFogCulling && object->GetType() == kModelObject && (node->GetSceneFlag() & kFogCulledNodeFlag) != 0 &&
