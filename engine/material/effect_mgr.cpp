@@ -318,7 +318,7 @@ std::shared_ptr<fx::PipelineContext> EffectMgr::GetPipelineContext() {
     return pipelineContext;
 }
 
-std::shared_ptr<fx::EffectCacheSL> EffectMgr::GetEffectCache() {
+std::shared_ptr<fx::IEffectCacheSL> EffectMgr::GetEffectCache() {
     std::lock_guard guard(sharedLock);
     if (effectCache == nullptr) {
         effectCache = std::make_shared<EffectCacheSL>(g_effectCacheFolder.value,

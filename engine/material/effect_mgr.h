@@ -66,7 +66,7 @@ public:
                              std::vector<SupportedMacroRecord>& records) override;
     std::shared_ptr<fx::IncludeOpener> GetIncludeReader() override;
     std::shared_ptr<fx::PipelineContext> GetPipelineContext() override;
-    std::shared_ptr<fx::EffectCacheSL> GetEffectCache() override;
+    std::shared_ptr<fx::IEffectCacheSL> GetEffectCache() override;
 
     // The name effects are shared under: "<" names as they are, others normalised by the resource
     // file system with ".fx" turned into ".zfx"; empty when it does not fit 260 bytes.

@@ -15,6 +15,7 @@
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/world/depth_slots.h"
+#include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
@@ -130,7 +131,13 @@ public:
     // with `activate`, made the active camera; null when it cannot be made or added.
     ICamera* CreateCamera(bool activate);
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
+    // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
+    // Set by each new light until the one who rebuilds from the scene's lights clears it.
+    bool AreLightsChanged() const { return lightsChanged; }
+    void ClearLightsChanged() { lightsChanged = false; }
+    // "CameraMgr" with the active camera's world position as "position" ("x,y,z"); nothing without one.
+    void WriteCameraMgr(utils::IXmlDoc& node);
     // Null clears it; a camera in no scene is added first; false (logged) for a camera of another scene.
     bool SetActiveCamera(ICamera* camera);
     ICamera* GetActiveCamera() const { return activeCamera; }
@@ -160,6 +167,11 @@ public:
     // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
 
+    // The objects whose nodes' world boxes meet the box, of every kind: up to `capacity` of them copied
+    // into the buffer, the number copied returned (with a null buffer, the number found). The searches
+    // share one collecting query; without a spatial index the scene's nodes are walked.
+    uint32_t QueryBox(const Vector3& min, const Vector3& max, ISpaceObject** buffer, uint32_t capacity);
+
     // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
     void DumpCollisionStatistics(utils::IXmlDoc& document);
     // The bytes a collision mesh takes, `count` times.
@@ -188,6 +200,13 @@ public:
     void RemoveTrack(ITrack* track);
     // Null past the last track.
     ITrack* GetTrack(size_t index) const;
+    // Null past the last trigger.
+    ISceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
+    // The trigger leaves the list (the last one takes its place); the caller has it.
+    void RemoveTrigger(ISceneTrigger* trigger);
+    // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
+    // above 2.
+    void* GetGizmo(uint32_t index) const;
     // The first track made from that path.
     ITrack* FindTrack(const char* path) const;
 
@@ -217,7 +236,8 @@ public:
     const math3d::BoundingBox& GetBounding() const { return bounding; }
     void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
     void GetSize(Vector3& max, Vector3& min) const;
-    // The bytes the scene itself and its lists take.
+    // An estimate of the scene's bytes: the scene, the streaming unit's chunks, every first-level node
+    // with its child pointers and the objects under it, and the render-view records.
     size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
@@ -317,7 +337,8 @@ public:
     void EnableRender(bool on) { renderEnabled = on; }
     bool IsRenderEnabled() const { return renderEnabled; }
     void GetCameraClip(float& nearClip, float& farClip) const;
-    void SetActive(bool on) { active = on; }
+    // Only a change acts: the speakers sound while the scene is current.
+    void SetActive(bool on);
     bool IsActive() const { return active; }
     void SetName(const char* text);
     const std::string& GetName() const { return name; }
@@ -342,6 +363,7 @@ private:
     };
 
     std::array<uint32_t, 3> identity;
+    std::array<void*, 3> gizmos{};
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
@@ -374,6 +396,8 @@ private:
     ILoadingUnit* landscape = nullptr;
     math3d::BoundingBox bounding;
     ICamera* activeCamera = nullptr;
+    bool lightsChanged = false;
+    GetObjAABBQuery boxQuery;
     float dayTime = 0.0f;
     std::string skyBoxPath;
     float environmentShadowAlpha = 0.0f;

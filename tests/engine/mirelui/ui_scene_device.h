@@ -21,6 +21,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
@@ -45,6 +46,17 @@ using zubo::testing::Rgb;
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
 inline constexpr uint32_t kBackground = 0x336699;
+// The pictures ImageMagick makes for the scenes (tests/fixtures/mirel2d/make_ui_scene_pictures.sh).
+inline const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
+
+// A sprite of one of those pictures with its bottom left corner at (x, y).
+inline mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
+    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
+    EXPECT_NE(sprite, nullptr) << picture;
+    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+    sprite->setPosition(x, y);
+    return sprite;
+}
 
 class KeptFrames : public device::ICaptureCallback {
 public:

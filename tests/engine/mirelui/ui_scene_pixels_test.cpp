@@ -50,16 +50,6 @@
 namespace zubo::mirelui {
 namespace {
 
-const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
-
-mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
-    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
-    EXPECT_NE(sprite, nullptr) << picture;
-    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
-    sprite->setPosition(x, y);
-    return sprite;
-}
-
 // A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, a half-transparent
 // one), a sprite batch,
 // an atlas label and a menu of two vertically aligned image items whose second one's callback
