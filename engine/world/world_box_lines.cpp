@@ -57,7 +57,18 @@ void World::DrawBoxLines(const math3d::BoundingBox& box, render::IPrimitives& li
     }
     // Four edges along x, four along y, four along z, as corner pairs.
     static constexpr std::array<std::array<uint32_t, 2>, kBoxEdges> kEdges = {{
-        {0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7},
+        {0, 1},
+        {2, 3},
+        {4, 5},
+        {6, 7},
+        {0, 2},
+        {1, 3},
+        {4, 6},
+        {5, 7},
+        {0, 4},
+        {1, 5},
+        {2, 6},
+        {3, 7},
     }};
     for (uint32_t edge = 0; edge < kBoxEdges; ++edge) {
         lines.SetLine(edge, BoxCorner(box, kEdges[edge][0]), BoxCorner(box, kEdges[edge][1]), kBoxLineColor);
