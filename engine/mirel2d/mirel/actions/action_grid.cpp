@@ -66,7 +66,9 @@ ActionInterval* GridAction::reverse() const {
 GridBase* GridAction::getGrid() { return nullptr; }
 
 GridBase* Grid3DAction::getGrid() {
-    Grid3D* made = Grid3D::create(gridSize, gridNode()->getGridRect());
+    // A node grid without an area has the window's.
+    const Rect& area = gridNode()->getGridRect();
+    Grid3D* made = area.equals(Rect::ZERO) ? Grid3D::create(gridSize, Size::ZERO) : Grid3D::create(gridSize, area);
     if (made != nullptr) {
         made->setCullFace(cullFace);
     }

@@ -136,6 +136,11 @@ TEST_F(MirelGridActionTest, DegenerateEffectsChangeNothing) {
     const std::vector<float> before = meshPositions(node);
     still->update(0.5f);
     EXPECT_EQ(meshPositions(node), before);
+    // A node grid without an area takes the window's.
+    NodeGrid* whole = stage.running(NodeGrid::create());
+    Waves3D::create(1, Size(2, 2), 1, 1)->startWithTarget(whole);
+    ASSERT_NE(whole->getGrid(), nullptr);
+    EXPECT_EQ(whole->getGrid()->getGridRect(), Rect(0, 0, 480, 320));
     struct OpenFlip : FlipX3D {};
     auto* flip = new OpenFlip();
     EXPECT_FALSE(flip->initWithSize(Size(2, 2), 1));
