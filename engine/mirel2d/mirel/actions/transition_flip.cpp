@@ -1,7 +1,5 @@
 #include "engine/mirel2d/mirel/actions/transition_flip.h"
 
-#include <new>
-
 #include "engine/mirel2d/mirel/actions/action_camera.h"
 #include "engine/mirel2d/mirel/actions/action_fillers.h"
 #include "engine/mirel2d/mirel/actions/action_instant.h"
@@ -44,54 +42,6 @@ void TransitionFlipBase::onEnter() {
     outScene->runAction(Sequence::create(
         Spawn::create(OrbitCamera::create(half, 1, 0, 0, deltaZ, outAngleX, 0), ScaleTo::create(half, 0.5f)),
         Hide::create(), DelayTime::create(half)));
-}
-
-TransitionFlipX* TransitionFlipX::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionFlipX(), duration, scene, orientation);
-}
-
-TransitionFlipX* TransitionFlipX::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::RIGHT_OVER);
-}
-
-TransitionFlipY* TransitionFlipY::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionFlipY(), duration, scene, orientation);
-}
-
-TransitionFlipY* TransitionFlipY::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::UP_OVER);
-}
-
-TransitionFlipAngular* TransitionFlipAngular::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionFlipAngular(), duration, scene, orientation);
-}
-
-TransitionFlipAngular* TransitionFlipAngular::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::RIGHT_OVER);
-}
-
-TransitionZoomFlipX* TransitionZoomFlipX::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionZoomFlipX(), duration, scene, orientation);
-}
-
-TransitionZoomFlipX* TransitionZoomFlipX::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::RIGHT_OVER);
-}
-
-TransitionZoomFlipY* TransitionZoomFlipY::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionZoomFlipY(), duration, scene, orientation);
-}
-
-TransitionZoomFlipY* TransitionZoomFlipY::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::UP_OVER);
-}
-
-TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float duration, Scene* scene, Orientation orientation) {
-    return oriented(new (std::nothrow) TransitionZoomFlipAngular(), duration, scene, orientation);
-}
-
-TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float duration, Scene* scene) {
-    return create(duration, scene, Orientation::RIGHT_OVER);
 }
 
 }  // namespace mirel2d

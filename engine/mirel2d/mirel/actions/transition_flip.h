@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 #include "engine/mirel2d/mirel/actions/transition_scene.h"
 
 // The transitions that turn the out scene away and the in scene into view through the camera.
@@ -22,64 +24,58 @@ private:
     const bool zoom;
 };
 
-// About the vertical axis.
-class TransitionFlipX : public TransitionFlipBase {
+// A flip kind made with its positive orientation unless given another.
+template <class Kind, TransitionScene::Orientation Positive>
+class TransitionFlipKind : public TransitionFlipBase {
 public:
-    static TransitionFlipX* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionFlipX* create(float duration, Scene* scene);
+    static Kind* create(float duration, Scene* scene, Orientation orientation) {
+        return autoreleasedIfInitialised(new (std::nothrow) Kind(), [&](Kind* kind) {
+            return kind->initWithDuration(duration, scene, orientation);
+        });
+    }
+    static Kind* create(float duration, Scene* scene) { return create(duration, scene, Positive); }
 
-private:
-    TransitionFlipX() : TransitionFlipBase(0.0f, 0.0f, Orientation::RIGHT_OVER, false) {}
+protected:
+    TransitionFlipKind(float inAngleX, float outAngleX, bool zoom)
+        : TransitionFlipBase(inAngleX, outAngleX, Positive, zoom) {}
+};
+
+// About the vertical axis.
+class TransitionFlipX : public TransitionFlipKind<TransitionFlipX, TransitionScene::Orientation::RIGHT_OVER> {
+    friend TransitionFlipKind;
+    TransitionFlipX() : TransitionFlipKind(0.0f, 0.0f, false) {}
 };
 
 // About the horizontal axis.
-class TransitionFlipY : public TransitionFlipBase {
-public:
-    static TransitionFlipY* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionFlipY* create(float duration, Scene* scene);
-
-private:
-    TransitionFlipY() : TransitionFlipBase(90.0f, 90.0f, Orientation::UP_OVER, false) {}
+class TransitionFlipY : public TransitionFlipKind<TransitionFlipY, TransitionScene::Orientation::UP_OVER> {
+    friend TransitionFlipKind;
+    TransitionFlipY() : TransitionFlipKind(90.0f, 90.0f, false) {}
 };
 
 // About a diagonal.
-class TransitionFlipAngular : public TransitionFlipBase {
-public:
-    static TransitionFlipAngular* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionFlipAngular* create(float duration, Scene* scene);
-
-private:
-    TransitionFlipAngular() : TransitionFlipBase(-45.0f, 45.0f, Orientation::RIGHT_OVER, false) {}
+class TransitionFlipAngular
+    : public TransitionFlipKind<TransitionFlipAngular, TransitionScene::Orientation::RIGHT_OVER> {
+    friend TransitionFlipKind;
+    TransitionFlipAngular() : TransitionFlipKind(-45.0f, 45.0f, false) {}
 };
 
 // About the vertical axis, the scenes at half size while turned.
-class TransitionZoomFlipX : public TransitionFlipBase {
-public:
-    static TransitionZoomFlipX* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionZoomFlipX* create(float duration, Scene* scene);
-
-private:
-    TransitionZoomFlipX() : TransitionFlipBase(0.0f, 0.0f, Orientation::RIGHT_OVER, true) {}
+class TransitionZoomFlipX : public TransitionFlipKind<TransitionZoomFlipX, TransitionScene::Orientation::RIGHT_OVER> {
+    friend TransitionFlipKind;
+    TransitionZoomFlipX() : TransitionFlipKind(0.0f, 0.0f, true) {}
 };
 
 // About the horizontal axis, zoomed.
-class TransitionZoomFlipY : public TransitionFlipBase {
-public:
-    static TransitionZoomFlipY* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionZoomFlipY* create(float duration, Scene* scene);
-
-private:
-    TransitionZoomFlipY() : TransitionFlipBase(90.0f, 90.0f, Orientation::UP_OVER, true) {}
+class TransitionZoomFlipY : public TransitionFlipKind<TransitionZoomFlipY, TransitionScene::Orientation::UP_OVER> {
+    friend TransitionFlipKind;
+    TransitionZoomFlipY() : TransitionFlipKind(90.0f, 90.0f, true) {}
 };
 
 // About a diagonal, zoomed.
-class TransitionZoomFlipAngular : public TransitionFlipBase {
-public:
-    static TransitionZoomFlipAngular* create(float duration, Scene* scene, Orientation orientation);
-    static TransitionZoomFlipAngular* create(float duration, Scene* scene);
-
-private:
-    TransitionZoomFlipAngular() : TransitionFlipBase(-45.0f, 45.0f, Orientation::RIGHT_OVER, true) {}
+class TransitionZoomFlipAngular
+    : public TransitionFlipKind<TransitionZoomFlipAngular, TransitionScene::Orientation::RIGHT_OVER> {
+    friend TransitionFlipKind;
+    TransitionZoomFlipAngular() : TransitionFlipKind(-45.0f, 45.0f, true) {}
 };
 
 }  // namespace mirel2d

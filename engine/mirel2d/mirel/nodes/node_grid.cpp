@@ -42,13 +42,7 @@ void NodeGrid::setTarget(Node* value) {
 bool NodeGrid::gridActive() const { return grid != nullptr && grid->isActive(); }
 
 void NodeGrid::visitHelper_before_children(IRenderer* renderer, const Mat4&, uint32_t) {
-    if (!groupCommand || groupRenderer != renderer) {
-        groupCommand = std::make_unique<GroupCommand>(renderer);
-        groupRenderer = renderer;
-    }
-    groupCommand->init(globalZOrder);
-    renderer->addCommand(groupCommand.get());
-    renderer->pushGroup(groupCommand->getRenderQueueID());
+    group.push(renderer, globalZOrder);
     savedProjection = Director::Projection::_3D;
     if (gridActive()) {
         savedProjection = director->getProjection();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/mirel2d/mirel/math/geometry.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
@@ -45,9 +44,7 @@ private:
     Director::Projection savedProjection = Director::Projection::_3D;
     Node* gridTarget = nullptr;
     GridBase* grid = nullptr;
-    // Made on the first visit with the renderer of that visit.
-    std::unique_ptr<GroupCommand> groupCommand;
-    IRenderer* groupRenderer = nullptr;
+    GroupSlot group;
     CustomCommand gridBeginCommand;
     CustomCommand gridEndCommand;
     Rect gridRect;
