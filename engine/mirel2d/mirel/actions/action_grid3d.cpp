@@ -11,11 +11,12 @@ namespace mirel2d {
 
 namespace {
 
-// Every vertex (i in 0..columns, j in 0..rows) of the mesh through the change.
+// Every vertex (i in 0..columns, j in 0..rows) of the installed mesh through the change; the
+// mesh's own size bounds the walk.
 template <class Change>
-void eachVertex(Grid3D* grid, const Size& size, Change change) {
-    const auto columns = static_cast<int32_t>(size.width);
-    const auto rows = static_cast<int32_t>(size.height);
+void eachVertex(Grid3D* grid, Change change) {
+    const auto columns = static_cast<int32_t>(grid->getGridSize().width);
+    const auto rows = static_cast<int32_t>(grid->getGridSize().height);
     for (int32_t i = 0; i <= columns; ++i) {
         for (int32_t j = 0; j <= rows; ++j) {
             const Vec2 at(static_cast<float>(i), static_cast<float>(j));
@@ -43,7 +44,7 @@ void Waves3D::update(float time) {
     }
     const float k = kGridPi * time * static_cast<float>(waves) * 2.0f;
     const float a = amplitude * amplitudeRate;
-    eachVertex(grid, gridSize, [&](int32_t, int32_t, Vec3& v) { v.z += std::sin(k + (v.x + v.y) * 0.01f) * a; });
+    eachVertex(grid, [&](int32_t, int32_t, Vec3& v) { v.z += std::sin(k + (v.x + v.y) * 0.01f) * a; });
 }
 
 Waves3D* Waves3D::clone() const { return create(duration, gridSize, waves, amplitude); }
@@ -63,8 +64,8 @@ void Liquid::update(float time) {
     }
     const float k = kGridPi * time * static_cast<float>(waves) * 2.0f;
     const float a = amplitude * amplitudeRate;
-    const auto columns = static_cast<int32_t>(gridSize.width);
-    const auto rows = static_cast<int32_t>(gridSize.height);
+    const auto columns = static_cast<int32_t>(grid->getGridSize().width);
+    const auto rows = static_cast<int32_t>(grid->getGridSize().height);
     for (int32_t i = 1; i < columns; ++i) {
         for (int32_t j = 1; j < rows; ++j) {
             const Vec2 at(static_cast<float>(i), static_cast<float>(j));
@@ -96,7 +97,7 @@ void Waves::update(float time) {
     }
     const float k = kGridPi * time * static_cast<float>(waves) * 2.0f;
     const float a = amplitude * amplitudeRate;
-    eachVertex(grid, gridSize, [&](int32_t, int32_t, Vec3& v) {
+    eachVertex(grid, [&](int32_t, int32_t, Vec3& v) {
         if (vertical) {
             v.x += std::sin(k + v.y * 0.01f) * a;
         }
@@ -123,7 +124,7 @@ void Shaky3D::update(float) {
         return;
     }
     auto shake = [&] { return static_cast<float>(rand() % span - range); };
-    eachVertex(grid, gridSize, [&](int32_t, int32_t, Vec3& v) {
+    eachVertex(grid, [&](int32_t, int32_t, Vec3& v) {
         v.x += shake();
         v.y += shake();
         if (shakeZ) {
@@ -150,7 +151,7 @@ void Twirl::update(float time) {
     }
     const float k = kGridPi * time * static_cast<float>(twirls) * 2.0f;
     const Vec2 centre = position;
-    eachVertex(grid, gridSize, [&](int32_t i, int32_t j, Vec3& v) {
+    eachVertex(grid, [&](int32_t i, int32_t j, Vec3& v) {
         const float dx = static_cast<float>(i) - gridSize.width / 2.0f;
         const float dy = static_cast<float>(j) - gridSize.height / 2.0f;
         const float r = std::sqrt(dx * dx + dy * dy);
@@ -271,7 +272,7 @@ void PageTurn3D::update(float time) {
     const float theta = kGridPi / 2.0f - kGridPi / 2.0f * std::sqrt(time);
     const float sinTheta = std::sin(theta);
     const float cosTheta = std::cos(theta);
-    eachVertex(grid, gridSize, [&](int32_t, int32_t, Vec3& v) {
+    eachVertex(grid, [&](int32_t, int32_t, Vec3& v) {
         const float radius = std::sqrt(v.x * v.x + (v.y - ay) * (v.y - ay));
         const float r = radius * sinTheta;
         const float beta = std::asin(v.x / radius) / sinTheta;

@@ -149,8 +149,8 @@ void PageTurn3DT62::updatePageVertices() {
     }
     const Vec3 n = d * (1.0f / length);
     const Vec3 origin(pageRect.origin.x, pageRect.origin.y, 0.0f);
-    const auto columns = static_cast<int32_t>(gridSize.width);
-    const auto rows = static_cast<int32_t>(gridSize.height);
+    const auto columns = static_cast<int32_t>(grid->getGridSize().width);
+    const auto rows = static_cast<int32_t>(grid->getGridSize().height);
     for (int32_t i = 0; i <= columns; ++i) {
         for (int32_t j = 0; j <= rows; ++j) {
             const Vec2 at(static_cast<float>(i), static_cast<float>(j));

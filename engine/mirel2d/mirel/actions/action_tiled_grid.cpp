@@ -1,5 +1,6 @@
 #include "engine/mirel2d/mirel/actions/action_tiled_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -37,7 +38,7 @@ void moveTile(Quad3& quad, const Vec3& by) {
     quad.tr += by;
 }
 
-// Every tile (i in 0..columns-1, j in 0..rows-1).
+// Every tile (i in 0..columns-1, j in 0..rows-1) of the size.
 template <class Visit>
 void eachTile(const Size& size, Visit visit) {
     const auto columns = static_cast<int32_t>(size.width);
@@ -47,6 +48,13 @@ void eachTile(const Size& size, Visit visit) {
             visit(i, j, Vec2(static_cast<float>(i), static_cast<float>(j)));
         }
     }
+}
+
+// The tiles of the installed grid, whose own size bounds the walks; none without a grid.
+uint32_t tileCount(const TiledGrid3D* grid) {
+    return grid != nullptr
+               ? static_cast<uint32_t>(grid->getGridSize().width) * static_cast<uint32_t>(grid->getGridSize().height)
+               : 0;
 }
 
 void turnOn(TiledGrid3D* grid, const Vec2& position) {
@@ -71,20 +79,25 @@ ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, uint32_
 }
 
 Size ShuffleTiles::getDelta(const Size& position) const {
-    const auto rows = static_cast<uint32_t>(gridSize.height);
-    const auto index = static_cast<size_t>(position.width * gridSize.height + position.height);
-    if (rows == 0 || index >= tilesOrder.size()) {
+    const TiledGrid3D* grid = tiles();
+    const auto rows = grid != nullptr ? static_cast<uint32_t>(grid->getGridSize().height) : 0u;
+    const double at = static_cast<double>(position.width) * rows + position.height;
+    if (rows == 0 || !(at >= 0.0) || at >= static_cast<double>(tilesOrder.size())) {
         return Size::ZERO;
     }
+    const auto index = static_cast<size_t>(at);
     const uint32_t tile = tilesOrder[index];
     return Size(static_cast<float>(tile / rows) - position.width, static_cast<float>(tile % rows) - position.height);
 }
 
 void ShuffleTiles::startWithTarget(Node* node) {
     TiledGrid3DAction::startWithTarget(node);
-    tilesOrder = shuffledOrder(seed, static_cast<uint32_t>(gridSize.width) * static_cast<uint32_t>(gridSize.height));
+    tilesOrder = shuffledOrder(seed, tileCount(tiles()));
     tileRecords.clear();
-    eachTile(gridSize, [&](int32_t, int32_t, const Vec2& at) {
+    if (tiles() == nullptr) {
+        return;
+    }
+    eachTile(tiles()->getGridSize(), [&](int32_t, int32_t, const Vec2& at) {
         tileRecords.push_back({at, at, getDelta(Size(at.x, at.y))});
     });
 }
@@ -96,7 +109,7 @@ void ShuffleTiles::update(float time) {
     }
     const Vec2 step = grid->getStep();
     size_t next = 0;
-    eachTile(gridSize, [&](int32_t, int32_t, const Vec2& at) {
+    eachTile(grid->getGridSize(), [&](int32_t, int32_t, const Vec2& at) {
         if (next >= tileRecords.size()) {
             return;
         }
@@ -147,7 +160,7 @@ void FadeOutTRTiles::update(float time) {
     if (tiles() == nullptr) {
         return;
     }
-    eachTile(gridSize, [&](int32_t i, int32_t j, const Vec2& at) {
+    eachTile(tiles()->getGridSize(), [&](int32_t i, int32_t j, const Vec2& at) {
         const float distance = testFunc(Size(static_cast<float>(i), static_cast<float>(j)), time);
         if (distance == 0.0f) {
             turnOffTile(at);
@@ -238,12 +251,12 @@ void TurnOffTiles::turnOffTile(const Vec2& position) { turnOff(tiles(), position
 
 void TurnOffTiles::startWithTarget(Node* node) {
     TiledGrid3DAction::startWithTarget(node);
-    tilesOrder = shuffledOrder(seed, static_cast<uint32_t>(gridSize.width) * static_cast<uint32_t>(gridSize.height));
+    tilesOrder = shuffledOrder(seed, tileCount(tiles()));
 }
 
 void TurnOffTiles::update(float time) {
-    const auto rows = static_cast<uint32_t>(gridSize.height);
-    if (tiles() == nullptr || rows == 0) {
+    const auto rows = tiles() != nullptr ? static_cast<uint32_t>(tiles()->getGridSize().height) : 0;
+    if (rows == 0) {
         return;
     }
     const auto count = static_cast<uint32_t>(tilesOrder.size());
@@ -277,7 +290,7 @@ void JumpTiles3D::update(float time) {
     const float a = amplitude * amplitudeRate;
     const float first = std::sin(kGridPi * time * static_cast<float>(jumps) * 2.0f) * a;
     const float second = std::sin(kGridPi * (2.0f * static_cast<float>(jumps) * time + 1.0f)) * a;
-    eachTile(gridSize, [&](int32_t i, int32_t j, const Vec2& at) {
+    eachTile(grid->getGridSize(), [&](int32_t i, int32_t j, const Vec2& at) {
         Quad3 quad = grid->getOriginalTile(at);
         moveTile(quad, Vec3(0, 0, (i + j) % 2 == 0 ? first : second));
         grid->setTile(at, quad);
@@ -303,7 +316,8 @@ void SplitRows::update(float time) {
     if (grid == nullptr) {
         return;
     }
-    for (uint32_t j = 0; j < rows; ++j) {
+    const auto height = std::min(rows, static_cast<uint32_t>(grid->getGridSize().height));
+    for (uint32_t j = 0; j < height; ++j) {
         const Vec2 at(0, static_cast<float>(j));
         Quad3 quad = grid->getOriginalTile(at);
         moveTile(quad, Vec3((j % 2 == 0 ? -1.0f : 1.0f) * winSize.width * time, 0, 0));
@@ -330,7 +344,8 @@ void SplitCols::update(float time) {
     if (grid == nullptr) {
         return;
     }
-    for (uint32_t i = 0; i < cols; ++i) {
+    const auto width = std::min(cols, static_cast<uint32_t>(grid->getGridSize().width));
+    for (uint32_t i = 0; i < width; ++i) {
         const Vec2 at(static_cast<float>(i), 0);
         Quad3 quad = grid->getOriginalTile(at);
         moveTile(quad, Vec3(0, (i % 2 == 0 ? -1.0f : 1.0f) * winSize.height * time, 0));

@@ -182,6 +182,19 @@ TEST_F(MirelGridActionTest, ReuseAndRefusedSizes) {
     StopGrid::create()->startWithTarget(node);
     EXPECT_FALSE(installed->isActive());
 
+    // Sizes a grid refuses cost nothing: the walks follow the grid that is installed, if any.
+    Waves3D* huge = Waves3D::create(1, Size(1e6f, 1e6f), 2, 5);
+    huge->startWithTarget(node);
+    huge->update(0.5f);
+    NodeGrid* bare = gridNode();
+    for (GridAction* action : {static_cast<GridAction*>(ShuffleTiles::create(1, Size(1e6f, 1e6f), 0)),
+                               static_cast<GridAction*>(TurnOffTiles::create(1, Size(-3, 1e6f)))}) {
+        action->startWithTarget(bare);
+        EXPECT_EQ(bare->getGrid(), nullptr);
+        action->update(0.5f);
+        action->stop();
+    }
+
     EXPECT_NE(Grid3D::create(Size(255, 255), Size(8, 8)), nullptr);
     EXPECT_EQ(Grid3D::create(Size(255, 256), Size(8, 8)), nullptr);
     EXPECT_EQ(TiledGrid3D::create(Size(128, 129), Size(8, 8)), nullptr);
