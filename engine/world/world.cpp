@@ -13,10 +13,15 @@
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
+#include "engine/world/camera.h"
+#include "engine/world/light.h"
+#include "engine/world/sfx/track_data_mgr.h"
+#include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "engine/world/world_sfx_settings.h"
 
 namespace zubo::world {
 namespace {
@@ -61,7 +66,7 @@ void Shutdown(IWorldUnit* unit) {
 
 }  // namespace
 
-World::World() : units(DefaultUnits()) {}
+World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
@@ -69,6 +74,10 @@ WorldUnits World::DefaultUnits() {
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
+    defaults.cameraFactory = &CameraFactory::Instance();
+    defaults.lightFactory = &LightFactory::Instance();
+    defaults.trackFactory = &TrackFactory::Instance();
+    defaults.trackDataMgr = &TrackDataMgr::Instance();
     return defaults;
 }
 

@@ -71,7 +71,7 @@ public:
     Light* CreateLight(int32_t kind) override;
     IModel* CreateModel(const char* path, uint32_t flags) override;
     Sfx* CreateSfx(const char* path, uint32_t flags) override;
-    Mirror* CreateMirror() override;
+    IMirror* CreateMirror() override;
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;

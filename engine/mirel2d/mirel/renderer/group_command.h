@@ -26,7 +26,8 @@ private:
     std::map<int32_t, bool> groupInUse;
 };
 
-// Its children are queued in a render queue of their own, drawn in place of the command.
+// Its children are queued in a render queue of their own, drawn in place of the command. It holds
+// the renderer's queue manager, so a command that outlives its renderer still gives its queue back.
 class GroupCommand : public RenderCommand {
 public:
     explicit GroupCommand(IRenderer* renderer);
@@ -39,7 +40,7 @@ public:
     int32_t getRenderQueueID() const { return renderQueueID; }
 
 private:
-    IRenderer* renderer;
+    GroupCommandManager* manager;
     int32_t renderQueueID;
 };
 
