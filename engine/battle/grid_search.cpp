@@ -35,6 +35,23 @@ void SearchNeighbours(int32_t w, SearchNeighbour (&out)[8]) {
     out[7] = {-1, kStraightStepCost, 0, 0};
 }
 
+// The heuristic toward one goal, its cell split once. Rounding a float's square root taken in
+// double precision gives the float square root exactly, so the float one is used.
+struct HeuristicToGoal {
+    HeuristicToGoal(int32_t goal, int32_t width, float weight)
+        : width(width), goalA(goal / width), goalB(goal % width), weight(weight) {}
+    int32_t operator()(int32_t cell) const {
+        const auto da = static_cast<uint32_t>(cell / width - goalA);
+        const auto db = static_cast<uint32_t>(cell % width - goalB);
+        const auto squared = static_cast<int32_t>(da * da + db * db);
+        return TruncateToInt32(std::sqrt(static_cast<float>(squared)) * weight);
+    }
+    int32_t width;
+    int32_t goalA;
+    int32_t goalB;
+    float weight;
+};
+
 template <bool kUntilShape>
 uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSize, int32_t start, int32_t goal,
                 uint8_t mask, SearchContext& context, const IShapeQuery* shape, UnitPath& path) {
@@ -47,7 +64,7 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
     // The byte after the last cell is the layer's first obstacle counter; nothing lies before
     // the first cell.
     const auto free = [&](int32_t index) { return index >= 0 && index <= last + 1 && (grid.cells[index] & mask) == 0; };
-    const float weight = HeuristicWeight(start, goal, width);
+    const HeuristicToGoal heuristic(goal, width, HeuristicWeight(start, goal, width));
     path.cellCount = 0;
     path.cellCursor = 0;
     path.points.clear();
@@ -58,7 +75,7 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
     }
     first->g = 0;
     first->link = 0;
-    first->f = GridHeuristic(start, goal, width, weight);
+    first->f = heuristic(start);
     first->flags |= kNodeOpen;
     open.Push(first);
     SearchNode* best = first;
@@ -93,7 +110,7 @@ uint32_t Search(const SearchGridView& grid, const Vector2& origin, float cellSiz
             if (m == nullptr) {
                 continue;
             }
-            const int32_t h = cell == goal ? 0 : GridHeuristic(cell, goal, width, weight);
+            const int32_t h = cell == goal ? 0 : heuristic(cell);
             const int32_t g = n->g + step.cost;
             const int32_t f = g + h;
             if ((m->flags & (kNodeOpen | kNodeClosed)) != 0 && f >= m->f) {
@@ -246,11 +263,7 @@ uint32_t HashCell(int32_t cell) {
 }
 
 int32_t GridHeuristic(int32_t a, int32_t b, int32_t width, float weight) {
-    const auto dc = static_cast<uint32_t>(a / width - b / width);
-    const auto dr = static_cast<uint32_t>(a % width - b % width);
-    const auto squared = static_cast<int32_t>(dc * dc + dr * dr);
-    const auto d = static_cast<float>(std::sqrt(static_cast<double>(static_cast<float>(squared))));
-    return TruncateToInt32(d * weight);
+    return HeuristicToGoal(b, width, weight)(a);
 }
 
 float HeuristicWeight(int32_t start, int32_t goal, int32_t width) {

@@ -218,7 +218,11 @@ private:
     void UpdateRoadPredict();
     // MOVING's frame within one step of the step target; the no-stop road type walks on.
     void ArriveAtStepTarget(float distance);
-    void RoadStepTo(const Vector2& point);
+    // Farther than one step from the step target: the look-ahead or one step; answers whether it
+    // was, with the distance.
+    bool StepWhileFar(float& distance);
+    // A MOVING walk to the point (also each road leg): arrived, no speed, or a plan.
+    void StartWalk(const Vector2& point);
     // The walk's points as the route reports give them.
     void AppendWalk(std::vector<Vector2>& out);
 

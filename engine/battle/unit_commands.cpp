@@ -93,7 +93,7 @@ void Unit::FinishMove(int32_t result, bool quiet) {
     if (result == kResultArrived && roadActive && !roadPath->Empty() && state != kStateStop) {
         const Vector2 next = roadPath->Front();
         roadPath->Pop();
-        RoadStepTo(next);
+        StartWalk(next);
         return;
     }
     // The record keeps the outcome for the scripts' checks, also of a move that never started.
@@ -221,6 +221,10 @@ void Unit::MoveTo(const Vector2& point) {
     if (TeleportFarMove(point)) {
         return;
     }
+    StartWalk(point);
+}
+
+void Unit::StartWalk(const Vector2& point) {
     BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, point), 1.0f, kStateMoving);
     if (Arrived()) {
         FinishMove(kResultArrived, false);

@@ -71,6 +71,36 @@ uint32_t SearchForUnit(Unit& unit, Tiling& grid, int32_t s, int32_t t, uint8_t m
     return SearchGrid(grid.SearchView(), s, t, mask, grid.SearchContextFor(SearchLevel(unit)), path);
 }
 
+// The detour test: a route past standing units dearer than three times the route through them
+// gives way to that one.
+void TryDetour(const Tiling& grid, int32_t s, int32_t t, uint8_t mask, SearchContext& context, UnitPath& path) {
+    UnitPath detour;
+    const uint32_t around = SearchGrid(grid.SearchView(), s, t, mask & kStaticObstacleBits, context, detour);
+    if ((around & kPathFound) != 0 && path.cost > kDetourFactor * detour.cost) {
+        path = detour;
+    }
+}
+
+enum class Substitution : uint8_t { Kept, Replaced, Failed };
+
+// Goal substitution for a goal on a blocked cell or, for a walker, in another coarse region; it
+// fails when no substitute is found or it lies on the start.
+Substitution SubstituteGoal(const Tiling& grid, const Unit& unit, const Vector2& start, Vector2& goal, int32_t s,
+                            int32_t& t, uint8_t mask) {
+    const bool flying = (unit.FlagWord() & kUnitFlying) != 0;
+    if (SearchCellFree(grid, t, mask) && (flying || !grid.IsOtherCoarseRegion(s, t))) {
+        return Substitution::Kept;
+    }
+    Vector2 substitute{0.0f, 0.0f};
+    if (!grid.NearestReachablePoint(start, goal, mask, substitute) ||
+        (substitute - start).LengthSquared() < kPlanNearSquared) {
+        return Substitution::Failed;
+    }
+    goal = substitute;
+    t = grid.CellOf(goal).index;
+    return Substitution::Replaced;
+}
+
 void FinishPlan(UnitPath& path, const Tiling& grid, const Vector2& start, const Vector2& target, uint8_t mask,
                 uint32_t result, int32_t wayPoints) {
     path.length = PlanDistance(start, target);
@@ -108,18 +138,14 @@ uint32_t GridPathSearch(Unit& unit, int32_t wayPoints) {
     const int32_t s = grid.CellOf(start).index;
     int32_t t = grid.CellOf(target).index;
     UnitPath& path = unit.Path();
-    const bool flying = (unit.FlagWord() & kUnitFlying) != 0;
-    if (!SearchCellFree(grid, t, mask) || (!flying && grid.IsOtherCoarseRegion(s, t))) {
-        Vector2 substitute{0.0f, 0.0f};
-        if (!grid.NearestReachablePoint(start, target, mask, substitute) ||
-            (substitute - start).LengthSquared() < kPlanNearSquared) {
-            path.Push(start);
-            return kPathFound;
-        }
+    const Substitution substitution = SubstituteGoal(grid, unit, start, target, s, t, mask);
+    if (substitution == Substitution::Failed) {
+        path.Push(start);
+        return kPathFound;
+    }
+    if (substitution == Substitution::Replaced) {
         unit.ClearTargetUnit();
-        unit.SetGoal(substitute);
-        target = substitute;
-        t = grid.CellOf(target).index;
+        unit.SetGoal(target);
     }
     if (s == t || grid.LineWalkable(start, target, mask)) {
         path.Push(target);
@@ -146,12 +172,7 @@ uint32_t GridPathSearch(Unit& unit, int32_t wayPoints) {
         result = SearchGrid(grid.SearchView(), s, t, mask, grid.SearchContextFor(1), path);
     }
     if (unit.Priority() == 0 && unit.BlockedCounter() >= 1 && (result & kPathFound) != 0) {
-        UnitPath detour;
-        const uint32_t around =
-            SearchGrid(grid.SearchView(), s, t, mask & kStaticObstacleBits, grid.SearchContextFor(1), detour);
-        if ((around & kPathFound) != 0 && path.cost > kDetourFactor * detour.cost) {
-            path = detour;
-        }
+        TryDetour(grid, s, t, mask, grid.SearchContextFor(1), path);
     }
     if ((result & kPathFound) == 0) {
         return result;
@@ -195,15 +216,8 @@ bool PlanPath(Unit& unit, const Vector2& start, const Vector2& requested, std::v
     const int32_t s = grid.CellOf(start).index;
     int32_t t = grid.CellOf(goal).index;
     const uint8_t mask = unit.SearchMask();
-    const bool flying = (unit.FlagWord() & kUnitFlying) != 0;
-    if (!SearchCellFree(grid, t, mask) || (!flying && grid.IsOtherCoarseRegion(s, t))) {
-        Vector2 substitute{0.0f, 0.0f};
-        if (!grid.NearestReachablePoint(start, goal, mask, substitute) ||
-            (substitute - start).LengthSquared() < kPlanNearSquared) {
-            return false;
-        }
-        goal = substitute;
-        t = grid.CellOf(goal).index;
+    if (SubstituteGoal(grid, unit, start, goal, s, t, mask) == Substitution::Failed) {
+        return false;
     }
     if (s == t || grid.LineWalkable(start, goal, mask)) {
         out.push_back(goal.x);
@@ -224,12 +238,7 @@ bool PlanPath(Unit& unit, const Vector2& start, const Vector2& requested, std::v
         if ((result & kPathFound) == 0) {
             return false;
         }
-        UnitPath detour;
-        const uint32_t around =
-            SearchGrid(grid.SearchView(), s, searchGoal, mask & kStaticObstacleBits, grid.SearchContextFor(1), detour);
-        if ((around & kPathFound) != 0 && path.cost > kDetourFactor * detour.cost) {
-            path = detour;
-        }
+        TryDetour(grid, s, searchGoal, mask, grid.SearchContextFor(1), path);
     }
     if ((result & kPathFound) == 0) {
         return false;

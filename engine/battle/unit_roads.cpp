@@ -63,16 +63,8 @@ void Unit::MainRoadTo(const Vector2& target, int32_t pathType, int32_t optimisat
     roadPoint = first;
     roadActive = true;
     roadCovered = (first - position).Length();
-    if (TeleportFarMove(first)) {
-        return;
-    }
-    BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, first), 1.0f, kStateMoving);
-    if (Arrived()) {
-        FinishMove(kResultArrived, false);
-    } else if (speed <= 0.0f) {
-        FinishMove(kResultBlocked, false);
-    } else {
-        AdvanceWaypoint(true, false);
+    if (!TeleportFarMove(first)) {
+        StartWalk(first);
     }
 }
 
@@ -164,17 +156,6 @@ void Unit::PlanRoad(const Vector2& target, int32_t pathType, int32_t optimisatio
     }
 }
 
-void Unit::RoadStepTo(const Vector2& point) {
-    BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, point), 1.0f, kStateMoving);
-    if (Arrived()) {
-        FinishMove(kResultArrived, false);
-    } else if (speed > 0.0f) {
-        AdvanceWaypoint(true, false);
-    } else {
-        FinishMove(kResultBlocked, false);
-    }
-}
-
 float Unit::AdvanceAlongRoad(float distance) {
     float remaining = distance;
     while (remaining > 0.0f && !roadPath->Empty()) {
@@ -228,11 +209,8 @@ void Unit::UpdateRoadPredict() {
         FinishMove(Arrived() ? kResultArrived : kResultBlocked, false);
         return;
     }
-    const float distance = (stepTarget - position).Length();
-    if (velocity.Length() < distance) {
-        if (!BlockAhead()) {
-            StepTo(position + velocity);
-        }
+    float distance = 0.0f;
+    if (StepWhileFar(distance)) {
         return;
     }
     if (TryMoveTo(stepTarget) && Arrived()) {

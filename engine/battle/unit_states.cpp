@@ -107,14 +107,21 @@ void Unit::UpdateMoving() {
         FinishMove(Arrived() ? kResultArrived : kResultBlocked, false);
         return;
     }
-    const float distance = (stepTarget - position).Length();
-    if (velocity.Length() < distance) {
-        if (!BlockAhead()) {
-            StepTo(position + velocity);
-        }
-        return;
+    float distance = 0.0f;
+    if (!StepWhileFar(distance)) {
+        ArriveAtStepTarget(distance);
     }
-    ArriveAtStepTarget(distance);
+}
+
+bool Unit::StepWhileFar(float& distance) {
+    distance = (stepTarget - position).Length();
+    if (!(velocity.Length() < distance)) {
+        return false;
+    }
+    if (!BlockAhead()) {
+        StepTo(position + velocity);
+    }
+    return true;
 }
 
 void Unit::ArriveAtStepTarget(float distance) {

@@ -5,6 +5,7 @@
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -55,6 +56,11 @@ TEST(GridSearchTest, HeuristicWeightGrowsWithDistance) {
     }
     EXPECT_EQ(GridHeuristic(0, 3 * 100 + 4, 100, 10.0f), 50);
     EXPECT_EQ(GridHeuristic(0, 101, 100, 10.0f), 14);  // sqrt 2, truncated
+    // The root is taken in double precision and rounded to float: the float root, exactly.
+    for (int32_t squared = 0; squared < (1 << 22); squared += 3) {
+        const float f = static_cast<float>(squared);
+        ASSERT_EQ(static_cast<float>(std::sqrt(static_cast<double>(f))), std::sqrt(f)) << squared;
+    }
 }
 
 // Equal f: the node at the lower heap position comes out first; a pushed node never climbs above

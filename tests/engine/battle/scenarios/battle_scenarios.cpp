@@ -791,6 +791,21 @@ void Command(BattleField& field, int32_t count) {
     }
 }
 
+// The movement records the scripts read after an update, which they then drop.
+void ReadRecords(BattleField& field, StateDigest& records) {
+    std::vector<MovementInfo> read;
+    field.GetAllMovementInfo(read, 0, 0);
+    for (const MovementInfo& r : read) {
+        for (const int32_t value : {r.id, r.kind, r.valueA}) {
+            records.AddI32(value);
+        }
+        for (const float value : {r.x, r.y, r.orientation}) {
+            records.AddFloat(value);
+        }
+    }
+    field.CleanupMovementInfoPool();
+}
+
 // A recorded battle on the open map with trees about: two lines of units cross and block one
 // another, timed commands follow, new trees shove units out and a unit leaves. The battlefield's
 // state after every update, and the movement records the scripts read.
@@ -816,7 +831,6 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         Unit& unit = *field.FindUnit(id);
         unit.MoveTo({id < 24 ? 400.0f : -400.0f, unit.Position().y + Draw(-60.0f, 60.0f)});
     }
-    std::vector<MovementInfo> read;
     for (int32_t update = 0; update < 400; ++update) {
         if (update % 7 == 3) {
             Command(field, kUnits);
@@ -837,17 +851,7 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         }
         field.Update(update % 11 == 0 ? 70.0f : 33.4f);
         field.Digest(steps);
-        field.GetAllMovementInfo(read, 0, 0);
-        for (const MovementInfo& r : read) {
-            for (const int32_t value : {r.id, r.kind, r.valueA}) {
-                records.AddI32(value);
-            }
-            for (const float value : {r.x, r.y, r.orientation}) {
-                records.AddFloat(value);
-            }
-        }
-        read.clear();
-        field.CleanupMovementInfoPool();
+        ReadRecords(field, records);
     }
     out.push_back({"units.battle", steps.Finish()});
     out.push_back({"units.records", records.Finish()});
@@ -944,7 +948,6 @@ void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
     for (int32_t id = 0; id < kUnits; ++id) {
         order(id);
     }
-    std::vector<MovementInfo> read;
     for (int32_t update = 0; update < 300; ++update) {
         if (update % 5 == 2) {
             order(DrawInt(kUnits));
@@ -960,17 +963,7 @@ void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
             steps.AddI32(unit->Path().cellCount);
             steps.AddI32(unit->Path().cellCursor);
         }
-        field.GetAllMovementInfo(read, 0, 0);
-        for (const MovementInfo& r : read) {
-            for (const int32_t value : {r.id, r.kind, r.valueA}) {
-                records.AddI32(value);
-            }
-            for (const float value : {r.x, r.y, r.orientation}) {
-                records.AddFloat(value);
-            }
-        }
-        read.clear();
-        field.CleanupMovementInfoPool();
+        ReadRecords(field, records);
     }
     out.push_back({"paths.crowded", steps.Finish()});
     out.push_back({"paths.records", records.Finish()});

@@ -7,6 +7,7 @@
 
 #include "engine/battle/map_file.h"
 #include "engine/battle/map_header.h"
+#include "tiling_support.h"
 
 namespace zubo::testing {
 
@@ -16,16 +17,7 @@ namespace zubo::testing {
 inline std::vector<uint8_t> MapFileWith(int32_t width, int32_t height, int32_t cellSize,
                                         const std::vector<uint8_t>& tiles, uint8_t firstCapacity = 1,
                                         uint8_t secondCapacity = 1, int32_t minX = 0, int32_t minY = 0) {
-    game::MapHeader header{};
-    header.magic = game::kMapMagic;
-    header.version = 6;
-    header.minX = minX;
-    header.minY = minY;
-    header.maxX = minX + width * cellSize;
-    header.maxY = minY + height * cellSize;
-    header.tileCellSize = cellSize;
-    header.tileWidth = width;
-    header.tileHeight = height;
+    game::MapHeader header = TestHeader(width, height, cellSize, minX, minY);
     header.heightCellFormat = 1;
     header.heightCellSize = static_cast<float>(width * cellSize);
     header.heightWidth = 2;
