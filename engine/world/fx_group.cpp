@@ -432,6 +432,51 @@ void FxGroup::EnablePostProcess(bool on) {
         link->GetEffect()->EnablePostProcess(on);
 }
 
+void FxGroup::SetAlphaPercent(float percent) {
+    SfxBase::SetAlphaPercent(percent);
+    ForEachMember([percent](SfxBase& member) { member.SetAlphaPercent(percent); });
+}
+
+void FxGroup::SetFirstPerson(bool on) {
+    SfxBase::SetFirstPerson(on);
+    ForEachMember([on](SfxBase& member) { member.SetFirstPerson(on); });
+}
+
+void FxGroup::SetForegroundBypass(bool on) {
+    SfxBase::SetForegroundBypass(on);
+    ForEachMember([on](SfxBase& member) { member.SetForegroundBypass(on); });
+}
+
+void FxGroup::SetKindFlag(uint8_t flag) {
+    SfxBase::SetKindFlag(flag);
+    for (SfxTrackLink* link : children)
+        link->GetEffect()->SetKindFlag(flag);
+}
+
+void FxGroup::EnableFrameSkipping(bool on) {
+    SfxBase::EnableFrameSkipping(on);
+    for (SfxTrackLink* link : children)
+        link->GetEffect()->EnableFrameSkipping(on);
+}
+
+bool FxGroup::IsFacingCaster() const {
+    return std::any_of(allLinks.begin(), allLinks.end(),
+                       [](const SfxTrackLink* link) { return link->GetEffect()->IsFacingCaster(); });
+}
+
+float FxGroup::GetSpritePercent() const {
+    for (const SfxTrackLink* link : children) {
+        if (link->GetEffect()->GetSfxType() == SfxBaseData::kParticlePoly)
+            return link->GetEffect()->GetSpritePercent();
+    }
+    return 1.0f;
+}
+
+void FxGroup::DumpInfo(utils::IXmlDoc& parent) {
+    SfxBase::DumpInfo(parent);
+    ForEachMember([&parent](SfxBase& member) { member.DumpInfo(parent); });
+}
+
 // ---- Transforms ---------------------------------------------------------------------------------------
 
 void FxGroup::RefreshTransforms() {

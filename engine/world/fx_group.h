@@ -60,6 +60,16 @@ public:
     void SetMode2D(bool on) override;
     void SetObjectFlag(uint8_t flag) override;
     void EnablePostProcess(bool on) override;
+    void SetAlphaPercent(float percent) override;
+    void SetFirstPerson(bool on) override;
+    void SetForegroundBypass(bool on) override;
+    void SetKindFlag(uint8_t flag) override;
+    void EnableFrameSkipping(bool on) override;
+    bool IsFacingCaster() const override;
+    // The first particle member's share; 1.0 without one.
+    float GetSpritePercent() const override;
+    // The group's element, then one element per member and extra beside it.
+    void DumpInfo(utils::IXmlDoc& parent) override;
     void ApplyInheritPrsOnce(int32_t) override;
     // The group's node, then every running link's track and transform, then every running child's node.
     void RefreshTransforms();

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/math3d/math_text.h"
 #include "engine/utils/hashing.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_text_values.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_sfx_scene.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/sfx/i_sfx_settings.h"
 #include "engine/world/sfx/i_track.h"
 #include "engine/world/sfx/sfx_base_data.h"
@@ -247,6 +250,8 @@ void SfxBase::Restart() {
 
 void SfxBase::SetActive(bool on) {
     if (on) {
+        if (group != nullptr && !isGroup)
+            SetDiffAudioTag(group->GetDiffAudioTag());
         ChangeState(kActive);
         if (SfxTrackLink* link = GetTrackLink())
             link->SetTime(0.0f);
@@ -600,6 +605,44 @@ float SfxBase::GetSortDistance(const Vector3& point) {
                        : GetSpaceNode() != nullptr ? GetSpaceNode()->GetWorldPosition()
                                                    : Vector3{};
     return (at - point).LengthSquared() + GetBiasOffset() - static_cast<float>(renderOrder);
+}
+
+// ---- Queries ----------------------------------------------------------------------------------------
+
+uint32_t SfxBase::GetMemSize() const {
+    uint32_t size = 460 + static_cast<uint32_t>(fileName.size());
+    if (const auto* node = dynamic_cast<const SpaceNode*>(GetSpaceNode()))
+        size += static_cast<uint32_t>(node->GetMemorySize()) + 4;
+    return size;
+}
+
+void SfxBase::DumpInfo(utils::IXmlDoc& parent) {
+    XmlView element{parent.AddChild("Fx")};
+    if (element == nullptr)
+        return;
+    element->SetAttrString("", "name", name);
+    element->SetAttrString("", "type", std::to_string(kind).c_str());
+    const SfxTrackLink* link = GetTrackLink();
+    ISpaceNode* node = GetSpaceNode();
+    if (link != nullptr || node != nullptr) {
+        const Vector3 position = link != nullptr ? link->GetLocal().translation : node->GetPosition();
+        const Vector3 world = link != nullptr ? link->GetWorld().translation : node->GetWorldPosition();
+        element->SetAttrString("", "position", math3d::FloatsToString(&position.x, 3).c_str());
+        element->SetAttrString("", "world_position", math3d::FloatsToString(&world.x, 3).c_str());
+    }
+    const bool visible = IsVisible();
+    element->SetAttrBool("", "visible", &visible);
+    element->SetAttrInt("", "state", &state);
+    element->SetAttrFloat("", "frame_rate", &frameRate);
+    element->SetAttrFloat("", "cur_time", &curTime);
+}
+
+bool SfxBase::GetTrackTransform(Vector3* position, math3d::Matrix3* rotation, Vector3* scale) const {
+    const SfxTrackLink* link = GetTrackLink();
+    if (link == nullptr || link->GetTrack() == nullptr)
+        return false;
+    link->GetTrack()->GetPRS(position, rotation, scale);
+    return true;
 }
 
 // ---- Dummy ------------------------------------------------------------------------------------------

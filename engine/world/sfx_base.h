@@ -9,6 +9,10 @@
 #include "engine/world/sfx_render_object.h"
 #include "engine/world/space_object.h"
 
+namespace zubo::utils {
+class IXmlDoc;
+}
+
 namespace zubo::world {
 
 class FxGroup;
@@ -138,6 +142,25 @@ public:
     void SetForceUpdate(bool on) override { forceUpdate = on; }
     uint32_t GetNameHash() const override { return nameHash; }
 
+    virtual void SetAlphaPercent(float percent) { alphaPercent = percent; }
+    float GetAlphaPercent() const { return alphaPercent; }
+    virtual void SetFirstPerson(bool on) { firstPerson = on; }
+    bool IsFirstPerson() const { return firstPerson; }
+    virtual void SetForegroundBypass(bool on) { foregroundBypass = on; }
+    bool IsForegroundBypass() const { return foregroundBypass; }
+    virtual void SetKindFlag(uint8_t flag) { kindFlag = flag; }
+    void SetDiffAudioTag(uint16_t tag) { diffAudioTag = tag; }
+    uint16_t GetDiffAudioTag() const { return diffAudioTag; }
+    virtual bool IsFacingCaster() const { return facingCaster; }
+    // 1.0 but for the particle kinds.
+    virtual float GetSpritePercent() const { return 1.0f; }
+    // 460 bytes, the file name and, with a node, the node's size and 4.
+    virtual uint32_t GetMemSize() const;
+    // Adds an element "Fx" with the effect's name, kind, placement, visibility, state, rate and time.
+    virtual void DumpInfo(utils::IXmlDoc& parent);
+    // The current placement of the member's motion track; false for a group or without a track.
+    bool GetTrackTransform(Vector3* position, math3d::Matrix3* rotation, Vector3* scale) const;
+
     // The per-frame step of a member; kinds run it first in their own.
     virtual void UpdateFrame();
     virtual bool IsRenderable();
@@ -196,8 +219,6 @@ public:
     float GetPreRunTime() const { return preRunTime; }
     bool IsEndless() const { return endless; }
     bool IsInheritPrsOnce() const { return inheritPrsOnce; }
-    void SetFirstPerson(bool on) { firstPerson = on; }
-    void SetKindFlag(uint8_t flag) { kindFlag = flag; }
     uint8_t GetKindFlag() const { return kindFlag; }
     bool IsMode2D() const { return mode2D; }
     bool GetInitFlagA() const { return initFlagA; }
@@ -224,13 +245,16 @@ protected:
     void CreateTrackFor(const SfxBaseData& data);
 
     uint8_t firstPerson = 1;
+    bool foregroundBypass = false;
     uint32_t counterA = 0;
     uint32_t counterB = 0;
+    bool facingCaster = false;
     uint8_t kindFlag = 0;
     bool mode2D = false;
     bool mergeKeyComputed = false;
     float startTime = 0.0f;
     float lifeSpan = 0.0f;
+    uint16_t diffAudioTag = 0;
     int32_t state = kInactive;
     Vector3 posOffset;
     bool keepVisibleAfterShutdown = false;

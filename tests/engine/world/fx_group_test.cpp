@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/sfx_track_link.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/support/recording_log.h"
@@ -190,6 +192,50 @@ TEST(FxGroup, SettingsPassDownAndParticleShares) {
     EXPECT_TRUE(stage.Member(0).IsLevelVisible());
     group.SetDistanceLevel(0);
     EXPECT_FALSE(stage.Member(0).IsLevelVisible());
+}
+
+TEST(FxGroup, DumpsAndQueries) {
+    SfxStage stage;
+    ASSERT_TRUE(stage.Build(
+        R"(<Effect Name="root"><Dummy Name="a" TrackType="1"><TrackLine EndPos="0,4,0" TimeLen="2"/></Dummy>)"
+        R"(<SpeedRate Name="s"/></Effect>)"));
+    FxGroup& group = *stage.group;
+    utils::XmlDocHandle report;
+    ASSERT_TRUE(report.NewDocument("Dump"));
+    group.DumpInfo(*report.Get());
+    ASSERT_EQ(report->GetChildCount(""), 3);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        std::string name;
+        report->GetChildAttrString("", i, "name", &name, "");
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "a", "s"}));
+    std::string type;
+    report->GetChildAttrString("", 0, "type", &type, "");
+    EXPECT_EQ(type, "15");
+    EXPECT_FALSE(report->HasChildAttribute("", 2, "position"));
+
+    SfxBase& a = stage.Member(0);
+    Vector3 position;
+    EXPECT_FALSE(group.GetTrackTransform(&position, nullptr, nullptr));
+    a.SetCurTime(1.0f);
+    ASSERT_TRUE(a.GetTrackTransform(&position, nullptr, nullptr));
+    EXPECT_NEAR(position.y, 2.0f, 1e-5f);
+    EXPECT_GT(a.GetMemSize(), 460u + std::string("fx/test.sfx").size());
+    EXPECT_EQ(stage.Member(1).GetMemSize(), 460u + std::string("fx/test.sfx").size());
+
+    group.SetAlphaPercent(0.5f);
+    group.SetFirstPerson(false);
+    group.SetForegroundBypass(true);
+    EXPECT_EQ(stage.Member(1).GetAlphaPercent(), 0.5f);
+    EXPECT_FALSE(a.IsFirstPerson());
+    EXPECT_TRUE(stage.Member(1).IsForegroundBypass());
+    EXPECT_EQ(a.GetKindFlag(), 1);
+    group.EnableFrameSkipping(false);
+    EXPECT_FALSE(a.IsFrameSkippingEnabled());
+    EXPECT_FALSE(group.IsFacingCaster());
+    EXPECT_EQ(group.GetSpritePercent(), 1.0f);
 }
 
 }  // namespace
