@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/math3d/random.h"
 #include "engine/world/sfx/i_sfx_settings.h"
 
 namespace zubo::world::testing {
@@ -23,7 +22,10 @@ public:
     bool IsSfxPostProcessEnabled() override { return postProcess; }
     int32_t GetSfxRenderLevel() override { return renderLevel; }
     bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
-    math3d::Random& GetWorldRandom(uint32_t number) override { return streams[number % 4]; }
+    uint32_t DrawEffectSeed(bool fromSecond) override {
+        seedsDrawn.push_back(fromSecond);
+        return fromSecond ? 7 : 3;
+    }
     void RecordSfxPath(const char* path) override { recorded.push_back(path); }
     float GetSfxFrameTime() override { return frameTimeMs; }
     uint32_t GetFrameNumber() override { return frame; }
@@ -35,7 +37,7 @@ public:
     bool postProcess = true;
     int32_t renderLevel = 4;
     bool markedNodeSwitch = true;
-    math3d::Random streams[4];
+    std::vector<bool> seedsDrawn;
     std::vector<std::string> recorded;
     float frameTimeMs = 100.0f;
     uint32_t frame = 0;
