@@ -39,8 +39,8 @@ protected:
     ~ISfxSettings() = default;
 };
 
-// Null goes back to the defaults.
-void SetSfxSettings(ISfxSettings* settings);
+// Null goes back to the defaults; the answer is what was installed before (null for the defaults).
+ISfxSettings* SetSfxSettings(ISfxSettings* settings);
 // The installed settings, or the defaults. Main thread, but for the fallback path (any thread).
 ISfxSettings& GetSfxSettings();
 

@@ -32,7 +32,7 @@ std::atomic<ISfxSettings*> installed{nullptr};
 
 }  // namespace
 
-void SetSfxSettings(ISfxSettings* settings) { installed.store(settings, std::memory_order_release); }
+ISfxSettings* SetSfxSettings(ISfxSettings* settings) { return installed.exchange(settings, std::memory_order_acq_rel); }
 
 ISfxSettings& GetSfxSettings() {
     ISfxSettings* settings = installed.load(std::memory_order_acquire);

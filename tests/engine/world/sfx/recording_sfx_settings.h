@@ -8,11 +8,11 @@
 namespace zubo::world::testing {
 
 // Settings a test sets field by field; it keeps the paths handed to the played-path record. Installed
-// while it lives.
+// while it lives, in place of what was installed before.
 class RecordingSfxSettings final : public ISfxSettings {
 public:
-    RecordingSfxSettings() { SetSfxSettings(this); }
-    ~RecordingSfxSettings() { SetSfxSettings(nullptr); }
+    RecordingSfxSettings() : previous(SetSfxSettings(this)) {}
+    ~RecordingSfxSettings() { SetSfxSettings(previous); }
     RecordingSfxSettings(const RecordingSfxSettings&) = delete;
     RecordingSfxSettings& operator=(const RecordingSfxSettings&) = delete;
 
@@ -42,6 +42,9 @@ public:
     float frameTimeMs = 100.0f;
     uint32_t frame = 0;
     render::ICameraBase* camera2D = nullptr;
+
+private:
+    ISfxSettings* previous;
 };
 
 }  // namespace zubo::world::testing
