@@ -1,10 +1,12 @@
-# One static library per engine folder; include paths are rooted at the repository root.
+# One static library per engine folder; include paths are rooted at the repository root. LINKS names
+# libraries that are linked but never included: they define what a lower library declares (a
+# process-wide instance whose owner sits above the interface it implements).
 function(zubo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LINKS})
 endfunction()
 
 # A folder that only publishes interface headers.

@@ -24,8 +24,9 @@ namespace zubo::game {
 
 class CircleQuery;
 class FieldOfVision;
-class IPathPlanner;
 class GadgetManager;
+class MovableUnit;
+class PathFinder;
 class MainRoadHolder;
 class RegionManager;
 class SightBlockerIterator;
@@ -94,10 +95,63 @@ public:
     bool RemoveUnit(int32_t id);
     Unit* FindUnit(int32_t id);
     const std::map<int32_t, std::unique_ptr<Unit>>& Units() const { return units; }
-    // Where units ask for paths.
-    IPathPlanner& Planner() { return *planner; }
+    // The unit rows: a missing unit logs "Line %d: Unit id = %d not exist" with the row's number
+    // and answers false (0 or 0.0 where the row says so).
+    // The point the unit heads for now, and where one more frame at its velocity takes it.
+    bool GetNextPos(int32_t id, Vector2& out);
+    bool GetPredPos(int32_t id, Vector2& out);
+    bool GetUnitPos(int32_t id, Vector2& out);
+    bool SetDynamicObstacleGroup(int32_t id, int32_t group);
+    int32_t GetDynamicObstacleGroup(int32_t id);
+    bool SetFlying(int32_t id, bool on);
+    bool SetNoObstacle(int32_t id, bool on);
+    bool SetSightRange(int32_t id, int32_t day, int32_t night);
+    bool SetRadius(int32_t id, int32_t radius);
+    bool SetSpeed(int32_t id, int32_t perSecond);
+    bool SetTranslateSpeed(int32_t id, int32_t perSecond);
+    bool SetSteeringSpeed(int32_t id, float perSecond);
+    bool SetPriority(int32_t id, int32_t priority);
+    bool SetSendClientMessage(int32_t id, bool on);
+    bool ShoveOut(int32_t id);
+    bool FleeTo(int32_t id, float angle, float distance);
+    bool Spinning(int32_t id, float perSecond);
+    // Without a log line.
+    bool MockSetOrientation(int32_t id, float angle);
+    // While set the unit searches as pathing priority 1.
+    bool IncreasePathingPriority(int32_t id);
+    float GetUnitSpeedPerSecond(int32_t id);
+    void GetAllUnitsID(std::vector<int32_t>& out) const;
+    // The unit exists and its state is 3 or more.
+    bool IsMoving(int32_t id) const;
+    // SYNC requests, which make no record.
+    void UpdateSyncInfo(int32_t bound);
+    void UpdateFrameSynchronizationInfo();
+    // Placement words (x, z, radius, orientation) of every unit, building and bullet by id.
+    void CollectObjectInfo(std::map<int32_t, std::array<uint32_t, 4>>& out) const;
+    // The unit's grid path from start to goal as x, y pairs; false for a missing unit or no path.
+    bool GetPath(int32_t id, const Vector2& start, const Vector2& goal, std::vector<float>& out);
+    // The walk, the road points and the last road leg; true for any unit.
+    bool GetWayPoints(int32_t id, std::vector<Vector2>& walk, std::vector<Vector2>& road,
+                      std::vector<Vector2>& lastLeg);
+    // The remaining walk of a moving unit of priority 0 or 1.
+    bool GetUnitPathPoints(int32_t id, std::vector<Vector2>& out);
+    // The terrain byte and the grass id under a unit; 0 for a missing unit or map.
+    int32_t GetTerrainType(int32_t id) const;
+    int32_t GetGrassId(int32_t id) const;
+    // A unit's, else a building's, settings; false (SetFaction logs) when neither holds the id.
+    bool SetFaction(int32_t id, int32_t faction);
+    bool SetInvisible(int32_t id, bool on);
+    bool SetTrueSight(int32_t id, bool on);
+    bool SetUnobstructedSight(int32_t id, bool on);
+    // A spot at a unit's (not painted) or a building's (painted) position.
+    bool AddSightSpot(int32_t objectId, int32_t faction, int32_t radius, bool unobstructed, int32_t duration,
+                      int32_t id);
+
+    // Where units queue for paths.
+    PathFinder& Paths() { return *paths; }
     // The one scratch circle of the battlefield, made on first use.
     CircleQuery& SetScratchCircle(const Vector2& centre, float radius, float squaredRadius);
+    std::unique_ptr<CircleQuery>& ScratchCircleSlot() { return scratchCircle; }
 
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
@@ -191,6 +245,11 @@ public:
 private:
     class VisionClock;
 
+    // The unit of a unit row, or the row's log line and none.
+    Unit* RowUnit(int32_t line, int32_t id);
+    // A unit, else a building, as the object settings see it.
+    MovableUnit* SettingsObject(int32_t id);
+
     void LoadMap(std::span<const uint8_t> map);
     void MakeObjectHolders();
     void Step();
@@ -209,7 +268,7 @@ private:
     std::unique_ptr<Tiling> tiling;
     // Trees and gadgets mark the grid: the destructor drops them before it.
     std::unique_ptr<SpatialHash> unitHash;
-    std::unique_ptr<IPathPlanner> planner;
+    std::unique_ptr<PathFinder> paths;
     std::map<int32_t, std::unique_ptr<Unit>> units;
     std::unique_ptr<CircleQuery> scratchCircle;
     std::unique_ptr<TreeManager> trees;

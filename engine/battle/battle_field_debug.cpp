@@ -16,7 +16,6 @@ namespace zubo::game {
 namespace {
 
 constexpr int32_t kDumpVersion = 4;
-constexpr int32_t kSetSpeedLine = 611;
 constexpr uint8_t kDumpSearchCapacity = 4;
 constexpr int16_t kCellWithoutHeight = -10000;
 
@@ -135,13 +134,7 @@ std::string BattleField::Exec(std::string_view text) {
                vision->DescribeCell(position);
     }
     if (command.word == "speed") {
-        Unit* unit = FindUnit(arguments[0]);
-        if (unit == nullptr) {
-            BattleLog(kBattleLogMissingUnit, "Line %d: Unit id = %d not exist", kSetSpeedLine, arguments[0]);
-            return {};
-        }
-        unit->SetSpeed(arguments[1]);
-        return "OK";
+        return SetSpeed(arguments[0], arguments[1]) ? "OK" : "";
     }
     if (command.word == "trace") {
         if (command.count != 1) {

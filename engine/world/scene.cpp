@@ -10,6 +10,7 @@
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
+#include "engine/world/i_speaker_mgr.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/sfx/i_track.h"
@@ -482,11 +483,19 @@ void Scene::GetSize(Vector3& max, Vector3& min) const {
 }
 
 size_t Scene::GetMemorySize() const {
-    size_t bytes = sizeof(Scene) + autoMovingNodes.capacity() * sizeof(SpaceNode*) +
-                   modelPairs.capacity() * sizeof(ModelPair) + updateLists.GetMemorySize() +
-                   changedLists.GetMemorySize();
-    for (const auto& list : trackedLists)
-        bytes += list.capacity() * sizeof(SpaceNode*);
+    // A first-level node's own record, beside the child pointers and what hangs under it.
+    constexpr size_t kFirstLevelNodeBytes = sizeof(SpaceNode);
+    constexpr size_t kChildPointerBytes = 4;
+    size_t bytes = sizeof(Scene) + (streaming != nullptr ? streaming->GetMemoryEstimate() : 0) +
+                   renderDependencies.size() * sizeof(IRenderDependency*);
+    for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+        auto* level = static_cast<SpaceNode*>(root->GetChild(i));
+        if (level->GetNodeType() != kSceneNodeType)
+            continue;
+        bytes += kFirstLevelNodeBytes + kChildPointerBytes * static_cast<size_t>(level->GetChildCount());
+        for (int32_t c = 0; c < level->GetChildCount(); ++c)
+            bytes += static_cast<SpaceNode*>(level->GetChild(c))->GetMemorySize();
+    }
     return bytes;
 }
 
@@ -519,6 +528,28 @@ void* Scene::GetNavigationScene(bool build) {
 void Scene::GetCameraClip(float& nearClip, float& farClip) const {
     nearClip = defaultNear;
     farClip = defaultFar;
+}
+
+void Scene::SetActive(bool on) {
+    if (on == active)
+        return;
+    active = on;
+    if (speakerMgr != nullptr)
+        speakerMgr->SetEnabled(on);
+}
+
+void Scene::RemoveTrigger(ISceneTrigger* trigger) {
+    auto found = std::find(triggers.begin(), triggers.end(), trigger);
+    if (found == triggers.end())
+        return;
+    *found = triggers.back();
+    triggers.pop_back();
+}
+
+void* Scene::GetGizmo(uint32_t index) const {
+    // Every later call, of any scene, answers the first call's slots.
+    static const std::array<void*, 3> kept = gizmos;
+    return index < kept.size() ? kept[index] : nullptr;
 }
 
 void Scene::SetName(const char* text) {

@@ -15,8 +15,10 @@
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/world/depth_slots.h"
+#include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
+#include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
 #include "engine/world/scene/i_world_scene.h"
 
@@ -129,7 +131,13 @@ public:
     // with `activate`, made the active camera; null when it cannot be made or added.
     ICamera* CreateCamera(bool activate);
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
+    // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
+    // Set by each new light until the one who rebuilds from the scene's lights clears it.
+    bool AreLightsChanged() const { return lightsChanged; }
+    void ClearLightsChanged() { lightsChanged = false; }
+    // "CameraMgr" with the active camera's world position as "position" ("x,y,z"); nothing without one.
+    void WriteCameraMgr(utils::IXmlDoc& node);
     // Null clears it; a camera in no scene is added first; false (logged) for a camera of another scene.
     bool SetActiveCamera(ICamera* camera);
     ICamera* GetActiveCamera() const { return activeCamera; }
@@ -159,6 +167,11 @@ public:
     // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
 
+    // The objects whose nodes' world boxes meet the box, of every kind: up to `capacity` of them copied
+    // into the buffer, the number copied returned (with a null buffer, the number found). The searches
+    // share one collecting query; without a spatial index the scene's nodes are walked.
+    uint32_t QueryBox(const Vector3& min, const Vector3& max, ISpaceObject** buffer, uint32_t capacity);
+
     // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
     void DumpCollisionStatistics(utils::IXmlDoc& document);
     // The bytes a collision mesh takes, `count` times.
@@ -187,6 +200,13 @@ public:
     void RemoveTrack(ITrack* track);
     // Null past the last track.
     ITrack* GetTrack(size_t index) const;
+    // Null past the last trigger.
+    ISceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
+    // The trigger leaves the list (the last one takes its place); the caller has it.
+    void RemoveTrigger(ISceneTrigger* trigger);
+    // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
+    // above 2.
+    void* GetGizmo(uint32_t index) const;
     // The first track made from that path.
     ITrack* FindTrack(const char* path) const;
 
@@ -216,7 +236,8 @@ public:
     const math3d::BoundingBox& GetBounding() const { return bounding; }
     void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
     void GetSize(Vector3& max, Vector3& min) const;
-    // The bytes the scene itself and its lists take.
+    // An estimate of the scene's bytes: the scene, the streaming unit's chunks, every first-level node
+    // with its child pointers and the objects under it, and the render-view records.
     size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
@@ -228,6 +249,13 @@ public:
     // reads nothing outside it; what is missing or unreadable keeps its default.
     // "Global": the environment settings; the name only labels the warning about missing baked lighting.
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
+    // True when the sky module took the "Nubel" element.
+    bool LoadNubelSky(utils::IXmlDoc& nubel);
+    // Switches the post-process stages of the settings document and sets their parameters.
+    void LoadPostProcess(const char* path);
+    // The "Lights" and "Mirrors" of "Global", into "DefaultScene".
+    void LoadLights(utils::IXmlDoc& global);
+    void LoadMirrors(utils::IXmlDoc& global);
     void LoadLodConfig(utils::IXmlDoc& element);
     void LoadVegetation(utils::IXmlDoc& element);
     void LoadPresetCameras(utils::IXmlDoc& element);
@@ -247,12 +275,26 @@ public:
     void LoadTriggers(utils::IXmlDoc& element, const float* offset);
 
     // Scene description writers: the elements the readers read, under the given node.
+    void WriteMirrors(utils::IXmlDoc& node);
     void WriteEnvironment(utils::IXmlDoc& node);
+    void WriteTriggers(utils::IXmlDoc& node);
     void WritePresetCameras(utils::IXmlDoc& node);
+    // "PointCloud" with the file of "DefaultScene" in the resource file system's relative form.
+    void WritePointCloud(utils::IXmlDoc& node);
     void WriteNavigationFlags(utils::IXmlDoc& node);
     // "pos", "rot" and "scale", each only when it differs from the identity's by more than 0.0001.
     static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
 
+    // Replaces the sky box by one of the world's sky-box factory loaded from the mesh path, which keeps
+    // the old one's offset ((0, -500, 0) without one); false, and no sky box, when it fails to load.
+    bool SetSkyBox(const char* meshPath);
+    ISkyBase* GetSkyBox() const { return described.skyBox.get(); }
+    render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
+    render::ITexture* GetIrradianceMap(size_t index) const { return described.irradianceMaps.at(index).get(); }
+    ICgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }
+    // Set once a light of the description casts shadows; never cleared.
+    bool GetLightsCastShadow() const { return described.lightsCastShadow; }
+    void SetPointCloudPath(const std::string& path) { described.pointCloudPath = path; }
     const SceneEnvironment& GetEnvironment() const { return env; }
     SceneEnvironment& GetEnvironment() { return env; }
     // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
@@ -295,12 +337,17 @@ public:
     void EnableRender(bool on) { renderEnabled = on; }
     bool IsRenderEnabled() const { return renderEnabled; }
     void GetCameraClip(float& nearClip, float& farClip) const;
-    void SetActive(bool on) { active = on; }
+    // Only a change acts: the speakers sound while the scene is current.
+    void SetActive(bool on);
     bool IsActive() const { return active; }
     void SetName(const char* text);
     const std::string& GetName() const { return name; }
 
 private:
+    void LoadEnvSky(utils::IXmlDoc& global);
+    void LoadEnvironmentMap(const std::string& path);
+    void LoadIrradianceMaps(utils::IXmlDoc& maps);
+    void LoadVisibilityMap(utils::IXmlDoc& element);
     void RegisterPlaceholderManagers();
     void FlushChangedNodes();
     void UpdateTrackedNodes();
@@ -316,6 +363,7 @@ private:
     };
 
     std::array<uint32_t, 3> identity;
+    std::array<void*, 3> gizmos{};
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
@@ -348,6 +396,8 @@ private:
     ILoadingUnit* landscape = nullptr;
     math3d::BoundingBox bounding;
     ICamera* activeCamera = nullptr;
+    bool lightsChanged = false;
+    GetObjAABBQuery boxQuery;
     float dayTime = 0.0f;
     std::string skyBoxPath;
     float environmentShadowAlpha = 0.0f;
@@ -377,6 +427,7 @@ private:
     IOpenWorldLod* openWorldLod = nullptr;
     IDynamicGiStore* dynamicGi = nullptr;
     std::string contentPath;
+    SceneDescriptionResources described;
 };
 
 }  // namespace zubo::world

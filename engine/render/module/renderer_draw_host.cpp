@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/zubo_device.h"
+#include "engine/material/render_effect.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
@@ -86,6 +87,10 @@ ITexture* RendererDrawHost::GetDefaultTexture(uint32_t value, uint32_t kind) {
         }
     }
     return nullptr;
+}
+
+bool RendererDrawHost::EvaluateUniformExpressions(Effect& effect, MaterialParamSet& set) {
+    return effect.UpdateUniformExpressions(set);
 }
 
 ITechnique* RendererDrawHost::GetDebugTechnique(uint32_t debugKind) {

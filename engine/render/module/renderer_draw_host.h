@@ -54,8 +54,7 @@ public:
     ITexture* GetNullTexture() override { return GetDefaultTexture(0, kTextureTypeNormal); }
     void AdoptSamplerSetting(ITexture*) override {}
     void SetParamGeneration(uint32_t generation) override { paramGeneration = generation; }
-    // No uniform-expression evaluator runs on this side yet.
-    bool EvaluateUniformExpressions(Effect&, MaterialParamSet&) override { return false; }
+    bool EvaluateUniformExpressions(Effect& effect, MaterialParamSet& set) override;
     ITechnique* GetDebugTechnique(uint32_t debugKind) override;
     ITexture* GetMipmapDebugTexture() override;
 

@@ -277,7 +277,7 @@ TEST_F(EmitterEmissionTest, SpaceModeZeroCombinesTheEntryWithTheReferenceNode) {
     root->Release();
 }
 
-TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountOrAGroup) {
+TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountAGroupOrAParticle) {
     ScriptedEmitter emitter(4);
     emitter.EmitParticles(3, 0.1f);
     Join(emitter, 1);
@@ -285,6 +285,13 @@ TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountOrAGroup) {
     emitter.EmitParticles(-2, 0.1f);
     EXPECT_TRUE(emitter.inits.empty());
     EXPECT_EQ(emitter.liveCount, 0);
+    // A capacity above the particles the pool holds hands out those it holds only.
+    emitter.capacity = 10;
+    emitter.EmitParticles(8, 0.1f);
+    EXPECT_EQ(emitter.inits.size(), 4u);
+    EXPECT_EQ(emitter.liveCount, 4);
+    emitter.rate = 1000.0f;
+    EXPECT_EQ(emitter.GetEmitCount(0.1f, 1.0f), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ import unittest
 import taggeddict
 import zjson
 from bson.objectid import ObjectId
+from object_census import FlatCensus, raising
 
 ID_TEXT = '5f1d7a3b9c2e4d6f8a0b1c2d'
 
@@ -532,6 +533,22 @@ class Differential(unittest.TestCase):
             self.assertEqual(count, str(len(lines)))
         finally:
             os.remove(path)
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        document = {'a': [1, 2.5, None, True, u'\xe9', 'b\xc3\xa9'], 'b': {'c': (1, 'x')}, 'd': decimal.Decimal('1.5'),
+                    'e': ObjectId(ID_TEXT), 'f': 2 ** 64 - 1}
+        text = zjson.dumps(document)
+        stream = cStringIO.StringIO()
+        self.assertCallsLeaveNothing([
+            ('dumps', lambda: zjson.dumps(document, ensure_ascii=False)),
+            ('loads', lambda: zjson.loads(text)),
+            ('dump', lambda: zjson.dump(document, stream)),
+            ('a string that is no UTF-8', raising(lambda: zjson.dumps(['a', 'b\xc3']))),
+            ('a cut document', raising(lambda: zjson.loads(text[:-2]))),
+        ], held=[document, text])
 
 
 if __name__ == '__main__':

@@ -45,8 +45,8 @@ public:
     int32_t StatsY() const { return frameStatsY; }
 };
 
-struct CensusProbe : utils::TrackedObject {};
-struct OtherProbe : utils::TrackedObject {};
+struct CensusProbe : utils::Tracked<CensusProbe> {};
+struct OtherProbe : utils::Tracked<OtherProbe> {};
 
 class ProfilingModuleTest : public ::testing::Test {
 protected:

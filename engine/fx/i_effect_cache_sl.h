@@ -12,9 +12,9 @@ using CacheBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 // Where the effect store keeps compiled effects, pipelines and preprocessed shader sources. An empty
 // path means the entry gets no cache.
-class EffectCacheSL {
+class IEffectCacheSL {
 public:
-    virtual ~EffectCacheSL() = default;
+    virtual ~IEffectCacheSL() = default;
     virtual std::string GetEffectPath(const std::string& sourcePath, uint64_t key) = 0;
     // Stage 0 is the vertex stage; technique and pass count from 1.
     virtual std::string GetShaderPath(const std::string& sourcePath, uint64_t key, uint32_t technique, uint32_t pass,

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zubo::world {
+
+// A scene's region visibility map, built from the bytes of a "cgivismap.bin"; the scene owns it
+// and destroys it with Release.
+class ICgiVisibilityMap {
+public:
+    virtual void Release() = 0;
+
+protected:
+    ~ICgiVisibilityMap() = default;
+};
+
+class ICgiVisibilityMapFactory {
+public:
+    // Null when the bytes hold no map.
+    virtual ICgiVisibilityMap* Build(const void* data, size_t size) = 0;
+
+protected:
+    ~ICgiVisibilityMapFactory() = default;
+};
+
+}  // namespace zubo::world
