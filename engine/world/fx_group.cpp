@@ -69,7 +69,8 @@ bool FxGroup::InitFromFile(SfxFileData* file, const SfxBaseData* root, uint32_t 
         fileData = file;
         fileName = file->GetName().c_str();
     }
-    random.SetSeed(GetSfxSettings().GetWorldRandom(generator ? 1 : 2).GetInt(0, 1000000));
+    // The generator flag draws from the world's first stream, anything else from its second.
+    random.SetSeed(GetSfxSettings().DrawEffectSeed(!generator));
     generatorFlag = generator;
     const bool made = InitFromData(root, flags);
     generatorFlag = false;

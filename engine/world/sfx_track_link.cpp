@@ -33,9 +33,9 @@ void SfxTrackLink::SetTrack(ITrack* newTrack) {
         newTrack->Play();
 }
 
-void SfxTrackLink::SetTime(float seconds) {
+void SfxTrackLink::SetTime(float timeMs) {
     if (track != nullptr)
-        track->Update(seconds);
+        track->Update(timeMs);
     UpdateTransform();
 }
 

@@ -27,8 +27,8 @@ public:
     void SetOffset(const Vector3& value);
     // Takes a reference on the track and starts it; null drops the track.
     void SetTrack(ITrack* newTrack);
-    // Seconds on the track's clock, then the transform follows.
-    void SetTime(float seconds);
+    // The time (milliseconds) on the track's clock, then the transform follows.
+    void SetTime(float timeMs);
     void SetWorld(const math3d::Transform& transform) { world = transform; }
     void Restart();
     // The local transform placed by the parent link or the group's node, channel by channel as the

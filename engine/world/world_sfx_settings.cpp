@@ -1,9 +1,8 @@
 #include "engine/world/world_sfx_settings.h"
 
-#include <algorithm>
-
 #include "engine/game/i_game.h"
 #include "engine/world/world.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
@@ -30,6 +29,10 @@ uint32_t WorldSfxSettings::GetFrameNumber() {
     return game != nullptr ? static_cast<uint32_t>(game->GetFrameCount()) : 0;
 }
 
-void WorldSfxSettings::SetSfxRenderLevel(int32_t level) { renderLevel = std::clamp(level, 0, 4); }
+int32_t WorldSfxSettings::GetSfxRenderLevel() { return WorldController::Instance().GetSfxRenderLevel(); }
+
+uint32_t WorldSfxSettings::DrawEffectSeed(bool fromSecond) {
+    return WorldController::Instance().DrawEffectSeed(fromSecond);
+}
 
 }  // namespace zubo::world

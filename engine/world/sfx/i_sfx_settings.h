@@ -2,9 +2,6 @@
 
 #include <cstdint>
 
-namespace zubo::math3d {
-class Random;
-}
 namespace zubo::render {
 class ICameraBase;
 }
@@ -28,8 +25,8 @@ public:
     virtual int32_t GetSfxRenderLevel() = 0;
     // While off, effects on nodes with flag 0x400 count as hidden (on).
     virtual bool GetMarkedNodeSwitch() = 0;
-    // The process-wide random stream of that number.
-    virtual math3d::Random& GetWorldRandom(uint32_t number) = 0;
+    // An effect group's seed in [0, 1000000) from the world's first random stream, or from its second.
+    virtual uint32_t DrawEffectSeed(bool fromSecond) = 0;
     // Hands a played effect file to the record of played paths (kept only while recording is on).
     virtual void RecordSfxPath(const char* path) = 0;
     // The effects' frame time in milliseconds and the game's frame number.
@@ -42,8 +39,8 @@ protected:
     ~ISfxSettings() = default;
 };
 
-// Null goes back to the defaults.
-void SetSfxSettings(ISfxSettings* settings);
+// Null goes back to the defaults; the answer is what was installed before (null for the defaults).
+ISfxSettings* SetSfxSettings(ISfxSettings* settings);
 // The installed settings, or the defaults. Main thread, but for the fallback path (any thread).
 ISfxSettings& GetSfxSettings();
 

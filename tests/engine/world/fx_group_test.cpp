@@ -29,6 +29,18 @@ TEST(FxGroup, StartDelaysComeFromTheirRange) {
     EXPECT_LE(ranged.group->GetCurrentDelay(), 0.6f);
 }
 
+TEST(FxGroup, TheGroupStreamIsSeededFromTheWorld) {
+    SfxStage stage;
+    ASSERT_TRUE(stage.Build(R"(<Effect/>)"));
+    EXPECT_EQ(stage.settings.seedsDrawn, std::vector<bool>{true});
+    EXPECT_EQ(stage.group->random.state, 7u * 0x10001u);
+    FxGroup* generated = FxGroup::Create();
+    ASSERT_TRUE(generated->InitFromFile(nullptr, &stage.data, 0, true));
+    EXPECT_EQ(stage.settings.seedsDrawn, (std::vector<bool>{true, false}));
+    EXPECT_EQ(generated->random.state, 3u * 0x10001u);
+    generated->Release();
+}
+
 TEST(FxGroup, SetCurTimeReachesTheMembersPastTheirStart) {
     SfxStage stage;
     ASSERT_TRUE(stage.Build(

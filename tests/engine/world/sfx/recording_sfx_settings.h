@@ -3,17 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/math3d/random.h"
 #include "engine/world/sfx/i_sfx_settings.h"
 
 namespace zubo::world::testing {
 
 // Settings a test sets field by field; it keeps the paths handed to the played-path record. Installed
-// while it lives.
+// while it lives, in place of what was installed before.
 class RecordingSfxSettings final : public ISfxSettings {
 public:
-    RecordingSfxSettings() { SetSfxSettings(this); }
-    ~RecordingSfxSettings() { SetSfxSettings(nullptr); }
+    RecordingSfxSettings() : previous(SetSfxSettings(this)) {}
+    ~RecordingSfxSettings() { SetSfxSettings(previous); }
     RecordingSfxSettings(const RecordingSfxSettings&) = delete;
     RecordingSfxSettings& operator=(const RecordingSfxSettings&) = delete;
 
@@ -23,7 +22,10 @@ public:
     bool IsSfxPostProcessEnabled() override { return postProcess; }
     int32_t GetSfxRenderLevel() override { return renderLevel; }
     bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
-    math3d::Random& GetWorldRandom(uint32_t number) override { return streams[number % 4]; }
+    uint32_t DrawEffectSeed(bool fromSecond) override {
+        seedsDrawn.push_back(fromSecond);
+        return fromSecond ? 7 : 3;
+    }
     void RecordSfxPath(const char* path) override { recorded.push_back(path); }
     float GetSfxFrameTime() override { return frameTimeMs; }
     uint32_t GetFrameNumber() override { return frame; }
@@ -35,11 +37,14 @@ public:
     bool postProcess = true;
     int32_t renderLevel = 4;
     bool markedNodeSwitch = true;
-    math3d::Random streams[4];
+    std::vector<bool> seedsDrawn;
     std::vector<std::string> recorded;
     float frameTimeMs = 100.0f;
     uint32_t frame = 0;
     render::ICameraBase* camera2D = nullptr;
+
+private:
+    ISfxSettings* previous;
 };
 
 }  // namespace zubo::world::testing
