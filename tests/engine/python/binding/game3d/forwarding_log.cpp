@@ -1,22 +1,15 @@
-#include "tests/engine/python/binding/game3d/recording_log.h"
+#include "tests/engine/python/binding/game3d/forwarding_log.h"
 
 namespace zubo::python::testing {
 
-void RecordingLog::PrintF(int32_t channel, int32_t level, const char* format, ...) {
+void ForwardingLog::PrintF(int32_t channel, int32_t level, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     next.LogV(channel, level, format, arguments);
     va_end(arguments);
 }
 
-void RecordingLog::LogF(int32_t channel, int32_t level, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    next.LogV(channel, level, format, arguments);
-    va_end(arguments);
-}
-
-void RecordingLog::ReplayCache(int32_t maxLines, ReplayCallback callback, void* context) {
+void ForwardingLog::ReplayCache(int32_t maxLines, ReplayCallback callback, void* context) {
     askedLines = maxLines;
     const size_t count = maxLines < 0 ? 0 : static_cast<size_t>(maxLines);
     const size_t first = recent.size() > count ? recent.size() - count : 0;

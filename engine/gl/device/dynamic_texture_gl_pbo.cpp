@@ -1,4 +1,4 @@
-#include "engine/zbdyntex/dynamic_texture_gl_pbo.h"
+#include "engine/gl/device/dynamic_texture_gl_pbo.h"
 
 #include <vector>
 

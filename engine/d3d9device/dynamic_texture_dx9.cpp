@@ -1,4 +1,4 @@
-#include "engine/zbdyntex/dynamic_texture_dx9.h"
+#include "engine/d3d9device/dynamic_texture_dx9.h"
 
 #include "engine/zbdyntex/dyntex_log.h"
 #include "engine/zbdyntex/i_data_provider.h"
