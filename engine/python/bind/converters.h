@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/python/bind/enum_type.h"
@@ -184,6 +186,36 @@ struct Converter<std::vector<T>> {
             PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
         }
         return list;
+    }
+};
+
+// Results only: a new tuple of the converted items.
+template <typename... T>
+struct Converter<std::tuple<T...>> {
+    static PyObject* ToPython(const std::tuple<T...>& items) {
+        PyObject* tuple = PyTuple_New(sizeof...(T));
+        if (tuple == nullptr) {
+            return nullptr;
+        }
+        bool made = true;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((made = made && SetTupleItem(tuple, I, Converter<T>::ToPython(std::get<I>(items)))), ...);
+        }
+        (std::index_sequence_for<T...>{});
+        if (!made) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        return tuple;
+    }
+
+private:
+    static bool SetTupleItem(PyObject* tuple, size_t index, PyObject* item) {
+        if (item == nullptr) {
+            return false;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(index), item);
+        return true;
     }
 };
 

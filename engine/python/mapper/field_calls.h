@@ -130,6 +130,26 @@ inline std::vector<game::MovementInfo> GetAllMovementInfo(BattleField& field, in
     return records;
 }
 
+inline std::vector<game::Position> ToPositions(const std::vector<Vector2>& points) {
+    std::vector<game::Position> out;
+    out.reserve(points.size());
+    for (const Vector2& point : points) {
+        out.push_back(ToPosition(point));
+    }
+    return out;
+}
+
+// The module answers the walk only.
+inline std::optional<std::vector<game::Position>> GetWalkPoints(BattleField& field, int id) {
+    std::vector<Vector2> walk;
+    std::vector<Vector2> road;
+    std::vector<Vector2> lastLeg;
+    if (!field.GetWayPoints(id, walk, road, lastLeg)) {
+        return std::nullopt;
+    }
+    return ToPositions(walk);
+}
+
 // The operation's truth as its byte.
 inline int GetAOIInformation(BattleField& field, int id) { return field.GetAOIInformation(id) ? 1 : 0; }
 

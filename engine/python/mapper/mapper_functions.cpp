@@ -103,6 +103,7 @@ PyMethodDef g_functions[] = {
     TargetFunction<"SwitchGrass", "i", F, &BattleField::SwitchGrass>("function void SwitchGrass(int index)"),
     TargetFunction<"TempRemoveGrass", "ib", F, &BattleField::TempRemoveGrass>(
         "function bool TempRemoveGrass(int grass_idbool remove)"),
+    TargetFunction<"GetWayPoints", "i", F, &calls::GetWalkPoints>("function list[Position] GetWayPoints(int id)"),
     TargetFunction<"GetIntersection", "fff", F, &calls::GetIntersection>(
         "function float GetIntersection(float xfloat zfloat r)"),
     TargetFunction<"CleanupMovementInfoPool", "", F, &BattleField::CleanupMovementInfoPool>(

@@ -1,6 +1,9 @@
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/battle/main_road_holder.h"
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/mapper/field_calls.h"
 #include "engine/python/mapper/mapper_object.h"
@@ -23,12 +26,65 @@ constexpr char kWrongSaveRegion[] = "wrong arguements when save region!";
 
 void SaveRegion(BattleField& field, const char* path) { field.SaveRegion(path); }
 
+// Takes the value over; false when it or the entry could not be made.
+bool SetItem(PyObject* dict, int32_t key, PyObject* value) {
+    PyObject* id = PyInt_FromLong(key);
+    const bool set = id != nullptr && value != nullptr && PyDict_SetItem(dict, id, value) == 0;
+    Py_XDECREF(id);
+    Py_XDECREF(value);
+    return set;
+}
+
 uint64_t GetMemoryUsed(BattleField& field) { return field.GetMemoryUsed(); }
 
 std::vector<UnitIdRecord> GetAllUnitsID(BattleField& field) {
     std::vector<int32_t> ids;
     field.GetAllUnitsID(ids);
     return {ids.begin(), ids.end()};
+}
+
+// The walk, the road points and the last road leg; three empty lists for a missing unit.
+std::tuple<std::vector<game::Position>, std::vector<game::Position>, std::vector<game::Position>> GetWayPoints(
+    BattleField& field, int id) {
+    std::vector<Vector2> walk;
+    std::vector<Vector2> road;
+    std::vector<Vector2> lastLeg;
+    if (!field.GetWayPoints(id, walk, road, lastLeg)) {
+        return {};
+    }
+    return {calls::ToPositions(walk), calls::ToPositions(road), calls::ToPositions(lastLeg)};
+}
+
+// The path's x, y pairs as points.
+std::optional<std::vector<game::Position>> GetPath(BattleField& field, int id, float startX, float startZ,
+                                                   float goalX, float goalZ) {
+    std::vector<float> flat;
+    if (!field.GetPath(id, {startX, startZ}, {goalX, goalZ}, flat)) {
+        return std::nullopt;
+    }
+    std::vector<game::Position> points;
+    points.reserve(flat.size() / 2);
+    for (size_t i = 0; i + 1 < flat.size(); i += 2) {
+        points.push_back({flat[i], flat[i + 1]});
+    }
+    return points;
+}
+
+// ({way point id: {"x", "z"}}, {edge id: {"s": first way point, "e": second}}) of the road network.
+PyObject* GetAllRoadInfos(BattleField& field) {
+    PyObject* wayPoints = PyDict_New();
+    PyObject* edges = PyDict_New();
+    bool built = wayPoints != nullptr && edges != nullptr;
+    for (const auto& [id, point] : field.Roads().WayPoints()) {
+        built = built && SetItem(wayPoints, id, PositionToPython({point.x, point.y}));
+    }
+    for (const auto& [id, edge] : field.Roads().Edges()) {
+        built = built && SetItem(edges, id, Py_BuildValue("{s:i,s:i}", "s", edge.first, "e", edge.second));
+    }
+    PyObject* result = built ? PyTuple_Pack(2, wayPoints, edges) : nullptr;
+    Py_XDECREF(wayPoints);
+    Py_XDECREF(edges);
+    return result;
 }
 
 PyMethodDef g_methods[] = {
@@ -42,6 +98,9 @@ PyMethodDef g_methods[] = {
     TargetFunction<"SetTranslateSpeed", "ii", M, &BattleField::SetTranslateSpeed>(),
     TargetFunction<"ShoveOut", "i", M, &BattleField::ShoveOut>(),
     TargetFunction<"Update", "f", M, &BattleField::Update>(),
+    TargetFunction<"GetWayPoints", "i", M, &GetWayPoints>(),
+    UnparsedTargetFunction<"GetAllRoadInfos", M, &GetAllRoadInfos>(),
+    TargetFunction<"GetPath", "iffff", M, &GetPath>(),
     TargetFunction<"GetAllMovementInfo", "ib", M, &calls::GetAllMovementInfo>(),
     TargetFunction<"CleanupMovementInfoPool", "", M, &BattleField::CleanupMovementInfoPool>(),
     TargetFunction<"MockSetOrientation", "if", M, &calls::MockSetOrientation>(),

@@ -58,7 +58,7 @@ CALLS = [
     ('SwitchTerrainVision', (False,)), ('Update', (33,)), ('UpdateSyncInfo', (2,)),
     ('UpdateFrameSynchronizationInfo', ()), ('Optimize', ()), ('Exec', ('help',)), ('GetHeight', (0.0, 0.0)),
     ('GetUnitPos', (1,)), ('GetTerrainType', (1,)), ('GetStrategyMapType', (0.0, 0.0)), ('GetGrassId', (1,)),
-    ('SwitchGrass', (0,)), ('TempRemoveGrass', (1, True)), ('GetIntersection', (0.0, 0.0, 5.0)),
+    ('SwitchGrass', (0,)), ('TempRemoveGrass', (1, True)), ('GetWayPoints', (1,)), ('GetIntersection', (0.0, 0.0, 5.0)),
     ('CleanupMovementInfoPool', ()), ('GetAllMovementInfo', (1, False)), ('AggregateTrees', (0.0, 0.0, 5.0, 0)),
     ('HasTreeAround', (0.0, 0.0, 5.0)), ('NumTreesAround', (0.0, 0.0, 5.0)), ('IsMoving', (1,)),
     ('IsSameRegion', (0, 0, 1, 1)), ('GetAOIInformation', (1,)), ('map_type', ()), ('Initialized', ()),
@@ -166,6 +166,8 @@ class Test4Functions(unittest.TestCase, FlatCensus):
         assertBare(self, mapper.GetUnitPos, 5)
         self.assertIs(mapper.IsMoving(4), False)
         self.assertIs(mapper.SetSpeed(5, 100), False)
+        self.assertIsNone(mapper.GetWayPoints(5))
+        self.assertEqual(mapper.GetWayPoints(4), [])
         self.assertIs(mapper.RemoveUnit(4), True)
         self.assertIs(mapper.RemoveUnit(4), False)
 

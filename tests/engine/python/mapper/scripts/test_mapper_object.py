@@ -27,7 +27,8 @@ METHODS = [
     ('GetUnitPos', (1,)), ('AddGadgets', ({},)), ('RemoveGadgets', (1,)), ('EnableGadgets', (1, True)),
     ('AddRegion', ({},)), ('RemoveRegion', (1,)), ('SetNoObstacle', (1, True)), ('GetMemoryUsed', ()),
     ('SaveRegion', ('/nonexistent/map',)), ('GetMapSize', ()), ('GetAllUnitsID', ()), ('SetSteeringSpeed', (1, 2.0)),
-    ('SetFrameRate', (30,)), ('RemoveUnit', (1,)),
+    ('SetFrameRate', (30,)), ('GetWayPoints', (1,)), ('GetAllRoadInfos', ()), ('GetPath', (1, 0.0, 0.0, 64.0, 64.0)),
+    ('RemoveUnit', (1,)),
 ]
 
 
@@ -205,6 +206,31 @@ class MethodTest(unittest.TestCase):
         self.field.AddUnit({'id': 1})
         self.assertGreater(self.field.GetMemoryUsed(), used)
         self.assertEqual(self.field.GetMapSize(None), [-1024, 1024, -1024, 1024])
+
+    def test_road_network(self):
+        self.assertEqual(self.field.GetAllRoadInfos(), (
+            {11: {'x': -400.0, 'z': -400.0}, 12: {'x': 0.0, 'z': 0.0}, 13: {'x': 400.0, 'z': 200.0}},
+            {101: {'s': 11, 'e': 12}, 102: {'s': 12, 'e': 13}}))
+        self.assertEqual(self.field.GetAllRoadInfos('any'), self.field.GetAllRoadInfos())
+        self.assertEqual(mapper.mapper_object(self.field).GetAllRoadInfos(), self.field.GetAllRoadInfos())
+        for field in [mapper.mapper_object('data/', 'open', 0, False), mapper.mapper_object('data/', 'hills', 0)]:
+            self.assertEqual(field.GetAllRoadInfos(), ({}, {}))
+
+    def test_way_points_and_paths(self):
+        self.assertEqual(self.field.GetWayPoints(2), ([], [], []))
+        self.field.AddUnit({'id': 2, 'x': -200.0, 'z': -200.0, 'radius': 8})
+        walk, road, last = self.field.GetWayPoints(2)
+        self.assertEqual((road, last), ([], []))
+        self.assertIsInstance(walk, list)
+        path = self.field.GetPath(2, -200.0, -200.0, 300.0, 100.0)
+        self.assertGreaterEqual(len(path), 1)
+        for point in path:
+            self.assertEqual(sorted(point), ['x', 'z'])
+            self.assertIs(type(point['x']), float)
+        self.assertLess(abs(path[-1]['x'] - 300.0) + abs(path[-1]['z'] - 100.0), 32.0)
+        self.assertIsNone(self.field.GetPath(3, -200.0, -200.0, 300.0, 100.0))
+        with self.assertRaises(TypeError):
+            self.field.GetPath(2, -200.0, -200.0, 300.0)
 
     def test_instances_do_not_touch_the_module_battlefield(self):
         self.assertIs(mapper.Create('data/', 'hills', 0), True)
