@@ -56,8 +56,8 @@ std::tuple<std::vector<game::Position>, std::vector<game::Position>, std::vector
 }
 
 // The path's x, y pairs as points.
-std::optional<std::vector<game::Position>> GetPath(BattleField& field, int id, float startX, float startZ,
-                                                   float goalX, float goalZ) {
+std::optional<std::vector<game::Position>> GetPath(BattleField& field, int id, float startX, float startZ, float goalX,
+                                                   float goalZ) {
     std::vector<float> flat;
     if (!field.GetPath(id, {startX, startZ}, {goalX, goalZ}, flat)) {
         return std::nullopt;

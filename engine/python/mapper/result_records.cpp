@@ -1,5 +1,8 @@
 #include "engine/python/mapper/result_records.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zubo::mapper {
 
 PyObject* PositionToPython(const game::Position& position) {
@@ -28,10 +31,52 @@ PyObject* Converter<mapper::UnitIdRecord>::ToPython(const mapper::UnitIdRecord& 
     return Py_BuildValue("{s:i}", "id", value.id);
 }
 
-PyObject* Converter<game::MovementInfo>::ToPython(const game::MovementInfo& value) {
-    return Py_BuildValue("{s:i,s:i,s:d,s:d,s:d,s:d}", "id", value.id, "type", value.kind, "x1",
-                         static_cast<double>(value.x), "z1", static_cast<double>(value.y), "y1",
-                         static_cast<double>(value.height), "o", static_cast<double>(value.orientation));
+namespace {
+
+// Takes the value over.
+bool SetValue(PyObject* dict, PyObject* key, PyObject* value) {
+    const bool set = value != nullptr && PyDict_SetItem(dict, key, value) == 0;
+    Py_XDECREF(value);
+    return set;
+}
+
+PyObject* MovementRecord(const game::MovementInfo& record, PyObject* const (&keys)[6]) {
+    PyObject* dict = PyDict_New();
+    if (dict == nullptr) {
+        return nullptr;
+    }
+    if (SetValue(dict, keys[0], PyInt_FromLong(record.id)) && SetValue(dict, keys[1], PyInt_FromLong(record.kind)) &&
+        SetValue(dict, keys[2], PyFloat_FromDouble(record.x)) &&
+        SetValue(dict, keys[3], PyFloat_FromDouble(record.y)) &&
+        SetValue(dict, keys[4], PyFloat_FromDouble(record.height)) &&
+        SetValue(dict, keys[5], PyFloat_FromDouble(record.orientation))) {
+        return dict;
+    }
+    Py_DECREF(dict);
+    return nullptr;
+}
+
+}  // namespace
+
+PyObject* Converter<std::vector<game::MovementInfo>>::ToPython(const std::vector<game::MovementInfo>& records) {
+    PyObject* const keys[6] = {PyString_FromString("id"), PyString_FromString("type"), PyString_FromString("x1"),
+                               PyString_FromString("z1"), PyString_FromString("y1"),   PyString_FromString("o")};
+    PyObject* list = nullptr;
+    if (std::all_of(std::begin(keys), std::end(keys), [](PyObject* key) { return key != nullptr; })) {
+        list = PyList_New(static_cast<Py_ssize_t>(records.size()));
+    }
+    for (size_t i = 0; list != nullptr && i < records.size(); ++i) {
+        PyObject* item = MovementRecord(records[i], keys);
+        if (item == nullptr) {
+            Py_CLEAR(list);
+            break;
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+    }
+    for (PyObject* key : keys) {
+        Py_XDECREF(key);
+    }
+    return list;
 }
 
 PyObject* Converter<game::CommonConfig>::ToPython(const game::CommonConfig& value) {

@@ -71,9 +71,10 @@ struct Converter<mapper::UnitIdRecord> {
     static PyObject* ToPython(const mapper::UnitIdRecord& value);
 };
 
+// The keys are made once per list.
 template <>
-struct Converter<game::MovementInfo> {
-    static PyObject* ToPython(const game::MovementInfo& value);
+struct Converter<std::vector<game::MovementInfo>> {
+    static PyObject* ToPython(const std::vector<game::MovementInfo>& records);
 };
 
 template <>
