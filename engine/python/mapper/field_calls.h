@@ -20,39 +20,36 @@ using game::BattleField;
 
 inline game::Position ToPosition(const Vector2& point) { return {point.x, point.y}; }
 
-template <RecordCaller Caller>
-PyObject* AddUnit(BattleField& field, PyObject* dict) {
-    game::UnitRegistrationInfo record;
-    if (!ReadUnitRecord(dict, Caller, record)) {
+// Reads the record, then answers whether the battlefield added it.
+template <typename Record, typename Read>
+PyObject* AddRecord(BattleField& field, PyObject* dict, Read read, bool (BattleField::*add)(const Record&)) {
+    Record record;
+    if (!read(dict, record)) {
         return nullptr;
     }
-    return PyBool_FromLong(field.AddUnit(record) ? 1 : 0);
+    return PyBool_FromLong((field.*add)(record) ? 1 : 0);
+}
+
+template <RecordCaller Caller>
+PyObject* AddUnit(BattleField& field, PyObject* dict) {
+    auto read = [](PyObject* d, game::UnitRegistrationInfo& record) { return ReadUnitRecord(d, Caller, record); };
+    return AddRecord(field, dict, read, &BattleField::AddUnit);
 }
 
 inline PyObject* AddTree(BattleField& field, PyObject* dict) {
-    game::TreeRegistrationInfo record;
-    if (!ReadTreeRecord(dict, record)) {
-        return nullptr;
-    }
-    return PyBool_FromLong(field.AddTree(record) ? 1 : 0);
+    return AddRecord(field, dict, &ReadTreeRecord, &BattleField::AddTree);
 }
 
 template <RecordCaller Caller>
 PyObject* AddGadgets(BattleField& field, PyObject* dict) {
-    game::GadgetTemplate record;
-    if (!ReadGadgetRecord(dict, Caller, record)) {
-        return nullptr;
-    }
-    return PyBool_FromLong(field.AddGadgets(record) ? 1 : 0);
+    auto read = [](PyObject* d, game::GadgetTemplate& record) { return ReadGadgetRecord(d, Caller, record); };
+    return AddRecord(field, dict, read, &BattleField::AddGadgets);
 }
 
 template <RecordCaller Caller>
 PyObject* AddRegion(BattleField& field, PyObject* dict) {
-    game::GadgetTemplate record;
-    if (!ReadRegionRecord(dict, Caller, record)) {
-        return nullptr;
-    }
-    return PyBool_FromLong(field.AddRegion(record) ? 1 : 0);
+    auto read = [](PyObject* d, game::GadgetTemplate& record) { return ReadRegionRecord(d, Caller, record); };
+    return AddRecord(field, dict, read, &BattleField::AddRegion);
 }
 
 inline PyObject* ApplyCommonConfiguration(BattleField& field, PyObject* dict) {
@@ -73,17 +70,11 @@ inline PyObject* GetUnitPos(BattleField& field, int id) {
     return PositionToPython(ToPosition(position));
 }
 
-inline std::optional<game::Position> GetNextPos(BattleField& field, int id) {
+// A position the battlefield fills, or none when it reports failure.
+template <bool (BattleField::*Get)(int32_t, Vector2&)>
+std::optional<game::Position> FilledPosition(BattleField& field, int id) {
     Vector2 position;
-    if (!field.GetNextPos(id, position)) {
-        return std::nullopt;
-    }
-    return ToPosition(position);
-}
-
-inline std::optional<game::Position> GetPredPos(BattleField& field, int id) {
-    Vector2 position;
-    if (!field.GetPredPos(id, position)) {
+    if (!(field.*Get)(id, position)) {
         return std::nullopt;
     }
     return ToPosition(position);

@@ -90,9 +90,9 @@ PyObject* GetAllRoadInfos(BattleField& field) {
 PyMethodDef g_methods[] = {
     TargetFunctionRaising<"AddUnit", "O", M, &calls::AddUnit<RecordCaller::kType>,
                           RaiseOnMismatch<&PyExc_TypeError, kCheckAddUnit>>(),
-    TargetFunctionRaising<"GetPredPos", "i", M, &calls::GetPredPos,
+    TargetFunctionRaising<"GetPredPos", "i", M, &calls::FilledPosition<&BattleField::GetPredPos>,
                           RaiseOnMismatch<&PyExc_RuntimeError, kWrongGetPredPos>>(),
-    TargetFunctionRaising<"GetNextPos", "i", M, &calls::GetNextPos,
+    TargetFunctionRaising<"GetNextPos", "i", M, &calls::FilledPosition<&BattleField::GetNextPos>,
                           RaiseOnMismatch<&PyExc_RuntimeError, kWrongGetNextPos>>(),
     TargetFunction<"SetSpeed", "ii", M, &BattleField::SetSpeed>(),
     TargetFunction<"SetTranslateSpeed", "ii", M, &BattleField::SetTranslateSpeed>(),
