@@ -22,6 +22,8 @@
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "engine/world/world_sfx_settings.h"
@@ -76,6 +78,7 @@ World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Insta
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
+    defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();
@@ -93,6 +96,8 @@ World& World::Instance() {
 }
 
 void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+ITextureSamplerSettings* World::GetTextureSamplerSettings() { return &WorldController::Instance(); }
 
 bool World::Init(int32_t logicFrameRate) {
     WorldSwitches& switches = GetWorldSwitches();
