@@ -474,7 +474,6 @@ private:
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};
     render::IPrimitives* backgroundQuad = nullptr;
-    render::IMaterial* backgroundMaterial = nullptr;
     uint32_t backgroundColor = 0;
     bool backgroundVisible = true;
     std::array<int32_t, 2> backgroundFitted{};

@@ -5,7 +5,6 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
-#include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/primitives/primitive_counts.h"
@@ -13,15 +12,13 @@
 #include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
+#include "engine/world/world.h"
 
 namespace zubo::world {
 namespace {
 
 // Position, colour and one texture-coordinate pair.
 constexpr uint32_t kBackgroundLayout = render::kLayoutPosition | render::kLayoutDiffuse | 0x100;
-// The shared background technique: positions in screen pixels, the textures by the blend rate.
-constexpr int32_t kScreenPositions = 1;
-constexpr int32_t kTextureBlendRate = 10;
 constexpr int32_t kTextureLoadFlags = -3;
 constexpr uint8_t kBackgroundQueue = 0x10;
 
@@ -70,11 +67,8 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
             return false;
         }
         backgroundQuad->Create(2, 4, 0, false);
-        if (render::ITechnique* technique = renderer->CreateSimpleTechnique(kScreenPositions, kTextureBlendRate)) {
-            backgroundMaterial = renderer->CreateMaterialFromTechnique(technique);
-            technique->Release();
-        }
-        backgroundQuad->SetMaterial(backgroundMaterial);
+        // Every scene's background draws with the one material the world keeps for it.
+        backgroundQuad->SetMaterial(World::Instance().GetBackgroundMaterial());
         // Drawn first, under everything else the scene's step draws.
         backgroundQuad->GetRenderContext()->SetQueueId(kBackgroundQueue);
     }
@@ -123,10 +117,6 @@ void Scene::ReleaseBackground() {
         if (render::IRenderer* renderer = Renderer())
             renderer->DestroyPrimitives(backgroundQuad);
         backgroundQuad = nullptr;
-    }
-    if (backgroundMaterial != nullptr) {
-        backgroundMaterial->Release();
-        backgroundMaterial = nullptr;
     }
 }
 
