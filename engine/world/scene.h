@@ -38,6 +38,7 @@ class IXmlDoc;
 
 namespace zubo::render {
 class ICameraBase;
+class IMaterial;
 class IPrimitives;
 class IRenderer;
 class ISceneContext;
