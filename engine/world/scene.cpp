@@ -22,6 +22,9 @@
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/simple_mgr.h"
+#include "engine/world/space_lines.h"
+#include "engine/world/space_lines_factory.h"
+#include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"
@@ -60,8 +63,11 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+    for (const char* type : {"Mirror", "Sfx", "Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));
+    lineMgr = new SpaceLinesMgr;
+    RegisterObjectMgr(lineMgr);
+    RegisterObjectMgr(new SimpleMgr("Primitives"));
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));

@@ -69,6 +69,8 @@ class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
 class ScnFileData;
+class SpaceLines;
+class SpaceLinesMgr;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
@@ -154,6 +156,8 @@ public:
     // A camera of the camera factory at the scene's default clip distances, added to the scene and,
     // with `activate`, made the active camera; null when it cannot be made or added.
     ICamera* CreateCamera(bool activate);
+    // A line object of the line factory added to the scene; null when the scene refuses it.
+    SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
     // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
@@ -483,6 +487,8 @@ private:
     SpaceNode* defaultNode = nullptr;
     SpaceNode* preloadNode = nullptr;
     std::map<uint32_t, IObjectMgr*> objectMgrs;
+    // The managers the frame draws through, also held in objectMgrs.
+    SpaceLinesMgr* lineMgr = nullptr;
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;

@@ -22,6 +22,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -68,6 +69,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             drawn.drawable->Submit(*step->context, frameLights);
         }
     }
+    lineMgr->DrawOnTop(*step->context);
     DrawBackground();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
+#include "engine/world/space_lines_unit.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -87,6 +88,7 @@ WorldUnits World::DefaultUnits() {
     defaults.lightFactory = &LightFactory::Instance();
     defaults.trackFactory = &TrackFactory::Instance();
     defaults.trackDataMgr = &TrackDataMgr::Instance();
+    defaults.lineUnit = &SpaceLinesUnit::Instance();
     return defaults;
 }
 

@@ -128,6 +128,8 @@ public:
     // The one per-frame walk of a scene's self-moving nodes; the scene's own update leaves them to it.
     static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
 
+    // The 1 x 1 white texture line objects bind; null without a renderer.
+    render::ITexture* GetDefaultLineTexture() const { return defaultLineTexture; }
     // The material the scenes' background primitives draw with; null without a renderer.
     render::IMaterial* GetBackgroundMaterial() const { return backgroundMaterial; }
     // A line mesh of the renderer for the twelve edges of a box, drawn with the shared line material;

@@ -1,0 +1,27 @@
+// The scene's makers of the objects that draw or sound: each asks its kind's factory and adds the new
+// object to the scene, releasing it again when the scene refuses it.
+#include "engine/world/scene.h"
+#include "engine/world/space_lines.h"
+#include "engine/world/space_lines_factory.h"
+
+namespace zubo::world {
+namespace {
+
+template <typename T>
+T* Added(Scene& scene, T* object) {
+    if (object == nullptr)
+        return nullptr;
+    if (!scene.AddObject(object)) {
+        object->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+}  // namespace
+
+SpaceLines* Scene::CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color) {
+    return Added(*this, SpaceLinesFactory::Instance().Create(kind, perVertexColor, color));
+}
+
+}  // namespace zubo::world
