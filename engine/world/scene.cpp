@@ -22,10 +22,12 @@
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/simple_mgr.h"
+#include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines.h"
 #include "engine/world/space_lines_factory.h"
 #include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
+#include "engine/world/text_object_mgr.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
@@ -68,6 +70,10 @@ void Scene::RegisterPlaceholderManagers() {
     lineMgr = new SpaceLinesMgr;
     RegisterObjectMgr(lineMgr);
     RegisterObjectMgr(new SimpleMgr("Primitives"));
+    textMgr = new TextObjectMgr;
+    RegisterObjectMgr(textMgr);
+    simUiMgr = new SimUiObjectMgr(*this);
+    RegisterObjectMgr(simUiMgr);
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));

@@ -38,11 +38,13 @@ class IXmlDoc;
 
 namespace zubo::render {
 class ICameraBase;
+class IFont;
 class IMaterial;
 class IPrimitives;
 class IRenderer;
 class ISceneContext;
 class ITexture;
+class ITextureGroup;
 class ILightBase;
 }  // namespace zubo::render
 
@@ -69,8 +71,12 @@ class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
 class ScnFileData;
+class SimUiObject;
+class SimUiObjectMgr;
 class SpaceLines;
 class SpaceLinesMgr;
+class TextObject;
+class TextObjectMgr;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
@@ -158,6 +164,16 @@ public:
     ICamera* CreateCamera(bool activate);
     // A line object of the line factory added to the scene; null when the scene refuses it.
     SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
+    // A text object of the text-object factory, measured in the font, added to the scene; null when the
+    // scene refuses it.
+    TextObject* CreateTextObject(const char* text, render::IFont* font, uint32_t flags);
+    // A sim-UI object of the sim-UI factory added to the scene; null when the scene refuses it.
+    SimUiObject* CreateSimUiFromTexture(render::ITexture* texture, int32_t depth);
+    SimUiObject* CreateSimUiFromTextureGroup(render::ITextureGroup* group, int32_t depth);
+    SimUiObjectMgr* GetSimUiMgr() const { return simUiMgr; }
+    // Off, no sim-UI object of the scene is drawn.
+    void SetSimUiVisible(bool on) { simUiVisible = on; }
+    bool IsSimUiVisible() const { return simUiVisible; }
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
     // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
@@ -489,6 +505,9 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    TextObjectMgr* textMgr = nullptr;
+    SimUiObjectMgr* simUiMgr = nullptr;
+    bool simUiVisible = true;
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;

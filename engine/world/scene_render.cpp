@@ -22,7 +22,9 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines_mgr.h"
+#include "engine/world/text_object_mgr.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -70,6 +72,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
         }
     }
     lineMgr->DrawOnTop(*step->context);
+    textMgr->DrawAll();
+    simUiMgr->Render(*step->context);
     DrawBackground();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/space_lines.h"
 
 #include <algorithm>
@@ -29,19 +30,11 @@ constexpr const char* kBindingName = "SpaceLines - m_vertex";
 constexpr uint32_t kIndexBufferUsage = 1;
 constexpr uint32_t kColorOffset = 12;
 
-render::IRenderer* Renderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
-
-// The device's vertex-colour order; applying it twice gives the colour back.
-uint32_t DeviceColor(uint32_t argb) {
-    device::ZuboDevice* device = device::ZuboDevice::GetInstance();
-    return device != nullptr ? device->ToDeviceColor(argb) : argb;
-}
-
 }  // namespace
 
 SpaceLines::SpaceLines(uint8_t kind, bool perVertexColor, const uint32_t* initialColor)
     : color(initialColor != nullptr ? *initialColor : kWhite), perVertexColor(perVertexColor), kind(kind) {
-    if (render::IRenderer* renderer = Renderer())
+    if (render::IRenderer* renderer = EngineRenderer())
         context = renderer->CreateRenderContext();
     if (context != nullptr) {
         context->SetOverrides(SpaceLinesUnit::Instance().GetTextureList());
@@ -53,7 +46,7 @@ SpaceLines::~SpaceLines() {
     DropBuffers();
     if (context != nullptr) {
         context->SetOverrides(nullptr);
-        if (render::IRenderer* renderer = Renderer())
+        if (render::IRenderer* renderer = EngineRenderer())
             renderer->ReleaseRenderContext(context);
     }
 }
@@ -169,7 +162,7 @@ void SpaceLines::SetVertex(uint32_t index, const Vector3& position, const uint32
     const float xyz[3] = {position.x, position.y, position.z};
     std::memcpy(vertex, xyz, sizeof(xyz));
     if (perVertexColor && vertexColor != nullptr) {
-        const uint32_t converted = DeviceColor(*vertexColor);
+        const uint32_t converted = ToDeviceColor(*vertexColor);
         std::memcpy(vertex + kColorOffset, &converted, sizeof(converted));
     }
 }
@@ -186,14 +179,14 @@ void SpaceLines::GetVertex(uint32_t index, Vector3* position, uint32_t* vertexCo
     if (perVertexColor && vertexColor != nullptr) {
         uint32_t stored = 0;
         std::memcpy(&stored, vertex + kColorOffset, sizeof(stored));
-        *vertexColor = DeviceColor(stored);
+        *vertexColor = ToDeviceColor(stored);
     }
 }
 
 void SpaceLines::SetVertexColor(uint32_t index, uint32_t vertexColor) {
     if (!perVertexColor || index >= vertexCount)
         return;
-    const uint32_t converted = DeviceColor(vertexColor);
+    const uint32_t converted = ToDeviceColor(vertexColor);
     std::memcpy(&vertices[size_t{index} * Stride() + kColorOffset], &converted, sizeof(converted));
 }
 

@@ -23,7 +23,10 @@
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
+#include "engine/world/sim_ui_factory.h"
+#include "engine/world/sim_ui_unit.h"
 #include "engine/world/space_lines_unit.h"
+#include "engine/world/text_object.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
@@ -89,6 +92,9 @@ WorldUnits World::DefaultUnits() {
     defaults.trackFactory = &TrackFactory::Instance();
     defaults.trackDataMgr = &TrackDataMgr::Instance();
     defaults.lineUnit = &SpaceLinesUnit::Instance();
+    defaults.simUiUnit = &SimUiUnit::Instance();
+    defaults.simUiFactory = &SimUiObjectFactory::Instance();
+    defaults.textObjectFactory = &TextObjectFactory::Instance();
     return defaults;
 }
 
