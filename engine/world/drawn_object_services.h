@@ -12,9 +12,7 @@ namespace zubo::world {
 inline constexpr uint8_t kMainRenderTarget = 0xFF;
 
 // The engine's renderer; null before it starts.
-inline render::IRenderer* EngineRenderer() {
-    return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
-}
+inline render::IRenderer* EngineRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
 // 0xAARRGGBB in the device's vertex-colour order (unchanged without a device); applying it twice gives
 // the colour back.

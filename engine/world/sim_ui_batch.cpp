@@ -91,8 +91,8 @@ bool SimUiBatch::Prepare(render::ITexture* itemTexture, int32_t quadCount, bool 
     return true;
 }
 
-void SimUiBatch::AddQuad(float x0, float y0, float x1, float y1, float ua, float va, float ub, float vb,
-                         uint32_t color, float depth) {
+void SimUiBatch::AddQuad(float x0, float y0, float x1, float y1, float ua, float va, float ub, float vb, uint32_t color,
+                         float depth) {
     AddQuad({{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}}, ua, va, ub, vb, color, depth);
 }
 

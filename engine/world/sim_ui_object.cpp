@@ -26,14 +26,12 @@ render::IFont* FindFont(const std::string& name) {
 }  // namespace
 
 bool SimUiObject::Item::IsOnScreen(float width, float height, const Vector2& point, const Vector2& objectScale) const {
-    const float reach =
-        (localScale.y * size.y + localScale.x * size.x) * std::max(objectScale.x, objectScale.y);
-    return !(point.x + reach < 0.0f || point.x - reach > width || point.y + reach < 0.0f ||
-             point.y - reach > height);
+    const float reach = (localScale.y * size.y + localScale.x * size.x) * std::max(objectScale.x, objectScale.y);
+    return !(point.x + reach < 0.0f || point.x - reach > width || point.y + reach < 0.0f || point.y - reach > height);
 }
 
-void SimUiObject::Image::Draw(const SimUiFrame& frame, const Vector2& point, const Vector2& objectScale,
-                              float rotation, float itemDepth) {
+void SimUiObject::Image::Draw(const SimUiFrame& frame, const Vector2& point, const Vector2& objectScale, float rotation,
+                              float itemDepth) {
     const float z = fillZ ? itemDepth : 0.0f;
     const float ua = uv.x + uvExtent.x * horizontalStart;
     const float ub = uv.x + uvExtent.x * horizontalEnd;
@@ -73,8 +71,8 @@ void SimUiObject::Text::Layout() {
     size = {width, static_cast<float>(lines) * lineHeight};
 }
 
-void SimUiObject::Text::Draw(const SimUiFrame& frame, const Vector2& point, const Vector2& objectScale,
-                             float rotation, float itemDepth) {
+void SimUiObject::Text::Draw(const SimUiFrame& frame, const Vector2& point, const Vector2& objectScale, float rotation,
+                             float itemDepth) {
     const float z = fillZ ? itemDepth : 0.0f;
     if (autoScaled)
         localScale = objectScale;
@@ -84,8 +82,8 @@ void SimUiObject::Text::Draw(const SimUiFrame& frame, const Vector2& point, cons
         return;
     const float k = frame.resolutionScale;
     font->DrawText(text.c_str(), ((position.x - align.x * size.x * localScale.x) + point.x) * k,
-                   ((position.y - align.y * size.y * localScale.y) + point.y) * k, color, z, 0.0f,
-                   localScale.x * k, localScale.y * k, static_cast<int32_t>(encoding), maxWidth * localScale.x * k);
+                   ((position.y - align.y * size.y * localScale.y) + point.y) * k, color, z, 0.0f, localScale.x * k,
+                   localScale.y * k, static_cast<int32_t>(encoding), maxWidth * localScale.x * k);
 }
 
 SimUiObject::SimUiObject(render::ITexture* texture, render::ITextureGroup* group, int32_t depth)
@@ -155,8 +153,7 @@ int32_t SimUiObject::AddImageUi(const Vector2& origin, const Vector2& itemSize, 
 int32_t SimUiObject::AddImageUiByClip(const char* clipName, const Vector2& itemPosition, int32_t order) {
     render::ITexture* clip = group != nullptr && clipName != nullptr ? group->GetClip(clipName) : nullptr;
     if (clip == nullptr) {
-        common::LogError(
-            "is not a texture group resource, or texture clip name is not exit, AddImageUi failed");
+        common::LogError("is not a texture group resource, or texture clip name is not exit, AddImageUi failed");
         return -1;
     }
     auto image = std::make_unique<Image>();
@@ -178,8 +175,8 @@ int32_t SimUiObject::AddImageUiByClip(const char* clipName, const Vector2& itemP
     return Insert(std::move(image));
 }
 
-int32_t SimUiObject::AddTextUi(const char* value, render::IFont* font, const Vector2& itemPosition,
-                               uint32_t encoding, int32_t order, float maxWidth) {
+int32_t SimUiObject::AddTextUi(const char* value, render::IFont* font, const Vector2& itemPosition, uint32_t encoding,
+                               int32_t order, float maxWidth) {
     auto text = std::make_unique<Text>();
     text->id = ++lastId;
     text->position = itemPosition;
