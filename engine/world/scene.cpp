@@ -5,6 +5,7 @@
 
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
@@ -24,6 +25,7 @@
 #include "engine/world/simple_mgr.h"
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines.h"
+#include "engine/world/speaker_mgr.h"
 #include "engine/world/space_lines_factory.h"
 #include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
@@ -60,15 +62,17 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     root->AddChild(static_cast<ISpaceNode*>(defaultNode), false);
     preloadNode = SpaceNode::Create("Preload", kSceneNodeType);
     root->AddChild(static_cast<ISpaceNode*>(preloadNode), false);
-    RegisterPlaceholderManagers();
+    RegisterManagers();
 }
 
-void Scene::RegisterPlaceholderManagers() {
-    // Kinds whose own managers are not part of the program yet are held by plain ones.
+void Scene::RegisterManagers() {
+    // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
     for (const char* type : {"Mirror", "Sfx", "Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));
     lineMgr = new SpaceLinesMgr;
     RegisterObjectMgr(lineMgr);
+    decalMgr = new DecalObjMgr;
+    RegisterObjectMgr(decalMgr);
     RegisterObjectMgr(new SimpleMgr("Primitives"));
     textMgr = new TextObjectMgr;
     RegisterObjectMgr(textMgr);
@@ -77,6 +81,9 @@ void Scene::RegisterPlaceholderManagers() {
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
+    speakers = new SpeakerMgr;
+    RegisterObjectMgr(speakers);
+    speakerMgr = speakers;
 }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
@@ -431,6 +438,8 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 void Scene::Update() {
     FlushChangedNodes();
     UpdateTrackedNodes();
+    for (auto& [kind, mgr] : objectMgrs)
+        mgr->Update();
 }
 
 void Scene::FlushChangedNodes() {

@@ -71,6 +71,10 @@ class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
 class ScnFileData;
+class DecalObjMgr;
+class ISpeaker;
+class SpeakerMgr;
+class IDecalObject;
 class SimUiObject;
 class SimUiObjectMgr;
 class SpaceLines;
@@ -171,6 +175,13 @@ public:
     SimUiObject* CreateSimUiFromTexture(render::ITexture* texture, int32_t depth);
     SimUiObject* CreateSimUiFromTextureGroup(render::ITextureGroup* group, int32_t depth);
     SimUiObjectMgr* GetSimUiMgr() const { return simUiMgr; }
+    // A decal of the decal factory added to the scene; null when none can be made or the scene refuses it.
+    IDecalObject* CreateDecal(render::ITexture* texture);
+    DecalObjMgr* GetDecalMgr() const { return decalMgr; }
+    // A speaker of the speaker factory added to the scene; null when it cannot be loaded or added.
+    ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay);
+    // The scene's own speaker manager.
+    SpeakerMgr* GetSpeakers() const { return speakers; }
     // Off, no sim-UI object of the scene is drawn.
     void SetSimUiVisible(bool on) { simUiVisible = on; }
     bool IsSimUiVisible() const { return simUiVisible; }
@@ -398,7 +409,8 @@ public:
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
-    // The speaker manager the description's sounds go to (not owned); none are read without one.
+    // The speaker manager the description's sounds go to and the scene's turn switches (the scene's own
+    // unless another is given; not owned); none are read without one.
     void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
     // The folder of the scene's side documents.
     void SetContentPath(const std::string& path) { contentPath = path; }
@@ -440,7 +452,7 @@ private:
     void LoadEnvironmentMap(const std::string& path);
     void LoadIrradianceMaps(utils::IXmlDoc& maps);
     void LoadVisibilityMap(utils::IXmlDoc& element);
-    void RegisterPlaceholderManagers();
+    void RegisterManagers();
     void FlushChangedNodes();
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
@@ -505,6 +517,8 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    DecalObjMgr* decalMgr = nullptr;
+    SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;
     bool simUiVisible = true;

@@ -13,6 +13,7 @@
 #include "engine/render/render_step.h"
 #include "engine/render/scene_frame_values.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
@@ -55,6 +56,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
+    decalMgr->BuildGeometry(visibleObjects);
     for (IVisibleObject* object : visibleObjects)
         object->PreRender();
     if (active)

@@ -81,9 +81,9 @@ public:
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
-    Speaker* CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) override;
-    Decal* CreateDecal(int32_t kind) override;
-    AreaReverb* CreateAreaReverb(int32_t kind) override;
+    ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) override;
+    IDecalObject* CreateDecal(render::ITexture* texture) override;
+    ISpaceObject* CreateAreaReverb(const char* preset) override;
     SpaceNode* LoadNodeFromFile(const char* path) override;
     bool GetShadowMapEnable() override;
     void SetSceneListener(ISceneListener* listener) override { sceneListener = listener; }
