@@ -38,7 +38,6 @@ class IXmlDoc;
 
 namespace zubo::render {
 class ICameraBase;
-class IMaterial;
 class IPrimitives;
 class IRenderer;
 class ISceneContext;
