@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/data/telepat_base.h"
 
@@ -36,14 +35,8 @@ public:
 private:
     std::unique_ptr<Message> BuildMessage(const std::string& name, const Json::Value& definition);
 
-    // Found by a view of the name: hashing beats the ordered map's comparisons on every decode.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-
     TypeSet& types_;
-    std::unordered_map<std::string, std::unique_ptr<Message>, NameHash, std::equal_to<>> byName_;
+    std::map<std::string, std::unique_ptr<Message>, std::less<>> byName_;
     std::map<uint16_t, Message*> byIndex_;
     uint16_t count_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <Python.h>
 #include <datetime.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -188,8 +189,33 @@ int SetLong(ValueContext& ctx, PyObject* value) {
     return kJsonUnsignedLong;
 }
 
+// Writing a value takes long enough that the next one's header is not fetched ahead: a small
+// container's items are asked for at once, so that they arrive while the first ones are written.
+constexpr Py_ssize_t kPrefetchedItems = 64;
+
+void PrefetchItems(PyObject* const* items, Py_ssize_t count) {
+    for (Py_ssize_t i = 0; i < std::min(count, kPrefetchedItems); ++i) {
+        __builtin_prefetch(items[i]);
+    }
+}
+
+void PrefetchDictValues(PyObject* dict) {
+    const auto* table = reinterpret_cast<PyDictObject*>(dict);
+    if (table->ma_mask >= kPrefetchedItems) {
+        return;
+    }
+    for (Py_ssize_t i = 0; i <= table->ma_mask; ++i) {
+        if (table->ma_table[i].me_value != nullptr) {
+            __builtin_prefetch(table->ma_table[i].me_value);
+        }
+    }
+}
+
 int StartDict(ValueContext& ctx, PyObject* dict, bool sortKeys) {
     ctx.dict = ScriptRef::Borrowed(dict);
+    if (PyDict_CheckExact(dict)) {
+        PrefetchDictValues(dict);
+    }
     if (!sortKeys) {
         ctx.walk = Walk::kDict;
         return kJsonObject;
@@ -359,6 +385,7 @@ int Classify(ValueContext& ctx, PyObject* value, PyObject* decimalType, bool sor
     }
     if (type == &PyList_Type || type == &PyTuple_Type) {
         ctx.walk = Walk::kSequence;
+        PrefetchItems(PySequence_Fast_ITEMS(value), PySequence_Fast_GET_SIZE(value));
         return kJsonArray;
     }
     if (!PyIter_Check(value)) {
