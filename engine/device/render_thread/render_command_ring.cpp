@@ -77,14 +77,23 @@ void CommitRenderCommand(RenderCommandReservation& reservation) {
         return;
     }
     RenderCommandRing& ring = *reservation.ring;
+    // No full barrier per command: a consumer that checked the ring just before this store became
+    // visible, and went to sleep unseen, sleeps out its short time-out and then finds the command.
     ring.write.store(reservation.end, std::memory_order_release);
-    uint8_t* position = ring.read.load(std::memory_order_acquire);
-    ring.knownRead = position;
-    // The render thread drained the ring and may be asleep.
-    if (reservation.previousWrite == position) {
+    if (ring.consumerSleeping.load(std::memory_order_acquire)) {
         ring.dataEvent.Set();
     }
     reservation.start = nullptr;
+}
+
+int RenderCommandRing::WaitForData(uint32_t timeoutMs) {
+    consumerSleeping.store(true, std::memory_order_seq_cst);
+    int woken = 1;
+    if (write.load(std::memory_order_seq_cst) == read.load(std::memory_order_relaxed)) {
+        woken = dataEvent.Wait(timeoutMs);
+    }
+    consumerSleeping.store(false, std::memory_order_relaxed);
+    return woken;
 }
 
 ExecutedCommand ExecuteNextRenderCommand(RenderCommandRing& ring) {

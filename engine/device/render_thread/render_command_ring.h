@@ -47,8 +47,10 @@ public:
     // Consumer side: the first byte of the next command and how many bytes are ready from it, or null.
     uint8_t* Peek(size_t& available);
     void Advance(size_t bytes);
-    // 0 when a commit into the drained ring signalled, 1 on time-out.
-    int WaitForData(uint32_t timeoutMs) { return dataEvent.Wait(timeoutMs); }
+    // Consumer side: sleeps until a commit or the time-out, unless a command came meanwhile. 0 when
+    // woken, 1 on time-out or when there was no need to sleep. A commit racing the fall asleep may
+    // go unsignalled: keep the time-out short.
+    int WaitForData(uint32_t timeoutMs);
     void WakeConsumer() { dataEvent.Set(); }
 
 private:
@@ -64,6 +66,9 @@ private:
     uint8_t* knownRead;  // producer's
     alignas(64) std::atomic<uint8_t*> read;
     uint8_t* knownWrite;  // consumer's
+    // Set by the consumer while it sleeps on the event: only then does a commit signal it, so that
+    // a busy ring costs the producer no lock per command.
+    alignas(64) std::atomic<bool> consumerSleeping{false};
     common::Event dataEvent;
 };
 
