@@ -1,7 +1,5 @@
 #include "engine/device/render_thread/render_command_ring.h"
 
-#include <algorithm>
-
 #include "engine/device/render_thread/spin_backoff.h"
 
 namespace zubo::device {
@@ -15,11 +13,6 @@ RenderCommandRing::RenderCommandRing(size_t size)
       knownWrite(begin) {}
 
 RenderCommandRing::~RenderCommandRing() { ::operator delete (begin, std::align_val_t{kGranule}); }
-
-RenderCommandRing& RenderCommandRing::Get() {
-    static RenderCommandRing ring(kProcessRingSize);
-    return ring;
-}
 
 uint8_t* RenderCommandRing::Peek(size_t& available) {
     uint8_t* position = read.load(std::memory_order_relaxed);
@@ -50,40 +43,16 @@ void RenderCommandRing::Advance(size_t bytes) {
     read.store(read.load(std::memory_order_relaxed) + RoundUp(bytes), std::memory_order_release);
 }
 
-RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size) {
-    uint8_t* previous = ring.write.load(std::memory_order_relaxed);
-    uint8_t* start = previous == ring.end ? ring.begin : previous;
-    uint8_t* end = start + std::min(RenderCommandRing::RoundUp(size), static_cast<size_t>(ring.end - start));
-    // The inclusive bound keeps the write position from ever reaching the read position.
-    const auto clear = [&](const uint8_t* position) {
-        return position == previous || position < start || position > end;
-    };
-    if (!clear(ring.knownRead)) {
-        SpinBackoff backoff;
-        for (;;) {
-            uint8_t* position = ring.read.load(std::memory_order_acquire);
-            if (clear(position)) {
-                ring.knownRead = position;
-                break;
-            }
-            backoff.Pause();
+void WaitForRingRoom(RenderCommandRing& ring, const RenderCommandReservation& wanted) {
+    SpinBackoff backoff;
+    for (;;) {
+        uint8_t* position = ring.read.load(std::memory_order_acquire);
+        if (ReservationClearOf(wanted, position)) {
+            ring.knownRead = position;
+            return;
         }
+        backoff.Pause();
     }
-    return {&ring, previous, start, end};
-}
-
-void CommitRenderCommand(RenderCommandReservation& reservation) {
-    if (reservation.start == nullptr) {
-        return;
-    }
-    RenderCommandRing& ring = *reservation.ring;
-    // No full barrier per command: a consumer that checked the ring just before this store became
-    // visible, and went to sleep unseen, sleeps out its short time-out and then finds the command.
-    ring.write.store(reservation.end, std::memory_order_release);
-    if (ring.consumerSleeping.load(std::memory_order_acquire)) {
-        ring.dataEvent.Set();
-    }
-    reservation.start = nullptr;
 }
 
 int RenderCommandRing::WaitForData(uint32_t timeoutMs) {

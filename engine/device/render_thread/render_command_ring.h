@@ -35,8 +35,12 @@ public:
     RenderCommandRing(const RenderCommandRing&) = delete;
     RenderCommandRing& operator=(const RenderCommandRing&) = delete;
 
-    // The ring the render thread runs.
-    static RenderCommandRing& Get();
+    // The ring the render thread runs. Every queued command asks for it: defined here, the call
+    // costs nothing.
+    static RenderCommandRing& Get() {
+        static RenderCommandRing ring(kProcessRingSize);
+        return ring;
+    }
 
     static size_t RoundUp(size_t bytes) { return (bytes + kGranule - 1) / kGranule * kGranule; }
     uint8_t* Begin() const { return begin; }
@@ -56,6 +60,7 @@ public:
 private:
     friend RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size);
     friend void CommitRenderCommand(RenderCommandReservation& reservation);
+    friend void WaitForRingRoom(RenderCommandRing& ring, const RenderCommandReservation& wanted);
 
     uint8_t* begin;
     uint8_t* end;
@@ -72,11 +77,43 @@ private:
     common::Event dataEvent;
 };
 
+// Whether the read position leaves the reservation's bytes free. The inclusive bound keeps the write
+// position from ever reaching the read position.
+inline bool ReservationClearOf(const RenderCommandReservation& wanted, const uint8_t* read) {
+    return read == wanted.previousWrite || read < wanted.start || read > wanted.end;
+}
+
+// Producer side, out of the common path: spins until the consumer has read past the reservation.
+void WaitForRingRoom(RenderCommandRing& ring, const RenderCommandReservation& wanted);
+
 // Producer side. The reservation is cut at the end of the ring; the wait for space re-reads the read
-// position on every pass.
-RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size);
-// Publishes the reservation; one without a start, or committed already, is ignored.
-void CommitRenderCommand(RenderCommandReservation& reservation);
+// position on every pass. Every command passes here: the common path is defined here.
+inline RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size) {
+    uint8_t* previous = ring.write.load(std::memory_order_relaxed);
+    uint8_t* start = previous == ring.end ? ring.begin : previous;
+    const size_t room = static_cast<size_t>(ring.end - start);
+    const size_t rounded = RenderCommandRing::RoundUp(size);
+    RenderCommandReservation wanted{&ring, previous, start, start + (rounded < room ? rounded : room)};
+    if (!ReservationClearOf(wanted, ring.knownRead)) {
+        WaitForRingRoom(ring, wanted);
+    }
+    return wanted;
+}
+
+// Publishes the reservation; one without a start, or committed already, is ignored. No full barrier
+// per command: a consumer that checked the ring just before this store became visible, and went to
+// sleep unseen, sleeps out its short time-out and then finds the command.
+inline void CommitRenderCommand(RenderCommandReservation& reservation) {
+    if (reservation.start == nullptr) {
+        return;
+    }
+    RenderCommandRing& ring = *reservation.ring;
+    ring.write.store(reservation.end, std::memory_order_release);
+    if (ring.consumerSleeping.load(std::memory_order_acquire)) {
+        ring.WakeConsumer();
+    }
+    reservation.start = nullptr;
+}
 
 // Places a command in the ring: when the reservation was cut at the end, a skip command covers the
 // tail and the command starts at the beginning.
