@@ -148,6 +148,8 @@ private:
     // Fades, erases and advances the layers; the sampling pass also samples and blends them.
     void RunLayers(AnimChannel& channel, std::vector<AnimChannel>& layers, bool sample);
     void RunPartner(AnimChannel& channel, AnimOverlay* overlay, int32_t mode, bool sample);
+    void RunUpdate(bool withPose);
+    void AdvanceSplitPartner(const AnimChannel& channel, AnimChannel& other);
     void RequestAllClips();
     void StepOverlays(AnimChannel& channel, bool isPrevious);
     void QueueEvents(const AnimChannel& channel, float from, float to);

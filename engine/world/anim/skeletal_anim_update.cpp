@@ -181,6 +181,15 @@ void SkeletalAnim::StartOverlay(AnimOverlay& overlay) {
     overlay.started = true;
 }
 
+void SkeletalAnim::AdvanceSplitPartner(const AnimChannel& channel, AnimChannel& other) {
+    // The partner's key is found in the channel's set.
+    other.clock.Update();
+    if (IAnimClipSet* set = GetSet(channel.setNumber); set != nullptr && other.HasClip()) {
+        other.keyIndex =
+            set->FindKey(other.clipId, static_cast<float>(other.clock.Time()), other.keyHint, &other.keyFraction);
+    }
+}
+
 void SkeletalAnim::EvaluateChannel(AnimChannel& channel, std::vector<AnimChannel>& layers, AnimOverlay* overlay,
                                    int32_t mode, const AnimPose* pose) {
     if (!CanEvaluate(channel, layers)) {
@@ -191,11 +200,7 @@ void SkeletalAnim::EvaluateChannel(AnimChannel& channel, std::vector<AnimChannel
         SampleChannel(channel, 1, nullptr);
         if (overlay != nullptr) {
             AnimChannel& other = overlay->channel;
-            other.clock.Update();
-            if (IAnimClipSet* set = GetSet(channel.setNumber); set != nullptr && other.HasClip()) {
-                other.keyIndex = set->FindKey(other.clipId, static_cast<float>(other.clock.Time()), other.keyHint,
-                                              &other.keyFraction);
-            }
+            AdvanceSplitPartner(channel, other);
             SampleChannel(other, -1, nullptr);
             AnimPose& to = channel.EnsurePose();
             const AnimPose& from = other.EnsurePose();
@@ -231,12 +236,7 @@ void SkeletalAnim::AdvanceChannel(AnimChannel& channel, std::vector<AnimChannel>
     FindChannelKey(channel);
     if (combineMode == kSplitBody) {
         if (overlay != nullptr) {
-            AnimChannel& other = overlay->channel;
-            other.clock.Update();
-            if (IAnimClipSet* set = GetSet(channel.setNumber); set != nullptr && other.HasClip()) {
-                other.keyIndex = set->FindKey(other.clipId, static_cast<float>(other.clock.Time()), other.keyHint,
-                                              &other.keyFraction);
-            }
+            AdvanceSplitPartner(channel, overlay->channel);
         }
         return;
     }
@@ -342,42 +342,17 @@ void SkeletalAnim::StepKeyHint() {
     }
 }
 
-void SkeletalAnim::UpdatePose() {
-    RequestAllClips();
-    if (!current.IsPlaying() || !current.HasClip()) {
-        if (poseStale != 0) {
-            EvaluateChannel(current, currentLayers, partner, 0, nullptr);
-            ShowPose();
-        } else if (posePending != 0) {
-            ShowPose();
-        }
-        poseStale = 0;
-        posePending = 0;
-        return;
-    }
-    if (previous.IsPlaying()) {
-        previous.clock.Update();
-        EvaluateChannel(previous, previousLayers, partner, previousCombineMode, previousCombinePose);
-        StepOverlays(previous, true);
-    }
-    const auto from = static_cast<float>(current.clock.Time());
-    current.clock.Update();
-    const auto to = static_cast<float>(current.clock.Time());
-    EvaluateChannel(current, currentLayers, partner, combineMode, combinePose);
-    StepOverlays(current, false);
-    poseStale = 0;
-    CrossFade();
-    ShowPose();
-    QueueEvents(current, from, to);
-    StepKeyHint();
-    posePending = 0;
-}
+void SkeletalAnim::UpdatePose() { RunUpdate(true); }
 
-void SkeletalAnim::AdvanceWithoutPose() {
+void SkeletalAnim::AdvanceWithoutPose() { RunUpdate(false); }
+
+void SkeletalAnim::RunUpdate(bool withPose) {
     RequestAllClips();
     if (!current.IsPlaying() || !current.HasClip()) {
         if (poseStale != 0) {
             EvaluateChannel(current, currentLayers, partner, 0, nullptr);
+            ShowPose();
+        } else if (withPose && posePending != 0) {
             ShowPose();
         }
         poseStale = 0;
@@ -386,16 +361,30 @@ void SkeletalAnim::AdvanceWithoutPose() {
     }
     if (previous.IsPlaying()) {
         previous.clock.Update();
-        AdvanceChannel(previous, previousLayers, partner);
+        if (withPose) {
+            EvaluateChannel(previous, previousLayers, partner, previousCombineMode, previousCombinePose);
+        } else {
+            AdvanceChannel(previous, previousLayers, partner);
+        }
         StepOverlays(previous, true);
     }
     const auto from = static_cast<float>(current.clock.Time());
     current.clock.Update();
     const auto to = static_cast<float>(current.clock.Time());
-    AdvanceChannel(current, currentLayers, partner);
+    if (withPose) {
+        EvaluateChannel(current, currentLayers, partner, combineMode, combinePose);
+    } else {
+        AdvanceChannel(current, currentLayers, partner);
+    }
     StepOverlays(current, false);
-    poseStale = 1;
-    CountDownFade();
+    if (withPose) {
+        poseStale = 0;
+        CrossFade();
+        ShowPose();
+    } else {
+        poseStale = 1;
+        CountDownFade();
+    }
     QueueEvents(current, from, to);
     StepKeyHint();
     posePending = 0;
