@@ -198,6 +198,10 @@ public:
     virtual IMaterial* CreateMaterialFromResource(common::AsyncData* resource) = 0;
     virtual IMaterial* CreateMaterialFromTechnique(ITechnique* technique) = 0;
     virtual IMaterial* CloneMaterial(IMaterial* material) = 0;
+    // The renderer's built-in material of a kind and a variant: a material over its simple technique
+    // of that screen mode and blend mode (0, 0: lines in one colour; 1, 10: the scene background's
+    // two blended screen textures), with one reference for the caller, or null.
+    virtual IMaterial* GetBuiltinMaterial(int32_t kind, int32_t variant) = 0;
     // Material group data for scripts, with one reference for the caller, or null: of a .mtg
     // file, of a loaded resource, a copy of other data.
     virtual IMaterialGroupData* LoadMaterialGroupData(const char* path) = 0;

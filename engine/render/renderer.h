@@ -407,9 +407,11 @@ public:
     // node, each with its "mem_size" in bytes.
     void GetDebugMemoryInfo(utils::XmlDocHandle& report) override;
     // End of memory reports.
-    // Resources handed to the renderer (renderer_resources.cpp). The default resource is a new object the
-    // caller releases; device resources wait in the list until taken for their creation on the device.
+    // Resources handed to the renderer (renderer_resources.cpp). The default resource and the built-in
+    // materials are new objects the caller releases; device resources wait in the list until taken for
+    // their creation on the device.
     IRenderResource* CreateDefaultResource() override;
+    IMaterial* GetBuiltinMaterial(int32_t kind, int32_t variant) override;
     void AddDeviceResources(IDeviceResource* const* resources, size_t count) override;
     std::vector<IDeviceResource*> TakeDeviceResources() { return deviceResources.Take(); }
 

@@ -6,7 +6,7 @@
 #include "engine/world/i_skeletal_bones.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/sfx/emitter.h"
-#include "engine/world/sfx/fx_group.h"
+#include "engine/world/fx_group.h"
 
 namespace zubo::world {
 namespace {

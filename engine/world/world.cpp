@@ -1,10 +1,13 @@
 #include "engine/world/world.h"
 
+#include <utility>
+
 #include "engine/device/device_caps.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
@@ -34,6 +37,9 @@ constexpr uint32_t kSkelAnimResource = 34;
 constexpr uint32_t kEffectDataResource = 35;
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// The renderer's built-in material of the scene background: screen positions, two textures blended.
+constexpr int32_t kBackgroundMaterialKind = 1;
+constexpr int32_t kBackgroundMaterialVariant = 10;
 
 void Start(IWorldUnit* unit) {
     if (unit != nullptr)
@@ -126,6 +132,8 @@ void World::StartUnits() {
             objectFactories[factory->GetType()] = factory;
     }
     Start(units.particleRenderService);
+    if (renderer != nullptr && backgroundMaterial == nullptr)
+        backgroundMaterial = renderer->GetBuiltinMaterial(kBackgroundMaterialKind, kBackgroundMaterialVariant);
     Start(units.lineUnit);
     Start(units.simUiUnit);
     Start(units.gpuParticleBuffers);
@@ -206,6 +214,10 @@ void World::Prerelease() {
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
     Shutdown(units.effectFactory);
+    for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
+        if (*material != nullptr)
+            std::exchange(*material, nullptr)->Release();
+    }
     for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.simUiUnit, units.vegetationHitters,
                              units.textObjectFactory, units.simUiFactory})
         Shutdown(unit);

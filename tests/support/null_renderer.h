@@ -156,6 +156,7 @@ public:
     void GetDebugStatus(utils::XmlDocHandle&, uint32_t) override {}
     render::ITechnique* CreateTechniqueByFullName(const char*) override { return nullptr; }
     render::ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return nullptr; }
+    render::IMaterial* GetBuiltinMaterial(int32_t, int32_t) override { return nullptr; }
     render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
         return nullptr;
     }

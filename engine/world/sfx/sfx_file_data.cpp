@@ -30,8 +30,7 @@ int32_t SfxFileData::Load() {
     ResFile file = OpenResFile(path.c_str());
     if (file == nullptr) {
         common::LogError("Sfx file %s is not found!", path.c_str());
-        ISfxSettings* settings = GetSfxSettings();
-        file = OpenResFile(settings != nullptr ? settings->GetFallbackSfxPath() : nullptr);
+        file = OpenResFile(GetSfxSettings().GetFallbackSfxPath());
         if (file == nullptr)
             return -1;
     }

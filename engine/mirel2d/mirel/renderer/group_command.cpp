@@ -39,4 +39,14 @@ void GroupCommand::init(float globalZOrder) {
     renderQueueID = manager->getGroupID();
 }
 
+void GroupSlot::push(IRenderer* renderer, float globalZOrder) {
+    if (!command || owner != renderer) {
+        command = std::make_unique<GroupCommand>(renderer);
+        owner = renderer;
+    }
+    command->init(globalZOrder);
+    renderer->addCommand(command.get());
+    renderer->pushGroup(command->getRenderQueueID());
+}
+
 }  // namespace mirel2d

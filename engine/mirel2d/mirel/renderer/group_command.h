@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/renderer/render_command.h"
@@ -41,6 +42,18 @@ public:
 private:
     GroupCommandManager* manager;
     int32_t renderQueueID;
+};
+
+// A node's group command, made for the renderer it is first pushed on and made again for another.
+class GroupSlot {
+public:
+    // The group initialised at the depth and added to the renderer, its queue pushed: what the
+    // renderer is given next lands in the group until the renderer pops it.
+    void push(IRenderer* renderer, float globalZOrder);
+
+private:
+    std::unique_ptr<GroupCommand> command;
+    IRenderer* owner = nullptr;
 };
 
 }  // namespace mirel2d

@@ -16,6 +16,7 @@
 #include "engine/world/sfx/sfx_kind_table.h"
 #include "engine/world/sfx/sfx_track_data.h"
 #include "tests/engine/world/scene_description_fixture.h"
+#include "tests/engine/world/sfx/recording_sfx_settings.h"
 #include "tests/support/command_output.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
@@ -56,17 +57,8 @@ const std::string& FixtureFolder(bool binary) {
     return binary ? binaryFolder : textFolder;
 }
 
-class FallbackSettings final : public ISfxSettings {
-public:
-    const char* GetFallbackSfxPath() override { return path.c_str(); }
-    std::string path;
-};
-
 class SfxDescriptionTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { SetSfxSettings(&settings); }
-    void TearDown() override { SetSfxSettings(nullptr); }
-
     const FxGroupData& Load(const char* name) {
         data.SetName(common::SharedString(name), common::HashString(name));
         EXPECT_EQ(data.Load(), 0) << name;
@@ -92,7 +84,7 @@ protected:
     }
 
     zubo::testing::ResFolderFiles files{FixtureFolder(GetParam()).c_str()};
-    FallbackSettings settings;
+    testing::RecordingSfxSettings settings;
     SfxFileData data;
 };
 
@@ -296,7 +288,7 @@ TEST_P(SfxDescriptionTest, MissingFilesFallBackAndBrokenOnesFail) {
     EXPECT_EQ(data.Load(), -1);
     EXPECT_TRUE(files.log.Contains("Sfx file fx/missing.sfx is not found!"));
     EXPECT_EQ(data.GetRoot(), nullptr);
-    settings.path = "fx/fallback.sfx";
+    settings.fallbackPath = "fx/fallback.sfx";
     ASSERT_EQ(data.Load(), 0);
     EXPECT_STREQ(data.GetRoot()->GetChild(0)->name, "fallback member");
     SfxFileData broken;

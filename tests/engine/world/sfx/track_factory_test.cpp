@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/utils/log_front.h"
@@ -193,6 +194,29 @@ TEST(TrackDataMgr, EmptyDataAreNumberedAndALaterEntryKeepsItsKey) {
     EXPECT_TRUE(log.Contains("TrackData leak: " + leaked));
     EXPECT_EQ(log.Count("TrackData leak: "), filed);
     EXPECT_EQ(manager.GetSharedCount(), 0u);
+}
+
+// Loader threads and the main thread share track data and make tracks at once.
+TEST(TrackSharingThreads, DataAndTracksMadeAndReleasedFromSeveralThreads) {
+    zubo::testing::ResFolderFiles files(ZUBO_SFX_FILES);
+    TrackFactory& factory = TrackFactory::Instance();
+    const size_t before = factory.GetTrackCount();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&factory] {
+            for (int i = 0; i < 200; ++i) {
+                TrackData* data = TrackDataMgr::Instance().GetTrackData("tracks/sampled.ztrk");
+                ASSERT_NE(data, nullptr);
+                TrackBase* track = factory.CreateTrackOfType(i % 2 == 0 ? TrackBase::kLine : TrackBase::kCircle);
+                track->Release();
+                TrackDataMgr::Instance().ReleaseTrackData(data);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(factory.GetTrackCount(), before);
+    EXPECT_EQ(TrackDataMgr::Instance().Find("tracks/sampled.ztrk"), nullptr);
 }
 
 }  // namespace
