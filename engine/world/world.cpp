@@ -12,6 +12,7 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
+#include "engine/world/anim/anim_key_loader.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
@@ -81,6 +82,7 @@ WorldUnits World::DefaultUnits() {
     defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
+    defaults.backgroundAnimLoader = &AnimKeyLoader::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
     defaults.cameraFactory = &CameraFactory::Instance();
