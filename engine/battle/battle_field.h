@@ -22,6 +22,10 @@
 
 namespace zubo::game {
 
+class Building;
+class BuildingManager;
+class Bullet;
+class BulletManager;
 class CircleQuery;
 class FieldOfVision;
 class GadgetManager;
@@ -34,7 +38,10 @@ class StateDigest;
 class StrategyMap;
 class TerrainMap;
 class Tiling;
+class Tree;
 class TreeManager;
+class Trigger;
+struct TriggerEvent;
 class Unit;
 
 struct CommonConfig {
@@ -153,6 +160,23 @@ public:
     CircleQuery& SetScratchCircle(const Vector2& centre, float radius, float squaredRadius);
     std::unique_ptr<CircleQuery>& ScratchCircleSlot() { return scratchCircle; }
 
+    // Buildings, stepped after the units; false on a failed battlefield.
+    bool AddBuilding(const BuildingRegistrationInfo& record);
+    bool RemoveBuilding(int32_t id);
+    Building* FindBuilding(int32_t id);
+    const BuildingManager* Buildings() const { return buildings.get(); }
+    // Bullets, stepped after the buildings; their status is -1 for an unknown id, 1 once arrived,
+    // else 0.
+    bool AddBullet(const BulletRegistrationInfo& record);
+    bool RemoveBullet(int32_t id);
+    int32_t GetBulletStatus(int32_t id) const;
+    Bullet* FindBullet(int32_t id);
+    const BulletManager* Bullets() const { return bullets.get(); }
+    const Tree* FindTree(int32_t id) const;
+    // x, y, radius and orientation of the first object with the id among units, buildings,
+    // bullets and trees.
+    bool GetCurrentPositionInfo(int32_t id, std::array<float, 4>& out);
+
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
     // no tree.
@@ -176,6 +200,13 @@ public:
     GadgetManager* Gadgets() { return gadgets.get(); }
     const GadgetManager* Gadgets() const { return gadgets.get(); }
     const RegionManager* Regions() const { return regions.get(); }
+    // The smallest id of a region holding the point; 0 when none does or on a failed battlefield.
+    int32_t GetRegionID(const Vector2& point) const;
+    // The triggers' reports, in the order the triggers were made; only those with a change.
+    void UpdateTrigger(std::vector<TriggerEvent>& out);
+    // Triggers join the list while they live.
+    void RegisterTrigger(Trigger& trigger) { triggers.push_back(&trigger); }
+    void UnregisterTrigger(Trigger& trigger) { std::erase(triggers, &trigger); }
 
     // The units' broad phase (1024 entries); absent on a failed battlefield.
     SpatialHash* UnitHash() { return unitHash.get(); }
@@ -256,7 +287,7 @@ private:
     uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
     uint32_t HistoryWindow() const override { return historyWindow; }
     void VisitUnits(const std::function<void(const UnitFootprint&)>& visit) const override;
-    void VisitBuildings(const std::function<void(const CircleObstacle&)>&) const override {}
+    void VisitBuildings(const std::function<void(const CircleObstacle&)>& visit) const override;
     void ReapplyGadgets(int32_t layer) override;
 
     MapHeader header{};
@@ -271,7 +302,10 @@ private:
     std::unique_ptr<PathFinder> paths;
     std::map<int32_t, std::unique_ptr<Unit>> units;
     std::unique_ptr<CircleQuery> scratchCircle;
+    std::vector<Trigger*> triggers;  // outlives the managers that hold them
+    std::unique_ptr<BuildingManager> buildings;
     std::unique_ptr<TreeManager> trees;
+    std::unique_ptr<BulletManager> bullets;
     std::unique_ptr<GadgetManager> gadgets;
     std::unique_ptr<RegionManager> regions;
     std::function<void(ISpatialObject&)> unitShover;

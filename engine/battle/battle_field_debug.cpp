@@ -10,6 +10,8 @@
 #include "engine/battle/tiling.h"
 #include "engine/battle/tree_manager.h"
 #include "engine/battle/truncation.h"
+#include "engine/battle/building_manager.h"
+#include "engine/battle/bullet_manager.h"
 #include "engine/battle/unit.h"
 
 namespace zubo::game {
@@ -65,10 +67,9 @@ std::vector<uint8_t> BattleField::DumpMapFile() const {
 }
 
 std::string BattleField::DumpText() const {
-    // Bullets and buildings join the battlefield with their own managers.
-    const int32_t treeCount = trees ? static_cast<int32_t>(trees->Count()) : 0;
+    const auto count = [](const auto& manager) { return manager ? static_cast<int32_t>(manager->Count()) : 0; };
     std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n",
-                                  static_cast<int32_t>(units.size()), 0, 0, treeCount);
+                                  static_cast<int32_t>(units.size()), count(bullets), count(buildings), count(trees));
     // A unit with raised pathing priority counts as priority 1 for the range.
     int32_t highestPriority = -1;
     int32_t highestFaction = -1;
@@ -147,10 +148,12 @@ std::string BattleField::Exec(std::string_view text) {
         if (command.count < 1 || arguments[0] == 0) {
             return {};
         }
-        // Buildings, looked up between units and trees, join with their manager.
         if (command.count == 1) {
             if (const Unit* unit = FindUnit(arguments[0])) {
                 return unit->Describe();
+            }
+            if (const Building* building = FindBuilding(arguments[0])) {
+                return building->Describe();
             }
         }
         const Tree* tree = command.count == 1 && trees ? trees->Find(arguments[0]) : nullptr;

@@ -23,7 +23,7 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
         {"field.steps", "42b9d09aa469c10d96dd3f6c7cde9b6f"},
         {"field.roads", "fa565a8cf538afd82cf64d6b410ed1a6"},
-        {"obstacles.trees", "b1542d302adad4bb04f923f797e750bc"},
+        {"obstacles.trees", "8025b6771f69ebb75d29b70835b36b8d"},
         {"obstacles.gadgets", "b368a9ec7354d6655fee2eacc99335bd"},
         {"obstacles.hash", "02f94e2379cf25e5f686e9ad21b05eb1"},
         {"units.battle", "c5c254dedcb46952eabea6088aeec2e7"},
