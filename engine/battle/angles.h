@@ -7,6 +7,7 @@ namespace zubo::game {
 // Angles are radians in single precision wrapped into [0, 2pi).
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kPi = 3.1415927f;
+inline constexpr float kRadiansPerDegree = 0.017453292f;
 
 // A 2x2 matrix, row-major.
 struct Matrix2 {

@@ -29,6 +29,8 @@ class BulletManager;
 class CircleQuery;
 class FieldOfVision;
 class GadgetManager;
+class IShapeQuery;
+struct SightViewer;
 class MovableUnit;
 class PathFinder;
 class MainRoadHolder;
@@ -177,6 +179,81 @@ public:
     // bullets and trees.
     bool GetCurrentPositionInfo(int32_t id, std::array<float, 4>& out);
 
+    // Queries. A missing object logs "Unit id = %d not exist" (distances, arcs) and answers -1 or
+    // false.
+    int32_t GetDistance(int32_t id, const Vector2& point);
+    int32_t GetDistance2(int32_t a, int32_t b);
+    bool IsUnitInDistance(int32_t a, int32_t b, float distance);
+    bool IsUnitInDistance2(int32_t id, const Vector2& point, float distance);
+    bool IsTargetLocationInAttackArc(int32_t id, const Vector2& point, float halfArc);
+    bool IsTargetInAttackArc(int32_t id, int32_t target, float halfArc);
+    bool GetCurrentUnitCommand(int32_t id, std::array<int32_t, 3>& out);
+    bool IsTurning(int32_t id);
+    // 0 when not turning, 2 turning with a positive rate, else 1.
+    int32_t GetTurningStatus(int32_t id);
+    bool IsUnitMovingState(int32_t id);
+    // A unit stays seen for the fade time after the last test that saw it.
+    bool IsInSightOf(int32_t observer, int32_t target);
+    bool IsInSightOfByFaction(int32_t faction, int32_t target);
+    // Units, then buildings, in the area (type: 0x0f priority limit, 0xf0 circle, rectangle,
+    // sector or ring, 0x100 only the reference's faction, 0x200 all but it), nearest first.
+    bool Aggregate(const Vector2& centre, float p3, float p4, float p5, int32_t reference, int32_t type,
+                   std::vector<int32_t>& out);
+    bool AggregateByFaction(const Vector2& centre, float p3, float p4, float p5, int32_t faction, int32_t type,
+                            std::vector<int32_t>& out);
+    // Point queries on the tile grid.
+    bool GetRandomPoint(const Vector2& centre, float radius, Vector2& out);
+    bool GetNextPoint(const Vector2& position, float value, Vector2& out);
+    bool GetNearestPoint(const Vector2& position, float radius, Vector2& out);
+    Vector2 RayCast(const Vector2& origin, float angle, float distance, float backOff) const;
+    Vector2 RayCastPoint(const Vector2& origin, float angle) const;
+    Vector2 UnitRayCastPoint(int32_t id, const Vector2& origin, float angle, float maximumDistance);
+    // Point sets scaled and moved to the point; empty for counts or spacings of 0 or less and,
+    // with a log line, for counts past the point sets' bound.
+    bool GetRandomPoints(const Vector2& at, float scaleX, float scaleY, int32_t count, std::vector<Vector2>& out);
+    bool GetNearestPoints(const Vector2& at, float spacing, int32_t count, std::vector<Vector2>& out);
+    // The second point of a probe unit's walk towards the target, or the target. A second call
+    // within one step answers the target: the probe's id was served already, as peers answer.
+    Vector2 CalcNextWayPoint(const Vector2& from, const Vector2& target);
+
+    // Commands. A unit command skips a repeat of the command in progress and records the new one
+    // before the unit starts it; a missing unit logs its row's "Line %d" and answers false.
+    bool SetCommandNone(int32_t id);
+    // Units of priority 0 take the same move again.
+    bool MoveTo(int32_t id, const Vector2& goal);
+    bool MainRoadTo(int32_t id, const Vector2& goal, int32_t pathType = 0, int32_t optimisation = 0,
+                    bool fallback = true);
+    bool Translate(int32_t id, const Vector2& point, bool unchecked);
+    bool SpiralMove(int32_t id, const Vector2& centre, float angularSpeed, float value, int32_t mode);
+    bool SetTarget(int32_t id, int32_t target, float range);
+    bool SetTargetObject(int32_t id, int32_t target, float range, float nearDistance, float farDistance,
+                         float minimumSpeed);
+    bool PathFollowing(int32_t id, int32_t target, float distance);
+    bool PathFollowingWithOffset(int32_t id, int32_t target, const Vector2& offset);
+    bool Latching(int32_t id, int32_t target, float range);
+    // Mode 12 places at once; 11 on the nearest walkable point; others on the free point towards it.
+    bool Transport(int32_t id, const Vector2& point, float orientation, int32_t mode);
+    bool StopMove(int32_t id, bool quiet);
+    bool StopMoveReOrientate2(int32_t id, const Vector2& point);
+    bool StopMoveReOrientate(int32_t id, int32_t target);
+    // Whole frames of 1000 / frame rate ms, then the rest as a fraction; out: x, y, height.
+    bool MoveOneStep(int32_t id, float angle, int32_t durationMs, std::array<float, 3>* out);
+    bool MoveStraight(int32_t id, float angle, int32_t durationMs, bool check, std::array<float, 3>* out);
+    bool CastMove(int32_t id, const Vector2& local, const Vector2& origin, const Vector2& direction, float speed,
+                  bool check, std::array<float, 3>* out);
+    // Group moves: at most 12 units with a spacing (in formation), 256 without (keeping shape).
+    bool MoveTo2(const std::vector<int32_t>& ids, const Vector2& goal, float spacing);
+    bool PathFollowing2(const std::vector<int32_t>& ids, int32_t target, float distance);
+    // The attack-AI checks: -1 nothing to do, 1 handled or busy, 2 in range and stopped, 7 a move
+    // or target order failed, 8 the turn order failed.
+    int32_t CheckMoveLocation(int32_t id, const Vector2& point, float distance, bool noMove, bool keep);
+    int32_t CheckMoveTarget(int32_t id, int32_t target, float distance, bool noMove, bool keep);
+    bool StopMoveWithAI(int32_t id, bool keep);
+    int32_t CheckProcessAttackAI(int32_t id, int32_t target, float range, bool noMove, bool keep);
+    int32_t CheckProcessAttackAIFacingArea(int32_t id, int32_t target, bool keep, bool enabled);
+    int32_t CheckProcessAttackAIToLocation(int32_t id, const Vector2& point, float range, float arcDegrees, bool keep,
+                                           bool enabled, bool noMove);
+
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
     // no tree.
@@ -280,6 +357,17 @@ private:
     Unit* RowUnit(int32_t line, int32_t id);
     // A unit, else a building, as the object settings see it.
     MovableUnit* SettingsObject(int32_t id);
+    // The shape of the first object with the id (units, buildings, bullets, trees), in the scratch
+    // circle.
+    IShapeQuery* ObjectShape(int32_t id);
+    bool SeenBy(MovableUnit& target, const SightViewer& viewer);
+    // The unit's one-frame moves over a duration.
+    bool StepOver(int32_t line, int32_t id, float angle, int32_t durationMs, const bool* check,
+                  std::array<float, 3>* out);
+    bool MoveUnless(int32_t id, const Vector2& point, bool flag);
+    bool TargetUnless(int32_t id, int32_t target, float range, bool flag);
+    bool AggregateAround(const Vector2& centre, float p3, float p4, float p5, const Vector2& reference, int32_t faction,
+                         int32_t type, std::vector<int32_t>& out);
 
     void LoadMap(std::span<const uint8_t> map);
     void MakeObjectHolders();
@@ -302,7 +390,9 @@ private:
     std::unique_ptr<PathFinder> paths;
     std::map<int32_t, std::unique_ptr<Unit>> units;
     std::unique_ptr<CircleQuery> scratchCircle;
-    std::vector<Trigger*> triggers;  // outlives the managers that hold them
+    std::unique_ptr<CircleQuery> scratchPoint;  // IsUnitInDistance2's
+    std::vector<Unit*> groupScratch;            // the group commands' units
+    std::vector<Trigger*> triggers;             // outlives the managers that hold them
     std::unique_ptr<BuildingManager> buildings;
     std::unique_ptr<TreeManager> trees;
     std::unique_ptr<BulletManager> bullets;

@@ -18,7 +18,6 @@ namespace zubo::game {
 namespace {
 
 constexpr float kBulletNearSquared = 0.0001f;  // 0.01 apart
-constexpr float kDegree = 0.017453292f;
 constexpr int32_t kTypeStraightAtUnit = 1;
 constexpr int32_t kTypeSmartGuided = 2;
 constexpr int32_t kTypeEllipse = 3;
@@ -205,7 +204,7 @@ ArchimedeanBullet::ArchimedeanBullet(const BulletRegistrationInfo& record, Battl
                                      int32_t faction, const Vector2& target)
     : Bullet(record, field, from, faction),
       end(EndPoint(target)),
-      angularSpeed(static_cast<float>(record.rz) * kDegree / static_cast<float>(field.Clock().FrameRate())) {
+      angularSpeed(static_cast<float>(record.rz) * kRadiansPerDegree / static_cast<float>(field.Clock().FrameRate())) {
     if (!TooClose(end)) {
         start = position;
         flightState = kBulletToPoint;
