@@ -354,6 +354,10 @@ bool Unit::StopMoveReOrientate(const Vector2& point) {
         return false;
     }
     turnRate = SignedTurnRate(orientation, desiredOrientation, steeringSpeed);
+    // A steering speed of 0 starts no turn.
+    if (turnRate == 0.0f) {
+        return false;
+    }
     ReportMovementChange();
     return true;
 }
