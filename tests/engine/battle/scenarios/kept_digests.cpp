@@ -30,6 +30,8 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"units.records", "8cc529ed3bc7dba3b58ab8bc87331426"},
         {"paths.crowded", "4bf8b0e270975a5996cfa2d11d6d668e"},
         {"paths.records", "e78071d9cf5eb56518d2e5cbd8a737cb"},
+        {"objects.battle", "31b48969a7f8967a8201069eebc0d881"},
+        {"objects.answers", "eb6a8f8bc33ebc9f73bc584aa162a965"},
     };
     return kept;
 }
