@@ -45,6 +45,7 @@ class TreeManager;
 class Trigger;
 struct TriggerEvent;
 class Unit;
+struct UnitCommand;
 
 struct CommonConfig {
     int32_t sight_map_update_interval_main = 200;
@@ -364,6 +365,9 @@ private:
     // The unit's one-frame moves over a duration.
     bool StepOver(int32_t line, int32_t id, float angle, int32_t durationMs, const bool* check,
                   std::array<float, 3>* out);
+    // A command row's unit: none when it is missing (logged) or, with repeat set, when it carries
+    // out that very command already (the row then answers true).
+    Unit* CommandUnit(int32_t line, int32_t id, const UnitCommand& command, bool& repeat);
     bool MoveUnless(int32_t id, const Vector2& point, bool flag);
     bool TargetUnless(int32_t id, int32_t target, float range, bool flag);
     bool AggregateAround(const Vector2& centre, float p3, float p4, float p5, const Vector2& reference, int32_t faction,

@@ -48,6 +48,12 @@ bool Faces(const MovableUnit& object, const Vector2& point) {
 
 }  // namespace
 
+Unit* BattleField::CommandUnit(int32_t line, int32_t id, const UnitCommand& command, bool& repeat) {
+    Unit* unit = RowUnit(line, id);
+    repeat = unit != nullptr && unit->IsSameCommandInProgress(command.kind, command.a, command.b);
+    return repeat ? nullptr : unit;
+}
+
 bool BattleField::SetCommandNone(int32_t id) {
     Unit* unit = RowUnit(kSetCommandNoneLine, id);
     if (unit != nullptr) {
@@ -83,12 +89,10 @@ bool BattleField::MainRoadTo(int32_t id, const Vector2& goal, int32_t pathType, 
 }
 
 bool BattleField::Translate(int32_t id, const Vector2& point, bool unchecked) {
-    Unit* unit = RowUnit(kTranslateLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kTranslateLine, id, {kCommandSpv, Trunc(point.x), Trunc(point.y)}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandSpv, Trunc(point.x), Trunc(point.y))) {
-        return true;
+        return repeat;
     }
     const Vector2 clipped = tiling->ClampToInner(unit->Position(), point);
     tiling->SelectLayer(unit->RadiusClass());
@@ -105,12 +109,10 @@ bool BattleField::Translate(int32_t id, const Vector2& point, bool unchecked) {
 }
 
 bool BattleField::SpiralMove(int32_t id, const Vector2& centre, float angularSpeed, float value, int32_t mode) {
-    Unit* unit = RowUnit(kSpiralMoveLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kSpiralMoveLine, id, {kCommandSpv, Trunc(centre.x), Trunc(centre.y)}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandSpv, Trunc(centre.x), Trunc(centre.y))) {
-        return true;
+        return repeat;
     }
     const Vector2 clipped = tiling->ClampToInner(unit->Position(), centre);
     unit->SetCommand(kCommandSpv, Trunc(centre.x), Trunc(centre.y));
@@ -119,12 +121,10 @@ bool BattleField::SpiralMove(int32_t id, const Vector2& centre, float angularSpe
 }
 
 bool BattleField::SetTarget(int32_t id, int32_t target, float range) {
-    Unit* unit = RowUnit(kSetTargetLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kSetTargetLine, id, {kCommandTarget, target, Trunc(range)}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandTarget, target, Trunc(range))) {
-        return true;
+        return repeat;
     }
     if (Unit* other = FindUnit(target)) {
         if (IsNotReachable(unit->Position(), other->Position())) {
@@ -156,12 +156,10 @@ bool BattleField::SetTarget(int32_t id, int32_t target, float range) {
 
 bool BattleField::SetTargetObject(int32_t id, int32_t target, float range, float nearDistance, float farDistance,
                                   float minimumSpeed) {
-    Unit* unit = RowUnit(kSetTargetObjectLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kSetTargetObjectLine, id, {kCommandTarget, target, Trunc(range)}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandTarget, target, Trunc(range))) {
-        return true;
+        return repeat;
     }
     Unit* other = FindUnit(target);
     if (other == nullptr) {
@@ -177,12 +175,10 @@ bool BattleField::SetTargetObject(int32_t id, int32_t target, float range, float
 }
 
 bool BattleField::PathFollowing(int32_t id, int32_t target, float distance) {
-    Unit* unit = RowUnit(kPathFollowingLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kPathFollowingLine, id, {kCommandFollowing, target, Trunc(distance)}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandFollowing, target, Trunc(distance))) {
-        return true;
+        return repeat;
     }
     if (Unit* other = FindUnit(target)) {
         unit->SetCommand(kCommandFollowing, target, Trunc(distance));
@@ -200,12 +196,10 @@ bool BattleField::PathFollowing(int32_t id, int32_t target, float distance) {
 }
 
 bool BattleField::PathFollowingWithOffset(int32_t id, int32_t target, const Vector2& offset) {
-    Unit* unit = RowUnit(kPathFollowingWithOffsetLine, id);
+    bool repeat = false;
+    Unit* unit = CommandUnit(kPathFollowingWithOffsetLine, id, {kCommandFollowing, target, 0}, repeat);
     if (unit == nullptr) {
-        return false;
-    }
-    if (unit->IsSameCommandInProgress(kCommandFollowing, target, 0)) {
-        return true;
+        return repeat;
     }
     if (Unit* other = FindUnit(target)) {
         unit->SetCommand(kCommandFollowing, target, 0);

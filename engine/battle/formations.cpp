@@ -31,8 +31,6 @@ constexpr FormationShape kFormations[] = {
     {3, 4, 1.0f, {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4}},
 };
 
-float SquaredDistance(const Vector2& a, const Vector2& b) { return (b - a).LengthSquared(); }
-
 }  // namespace
 
 Vector2 GroupCentroid(std::span<Unit* const> units) {
@@ -70,8 +68,8 @@ void AssignSlots(std::span<Unit*> units, std::span<const Vector2> slots) {
         for (size_t j = i + 1; j < units.size(); ++j) {
             const int32_t a = longRange(units[j]);
             const int32_t b = longRange(units[best]);
-            if (a < b || (a == b && SquaredDistance(units[j]->Position(), slots[i]) <
-                                        SquaredDistance(units[best]->Position(), slots[i]))) {
+            const float nearer = (slots[i] - units[j]->Position()).LengthSquared();
+            if (a < b || (a == b && nearer < (slots[i] - units[best]->Position()).LengthSquared())) {
                 best = j;
             }
         }
