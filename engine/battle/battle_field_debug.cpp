@@ -148,15 +148,29 @@ std::string BattleField::Exec(std::string_view text) {
         if (command.count < 1 || arguments[0] == 0) {
             return {};
         }
-        if (command.count == 1) {
-            if (const Unit* unit = FindUnit(arguments[0])) {
-                return unit->Describe();
+        if (command.count >= 2) {
+            // The ids around the object, of any faction and priority.
+            constexpr int32_t kAroundType = 0x30f;
+            std::array<float, 4> info{};
+            if (!GetCurrentPositionInfo(arguments[0], info)) {
+                return "id not exist";
             }
-            if (const Building* building = FindBuilding(arguments[0])) {
-                return building->Describe();
+            const auto radius = static_cast<float>(arguments[1]);
+            std::vector<int32_t> found;
+            Aggregate({info[0], info[1]}, radius, radius, radius, arguments[0], kAroundType, found);
+            std::string text;
+            for (const int32_t id : found) {
+                text = FormatText("%s %d", text.c_str(), id);
             }
+            return found.empty() ? "None" : text;
         }
-        const Tree* tree = command.count == 1 && trees ? trees->Find(arguments[0]) : nullptr;
+        if (const Unit* unit = FindUnit(arguments[0])) {
+            return unit->Describe();
+        }
+        if (const Building* building = FindBuilding(arguments[0])) {
+            return building->Describe();
+        }
+        const Tree* tree = trees ? trees->Find(arguments[0]) : nullptr;
         return tree != nullptr ? tree->Describe() : "id not exist";
     }
     return {};

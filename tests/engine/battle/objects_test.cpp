@@ -135,6 +135,17 @@ TEST(ObjectsTest, BuildingsTurn) {
     EXPECT_NE(building.FlagWord() & kUnitInvisible, 0u);
     EXPECT_TRUE(field.AddSightSpot(1, 2, 200, false, 100, 9));
     EXPECT_EQ(field.Exec("unit 1").rfind("id: 1\npos: (0, 0, ", 0), 0u);
+    // "unit" with a radius: the ids Aggregate finds around the object, of any faction.
+    AddUnit(field, 6, {30.0f, 0.0f}, 2);
+    AddUnit(field, 7, {0.0f, 60.0f}, 1);
+    EXPECT_EQ(field.Exec("unit 1 50"), " 1 6 7");  // the building itself too, nearest first
+    EXPECT_EQ(field.Exec("unit 6 1"), " 6");
+    EXPECT_EQ(field.Exec("unit 1 2"), " 1");
+    EXPECT_EQ(field.Exec("unit 44 50"), "id not exist");
+    // Removing the building leaves a spot record that keeps its area seen for a while.
+    const std::string before = field.Vision()->Describe();
+    EXPECT_TRUE(field.RemoveBuilding(1));
+    EXPECT_NE(field.Vision()->Describe(), before);
 }
 
 // The trajectories agree frame by frame with numpy's evaluation of the formulas.
