@@ -252,6 +252,19 @@ void BattleField::VisitBuildings(const std::function<void(const CircleObstacle&)
 
 void BattleField::ReapplyGadgets(int32_t layer) { gadgets->ReapplyAll(layer); }
 
+void BattleField::VisitUnitPositions(const std::function<void(int32_t id, const Vector2& position)>& visit) const {
+    for (const auto& [id, unit] : units) {
+        visit(id, unit->Position());
+    }
+}
+
+void BattleField::GetUnitInGadget(int32_t id, std::vector<int32_t>& out) const {
+    out.clear();
+    if (gadgets) {
+        gadgets->GetUnitInGadget(id, *this, out);
+    }
+}
+
 bool BattleField::AddBuilding(const BuildingRegistrationInfo& record) {
     return loaded && buildings->AddBuilding(record);
 }

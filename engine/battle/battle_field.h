@@ -12,6 +12,7 @@
 
 #include "engine/battle/debug_state.h"
 #include "engine/battle/frame_clock.h"
+#include "engine/battle/gadget.h"
 #include "engine/battle/grid_occupants.h"
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
@@ -61,7 +62,7 @@ struct CommonConfig {
 // the trees and gadgets the scripts place. Battlefields copied from one another share the field of
 // vision, the terrain and strategy maps and the roads; each has its own grid and objects.
 // Main (script) thread only.
-class BattleField : public IObject, private IMessageClock, private ILayerOccupants {
+class BattleField : public IObject, private IMessageClock, private ILayerOccupants, private IUnitPositions {
 public:
     // Loads the map (a rejected map leaves the battlefield failed, Initialized() false) and the
     // road data (whose result is RoadLoaded()).
@@ -273,6 +274,8 @@ public:
     bool RemoveRegion(int32_t id);
     // Answers false in every case.
     bool EnableGadgets(int32_t id, bool enabled);
+    // The ids of the units inside the gadget (only height masks find any), in ascending order.
+    void GetUnitInGadget(int32_t id, std::vector<int32_t>& out) const;
     // Sets the ground height of a height mask's cells.
     void SetHeight(int32_t id, float height);
     GadgetManager* Gadgets() { return gadgets.get(); }
@@ -380,6 +383,7 @@ private:
     uint32_t HistoryWindow() const override { return historyWindow; }
     void VisitUnits(const std::function<void(const UnitFootprint&)>& visit) const override;
     void VisitBuildings(const std::function<void(const CircleObstacle&)>& visit) const override;
+    void VisitUnitPositions(const std::function<void(int32_t id, const Vector2& position)>& visit) const override;
     void ReapplyGadgets(int32_t layer) override;
 
     MapHeader header{};

@@ -2,6 +2,8 @@
 #include "engine/battle/battle_field.h"
 #include "engine/battle/battle_log.h"
 #include "engine/battle/building.h"
+#include "engine/battle/building_manager.h"
+#include "engine/battle/bullet_manager.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/unit.h"
@@ -224,6 +226,15 @@ void BattleField::CollectObjectInfo(std::map<int32_t, std::array<uint32_t, 4>>& 
     out.clear();
     for (const auto& [id, unit] : units) {
         out[id] = unit->GetPlacement();
+    }
+    // Buildings and then bullets overwrite units of the same id.
+    if (buildings) {
+        for (const auto& [id, building] : buildings->Objects()) {
+            out[id] = building->GetPlacement();
+        }
+        for (const auto& [id, bullet] : bullets->Objects()) {
+            out[id] = bullet->GetPlacement();
+        }
     }
 }
 
