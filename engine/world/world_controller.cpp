@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/world/sfx_factory.h"
+
 namespace zubo::world {
 namespace {
 
@@ -33,6 +35,7 @@ void WorldController::SetSpritesPercent(float percent) { spritesPercent = std::c
 
 void WorldController::SetSfxRenderLevel(int32_t level) {
     sfxRenderLevel = std::clamp(level, 0, kHighestSfxRenderLevel);
+    SfxFactory::Instance().ApplyRenderLevel();
 }
 
 void WorldController::GetSfxShakeRecvPos(float& x, float& y, float& z) {
