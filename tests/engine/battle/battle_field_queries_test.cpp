@@ -12,6 +12,7 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_field.h"
 #include "engine/battle/distance_heap.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/unit.h"
 #include "tests/support/recording_log.h"
 
@@ -288,6 +289,46 @@ TEST(BattleFieldQueriesTest, CalcNextWayPoint) {
     field.Update(40.0f);
     EXPECT_EQ(field.CalcNextWayPoint({-200.0f, 0.0f}, target), next);
     EXPECT_EQ(field.CalcNextWayPoint({-200.0f, 400.0f}, {200.0f, 400.0f}), (Vector2{200.0f, 400.0f}));
+}
+
+// A battlefield whose map was refused answers every object, query and command row with its
+// failure value.
+TEST(BattleFieldQueriesTest, AFailedBattlefieldAnswersItsFailureValues) {
+    const std::vector<uint8_t> shortMap(50, 0);
+    BattleField field("broken", shortMap, 0, {});
+    ASSERT_FALSE(field.Initialized());
+    std::vector<int32_t> ids{4};
+    std::vector<Vector2> points{{1.0f, 1.0f}};
+    std::vector<TriggerEvent> events(2);
+    std::array<float, 4> info{};
+    Vector2 out{0.0f, 0.0f};
+    EXPECT_FALSE(field.AddBuilding({}));
+    EXPECT_FALSE(field.AddBullet({}));
+    EXPECT_FALSE(field.RemoveBuilding(0));
+    EXPECT_FALSE(field.RemoveBullet(0));
+    EXPECT_EQ(field.GetBulletStatus(0), -1);
+    EXPECT_FALSE(field.GetCurrentPositionInfo(0, info));
+    EXPECT_EQ(field.GetDistance(0, {0.0f, 0.0f}), -1);
+    EXPECT_EQ(field.GetDistance2(0, 1), -1);
+    EXPECT_FALSE(field.IsUnitInDistance2(0, {0.0f, 0.0f}, 5.0f));
+    EXPECT_FALSE(field.IsInSightOf(0, 1));
+    EXPECT_FALSE(field.IsInSightOfByFaction(0, 1));
+    EXPECT_FALSE(field.Aggregate({0.0f, 0.0f}, 10.0f, 0.0f, 0.0f, 0, 15, ids));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_FALSE(field.GetRandomPoint({0.0f, 0.0f}, 10.0f, out));
+    EXPECT_FALSE(field.GetNearestPoint({0.0f, 0.0f}, 10.0f, out));
+    EXPECT_EQ(field.RayCastPoint({3.0f, 4.0f}, 1.0f), (Vector2{3.0f, 4.0f}));
+    EXPECT_EQ(field.CalcNextWayPoint({0.0f, 0.0f}, {5.0f, 6.0f}), (Vector2{5.0f, 6.0f}));
+    EXPECT_EQ(field.GetRegionID({0.0f, 0.0f}), 0);
+    field.UpdateTrigger(events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(field.MoveTo2({1, 2}, {0.0f, 0.0f}, 0.0f) && field.FindUnit(1) != nullptr);
+    EXPECT_FALSE(field.StopMove(0, false));
+    EXPECT_EQ(field.CheckProcessAttackAI(0, 1, 10.0f, false, false), 7);
+    EXPECT_EQ(field.CheckProcessAttackAIFacingArea(0, 1, false, true), 8);
+    field.GetUnitInGadget(1, ids);
+    EXPECT_TRUE(ids.empty());
+    field.Update(100.0f);
 }
 
 }  // namespace battle_field_queries_test
