@@ -21,6 +21,8 @@ public:
     virtual void LoadBoundObjectsForAnimation(uint16_t clip) = 0;
     // Asks for key sampling mode 2.
     virtual bool UsesAlternateInterpolation() = 0;
+    // A clip started.
+    virtual void OnAnimationChanged() = 0;
 };
 
 }  // namespace zubo::world

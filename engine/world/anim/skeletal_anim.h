@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math3d/prs.h"
@@ -13,9 +14,15 @@
 
 namespace zubo::world {
 
+class GisClipSet;
+class GisData;
 class IAnimClipSet;
 class ISkeletalAnimModel;
 class ISkeletalAnimSteps;
+class SkelAnimsKeysIndexData;
+struct AnimGroup;
+struct AnimGroupMember;
+struct AnimSegment;
 
 // An animation event of the frame as the model's triggers hear it: kind 1 a fired event.
 struct AnimEventRecord {
@@ -35,8 +42,8 @@ public:
     static constexpr double kMinBoneWeight = 0.00001;
     // The animator's combine mode that splits the body between the current and partner clips.
     static constexpr int32_t kSplitBody = 3;
-    // The event-check mode that runs the key check of a synchronised cross-fade.
-    static constexpr int32_t kEventCheckKeys = 4;
+    // The transition type that runs the key check of a synchronised cross-fade.
+    static constexpr int32_t kTransitSync = 4;
     // A bone flag: never sampled by a whole-skeleton pass.
     static constexpr uint8_t kBoneSkipWhole = 8;
     static constexpr int32_t kOverlaySlots = 3;
@@ -47,6 +54,54 @@ public:
     SkeletalAnim(const SkeletalAnim&) = delete;
     SkeletalAnim& operator=(const SkeletalAnim&) = delete;
 
+    static constexpr float kMaxSpeedRate = 20.0f;
+    // Start times below this keep a clip where it is.
+    static constexpr float kNoStart = -0.0001f;
+
+    // Animation files and their numbering: the clips of all sets in set order.
+    // 1 added, 0 not animation data, -2 a file above version 3.3 on a skeleton below 0x20010. A set
+    // of the same content goes to its slot; setIndex gives and returns the slot.
+    int32_t AddSkelAnimsData(GisData* data, uint32_t skeletonVersion, int32_t& setIndex);
+    // Releases the set of that resource name; setIndex returns its slot, -1 when none.
+    void RemoveSkelAnimsData(const char* name, int32_t& setIndex);
+    // The shared bone mappings of one set, or of every set.
+    void BuildKeyIndex(int32_t setIndex, bool all);
+    // -1: every set.
+    uint16_t GetAnimCount(int32_t setIndex) const;
+    uint16_t MakeAnimNumber(uint16_t animIndex, uint16_t setIndex) const;
+    uint16_t FindAnimNumber(const char* name) const;
+    // 0xFFFF: the main clip.
+    const char* GetAnimName(uint16_t number);
+    bool IsAnimLoop(uint16_t number);
+    void SetAnimLoop(bool loop, uint16_t number);
+    float GetAnimLength(uint16_t number);
+    float GetPlayableLength(uint16_t number);
+
+    // Starting clips.
+    void PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
+                       float speedRate, int32_t addWord, const AnimPose* addPose, bool asyncKeys);
+    void SetupTransit(AnimChannel& channel, AnimChannel* from, float fade, int32_t type, float startTime);
+    // Moves a to the place of b's morph triggers; the ratio of their trigger distances.
+    float SyncByTriggers(AnimChannel& a, AnimChannel& b);
+    bool PlayAnimGroup(uint16_t groupIndex, float fadeTime, int32_t type, float speedRate);
+    bool PlayAnimSegment(const AnimSegment& segment, float fadeTime, int32_t type, float startTime, float speedRate);
+    bool PlayAnimSegment(const char* name);
+    void PlayMembers(const AnimGroupMember* members, size_t memberCount, float fadeTime, int32_t type, float speedRate);
+
+    // Clocks and queries.
+    void SetSpeedRate(float rate, uint16_t number);
+    float GetAnimTime(uint16_t number);
+    float GetMainClipTime() const;
+    void SetAnimTime(float time);
+    bool IsPlaying(uint16_t number);
+    bool IsAnimAtEnd(uint16_t number);
+    bool IsMainFullSkeleton() { return IsClipRooted(current); }
+    // Releases every set, layer and pose; the next clip plays without fading.
+    void Clear();
+
+    // The player's per-frame update: the pose evaluation with or without sampling, then the bone
+    // locks are cleared.
+    void RefreshPose(bool full) { Update(full); }
     // The update entry: with a pose or without, then every sampled byte is cleared.
     void Update(bool wantPose);
     void UpdatePose();
@@ -98,6 +153,19 @@ public:
 
     std::vector<IAnimClipSet*> clipSets;
     std::vector<uint16_t> setClipCounts;
+    // The animation files behind the clip sets, one reference each; a slot may be empty.
+    std::vector<GisData*> animSets;
+    std::vector<SkelAnimsKeysIndexData*> keysIndex;
+    std::vector<std::unique_ptr<GisClipSet>> setViews;
+    // Per animation number.
+    std::vector<float> animRate;
+    bool firstPlay = true;
+    // The model's skeleton as the key index matches it.
+    std::string keysIndexPrefix;
+    std::vector<uint32_t> boneNameHashes;
+    std::vector<std::string> boneNames;
+    // The difference poses of additive groups, by group name.
+    std::map<std::string, std::unique_ptr<AnimPose>> differencePoses;
     std::map<uint16_t, std::unique_ptr<std::map<uint8_t, BoneOffset>>> boneOffsets;
 
     std::array<uint8_t, kMaxAnimBones> sampled{};
@@ -117,11 +185,13 @@ public:
     int32_t previousCombineMode = 0;
     const AnimPose* previousCombinePose = nullptr;
 
-    float fadeSpeed = 1.0f;
-    float fadeDuration = 0.0f;
+    // Multiplies every channel's rate and the cross-fade's count-down.
+    float globalRate = 1.0f;
+    float fadeLength = 0.0f;
     // -1 when no cross-fade runs.
     float fadeRemaining = 0.0f;
-    int32_t eventCheckMode = 0;
+    // The running transition's type; 4 synchronises the clips by their morph triggers.
+    int32_t transitType = 0;
 
     int32_t overlaySlotCount = kOverlaySlots;
     std::array<AnimOverlay*, kOverlaySlots> overlays{};
@@ -138,6 +208,21 @@ public:
     std::vector<AnimEventRecord> eventRecords;
 
 private:
+    struct GroupChannel;
+
+    GisData* SetData(uint16_t set) const { return set < animSets.size() ? animSets[set] : nullptr; }
+    // Null for a clip without a number.
+    float* RateOf(uint16_t animIndex, uint16_t set);
+    // The clip at the start time (below -0.0001: where it is), its length, loop and rate.
+    void SetChannelClip(AnimChannel& channel, uint16_t animIndex, uint16_t set, float startTime);
+    void ApplyOnKeyRule(AnimChannel& channel);
+    void SyncByMorphTriggers(AnimChannel& channel, AnimChannel& from);
+    void RebuildSets();
+    std::vector<GroupChannel> BuildGroupChannels(const AnimGroupMember* members, size_t memberCount);
+    void PlayChannels(std::vector<GroupChannel>& channels, float fade, int32_t type, float rateScale);
+    void RequestKeysOf(const AnimChannel& channel);
+    bool PlayAdditiveGroup(const AnimGroup& group, float fadeTime, int32_t type, float speedRate);
+    void EmptyHistory() { firedEvents.Clear(); }
     template <typename Visit>
     void ForEachSubtreeBone(uint8_t bone, Visit&& visit);
     void SampleChannelPass(AnimChannel& channel, int32_t partMode, const float* weights, bool accumulate);

@@ -267,7 +267,7 @@ TEST_F(PoseEvaluation, KeyHintWalksTowardsTheKeyIndex) {
         {1, 750.0, true, 0, 7, {0}},   // backwards through 0 to the last key
     };
     Play(anim.previous, 2);
-    anim.eventCheckMode = SkeletalAnim::kEventCheckKeys;
+    anim.transitType = SkeletalAnim::kTransitSync;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hint);
         steps.checkedHints.clear();
@@ -313,7 +313,7 @@ TEST_F(PoseEvaluation, CrossFadeOfASubtreeClipRunsDownAndEnds) {
     Play(anim.previous, 1);
     anim.previous.EnsurePose();
     set.clips[0].rootBone = 1;
-    anim.fadeDuration = 20.0f;
+    anim.fadeLength = 20.0f;
     anim.fadeRemaining = 20.0f;
     anim.Update(true);
     // t = 1: the sub-tree below bone 1 shows the previous clip; bone 0 is not the clip's.
