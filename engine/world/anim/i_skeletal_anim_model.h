@@ -23,6 +23,8 @@ public:
     virtual bool UsesAlternateInterpolation() = 0;
     // A clip started.
     virtual void OnAnimationChanged() = 0;
+    // The bone filter of the model's level of detail: false keeps the bone's matrix.
+    virtual bool AcceptsBone(uint8_t bone) = 0;
 };
 
 }  // namespace zubo::world

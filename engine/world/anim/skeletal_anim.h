@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/math3d/prs.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world/anim/anim_channel.h"
 #include "engine/world/anim/fired_event_ring.h"
+#include "engine/world/anim/i_skeletal_anim_steps.h"
 
 namespace zubo::world {
 
@@ -99,6 +101,69 @@ public:
     // Releases every set, layer and pose; the next clip plays without fading.
     void Clear();
 
+    // The skeleton: parents (255 none), names and their hashes, base pose; false, nothing changed,
+    // for more than 255 bones.
+    bool SetSkeleton(const uint8_t* parents, const std::vector<std::string>& names, const std::vector<uint32_t>& hashes,
+                     const std::vector<math3d::PRS>& basePose, uint16_t count, const std::string& prefix);
+    // -1 when no bone's lower-cased name has the name's hash.
+    int16_t FindBone(const char* name) const;
+    // The bone's parent, its parent and so on up to a root.
+    void AncestorChain(uint16_t bone, std::vector<uint16_t>& out) const;
+    // Marks every bone at or below a bone of exactly this name.
+    void MarkBonesUnder(const char* name);
+    void SetBoneDisconnected(uint16_t bone, bool disconnected);
+    bool IsBoneDisconnected(uint16_t bone) const;
+    void RenameSkeletonBone(uint16_t bone, const char* name);
+
+    // Direct overrides: t in (0, 1] moves the bone's record that far, above 1 sets it; null parts
+    // stay.
+    void SetBonePRS(uint16_t bone, float t, const Vector3* position, const Quaternion* rotation, const Vector3* scale);
+    void GetBonePRS(uint16_t bone, Vector3* position, Quaternion* rotation, Vector3* scale) const;
+    void ClearBoneOverrides();
+
+    // The additive clip.
+    void PlayAnimationAdd(uint16_t number, float startTime, float rate, uint32_t loopMode, int32_t addWord);
+    void StopAnimationAdd(uint16_t number);
+    float GetAdditiveTime() const;
+    // Attach slots 0 to 2 drive a sub-tree; slots 1 and 2 leave the eye bones alone.
+    void PlayAnimationAttach(uint16_t number, int16_t rootBone, int16_t stopBone, int32_t slot, float fadeTime,
+                             bool loop, float progress, uint32_t word);
+    // A negative slot releases every slot.
+    void StopAnimationAttach(uint16_t number, int32_t slot);
+    void UpdateAttach(AnimPose& pose, bool noAdvance, int32_t slot);
+
+    // Bone matrices of the pose to skin, in the model's space.
+    void UpdateBoneMatrices(uint16_t fromBone);
+    void RefreshMatrices();
+    struct BoundingBox {
+        Vector3 centre;
+        Vector3 halfExtents;
+    };
+    const BoundingBox& GetBoundingBox();
+    // The axis as stored and 2 acos(w), the arc cosine by the Abramowitz and Stegun polynomial.
+    static void QuatToAxisAngle(const Quaternion& q, Vector3& axis, float& angle);
+    static double ArcCos(double x);
+
+    // The simple twist: turns the twist bones so that the chain above them faces the direction, or
+    // by the angles; run after sampling while enabled.
+    virtual void SimpleTwist();
+    void EnableSimpleTwist(bool on);
+    void SetTwistAngles(const Vector3& angles);
+    void SetTwistDirection(const Vector3& direction);
+    void SetTwistBone(const char* rootName, const char* endName);
+    struct Twist {
+        int16_t rootBone = -1;
+        std::vector<uint16_t> chain;
+        std::vector<uint16_t> bones;
+        Quaternion angles;
+        Quaternion smoothed;
+        // Seconds; 0 takes the target at once.
+        float halfLife = 0.0f;
+        Vector3 direction;
+        Vector3 mode;
+    };
+    Twist twist;
+
     // The player's per-frame update: the pose evaluation with or without sampling, then the bone
     // locks are cleared.
     void RefreshPose(bool full) { Update(full); }
@@ -149,7 +214,8 @@ public:
     std::array<math3d::PRS, kMaxAnimBones> referencePose{};
 
     ISkeletalAnimModel* model = nullptr;
-    ISkeletalAnimSteps* steps = nullptr;
+    // The player's own steps; tests may put a recorder in their place.
+    ISkeletalAnimSteps* steps = &playerSteps;
 
     std::vector<IAnimClipSet*> clipSets;
     std::vector<uint16_t> setClipCounts;
@@ -194,8 +260,10 @@ public:
     int32_t transitType = 0;
 
     int32_t overlaySlotCount = kOverlaySlots;
-    std::array<AnimOverlay*, kOverlaySlots> overlays{};
-    std::array<AnimOverlay*, kOverlaySlots> fadingOverlays{};
+    // The attach slots and the clips they fade out of.
+    std::array<std::unique_ptr<AnimOverlay>, kOverlaySlots> overlays{};
+    std::array<std::unique_ptr<AnimOverlay>, kOverlaySlots> fadingOverlays{};
+    std::unique_ptr<AnimOverlay> additive;
 
     AnimChannel* source = nullptr;
     AnimChannel* destination = nullptr;
@@ -207,8 +275,34 @@ public:
     FiredEventRing firedEvents;
     std::vector<AnimEventRecord> eventRecords;
 
+    std::vector<uint16_t> rootBones;
+    std::vector<Matrix> boneMatrices;
+    std::vector<Matrix> parentMatrices;
+    bool followPose = false;
+    // 0 none, 1 the root keeps its base translation, 2 and above its displacement is gathered.
+    int16_t rootMotionMode = 0;
+    Vector3 rootLast;
+    Vector3 rootDelta;
+    bool hasOverrides = false;
+    std::unique_ptr<AnimPose> overridePose;
+    std::vector<uint8_t> nonEyeBones;
+
 private:
     struct GroupChannel;
+    // The player's own steps at the fixed points of the pose evaluation.
+    class PlayerSteps final : public ISkeletalAnimSteps {
+    public:
+        explicit PlayerSteps(SkeletalAnim& owner) : owner(owner) {}
+        void StepOverlay(AnimChannel& channel, bool isPrevious, int32_t slot) override {
+            owner.UpdateAttach(channel.EnsurePose(), isPrevious, slot);
+        }
+        void PostPose() override { owner.RefreshMatrices(); }
+        void CheckEventKey(AnimChannel& from, AnimChannel& to) override { owner.SyncByTriggers(from, to); }
+        void PostSample() override { owner.SimpleTwist(); }
+
+    private:
+        SkeletalAnim& owner;
+    };
 
     GisData* SetData(uint16_t set) const { return set < animSets.size() ? animSets[set] : nullptr; }
     // Null for a clip without a number.
@@ -244,9 +338,34 @@ private:
     void ShowPose();
     double FrameTime() const;
 
+    // The pose the matrices are built from: the overrides while there are any.
+    const AnimPose* SkinPose() const;
+    bool IsNonEyeBone(uint8_t bone) const;
+
+    PlayerSteps playerSteps{*this};
     const FrameTimeControl* frameTime;
     std::vector<uint16_t> eventIndices;
+    BoundingBox boundingBox;
+    bool boundingBoxStale = true;
     bool angleWarned = false;
 };
+
+template <typename Visit>
+inline void SkeletalAnim::ForEachSubtreeBone(uint8_t bone, Visit&& visit) {
+    // Depth first, pre-order; a table with a loop still visits no more bones than it has.
+    const uint16_t limit = BoneLimit();
+    uint16_t visits = 0;
+    auto walk = [&](auto& self, uint8_t b, int depth) -> void {
+        if (b >= limit || visits >= limit || depth > kMaxAnimBones) {
+            return;
+        }
+        ++visits;
+        visit(b);
+        for (uint8_t child = boneFirstChild[b]; child < limit && visits < limit; child = boneNextSibling[child]) {
+            self(self, child, depth + 1);
+        }
+    };
+    walk(walk, bone, 0);
+}
 
 }  // namespace zubo::world

@@ -27,9 +27,11 @@ public:
     void LoadBoundObjectsForAnimation(uint16_t clip) override { boundObjects.push_back(clip); }
     bool UsesAlternateInterpolation() override { return false; }
     void OnAnimationChanged() override { ++changes; }
+    bool AcceptsBone(uint8_t bone) override { return bone != filteredBone; }
 
     std::vector<uint16_t> boundObjects;
     int changes = 0;
+    uint8_t filteredBone = 255;
 };
 
 // play53.gis: Idle 400 ms, Walk 600, Run 300, Once 200 (not looping), Arm 200 (the arm alone),
