@@ -266,3 +266,82 @@ TEST_F(ClipPlayer, ThePoseFollowsTheFilesKeys) {
 
 }  // namespace
 }  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+TEST_F(ClipPlayer, TheAdditiveClipAddsItsMotionSinceItsStart) {
+    Play(kFlat, 0.0f, 0);
+    anim.PlayAnimationAdd(kWalk, 0.0f, 1.0f, 4, 1);
+    EXPECT_EQ(model.changes, 2);
+    ASSERT_NE(anim.additive, nullptr);
+    EXPECT_TRUE(anim.additive->started);
+    Frames(20);
+    // Both move 1 per 100 ms: the main clip's 2 and the additive clip's 2 since its start.
+    EXPECT_NEAR(anim.outputPose->bones[0].position.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(anim.GetAdditiveTime(), 200.0f, 1e-3f);
+    anim.StopAnimationAdd(kRun);
+    EXPECT_GE(anim.GetAdditiveTime(), 0.0f);
+    anim.StopAnimationAdd(0xFFFF);
+    EXPECT_EQ(anim.GetAdditiveTime(), -1.0f);
+}
+
+// 0 root; under it 1 arm and 5 hand(mirrored); under arm 2 eye_r, 3 expr_kx_eye and 4 hand.
+class AttachSlots : public ClipPlayer {
+protected:
+    AttachSlots() {
+        const std::vector<std::string> names = {"root", "arm", "eye_r", "expr_kx_eye", "hand", "hand(mirrored)"};
+        std::vector<uint32_t> hashes;
+        for (const std::string& name : names) {
+            hashes.push_back(common::HashString(name.c_str()));
+        }
+        const uint8_t parents[] = {255, 0, 1, 1, 1, 0};
+        EXPECT_TRUE(anim.SetSkeleton(parents, names, hashes, std::vector<math3d::PRS>(6), 6, ""));
+        anim.BuildKeyIndex(0, true);
+    }
+    std::vector<uint8_t> Bones(int slot) const {
+        return anim.overlays[slot] != nullptr ? anim.overlays[slot]->bones : std::vector<uint8_t>{};
+    }
+};
+
+TEST_F(AttachSlots, SlotsCollectTheirSubtreeWithTheEyeRuleAndTwins) {
+    struct Case {
+        int16_t root, stop;
+        int32_t slot;
+        std::vector<uint8_t> bones;
+    };
+    const Case cases[] = {
+        {1, -1, 1, {1, 4, 3}},     // eye_r is not driven; expr_kx_eye is
+        {1, -1, 0, {1, 4, 3, 2}},  // slot 0 drives every bone
+        {4, -1, 0, {4, 5}},        // one bone brings its mirrored twin
+        {1, 4, 0, {1, 3, 2}},      // the stop bone's sub-tree is left out; more than one: no twin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        anim.nonEyeBones.clear();
+        anim.PlayAnimationAttach(kRun, c.root, c.stop, c.slot, 0.0f, true, -1.0f, 0);
+        EXPECT_EQ(Bones(c.slot), c.bones);
+    }
+    anim.StopAnimationAttach(0, 0);
+    EXPECT_NE(anim.overlays[0], nullptr);
+    anim.StopAnimationAttach(0, -1);
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(anim.overlays[slot], nullptr);
+        EXPECT_EQ(anim.fadingOverlays[slot], nullptr);
+    }
+}
+
+TEST_F(AttachSlots, SlotOneBlendsSevenTenthsOfThePoseWithItsMotion) {
+    Play(kWalk, 0.0f, 0);
+    // Held at half of Run (150 ms: arm at 0.75); its own start (arm at 0) is the reference without
+    // a slot 2 clip.
+    anim.PlayAnimationAttach(kRun, 1, -1, 1, 0.0f, true, 0.5f, 0);
+    Frames(20);
+    const float main = 0.5f * 2.0f;
+    EXPECT_NEAR(anim.outputPose->bones[1].position.x, 0.7f * main + 0.3f * 0.75f + 0.75f, 1e-3f);
+    // The root is not the slot's.
+    EXPECT_NEAR(anim.outputPose->bones[0].position.x, 2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace zubo::world
