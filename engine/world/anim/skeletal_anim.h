@@ -164,6 +164,20 @@ public:
     };
     Twist twist;
 
+    // Face-morph bone offsets and the matrices they compose down the tree.
+    struct FaceMorph {
+        std::vector<math3d::PRS> offsets;
+        std::vector<uint8_t> changed;
+        std::vector<Matrix> matrices;
+    };
+    void EnableFaceMorph();
+    void DisableFaceMorph() { faceMorph.reset(); }
+    // Null parts are the identity's; the bone counts as changed when any part is given.
+    void SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, const Quaternion* rotation,
+                             const Vector3* scale);
+    void RefreshFaceMorphMatrices(uint16_t fromBone);
+    std::unique_ptr<FaceMorph> faceMorph;
+
     // The player's per-frame update: the pose evaluation with or without sampling, then the bone
     // locks are cleared.
     void RefreshPose(bool full) { Update(full); }

@@ -199,6 +199,27 @@ TEST_F(BoneControls, OverridesMoveByTheirWeight) {
     EXPECT_FALSE(anim.hasOverrides);
 }
 
+TEST_F(BoneControls, FaceMorphOffsetsComposeDownTheTree) {
+    const Vector3 lift(0.0f, 1.0f, 0.0f);
+    const Quaternion turn(0.0f, std::sin(0.3f), 0.0f, std::cos(0.3f));
+    anim.SetFaceMorphBonePRS(1, &lift, nullptr, nullptr);
+    EXPECT_EQ(anim.faceMorph, nullptr);
+    anim.EnableFaceMorph();
+    anim.SetFaceMorphBonePRS(0, nullptr, &turn, nullptr);
+    anim.SetFaceMorphBonePRS(1, &lift, nullptr, nullptr);
+    anim.SetFaceMorphBonePRS(2, nullptr, nullptr, nullptr);
+    EXPECT_EQ(anim.faceMorph->changed, (std::vector<uint8_t>{1, 1, 0, 0, 0, 0}));
+    anim.RefreshFaceMorphMatrices(0);
+    PRS root;
+    root.rotation = turn;
+    PRS child;
+    child.position = lift;
+    ExpectMatrix(anim.faceMorph->matrices[1], EigenPlacement(root) * EigenPlacement(child));
+    ExpectMatrix(anim.faceMorph->matrices[2], EigenPlacement(root) * EigenPlacement(child));
+    anim.DisableFaceMorph();
+    EXPECT_EQ(anim.faceMorph, nullptr);
+}
+
 TEST(ArcCos, TheAbramowitzStegunPolynomialStaysWithinItsBound) {
     // The published bound is 2e-8; with a0 printed to ten places the error reaches 2.18e-8 at 0.
     for (int i = -1000; i <= 1000; ++i) {

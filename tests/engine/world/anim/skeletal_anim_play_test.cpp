@@ -35,9 +35,9 @@ public:
 };
 
 // play53.gis: Idle 400 ms, Walk 600, Run 300, Once 200 (not looping), Arm 200 (the arm alone),
-// Flat 300; root moves 1 and arm 0.5 along x per 100 ms key. Morph triggers: Walk l@1 r@4,
-// Run l@0 r@2, Once x@1, Idle r@2.
-enum Clip : uint16_t { kIdle, kWalk, kRun, kOnce, kArm, kFlat };
+// Flat 300, Still 0 (one key); root moves 1 and arm 0.5 along x per 100 ms key. Morph triggers:
+// Walk l@1 r@4, Run l@0 r@2, Once x@1, Idle r@2, Still l@0 r@0.
+enum Clip : uint16_t { kIdle, kWalk, kRun, kOnce, kArm, kFlat, kStill };
 
 class ClipPlayer : public ::testing::Test {
 protected:
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(ClipPlayer, NumbersAndQueriesOfTheSet) {
-    EXPECT_EQ(anim.GetAnimCount(-1), 6);
+    EXPECT_EQ(anim.GetAnimCount(-1), 7);
     EXPECT_EQ(anim.FindAnimNumber("Run"), kRun);
     EXPECT_EQ(anim.FindAnimNumber("Nothing"), 0xFFFF);
     EXPECT_FLOAT_EQ(anim.GetAnimLength(kWalk), 600.0f);
@@ -89,14 +89,14 @@ TEST_F(ClipPlayer, NumbersAndQueriesOfTheSet) {
     int32_t set = -1;
     ASSERT_EQ(anim.AddSkelAnimsData(second.get(), 0x20010, set), 1);
     EXPECT_EQ(set, 1);
-    EXPECT_EQ(anim.GetAnimCount(-1), 9);
-    EXPECT_EQ(anim.FindAnimNumber("Second"), 7);
-    EXPECT_FLOAT_EQ(anim.GetAnimLength(7), 40.0f);
-    EXPECT_TRUE(files.log.Contains("anim index [7] is larger then anim count[6]"));
+    EXPECT_EQ(anim.GetAnimCount(-1), 10);
+    EXPECT_EQ(anim.FindAnimNumber("Second"), 8);
+    EXPECT_FLOAT_EQ(anim.GetAnimLength(8), 40.0f);
+    EXPECT_TRUE(files.log.Contains("anim index [8] is larger then anim count[7]"));
     EXPECT_EQ(anim.AddSkelAnimsData(second.get(), 0x10000, set), -2);
     anim.RemoveSkelAnimsData("shared53.gis", set);
     EXPECT_EQ(set, 1);
-    EXPECT_EQ(anim.GetAnimCount(-1), 6);
+    EXPECT_EQ(anim.GetAnimCount(-1), 7);
 }
 
 TEST_F(ClipPlayer, StartsAndTransitions) {
@@ -175,6 +175,16 @@ TEST_F(ClipPlayer, MorphTriggersSynchroniseTheClips) {
     anim.PlayAnimation(kIdle, 100.0f, 4, 0.0f, 4, 1.0f, 0, nullptr, false);
     ASSERT_EQ(anim.transitType, SkeletalAnim::kTransitSync);
     EXPECT_NEAR(anim.previous.clock.Speed(), 600.0f / 400.0f, 1e-5f);
+}
+
+TEST_F(ClipPlayer, AClipWithoutLengthOrTriggerDistanceSynchronisesAtRatioOne) {
+    Play(kWalk);
+    Frames(25);
+    anim.PlayAnimation(kStill, 100.0f, 4, 0.0f, 4, 1.0f, 0, nullptr, false);
+    ASSERT_EQ(anim.transitType, SkeletalAnim::kTransitSync);
+    EXPECT_FLOAT_EQ(anim.previous.clock.Speed(), 1.0f);
+    // Shown once although it does not move.
+    EXPECT_EQ(anim.poseStale, 1);
 }
 
 TEST_F(ClipPlayer, GroupsKeepTheirTopPriorityMembersWithTheMainFirst) {
