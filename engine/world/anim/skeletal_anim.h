@@ -173,8 +173,7 @@ public:
     void EnableFaceMorph();
     void DisableFaceMorph() { faceMorph.reset(); }
     // Null parts are the identity's; the bone counts as changed when any part is given.
-    void SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, const Quaternion* rotation,
-                             const Vector3* scale);
+    void SetFaceMorphBonePRS(uint16_t bone, const Vector3* position, const Quaternion* rotation, const Vector3* scale);
     void RefreshFaceMorphMatrices(uint16_t fromBone);
     std::unique_ptr<FaceMorph> faceMorph;
 
