@@ -12,28 +12,22 @@
 #include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/skeletal_anim.h"
 #include "engine/world/sfx/transform_key_block.h"
+#include "tests/support/null_anim_clip_set.h"
 
 namespace {
 
 constexpr int kModels = 100;
 
 // Two keys per bone, every component keyed.
-class BlockClipSet final : public zubo::world::IAnimClipSet {
+class BlockClipSet final : public zubo::testing::NullAnimClipSet {
 public:
     explicit BlockClipSet(std::vector<zubo::world::TransformKeyBlock> blocks) : blocks(std::move(blocks)) {}
-    uint16_t GetClipRootBone(uint16_t) override { return 255; }
     uint16_t GetTrackIndex(uint16_t, uint8_t bone) override { return bone < blocks.size() ? bone : 0xFFFF; }
     uint16_t FindKey(uint16_t, float, uint16_t, float* fraction) override {
         *fraction = 0.37f;
         return 0;
     }
     uint16_t GetKeyCount(uint16_t) override { return 2; }
-    const char* GetClipName(uint16_t) override { return nullptr; }
-    void CollectEvents(uint16_t, float, float, const zubo::utils::TimeLine&, std::vector<uint16_t>&) override {}
-    bool GetEvent(uint16_t, uint16_t, const char*&, const char*&) override { return false; }
-    uint16_t GetSyncKey(uint16_t, uint16_t) override { return 0xFFFF; }
-    bool IsClipLoaded(uint16_t) override { return true; }
-    void RequestClipKeys(uint16_t, int32_t) override {}
     bool SampleTrack(uint16_t, uint16_t track, uint16_t key, float fraction, int32_t mode,
                      zubo::math3d::PRS& out) override {
         blocks[track].Sample(key, fraction, false, static_cast<uint32_t>(mode), out.position, out.rotation, out.scale);
