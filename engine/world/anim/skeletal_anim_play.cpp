@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/gis_clip_set.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/i_skeletal_anim_model.h"
+#include "engine/world/anim/skel_anims_keys_index.h"
 #include "engine/world/anim/skeletal_anim.h"
 
 namespace zubo::world {

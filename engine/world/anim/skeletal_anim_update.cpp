@@ -4,6 +4,7 @@
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/gis_clip_set.h"
 #include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/i_skeletal_anim_model.h"
 #include "engine/world/anim/i_skeletal_anim_steps.h"
