@@ -100,6 +100,11 @@ public:
     bool IsMainFullSkeleton() { return IsClipRooted(current); }
     // Releases every set, layer and pose; the next clip plays without fading.
     void Clear();
+    // The main clip at a key, every bone it does not animate at its base pose; the matrices follow.
+    void ResetToBasePose(uint16_t keyIndex);
+    // The events fired during the last update, oldest first; null past the last.
+    const FiredEvent* GetHistory(uint16_t i) const;
+    uint16_t GetHistoryCount() const { return firedEvents.Size(); }
 
     // The skeleton: parents (255 none), names and their hashes, base pose; false, nothing changed,
     // for more than 255 bones.

@@ -4,6 +4,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/gis_clip_set.h"
 #include "engine/world/anim/gis_data.h"
+#include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/i_skeletal_anim_model.h"
 #include "engine/world/anim/skel_anims_keys_index.h"
 #include "engine/world/anim/skeletal_anim.h"
@@ -137,6 +138,7 @@ void SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, 
     SetupTransit(current, firstPlay ? nullptr : &previous, fade, type, startTime);
     previousLayers.clear();
     firstPlay = false;
+    rootLast = rootDelta = Vector3();
     if (asyncKeys) {
         RequestKeysOf(current);
     } else {
@@ -403,6 +405,27 @@ bool SkeletalAnim::IsAnimAtEnd(uint16_t number) {
     return false;
 }
 
+void SkeletalAnim::ResetToBasePose(uint16_t keyIndex) {
+    IAnimClipSet* set = GetSet(current.setNumber);
+    if (set == nullptr || !current.HasClip()) {
+        return;
+    }
+    current.keyIndex = keyIndex;
+    current.keyFraction = 0.0f;
+    AnimPose& pose = current.EnsurePose();
+    for (uint16_t b = 0; b < BoneLimit(); ++b) {
+        if (!SampleBone(current, static_cast<uint8_t>(b))) {
+            pose.bones[b] = referencePose[b];
+        }
+    }
+    outputPose = &pose;
+    RefreshMatrices();
+}
+
+const FiredEvent* SkeletalAnim::GetHistory(uint16_t i) const {
+    return i < firedEvents.Size() ? &firedEvents.At(i) : nullptr;
+}
+
 void SkeletalAnim::Clear() {
     currentLayers.clear();
     previousLayers.clear();
@@ -421,6 +444,12 @@ void SkeletalAnim::Clear() {
     setViews.clear();
     boneOffsets.clear();
     differencePoses.clear();
+    for (size_t slot = 0; slot < overlays.size(); ++slot) {
+        overlays[slot].reset();
+        fadingOverlays[slot].reset();
+    }
+    partner = nullptr;
+    additive.reset();
     outputPose = nullptr;
     RebuildSets();
     ResetChannel(current);

@@ -219,6 +219,13 @@ TEST_F(ClipPlayer, GroupsKeepTheirTopPriorityMembersWithTheMainFirst) {
             EXPECT_NEAR(channel.clock.Speed(), c.members[i].speed, 1e-5f) << i;
         }
     }
+    // Members answer for their clocks.
+    ASSERT_TRUE(anim.PlayAnimGroup(Group("Mix"), 0.0f, 0, 1.0f));
+    Frames(5);
+    EXPECT_TRUE(anim.IsPlaying(kIdle));
+    EXPECT_FALSE(anim.IsAnimAtEnd(kIdle));
+    EXPECT_FLOAT_EQ(anim.GetAnimTime(kIdle), 50.0f);
+    EXPECT_FALSE(anim.IsPlaying(kRun));
     EXPECT_FALSE(anim.PlayAnimGroup(Group("Lonely"), 0.0f, 0, 1.0f));
     EXPECT_TRUE(files.log.Contains("Animation Add Must Have Group Size 2!"));
 }
@@ -269,9 +276,27 @@ TEST_F(ClipPlayer, ThePoseFollowsTheFilesKeys) {
     EXPECT_FALSE(anim.IsMainFullSkeleton());
     Play(kRun, 0.0f, 0);
     EXPECT_TRUE(anim.IsMainFullSkeleton());
+    // Back at a key: the clip's bones at that key, the others at their base pose.
+    anim.SetSkeleton(std::vector<uint8_t>{255, 0, 0}.data(), {"root", "arm", "tail"},
+                     {common::HashString("root"), common::HashString("arm"), common::HashString("tail")},
+                     {math3d::PRS{}, math3d::PRS{},
+                      [] {
+                          math3d::PRS tail;
+                          tail.position = {0.0f, 9.0f, 0.0f};
+                          return tail;
+                      }()},
+                     3, "");
+    anim.BuildKeyIndex(0, true);
+    Play(kRun, 0.0f, 0);
+    anim.ResetToBasePose(2);
+    EXPECT_NEAR(anim.outputPose->bones[0].position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(anim.outputPose->bones[2].position.y, 9.0f, 1e-5f);
+    EXPECT_NEAR(anim.boneMatrices[2].m[3][1], 9.0f, 1e-5f);
+    anim.PlayAnimationAdd(kWalk, 0.0f, 1.0f, 4, 1);
     anim.Clear();
     EXPECT_EQ(anim.GetAnimCount(-1), 0);
     EXPECT_TRUE(anim.firstPlay);
+    EXPECT_EQ(anim.partner, nullptr);
 }
 
 }  // namespace

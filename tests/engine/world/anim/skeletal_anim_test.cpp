@@ -351,6 +351,9 @@ TEST_F(PoseEvaluation, FiredEventsKeepTheirOrderPastSeventeen) {
         EXPECT_STREQ(event.name, ("hit" + std::to_string(i)).c_str());
         EXPECT_EQ(event.parameterHash == event.nameHash, i % 2 == 0);
     }
+    ASSERT_EQ(anim.GetHistoryCount(), 40);
+    EXPECT_EQ(anim.GetHistory(39), &anim.firedEvents.At(39));
+    EXPECT_EQ(anim.GetHistory(40), nullptr);
     ASSERT_EQ(anim.eventRecords.size(), 40u);
     EXPECT_EQ(anim.eventRecords[0].kind, 1u);
     anim.Update(true);
