@@ -5,6 +5,7 @@
 
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
@@ -20,6 +21,8 @@
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/scene_sfx_services.h"
+#include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
@@ -47,7 +50,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     : identity{identity0, identity1, identity2},
       serial(static_cast<uint16_t>(g_sceneSerials.fetch_add(1) + 1)),
       nameSuffixes{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n", "_e_m", "_b", "_t_b", "_e_b"} {
-    suffixFiles.resize(nameSuffixes.size());
+    suffixHashes.resize(nameSuffixes.size());
     root = SpaceNode::Create("SceneRoot", kSceneRootType);
     root->SetScene(this);
     defaultNode = SpaceNode::Create("DefaultScene", kSceneNodeType);
@@ -59,7 +62,8 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+    RegisterObjectMgr(new SfxMgr);
+    for (const char* type : {"Mirror", "Light", "Camera", "Primitives"})
         RegisterObjectMgr(new SimpleMgr(type));
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
@@ -94,6 +98,8 @@ Scene::~Scene() {
     root->Release();
     root = nullptr;
     ReleaseTracks();
+    ReleaseBackground();
+    ReleaseSceneContext();
     for (ISceneTrigger* trigger : triggers)
         trigger->Release();
     for (auto& [kind, mgr] : objectMgrs)
@@ -179,6 +185,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     }
     if (object->NeedsUpdate())
         node->SetUpdateListIndex(updateLists.Insert(node->GetDepth(), object));
+    RegisterDrawnObject(object);
     if (objectListener != nullptr)
         objectListener->OnObjectAdded(object);
     return true;
@@ -193,6 +200,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     }
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
+    drawnObjects.erase(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -412,6 +420,9 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    // The effect manager tells the listeners of the effects that shut down.
+    for (auto& [kind, mgr] : objectMgrs)
+        mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
 }

@@ -76,7 +76,7 @@ public:
     Light* LoadLightConfig(const char* path) override;
     Light* CreateLight(int32_t kind) override;
     IModel* CreateModel(const char* path, uint32_t flags) override;
-    Sfx* CreateSfx(const char* path, uint32_t flags) override;
+    ISfxBase* CreateSfx(const char* path, uint32_t flags) override;
     IMirror* CreateMirror() override;
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;
@@ -104,7 +104,8 @@ public:
     void SetRenderCondition(uint8_t value) override { renderCondition = value; }
     void ClearAnimCache() override;
     void SetScriptShadowQuality(bool on) override;
-    ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
+    // The world controller's sampler calls.
+    ITextureSamplerSettings* GetTextureSamplerSettings() override;
 
     // The module's shut-down of the world's services.
     void Prerelease();
