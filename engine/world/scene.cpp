@@ -22,6 +22,8 @@
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/scene_sfx_services.h"
+#include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines.h"
@@ -67,7 +69,9 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterManagers() {
     // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera"})
+    RegisterObjectMgr(new SimpleMgr("Mirror"));
+    RegisterObjectMgr(new SfxMgr);
+    for (const char* type : {"Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));
     lineMgr = new SpaceLinesMgr;
     RegisterObjectMgr(lineMgr);
@@ -436,10 +440,12 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
-    FlushChangedNodes();
-    UpdateTrackedNodes();
+    // The effect manager tells the listeners of the effects that shut down; the speaker manager picks
+    // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
+    FlushChangedNodes();
+    UpdateTrackedNodes();
 }
 
 void Scene::FlushChangedNodes() {

@@ -67,7 +67,7 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
             return false;
         }
         backgroundQuad->Create(2, 4, 0, false);
-        // Every scene's background draws with the one material the world keeps for it.
+        // The world's shared background material: screen positions, the textures by the blend rate.
         backgroundQuad->SetMaterial(World::Instance().GetBackgroundMaterial());
         // Drawn first, under everything else the scene's step draws.
         backgroundQuad->GetRenderContext()->SetQueueId(kBackgroundQueue);
