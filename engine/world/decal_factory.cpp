@@ -1,6 +1,5 @@
 #include "engine/world/decal_factory.h"
 
-#include "engine/render/decal/i_decal.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
 

@@ -1,7 +1,4 @@
-#include "engine/world/drawn_object_services.h"
 #include "engine/world/sim_ui_batch.h"
-
-#include <cstring>
 
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_renderer.h"
@@ -11,6 +8,8 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
 #include "engine/render/render_state_cache.h"
+#include "engine/render/screen_vertex.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/sim_ui_unit.h"
 
 namespace zubo::world {
@@ -20,14 +19,6 @@ namespace {
 constexpr uint32_t kTriangles = 3;
 constexpr uint32_t kScreenLayout = 0x144;
 constexpr uint32_t kChunkPrimitives = 2 * SimUiBatch::kQuadLimit;
-
-void WriteVertex(uint8_t* at, float x, float y, float z, uint32_t color, float u, float v) {
-    const float position[4] = {x, y, z, 1.0f};
-    std::memcpy(at, position, sizeof(position));
-    std::memcpy(at + 16, &color, sizeof(color));
-    const float uv[2] = {u, v};
-    std::memcpy(at + 20, uv, sizeof(uv));
-}
 
 }  // namespace
 
@@ -103,12 +94,12 @@ void SimUiBatch::AddQuad(const std::array<Corner, 4>& c, float ua, float va, flo
     const uint32_t device = ToDeviceColor(color);
     uint8_t* at = vertices + size_t{quads} * 6 * kVertexBytes;
     // Two triangles: top left, bottom left, bottom right; top right, top left, bottom right.
-    WriteVertex(at, c[0].x, c[0].y, depth, device, ua, va);
-    WriteVertex(at + kVertexBytes, c[1].x, c[1].y, depth, device, ua, vb);
-    WriteVertex(at + 2 * kVertexBytes, c[2].x, c[2].y, depth, device, ub, vb);
-    WriteVertex(at + 3 * kVertexBytes, c[3].x, c[3].y, depth, device, ub, va);
-    WriteVertex(at + 4 * kVertexBytes, c[0].x, c[0].y, depth, device, ua, va);
-    WriteVertex(at + 5 * kVertexBytes, c[2].x, c[2].y, depth, device, ub, vb);
+    render::WriteScreenVertex(at, c[0].x, c[0].y, depth, device, ua, va);
+    render::WriteScreenVertex(at + kVertexBytes, c[1].x, c[1].y, depth, device, ua, vb);
+    render::WriteScreenVertex(at + 2 * kVertexBytes, c[2].x, c[2].y, depth, device, ub, vb);
+    render::WriteScreenVertex(at + 3 * kVertexBytes, c[3].x, c[3].y, depth, device, ub, va);
+    render::WriteScreenVertex(at + 4 * kVertexBytes, c[0].x, c[0].y, depth, device, ua, va);
+    render::WriteScreenVertex(at + 5 * kVertexBytes, c[2].x, c[2].y, depth, device, ub, vb);
     ++quads;
 }
 
