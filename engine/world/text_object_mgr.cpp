@@ -16,9 +16,9 @@ public:
     }
 };
 
-class StatisticsWriter final : public IObjectQuery {
+class TextDataWriter final : public IObjectQuery {
 public:
-    explicit StatisticsWriter(utils::IXmlDoc& element) : element(element) {}
+    explicit TextDataWriter(utils::IXmlDoc& element) : element(element) {}
     bool Test(ISpaceObject* object) override {
         if (utils::IXmlDoc* entry = element.AddChild("TextData")) {
             entry->SetAttrString(nullptr, "text", static_cast<TextObject*>(object)->GetText().c_str());
@@ -39,7 +39,7 @@ void TextObjectMgr::DumpStatistics(utils::IXmlDoc& parent) {
     utils::IXmlDoc* element = AddCountElement(parent, "TextObjectMgr");
     if (element == nullptr)
         return;
-    StatisticsWriter writer(*element);
+    TextDataWriter writer(*element);
     ForEach(writer, nullptr);
     element->Release();
 }

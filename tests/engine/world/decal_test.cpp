@@ -103,7 +103,7 @@ private:
     }
 };
 
-class StandInMaker final : public IDecalObjectMaker {
+class StandInDecalMaker final : public IDecalObjectMaker {
 public:
     bool IsPixelDecalSupported() override { return supported; }
     IDecalObject* MakePixelDecal(render::ITexture*) override { return new StandInDecal(true, nullptr); }
@@ -150,9 +150,9 @@ protected:
 
     zubo::testing::RecordingDevice device;
     DecalRenderer renderer;
-    StandInMaker maker;
-    SizedTexture builtin{16, 16};
-    SizedTexture painted{64, 64};
+    StandInDecalMaker maker;
+    CountedTexture builtin{16, 16};
+    CountedTexture painted{64, 64};
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
 

@@ -14,9 +14,9 @@
 namespace zubo::world::testing {
 
 // A texture of a given size whose references are counted.
-class SizedTexture final : public zubo::testing::NullTexture {
+class CountedTexture final : public zubo::testing::NullTexture {
 public:
-    SizedTexture(uint32_t width, uint32_t height) : width(width), height(height) {}
+    CountedTexture(uint32_t width, uint32_t height) : width(width), height(height) {}
     void GetSize(uint32_t* w, uint32_t* h) override {
         *w = width;
         *h = height;

@@ -76,8 +76,8 @@ protected:
 
     ChunkRenderer renderer;
     RecordingFont font;
-    SizedTexture texture{128, 64};
-    SizedTexture emptyTexture{0, 0};
+    CountedTexture texture{128, 64};
+    CountedTexture emptyTexture{0, 0};
     CollectingContext context;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
     ICamera* camera = nullptr;

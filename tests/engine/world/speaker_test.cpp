@@ -61,9 +61,9 @@ public:
     int refreshes = 0;
 };
 
-class StandInMaker final : public ISoundObjectMaker {
+class StandInSoundMaker final : public ISoundObjectMaker {
 public:
-    explicit StandInMaker(Journal& journal) : journal(journal) {}
+    explicit StandInSoundMaker(Journal& journal) : journal(journal) {}
     ISpeaker* MakeSpeaker(bool autoPlay) override { return new StandInSpeaker(journal, autoPlay); }
     ISpaceObject* MakeAreaReverb(const char* preset) override {
         return std::string(preset) == "cave" ? new StandInSpeaker(journal, false) : nullptr;
@@ -109,7 +109,7 @@ protected:
     std::vector<std::string> audioJournal;
     zubo::testing::RecordingAudio audio{&audioJournal};
     Journal journal;
-    StandInMaker maker{journal};
+    StandInSoundMaker maker{journal};
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
 

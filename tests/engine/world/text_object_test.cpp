@@ -55,7 +55,7 @@ TEST_F(TextObjectTest, TheTextIsMeasuredOnceAndDrawnAtItsScreenPoint) {
 }
 
 TEST_F(TextObjectTest, TextsNearTheEdgesAreCulledByTheirExtents) {
-    SizedTexture image(48, 20);
+    CountedTexture image(48, 20);
     struct CullCase {
         const char* what;
         float x, y;
@@ -87,7 +87,7 @@ TEST_F(TextObjectTest, TextsNearTheEdgesAreCulledByTheirExtents) {
 }
 
 TEST_F(TextObjectTest, TheBackgroundIsScaledToTheTextAndAnEmptyOneSkipped) {
-    SizedTexture image(48, 20);
+    CountedTexture image(48, 20);
     TextObject* text = Plate(200, 200);
     text->SetBackground(&image);
     text->SetBackgroundScale(2.0f, 1.0f);
@@ -97,7 +97,7 @@ TEST_F(TextObjectTest, TheBackgroundIsScaledToTheTextAndAnEmptyOneSkipped) {
     EXPECT_FLOAT_EQ(font.queued[0].imageX, 200.0f - 24.0f);
     EXPECT_FLOAT_EQ(font.queued[0].imageScaleX, 12.0f / 24.0f * 2.0f);
     EXPECT_FLOAT_EQ(font.queued[0].imageScaleY, 5.0f / 10.0f);
-    SizedTexture empty(0, 20);
+    CountedTexture empty(0, 20);
     text->SetBackground(&empty);
     text->Draw();
     ASSERT_EQ(font.queued.size(), 2u);
