@@ -647,7 +647,8 @@ void GisData::RenameBone(uint16_t bone, const char* newName) {
 AnimKeyRequest GisData::MakeRequest(uint16_t anim) const {
     const BonesAnimData& data = *animations[anim];
     AnimKeyRequest request;
-    request.fileName = separateFiles != 0 ? AnimFolder() : std::string(name.c_str());
+    request.fileName = name.c_str();
+    request.dataKey = serial;
     request.animName = data.name;
     request.animIndex = anim;
     request.boneCount = data.boneCount;

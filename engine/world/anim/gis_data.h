@@ -132,6 +132,8 @@ public:
     void ExtendTransitTable(uint32_t newCount, uint32_t oldCount, uint16_t defaultType);
     bool AreKeysLoaded(uint16_t anim);
     uint16_t GetInitialAnim() const { return initialAnim; }
+    // Tells apart the data objects filed under one path over time.
+    uint32_t GetDataKey() const { return serial; }
     bool HasTransitInfo() const { return hasTransitInfo != 0; }
     uint32_t GetContentHash() const { return contentHash; }
     size_t GetTransitTableSize() const { return transitTable.size(); }
