@@ -20,6 +20,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
 #include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
@@ -228,6 +229,7 @@ void World::Prerelease() {
     Clear(units.trackDataMgr);
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
+    SfxVertexPools::Instance().Release();
     Shutdown(units.effectFactory);
     for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
         if (*material != nullptr)
