@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <memory>
 #include <set>
@@ -30,6 +31,7 @@
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/temp_path.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::render {
 namespace {
@@ -215,13 +217,11 @@ TEST_F(StagePixelsTest, TheBlurStagesKernelTurnsAnImpulseIntoTheNormalDensity) {
 
     // scipy.stats.norm at the offsets -6 to 6, standard deviation 2.
     const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/normal_weights.py 2 -6 6";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    std::istringstream printed(zubo::testing::CommandOutput(command));
     std::vector<double> weights(13);
     for (double& weight : weights) {
-        ASSERT_EQ(fscanf(pipe, "%lf", &weight), 1);
+        ASSERT_TRUE(printed >> weight);
     }
-    pclose(pipe);
     const int row = kHeight - 1 - kY;
     for (int x = kX - 8; x <= kX + 8; ++x) {
         const int offset = x - kX;
