@@ -20,6 +20,9 @@ float WrapAngle(float angle);
 float AngleBetween(float a, float b);
 // Direction of the vector in [0, 2pi).
 float VectorAngle(const Vector2& v);
+// The direction of a travel vector: pi/2 or 3pi/2 when x is within 0.001 of 0 (by the sign of y),
+// else the arc tangent, wrapped.
+float TravelAngle(const Vector2& v);
 // Counter-clockwise rotation.
 Vector2 RotateVector(const Vector2& v, float angle);
 // (cos a, -sin a, sin a, cos a), computed in double precision and stored as single.

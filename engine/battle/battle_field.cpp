@@ -15,7 +15,7 @@
 #include "engine/battle/map_file.h"
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/shape_query.h"
-#include "engine/battle/straight_line_planner.h"
+#include "engine/battle/path_finder.h"
 #include "engine/battle/unit.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
@@ -104,7 +104,7 @@ BattleField::~BattleField() {
 
 void BattleField::MakeObjectHolders() {
     unitHash = std::make_unique<SpatialHash>("UnitHash", kUnitHashCapacity, kUnitHashBuckets, kUnitHashCellSize);
-    planner = std::make_unique<StraightLinePlanner>(*tiling);
+    paths = std::make_unique<PathFinder>();
     unitShover = [this](ISpatialObject& object) {
         if (Unit* unit = dynamic_cast<Unit*>(&object)) {
             unit->ShoveOut();
@@ -159,10 +159,10 @@ void BattleField::Update(float elapsedMs) {
 }
 
 void BattleField::Step() {
-    if (!planner) {
+    if (!paths) {
         return;  // a failed battlefield holds no units
     }
-    planner->ServeRequests(config.num_path_finding_processing);
+    paths->ServeRequests(config.num_path_finding_processing);
     for (const auto& [id, unit] : units) {
         if ((unit->FlagWord() & kUnitPathQueued) != 0) {
             continue;
@@ -206,7 +206,7 @@ bool BattleField::RemoveUnit(int32_t id) {
         return false;
     }
     Unit& leaving = *found->second;
-    planner->RemoveRequest(leaving);
+    paths->RemoveRequest(leaving);
     for (const auto& [otherId, other] : units) {
         if (other->Target() == &leaving) {
             other->OnTargetRemoved();
@@ -353,7 +353,7 @@ uint64_t BattleField::GetMemoryUsed() const {
         total += unit->GetMemoryUsed();
     }
     for (const IObject* part : std::initializer_list<const IObject*>{trees.get(), tiling.get(), vision.get(),
-                                                                     terrain.get(), strategy.get()}) {
+                                                                     terrain.get(), strategy.get(), paths.get()}) {
         total += part != nullptr ? part->GetMemoryUsed() : 0;
     }
     return total;

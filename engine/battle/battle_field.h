@@ -24,9 +24,9 @@ namespace zubo::game {
 
 class CircleQuery;
 class FieldOfVision;
-class IPathPlanner;
 class GadgetManager;
 class MovableUnit;
+class PathFinder;
 class MainRoadHolder;
 class RegionManager;
 class SightBlockerIterator;
@@ -128,6 +128,13 @@ public:
     void UpdateFrameSynchronizationInfo();
     // Placement words (x, z, radius, orientation) of every unit, building and bullet by id.
     void CollectObjectInfo(std::map<int32_t, std::array<uint32_t, 4>>& out) const;
+    // The unit's grid path from start to goal as x, y pairs; false for a missing unit or no path.
+    bool GetPath(int32_t id, const Vector2& start, const Vector2& goal, std::vector<float>& out);
+    // The walk, the road points and the last road leg; true for any unit.
+    bool GetWayPoints(int32_t id, std::vector<Vector2>& walk, std::vector<Vector2>& road,
+                      std::vector<Vector2>& lastLeg);
+    // The remaining walk of a moving unit of priority 0 or 1.
+    bool GetUnitPathPoints(int32_t id, std::vector<Vector2>& out);
     // The terrain byte and the grass id under a unit; 0 for a missing unit or map.
     int32_t GetTerrainType(int32_t id) const;
     int32_t GetGrassId(int32_t id) const;
@@ -140,10 +147,11 @@ public:
     bool AddSightSpot(int32_t objectId, int32_t faction, int32_t radius, bool unobstructed, int32_t duration,
                       int32_t id);
 
-    // Where units ask for paths.
-    IPathPlanner& Planner() { return *planner; }
+    // Where units queue for paths.
+    PathFinder& Paths() { return *paths; }
     // The one scratch circle of the battlefield, made on first use.
     CircleQuery& SetScratchCircle(const Vector2& centre, float radius, float squaredRadius);
+    std::unique_ptr<CircleQuery>& ScratchCircleSlot() { return scratchCircle; }
 
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
@@ -260,7 +268,7 @@ private:
     std::unique_ptr<Tiling> tiling;
     // Trees and gadgets mark the grid: the destructor drops them before it.
     std::unique_ptr<SpatialHash> unitHash;
-    std::unique_ptr<IPathPlanner> planner;
+    std::unique_ptr<PathFinder> paths;
     std::map<int32_t, std::unique_ptr<Unit>> units;
     std::unique_ptr<CircleQuery> scratchCircle;
     std::unique_ptr<TreeManager> trees;

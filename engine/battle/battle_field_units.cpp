@@ -4,6 +4,7 @@
 #include "engine/battle/byte_map.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/unit.h"
+#include "engine/battle/unit_path_search.h"
 
 namespace zubo::game {
 namespace {
@@ -28,6 +29,8 @@ constexpr int32_t kSpinningLine = 1162;
 constexpr int32_t kIncreasePathingPriorityLine = 1354;
 constexpr int32_t kGetUnitPosLine = 1410;
 constexpr int32_t kGetUnitSpeedLine = 1445;
+constexpr int32_t kGetWayPointsLine = 1491;
+constexpr int32_t kGetUnitPathPointsLine = 1469;
 
 }  // namespace
 
@@ -221,6 +224,26 @@ void BattleField::CollectObjectInfo(std::map<int32_t, std::array<uint32_t, 4>>& 
     for (const auto& [id, unit] : units) {
         out[id] = unit->GetPlacement();
     }
+}
+
+bool BattleField::GetPath(int32_t id, const Vector2& start, const Vector2& goal, std::vector<float>& out) {
+    Unit* unit = FindUnit(id);
+    return unit != nullptr && PlanPath(*unit, start, goal, out);
+}
+
+bool BattleField::GetWayPoints(int32_t id, std::vector<Vector2>& walk, std::vector<Vector2>& road,
+                               std::vector<Vector2>& lastLeg) {
+    Unit* unit = RowUnit(kGetWayPointsLine, id);
+    if (unit == nullptr) {
+        return false;
+    }
+    unit->GetWayPoints(walk, road, lastLeg);
+    return true;
+}
+
+bool BattleField::GetUnitPathPoints(int32_t id, std::vector<Vector2>& out) {
+    Unit* unit = RowUnit(kGetUnitPathPointsLine, id);
+    return unit != nullptr && unit->GetRemainingPath(out);
 }
 
 int32_t BattleField::GetTerrainType(int32_t id) const {

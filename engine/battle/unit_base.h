@@ -38,6 +38,7 @@ public:
     float Radius() const override { return radius; }
     float Orientation() const { return orientation; }
     float ModelRadius() const { return modelRadius; }
+    BattleField& Field() const { return battlefield; }
 
 protected:
     UnitBase(int32_t id, BattleField& battlefield) : id(id), battlefield(battlefield) {}

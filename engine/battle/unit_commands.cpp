@@ -5,12 +5,15 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_field.h"
 #include "engine/battle/footprint_lift.h"
-#include "engine/battle/path_planner.h"
+#include "engine/battle/grid_search.h"
+#include "engine/battle/path_finder.h"
+#include "engine/battle/path_smoothing.h"
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/unit.h"
+#include "engine/battle/unit_path_search.h"
 
 namespace zubo::game {
 namespace {
@@ -87,6 +90,12 @@ void Unit::BeginCommand(Unit* targetUnit, const Vector2& goalPoint, float range,
 }
 
 void Unit::FinishMove(int32_t result, bool quiet) {
+    if (result == kResultArrived && roadActive && !roadPath->Empty() && state != kStateStop) {
+        const Vector2 next = roadPath->Front();
+        roadPath->Pop();
+        StartWalk(next);
+        return;
+    }
     // The record keeps the outcome for the scripts' checks, also of a move that never started.
     if (command.result == kResultInProgress) {
         command.result = result;
@@ -94,6 +103,7 @@ void Unit::FinishMove(int32_t result, bool quiet) {
     if (state == kStateStop) {
         return;
     }
+    roadActive = false;
     path->Reset();
     if (state == kStateSpiral) {
         SendFrameSync(false);
@@ -161,7 +171,7 @@ void Unit::AdvanceWaypoint(bool reset, bool replanNow) {
     if (path->IsWayPointReached(position)) {
         path->Pop();
         const FootprintLift lift(*battlefield.Grid(), Footprint());
-        battlefield.Planner().SmoothPath(*this);
+        SmoothPath(*path, *battlefield.Grid(), position, SearchMask(), -1);
     } else {
         path->Pop();
     }
@@ -170,7 +180,7 @@ void Unit::AdvanceWaypoint(bool reset, bool replanNow) {
     } else if (!path->Empty()) {
         SteerTo(path->Front(), true);
     } else {
-        battlefield.Planner().AddRequest(*this);
+        battlefield.Paths().AddRequest(*this);
     }
 }
 
@@ -178,7 +188,7 @@ bool Unit::Replan() {
     if (state != kStateMoving && state != kStatePursuing && state != kStateFollowing) {
         return true;
     }
-    const uint32_t result = battlefield.Planner().FindPathForUnit(*this, -1);
+    const uint32_t result = FindPathForUnit(*this, -1);
     if (path->Empty()) {
         FinishMove(result == kPathNone ? kResultNoPath : kResultBlocked, false);
         return false;
@@ -211,6 +221,10 @@ void Unit::MoveTo(const Vector2& point) {
     if (TeleportFarMove(point)) {
         return;
     }
+    StartWalk(point);
+}
+
+void Unit::StartWalk(const Vector2& point) {
     BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, point), 1.0f, kStateMoving);
     if (Arrived()) {
         FinishMove(kResultArrived, false);

@@ -6,6 +6,14 @@
 
 namespace zubo {
 
+SharedObjectMgr::~SharedObjectMgr() {
+    common::ScopedLock guard(&lock);
+    for (SharedObject* object : owned) {
+        object->owner = nullptr;
+        delete object;
+    }
+}
+
 SharedObject* SharedObjectMgr::FindShared(uint32_t hash) {
     common::ScopedLock guard(&lock);
     auto found = byHash.find(static_cast<int32_t>(hash));

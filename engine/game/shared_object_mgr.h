@@ -17,7 +17,8 @@ class SharedObject;
 class SharedObjectMgr {
 public:
     SharedObjectMgr() = default;
-    virtual ~SharedObjectMgr() = default;
+    // Deletes every object still filed.
+    virtual ~SharedObjectMgr();
     SharedObjectMgr(const SharedObjectMgr&) = delete;
     SharedObjectMgr& operator=(const SharedObjectMgr&) = delete;
 

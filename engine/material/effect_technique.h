@@ -13,6 +13,7 @@
 #include "engine/material/technique.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_effect_mgr.h"
+#include "engine/render/vertex/gpu_skin_cache_render.h"
 
 namespace zubo::fx {
 class Effect;
@@ -40,7 +41,7 @@ struct VolumeProbeSet;
 // The technique that draws with a compiled effect: it picks one technique of the effect (or a
 // variant of it), indexes the parameters by engine semantic, binds texture parameters to sampler
 // slots and applies passes to the device.
-class EffectTechnique : public Technique {
+class EffectTechnique : public Technique, public ISkinningTechnique {
 public:
     static constexpr uint32_t kSemanticCount = 144;
     static constexpr uint32_t kMaxSamplers = 16;
@@ -108,6 +109,8 @@ public:
     // parameter's buffer; a renderer value is written only while a draw host is installed.
     void SetTexTransform(const float* matrix);
     void SetSkinBones(const float* vectors, uint32_t count);
+    // The skin cache's bones: its jobs' bone vectors.
+    void SetVectorArray(const float* vectors, uint32_t count) override { SetSkinBones(vectors, count); }
     void SetSHAttribute(const float* vectors, uint32_t count);
     void SetDynamicGi(const std::array<std::array<float, 3>, 6>& colors);
     void SetTodProbeGI(const uint8_t* data, uint32_t size);
@@ -173,8 +176,8 @@ private:
     static uint32_t SeparateAlphaHash();
     // The "sepAlphaTex" parameter, or null.
     ParamItem* SeparateAlphaItem() const;
-    // Evaluates the set's uniform expressions when asked, then hands its curves to the effect.
-    void FinishMaterialSet(MaterialParamSet& set, bool evaluate);
+    // The set's curve objects become the effect's, which its passes' expressions read.
+    void HandOnCurves(const MaterialParamSet& set);
     void BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source);
     // Packs into packedLights, emptied first; false when the host cannot pack the set.
     bool PackLights(IDrawHost& drawHost, const LightList& lights, uint32_t count);

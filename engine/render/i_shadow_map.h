@@ -38,6 +38,9 @@ public:
     // The scripts' switch: nothing without device depth textures; otherwise a change of either flag
     // is stored and, with the rebuild, laid over the materials' shadow macros.
     virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
+    // Whether maps are filtered soft and drawn exponential: what models set their shadow macros from.
+    virtual bool IsSoft() const { return false; }
+    virtual bool IsEsm() const { return false; }
 };
 
 // The process-wide shadow-map manager the lights use; null until one is installed.

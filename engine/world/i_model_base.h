@@ -42,7 +42,11 @@ public:
     virtual bool GetSubMeshBoundingVolume(int32_t index, int32_t space, math3d::BoundingBox& out) = 0;
     virtual void GetBoundingBoxInSpace(Vector3& min, Vector3& max, const Matrix* extra) = 0;
     virtual void GetVertexBounding(math3d::BoundingBox& out) = 0;
-    // 73 to 75 (picking). The ray runs from start to end; the sub-mesh is numbered over all segments.
+    // 72 to 75 (picking). The ray runs from start to end; the sub-mesh is numbered over all segments.
+    // Yes or no: the triangles of every segment when the face test is asked of triangle-picked
+    // segments, else the model's box, whose entry ratio goes to `ratio`.
+    virtual bool HitByRayOnFaces(const Vector3& start, const Vector3& end, float* ratio, bool faceTest,
+                                 const Vector3* scale) = 0;
     virtual bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh,
                           int32_t* triangle, const Vector3* scale) = 0;
     virtual void SetPickable(bool on) = 0;

@@ -35,15 +35,23 @@ MeshRenderSegment::MeshRenderSegment(MeshRenderer& renderer, MeshSegment& segmen
         adapter = std::make_unique<SegmentDataAdapter>(segment);
         layout = new MeshBlockLayout(key, pools);
         firstEntry = layout->Register(*adapter);
+        segment.SetDirtyListener(this);
     }
 }
 
 MeshRenderSegment::~MeshRenderSegment() {
     if (shared) {
         MeshBlockLayoutRegistry::Instance().Release(segment.GetVertexData());
-    } else if (layout->Release()) {
-        delete layout;
+    } else {
+        segment.SetDirtyListener(nullptr);
+        if (layout->Release())
+            delete layout;
     }
+}
+
+void MeshRenderSegment::OnDataDirty(uint32_t kind) {
+    const bool secondary = layout->GetKey()[6] != 0 || !layout->IsComplete();
+    OnStreamDirty(kind == kLightmapUvs && secondary ? 1 : 0);
 }
 
 void MeshRenderSegment::OnStreamDirty(uint32_t stream) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/world/model/i_render_data_adapter.h"
+
 namespace zubo::world {
 
 class IModelVertexPools;
@@ -13,7 +15,7 @@ class SegmentDataAdapter;
 
 // The renderer's side of one mesh segment of a model. A shared segment draws from the layout that every
 // model of the same vertex data uses; a private one from its own, fed by the segment's own arrays.
-class MeshRenderSegment {
+class MeshRenderSegment final : public IRenderDataDirtyListener {
 public:
     MeshRenderSegment(MeshRenderer& renderer, MeshSegment& segment, bool shared, IModelVertexPools& pools);
     // Gives the layout back: the last model of a shared layout frees its blocks.
@@ -24,6 +26,8 @@ public:
     // The segment's arrays changed: the blocks read them again at the next flush.
     void OnStreamDirty(uint32_t stream);
     void OnIndicesDirty() { indicesDirty = true; }
+    // The vertex arrays are in stream 0; the UV sets in the secondary stream of the layout.
+    void OnDataDirty(uint32_t kind) override;
     // Marks the pool's blocks of the dirty streams and indices, then forgets the marks.
     void Flush();
 

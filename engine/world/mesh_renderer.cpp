@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/i_scene_context.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/utils/log_front.h"
@@ -17,8 +18,6 @@
 
 namespace zubo::world {
 
-MeshRenderer::MeshRenderer(Model& owner) : owner(owner), pools(ModelFactory::Instance()) {}
-
 void MeshRenderer::AddSegment(MeshSegment& segment, bool wantShared) {
     const WorldSwitches& switches = GetWorldSwitches();
     const bool instancingData = segment.GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
@@ -31,6 +30,12 @@ void MeshRenderer::AddSegment(MeshSegment& segment, bool wantShared) {
     sharedLayout = shared;
     for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i)
         segment.GetSubMesh(i)->SetRenderer(this);
+    AssignMaterialSlots(segment);
+    if (gpuSkinning && materialGroup != nullptr) {
+        if (render::IMaterialController* macros = materialGroup->GetController(0))
+            macros->SetMacro("GPU_SKIN_ENABLE", "TRUE");
+    }
+    ApplyMaterials();
     dirty = true;
 }
 
@@ -39,12 +44,15 @@ void MeshRenderer::RemoveSegment(uint32_t index) {
         return;
     segments.erase(segments.begin() + index);
     drawables.clear();
+    RebuildMaterialSlots();
     dirty = true;
 }
 
 void MeshRenderer::Clear() {
     segments.clear();
     drawables.clear();
+    boneData.clear();
+    ClearMaterialGroup();
     dirty = true;
 }
 
@@ -79,9 +87,9 @@ void MeshRenderer::AllocateSegmentBlocks(MeshRenderSegment& segment) {
             }
             if (layout.GetBlock(entry) != -1)
                 continue;
-            // Blocks of one material sit together in the pool.
-            const uint32_t classWord = record.GetMaterial() != nullptr ? record.GetMaterial()->GetSortKey() : 0;
-            allocated |= layout.AllocBlock(entry, classWord, 0) != -1;
+            // Blocks of one material sit together in the pool: its 128-bit key folded to two words.
+            const uint32_t* key = record.GetMaterialKey().words;
+            allocated |= layout.AllocBlock(entry, key[0] ^ key[2], key[1] ^ key[3]) != -1;
             continue;
         }
         // A shared block serves every model of the vertex data, hidden records included.

@@ -10,6 +10,8 @@
 #include "engine/world/mesh_render_segment.h"
 
 namespace zubo::render {
+class IMaterial;
+class IMaterialGroup;
 class ISceneContext;
 }  // namespace zubo::render
 
@@ -29,7 +31,8 @@ public:
 
     // Pools come from the model factory unless the caller names another source.
     explicit MeshRenderer(Model& owner);
-    MeshRenderer(Model& owner, IModelVertexPools& pools) : owner(owner), pools(pools) {}
+    MeshRenderer(Model& owner, IModelVertexPools& pools);
+    ~MeshRenderer();
     MeshRenderer(const MeshRenderer&) = delete;
     MeshRenderer& operator=(const MeshRenderer&) = delete;
 
@@ -63,6 +66,25 @@ public:
     // handed to its skin constants (two per bone).
     void UploadBoneData(SubMesh& record);
 
+    // The model's material group, made through the published renderer (null without one): the
+    // materials of every segment's group file, numbered in segment order.
+    render::IMaterialGroup* GetMaterialGroup() const { return materialGroup; }
+    // The group's material at the slot of the model's sub-mesh i; null out of range.
+    render::IMaterial* GetSubMeshMaterial(uint32_t index) const;
+    // Every sub-mesh takes the group's material at its slot ("invalid material in mtl slot!" for a
+    // slot without one); a sub-mesh without a slot takes its description's material.
+    void ApplyMaterials();
+    // The slots numbered again over the segments left.
+    void RebuildMaterialSlots();
+    // "SHADOW_MAP_ENABLE" (and the soft and exponential shadow macros) when the group's first
+    // material declares it: on while the world draws shadow maps and the model receives them.
+    void SetShadowMacros(bool receive);
+    // Draws of an effect model carry the order 0xD0.
+    void SetEffectModel(bool on) { effectModel = on; }
+    bool IsEffectModel() const { return effectModel; }
+    // Every sub-mesh's order override: 0 when the flag is set, 0xD0 otherwise.
+    void SetOrderOverrideAll(bool flag);
+
     uint32_t GetSegmentCount() const { return static_cast<uint32_t>(segments.size()); }
     // Null out of range.
     const MeshRenderSegment* GetRenderSegment(uint32_t index) const;
@@ -77,6 +99,11 @@ public:
     int32_t GetBlock(const SubMesh& record) const;
 
 private:
+    class MaterialGroupCallback;
+    void MakeMaterialGroup();
+    // Empties the group quietly.
+    void ClearMaterialGroup();
+    void AssignMaterialSlots(MeshSegment& segment);
     MeshRenderSegment* RenderSegmentOf(const SubMesh& record) const;
     void AllocateSegmentBlocks(MeshRenderSegment& segment);
     void RebuildDrawables();
@@ -84,6 +111,9 @@ private:
 
     std::vector<std::unique_ptr<MeshRenderSegment>> segments;
     Model& owner;
+    bool effectModel = false;
+    render::IMaterialGroup* materialGroup = nullptr;
+    std::unique_ptr<MaterialGroupCallback> groupCallback;
     IModelVertexPools& pools;
     bool sharedLayout = true;
     bool gpuSkinning = false;

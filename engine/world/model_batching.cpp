@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"
@@ -84,16 +85,13 @@ void Model::SetInstanceType(uint32_t type) {
     if (type == instanceType)
         return;
     // Types 11 to 14 are the baskets' own; they leave the materials alone.
-    if (type < 11 || type > 14) {
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (group != nullptr && (type < 11 || type > 14)) {
         const char* macro = InstanceTypeMacro(type);
-        for (SubMesh* record : subMeshes) {
-            render::IMaterial* material = record->GetMaterial();
-            if (material == nullptr)
-                continue;
-            if (macro != nullptr)
-                material->SetMacro("INSTANCE_TYPE", macro);
-            material->RebuildTechniques();
-        }
+        render::IMaterialController* macros = group->GetController(0);
+        if (macro != nullptr && macros != nullptr)
+            macros->SetMacro("INSTANCE_TYPE", macro);
+        group->RebuildTechniques();
     }
     instanceType = type;
 }
@@ -135,7 +133,9 @@ void Model::RebuildBatchKeys() {
         high = TextureIdentity(material, tex0) ^ MaterialIdentity(material);
         subMeshKeys.assign(segmentCount, flags);
     } else {
-        const uint32_t lightmap = TextureIdentity(material, texLightMap);
+        const uint32_t lightmap = lightmapTextures[0] != nullptr && lightmapTextures[0]->GetName() != nullptr
+                                      ? common::HashString(lightmapTextures[0]->GetName())
+                                      : TextureIdentity(material, texLightMap);
         const uint32_t shared = common::HashStdString(sharedObjectName);
         const uint32_t k = (shared ^ lightmap) & 0xFFFFFF;
         const uint32_t x = MaterialIdentity(material) ^ TextureIdentity(material, tex0);

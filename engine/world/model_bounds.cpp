@@ -2,8 +2,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model/model_factory_switches.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {
@@ -197,6 +199,34 @@ bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, in
         return false;
     float nearest = 1.0f;
     return HitTriangles(start, end, nearest, subMesh, triangle);
+}
+
+bool Model::HitByRayOnFaces(const Vector3& rayStart, const Vector3& rayEnd, float* ratio, bool faceTest,
+                            const Vector3* scale) {
+    if (segments.empty())
+        return false;
+    Vector3 start = rayStart;
+    Vector3 end = rayEnd;
+    ToModelSpace(start, end, scale);
+    const uint32_t pickType = segments.front()->GetPickType();
+    if (pickType == MeshSegment::kPickPicker)
+        faceTest = false;
+    if (faceTest && pickType == MeshSegment::kPickTriangles) {
+        if (IsAnimated() && GetModelFactorySwitches().gpuSkinning)
+            common::LogWarning("[HitByRay]:Face hit test for gpu skinning mesh is invalid!");
+        const float origin[3] = {start.x, start.y, start.z};
+        const float extent[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+        for (MeshSegment* segment : segments) {
+            float t = 1.0f;
+            if (segment->HitTestAny(origin, extent, t, true)) {
+                if (ratio != nullptr)
+                    *ratio = t;
+                return true;
+            }
+        }
+        return false;
+    }
+    return HitBoundingBox(start, end, ratio);
 }
 
 bool Model::HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,

@@ -1,6 +1,10 @@
 #include <cstring>
 
+#include "engine/render/i_material.h"
+#include "engine/render/i_material_group.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -8,21 +12,62 @@
 #include "engine/world/world_options.h"
 
 namespace zubo::world {
+namespace {
+
+// Alpha at or above this draws opaque.
+constexpr float kOpaqueAlpha = 0.99f;
+// The material group's parameter set that holds the alpha.
+constexpr uint32_t kAlphaParameterSet = 1;
+constexpr uint8_t kOpaqueMode = 1;
+constexpr uint8_t kBlendedMode = 2;
+
+}  // namespace
 
 bool Model::RefreshVisibility() {
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
+    if (mergeRefresh || transformDirty) {
+        mergeRefresh = false;
+        BakeMergeTransforms();
+    }
     // Another model changed the copies per block of the shared layout: blocks are made again.
     if (GetWorldSwitches().shaderInstancing && canInstance && renderer.CheckLayoutGeneration())
         renderer.MarkDirty();
-    return renderer.Update();
+    if (!prepared || (worldSpace && updated))
+        PrepareForDraw();
+    const bool rebuilt = renderer.Update();
+    if (rebuilt) {
+        for (uint32_t i = 0; i < subMeshes.size(); ++i) {
+            subMeshes[i]->SetShadowMode(GetMirrorState(i));
+            subMeshes[i]->UpdateRenderOrder(false);
+        }
+    }
+    allHiddenBefore = false;
+    return rebuilt;
+}
+
+void Model::PrepareForDraw() {
+    prepared = true;
+    updated = false;
+}
+
+bool Model::GetMirrorState(uint32_t) {
+    // The renderer draws nothing mirrored of its own: a node mirrored in the world is.
+    ISpaceNode* node = GetSpaceNode();
+    return node != nullptr && node->IsWorldMirrored();
 }
 
 void Model::Refresh() {
     keysChanged = true;
+    mergeRefresh = true;
     MeshSegment* segment = GetSegment(currentSegment);
     canInstance = segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kHwInstancingEnable);
+}
+
+bool Model::IsAnimAccumEnabled() const {
+    const MeshSegment* segment = GetSegment(currentSegment);
+    return segment != nullptr && segment->GetVertexData()->GetFlag(MeshVertexData::kAnimAccumEnable);
 }
 
 uint8_t Model::GetDrawFlags() const {
@@ -31,11 +76,125 @@ uint8_t Model::GetDrawFlags() const {
     return static_cast<uint8_t>(((flags & (1 << 23)) == 0 ? 64 : 0) | ((flags & (1 << 6)) == 0 ? 128 : 0));
 }
 
-void Model::Draw(render::ISceneContext& queue) {
+MeshRenderer::Matrix Model::DrawMatrix() {
     MeshRenderer::Matrix matrix = render::RenderContext::kIdentityMatrix;
-    if (ISpaceNode* node = GetSpaceNode())
+    ISpaceNode* node = GetSpaceNode();
+    // Baked copies already stand where the node places them.
+    if (node != nullptr && !worldSpace && !bakedInWorld)
         std::memcpy(matrix.data(), &node->GetWorldMatrix().m[0][0], sizeof matrix);
-    renderer.DrawAll(queue, matrix, GetDrawFlags());
+    return matrix;
+}
+
+bool Model::IsDrawnSubMesh(uint32_t index) const {
+    const SubMesh* record = GetSubMesh(index);
+    return record != nullptr && record->IsVisible() && !record->GetSegment()->IsSubMeshEmpty(record->GetNumber());
+}
+
+void Model::Draw(render::ISceneContext& queue, bool batched) {
+    if (instanceType != 0)
+        SetInstanceType(0);
+    if (!batched) {
+        renderer.DrawAll(queue, DrawMatrix(), GetDrawFlags());
+        return;
+    }
+    // The opaque sub-meshes go to the sub-mesh baskets; the transparent ones are drawn here, twice
+    // (depth first) when the mesh asks for a depth pass before blending.
+    const MeshSegment* first = GetSegment(0);
+    const bool twoPasses = !GetWorldSwitches().transSubMeshBatching && first != nullptr &&
+                           first->GetVertexData()->GetFlag(MeshVertexData::kPreZAlphaBlend);
+    for (uint32_t pass = 0; pass < (twoPasses ? 2u : 1u); ++pass) {
+        transparentPass = pass;
+        for (uint32_t i = 0; i < subMeshes.size(); ++i) {
+            if (!subMeshes[i]->IsTransparent() || !IsDrawnSubMesh(i))
+                continue;
+            render::IMaterial* material = subMeshes[i]->GetMaterial();
+            SubmitSubMesh(queue, i, material != nullptr && material->GetTransparentMode() == kBlendedMode);
+        }
+    }
+}
+
+void Model::SubmitToQueue(render::ISceneContext& queue) {
+    if (mergeRefresh || transformDirty) {
+        mergeRefresh = false;
+        BakeMergeTransforms();
+    }
+    if (!prepared)
+        PrepareForDraw();
+    renderer.Update();
+    for (uint32_t i = 0; i < subMeshes.size(); ++i) {
+        if (subMeshes[i]->GetMaterial() != nullptr && IsDrawnSubMesh(i))
+            SubmitSubMesh(queue, i, true);
+    }
+}
+
+void Model::SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool) {
+    if (IsDrawnSubMesh(index))
+        renderer.DrawSubMeshByIndex(queue, index, DrawMatrix(), GetDrawFlags());
+}
+
+void Model::BakeMergeTransforms() {
+    const WorldSwitches& switches = GetWorldSwitches();
+    const bool instancing = (switches.hardwareInstancing || switches.shaderInstancing) && canInstance;
+    const bool staticMerge = switches.mergeStaticModel && !IsAnimated() && !instancing;
+    bool changed = false;
+    ISpaceNode* node = GetSpaceNode();
+    bakedInWorld = staticMerge && node != nullptr;
+    for (MeshSegment* segment : segments) {
+        if (!segment->HasVisibleSubMesh())
+            continue;
+        if (!staticMerge) {
+            if (segment->HasTransformToApply()) {
+                segment->ResetVertexState();
+                changed = true;
+            }
+            continue;
+        }
+        if (!segment->GetPrimaryStreams() || node == nullptr || (segment->HasTransformToApply() && !transformDirty))
+            continue;
+        MeshSegment::Matrix matrix;
+        std::memcpy(matrix.data(), &node->GetWorldMatrix().m[0][0], sizeof matrix);
+        segment->SetTransform(matrix);
+        if (lightmapTextures[0] != nullptr)
+            segment->SetLightmapUVTransform(lightmapUv[0], lightmapUv[1], lightmapUv[2], lightmapUv[3]);
+        changed = true;
+    }
+    if (changed)
+        renderer.MarkDirty();
+    transformDirty = false;
+}
+
+void Model::SetVisible(bool show, bool keepOwn, bool fromParent) {
+    VisibleObject::SetVisible(show, keepOwn && !keepPrivateVisible, fromParent);
+    Refresh();
+}
+
+void Model::SetRenderLevel(int8_t level) {
+    VisibleObject::SetRenderLevel(level);
+    for (SubMesh* record : subMeshes)
+        record->SetRenderLevel(GetRenderLevel());
+    renderer.MarkDirty();
+}
+
+void Model::SetAlpha(float value) {
+    static const uint32_t alphaHash = common::HashString("AlphaMtl");
+    alpha = value;
+    const bool opaque = value >= kOpaqueAlpha;
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (group == nullptr)
+        return;
+    // Fading draws every sub-material blended; opaque again, each takes back its own mode.
+    if (opaque)
+        group->RestoreTransparentMode();
+    else
+        group->OverrideTransparentMode(kBlendedMode, true);
+    if (render::IMaterialController* parameters = group->GetController(kAlphaParameterSet))
+        parameters->SetFloat(alphaHash, opaque ? 1.0f : value, "AlphaMtl");
+}
+
+void Model::SetSortKeys(uint32_t first, uint32_t second) {
+    sortKeys = {first, second};
+    for (SubMesh* record : subMeshes)
+        record->GetRenderContext().SetSortKeys(first, second);
 }
 
 }  // namespace zubo::world

@@ -21,6 +21,7 @@ Model::~Model() {
     }
     baskets.clear();
     DestroySegments();
+    DropLightmapTextures();
 }
 
 void Model::Release() {

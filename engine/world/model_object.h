@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@ class BlockPool;
 namespace zubo::render {
 class IMaterial;
 class ISceneContext;
+class ITexture;
 class VertexFormat;
 }  // namespace zubo::render
 
@@ -57,6 +59,9 @@ public:
     int32_t GetType() const override { return kModelKind; }
     std::string GetFilename() const override;
     void NotifyMoved() override;
+    // The node updates the model each frame while its selected segment accumulates animation.
+    bool NeedsUpdate() const override { return IsAnimAccumEnabled(); }
+    bool IsAnimAccumEnabled() const;
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
@@ -74,6 +79,8 @@ public:
     void GetVertexBounding(math3d::BoundingBox& out) override;
     bool HitByRay(const Vector3& start, const Vector3& end, int32_t pickMode, int32_t* subMesh, int32_t* triangle,
                   const Vector3* scale) override;
+    bool HitByRayOnFaces(const Vector3& start, const Vector3& end, float* ratio, bool faceTest,
+                         const Vector3* scale) override;
     bool HitByRayAt(const Vector3& origin, const Vector3& direction, float& t, bool precise, int32_t* subMesh,
                     int32_t* triangle, const Vector3* scale) override;
     void SetPickable(bool on) override { pickable = on; }
@@ -140,11 +147,39 @@ public:
     uint32_t GetSocketCount() const;
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
 
-    // Drawing. The update before drawing: false without a scene; otherwise the mesh renderer's
-    // update, whose blocks follow the sub-meshes' visibility.
+    // Drawing. The update before drawing: false without a scene; otherwise transforms baked for
+    // static merging when the node moved or the model changed, then the mesh renderer's update,
+    // whose blocks follow the sub-meshes' visibility; true when its drawn list was gathered again.
     bool RefreshVisibility();
-    // Every drawn sub-mesh at the node's world matrix, the identity without a node.
-    void Draw(render::ISceneContext& queue);
+    // Sets the prepared mark the update before drawing looks for.
+    void PrepareForDraw();
+    // Whether sub-mesh i is drawn mirrored: the node is mirrored in the world.
+    bool GetMirrorState(uint32_t index);
+    // Unbatched: every drawn sub-mesh at the node's world matrix (the identity without a node or
+    // while the bones carry the world placement). Batched: only the transparent ones, twice with
+    // the transparent pass 0 then 1 when the first mesh draws depth before blending.
+    void Draw(render::ISceneContext& queue, bool batched);
+    // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update.
+    void SubmitToQueue(render::ISceneContext& queue);
+    // One visible, non-empty sub-mesh by its model index.
+    void SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool transparent);
+    // The transparent pass of the batched draw under way.
+    uint32_t GetTransparentPass() const { return transparentPass; }
+    // Set while the bone matrices carry the node's world placement: draws take the identity.
+    void SetWorldSpace(bool on) { worldSpace = on; }
+    // The node's world matrix into the segments' copies under static merging, once and again after
+    // a move; segments keep the vertex data's arrays otherwise.
+    void BakeMergeTransforms();
+    // Visible objects: the model's own visibility stays when it keeps it; every change refreshes.
+    void SetVisible(bool show, bool keepOwn, bool fromParent) override;
+    // Levels −8 to 7 reach every sub-mesh record.
+    void SetRenderLevel(int8_t level) override;
+    // Below 0.99 every sub-material draws blended with "AlphaMtl" the alpha; at 0.99 and above the
+    // materials take back their modes and "AlphaMtl" is 1.
+    void SetAlpha(float alpha);
+    float GetAlpha() const { return alpha; }
+    // The two sort words of every sub-mesh's draw item.
+    void SetSortKeys(uint32_t first, uint32_t second);
     // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const;
     bool CanInstance() const { return canInstance; }
@@ -175,6 +210,26 @@ public:
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
+    // Lightmaps, on every sub-mesh material. Parameters are the kind (as a float: 0 or 2 a lightmap
+    // texture, 3 a fake lightmap) and three floats; the UV transform is u scale, v scale, u offset, v
+    // offset. Kinds 0 and 2 load the texture at the path.
+    bool SetLightmap(const char* path, const std::array<float, 4>& uv, const std::array<float, 4>& parameters);
+    // Kept only when some material takes the texture; false, nothing stored, at a sub-mesh without
+    // a material.
+    bool SetLightmapTexture(render::ITexture* texture, const std::array<float, 4>& uv,
+                            const std::array<float, 4>& parameters, render::ITexture* second);
+    // False at a material that lacks one of the three lightmap macros.
+    bool SetRNMLightmaps(render::ITexture* const (&textures)[3], const std::array<float, 4>& uv);
+    void ClearLightmap();
+    // The stored lightmap set again.
+    void RefreshLighting();
+    render::ITexture* GetLightmapTexture() const { return lightmapTextures[0]; }
+    bool GetLightmapUVTransform(std::array<float, 4>& out) const {
+        out = lightmapUv;
+        return true;
+    }
+    void GetLightmapParams(int32_t& kind, std::array<float, 3>& parameters) const;
+
 protected:
     ~Model() override;
 
@@ -203,6 +258,9 @@ private:
     math3d::BoundingBox TransformedBox(math3d::BoundingBox box, int32_t space);
     // Whether the model may be drawn instanced follows its selected segment's vertex data.
     void Refresh();
+    MeshRenderer::Matrix DrawMatrix();
+    bool IsDrawnSubMesh(uint32_t index) const;
+    void DropLightmapTextures();
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
@@ -226,7 +284,24 @@ private:
     bool pickable = false;
     bool scriptCreated = false;
     bool transparent = false;
+    // Set when the node moves: the merge baking runs again.
     bool transformDirty = true;
+    bool mergeRefresh = true;
+    bool prepared = true;
+    bool updated = false;
+    bool allHiddenBefore = false;
+    bool worldSpace = false;
+    // Set while the segments' copies carry the node's world transform.
+    bool bakedInWorld = false;
+    uint32_t transparentPass = 0;
+    float alpha = 1.0f;
+    std::array<uint32_t, 2> sortKeys{};
+    // The plain lightmap first; all three for radiosity-normal-mapped lightmaps. Counted.
+    std::array<render::ITexture*, 3> lightmapTextures{};
+    render::ITexture* secondLightmap = nullptr;
+    std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
+    std::array<float, 3> lightmapParameters{};
+    int32_t lightmapKind = 0;
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;

@@ -1,10 +1,13 @@
 #include "engine/world/world.h"
 
+#include <utility>
+
 #include "engine/device/device_caps.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
@@ -15,10 +18,15 @@
 #include "engine/world/scene/i_world_scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
+#include "engine/world/sfx/track_data_mgr.h"
+#include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "engine/world/world_sfx_settings.h"
 
 namespace zubo::world {
 namespace {
@@ -30,6 +38,9 @@ constexpr uint32_t kSkelAnimResource = 34;
 constexpr uint32_t kEffectDataResource = 35;
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// The renderer's built-in material of the scene background: screen positions, two textures blended.
+constexpr int32_t kBackgroundMaterialKind = 1;
+constexpr int32_t kBackgroundMaterialVariant = 10;
 
 void Start(IWorldUnit* unit) {
     if (unit != nullptr)
@@ -63,16 +74,19 @@ void Shutdown(IWorldUnit* unit) {
 
 }  // namespace
 
-World::World() : units(DefaultUnits()) {}
+World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
+    defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
     defaults.cameraFactory = &CameraFactory::Instance();
     defaults.lightFactory = &LightFactory::Instance();
+    defaults.trackFactory = &TrackFactory::Instance();
+    defaults.trackDataMgr = &TrackDataMgr::Instance();
     return defaults;
 }
 
@@ -82,6 +96,8 @@ World& World::Instance() {
 }
 
 void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+ITextureSamplerSettings* World::GetTextureSamplerSettings() { return &WorldController::Instance(); }
 
 bool World::Init(int32_t logicFrameRate) {
     WorldSwitches& switches = GetWorldSwitches();
@@ -119,6 +135,8 @@ void World::StartUnits() {
             objectFactories[factory->GetType()] = factory;
     }
     Start(units.particleRenderService);
+    if (renderer != nullptr && backgroundMaterial == nullptr)
+        backgroundMaterial = renderer->GetBuiltinMaterial(kBackgroundMaterialKind, kBackgroundMaterialVariant);
     Start(units.lineUnit);
     Start(units.simUiUnit);
     Start(units.gpuParticleBuffers);
@@ -199,6 +217,10 @@ void World::Prerelease() {
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
     Shutdown(units.effectFactory);
+    for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
+        if (*material != nullptr)
+            std::exchange(*material, nullptr)->Release();
+    }
     for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.simUiUnit, units.vegetationHitters,
                              units.textObjectFactory, units.simUiFactory})
         Shutdown(unit);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/world/i_terrain_module.h"
+#include "engine/world/world_services.h"
+
 namespace zubo::world {
 namespace {
 
@@ -51,6 +54,11 @@ void WorldController::SetLodDistances(float a, float b, float c, float d) {
 
 uint32_t WorldController::DrawEffectSeed(bool fromSecond) {
     return (fromSecond ? second : first).GetInt(0, kEffectSeedRange);
+}
+
+void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) {
+    if (ITerrainModule* terrain = GetWorldServices().terrain)
+        terrain->SetSamplerFilter(filter, maxAnisotropy);
 }
 
 }  // namespace zubo::world

@@ -78,7 +78,9 @@ Sfx* World::CreateSfx(const char* path, uint32_t flags) {
     return units.effectFactory != nullptr ? units.effectFactory->CreateSfx(path, flags) : nullptr;
 }
 
-Mirror* World::CreateMirror() { return units.mirrorFactory != nullptr ? units.mirrorFactory->CreateMirror() : nullptr; }
+IMirror* World::CreateMirror() {
+    return units.mirrorFactory != nullptr ? units.mirrorFactory->CreateMirror(nullptr) : nullptr;
+}
 
 bool World::ResetEffectState() { return units.effectFactory != nullptr && units.effectFactory->ResetEffectState(); }
 

@@ -8,6 +8,7 @@
 #include "engine/device/render_thread/spin_backoff.h"
 #include "engine/utils/semaphore.h"
 #include "engine/utils/thread.h"
+#include "engine/utils/thread_kind.h"
 
 namespace zubo::device {
 namespace {
@@ -30,6 +31,7 @@ RenderThreadState& State() {
 }  // namespace
 
 uint32_t RenderThreadMain(void*) {
+    common::SetThreadKind(common::kThreadKindRender);
     RenderThreadState& state = State();
     RenderCommandRing& ring = RenderCommandRing::Get();
     // Idle, it spins and yields a little before it sleeps on the data event.

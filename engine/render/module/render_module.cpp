@@ -185,8 +185,11 @@ void RenderModule::RegisterManagers() {
     mirrorServices = std::make_unique<RendererMirrorServices>(*renderer, D3DDevice::Instance(), *targets);
     PlanarMirrorRegistry::Instance().SetServices(mirrorServices.get());
     framePasses = std::make_unique<SceneFramePasses>(
-        [this](const std::string& effect, const std::string& technique, auto) {
-            return techniques->LoadTechnique(effect.c_str(), technique.c_str(), nullptr, false, nullptr);
+        [this](const std::string& effect, const std::string& technique,
+               const std::shared_ptr<const std::vector<std::string>>& outputs) {
+            // The device streams the skinned vertices into the cache under these names.
+            const std::string extra = outputs != nullptr ? EffectMgr::StreamOutputExtra(*outputs) : std::string();
+            return techniques->LoadTechnique(effect.c_str(), technique.c_str(), nullptr, false, extra.c_str());
         },
         AdvancedWaterTechnique::Instance(), PlanarMirrorRegistry::Instance());
     renderer->SetSceneFramePasses(framePasses.get());

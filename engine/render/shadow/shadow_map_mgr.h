@@ -82,9 +82,9 @@ public:
     void SetEnabled(bool on) { enabled = on; }
     bool IsEnabled() const { return enabled; }
     void SetSoft(bool on) { soft = on; }
-    bool IsSoft() const { return soft; }
+    bool IsSoft() const override { return soft; }
     void SetEsm(bool on) { esm = on; }
-    bool IsEsm() const { return esm; }
+    bool IsEsm() const override { return esm; }
     void SetFollowBackBufferSize(bool on) { followBackBufferSize = on; }
     bool IsFollowBackBufferSize() const { return followBackBufferSize; }
     void SetRenderSkip(bool on) override { renderSkip = on; }

@@ -81,6 +81,8 @@ const uint16_t* BlockDataProvider::GetIndices() {
     return indices != nullptr ? indices + range.firstIndex : nullptr;
 }
 
+void BlockDataProvider::BeginAccess() { adapter.Prepare(); }
+
 void BlockDataProvider::EndAccess() {
     streams.fill(nullptr);
     for (auto& buffer : halves) {

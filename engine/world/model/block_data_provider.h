@@ -19,7 +19,7 @@ public:
 
     // The first answer for a usage stays until EndAccess, whatever type is asked next.
     const void* GetElementData(uint32_t usage, uint32_t componentType) override;
-    void BeginAccess() override {}
+    void BeginAccess() override;
     uint32_t GetIndexBase() override { return range.firstVertex; }
     const uint16_t* GetIndices() override;
     // Drops the conversion buffers.

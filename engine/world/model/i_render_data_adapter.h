@@ -24,6 +24,20 @@ public:
     virtual const float* GetBoneWeights() = 0;
     virtual const uint8_t* GetPaletteMap() = 0;
     virtual const uint8_t* GetBoneIndices() = 0;
+    // Before a pool block reads the arrays: a segment brings its copies up to date.
+    virtual void Prepare() {}
+};
+
+// Told when a segment's arrays change, so the pool blocks read them again: kind 0 the vertex
+// arrays, kind 1 the lightmap UVs.
+class IRenderDataDirtyListener {
+public:
+    static constexpr uint32_t kVertexData = 0;
+    static constexpr uint32_t kLightmapUvs = 1;
+    virtual void OnDataDirty(uint32_t kind) = 0;
+
+protected:
+    ~IRenderDataDirtyListener() = default;
 };
 
 }  // namespace zubo::world

@@ -104,6 +104,7 @@ bool MeshSegment::Init(MeshData* data, const SegmentCopyOptions& options) {
     vertexData->AddRef();
     level = data->GetFileList().empty() ? 0 : static_cast<uint32_t>(data->GetFileList().size() - 1);
     useTextureAtlas = options.useTextureAtlas;
+    copyOptions = options;
     MakeRecords(true);
     if (useTextureAtlas)
         RemapAtlasUvs();
@@ -193,6 +194,8 @@ void MeshSegment::SetTransform(const Matrix& matrix) {
     dirty = true;
     transformToApply = true;
     copiesUpToDate = false;
+    if (dirtyListener != nullptr)
+        dirtyListener->OnDataDirty(IRenderDataDirtyListener::kVertexData);
 }
 
 void MeshSegment::SetLightmapUVTransform(float scaleU, float scaleV, float offsetU, float offsetV) {
@@ -200,6 +203,8 @@ void MeshSegment::SetLightmapUVTransform(float scaleU, float scaleV, float offse
     lightmapOffset = {offsetU, offsetV};
     lightmapToApply = true;
     copiesUpToDate = false;
+    if (dirtyListener != nullptr)
+        dirtyListener->OnDataDirty(IRenderDataDirtyListener::kLightmapUvs);
 }
 
 void MeshSegment::PrepareVertexArrays(const SegmentCopyOptions& options) {
@@ -337,6 +342,14 @@ BoundingVolume MeshSegment::GetBoundingVolume() const {
         volume.radius = std::max(volume.radius, volume.halfExtents[c]);
     }
     return volume;
+}
+
+bool MeshSegment::HasVisibleSubMesh() const {
+    for (uint32_t i = 0; i < recordCount; ++i) {
+        if (records[i].IsVisible())
+            return true;
+    }
+    return false;
 }
 
 SubMesh* MeshSegment::GetSubMesh(uint32_t index) const { return index < recordCount ? &records[index] : nullptr; }

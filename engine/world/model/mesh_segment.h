@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/world/model/i_render_data_adapter.h"
 #include "engine/world/model/sub_mesh.h"
 
 namespace zubo::world {
@@ -67,14 +68,23 @@ public:
     virtual bool HitTest(const float* origin, const float* extent, float& t, uint32_t& subMesh, uint32_t& triangle) {
         return false;
     }
+    // Any hit of the ray below t; the pick type decides the test unless triangles are asked for.
+    // Triangle picking of segments is not built: no segment reports a hit.
+    virtual bool HitTestAny(const float* origin, const float* extent, float& t, bool testTriangles) { return false; }
 
     void ResetVertexState();
     void SetTransform(const Matrix& matrix);
     void SetLightmapUVTransform(float scaleU, float scaleV, float offsetU, float offsetV);
     void SetPickType(uint32_t type) { pickType = type; }
     uint32_t GetPickType() const { return pickType; }
-    // Decides once, until the next reset, between owned copies and aliases.
+    // Decides once, until the next reset, between owned copies and aliases; without options, by
+    // those the segment was made with.
     void PrepareVertexArrays(const SegmentCopyOptions& options);
+    void PrepareVertexArrays() { PrepareVertexArrays(copyOptions); }
+    // Told when the transform or the lightmap UV transform changes; null for none.
+    void SetDirtyListener(IRenderDataDirtyListener* listener) { dirtyListener = listener; }
+    bool HasTransformToApply() const { return transformToApply; }
+    bool HasVisibleSubMesh() const;
     void ReleaseVertexArrays();
 
     MeshData* GetMeshData() const { return meshData; }
@@ -136,6 +146,8 @@ private:
     void BakeCopies();
     bool WriteLightmapUvs();
 
+    IRenderDataDirtyListener* dirtyListener = nullptr;
+    SegmentCopyOptions copyOptions;
     uint32_t pickType = kPickBounds;
     uint32_t largestVertexCount = 0;
     uint32_t largestIndexCount = 0;

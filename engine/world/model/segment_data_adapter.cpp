@@ -26,4 +26,9 @@ const float* SegmentDataAdapter::GetBoneWeights() { return Data().GetBoneWeights
 const uint8_t* SegmentDataAdapter::GetPaletteMap() { return Data().GetPaletteMap(); }
 const uint8_t* SegmentDataAdapter::GetBoneIndices() { return Data().GetBoneIndices(); }
 
+void SegmentDataAdapter::Prepare() {
+    segment.PrepareVertexArrays();
+    segment.UpdateVertices();
+}
+
 }  // namespace zubo::world

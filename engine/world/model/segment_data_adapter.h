@@ -22,6 +22,7 @@ public:
     const float* GetBoneWeights() override;
     const uint8_t* GetPaletteMap() override;
     const uint8_t* GetBoneIndices() override;
+    void Prepare() override;
 
 private:
     IRenderDataAdapter& Data();

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "engine/render/i_material_group_data.h"
+
 namespace zubo::render {
 class IMaterial;
 class RenderContext;
@@ -44,6 +46,9 @@ public:
     render::IMaterial* GetMaterial() const { return material; }
 
     void SetRenderLayer(uint32_t layer);
+    // The model's render level, −8 to 7.
+    void SetRenderLevel(int8_t level) { renderLevel = level; }
+    int8_t GetRenderLevel() const { return renderLevel; }
     uint32_t GetRenderLayer() const { return renderLayer; }
     void SetRenderOrderOverride(uint8_t order);
     void SetRenderOrderBias(uint8_t bias);
@@ -86,6 +91,15 @@ public:
     static constexpr uint16_t kNotDrawn = 0xFFFF;
     uint16_t GetDrawIndex() const { return drawIndex; }
     void SetDrawIndex(uint16_t index) { drawIndex = index; }
+    // The record's material in its renderer's material group, kNoSlot while it has none; the key is the
+    // identifier the group file gives that material.
+    static constexpr uint16_t kNoSlot = 0xFFFF;
+    uint16_t GetMaterialSlot() const { return materialSlot; }
+    const render::MaterialId& GetMaterialKey() const { return materialKey; }
+    void SetMaterialSlot(uint16_t slot, const render::MaterialId& key) {
+        materialSlot = slot;
+        materialKey = key;
+    }
 
 private:
     void SwitchMacros(const char* value);
@@ -95,11 +109,14 @@ private:
     uint16_t number = 0;
     int16_t modelIndex = -1;
     uint16_t drawIndex = kNotDrawn;
+    uint16_t materialSlot = kNoSlot;
+    render::MaterialId materialKey = render::kUnsetMaterialId;
     const SubMeshDesc* description = nullptr;
     std::string name;
     render::IMaterial* material = nullptr;
     render::RenderContext* context;
     uint32_t renderLayer = 0;
+    int8_t renderLevel = 0;
     std::set<std::string, std::less<>> macros;
     bool visible = true;
     bool transparent = false;

@@ -15,7 +15,7 @@ class Decal;
 class IModel;
 class IWorldController;
 class Light;
-class Mirror;
+class IMirror;
 class Sfx;
 class SpaceNode;
 class Speaker;
@@ -95,7 +95,7 @@ public:
     // An empty path gives an empty model.
     virtual IModel* CreateModel(const char* path, uint32_t flags) = 0;
     virtual Sfx* CreateSfx(const char* path, uint32_t flags) = 0;
-    virtual Mirror* CreateMirror() = 0;
+    virtual IMirror* CreateMirror() = 0;
     virtual bool ResetEffectState() = 0;
     virtual void SetVegetationSwitch(bool on) = 0;
     virtual bool GetVegetationSwitch() = 0;

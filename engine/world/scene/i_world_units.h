@@ -183,7 +183,8 @@ protected:
 
 class IMirrorFactory {
 public:
-    virtual Mirror* CreateMirror() = 0;
+    // Null when it cannot be made; without a name it takes the next generated one.
+    virtual IMirror* CreateMirror(const char* name) = 0;
 
 protected:
     ~IMirrorFactory() = default;

@@ -244,7 +244,7 @@ public:
         textures[id] = &loadedTextures.emplace_back(path);
     }
     void SetTexture(uint32_t id, ITexture* texture, const char* var) override {
-        Note("SetTexture " + std::to_string(id) + " " + texture->GetName() + " " + var);
+        Note("SetTexture " + std::to_string(id) + " " + (texture != nullptr ? texture->GetName() : "null") + " " + var);
         textures[id] = texture;
     }
     void SetVarBool(uint32_t id, bool value, const char* var) override {

@@ -174,6 +174,8 @@ TEST_F(MeshBlockLayoutTest, PrivateBlocksFollowVisibilityAndFailuresAreRetried) 
     // The pool is taken with the first block, on the main thread: models may be made elsewhere.
     EXPECT_TRUE(pools.declarations.empty());
     RecordingPool& pool = pools.pool;
+    // The class words fold the material's 128-bit key: words 0 ^ 2 and 1 ^ 3.
+    model->GetSubMesh(0)->SetMaterialSlot(SubMesh::kNoSlot, render::MaterialId{{1, 2, 4, 8}});
     pool.refuse = true;
     EXPECT_TRUE(renderer.Update());
     ASSERT_EQ(pools.declarations.size(), 1u);
@@ -191,6 +193,8 @@ TEST_F(MeshBlockLayoutTest, PrivateBlocksFollowVisibilityAndFailuresAreRetried) 
     EXPECT_EQ(block.primitives, 1u);
     EXPECT_EQ(block.repeat, 1u);
     EXPECT_EQ(block.commit, 3u);
+    EXPECT_EQ(block.low, 1u ^ 4u);
+    EXPECT_EQ(block.high, 2u ^ 8u);
     EXPECT_TRUE(block.provider);
     EXPECT_EQ(block.dirtyStreams, (std::set<uint32_t>{0, 1}));
     EXPECT_TRUE(block.dirtyIndices);
@@ -317,8 +321,10 @@ TEST_F(MeshBlockLayoutTest, DrawItemsNameThePoolBlockAndMatrix) {
     model->Release();
 }
 
-// A model placed in a scene fills the factory's pool and draws at its node's matrix.
+// A model placed in a scene fills the factory's pool and draws at its node's matrix (static merging,
+// which bakes the placement into the copies, is off).
 TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
+    GetWorldSwitches().mergeStaticModel = false;
     Journal journal;
     ModelServicesScene scene(journal);
     SceneRootStandIn root(scene);
@@ -334,7 +340,7 @@ TEST_F(MeshBlockLayoutTest, AModelInASceneDrawsFromTheFactorysPool) {
     EXPECT_FALSE(model->RefreshVisibility()) << "nothing changed";
 
     RecordingQueue queue;
-    model->Draw(queue);
+    model->Draw(queue, false);
     ASSERT_EQ(queue.items.size(), 1u);
     const render::RenderContext& item = *queue.items[0];
     EXPECT_EQ(item.GetContextWord(), 128u);

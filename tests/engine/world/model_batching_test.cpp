@@ -12,6 +12,7 @@
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/material/recording_materials.h"
+#include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 
@@ -183,60 +184,44 @@ TEST_F(ModelBatchingTest, AModelWithoutMeshesHasNoKey) {
     node->Release();
 }
 
-// The instance type's macro on every sub-mesh material, each rebuilt; the same type again, and types 11 to
-// 14, leave the materials alone; types without a macro still rebuild.
+// The instance type's macro on the model's material group, which is rebuilt; the same type again, and
+// types 11 to 14, leave the materials alone; types without a macro still rebuild.
 TEST_F(ModelBatchingTest, InstanceTypesSetTheirMacro) {
-    struct Step {
+    PublishedMaterialRenderer published;
+    const auto set = [](const char* value) {
+        return std::vector<std::string>{std::string("SetMacro INSTANCE_TYPE ") + value, "RebuildTechniques"};
+    };
+    const std::vector<std::string> rebuilt = {"RebuildTechniques"};
+    const struct {
         uint32_t type;
         std::vector<std::string> calls;
-    };
-    const std::vector<Step> steps = {
-        {1,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS", "m1 RebuildTechniques"}},
+    } steps[] = {
+        {1, set("INSTANCE_TYPE_PRS")},
         {1, {}},
         {12, {}},
-        {5, {"m0 RebuildTechniques", "m1 RebuildTechniques"}},
-        {20, {"m0 RebuildTechniques", "m1 RebuildTechniques"}},
-        {2,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_LM", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_LM", "m1 RebuildTechniques"}},
-        {3,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_VEGETATION", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_VEGETATION", "m1 RebuildTechniques"}},
-        {7,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_SHADER", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_SHADER", "m1 RebuildTechniques"}},
-        {8,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_LM_SHADER", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_PRS_LM_SHADER", "m1 RebuildTechniques"}},
-        {9,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_FAKE_LM", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_FAKE_LM", "m1 RebuildTechniques"}},
-        {10,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_FAKE_LM_SHADER", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_FAKE_LM_SHADER", "m1 RebuildTechniques"}},
-        {0,
-         {"m0 SetMacro INSTANCE_TYPE INSTANCE_TYPE_NONE", "m0 RebuildTechniques",
-          "m1 SetMacro INSTANCE_TYPE INSTANCE_TYPE_NONE", "m1 RebuildTechniques"}},
+        {5, rebuilt},
+        {20, rebuilt},
+        {2, set("INSTANCE_TYPE_PRS_LM")},
+        {3, set("INSTANCE_TYPE_VEGETATION")},
+        {7, set("INSTANCE_TYPE_PRS_SHADER")},
+        {8, set("INSTANCE_TYPE_PRS_LM_SHADER")},
+        {9, set("INSTANCE_TYPE_FAKE_LM")},
+        {10, set("INSTANCE_TYPE_FAKE_LM_SHADER")},
+        {0, set("INSTANCE_TYPE_NONE")},
     };
-    render::material_test::Journal journal;
-    RecordingMaterial first(journal, "m0");
-    RecordingMaterial second(journal, "m1");
-    PlacedModel placed;
-    Model* model = placed.model = Create("body.gim");
-    ASSERT_EQ(model->GetSubMeshCount(), 2u);
-    model->GetSubMesh(0)->SetMaterial(&first);
-    model->GetSubMesh(1)->SetMaterial(&second);
-    for (const Step& step : steps) {
-        const size_t before = journal.Lines().size();
-        model->SetInstanceType(step.type);
-        const std::vector<std::string> lines = journal.Lines();
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
-                  step.calls)
-            << "type " << step.type;
-        EXPECT_EQ(model->GetInstanceType(), step.type);
+    {
+        PlacedModel placed;
+        Model* model = placed.model = Create("body.gim");
+        auto* instance = static_cast<RecordingMaterial*>(model->GetMeshRenderer().GetMaterialGroup()->GetMaterial(0));
+        for (const auto& step : steps) {
+            const size_t before = published.CallsOf(instance->name).size();
+            model->SetInstanceType(step.type);
+            EXPECT_EQ(published.CallsOf(instance->name, before), step.calls) << "type " << step.type;
+            EXPECT_EQ(model->GetInstanceType(), step.type);
+        }
     }
+    ModelFactory::Instance().Clear();
+    MeshDataMgr::Instance().ClearAll();
 }
 
 // Only the lightmap technique drawn alpha tested keeps out of the lightmap shader.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/temp_path.h"
@@ -290,6 +291,58 @@ TEST_F(ModelMeshesTest, HitByRayStopsAtTheBox) {
     EXPECT_NEAR(ratio, (20.0f + 0.25f) / 40.0f, 1e-5f);
     EXPECT_EQ(subMesh, -7);
     node->Release();
+}
+
+// The yes-or-no ray: the model's box and its entry ratio unless triangle-picked segments are asked
+// for their faces; a picker pick type turns the face test off.
+TEST_F(ModelMeshesTest, HitByRayOnFacesTakesTheBoxUnlessFacesAreAsked) {
+    Model* model = Create("body.gim");
+    SpaceNode* root = SpaceNode::Create("root");
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    node->SetPosition(Vector3(100.0f, 0.0f, 0.0f));
+    const Vector3 start(99.0f, 2.0f, -20.0f);
+    const Vector3 end(99.0f, 2.0f, 20.0f);
+    struct Case {
+        uint32_t pickType;
+        bool faceTest;
+        bool hit;
+    } const cases[] = {
+        {MeshSegment::kPickBounds, true, true},
+        {MeshSegment::kPickPicker, true, true},
+        {MeshSegment::kPickTriangles, false, true},
+        // No segment answers a triangle hit yet.
+        {MeshSegment::kPickTriangles, true, false},
+    };
+    for (const Case& c : cases) {
+        model->SetPickType(c.pickType);
+        float ratio = -1.0f;
+        EXPECT_EQ(model->HitByRayOnFaces(start, end, &ratio, c.faceTest, nullptr), c.hit) << c.pickType;
+        if (c.hit) {
+            EXPECT_NEAR(ratio, (20.0f + 0.25f) / 40.0f, 1e-5f) << c.pickType;
+        }
+    }
+    EXPECT_FALSE(model->HitByRayOnFaces(start + Vector3(0.0f, 50.0f, 0.0f), end + Vector3(0.0f, 50.0f, 0.0f), nullptr,
+                                        false, nullptr));
+    Model* empty = ModelFactory::Instance().CreateEmptyModel();
+    EXPECT_FALSE(empty->HitByRayOnFaces(start, end, nullptr, false, nullptr));
+    empty->Release();
+    root->Release();
+}
+
+// The scene updates a model each frame while its selected segment's vertex data accumulates
+// animation.
+TEST_F(ModelMeshesTest, AnimationAccumulationAsksForFrameUpdates) {
+    Model* model = Create("body.gim");
+    EXPECT_FALSE(model->NeedsUpdate());
+    model->GetSegment(0)->GetVertexData()->SetFlag(MeshVertexData::kAnimAccumEnable, true);
+    EXPECT_TRUE(model->NeedsUpdate());
+    model->GetSegment(0)->GetVertexData()->SetFlag(MeshVertexData::kAnimAccumEnable, false);
+    Model* empty = ModelFactory::Instance().CreateEmptyModel();
+    EXPECT_FALSE(empty->NeedsUpdate());
+    empty->Release();
+    model->Release();
 }
 
 TEST(ModelRecordNamesTest, ARecordNameOfALongPathIsCutTo511Characters) {

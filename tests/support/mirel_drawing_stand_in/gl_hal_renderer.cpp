@@ -84,8 +84,8 @@ void GlHalTexture::bind(int32_t stage) {
     device.ApplySamplerState(sampler, device::kSsMinFilter, filter);
     device.ApplySamplerState(sampler, device::kSsMagFilter, filter);
     device.ApplySamplerState(sampler, device::kSsMipFilter, 0);
-    device.ApplySamplerState(sampler, device::kSsAddressU, 3);
-    device.ApplySamplerState(sampler, device::kSsAddressV, 3);
+    device.ApplySamplerState(sampler, device::kSsAddressU, 0);
+    device.ApplySamplerState(sampler, device::kSsAddressV, 0);
     owner.bindTexture(stage, texture);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/color.h"
+#include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 
 namespace mirel2d {
 class Image;
@@ -52,6 +53,8 @@ public:
     virtual ~Renderer() = default;
     virtual void getLimits(int32_t* maxTextureSize, int32_t* maxSamples) = 0;
     virtual bool isEngineFormatSupported(uint64_t engineFormat) = 0;
+    // The toolkit's format in the engine's numbering, then as above.
+    virtual bool isPixelFormatSupported(TexturePixelFormat format) = 0;
     // The device's preferred uncompressed format.
     virtual uint64_t getFallbackFormat() = 0;
     // One level; a compressed format gets its device object at its first upload.
@@ -59,6 +62,8 @@ public:
     // Every level of the image; a format the device lacks is converted to the fallback format
     // first. Empty when it cannot be.
     virtual std::shared_ptr<Texture2D> createTextureFromImage(const Image& image) = 0;
+    // The engine makes no texture straight from a file: empty.
+    virtual std::shared_ptr<Texture2D> createTextureFromFile(const std::string& path) = 0;
     // One level with the usage (1: with mip levels); of the two byte orders of 8-bit RGBA the one
     // the device has.
     virtual std::shared_ptr<Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,

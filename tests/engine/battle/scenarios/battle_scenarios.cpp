@@ -27,6 +27,7 @@
 #include "engine/battle/triangulation.h"
 #include "engine/battle/unit.h"
 #include "listed_occupants.h"
+#include "test_maps.h"
 #include "tiling_support.h"
 
 namespace zubo::testing {
@@ -790,6 +791,21 @@ void Command(BattleField& field, int32_t count) {
     }
 }
 
+// The movement records the scripts read after an update, which they then drop.
+void ReadRecords(BattleField& field, StateDigest& records) {
+    std::vector<MovementInfo> read;
+    field.GetAllMovementInfo(read, 0, 0);
+    for (const MovementInfo& r : read) {
+        for (const int32_t value : {r.id, r.kind, r.valueA}) {
+            records.AddI32(value);
+        }
+        for (const float value : {r.x, r.y, r.orientation}) {
+            records.AddFloat(value);
+        }
+    }
+    field.CleanupMovementInfoPool();
+}
+
 // A recorded battle on the open map with trees about: two lines of units cross and block one
 // another, timed commands follow, new trees shove units out and a unit leaves. The battlefield's
 // state after every update, and the movement records the scripts read.
@@ -815,7 +831,6 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         Unit& unit = *field.FindUnit(id);
         unit.MoveTo({id < 24 ? 400.0f : -400.0f, unit.Position().y + Draw(-60.0f, 60.0f)});
     }
-    std::vector<MovementInfo> read;
     for (int32_t update = 0; update < 400; ++update) {
         if (update % 7 == 3) {
             Command(field, kUnits);
@@ -836,20 +851,122 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         }
         field.Update(update % 11 == 0 ? 70.0f : 33.4f);
         field.Digest(steps);
-        field.GetAllMovementInfo(read, 0, 0);
-        for (const MovementInfo& r : read) {
-            for (const int32_t value : {r.id, r.kind, r.valueA}) {
-                records.AddI32(value);
-            }
-            for (const float value : {r.x, r.y, r.orientation}) {
-                records.AddFloat(value);
-            }
-        }
-        read.clear();
-        field.CleanupMovementInfoPool();
+        ReadRecords(field, records);
     }
     out.push_back({"units.battle", steps.Finish()});
     out.push_back({"units.records", records.Finish()});
+}
+
+// 300 x 40 tiles of 16 with a wall every 20 columns whose door alternates between the top and
+// the bottom, and a road from door to door.
+constexpr int32_t kMazeWidth = 300;
+constexpr int32_t kMazeHeight = 40;
+
+int32_t MazeDoorRow(int32_t wall) { return wall % 2 != 0 ? 3 : kMazeHeight - 5; }
+
+std::vector<uint8_t> MazeMap() {
+    std::vector<uint8_t> tiles(kMazeWidth * kMazeHeight, 0);
+    for (int32_t column = 20; column < kMazeWidth; column += 20) {
+        const int32_t door = MazeDoorRow(column / 20);
+        for (int32_t row = 0; row < kMazeHeight; ++row) {
+            if (row < door || row > door + 2) {
+                tiles[row * kMazeWidth + column] = kCellBorder;
+            }
+        }
+    }
+    return MapFileWith(kMazeWidth, kMazeHeight, 16, tiles);
+}
+
+std::vector<uint8_t> MazeRoad() {
+    RoadBytes road;
+    const int32_t walls = kMazeWidth / 20 - 1;
+    road.U32(static_cast<uint32_t>(2 * walls));
+    for (int32_t wall = 1; wall <= walls; ++wall) {
+        const float x = static_cast<float>(wall * 20) * 16.0f + 8.0f;
+        const float y = static_cast<float>(MazeDoorRow(wall) + 1) * 16.0f + 8.0f;
+        road.WayPoint(2 * wall, x - 40.0f, y).WayPoint(2 * wall + 1, x + 40.0f, y);
+    }
+    road.U32(static_cast<uint32_t>(2 * walls - 1));
+    for (int32_t id = 2; id < 2 * walls + 1; ++id) {
+        road.Edge(id, id, id + 1);
+    }
+    // Scatter radii of 0.5 and 0.6 on alternate way points.
+    road.U32(0).U32(1).U32(static_cast<uint32_t>(2 * walls));
+    for (int32_t id = 2; id < 2 * walls + 2; ++id) {
+        road.I32(id).F32(id % 2 == 0 ? 0.5f : 0.6f);
+    }
+    return road.Bytes();
+}
+
+// A crowded battle in the maze: units of every priority walk, take the road with every moving,
+// path and optimisation type, pursue and follow one another; priority-0 walks from end to end
+// follow region corridors.
+void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(90141);
+    const std::vector<uint8_t> map = MazeMap();
+    const std::vector<uint8_t> roads = MazeRoad();
+    BattleField field("maze", map, 0, roads);
+    field.Grid()->ComputeFineRegions();
+    StateDigest steps;
+    StateDigest records;
+    constexpr int32_t kUnits = 60;
+    const float far = static_cast<float>(kMazeWidth * 16) - 40.0f;
+    const auto somewhere = [&] { return Vector2{Draw(20.0f, far), Draw(20.0f, 600.0f)}; };
+    for (int32_t id = 0; id < kUnits; ++id) {
+        const Vector2 at{Draw(20.0f, 300.0f), Draw(20.0f, 600.0f)};
+        UnitRegistrationInfo record = DrawUnit(id, at);
+        record.mroad_moving_type = DrawInt(3);
+        record.mroad_path_finding_type = DrawInt(2);
+        field.AddUnit(record);
+    }
+    const auto order = [&](int32_t id) {
+        Unit* unit = field.FindUnit(id);
+        Unit* other = field.FindUnit(DrawInt(kUnits));
+        if (unit == nullptr) {
+            return;
+        }
+        switch (DrawInt(6)) {
+            case 0:
+            case 1:
+                unit->MainRoadTo(somewhere(), DrawInt(2), DrawInt(2), DrawInt(2) == 0);
+                break;
+            case 2:
+                if (other != nullptr && other != unit) {
+                    unit->SetTarget(*other, Draw(0.0f, 40.0f));
+                }
+                break;
+            case 3:
+                if (other != nullptr && other != unit) {
+                    unit->PathFollowing(*other, Draw(0.0f, 40.0f));
+                }
+                break;
+            default:
+                unit->MoveTo(unit->Priority() == 0 ? Vector2{far, Draw(20.0f, 600.0f)} : somewhere());
+                break;
+        }
+    };
+    for (int32_t id = 0; id < kUnits; ++id) {
+        order(id);
+    }
+    for (int32_t update = 0; update < 300; ++update) {
+        if (update % 5 == 2) {
+            order(DrawInt(kUnits));
+        }
+        if (update == 150) {
+            field.RemoveUnit(7);
+        }
+        field.Update(update % 13 == 0 ? 90.0f : 33.4f);
+        field.Digest(steps);
+        for (const auto& [id, unit] : field.Units()) {
+            steps.AddU8(unit->RoadActive() ? 1 : 0);
+            steps.AddI32(unit->RoadPath().Count());
+            steps.AddI32(unit->Path().cellCount);
+            steps.AddI32(unit->Path().cellCursor);
+        }
+        ReadRecords(field, records);
+    }
+    out.push_back({"paths.crowded", steps.Finish()});
+    out.push_back({"paths.records", records.Finish()});
 }
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -866,6 +983,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     GadgetScenario(digests);
     HashScenario(digests);
     UnitBattleScenario(digests);
+    CrowdedPathsScenario(digests);
     return digests;
 }
 

@@ -140,7 +140,7 @@ TEST_F(ModelPixelsTest, ModelsSharingVertexDataDrawAtTheirPlacements) {
     RecordingQueue queue;
     for (Model* model : {first, second}) {
         EXPECT_TRUE(model->RefreshVisibility());
-        model->Draw(queue);
+        model->Draw(queue, false);
     }
     ASSERT_EQ(queue.items.size(), 2u);
     EXPECT_EQ(queue.items[0]->GetGeometry().GetWords(), queue.items[1]->GetGeometry().GetWords());
@@ -156,25 +156,25 @@ TEST_F(ModelPixelsTest, ModelsSharingVertexDataDrawAtTheirPlacements) {
     }
 }
 
-// With static merging the segment's own baked positions fill a private block; numpy baked them too.
+// With static merging the model bakes its node's placement into its segment's copies, which fill a
+// private block and are drawn where they stand; numpy baked the same placement.
 TEST_F(ModelPixelsTest, AMergedModelDrawsItsBakedPositions) {
     GetWorldSwitches().mergeStaticModel = true;
     Model* model = Place("body.gim", 0.0f, 0.0f);
-    MeshSegment& segment = *model->GetSegment(0);
-    segment.PrepareVertexArrays({.mergeStaticModel = true});
     const std::vector<float> values = ReadModelExpectation<float>("body.matrix");
-    MeshSegment::Matrix matrix{};
-    std::copy(values.begin(), values.end(), matrix.begin());
-    segment.SetTransform(matrix);
-    segment.UpdateVertices();
-    ASSERT_TRUE(segment.OwnsCopies());
+    Matrix placement;
+    std::copy(values.begin(), values.end(), &placement.m[0][0]);
+    nodes.back()->SetLocalMatrix(placement);
     RecordingQueue queue;
     EXPECT_TRUE(model->RefreshVisibility());
-    model->Draw(queue);
+    model->Draw(queue, false);
     // body1 is hidden by its description.
     ASSERT_EQ(queue.items.size(), 1u);
+    EXPECT_EQ(queue.items[0]->GetWorldMatrix()[12], 0.0f);
     Clear();
+    // The pool's upload has the segment make and bake its copies.
     DrawItems(queue.items);
+    EXPECT_TRUE(model->GetSegment(0)->OwnsCopies());
     AddTriangle(ReadModelExpectation<float>("body.baked_positions").data(), 0.0f, 0.0f);
     ExpectPixels();
     for (SpaceNode* node : nodes) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/world/sfx/i_sfx_settings.h"
+#include "engine/world/sfx_path_record.h"
+
+namespace zubo::world {
+
+// The effects' view of the world: the world module's effect switches, the marked-node switch and the
+// played-path record, the world controller's effect render level and seeds, and the game's frame.
+// Main thread.
+class WorldSfxSettings final : public ISfxSettings {
+public:
+    static WorldSfxSettings& Instance();
+
+    const char* GetFallbackSfxPath() override;
+    bool IsSfxEnabled() override { return sfxEnabled; }
+    bool IsThirdPersonSfxEnabled() override { return thirdPersonSfx; }
+    bool IsSfxPostProcessEnabled() override { return sfxPostProcess; }
+    // The world controller's level.
+    int32_t GetSfxRenderLevel() override;
+    bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
+    // From the world controller's generators.
+    uint32_t DrawEffectSeed(bool fromSecond) override;
+    void RecordSfxPath(const char* path) override { pathRecord.Record(path); }
+    float GetSfxFrameTime() override;
+    uint32_t GetFrameNumber() override;
+    render::ICameraBase* GetSfx2DCamera() override { return camera2D; }
+
+    bool sfxEnabled = true;
+    bool thirdPersonSfx = true;
+    bool sfxPostProcess = true;
+    bool markedNodeSwitch = true;
+    render::ICameraBase* camera2D = nullptr;
+    SfxPathRecord pathRecord;
+};
+
+}  // namespace zubo::world
