@@ -28,6 +28,7 @@
 #include "engine/utils/hashing.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/temp_path.h"
@@ -48,29 +49,23 @@ private:
     RefPtr<device::DeviceTexture> texture;
 };
 
-class StagePixelsTest : public device::testing::DrawTest {
+class StagePixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_PIPELINE_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_PIPELINE_GL_FIXTURES; }
+    Attributes EffectAttributes() const override {
+        return {{device::kUsagePosition, "position"},
+                {device::kUsageColor0, "diffuse"},
+                {device::kUsageTexCoord0, "texcoord"}};
+    }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         drawHost->view.screenWidth = kWidth;
         drawHost->view.screenHeight = kHeight;
         InstallRenderMethods();
     }
-    void TearDown() override {
+    void TearDownScene() override {
         techniques.clear();
         effects.clear();
-        drawHost.reset();
-        host.reset();
-        DrawTest::TearDown();
     }
 
     EffectTechnique* LoadTechnique(const char* file) {
@@ -161,8 +156,6 @@ protected:
                 {-1, -1, 0, 1, 0xFFFFFFFF, 0, 0}};
     }
 
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::vector<std::unique_ptr<EffectTechnique>> techniques;
     // The compiled effects, for values no material sets.
     std::vector<std::shared_ptr<fx::Effect>> effects;
