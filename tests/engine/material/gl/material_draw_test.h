@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device/vertex_declaration.h"
 #include "engine/fx/pipeline_context.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
@@ -46,6 +47,12 @@ protected:
     // The folder the effects load from, and the vertex attributes their shaders read.
     virtual std::string EffectFolder() const { return TechniqueFixtures(); }
     virtual Attributes EffectAttributes() const { return device::testing::PositionAttributes().attributes; }
+    // Position, first colour and first texture coordinate, as the sample and fixture shaders name them.
+    static Attributes PositionColourTexCoord(const char* texCoord) {
+        return {{device::kUsagePosition, "position"},
+                {device::kUsageColor0, "diffuse"},
+                {device::kUsageTexCoord0, texCoord}};
+    }
     virtual void SetUpScene() {}
     virtual void TearDownScene() {}
     virtual void ReleaseAfterHosts() {}

@@ -100,11 +100,7 @@ struct FogTarget {
 class FogOfWarPixelsTest : public material_test::MaterialDrawTest {
 protected:
     std::string EffectFolder() const override { return ZUBO_FOG_GL_FIXTURES; }
-    Attributes EffectAttributes() const override {
-        return {{device::kUsagePosition, "position"},
-                {device::kUsageColor0, "diffuse"},
-                {device::kUsageTexCoord0, "texcoord"}};
-    }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord"); }
     void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();

@@ -85,11 +85,7 @@ constexpr uint32_t kTexels[4] = {0xFFC03010, 0xFF20A040, 0xFF3050E0, 0xFFF0D080}
 class VideoPrimitivePixelsTest : public material_test::MaterialDrawTest {
 protected:
     std::string EffectFolder() const override { return ZUBO_SAMPLE_SHADERS; }
-    Attributes EffectAttributes() const override {
-        return {{device::kUsagePosition, "position"},
-                {device::kUsageColor0, "diffuse"},
-                {device::kUsageTexCoord0, "texcoord0"}};
-    }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord0"); }
     void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();

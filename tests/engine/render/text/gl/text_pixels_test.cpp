@@ -56,11 +56,7 @@ public:
 class TextPixelsTest : public material_test::MaterialDrawTest {
 protected:
     std::string EffectFolder() const override { return ZUBO_SAMPLE_SHADERS; }
-    Attributes EffectAttributes() const override {
-        return {{device::kUsagePosition, "position"},
-                {device::kUsageColor0, "diffuse"},
-                {device::kUsageTexCoord0, "texcoord0"}};
-    }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord0"); }
     void SetUpScene() override {
         drawHost->glDepth = true;
         drawHost->view.screenWidth = kWidth;
