@@ -1,11 +1,11 @@
-#include "engine/log/module/log_module.h"
+#include "engine/log_module/log_module.h"
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/i_interface_mgr.h"
 #include "engine/game/i_module.h"
 #include "engine/game/i_service.h"
 #include "engine/log/engine_log.h"
-#include "engine/log/module/log_service.h"
+#include "engine/log_module/log_service.h"
 #include "engine/utils/exception_handlers.h"
 
 namespace zubo::common {

@@ -1,4 +1,4 @@
-#include "engine/log/module/log_service.h"
+#include "engine/log_module/log_service.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/log/module/log_module.h"
+#include "engine/log_module/log_module.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/game/i_service.h"
 #include "engine/game/service_warpper.h"
 #include "engine/log/engine_log.h"
-#include "engine/log/module/log_service.h"
+#include "engine/log_module/log_service.h"
 #include "engine/utils/log_front.h"
 #include "tests/engine/log/support/log_test_support.h"
 #include "tests/support/recording_log.h"

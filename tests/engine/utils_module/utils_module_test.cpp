@@ -1,4 +1,4 @@
-#include "engine/utils/module/utils_module.h"
+#include "engine/utils_module/utils_module.h"
 
 #include <gtest/gtest.h>
 
