@@ -1,4 +1,4 @@
-#include "engine/client/events/input_events.h"
+#include "engine/client_events/input_events.h"
 
 namespace zubo::toolkit {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/client/events/input_events.h"
+#include "engine/client_events/input_events.h"
 #include "engine/utils/i_base.h"
 
 namespace zubo::toolkit {
