@@ -1,4 +1,4 @@
-#include "engine/render/module/renderer_memory.h"
+#include "engine/render_module/renderer_memory.h"
 
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"

@@ -1,4 +1,4 @@
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -33,8 +33,8 @@
 #include "engine/render/i_renderer.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
-#include "engine/render/module/renderer_draw_host.h"
-#include "engine/render/module/scene_frame_passes.h"
+#include "engine/render_module/renderer_draw_host.h"
+#include "engine/render_module/scene_frame_passes.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/pipeline/post_process_pipeline.h"
 #include "engine/render/renderer.h"

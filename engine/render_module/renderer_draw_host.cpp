@@ -1,4 +1,4 @@
-#include "engine/render/module/renderer_draw_host.h"
+#include "engine/render_module/renderer_draw_host.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/module/light_set_packer.h"
+#include "engine/render_module/light_set_packer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,7 +19,7 @@
 #include "engine/material/i_material_rebuild_task.h"
 #include "engine/material/material.h"
 #include "engine/material/material_mgr.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"

@@ -1,4 +1,4 @@
-#include "engine/render/module/renderer_effect_caches.h"
+#include "engine/render_module/renderer_effect_caches.h"
 
 #include <map>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/material/separate_effect_cache.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/macro_table.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/render/script_render_records.h"
 #include "engine/utils/log_front.h"
 

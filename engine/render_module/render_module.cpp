@@ -1,4 +1,4 @@
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 
 #include <string>
 
@@ -25,14 +25,14 @@
 #include "engine/render/macro_table.h"
 #include "engine/render/mirror/planar_mirror_registry.h"
 #include "engine/render/mirror/renderer_mirror_services.h"
-#include "engine/render/module/loader_context_runner.h"
-#include "engine/render/module/pipeline_ext_targets.h"
-#include "engine/render/module/renderer_decals.h"
-#include "engine/render/module/renderer_effect_caches.h"
-#include "engine/render/module/renderer_memory.h"
-#include "engine/render/module/renderer_techniques.h"
-#include "engine/render/module/scene_frame_passes.h"
-#include "engine/render/module/target_texture_factory.h"
+#include "engine/render_module/loader_context_runner.h"
+#include "engine/render_module/pipeline_ext_targets.h"
+#include "engine/render_module/renderer_decals.h"
+#include "engine/render_module/renderer_effect_caches.h"
+#include "engine/render_module/renderer_memory.h"
+#include "engine/render_module/renderer_techniques.h"
+#include "engine/render_module/scene_frame_passes.h"
+#include "engine/render_module/target_texture_factory.h"
 #include "engine/render/primitives/primitives_registry.h"
 #include "engine/render/primitives/video_primitive.h"
 #include "engine/render/render_options.h"

@@ -1,4 +1,4 @@
-#include "engine/render/module/renderer_decals.h"
+#include "engine/render_module/renderer_decals.h"
 
 #include "engine/render/decal/decal.h"
 #include "engine/render/decal/decal_mgr.h"

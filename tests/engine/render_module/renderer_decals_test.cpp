@@ -8,7 +8,7 @@
 #include "engine/render/d3d_device.h"
 #include "engine/render/decal/decal_mgr.h"
 #include "engine/render/decal/i_decal.h"
-#include "engine/render/module/renderer_decals.h"
+#include "engine/render_module/renderer_decals.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"

@@ -7,7 +7,7 @@
 
 #include "engine/device/zubo_device.h"
 #include "engine/render/d3d_device.h"
-#include "engine/render/module/renderer_memory.h"
+#include "engine/render_module/renderer_memory.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"

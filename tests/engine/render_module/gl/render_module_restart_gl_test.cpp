@@ -8,7 +8,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/xml_doc_handle.h"

@@ -1,4 +1,4 @@
-#include "engine/render/module/renderer_techniques.h"
+#include "engine/render_module/renderer_techniques.h"
 
 #include <cstdlib>
 
@@ -10,7 +10,7 @@
 #include "engine/material/material_curve_animation.h"
 #include "engine/material/material_mgr.h"
 #include "engine/material/technique_mgr.h"
-#include "engine/render/module/renderer_draw_host.h"
+#include "engine/render_module/renderer_draw_host.h"
 #include "engine/render/render_options.h"
 #include "engine/render/renderer.h"
 #include "engine/render/script_render_records.h"

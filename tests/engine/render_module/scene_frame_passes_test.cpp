@@ -1,4 +1,4 @@
-#include "engine/render/module/scene_frame_passes.h"
+#include "engine/render_module/scene_frame_passes.h"
 
 #include <gtest/gtest.h>
 

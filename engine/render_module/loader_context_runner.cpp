@@ -1,4 +1,4 @@
-#include "engine/render/module/loader_context_runner.h"
+#include "engine/render_module/loader_context_runner.h"
 
 #include <atomic>
 #include <functional>

@@ -16,7 +16,7 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_context.h"
-#include "tests/engine/render/module/gl/module_on_window.h"
+#include "tests/engine/render_module/gl/module_on_window.h"
 
 namespace zubo::render {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/module/pipeline_ext_targets.h"
+#include "engine/render_module/pipeline_ext_targets.h"
 
 #include "engine/pipeline/pipeline_stage.h"
 #include "engine/pipeline/post_process_pipeline.h"

@@ -11,7 +11,7 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/scene_context.h"
 #include "engine/render/vertex/gpu_skin_cache_render.h"
-#include "tests/engine/render/module/gl/module_on_window.h"
+#include "tests/engine/render_module/gl/module_on_window.h"
 
 namespace zubo::render {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/material/i_draw_host.h"
-#include "engine/render/module/light_set_packer.h"
+#include "engine/render_module/light_set_packer.h"
 
 namespace zubo::render {
 

@@ -9,7 +9,7 @@
 #include "engine/device/render_thread/render_thread.h"
 #include "engine/game/async_loader.h"
 #include "engine/gl/gl_context_mgr.h"
-#include "engine/render/module/loader_context_runner.h"
+#include "engine/render_module/loader_context_runner.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/thread_kind.h"
 #include "engine/zbimage/pyramid.h"

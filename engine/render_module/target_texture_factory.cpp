@@ -1,4 +1,4 @@
-#include "engine/render/module/target_texture_factory.h"
+#include "engine/render_module/target_texture_factory.h"
 
 #include "engine/render/texture/texture_mgr.h"
 

@@ -15,7 +15,7 @@
 #include "engine/render/i_render_view.h"
 #include "engine/render/light_base.h"
 #include "engine/render/light_environment.h"
-#include "engine/render/module/renderer_draw_host.h"
+#include "engine/render_module/renderer_draw_host.h"
 #include "engine/render/render_geometry.h"
 #include "engine/render/render_options.h"
 #include "engine/render/render_step.h"

@@ -6,7 +6,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/render/renderer.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/gl/gl_test_support.h"

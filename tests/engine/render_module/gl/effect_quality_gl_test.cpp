@@ -11,7 +11,7 @@
 #include "engine/material/material_mgr.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
-#include "tests/engine/render/module/gl/module_on_window.h"
+#include "tests/engine/render_module/gl/module_on_window.h"
 
 namespace zubo::render {
 namespace {
