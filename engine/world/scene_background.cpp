@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/primitives/i_primitives.h"
@@ -67,7 +66,7 @@ bool Scene::SetBackground(const char* texture, const char* second, float param) 
             return false;
         }
         backgroundQuad->Create(2, 4, 0, false);
-        // Every scene's background draws with the one material the world keeps for it.
+        // The world's shared background material: screen positions, the textures by the blend rate.
         backgroundQuad->SetMaterial(World::Instance().GetBackgroundMaterial());
         // Drawn first, under everything else the scene's step draws.
         backgroundQuad->GetRenderContext()->SetQueueId(kBackgroundQueue);
