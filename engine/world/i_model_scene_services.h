@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zubo::world {
@@ -19,6 +20,22 @@ protected:
 
 // The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
 // entering or leaving the scene uses them. Main thread.
+// What of its scene a model's shader macros follow: the fog mode (1 or 4 linear, 2 exponential, 3
+// squared exponential) and the lighting and weather switches.
+struct ModelSceneSettings {
+    int32_t fogMode = 0;
+    bool lighting = false;
+    bool weather = false;
+};
+
+// One macro of a scene's macro list: name and value, each in a 32-byte field that need not end in a
+// terminator.
+struct SceneMacro {
+    static constexpr size_t kFieldSize = 32;
+    char name[kFieldSize];
+    char value[kFieldSize];
+};
+
 class IModelSceneServices {
 public:
     virtual void AddLodModel(IModelBase* model) = 0;
@@ -29,6 +46,7 @@ public:
     virtual ISharedSceneObject* FindSharedObject(const char* name) = 0;
     // The model's occlusion id, −1 when the map has none for it.
     virtual int32_t FindOccludeId(const IModelBase* model) = 0;
+    virtual ModelSceneSettings GetModelSceneSettings() = 0;
 
 protected:
     ~IModelSceneServices() = default;

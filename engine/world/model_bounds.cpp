@@ -184,9 +184,10 @@ uint32_t Model::GetPickType() const {
     return segments.empty() ? MeshSegment::kPickBounds : segments.front()->GetPickType();
 }
 
+// The first segment's; the others keep their own.
 void Model::SetPickType(uint32_t type) {
-    for (MeshSegment* segment : segments)
-        segment->SetPickType(type);
+    if (!segments.empty())
+        segments.front()->SetPickType(type);
 }
 
 bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,

@@ -55,6 +55,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     if (services == nullptr)
         return;
     services->AddLodModel(this);
+    ApplySceneSettings(scene);
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
     if (!sharedObjectName.empty()) {

@@ -26,6 +26,7 @@ class VertexFormat;
 namespace zubo::world {
 
 class IInstanceFrontEnd;
+struct SceneMacro;
 class ISharedSceneObject;
 class MeshSegment;
 class ModelFactory;
@@ -210,6 +211,29 @@ public:
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
+    // Meshes out and hidden. Removing keeps one mesh when asked ("too few mesh to remove ..."); a
+    // file the model does not show is a warning. Later meshes' sockets move down.
+    bool RemoveMesh(const char* gimFile, bool keepOne);
+    bool SetMeshVisible(const char* gimFile, bool visible);
+    // Model-wide sub-mesh numbers; out of range is ignored.
+    void SetSubMeshVisible(int32_t index, bool visible);
+    void SetSubMeshHitMask(int32_t index, uint16_t mask);
+    bool IsAllHiddenBefore() const { return allHiddenBefore; }
+    bool IsPrepared() const { return prepared; }
+
+    // The scene's fog, shadow, lighting and weather macros, the model's fog and sky switches, on the
+    // material group's materials; rebuilt where anything changed. A null scene does nothing.
+    void ApplySceneSettings(INodeScene* scene);
+    // Every record's macro that a sub-mesh material already has, where its value differs; never a
+    // macro the material lacks.
+    void ApplySceneMacros(const SceneMacro* macros, int32_t count);
+    // The macro when the material has a value for it, unless keepTrue holds it at "TRUE"; true on a
+    // change.
+    static bool SetBoolMacro(bool value, render::IMaterial& material, const char* name, bool keepTrue);
+    void SetFogEnable(bool on) { fogEnabled = on; }
+    bool IsFogEnabled() const { return fogEnabled; }
+    void SetSkyEnable(bool on) { skyEnabled = on; }
+
     // Lightmaps, on every sub-mesh material. Parameters are the kind (as a float: 0 or 2 a lightmap
     // texture, 3 a fake lightmap) and three floats; the UV transform is u scale, v scale, u offset, v
     // offset. Kinds 0 and 2 load the texture at the path.
@@ -302,6 +326,8 @@ private:
     std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
+    bool fogEnabled = true;
+    bool skyEnabled = false;
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;

@@ -398,14 +398,14 @@ TEST(ModelRecordNamesTest, ARecordNameOfALongPathIsCutTo511Characters) {
     MeshDataMgr::Instance().ClearAll();
 }
 
-// The pick type is the segments'; a model without segments answers the bounds type.
+// The pick type is the first segment's; a model without segments answers the bounds type.
 TEST_F(ModelMeshesTest, ThePickTypeIsTheSegments) {
     Model* model = Create("body.gim");
     ASSERT_TRUE(model->AddMeshFile("head.gim"));
     EXPECT_EQ(model->GetPickType(), MeshSegment::kPickBounds);
     model->SetPickType(MeshSegment::kPickTriangles);
     EXPECT_EQ(model->GetSegment(0)->GetPickType(), MeshSegment::kPickTriangles);
-    EXPECT_EQ(model->GetSegment(1)->GetPickType(), MeshSegment::kPickTriangles);
+    EXPECT_EQ(model->GetSegment(1)->GetPickType(), MeshSegment::kPickBounds) << "only the first segment's";
     EXPECT_EQ(model->GetPickType(), MeshSegment::kPickTriangles);
     EXPECT_FALSE(model->HasPicker());
 
