@@ -1,8 +1,10 @@
 // Removing meshes from a model, and hiding meshes and sub-meshes.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/socket.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {
@@ -29,6 +31,22 @@ bool Model::RemoveMesh(const char* gimFile, bool keepOne) {
         subMeshes[i]->SetModelIndex(static_cast<int16_t>(i));
     renderer.RemoveSegment(removed);
     const auto sockets = static_cast<uint16_t>(segment->GetSocketCount());
+    const uint16_t base = socketBases[removed];
+    // The objects the mesh's sockets made of their entries go with it.
+    for (uint16_t k = 0; k < sockets; ++k) {
+        Socket* socket = segment->GetSocket(k);
+        if (socket == nullptr || !socket->GetMustShow())
+            continue;
+        for (uint16_t e = 0; e < socket->GetObjectCount(); ++e) {
+            const Socket::Entry* entry = socket->GetObjectEntry(e);
+            if (entry == nullptr || std::strchr(entry->path, '.') == nullptr)
+                continue;
+            if (ISpaceNode* child = FindSocketChild(static_cast<uint16_t>(base + k), e))
+                child->RemoveFromParent();
+        }
+    }
+    if (removed + 1 < segments.size() && sockets != 0)
+        LowerSocketChildren(static_cast<uint16_t>(base + sockets), sockets);
     for (uint32_t i = removed + 1; i < socketBases.size(); ++i)
         socketBases[i] = static_cast<uint16_t>(socketBases[i] - sockets);
     socketBases.erase(socketBases.begin() + removed);

@@ -30,6 +30,7 @@ struct SceneMacro;
 class ISharedSceneObject;
 class MeshSegment;
 class ModelFactory;
+class Socket;
 class SubMesh;
 
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
@@ -146,6 +147,27 @@ public:
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;
+    // Sockets by model-wide number, split over the meshes by their socket bases; a number past the
+    // last mesh's sockets answers null, 0, false, 0xFF or 0xFFFF.
+    uint32_t GetSocketIndex(const char* name) const;
+    const char* GetSocketName(uint32_t index) const;
+    uint32_t GetSocketBindType(uint32_t index) const;
+    uint16_t GetSocketBoneIndex(uint32_t index) const;
+    bool GetSocketMustShow(uint32_t index) const;
+    uint32_t GetSocketObjCount(uint32_t index) const;
+    const char* GetSocketObjFile(uint32_t index, uint16_t object) const;
+    uint16_t GetSocketObjRefSocket(uint32_t index, uint16_t object) const;
+    bool IsSocketObjActive(uint32_t index, uint16_t object) const;
+    bool GetSocketLocalMatrix(uint32_t index, Matrix& out) const;
+    // The child of the model's node attached to the socket with that entry; null without a node.
+    ISpaceNode* FindSocketChild(uint16_t socket, uint16_t object) const;
+    // The object on a child node of the model's, bound to the socket and entry (−1: any entry, never
+    // refused as taken), inheriting the socket's bind type without its world-translation bit, or
+    // the override's bits. A model without a node gets one.
+    bool AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t objectIndex, uint32_t inheritOverride);
+    // A value kept under the socket and entry; 0 when there was none.
+    uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
+    uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
 
     // Drawing. The update before drawing: false without a scene; otherwise transforms baked for
@@ -284,6 +306,9 @@ private:
     void Refresh();
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
+    Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
+    // Children on sockets from `first` on take numbers `count` lower.
+    void LowerSocketChildren(uint16_t first, uint16_t count);
     void DropLightmapTextures();
     bool IsBatchable() const;
     void RebuildBatchKeys();
@@ -326,6 +351,7 @@ private:
     std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
+    std::map<uint32_t, uint32_t> socketValues;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;
