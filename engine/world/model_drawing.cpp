@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/i_material.h"
@@ -5,6 +6,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/hashing.h"
+#include "engine/utils/elapsed_time.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -13,6 +15,11 @@
 
 namespace zubo::world {
 namespace {
+
+// The seconds a fade-in takes.
+constexpr double kFadeInSeconds = 1.5;
+
+double (*g_fadeClock)() = common::GetElapsedTimeMs;
 
 // Alpha at or above this draws opaque.
 constexpr float kOpaqueAlpha = 0.99f;
@@ -24,6 +31,7 @@ constexpr uint8_t kBlendedMode = 2;
 }  // namespace
 
 bool Model::RefreshVisibility() {
+    UpdateFadeIn();
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
@@ -45,6 +53,33 @@ bool Model::RefreshVisibility() {
     }
     allHiddenBefore = false;
     return rebuilt;
+}
+
+void Model::SetFadeClock(double (*clock)()) { g_fadeClock = clock != nullptr ? clock : common::GetElapsedTimeMs; }
+
+void Model::StartFadeIn(float startAlpha) {
+    fadingIn = true;
+    fadeStartAlpha = startAlpha;
+    fadeStartMs = g_fadeClock();
+}
+
+void Model::UpdateFadeIn() {
+    if (!fadingIn)
+        return;
+    const double seconds = (g_fadeClock() - fadeStartMs) * 0.001;
+    const double share = seconds / kFadeInSeconds;
+    const float value = std::min(1.0f, fadeStartAlpha + (1.0f - fadeStartAlpha) * static_cast<float>(share * share));
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (value < 1.0f) {
+        if (render::IMaterialController* parameters =
+                group != nullptr ? group->GetController(kAlphaParameterSet) : nullptr)
+            parameters->SetAlpha(value);
+        return;
+    }
+    if (group != nullptr)
+        group->Reset();
+    EnableInstancing(true);
+    fadingIn = false;
 }
 
 void Model::PrepareForDraw() {

@@ -201,6 +201,13 @@ public:
     // materials take back their modes and "AlphaMtl" is 1.
     void SetAlpha(float alpha);
     float GetAlpha() const { return alpha; }
+    // Fading in from the start alpha: start + (1 − start) × (t / 1.5)² over the seconds t since the
+    // start, written to the material group's alpha each update before drawing; at 1 the group is
+    // reset and instancing turned on again.
+    void StartFadeIn(float startAlpha);
+    bool IsFadingIn() const { return fadingIn; }
+    // The milliseconds the fade follows; null for the engine's clock.
+    static void SetFadeClock(double (*clock)());
     // The two sort words of every sub-mesh's draw item.
     void SetSortKeys(uint32_t first, uint32_t second);
     // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
@@ -306,6 +313,7 @@ private:
     void Refresh();
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
+    void UpdateFadeIn();
     Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
     // Children on sockets from `first` on take numbers `count` lower.
     void LowerSocketChildren(uint16_t first, uint16_t count);
@@ -344,6 +352,9 @@ private:
     bool bakedInWorld = false;
     uint32_t transparentPass = 0;
     float alpha = 1.0f;
+    bool fadingIn = false;
+    float fadeStartAlpha = 0.0f;
+    double fadeStartMs = 0.0;
     std::array<uint32_t, 2> sortKeys{};
     // The plain lightmap first; all three for radiosity-normal-mapped lightmaps. Counted.
     std::array<render::ITexture*, 3> lightmapTextures{};

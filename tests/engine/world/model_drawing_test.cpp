@@ -207,5 +207,43 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
     MeshDataMgr::Instance().ClearAll();
 }
 
+// The fade-in on an injected clock: start + (1 − start) × (t / 1.5)², at 1 the group reset and
+// instancing on again.
+TEST_F(ModelDrawingTest, TheFadeInCurve) {
+    static double now = 0.0;
+    Model::SetFadeClock([] { return now; });
+    PublishedMaterialRenderer published;
+    Model* model = Place("head.gim");
+    render::IMaterialController* alphaSet = model->GetMeshRenderer().GetMaterialGroup()->GetController(1);
+    model->EnableInstancing(false);
+    now = 1000.0;
+    model->StartFadeIn(0.2f);
+    const struct {
+        double ms;
+        float alpha;
+        bool fading;
+    } steps[] = {{1000.0, 0.2f, true},
+                 {1750.0, 0.2f + 0.8f * 0.25f, true},
+                 {2200.0, 0.2f + 0.8f * 0.64f, true},
+                 {2500.0, 0.2f + 0.8f * 0.64f, false}};
+    for (const auto& step : steps) {
+        now = step.ms;
+        model->RefreshVisibility();
+        EXPECT_EQ(model->IsFadingIn(), step.fading) << step.ms;
+        if (step.fading) {
+            EXPECT_NEAR(alphaSet->GetAlpha(), step.alpha, 1e-6f) << step.ms;
+        }
+    }
+    EXPECT_TRUE(model->IsInstancingEnabled());
+    Model::SetFadeClock(nullptr);
+    for (SpaceNode* node : nodes) {
+        root->RemoveChild(node);
+        node->Release();
+    }
+    nodes.clear();
+    ModelFactory::Instance().Clear();
+    MeshDataMgr::Instance().ClearAll();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
