@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/math3d/vector3.h"
+
 namespace zubo::world {
 
 class IModelBase;
@@ -21,11 +23,16 @@ protected:
 // The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
 // entering or leaving the scene uses them. Main thread.
 // What of its scene a model's shader macros follow: the fog mode (1 or 4 linear, 2 exponential, 3
-// squared exponential) and the lighting and weather switches.
+// squared exponential) and the lighting and weather switches; and the shadow reference object (the
+// camera or what stands for it) that models casting shadows automatically keep within reach of.
 struct ModelSceneSettings {
     int32_t fogMode = 0;
     bool lighting = false;
     bool weather = false;
+    bool hasShadowReference = false;
+    Vector3 shadowReference;
+    // Negative: no automatic shadows.
+    float shadowDistance = -1.0f;
 };
 
 // One macro of a scene's macro list: name and value, each in a 32-byte field that need not end in a

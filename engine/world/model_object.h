@@ -47,6 +47,8 @@ public:
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
+    // Node flag of objects that cast shadows.
+    static constexpr int32_t kCastsShadowsFlag = 0x400000;
     // Node flag of objects the navigation builder takes.
     static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
@@ -274,8 +276,11 @@ public:
     // False at a material that lacks one of the three lightmap macros.
     bool SetRNMLightmaps(render::ITexture* const (&textures)[3], const std::array<float, 4>& uv);
     void ClearLightmap();
-    // The stored lightmap set again.
+    // The stored lightmap set again, the scene settings applied again, and automatic shadows.
     void RefreshLighting();
+    // While set, the model casts shadows exactly while its node lies within the scene's shadow
+    // distance of the shadow reference object.
+    void SetAutoShadow(bool on) { autoShadow = on; }
     render::ITexture* GetLightmapTexture() const { return lightmapTextures[0]; }
     bool GetLightmapUVTransform(std::array<float, 4>& out) const {
         out = lightmapUv;
@@ -314,6 +319,7 @@ private:
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
     void UpdateFadeIn();
+    void UpdateAutoShadow(INodeScene* scene);
     Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
     // Children on sockets from `first` on take numbers `count` lower.
     void LowerSocketChildren(uint16_t first, uint16_t count);
@@ -363,6 +369,7 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     std::map<uint32_t, uint32_t> socketValues;
+    bool autoShadow = false;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;

@@ -281,5 +281,41 @@ TEST_F(ModelSceneMacrosTest, SceneMacroLists) {
     model->Release();
 }
 
+// Automatic shadows: cast exactly while the node lies within the shadow distance of the scene's
+// shadow reference; no reference or a negative distance leaves the flag alone.
+TEST_F(ModelSceneMacrosTest, AutomaticShadowsFollowTheReferenceDistance) {
+    Journal journal;
+    ModelServicesScene scene(journal);
+    SceneRootStandIn root(scene);
+    Model* model = Create("head.gim");
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    const struct {
+        bool automatic;
+        bool reference;
+        float distance;
+        float x;
+        bool before;
+        bool casts;
+    } cases[] = {
+        {true, true, 10.0f, 5.0f, false, true},  {true, true, 10.0f, 15.0f, true, false},
+        {true, true, -1.0f, 5.0f, false, false}, {true, false, 10.0f, 5.0f, false, false},
+        {false, true, 10.0f, 15.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        model->SetAutoShadow(c.automatic);
+        scene.settings.hasShadowReference = c.reference;
+        scene.settings.shadowReference = Vector3(0.0f, 0.0f, 0.0f);
+        scene.settings.shadowDistance = c.distance;
+        node->SetPosition(Vector3(c.x, 0.0f, 0.0f));
+        node->SetSceneFlag(c.before ? Model::kCastsShadowsFlag : 0);
+        model->RefreshLighting();
+        EXPECT_EQ((node->GetSceneFlag() & Model::kCastsShadowsFlag) != 0, c.casts) << c.x << " " << c.distance;
+    }
+    ASSERT_TRUE(root->RemoveChild(node));
+    node->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing
