@@ -104,6 +104,20 @@ TEST_F(ModelDrawingTest, UnbatchedAndBatchedDraws) {
     first.SetFlag(MeshVertexData::kPreZAlphaBlend, false);
 }
 
+// An effect model's sub-meshes draw at the order 0xD0.
+TEST_F(ModelDrawingTest, EffectModelsDrawLate) {
+    Model* model = Place("head.gim");
+    ASSERT_TRUE(model->RefreshVisibility());
+    PassQueue queue(*model);
+    model->Draw(queue, false);
+    ASSERT_EQ(queue.items.size(), 1u);
+    EXPECT_NE(queue.items[0]->GetQueueId(), MeshRenderer::kEffectModelOrder);
+    model->SetEffectModel(true);
+    model->Draw(queue, false);
+    ASSERT_EQ(queue.items.size(), 2u);
+    EXPECT_EQ(queue.items[1]->GetQueueId(), MeshRenderer::kEffectModelOrder);
+}
+
 // Levels outside −8 to 7 are not stored; the records take the stored level.
 TEST_F(ModelDrawingTest, RenderLevels) {
     Model* model = Place("body.gim");
