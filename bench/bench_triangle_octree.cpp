@@ -1,11 +1,7 @@
 // The sub-mesh triangle octree: its build and its closest-hit queries on 10,000 and 1,000,000
 // triangles, against Bullet's btBvhTriangleMeshShape (libbullet-dev) and Embree's scene
-// (libembree-dev) on the same triangles and rays.
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+// (libembree-dev) on the same triangles and rays (the model tests' peers).
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 
 #include <memory>
 #include <random>
@@ -13,6 +9,7 @@
 
 #include "engine/world/model/octree.h"
 #include "engine/world/model/triangle_hits.h"
+#include "tests/engine/world/model/triangle_peers.h"
 
 namespace {
 
@@ -22,6 +19,8 @@ using zubo::world::HitCallBack;
 using zubo::world::TriangleBBProxy;
 using zubo::world::TriangleOctree;
 using zubo::world::TriangleSource;
+using zubo::world::testing::BulletTriangles;
+using zubo::world::testing::EmbreeTriangles;
 
 constexpr int kSide = 40;
 constexpr int kRays = 1000;
@@ -88,48 +87,6 @@ std::unique_ptr<TriangleOctree> BuildOctree(const Mesh& mesh, TriangleBBProxy& p
     return tree;
 }
 
-struct BulletMesh {
-    explicit BulletMesh(const Mesh& mesh) : indices(mesh.indices.begin(), mesh.indices.end()) {
-        array = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(mesh.TriangleCount()), indices.data(), 3 * sizeof(int),
-            static_cast<int>(mesh.positions.size() / 3), const_cast<float*>(mesh.positions.data()), 3 * sizeof(float));
-        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-    }
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-};
-
-class BulletClosest final : public btTriangleRaycastCallback {
-public:
-    BulletClosest(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_None) {}
-    btScalar reportHit(const btVector3&, btScalar fraction, int, int) override { return fraction; }
-};
-
-struct EmbreeScene {
-    explicit EmbreeScene(const Mesh& mesh) {
-        device = rtcNewDevice("threads=1");
-        scene = rtcNewScene(device);
-        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), mesh.positions.size() / 3));
-        std::copy(mesh.positions.begin(), mesh.positions.end(), vertices);
-        auto* triangles = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), mesh.TriangleCount()));
-        std::copy(mesh.indices.begin(), mesh.indices.end(), triangles);
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometry(scene, geometry);
-        rtcReleaseGeometry(geometry);
-        rtcCommitScene(scene);
-    }
-    ~EmbreeScene() {
-        rtcReleaseScene(scene);
-        rtcReleaseDevice(device);
-    }
-    RTCDevice device;
-    RTCScene scene;
-};
-
 void BM_OctreeBuild(benchmark::State& state) {
     const Mesh& mesh = MeshOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -142,14 +99,14 @@ void BM_OctreeBuild(benchmark::State& state) {
 void BM_BulletBvhBuild(benchmark::State& state) {
     const Mesh& mesh = MeshOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BulletMesh(mesh).shape.get());
+        BulletTriangles(mesh.positions, mesh.indices);
     state.SetItemsProcessed(state.iterations() * mesh.TriangleCount());
 }
 
 void BM_EmbreeBuild(benchmark::State& state) {
     const Mesh& mesh = MeshOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(EmbreeScene(mesh).scene);
+        EmbreeTriangles(mesh.positions, mesh.indices);
     state.SetItemsProcessed(state.iterations() * mesh.TriangleCount());
 }
 
@@ -172,39 +129,20 @@ void BM_OctreeClosestHits(benchmark::State& state) {
 
 void BM_BulletClosestHits(benchmark::State& state) {
     const Mesh& mesh = MeshOf(static_cast<int>(state.range(0)));
-    const BulletMesh bullet(mesh);
+    const BulletTriangles bullet(mesh.positions, mesh.indices);
     for (auto _ : state) {
-        for (const Segment& ray : mesh.rays) {
-            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-            const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z);
-            BulletClosest callback(from, to);
-            bullet.shape->performRaycast(&callback, from, to);
-            benchmark::DoNotOptimize(callback.m_hitFraction);
-        }
+        for (const Segment& ray : mesh.rays)
+            benchmark::DoNotOptimize(bullet.Raycast(ray, false).t);
     }
     state.SetItemsProcessed(state.iterations() * kRays);
 }
 
 void BM_EmbreeClosestHits(benchmark::State& state) {
     const Mesh& mesh = MeshOf(static_cast<int>(state.range(0)));
-    const EmbreeScene embree(mesh);
+    const EmbreeTriangles embree(mesh.positions, mesh.indices);
     for (auto _ : state) {
-        for (const Segment& ray : mesh.rays) {
-            RTCIntersectContext context;
-            rtcInitIntersectContext(&context);
-            RTCRayHit query{};
-            query.ray.org_x = ray.origin.x;
-            query.ray.org_y = ray.origin.y;
-            query.ray.org_z = ray.origin.z;
-            query.ray.dir_x = ray.direction.x;
-            query.ray.dir_y = ray.direction.y;
-            query.ray.dir_z = ray.direction.z;
-            query.ray.tfar = 1.0f;
-            query.ray.mask = 0xFFFFFFFFu;
-            query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(embree.scene, &context, &query);
-            benchmark::DoNotOptimize(query.ray.tfar);
-        }
+        for (const Segment& ray : mesh.rays)
+            benchmark::DoNotOptimize(embree.Intersect(ray).t);
     }
     state.SetItemsProcessed(state.iterations() * kRays);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/render/i_material_group.h"
-#include "engine/render/i_shadow_map.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/model_material_support.h"
@@ -22,7 +21,6 @@ class MeshRendererMaterialsTest : public ModelTest {
 protected:
     void TearDown() override {
         ModelTest::TearDown();
-        render::SetShadowMapMgr(nullptr);
         GetWorldSwitches() = saved;
     }
 
@@ -84,19 +82,7 @@ TEST_F(MeshRendererMaterialsTest, GpuSkinningSwitchesItsMacroOn) {
 // while the world draws shadow maps and the model receives them, soft and exponential from the
 // shadow-map manager.
 TEST_F(MeshRendererMaterialsTest, ShadowMacrosFollowTheDeclarationsAndTheSwitches) {
-    class Shadows final : public render::IShadowMapMgr {
-    public:
-        void Start(bool, bool, bool) override {}
-        render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
-        void RenderShadowMaps() override {}
-        void SetRenderSkip(bool) override {}
-        void EnableShadowMap(bool, bool, bool) override {}
-        bool IsSoft() const override { return soft; }
-        bool IsEsm() const override { return esm; }
-        bool soft = false;
-        bool esm = false;
-    } shadows;
-    render::SetShadowMapMgr(&shadows);
+    InstalledShadowMaps shadows;
     struct Case {
         std::vector<std::string> declared;
         bool worldShadows;

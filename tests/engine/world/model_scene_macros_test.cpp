@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/render/i_material_group.h"
-#include "engine/render/i_shadow_map.h"
 #include "engine/world/i_model_scene_services.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/sub_mesh.h"
@@ -94,11 +93,6 @@ TEST_F(ModelMeshRemovalTest, MeshAndSubMeshVisibility) {
 
 class ModelSceneMacrosTest : public ModelTest {
 protected:
-    void TearDown() override {
-        ModelTest::TearDown();
-        render::SetShadowMapMgr(nullptr);
-    }
-
     // The group's only material, declaring the macros with the values given.
     RecordingMaterial& Material(Model& model, const std::map<std::string, std::string>& macros) {
         auto& material = static_cast<RecordingMaterial&>(*model.GetMeshRenderer().GetMaterialGroup()->GetMaterial(0));
@@ -110,16 +104,7 @@ protected:
 };
 
 TEST_F(ModelSceneMacrosTest, SceneSettingsAsATable) {
-    class Shadows final : public render::IShadowMapMgr {
-    public:
-        void Start(bool, bool, bool) override {}
-        render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
-        void RenderShadowMaps() override {}
-        void SetRenderSkip(bool) override {}
-        void EnableShadowMap(bool, bool, bool) override {}
-        bool IsEnabled() const override { return true; }
-    } shadows;
-    render::SetShadowMapMgr(&shadows);
+    InstalledShadowMaps shadows;
     using Macros = std::map<std::string, std::string>;
     const struct {
         const char* label;

@@ -3,13 +3,6 @@
 // the hit masks and the lazily built octrees.
 #include <gtest/gtest.h>
 
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <embree3/rtcore.h>
-
-#include <limits>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -19,120 +12,11 @@
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/octree.h"
 #include "tests/engine/world/model/mesh_test_support.h"
+#include "tests/engine/world/model/triangle_peers.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 
 namespace zubo::world::testing {
 namespace {
-
-constexpr float kNoHit = std::numeric_limits<float>::max();
-
-struct Hit {
-    float t = kNoHit;
-    uint32_t triangle = 0;
-    bool Found() const { return t != kNoHit; }
-};
-
-// The closest hit Bullet reports; back faces filtered when asked.
-class ClosestBulletHit final : public btTriangleRaycastCallback {
-public:
-    ClosestBulletHit(const btVector3& from, const btVector3& to, bool cull)
-        : btTriangleRaycastCallback(from, to, cull ? kF_FilterBackfaces : kF_None) {}
-    btScalar reportHit(const btVector3&, btScalar fraction, int, int triangle) override {
-        if (fraction < hit.t) {
-            hit.t = fraction;
-            hit.triangle = static_cast<uint32_t>(triangle);
-        }
-        return fraction;
-    }
-    Hit hit;
-};
-
-// One mesh's triangles in Bullet's bounding-volume tree and in an Embree scene.
-class Peers {
-public:
-    explicit Peers(const MeshVertexData& data) : positions(data.GetPositions()) {
-        for (uint16_t index : data.GetIndices())
-            indices.push_back(index);
-        mesh = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
-                                                            3 * sizeof(int), static_cast<int>(positions.size() / 3),
-                                                            positions.data(), 3 * sizeof(float));
-        shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        device = rtcNewDevice("threads=1");
-        scene = rtcNewScene(device);
-        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), positions.size() / 3));
-        std::copy(positions.begin(), positions.end(), vertices);
-        auto* triangles = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), indices.size() / 3));
-        std::copy(indices.begin(), indices.end(), triangles);
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometry(scene, geometry);
-        rtcReleaseGeometry(geometry);
-        rtcCommitScene(scene);
-    }
-    ~Peers() {
-        rtcReleaseScene(scene);
-        rtcReleaseDevice(device);
-    }
-
-    Hit Bullet(const Segment& ray, bool cull) const {
-        const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
-        const btVector3 to(from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z));
-        ClosestBulletHit callback(from, to, cull);
-        shape->performRaycast(&callback, from, to);
-        return callback.hit;
-    }
-    // Embree hits front and back faces alike.
-    Hit Embree(const Segment& ray) const {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        RTCRayHit query{};
-        query.ray.org_x = ray.origin.x;
-        query.ray.org_y = ray.origin.y;
-        query.ray.org_z = ray.origin.z;
-        query.ray.dir_x = ray.direction.x;
-        query.ray.dir_y = ray.direction.y;
-        query.ray.dir_z = ray.direction.z;
-        query.ray.tnear = 0.0f;
-        query.ray.tfar = 1.0f;
-        query.ray.mask = 0xFFFFFFFFu;
-        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &query);
-        Hit hit;
-        if (query.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-            hit.t = query.ray.tfar;
-            hit.triangle = query.hit.primID;
-        }
-        return hit;
-    }
-    // Whether the hit lies within 1e-4 of an edge of its triangle.
-    bool NearAnEdge(const Segment& ray, const Hit& hit) const {
-        if (!hit.Found())
-            return false;
-        const Vector3 p = ray.origin + ray.direction * hit.t;
-        for (int k = 0; k < 3; ++k) {
-            const Vector3 a = Corner(hit.triangle, k);
-            const Vector3 b = Corner(hit.triangle, (k + 1) % 3);
-            if (Segment::DistanceToPoint({a, b - a}, p, true) < 1e-4f)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    Vector3 Corner(uint32_t triangle, int k) const {
-        const float* v = positions.data() + size_t{static_cast<uint32_t>(indices[3 * triangle + k])} * 3;
-        return Vector3(v[0], v[1], v[2]);
-    }
-
-    std::vector<float> positions;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-    RTCDevice device;
-    RTCScene scene;
-};
 
 class MeshSegmentPickingTest : public ::testing::Test {
 protected:
@@ -186,22 +70,22 @@ TEST_F(MeshSegmentPickingTest, ClosestHitsAgreeWithBulletAndEmbree) {
                   {"pick_grid.gim", 200, true}};
     for (const auto& m : meshes) {
         MeshSegment* segment = Segment(m.gim);
-        const Peers peers(*segment->GetVertexData());
+        const TrianglePeers peers(segment->GetVertexData()->GetPositions(), segment->GetVertexData()->GetIndices());
         render::stand_in::StandInMaterial material(nullptr);
         segment->GetSubMesh(0)->SetMaterial(&material);
         int compared = 0, hits = 0, skipped = 0;
         for (const bool cull : {true, false}) {
             material.cullBack = cull;
             for (const zubo::Segment& ray : Rays(*segment, m.rays)) {
-                Hit ours;
+                PeerHit ours;
                 float t = 1.0f;
                 uint32_t subMesh = 7;
                 if (segment->HitTest(ray, t, subMesh, ours.triangle)) {
                     ours.t = t;
                     EXPECT_EQ(subMesh, 0u);
                 }
-                const Hit bullet = peers.Bullet(ray, cull);
-                const Hit embree = cull ? bullet : peers.Embree(ray);
+                const PeerHit bullet = peers.Bullet(ray, cull);
+                const PeerHit embree = cull ? bullet : peers.Embree(ray);
                 const bool agree =
                     ours.Found() == bullet.Found() && ours.Found() == embree.Found() &&
                     (!ours.Found() || (ours.triangle == bullet.triangle && ours.triangle == embree.triangle &&
