@@ -87,19 +87,27 @@ protected:
             Pipeline(vertex, "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n", attributes);
         ASSERT_TRUE(pipeline);
         for (render::RenderContext* item : items) {
-            ASSERT_EQ(item->GetGeometry().GetSourceKind(), 1u);
-            auto* pool = reinterpret_cast<render::VertexPool*>(item->GetGeometry().GetSource());
+            render::VertexPool* pool = Upload(*item);
             ASSERT_NE(pool, nullptr);
             const std::vector<int32_t> blocks(item->GetGeometry().GetWords().begin(),
                                               item->GetGeometry().GetWords().end());
-            pool->Update();
-            pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
-            pool->PrepareDraw();
             params = {device::testing::FloatParam(
                 "place", {item->GetWorldMatrix()[12], item->GetWorldMatrix()[13], 0.0f, 0.0f})};
             Use(pipeline);
             pool->Draw(blocks);
         }
+    }
+
+    // The item's pool uploads its blocks and lists the item's for drawing; null for an item of no pool.
+    static render::VertexPool* Upload(render::RenderContext& item) {
+        if (item.GetGeometry().GetSourceKind() != 1)
+            return nullptr;
+        auto* pool = reinterpret_cast<render::VertexPool*>(item.GetGeometry().GetSource());
+        const std::vector<int32_t> blocks(item.GetGeometry().GetWords().begin(), item.GetGeometry().GetWords().end());
+        pool->Update();
+        pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
+        pool->PrepareDraw();
+        return pool;
     }
 
     // One triangle of model-space corners (x, y, z each) at the placement.
@@ -240,13 +248,7 @@ protected:
     void DrawAndExpect(const std::vector<render::RenderContext*>& items, const std::vector<Model*>& models) {
         ASSERT_EQ(items.size(), models.size());
         for (render::RenderContext* item : items) {
-            auto* pool = reinterpret_cast<render::VertexPool*>(item->GetGeometry().GetSource());
-            ASSERT_NE(pool, nullptr);
-            const std::vector<int32_t> blocks(item->GetGeometry().GetWords().begin(),
-                                              item->GetGeometry().GetWords().end());
-            pool->Update();
-            pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
-            pool->PrepareDraw();
+            ASSERT_NE(Upload(*item), nullptr);
             render::EffectRenderMethod::Instance().Draw(*item);
         }
         for (size_t i = 0; i < items.size(); ++i) {
