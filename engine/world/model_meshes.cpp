@@ -65,6 +65,7 @@ bool Model::AddMesh(MeshData* data) {
     }
     if (ISpaceNode* node = GetSpaceNode())
         ApplySceneSettings(node->GetScene());
+    CreateSegmentChildObjects(currentSegment);
     return true;
 }
 

@@ -16,6 +16,10 @@ template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
 }
 
+namespace zubo::common {
+class AsyncData;
+}
+
 namespace zubo::render {
 class IMaterial;
 class ISceneContext;
@@ -167,6 +171,18 @@ public:
     // refused as taken), inheriting the socket's bind type without its world-translation bit, or
     // the override's bits. A model without a node gets one.
     bool AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t objectIndex, uint32_t inheritOverride);
+    // The objects of the sockets' bound-object entries that name a file (must-show sockets, active
+    // entries), made by the world's object maker and attached; speakers start. One mesh's after it
+    // is added; all of them when a model is made with its bound objects. Only while the model makes
+    // natural children or the world does not make bound objects on demand.
+    void CreateNaturalChildObjects();
+    void CreateSegmentChildObjects(uint32_t segmentIndex);
+    // Every active entry's template loaded again and its object made anew (hidden) in place of the
+    // old one, which its node keeps.
+    void ReloadSockets();
+    // An entry switched on or off: its object shown or hidden (a speaker started or stopped), or
+    // made when it has none and it goes on.
+    void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -323,6 +339,8 @@ private:
     Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
     // Children on sockets from `first` on take numbers `count` lower.
     void LowerSocketChildren(uint16_t first, uint16_t count);
+    // Logs "Failed to create natural child object ..." when the maker gives none.
+    ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
     void DropLightmapTextures();
     bool IsBatchable() const;
     void RebuildBatchKeys();
@@ -369,6 +387,8 @@ private:
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
     std::map<uint32_t, uint32_t> socketValues;
+    // Set once the model is made: it makes its sockets' natural children.
+    bool naturalChildren = true;
     bool autoShadow = false;
     bool fogEnabled = true;
     bool skyEnabled = false;

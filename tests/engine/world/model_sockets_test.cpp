@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/world/i_model_object_maker.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
@@ -12,6 +13,34 @@ namespace zubo::world::testing {
 namespace {
 
 using ModelSocketsTest = ModelTest;
+
+// Makes a model of the head fixture for every path, a recording speaker for paths ending ".spk"; notes
+// what it makes and the speakers it starts and stops.
+class RecordingObjectMaker final : public IModelObjectMaker {
+public:
+    class Speaker final : public VisibleObject<IVisibleObject> {
+    public:
+        int32_t GetType() const override { return kSpeakerObject; }
+        IVisibleObject* AsVisibleObject() override { return nullptr; }
+    };
+
+    RecordingObjectMaker() { SetModelObjectMaker(this); }
+    ~RecordingObjectMaker() override { SetModelObjectMaker(nullptr); }
+    ISpaceObject* CreateObject(const char* path, common::AsyncData*, bool visible) override {
+        journal.push_back(std::string("make ") + path + (visible ? " shown" : " hidden"));
+        if (refuse)
+            return nullptr;
+        if (std::string(path).find(".spk") != std::string::npos)
+            return new Speaker;
+        Model* model = ModelFactory::Instance().CreateModelFromFile("head.gim", false);
+        model->SetVisible(visible, false, false);
+        return model;
+    }
+    void PlaySpeaker(ISpaceObject&, bool play) override { journal.push_back(play ? "play" : "stop"); }
+
+    Journal journal;
+    bool refuse = false;
+};
 
 // trio's sockets hand, knee and tail, then armed's hand and foot.
 TEST_F(ModelSocketsTest, SocketsOverTwoMeshes) {
@@ -114,6 +143,62 @@ TEST_F(ModelSocketsTest, RemovingAMeshRenumbersTheObjectsOnLaterSockets) {
     EXPECT_STREQ(model->GetSocketName(1), "foot");
     spark->GetSpaceNode()->Release();
     model->GetSpaceNode()->Release();
+}
+
+// The tail socket's entry becomes a natural child when the model is made with its bound objects or its
+// mesh is added; reloading makes it anew, hidden, in place of the old one; switching the entry off
+// hides it.
+TEST_F(ModelSocketsTest, NaturalChildObjects) {
+    RecordingObjectMaker maker;
+    Model* model = ModelFactory::Instance().CreateModelFromFile("trio.gim", true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown"}));
+    ISpaceNode* first = model->FindSocketChild(2, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetObject()->AsVisibleObject()->IsVisible());
+
+    model->ReloadSockets();
+    ISpaceNode* second = model->FindSocketChild(2, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->GetParent(), nullptr) << "the old object is taken out, its node keeps it";
+    EXPECT_FALSE(second->GetObject()->AsVisibleObject()->IsVisible());
+    first->Release();
+
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_TRUE(second->GetObject()->AsVisibleObject()->IsVisible());
+    model->OnActiveSocketBoundObj(2, 0, false);
+    EXPECT_FALSE(second->GetObject()->AsVisibleObject()->IsVisible());
+
+    // A refused object is logged with the model's file.
+    maker.refuse = true;
+    Model* plain = Create("head.gim");
+    ASSERT_TRUE(plain->AddMeshFile("trio.gim"));
+    EXPECT_TRUE(files.log.Contains("Failed to create natural child object fx/spark.sfx on model head.gim!"));
+    plain->Release();
+    model->GetSpaceNode()->Release();
+}
+
+// Without a node nothing is switched; a missing object is made when its entry goes on, and a speaker
+// object starts and stops instead of showing.
+TEST_F(ModelSocketsTest, SwitchingEntries) {
+    RecordingObjectMaker maker;
+    Model* model = Create("trio.gim");
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_TRUE(files.log.Contains("Model::OnActiveSocketBoundObj failed: model has no space node!"));
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    model->OnActiveSocketBoundObj(2, 0, false);
+    EXPECT_TRUE(maker.journal.empty());
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown"}));
+    ASSERT_NE(model->FindSocketChild(2, 0), nullptr);
+    auto* speaker = new RecordingObjectMaker::Speaker;
+    ASSERT_TRUE(model->AttachToSocket(speaker, 1, 0, 0));
+    model->OnActiveSocketBoundObj(1, 0, false);
+    model->OnActiveSocketBoundObj(1, 0, true);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown", "stop", "play"}));
+    node->Release();
 }
 
 }  // namespace
