@@ -5,6 +5,7 @@
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_state_cache.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/i_space_node.h"
@@ -106,6 +107,8 @@ bool Model::IsAnimAccumEnabled() const {
 }
 
 uint8_t Model::GetDrawFlags() const {
+    if (stencilValue >= 0)
+        return static_cast<uint8_t>(stencilValue & 0xFF);
     const ISpaceNode* node = GetSpaceNode();
     const int32_t flags = node != nullptr ? node->GetSceneFlag() : 0;
     return static_cast<uint8_t>(((flags & (1 << 23)) == 0 ? 64 : 0) | ((flags & (1 << 6)) == 0 ? 128 : 0));
@@ -224,6 +227,28 @@ void Model::SetAlpha(float value) {
         group->OverrideTransparentMode(kBlendedMode, true);
     if (render::IMaterialController* parameters = group->GetController(kAlphaParameterSet))
         parameters->SetFloat(alphaHash, opaque ? 1.0f : value, "AlphaMtl");
+}
+
+void Model::SetStencilParams(const int32_t (&values)[7]) {
+    customStencil.reset();
+    const render::StatesPtr& fallback = render::RenderStateCache::Instance().GetDefault(render::kStencilSlot);
+    if (std::all_of(std::begin(values), std::end(values), [](int32_t value) { return value < 0; })) {
+        for (SubMesh* record : subMeshes)
+            record->GetRenderContext().SetStates(render::kStencilSlot, fallback);
+        if (!instancingEnabled)
+            EnableInstancing(true);
+        return;
+    }
+    render::StencilDesc desc = render::kDefaultStencil;
+    for (size_t i = 0; i < std::size(values); ++i) {
+        if (values[i] >= 0)
+            desc[i] = static_cast<uint32_t>(values[i]);
+    }
+    customStencil = render::RenderStateCache::Instance().GetStencilStates(desc);
+    for (SubMesh* record : subMeshes)
+        record->GetRenderContext().SetStates(render::kStencilSlot, customStencil);
+    if (instancingEnabled)
+        EnableInstancing(false);
 }
 
 void Model::SetSortKeys(uint32_t first, uint32_t second) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_state_cache.h"
 #include "engine/world/i_model_base.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/space_object.h"
@@ -228,8 +229,17 @@ public:
     static void SetFadeClock(double (*clock)());
     // The two sort words of every sub-mesh's draw item.
     void SetSortKeys(uint32_t first, uint32_t second);
-    // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
+    // The stencil value's low byte when one is set (not negative); else from the node's scene
+    // flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const;
+    void SetStencilValue(int32_t value) { stencilValue = value; }
+    int32_t GetStencilValue() const { return stencilValue; }
+    // The custom stencil state: the renderer's default front-face stencil settings (read mask,
+    // write mask, enable, pass, fail, depth-fail operations, function) with each non-negative value
+    // in place of its default, drawn by every sub-mesh, instancing off. All seven negative: no custom
+    // state, instancing on.
+    void SetStencilParams(const int32_t (&values)[7]);
+    const render::StatesPtr& GetCustomStencil() const { return customStencil; }
     bool CanInstance() const { return canInstance; }
     // Copies per block of the shared layout of its vertex data.
     void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
@@ -390,6 +400,8 @@ private:
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;
     bool autoShadow = false;
+    int32_t stencilValue = -1;
+    render::StatesPtr customStencil;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;

@@ -8,6 +8,7 @@
 
 #include "engine/render/i_material_group.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_state_cache.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -116,6 +117,36 @@ TEST_F(ModelDrawingTest, EffectModelsDrawLate) {
     model->Draw(queue, false);
     ASSERT_EQ(queue.items.size(), 2u);
     EXPECT_EQ(queue.items[1]->GetQueueId(), MeshRenderer::kEffectModelOrder);
+}
+
+// A stencil value gives the draw flags; stencil parameters give every sub-mesh a custom stencil state
+// from the renderer's cache with instancing off, all negative none with instancing on again.
+TEST_F(ModelDrawingTest, StencilValueAndParameters) {
+    Model* model = Place("body.gim");
+    nodes.back()->SetSceneFlag(1 << 23);
+    EXPECT_EQ(model->GetDrawFlags(), 128);
+    model->SetStencilValue(0x1A5);
+    EXPECT_EQ(model->GetDrawFlags(), 0xA5);
+    model->SetStencilValue(-1);
+    EXPECT_EQ(model->GetDrawFlags(), 128);
+
+    render::RenderStateCache& cache = render::RenderStateCache::Instance();
+    const int32_t some[7] = {3, -1, 1, -1, -1, -1, 2};
+    model->SetStencilParams(some);
+    render::StencilDesc desc = render::kDefaultStencil;
+    desc[0] = 3;
+    desc[2] = 1;
+    desc[6] = 2;
+    ASSERT_NE(model->GetCustomStencil(), nullptr);
+    EXPECT_EQ(model->GetCustomStencil(), cache.GetStencilStates(desc));
+    EXPECT_EQ(model->GetSubMesh(1)->GetRenderContext().GetStates(render::kStencilSlot), model->GetCustomStencil());
+    EXPECT_FALSE(model->IsInstancingEnabled());
+    const int32_t none[7] = {-1, -1, -1, -1, -1, -1, -1};
+    model->SetStencilParams(none);
+    EXPECT_EQ(model->GetCustomStencil(), nullptr);
+    EXPECT_EQ(model->GetSubMesh(0)->GetRenderContext().GetStates(render::kStencilSlot),
+              cache.GetDefault(render::kStencilSlot));
+    EXPECT_TRUE(model->IsInstancingEnabled());
 }
 
 // Levels outside −8 to 7 are not stored; the records take the stored level.
