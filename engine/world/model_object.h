@@ -276,6 +276,13 @@ public:
     void SetSubMeshVisible(int32_t index, bool visible);
     void SetSubMeshHitMask(int32_t index, uint16_t mask);
     bool IsAllHiddenBefore() const { return allHiddenBefore; }
+    // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
+    // are removed.
+    const std::vector<int32_t>& GetSegmentWords() const { return segmentWords; }
+    void SetSegmentWord(uint32_t segment, int32_t word) {
+        if (segment < segmentWords.size())
+            segmentWords[segment] = word;
+    }
     bool IsPrepared() const { return prepared; }
 
     // The scene's fog, shadow, lighting and weather macros, the model's fog and sky switches, on the

@@ -48,7 +48,15 @@ TEST_F(ModelMeshRemovalTest, RemovingTheFirstOfThreeMeshes) {
     ASSERT_EQ(model->GetSocketBase(1), 2);
     ASSERT_EQ(model->GetSocketBase(2), 2);
     SubMesh* head = model->GetSubMesh(3);
+    ASSERT_TRUE(model->AddMeshFile("trio.gim"));
+    // Words name meshes: the removed one's first holder becomes −1, its others point at that holder,
+    // later meshes' names move down.
+    model->SetSegmentWord(1, 0);
+    model->SetSegmentWord(2, 3);
+    model->SetSegmentWord(3, 0);
     ASSERT_TRUE(model->RemoveMesh("armed.gim", true));
+    EXPECT_EQ(model->GetSegmentWords(), (std::vector<int32_t>{-1, 2, 0}));
+    ASSERT_TRUE(model->RemoveMesh("trio.gim", true));
     EXPECT_EQ(model->GetSegmentCount(), 2u);
     EXPECT_EQ(model->GetSocketBase(0), 0);
     EXPECT_EQ(model->GetSocketBase(1), 0);
