@@ -10,6 +10,7 @@
 #include "engine/render/render_state_cache.h"
 #include "engine/world/i_model_base.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/socket_object_mgr.h"
 #include "engine/world/space_object.h"
 
 namespace zubo {
@@ -184,6 +185,15 @@ public:
     // An entry switched on or off: its object shown or hidden (a speaker started or stopped), or
     // made when it has none and it goes on.
     void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
+    // The object on the socket and entry: the attached one, else (when asked to create and the entry
+    // is active) a parked one or one the world's object maker makes now, attached. Null out of range,
+    // or when not asked to create; nothing loads in the background, so no loading task is reported.
+    ISpaceObject* GetSocketObj(uint16_t socket, uint16_t entry, bool create, common::AsyncData** task);
+    // The object, out of its parent, kept for reuse by its socket and entry.
+    void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
+    // The attached object of the pair recycled, when there is one.
+    void RecycleSocketObj(uint16_t socket, uint16_t entry);
+    size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -403,7 +413,7 @@ private:
     std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
-    std::map<uint32_t, uint32_t> socketValues;
+    SocketObjectMgr socketObjects;
     // Set once the model is made: it makes its sockets' natural children.
     bool naturalChildren = true;
     bool autoShadow = false;

@@ -79,6 +79,39 @@ void Model::ReloadSockets() {
     }
 }
 
+ISpaceObject* Model::GetSocketObj(uint16_t socketIndex, uint16_t entryIndex, bool create, common::AsyncData** task) {
+    if (task != nullptr)
+        *task = nullptr;
+    if (socketIndex >= GetSocketCount())
+        return nullptr;
+    if (ISpaceNode* child = FindSocketChild(socketIndex, entryIndex)) {
+        if (ISpaceObject* object = child->GetObject())
+            return object;
+    }
+    Socket* socket = SplitSocket(socketIndex);
+    const Socket::Entry* entry = socket != nullptr ? socket->GetObjectEntry(entryIndex) : nullptr;
+    if (!create || entry == nullptr || !entry->active)
+        return nullptr;
+    ISpaceObject* object = socketObjects.Take(socketIndex, entryIndex);
+    if (object == nullptr && g_objectMaker != nullptr)
+        object = MakeSocketObject(entry->path, entry->loaded, true);
+    if (object != nullptr && !AttachToSocket(object, socketIndex, static_cast<int16_t>(entryIndex), 0)) {
+        // Kept for the next request rather than lost.
+        socketObjects.Park(*object, socketIndex, entryIndex);
+        return nullptr;
+    }
+    return object;
+}
+
+void Model::RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry) {
+    socketObjects.Park(object, socket, entry);
+}
+
+void Model::RecycleSocketObj(uint16_t socket, uint16_t entry) {
+    if (ISpaceObject* object = GetSocketObj(socket, entry, false, nullptr))
+        RecycleSocketObject(*object, socket, entry);
+}
+
 void Model::OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active) {
     if (GetSpaceNode() == nullptr) {
         common::LogError("Model::OnActiveSocketBoundObj failed: model has no space node!");

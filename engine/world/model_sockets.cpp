@@ -14,8 +14,6 @@ constexpr uint32_t kBindToSocket = 0;
 constexpr uint32_t kWorldTranslationBit = 8;
 constexpr uint32_t kInheritAlways = 0xF8;
 
-uint32_t Key(uint16_t socket, uint16_t object) { return static_cast<uint32_t>(socket) << 16 | object; }
-
 }  // namespace
 
 Socket* Model::SplitSocket(uint32_t index, uint32_t* segmentIndex) const {
@@ -157,19 +155,11 @@ void Model::LowerSocketChildren(uint16_t first, uint16_t count) {
 }
 
 uint32_t Model::SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value) {
-    uint32_t& stored = socketValues[Key(socket, object)];
-    const uint32_t previous = stored;
-    stored = value;
-    return previous;
+    return socketObjects.SetValue(socket, object, value);
 }
 
 uint32_t Model::TakeSocketObjectValue(uint16_t socket, uint16_t object) {
-    const auto found = socketValues.find(Key(socket, object));
-    if (found == socketValues.end())
-        return 0;
-    const uint32_t value = found->second;
-    socketValues.erase(found);
-    return value;
+    return socketObjects.TakeValue(socket, object);
 }
 
 }  // namespace zubo::world

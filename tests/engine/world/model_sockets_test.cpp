@@ -179,6 +179,36 @@ TEST_F(ModelSocketsTest, NaturalChildObjects) {
     model->GetSpaceNode()->Release();
 }
 
+// The socket object of a pair: the attached one, made when asked to create, parked for reuse and
+// taken back from the parking instead of being made again.
+TEST_F(ModelSocketsTest, SocketObjectsAreMadeParkedAndReused) {
+    RecordingObjectMaker maker;
+    Model* model = Create("trio.gim");
+    common::AsyncData* task = reinterpret_cast<common::AsyncData*>(&maker);
+    EXPECT_EQ(model->GetSocketObj(9, 0, true, &task), nullptr);
+    EXPECT_EQ(task, nullptr);
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, nullptr), nullptr);
+    EXPECT_TRUE(maker.journal.empty());
+    ISpaceObject* made = model->GetSocketObj(2, 0, true, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(model->FindSocketChild(2, 0), made->GetSpaceNode());
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), made);
+    EXPECT_EQ(maker.journal.size(), 1u);
+    EXPECT_EQ(model->GetSocketObj(2, 1, true, nullptr), nullptr) << "no such entry";
+
+    model->RecycleSocketObj(2, 0);
+    EXPECT_EQ(model->FindSocketChild(2, 0), nullptr);
+    EXPECT_EQ(model->GetParkedSocketObjectCount(), 1u);
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, nullptr), nullptr);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), made);
+    EXPECT_EQ(model->GetParkedSocketObjectCount(), 0u);
+    EXPECT_EQ(maker.journal.size(), 1u) << "taken from the parking, not made again";
+    // Parked objects go with their model.
+    model->RecycleSocketObj(2, 0);
+    model->GetSpaceNode()->Release();
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
 // Without a node nothing is switched; a missing object is made when its entry goes on, and a speaker
 // object starts and stops instead of showing.
 TEST_F(ModelSocketsTest, SwitchingEntries) {
