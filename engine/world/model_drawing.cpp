@@ -251,6 +251,11 @@ void Model::SetStencilParams(const int32_t (&values)[7]) {
         EnableInstancing(false);
 }
 
+void Model::BlendProbeLighting(const float* values) {
+    for (MeshSegment* segment : segments)
+        segment->BlendLighting(values);
+}
+
 void Model::SetSortKeys(uint32_t first, uint32_t second) {
     sortKeys = {first, second};
     for (SubMesh* record : subMeshes)

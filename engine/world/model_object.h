@@ -237,6 +237,8 @@ public:
     bool IsFadingIn() const { return fadingIn; }
     // The milliseconds the fade follows; null for the engine's clock.
     static void SetFadeClock(double (*clock)());
+    // Every sub-mesh's draw item blends the eleven-float probe lighting into its own.
+    void BlendProbeLighting(const float* values);
     // The two sort words of every sub-mesh's draw item.
     void SetSortKeys(uint32_t first, uint32_t second);
     // The stencil value's low byte when one is set (not negative); else from the node's scene

@@ -7,6 +7,7 @@
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -342,6 +343,11 @@ BoundingVolume MeshSegment::GetBoundingVolume() const {
         volume.radius = std::max(volume.radius, volume.halfExtents[c]);
     }
     return volume;
+}
+
+void MeshSegment::BlendLighting(const float* values) {
+    for (uint32_t i = 0; values != nullptr && i < recordCount; ++i)
+        records[i].GetRenderContext().BlendLighting(values);
 }
 
 bool MeshSegment::HasVisibleSubMesh() const {

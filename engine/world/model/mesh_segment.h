@@ -77,6 +77,8 @@ public:
     virtual bool HitTestAny(const Segment& ray, float& t, bool testTriangles);
 
     void ResetVertexState();
+    // Every record's draw item takes the eleven-float probe lighting into its own, blended.
+    void BlendLighting(const float* values);
     void SetTransform(const Matrix& matrix);
     void SetLightmapUVTransform(float scaleU, float scaleV, float offsetU, float offsetV);
     // "no such pick type: %d" for a type other than 1 to 3, which changes nothing; the picker type on

@@ -149,6 +149,23 @@ TEST_F(ModelDrawingTest, StencilValueAndParameters) {
     EXPECT_TRUE(model->IsInstancingEnabled());
 }
 
+// Probe lighting reaches every sub-mesh's draw item through its mesh, blended 70% of the way in.
+TEST_F(ModelDrawingTest, ProbeLightingIsBlendedIntoEveryDrawItem) {
+    Model* model = Place("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    float values[11];
+    for (int i = 0; i < 11; ++i)
+        values[i] = static_cast<float>(i + 1);
+    const auto before = model->GetSubMesh(2)->GetRenderContext().GetLighting();
+    model->BlendProbeLighting(values);
+    for (uint32_t s = 0; s < model->GetSubMeshCount(); ++s) {
+        const auto& lighting = model->GetSubMesh(s)->GetRenderContext().GetLighting();
+        for (int i = 0; i < 11; ++i)
+            EXPECT_NEAR(lighting[i], 0.7f * values[i] + 0.3f * before[i], 1e-5f) << s << " " << i;
+    }
+    model->BlendProbeLighting(nullptr);
+}
+
 // Levels outside −8 to 7 are not stored; the records take the stored level.
 TEST_F(ModelDrawingTest, RenderLevels) {
     Model* model = Place("body.gim");
