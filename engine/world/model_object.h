@@ -24,6 +24,7 @@ class AsyncData;
 
 namespace zubo::render {
 class IMaterial;
+class IMaterialGroupData;
 class ISceneContext;
 class ITexture;
 class VertexFormat;
@@ -297,6 +298,13 @@ public:
     }
     bool IsPrepared() const { return prepared; }
 
+    // The material group data of a mesh (null: the vertex data's own); on a change the material
+    // slots are numbered again and, in a scene, the scene settings applied again. A mesh index out
+    // of range does nothing.
+    void SetMaterialGroupData(uint32_t segment, render::IMaterialGroupData* group);
+    // Each listed mesh takes the group at the same place of the list, or its own with no groups.
+    void SetBuffMaterialGroupData(const std::vector<uint32_t>& segmentList,
+                                  const std::vector<render::IMaterialGroupData*>& groups);
     // The scene's fog, shadow, lighting and weather macros, the model's fog and sky switches, on the
     // material group's materials; rebuilt where anything changed. A null scene does nothing.
     void ApplySceneSettings(INodeScene* scene);

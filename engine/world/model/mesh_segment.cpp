@@ -6,6 +6,7 @@
 
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group_data.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
@@ -55,6 +56,7 @@ size_t MeshSegment::GetLiveCount() { return SegmentPool::Instance().GetLiveCount
 MeshSegment::MeshSegment() = default;
 
 MeshSegment::~MeshSegment() {
+    SetScriptMaterialGroup(nullptr);
     DropRecords();
     ReleaseVertexArrays();
     if (vertexData != nullptr)
@@ -343,6 +345,22 @@ BoundingVolume MeshSegment::GetBoundingVolume() const {
         volume.radius = std::max(volume.radius, volume.halfExtents[c]);
     }
     return volume;
+}
+
+bool MeshSegment::SetScriptMaterialGroup(render::IMaterialGroupData* group) {
+    render::IMaterialGroupData* before = GetMaterialGroup();
+    if (group != nullptr)
+        group->AddRef();
+    if (scriptMaterialGroup != nullptr)
+        scriptMaterialGroup->Release();
+    scriptMaterialGroup = group;
+    return GetMaterialGroup() != before;
+}
+
+render::IMaterialGroupData* MeshSegment::GetMaterialGroup() const {
+    if (scriptMaterialGroup != nullptr)
+        return scriptMaterialGroup;
+    return vertexData != nullptr ? vertexData->GetMaterialGroup() : nullptr;
 }
 
 void MeshSegment::BlendLighting(const float* values) {

@@ -9,6 +9,10 @@
 #include "engine/world/model/i_render_data_adapter.h"
 #include "engine/world/model/sub_mesh.h"
 
+namespace zubo::render {
+class IMaterialGroupData;
+}  // namespace zubo::render
+
 namespace zubo::world {
 
 class MeshData;
@@ -77,6 +81,10 @@ public:
     virtual bool HitTestAny(const Segment& ray, float& t, bool testTriangles);
 
     void ResetVertexState();
+    // The material group a script gave the segment (one reference held), null for the vertex data's
+    // own; the group in use is either. True when the group in use changed.
+    bool SetScriptMaterialGroup(render::IMaterialGroupData* group);
+    render::IMaterialGroupData* GetMaterialGroup() const;
     // Every record's draw item takes the eleven-float probe lighting into its own, blended.
     void BlendLighting(const float* values);
     void SetTransform(const Matrix& matrix);
@@ -158,6 +166,7 @@ private:
     bool WriteLightmapUvs();
 
     IRenderDataDirtyListener* dirtyListener = nullptr;
+    render::IMaterialGroupData* scriptMaterialGroup = nullptr;
     SegmentCopyOptions copyOptions;
     uint32_t pickType = kPickBounds;
     uint32_t largestVertexCount = 0;

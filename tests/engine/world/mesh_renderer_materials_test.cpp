@@ -61,6 +61,28 @@ TEST_F(MeshRendererMaterialsTest, SlotsNumberTheGroupFilesOfEveryMesh) {
     model->Release();
 }
 
+// A mesh given another group file draws with its materials; none takes back the mesh's own.
+TEST_F(MeshRendererMaterialsTest, AMeshTakesAnotherGroupFile) {
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    render::IMaterialGroupData* other = renderer.groupDataMaker("other.mtg");
+    model->SetMaterialGroupData(0, other);
+    model->SetMaterialGroupData(7, other);
+    const char* withOther[] = {"file other.mtg", "file other.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), withOther[i]) << i;
+    EXPECT_EQ(model->GetMeshRenderer().GetMaterialGroup()->GetMaterialCount(), 2u);
+    model->SetBuffMaterialGroupData({0, 1}, {other, other});
+    EXPECT_EQ(SourceName(model->GetSubMesh(2)->GetMaterial()), "file other.mtg");
+    model->SetBuffMaterialGroupData({0, 1}, {});
+    const char* own[] = {"file body.mtg", "file body.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), own[i]) << i;
+    model->SetMaterialGroupData(0, other);
+    model->Release();
+    other->Release();
+}
+
 // A renderer of a model skinned on the GPU switches "GPU_SKIN_ENABLE" on in its group's macro set 0.
 TEST_F(MeshRendererMaterialsTest, GpuSkinningSwitchesItsMacroOn) {
     Model* model = Create("head.gim");
