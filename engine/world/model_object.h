@@ -33,6 +33,7 @@ class VertexFormat;
 namespace zubo::world {
 
 class IInstanceFrontEnd;
+class IModelSceneServices;
 struct SceneMacro;
 class ISharedSceneObject;
 class MeshSegment;
@@ -111,12 +112,14 @@ public:
     uint32_t GetVertexCount() const override;
     uint32_t GetIndexCount() const override;
     bool IsScriptCreated() const override { return scriptCreated; }
-    void SetScriptCreated(bool on) override { scriptCreated = on; }
+    // Passed on to the models attached under the node.
+    void SetScriptCreated(bool on) override;
     uint32_t GetUniqueId() const override { return uniqueId; }
     void SetOccludeId(int32_t id) override { occludeId = id; }
     int32_t GetOccludeId() const override { return occludeId; }
     uint32_t GetFlag() const override { return flag; }
-    void SetFlag(uint32_t value) override { flag = value; }
+    // Bit 3 turning on or off takes the model into or out of its scene's physics objects.
+    void SetFlag(uint32_t value) override;
     void SetOptionWord(uint32_t word) override { optionWord = word; }
     uint32_t GetOptionWord() const override { return optionWord; }
     bool AddMeshData(MeshData* data, bool first) override;
@@ -260,7 +263,8 @@ public:
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 
     // The scene object of that name the model shares while in a scene.
-    void SetSharedObjectName(const std::string& name) { sharedObjectName = name; }
+    // In a scene, the shared object of the old name is given back and the new one looked up.
+    void SetSharedObjectName(const std::string& name);
     ISharedSceneObject* GetSharedObject() const { return sharedObject; }
     // A front end's basket record: the front end takes the model out when the model leaves the scene.
     void AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd);
@@ -379,6 +383,8 @@ private:
     // Logs "Failed to create natural child object ..." when the maker gives none.
     ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
     void DropLightmapTextures();
+    // The model scene services of the node's scene; null outside a scene.
+    IModelSceneServices* SceneServices() const;
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
