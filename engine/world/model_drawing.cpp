@@ -6,8 +6,8 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_state_cache.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/elapsed_time.h"
+#include "engine/utils/hashing.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -26,7 +26,6 @@ double (*g_fadeClock)() = common::GetElapsedTimeMs;
 constexpr float kOpaqueAlpha = 0.99f;
 // The material group's parameter set that holds the alpha.
 constexpr uint32_t kAlphaParameterSet = 1;
-constexpr uint8_t kOpaqueMode = 1;
 constexpr uint8_t kBlendedMode = 2;
 
 }  // namespace

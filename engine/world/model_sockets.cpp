@@ -116,8 +116,11 @@ bool Model::AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t object
         common::LogError("AttachToSocket failed: it has obj_idx %d int socket_idx %d already!", objectIndex, socket);
         return false;
     }
-    if (object->GetSpaceNode() == nullptr)
-        SpaceNode::Create(nullptr)->AttachObject(object);
+    SpaceNode* made = nullptr;
+    if (object->GetSpaceNode() == nullptr) {
+        made = SpaceNode::Create(nullptr);
+        made->AttachObject(object);
+    }
     auto* child = dynamic_cast<SpaceNode*>(object->GetSpaceNode());
     if (child == nullptr)
         return false;
@@ -132,6 +135,11 @@ bool Model::AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t object
     child->SetBindInfo(this, &socket, &entry, kBindToSocket);
     if (!GetSpaceNode()->AddChild(static_cast<ISpaceNode*>(child), false)) {
         common::LogError("AttachToSocket failed!");
+        // A node made here goes again; the object stays as it came.
+        if (made != nullptr) {
+            made->DetachObject();
+            made->Release();
+        }
         return false;
     }
     return true;
