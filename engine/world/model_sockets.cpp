@@ -8,8 +8,6 @@
 namespace zubo::world {
 namespace {
 
-// The node binding of an object on a socket (any kind but the bone's).
-constexpr uint32_t kBindToSocket = 0;
 // The socket's bind type bit that attached nodes do not inherit.
 constexpr uint32_t kWorldTranslationBit = 8;
 constexpr uint32_t kInheritAlways = 0xF8;
@@ -132,7 +130,7 @@ bool Model::AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t object
         return false;
     }
     child->SetInheritFlag((inherit & 0xFFFFu) | kInheritAlways);
-    child->SetBindInfo(this, &socket, &entry, kBindToSocket);
+    child->SetBindInfo(this, &socket, &entry, SocketObjectMgr::kBindToSocket);
     if (!GetSpaceNode()->AddChild(static_cast<ISpaceNode*>(child), false)) {
         common::LogError("AttachToSocket failed!");
         // A node made here goes again; the object stays as it came.

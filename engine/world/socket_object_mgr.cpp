@@ -5,9 +5,6 @@
 namespace zubo::world {
 namespace {
 
-// The node binding of an object parked by socket (any kind but the bone's).
-constexpr uint32_t kBindToSocket = 0;
-
 uint32_t Key(uint16_t socket, uint16_t entry) { return static_cast<uint32_t>(socket) << 16 | entry; }
 
 }  // namespace

@@ -13,6 +13,9 @@ class SpaceNode;
 // entry. Owned by its model; main thread.
 class SocketObjectMgr {
 public:
+    // The node binding of an object on a socket (any kind but the bone's).
+    static constexpr uint32_t kBindToSocket = 0;
+
     SocketObjectMgr() = default;
     // Releases the parked objects with their nodes.
     ~SocketObjectMgr();
