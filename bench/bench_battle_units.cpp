@@ -1,17 +1,14 @@
 // One battlefield step of many walking units against Detour's crowd update with as many agents on
 // the same open ground.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourCrowd.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "bench/detour_cells.h"
+#include "bench/battle_grids.h"
+#include "bench/detour_crowd.h"
 #include "engine/battle/battle_field.h"
-#include "engine/battle/map_file.h"
-#include "engine/battle/map_header.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/unit.h"
 
@@ -20,31 +17,6 @@ namespace {
 
 constexpr float kCellSize = 16.0f;
 constexpr float kStepMs = 1000.0f / 30.0f + 0.01f;
-
-// An open square map file of side x side cells of 16 from (0, 0).
-std::vector<uint8_t> OpenMapFile(int32_t side) {
-    game::MapHeader header{};
-    header.magic = game::kMapMagic;
-    header.version = 6;
-    header.maxX = static_cast<int32_t>(side * kCellSize);
-    header.maxY = header.maxX;
-    header.tileCellSize = static_cast<int32_t>(kCellSize);
-    header.tileWidth = side;
-    header.tileHeight = side;
-    header.heightCellFormat = 1;
-    header.heightCellSize = static_cast<float>(header.maxX);
-    header.heightWidth = 2;
-    header.heightHeight = 2;
-    header.terrainWidth = 1;
-    header.terrainHeight = 1;
-    header.firstSearchCapacity = 1;
-    header.secondSearchCapacity = 1;
-    header.strategyWidth = 1;
-    header.strategyHeight = 1;
-    std::vector<uint8_t> file(game::MapFileSize(header).value_or(sizeof(header)), 0);
-    std::memcpy(file.data(), &header, sizeof(header));
-    return file;
-}
 
 Vector2 RandomPoint(std::mt19937& random, int32_t side) {
     std::uniform_real_distribution<float> along(64.0f, side * kCellSize - 64.0f);
@@ -56,7 +28,7 @@ void BM_UnitsUpdate(benchmark::State& state) {
     const auto side = static_cast<int32_t>(state.range(0));
     const auto count = static_cast<int32_t>(state.range(1));
     const bool layered = state.range(2) == 4;
-    const std::vector<uint8_t> map = OpenMapFile(side);
+    const std::vector<uint8_t> map = SquareMapFile(side, kCellSize);
     game::BattleField field("bench", map, layered ? 1 : 0, {});
     if (!field.Initialized()) {
         state.SkipWithError("the map did not load");
@@ -94,41 +66,23 @@ void BM_DetourCrowdUpdate(benchmark::State& state) {
     const auto side = static_cast<int32_t>(state.range(0));
     const auto count = static_cast<int32_t>(state.range(1));
     DetourCellMesh detour(side, kCellSize, std::vector<uint8_t>(static_cast<size_t>(side) * side, 0));
-    dtCrowd* crowd = dtAllocCrowd();
-    if (!detour.built || !crowd->init(count, 16.0f, detour.mesh)) {
-        dtFreeCrowd(crowd);
+    std::mt19937 random(11);
+    std::vector<Vector2> starts;
+    std::vector<Vector2> targets;
+    for (int32_t i = 0; i < count; ++i) {
+        starts.push_back(RandomPoint(random, side));
+        targets.push_back(RandomPoint(random, side));
+    }
+    CrowdOnMesh agents(detour, starts, targets);
+    if (!agents.built) {
         state.SkipWithError("Detour could not build the crowd");
         return;
     }
-    const dtQueryFilter* filter = crowd->getFilter(0);
-    const float* extents = crowd->getQueryExtents();
-    std::mt19937 random(11);
-    const auto nearest = [&](Vector2 at, dtPolyRef& ref, float point[3]) {
-        const float position[3] = {at.x, 1.0f, at.y};
-        detour.query->findNearestPoly(position, extents, filter, &ref, point);
-    };
-    dtCrowdAgentParams params{};
-    params.radius = 16.0f;
-    params.height = 2.0f;
-    params.maxAcceleration = 2000.0f;
-    params.maxSpeed = 300.0f;
-    params.collisionQueryRange = 16.0f * 12.0f;
-    params.pathOptimizationRange = 16.0f * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
-    params.separationWeight = 2.0f;
-    for (int32_t i = 0; i < count; ++i) {
-        dtPolyRef ref = 0;
-        float point[3];
-        nearest(RandomPoint(random, side), ref, point);
-        const int agent = crowd->addAgent(point, &params);
-        nearest(RandomPoint(random, side), ref, point);
-        crowd->requestMoveTarget(agent, ref, point);
-    }
+    dtCrowd* crowd = agents.crowd;
     for (auto _ : state) {
         crowd->update(1.0f / 30.0f, nullptr);
     }
     state.SetItemsProcessed(state.iterations() * count);
-    dtFreeCrowd(crowd);
 }
 
 void UnitArguments(benchmark::internal::Benchmark* bench) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/world/sfx/emitter.h"
-#include "engine/world/sfx/fx_group.h"
+#include "engine/world/fx_group.h"
 
 namespace {
 
@@ -36,15 +36,17 @@ public:
         spreadWidth2 = 2.0f;
         minSpeed = 4.0f;
         maxSpeed = 6.0f;
-        group = &fxGroup;
-        fxGroup.random.SetSeed(4242);
+        group = fxGroup;
+        fxGroup->random.SetSeed(4242);
     }
 
     void InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity, float timeOffset) override {
         records[static_cast<size_t>(&particle - storage.data())] = {position, velocity, timeOffset};
     }
 
-    FxGroup fxGroup;
+    ~RecordingEmitter() override { fxGroup->Release(); }
+
+    FxGroup* fxGroup = FxGroup::Create();
     std::vector<Particle> storage;
     std::vector<Record> records;
 };

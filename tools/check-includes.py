@@ -5,8 +5,14 @@ Every folder under engine/, platform/ and zorodero/ is one library (its CMakeLis
 include of another folder's header is allowed only when the including library depends on the
 included one, directly or through its dependencies, as the CMakeLists files declare. Anything
 else runs upward (the included library depends on the includer) or sideways (neither depends on
-the other); both fail, as does a cycle among the declared dependencies. Sources a folder builds
-into a program (add_executable) sit above every library and are not checked.
+the other); both fail, as does a cycle among the declared dependencies, and so does a declared
+dependency on another of these libraries that no file of the declaring library includes: it would
+lift the declaring library above the other one for nothing (a library linked for its definitions
+alone is named after LINKS, and may not be included). Sources a folder builds into a program
+(add_executable) sit above every library and are not checked.
+
+The layers are printed: a library with no dependencies among these is on layer 0, every other one
+a layer above its highest dependency.
 
   tools/check-includes.py          fails (exit 1) on every include the layering forbids
   tools/check-includes.py --list   also lists every include edge between libraries
@@ -22,7 +28,7 @@ ROOTS = ("engine", "platform", "zorodero")
 CALL = re.compile(r"\b(zubo_library|zubo_interface_library|add_library|add_executable|target_link_libraries)"
                   r"\s*\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:' + "|".join(ROOTS) + r')/[^"]+)"')
-KEYWORDS = {"DEPENDS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
+KEYWORDS = {"DEPENDS", "LINKS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
 
 
 def tracked_files(root):
@@ -43,6 +49,7 @@ class Layers:
         self.folder_library = {}
         self.programs = set()
         self.links = {}
+        self.link_only = {}
         for cmake in (f for f in files if os.path.basename(f) == "CMakeLists.txt"):
             folder = os.path.dirname(cmake)
             for call, args in read_cmake(os.path.join(root, cmake)):
@@ -56,6 +63,10 @@ class Layers:
                     self.folder_library.setdefault(folder, args[0])
                     if call != "add_library":
                         depends = args[args.index("DEPENDS") + 1:] if "DEPENDS" in args else []
+                        # Libraries linked but not included define what a lower library declares.
+                        if "LINKS" in depends:
+                            self.link_only.setdefault(args[0], []).extend(depends[depends.index("LINKS") + 1:])
+                            depends = depends[:depends.index("LINKS")]
                         self.links.setdefault(args[0], []).extend(depends)
         libraries = set(self.folder_library.values())
         self.depends = {lib: sorted(set(d for d in self.links.get(lib, []) if d in libraries and d != lib))
@@ -65,17 +76,34 @@ class Layers:
         folder = os.path.dirname(path)
         return self.folder_library.get(folder)
 
-    def closure(self, library):
-        seen, stack = set(), list(self.depends.get(library, []))
+    def closure(self, library, linked=False):
+        """The libraries below <library>; with linked, also those it links for their definitions."""
+        edges = self.depends
+        if linked:
+            edges = {lib: deps + self.link_only.get(lib, []) for lib, deps in self.depends.items()}
+        seen, stack = set(), list(edges.get(library, []))
         while stack:
             lib = stack.pop()
             if lib not in seen:
                 seen.add(lib)
-                stack.extend(self.depends.get(lib, []))
+                stack.extend(edges.get(lib, []))
         return seen
 
     def cycles(self):
         return sorted(lib for lib in self.depends if lib in self.closure(lib))
+
+    def layer_numbers(self):
+        numbers = {}
+
+        def number(lib, path=()):
+            if lib not in numbers:
+                below = [d for d in self.depends.get(lib, []) if d not in path]
+                numbers[lib] = 1 + max((number(d, path + (lib,)) for d in below), default=-1)
+            return numbers[lib]
+
+        for lib in self.depends:
+            number(lib)
+        return numbers
 
 
 def include_edges(root, files, layers):
@@ -110,13 +138,20 @@ def main():
         kind = "upward" if source in layers.closure(target) else "undeclared"
         failures.append(f"{path}:{number}: {kind} include: {source} includes {target} without depending on it")
 
+    for library, depends in sorted(layers.depends.items()):
+        failures.extend(f"{library} declares {dep}, which none of its files includes"
+                        for dep in depends if (library, dep) not in edges)
+
+    numbers = layers.layer_numbers()
+    for layer in range(max(numbers.values(), default=-1) + 1):
+        print(f"layer {layer}: " + " ".join(sorted(lib for lib, n in numbers.items() if n == layer)))
     if options.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{source} -> {target} ({count})")
     for failure in failures:
         print(failure, file=sys.stderr)
     if failures:
-        print(f"{len(failures)} include(s) break the layering", file=sys.stderr)
+        print(f"{len(failures)} include(s) or dependencies break the layering", file=sys.stderr)
         return 1
     print(f"include edges: {len(edges)} between libraries, all downward")
     return 0

@@ -62,7 +62,7 @@ def main():
 
     failures = []
     for library in sorted(archives):
-        allowed = layers.closure(library) | {library}
+        allowed = layers.closure(library, linked=True) | {library}
         for name in sorted(undefined[library]):
             owners = defined.get(name, set())
             if owners and not owners & allowed:

@@ -16,6 +16,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa draws on the calling thread: its rasteriser threads, a core's worth per GL test, oversubscribe the
 # parallel run, and LeakSanitizer's scan at exit can crash on one being torn down.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+# Mesa's shader disk cache keeps a writer thread until the process exits, when LeakSanitizer's scan
+# can crash on it being torn down; the tests also leave the user's cache alone this way.
+export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # Tests with real windows need an X display: without one, a virtual one (Xvfb) on a free display
 # number serves this run and goes with it.
 display=()

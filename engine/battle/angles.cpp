@@ -43,6 +43,22 @@ float AngleBetween(float a, float b) {
     return std::fabs(d);
 }
 
+float SignedTurnRate(float orientation, float desired, float rate) {
+    const float d = desired - orientation;
+    if (std::fabs(d) <= 0.000001f) {
+        return 0.0f;
+    }
+    return (d > 0.0f && d <= kPi) || d < -kPi ? rate : -rate;
+}
+
+float TravelAngle(const Vector2& v) {
+    constexpr float kHalfPi = 1.5707964f;
+    if (std::fabs(v.x) < 0.001f) {
+        return WrapAngle(v.y > 0.0f ? kHalfPi : -kHalfPi);
+    }
+    return WrapAngle(static_cast<float>(PortableAtan2(static_cast<double>(v.y), static_cast<double>(v.x))));
+}
+
 float VectorAngle(const Vector2& v) {
     float angle = static_cast<float>(PortableAtan2(static_cast<double>(v.y), static_cast<double>(v.x)));
     if (angle < 0.0f) {

@@ -74,7 +74,7 @@ public:
     std::string DescribeCell(const Vector2& position) const override;
 
     // Heights; -10000 outside.
-    float GetCellHeight(const Vector2& position) const;
+    float GetCellHeight(const Vector2& position) const override;
     float GetHeight(const Vector2& position) const override;
     void SetBaseHeights(std::span<const int32_t> cells, float height);
     // Appends the index of every cell whose centre lies inside the polygon, row by row.

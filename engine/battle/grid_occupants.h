@@ -44,6 +44,8 @@ public:
     virtual ~IHeightMap() = default;
     // The interpolated ground height at a position.
     virtual float GetHeight(const Vector2& position) const = 0;
+    // The height stored for the position's cell.
+    virtual float GetCellHeight(const Vector2& position) const = 0;
 };
 
 }  // namespace zubo::game

@@ -36,6 +36,9 @@ public:
     const WayPoint* FindWayPoint(int32_t id) const;
     const Edge* FindEdge(int32_t id) const;
     const std::vector<int32_t>& WayPointIds() const { return order_; }
+    // Every way point (also those only edges name) and every edge, in id order.
+    const std::map<int32_t, WayPoint>& WayPoints() const { return wayPoints_; }
+    const std::map<int32_t, Edge>& Edges() const { return edges_; }
     // -1 for an id that names no way point.
     int32_t IndexOf(int32_t id) const;
     // The distance under key a x 1000 + b; the largest finite float for indices outside the table.

@@ -19,6 +19,16 @@ constexpr int32_t kSecondSearchNodeUnit = 128;
 constexpr int32_t kFirstSearchBuckets = 2048;
 constexpr int32_t kSecondSearchBuckets = 128;
 
+// A byte of 0 takes one unit; 16-bit node indices name at most 65,535 nodes.
+int32_t SearchNodes(uint8_t units, int32_t unit, const char* name, bool log) {
+    constexpr int32_t kMostNodes = 65535;
+    const int32_t nodes = std::min((units == 0 ? 1 : units) * unit, kMostNodes);
+    if (log && nodes != units * unit) {
+        BattleLog(kBattleLogRejected, "%s path search capacity %u: %d nodes", name, units, nodes);
+    }
+    return nodes;
+}
+
 uint64_t SearchContextMemory(int32_t nodes, int32_t buckets) {
     const uint64_t capacity = static_cast<uint64_t>(nodes);
     return (11 * capacity + static_cast<uint64_t>(buckets)) * 2 + 28 + (capacity * 4 + 16);
@@ -30,6 +40,7 @@ Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::spa
                const IHeightMap* heightMap)
     : heights(heightMap), regions(std::make_shared<RegionData>()), nextPointWalks(std::make_unique<NextPointWalks>()) {
     SetUpBounds(header);
+    MakeSearchContexts(header, true);
     LoadCells(tiles);
     if (header.regionDataSize == 0) {
         ComputeRegions();
@@ -41,6 +52,7 @@ Tiling::Tiling(const MapHeader& header, std::span<const uint8_t> tiles, std::spa
 Tiling::Tiling(const MapHeader& header, const IHeightMap* heightMap, const Tiling& source)
     : heights(heightMap), regions(source.regions), nextPointWalks(std::make_unique<NextPointWalks>()) {
     SetUpBounds(header);
+    MakeSearchContexts(header, false);
     const int32_t cellCount = std::min(width * height, source.width * source.height);
     LoadCells({source.cells, static_cast<size_t>(std::max(cellCount, 0))});
 }
@@ -70,9 +82,18 @@ void Tiling::SetUpBounds(const MapHeader& header) {
     innerMaxX = maxX - cellSize / 2.0f;
     innerMaxY = maxY - cellSize / 2.0f;
     inverseCellSize = 1.0f / cellSize;
-    firstSearchNodes = header.firstSearchCapacity * kFirstSearchNodeUnit;
-    secondSearchNodes = header.secondSearchCapacity * kSecondSearchNodeUnit;
 }
+
+void Tiling::MakeSearchContexts(const MapHeader& header, bool log) {
+    firstSearchNodes = SearchNodes(header.firstSearchCapacity, kFirstSearchNodeUnit, "first", log);
+    secondSearchNodes = SearchNodes(header.secondSearchCapacity, kSecondSearchNodeUnit, "second", log);
+    firstSearch = std::make_unique<SearchContext>(firstSearchNodes, kFirstSearchBuckets, 0);
+    secondSearch = std::make_unique<SearchContext>(secondSearchNodes, kSecondSearchBuckets, 1);
+}
+
+SearchContext& Tiling::SearchContextFor(int32_t level) { return level < 2 ? *firstSearch : *secondSearch; }
+
+SearchGridView Tiling::SearchView() const { return {cells, width, height}; }
 
 void Tiling::LoadCells(std::span<const uint8_t> tiles) {
     layers.Init(width * height, layerRadii);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/battle/grid_occupants.h"
+#include "engine/battle/grid_search.h"
 #include "engine/battle/map_base.h"
 #include "engine/battle/map_header.h"
 #include "engine/battle/region_data.h"
@@ -169,6 +170,10 @@ public:
     bool FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out, bool rings) const;
     bool NearestFreeToward(const Vector2& position, const Vector2& target, int32_t radius, uint8_t mask,
                            Vector2& out) const;
+    // The best free point of from's coarse region near target: the target itself, a cell of the
+    // ten rings around it, or the first free point on the segment (at half cost), weighing
+    // squared distance and four times the squared height over a reference between both ends.
+    bool NearestReachablePoint(const Vector2& from, const Vector2& target, uint8_t mask, Vector2& out) const;
     // Draws from the battle generator.
     bool RandomNearPoint(const Vector2& centre, float radius, uint8_t mask, Vector2& out) const;
     // Successive calls with the same start cell answer successive free cells within the radius,
@@ -178,6 +183,10 @@ public:
     float BlockedRatio(const Vector2& position, float radius);
     // 0 free, 1 blocked, 2 blocked by units; with the unit's own footprint lifted for the test.
     int32_t CheckCellForUnit(const UnitFootprint& unit, const Vector2& position);
+
+    // The path search's contexts (the first below search level 2) and the current layer's cells.
+    SearchContext& SearchContextFor(int32_t level);
+    SearchGridView SearchView() const;
 
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
@@ -194,6 +203,9 @@ private:
     enum class ObstacleKind : uint8_t { First, Second };
 
     void SetUpBounds(const MapHeader& header);
+    // A capacity byte of 0 takes one unit, one above 31 in the first context 65,535 nodes; the
+    // grid that loads the map logs either.
+    void MakeSearchContexts(const MapHeader& header, bool log);
     RegionGrid CurrentRegionGrid() const;
     void ComputeRegions();
     void LoadCells(std::span<const uint8_t> tiles);
@@ -246,6 +258,8 @@ private:
     // Capacities of the path search's two contexts, from the header.
     int32_t firstSearchNodes = 0;
     int32_t secondSearchNodes = 0;
+    std::unique_ptr<SearchContext> firstSearch;
+    std::unique_ptr<SearchContext> secondSearch;
     // Shared with the grids made as copies of this one.
     std::shared_ptr<RegionData> regions;
     // GetNextPoint's progress per start cell; never pruned.

@@ -79,6 +79,56 @@ void Tiling::ForEachRingCell(const Cell& centre, int32_t k, Visit visit) const {
     }
 }
 
+bool Tiling::NearestReachablePoint(const Vector2& from, const Vector2& target, uint8_t mask, Vector2& out) const {
+    constexpr int32_t kRings = 10;
+    const Cell goal = CellOf(target);
+    if (!IsInGrid(goal.column, goal.row)) {
+        return false;
+    }
+    const uint16_t region = CoarseRegionAt(from);
+    if ((cells[goal.index] & mask) == 0 && CoarseRegionOfCell(goal.index) == region) {
+        out = target;
+        return true;
+    }
+    const float fromHeight = heights != nullptr ? heights->GetCellHeight(from) : 0.0f;
+    const float targetHeight = heights != nullptr ? heights->GetHeight(target) : 0.0f;
+    const float reference = (fromHeight - targetHeight) * 0.6f + targetHeight;
+    const auto cost = [&](float x, float y, float height) {
+        const float dx = x - target.x;
+        const float dy = y - target.y;
+        const float dh = height - reference;
+        return dx * dx + dy * dy + 4.0f * dh * dh;
+    };
+    bool found = false;
+    float cheapest = 0.0f;
+    for (int32_t k = 1; k <= kRings; ++k) {
+        ForEachRingCell(goal, k, [&](int32_t column, int32_t row) {
+            const int32_t index = row * width + column;
+            if ((cells[index] & mask) != 0 || CoarseRegionOfCell(index) != region) {
+                return true;
+            }
+            const std::array<float, 3> centre = CellCenter3D(column, row);
+            const float c = cost(centre[0], centre[1], centre[2]);
+            if (!found || c < cheapest) {
+                found = true;
+                cheapest = c;
+                out = {centre[0], centre[1]};
+            }
+            return true;
+        });
+    }
+    Vector2 onSegment{0.0f, 0.0f};
+    if (FirstFreeOnSegment(from, target, mask, onSegment)) {
+        const float height = heights != nullptr ? heights->GetCellHeight(onSegment) : 0.0f;
+        const float c = cost(onSegment.x, onSegment.y, height) * 0.5f;
+        if (!found || c < cheapest) {
+            found = true;
+            out = onSegment;
+        }
+    }
+    return found;
+}
+
 bool Tiling::FindNearestWalkable(const Vector2& position, float distance, uint8_t mask, Vector2& out,
                                  bool rings) const {
     const Cell cell = CellOf(position);

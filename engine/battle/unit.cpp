@@ -45,7 +45,8 @@ Unit::Unit(const UnitRegistrationInfo& record, BattleField& field)
       priority(record.priority),
       path(std::make_unique<UnitPath>()),
       roadPathFindingType(record.mroad_path_finding_type),
-      roadMovingType(record.mroad_moving_type) {
+      roadMovingType(record.mroad_moving_type),
+      roadPath(std::make_unique<UnitPath>()) {
     Tiling& grid = *battlefield.Grid();
     group = static_cast<uint8_t>(record.dynamic_obstacle_group);
     radius = SnapRadius(record.radius, priority);

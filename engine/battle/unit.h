@@ -37,6 +37,13 @@ inline constexpr int32_t kResultBlocked = 101;
 inline constexpr int32_t kResultInProgress = 102;
 inline constexpr int32_t kResultNoPath = 103;
 
+// Road options of MainRoadTo and of the unit's record.
+inline constexpr int32_t kRoadFindingMainRoad = 1;
+inline constexpr int32_t kRoadMovingNoStop = 1;
+inline constexpr int32_t kRoadMovingPredict = 2;
+inline constexpr int32_t kRoadPathRandom = 1;
+inline constexpr int32_t kRoadOptimiseCut = 1;
+
 // Command record kinds.
 inline constexpr int32_t kCommandNone = 0;
 inline constexpr int32_t kCommandTarget = 1;
@@ -127,6 +134,21 @@ public:
     Vector2 MoveStraight(float angle, float frames, bool check);
     Vector2 MoveOneStep(float angle, float frames);
 
+    // Road movement: plans a route through the road network and walks it point by point (a
+    // plain MoveTo without road data, or with the fallback when only the goal is left).
+    void MainRoadTo(const Vector2& goal, int32_t pathType, int32_t optimisation, bool fallback);
+    // Fills the road path; a route that cannot be made leaves the goal alone.
+    void PlanRoad(const Vector2& goal, int32_t pathType, int32_t optimisation);
+    // Slides the carrot along the road; answers the distance it moved.
+    float AdvanceAlongRoad(float distance);
+    // The remaining walk (false below MOVING or above priority 1), and the walk, the road points
+    // and the last leg's grid path (false only for such units, with all three empty).
+    bool GetRemainingPath(std::vector<Vector2>& out);
+    bool GetWayPoints(std::vector<Vector2>& walk, std::vector<Vector2>& road, std::vector<Vector2>& lastLeg);
+    UnitPath& RoadPath() { return *roadPath; }
+    bool RoadActive() const { return roadActive; }
+    Vector2 RoadPoint() const { return roadPoint; }
+
     // One frame of the current state.
     void Update();
     void FinishMove(int32_t result, bool quiet);
@@ -173,11 +195,15 @@ public:
     Vector2 Goal() const { return goal; }
     const Unit* Target() const { return target; }
     const IShapeQuery& ArrivalQuery() const { return *arrival; }
+    IShapeQuery& ArrivalQuery() { return *arrival; }
     float HeroRadius() const { return heroRadius; }
     bool DogHuntingEnabled() const { return dogHunting; }
     int32_t DogHuntingDistanceSquared() const { return dogHuntingDistanceSquared; }
     int32_t DogHuntingPredictSquared() const { return dogHuntingPredictSquared; }
     int32_t RoadPathFindingType() const { return roadPathFindingType; }
+    // Which factions saw the unit (bit f, and f + 4 although invisible) and when each last did.
+    uint8_t& SeenMask() { return sightFactions; }
+    std::array<uint32_t, 4>& SeenTimes() { return sightTimes; }
     int32_t RoadMovingType() const { return roadMovingType; }
 
 private:
@@ -192,6 +218,16 @@ private:
     void UpdateSteering();
     void UpdateLatching();
     void UpdateSpiral();
+    void UpdateRoadPredict();
+    // MOVING's frame within one step of the step target; the no-stop road type walks on.
+    void ArriveAtStepTarget(float distance);
+    // Farther than one step from the step target: the look-ahead or one step; answers whether it
+    // was, with the distance.
+    bool StepWhileFar(float& distance);
+    // A MOVING walk to the point (also each road leg): arrived, no speed, or a plan.
+    void StartWalk(const Vector2& point);
+    // The walk's points as the route reports give them.
+    void AppendWalk(std::vector<Vector2>& out);
 
     void SetState(int32_t next);
     void BeginCommand(Unit* targetUnit, const Vector2& goalPoint, float range, int32_t next);
@@ -252,6 +288,11 @@ private:
     bool slowDown = false;
     int32_t roadPathFindingType = 0;
     int32_t roadMovingType = 0;
+    Vector2 roadPoint{0.0f, 0.0f};
+    Vector2 segmentStart{0.0f, 0.0f};
+    float roadCovered = 0.0f;
+    bool roadActive = false;
+    std::unique_ptr<UnitPath> roadPath;
 };
 
 }  // namespace zubo::game

@@ -13,4 +13,11 @@ std::array<uint32_t, 4> UnitBase::GetPlacement() const {
 MovableUnit::MovableUnit(int32_t id, BattleField& battlefield, int32_t faction)
     : UnitBase(id, battlefield), faction(std::min(faction, 3)) {}
 
+void MovableUnit::SetFaction(int32_t value) { faction = std::min(value, 3); }
+
+void MovableUnit::SetSightRange(int32_t day, int32_t night) {
+    sightDay = static_cast<float>(day);
+    sightNight = static_cast<float>(night);
+}
+
 }  // namespace zubo::game

@@ -38,6 +38,7 @@ public:
     float Radius() const override { return radius; }
     float Orientation() const { return orientation; }
     float ModelRadius() const { return modelRadius; }
+    BattleField& Field() const { return battlefield; }
 
 protected:
     UnitBase(int32_t id, BattleField& battlefield) : id(id), battlefield(battlefield) {}
@@ -61,6 +62,11 @@ public:
     float TurnRate() const { return turnRate; }
     float SightDay() const { return sightDay; }
     float SightNight() const { return sightNight; }
+    // Factions above 3 become 3.
+    void SetFaction(int32_t value);
+    void SetSightRange(int32_t day, int32_t night);
+    // The invisible, true-sight and unobstructed-sight bits.
+    void SetFlagBit(uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
 
 protected:
     // Factions above 3 become 3.

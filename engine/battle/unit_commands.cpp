@@ -5,12 +5,15 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_field.h"
 #include "engine/battle/footprint_lift.h"
-#include "engine/battle/path_planner.h"
+#include "engine/battle/grid_search.h"
+#include "engine/battle/path_finder.h"
+#include "engine/battle/path_smoothing.h"
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/portable_trig.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/unit.h"
+#include "engine/battle/unit_path_search.h"
 
 namespace zubo::game {
 namespace {
@@ -29,13 +32,6 @@ Vector2 Direction(float angle) {
 }
 
 bool IsStationary(int32_t state) { return state <= kStateSpining; }
-
-// The turn rate towards desired: positive when desired is larger by at most pi or smaller by
-// more than pi.
-float SignedRate(float orientation, float desired, float rate) {
-    const float d = desired - orientation;
-    return (d > 0.0f && d <= kPi) || d < -kPi ? rate : -rate;
-}
 
 }  // namespace
 
@@ -87,6 +83,12 @@ void Unit::BeginCommand(Unit* targetUnit, const Vector2& goalPoint, float range,
 }
 
 void Unit::FinishMove(int32_t result, bool quiet) {
+    if (result == kResultArrived && roadActive && !roadPath->Empty() && state != kStateStop) {
+        const Vector2 next = roadPath->Front();
+        roadPath->Pop();
+        StartWalk(next);
+        return;
+    }
     // The record keeps the outcome for the scripts' checks, also of a move that never started.
     if (command.result == kResultInProgress) {
         command.result = result;
@@ -94,6 +96,7 @@ void Unit::FinishMove(int32_t result, bool quiet) {
     if (state == kStateStop) {
         return;
     }
+    roadActive = false;
     path->Reset();
     if (state == kStateSpiral) {
         SendFrameSync(false);
@@ -125,7 +128,7 @@ void Unit::SteerTo(const Vector2& point, bool turn) {
         desiredOrientation = orientation;
         turnRate = 0.0f;
     } else if (std::fabs(desiredOrientation - orientation) > kTurnEpsilon) {
-        turnRate = SignedRate(orientation, desiredOrientation, steeringSpeed);
+        turnRate = SignedTurnRate(orientation, desiredOrientation, steeringSpeed);
     } else {
         orientation = desiredOrientation;
         turnRate = 0.0f;
@@ -161,7 +164,7 @@ void Unit::AdvanceWaypoint(bool reset, bool replanNow) {
     if (path->IsWayPointReached(position)) {
         path->Pop();
         const FootprintLift lift(*battlefield.Grid(), Footprint());
-        battlefield.Planner().SmoothPath(*this);
+        SmoothPath(*path, *battlefield.Grid(), position, SearchMask(), -1);
     } else {
         path->Pop();
     }
@@ -170,7 +173,7 @@ void Unit::AdvanceWaypoint(bool reset, bool replanNow) {
     } else if (!path->Empty()) {
         SteerTo(path->Front(), true);
     } else {
-        battlefield.Planner().AddRequest(*this);
+        battlefield.Paths().AddRequest(*this);
     }
 }
 
@@ -178,7 +181,7 @@ bool Unit::Replan() {
     if (state != kStateMoving && state != kStatePursuing && state != kStateFollowing) {
         return true;
     }
-    const uint32_t result = battlefield.Planner().FindPathForUnit(*this, -1);
+    const uint32_t result = FindPathForUnit(*this, -1);
     if (path->Empty()) {
         FinishMove(result == kPathNone ? kResultNoPath : kResultBlocked, false);
         return false;
@@ -211,6 +214,10 @@ void Unit::MoveTo(const Vector2& point) {
     if (TeleportFarMove(point)) {
         return;
     }
+    StartWalk(point);
+}
+
+void Unit::StartWalk(const Vector2& point) {
     BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, point), 1.0f, kStateMoving);
     if (Arrived()) {
         FinishMove(kResultArrived, false);
@@ -346,7 +353,11 @@ bool Unit::StopMoveReOrientate(const Vector2& point) {
         orientation = desiredOrientation;
         return false;
     }
-    turnRate = SignedRate(orientation, desiredOrientation, steeringSpeed);
+    turnRate = SignedTurnRate(orientation, desiredOrientation, steeringSpeed);
+    // A steering speed of 0 starts no turn.
+    if (turnRate == 0.0f) {
+        return false;
+    }
     ReportMovementChange();
     return true;
 }

@@ -25,6 +25,9 @@ public:
     void Pop();
     const Vector2& Front() const { return slots[readIndex]; }
     const Vector2& At(int32_t offset) const { return slots[(readIndex + offset) % kSlots]; }
+    int32_t ReadIndex() const { return readIndex; }
+    int32_t WriteIndex() const { return writeIndex; }
+    const Vector2& Slot(int32_t index) const { return slots[static_cast<size_t>(index)]; }
     // The first way point lies within 48 of the position.
     bool IsWayPointReached(const Vector2& position) const;
     void Reset();

@@ -95,6 +95,10 @@ void Unit::StepByRest(float rest) {
 }
 
 void Unit::UpdateMoving() {
+    if (roadActive && roadMovingType == kRoadMovingPredict) {
+        UpdateRoadPredict();
+        return;
+    }
     Turn();
     if (velocity.x == 0.0f && velocity.y == 0.0f) {
         if (turnRate != 0.0f) {
@@ -103,16 +107,38 @@ void Unit::UpdateMoving() {
         FinishMove(Arrived() ? kResultArrived : kResultBlocked, false);
         return;
     }
-    const float distance = (stepTarget - position).Length();
-    if (velocity.Length() < distance) {
-        if (!BlockAhead()) {
-            StepTo(position + velocity);
-        }
-        return;
+    float distance = 0.0f;
+    if (!StepWhileFar(distance)) {
+        ArriveAtStepTarget(distance);
     }
+}
+
+bool Unit::StepWhileFar(float& distance) {
+    distance = (stepTarget - position).Length();
+    if (!(velocity.Length() < distance)) {
+        return false;
+    }
+    if (!BlockAhead()) {
+        StepTo(position + velocity);
+    }
+    return true;
+}
+
+void Unit::ArriveAtStepTarget(float distance) {
     const float rest = speed - distance;
     const bool moved = TryMoveTo(stepTarget);
     if (Arrived()) {
+        if (roadActive && roadMovingType == kRoadMovingNoStop && !roadPath->Empty()) {
+            // On to the next road point without stopping.
+            const Vector2 next = roadPath->Front();
+            roadPath->Pop();
+            BeginCommand(nullptr, battlefield.Grid()->ClampToInner(position, next), 1.0f, kStateMoving);
+            AdvanceWaypoint(false, true);
+            if (state != kStateSteering) {
+                StepByRest(rest);
+            }
+            return;
+        }
         if (turnRate != 0.0f) {
             velocity = {0.0f, 0.0f};
             return;

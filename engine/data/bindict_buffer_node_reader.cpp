@@ -3,7 +3,7 @@
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_nodes.h"
 #include "engine/data/bindict_tree_builder.h"
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::data::bindict {
 
@@ -19,7 +19,7 @@ BaseNode* BufferNodeReader::ReadRoot() {
     ByteCursor cursor(body_, bodySize_);
     uint32_t rootOffset = 0;
     uint8_t type = 0;
-    if (!cursor.ReadU32(rootOffset) || !cursor.Seek(rootOffset) || !cursor.ReadU8(type)) {
+    if (!cursor.ReadU32LE(rootOffset) || !cursor.SeekTo(rootOffset) || !cursor.ReadU8(type)) {
         return nullptr;
     }
     if (IsContainerKind(KindOf(type))) {
@@ -56,11 +56,11 @@ BaseNode* BufferNodeReader::Value(ByteCursor& cursor, int typeByte, uint32_t dep
                        : nullptr;
         case kFloat | kSingleFlag: {
             float single = 0;
-            return cursor.ReadFloat(single) ? builder_.Make<FloatNode>(single) : nullptr;
+            return cursor.ReadF32LE(single) ? builder_.Make<FloatNode>(single) : nullptr;
         }
         case kFloat | kDoubleFlag: {
             double value = 0;
-            return cursor.ReadDouble(value) ? builder_.Make<FloatNode>(value) : nullptr;
+            return cursor.ReadF64LE(value) ? builder_.Make<FloatNode>(value) : nullptr;
         }
         case kBoolean: {
             uint8_t flag = 0;
@@ -89,7 +89,7 @@ BaseNode* BufferNodeReader::Container(size_t offset, uint32_t depth, bool root) 
     ByteCursor cursor(body_, bodySize_);
     uint8_t type = 0;
     BaseNode* node = nullptr;
-    if (cursor.Seek(offset) && cursor.ReadU8(type)) {
+    if (cursor.SeekTo(offset) && cursor.ReadU8(type)) {
         const uint8_t flags = FlagsOf(type);
         if (KindOf(type) == kMap) {
             node = (flags & kStructFlag) != 0 ? StructMap(cursor, flags, depth) : Map(cursor, flags, depth, root);
@@ -113,7 +113,7 @@ BaseNode* BufferNodeReader::Map(ByteCursor& cursor, uint8_t flags, uint32_t dept
     if (((flags & kKeyTypeFlag) != 0 && !cursor.ReadU8(keyType)) ||
         ((flags & kValueTypeFlag) != 0 && !cursor.ReadU8(valueType)) || !cursor.ReadVarint(count) ||
         (root && (flags & kTableOrTaggedFlag) != 0 &&
-         (count > cursor.Remaining() / kHashEntryBytes || !cursor.ReadBytes(count * kHashEntryBytes, table))) ||
+         (count > cursor.Remaining() / kHashEntryBytes || !cursor.ReadView(count * kHashEntryBytes, table))) ||
         !Affordable(cursor, count, keyType == kNone && valueType == kNone)) {
         return nullptr;
     }
@@ -142,9 +142,9 @@ BaseNode* BufferNodeReader::StructMap(ByteCursor& cursor, uint8_t flags, uint32_
         uint64_t maskOffset = 0;
         ByteCursor shared(body_, bodySize_);
         const bool read = (flags & kSharedMaskFlag) != 0
-                              ? cursor.ReadVarint(maskOffset) && maskOffset <= bodySize_ && shared.Seek(maskOffset) &&
-                                    shared.ReadBytes(definition->MaskBytes(), bytes)
-                              : cursor.ReadBytes(definition->MaskBytes(), bytes);
+                              ? cursor.ReadVarint(maskOffset) && maskOffset <= bodySize_ && shared.SeekTo(maskOffset) &&
+                                    shared.ReadView(definition->MaskBytes(), bytes)
+                              : cursor.ReadView(definition->MaskBytes(), bytes);
         if (!read) {
             return nullptr;
         }
@@ -174,7 +174,7 @@ BaseNode* BufferNodeReader::Sequence(ByteCursor& cursor, uint8_t kind, uint8_t f
     const uint8_t* table = nullptr;
     if (((flags & kElementTypeFlag) != 0 && !cursor.ReadU8(elementType)) || !cursor.ReadVarint(count) ||
         ((flags & kElementTableFlag) != 0 &&
-         (count > cursor.Remaining() / entryBytes || !cursor.ReadBytes(count * entryBytes, table))) ||
+         (count > cursor.Remaining() / entryBytes || !cursor.ReadView(count * entryBytes, table))) ||
         (table == nullptr && !Affordable(cursor, count, elementType == kNone)) ||
         (table != nullptr && elementType == kNone && !Affordable(cursor, count, true))) {
         return nullptr;
@@ -188,7 +188,7 @@ BaseNode* BufferNodeReader::Sequence(ByteCursor& cursor, uint8_t kind, uint8_t f
             ByteCursor entry(table + i * entryBytes, entryBytes);
             ByteCursor at(body_, bodySize_);
             uint32_t offset = 0;
-            if ((kind != kSet || entry.ReadU32(offset)) && entry.ReadU32(offset) && at.Seek(offset)) {
+            if ((kind != kSet || entry.ReadU32LE(offset)) && entry.ReadU32LE(offset) && at.SeekTo(offset)) {
                 element = Value(at, given, depth);
             }
         } else {
@@ -210,7 +210,7 @@ StructDefNode* BufferNodeReader::Definition(uint64_t offset) {
     ByteCursor cursor(body_, bodySize_);
     uint64_t fieldCount = 0;
     uint64_t optionalCount = 0;
-    if (offset > bodySize_ || !cursor.Seek(offset) || !cursor.ReadVarint(fieldCount) ||
+    if (offset > bodySize_ || !cursor.SeekTo(offset) || !cursor.ReadVarint(fieldCount) ||
         !cursor.ReadVarint(optionalCount) || optionalCount > fieldCount || fieldCount > cursor.Remaining() / 2) {
         return nullptr;
     }

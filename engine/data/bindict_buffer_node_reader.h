@@ -6,10 +6,15 @@
 #include <unordered_set>
 #include <vector>
 
+namespace zubo::common {
+class ByteCursor;
+}
+
 namespace zubo::data::bindict {
 
+using common::ByteCursor;
+
 class BaseNode;
-class ByteCursor;
 class StringNode;
 class StructDefNode;
 class TreeBuilder;

@@ -2,7 +2,7 @@
 
 #include "engine/data/bindict_format.h"
 #include "engine/data/bindict_key_hash.h"
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/data/key_error.h"
 
 namespace zubo::data::bindict {
@@ -43,14 +43,14 @@ bool Decoder::Open() {
     bodySize_ = size - pool_.ByteSize();
     reader_ = std::make_unique<ValueReader>(body_, bodySize_, &cache_);
     reader_->SetPool(pool_);
-    ByteCursor cursor(body_, bodySize_);
-    if (!cursor.ReadU32(rootOffset_)) {
+    common::ByteCursor cursor(body_, bodySize_);
+    if (!cursor.ReadU32LE(rootOffset_)) {
         PyErr_SetString(PyExc_RuntimeError, "failed to read root_offset!");
         return false;
     }
     uint8_t type = 0;
     uint64_t count = 0;
-    if (!cursor.Seek(rootOffset_) || !cursor.ReadU8(type) || KindOf(type) != kMap ||
+    if (!cursor.SeekTo(rootOffset_) || !cursor.ReadU8(type) || KindOf(type) != kMap ||
         (FlagsOf(type) & (kStructFlag | kTableOrTaggedFlag)) != kTableOrTaggedFlag) {
         return true;
     }
@@ -58,7 +58,7 @@ bool Decoder::Open() {
             ((type & kValueTypeFlag) == 0 || cursor.ReadU8(root_.valueType)) && cursor.ReadVarint(count) &&
             count <= cursor.Remaining() / kHashEntryBytes;
     root_.count = static_cast<uint32_t>(count);
-    root_.tableOffset = cursor.Tell();
+    root_.tableOffset = cursor.Position();
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/data/bindict_string_pool.h"
 #include "engine/data/bindict_tree_builder.h"
 #include "engine/data/bindict_type.h"
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/python/script_module_table.h"
 
 namespace zubo::data::bindict {
@@ -107,8 +107,8 @@ PyObject* GenerateStringPool(PyObject*, PyObject* args) {
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(buffer);
     uint32_t count = 0;
-    ByteCursor header(bytes, static_cast<size_t>(size));
-    if (!header.ReadU32(count)) {
+    common::ByteCursor header(bytes, static_cast<size_t>(size));
+    if (!header.ReadU32LE(count)) {
         PyErr_SetString(PyExc_RuntimeError, "failed to decode string pool info!");
         return nullptr;
     }

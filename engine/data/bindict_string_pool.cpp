@@ -1,14 +1,14 @@
 #include "engine/data/bindict_string_pool.h"
 
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::data::bindict {
 
 bool StringPool::Read(const uint8_t* bytes, size_t size, Check check) {
-    ByteCursor cursor(bytes, size);
+    common::ByteCursor cursor(bytes, size);
     uint32_t count = 0;
     const uint8_t* offsets = nullptr;
-    if (!cursor.ReadU32(count) || !cursor.ReadBytes((uint64_t{count} + 1) * 4, offsets)) {
+    if (!cursor.ReadU32LE(count) || !cursor.ReadView((uint64_t{count} + 1) * 4, offsets)) {
         return false;
     }
     count_ = count;
@@ -24,8 +24,8 @@ bool StringPool::Read(const uint8_t* bytes, size_t size, Check check) {
     if (previous > cursor.Remaining()) {
         return false;
     }
-    data_ = bytes + cursor.Tell();
-    byteSize_ = cursor.Tell() + previous;
+    data_ = bytes + cursor.Position();
+    byteSize_ = cursor.Position() + previous;
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/data/bindict_decode_cache.h"
 #include "engine/data/bindict_format.h"
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 #include "engine/data/tagged_dict.h"
 
 namespace zubo::data::bindict {
@@ -80,7 +80,7 @@ PyObject* ValueReader::Decode(size_t position, int typeByte, size_t* end) {
     Call call(bodySize_);
     ByteCursor cursor(body_, bodySize_);
     uint8_t stored = 0;
-    if (!cursor.Seek(position) || (typeByte < 0 && !cursor.ReadU8(stored))) {
+    if (!cursor.SeekTo(position) || (typeByte < 0 && !cursor.ReadU8(stored))) {
         return nullptr;
     }
     PyObject* value = nullptr;
@@ -92,7 +92,7 @@ PyObject* ValueReader::Decode(size_t position, int typeByte, size_t* end) {
         value = Value(call, cursor, typeByte < 0 ? stored : typeByte);
     }
     if (value != nullptr && end != nullptr) {
-        *end = cursor.Tell();
+        *end = cursor.Position();
     }
     return value;
 }
@@ -101,20 +101,20 @@ PyObject* ValueReader::DecodeRootTable(const RootTable& root, const std::vector<
     Call call(bodySize_);
     Owned dict(PyDict_New());
     ByteCursor table(body_, bodySize_);
-    if (dict.get() == nullptr || !table.Seek(root.tableOffset)) {
+    if (dict.get() == nullptr || !table.SeekTo(root.tableOffset)) {
         return nullptr;
     }
     for (uint32_t i = 0; i < root.count; ++i) {
         uint32_t hash = 0;
         uint32_t offset = 0;
-        if (!table.ReadU32(hash) || !table.ReadU32(offset)) {
+        if (!table.ReadU32LE(hash) || !table.ReadU32LE(offset)) {
             return nullptr;
         }
         if (offset == 0 || (i < deleted.size() && deleted[i])) {
             continue;
         }
         ByteCursor entry(body_, bodySize_);
-        if (!entry.Seek(offset)) {
+        if (!entry.SeekTo(offset)) {
             return nullptr;
         }
         Owned key(Value(call, entry, TypeOrRead(root.keyType)));
@@ -157,11 +157,11 @@ PyObject* ValueReader::Scalar(ByteCursor& cursor, uint8_t type) {
                                           : nullptr;
         case kFloat | kSingleFlag: {
             float single = 0;
-            return cursor.ReadFloat(single) ? PyFloat_FromDouble(single) : nullptr;
+            return cursor.ReadF32LE(single) ? PyFloat_FromDouble(single) : nullptr;
         }
         case kFloat | kDoubleFlag: {
             double value = 0;
-            return cursor.ReadDouble(value) ? PyFloat_FromDouble(value) : nullptr;
+            return cursor.ReadF64LE(value) ? PyFloat_FromDouble(value) : nullptr;
         }
         case kBoolean: {
             uint8_t flag = 0;
@@ -227,7 +227,7 @@ PyObject* ValueReader::Container(Call& call, size_t offset) {
     ByteCursor cursor(body_, bodySize_);
     uint8_t type = 0;
     PyObject* value = nullptr;
-    if (cursor.Seek(offset) && cursor.ReadU8(type)) {
+    if (cursor.SeekTo(offset) && cursor.ReadU8(type)) {
         const uint8_t flags = FlagsOf(type);
         switch (KindOf(type)) {
             case kMap:
@@ -275,7 +275,7 @@ PyObject* ValueReader::PlainMap(Call& call, ByteCursor& cursor, uint8_t flags, b
     const uint8_t* table = nullptr;
     const bool tagged = (flags & kTableOrTaggedFlag) != 0 && !root;
     if ((flags & kTableOrTaggedFlag) != 0 && root &&
-        (count > cursor.Remaining() / kHashEntryBytes || !cursor.ReadBytes(count * kHashEntryBytes, table))) {
+        (count > cursor.Remaining() / kHashEntryBytes || !cursor.ReadView(count * kHashEntryBytes, table))) {
         return nullptr;
     }
     const bool emptyEntries = keyType == kNone && valueType == kNone;
@@ -310,11 +310,11 @@ PyObject* ValueReader::StructMap(Call& call, ByteCursor& cursor, uint8_t flags) 
         uint64_t maskOffset = 0;
         if ((flags & kSharedMaskFlag) != 0) {
             ByteCursor shared(body_, bodySize_);
-            if (!cursor.ReadVarint(maskOffset) || maskOffset > bodySize_ || !shared.Seek(maskOffset) ||
-                !shared.ReadBytes(definition->maskBytes, mask)) {
+            if (!cursor.ReadVarint(maskOffset) || maskOffset > bodySize_ || !shared.SeekTo(maskOffset) ||
+                !shared.ReadView(definition->maskBytes, mask)) {
                 return nullptr;
             }
-        } else if (!cursor.ReadBytes(definition->maskBytes, mask)) {
+        } else if (!cursor.ReadView(definition->maskBytes, mask)) {
             return nullptr;
         }
     }
@@ -347,7 +347,7 @@ PyObject* ValueReader::Sequence(Call& call, ByteCursor& cursor, uint8_t kind, ui
     const size_t entryBytes = kind == kSet ? kHashEntryBytes : kArrayEntryBytes;
     const uint8_t* table = nullptr;
     if ((flags & kElementTableFlag) != 0 &&
-        (count > cursor.Remaining() / entryBytes || !cursor.ReadBytes(count * entryBytes, table))) {
+        (count > cursor.Remaining() / entryBytes || !cursor.ReadView(count * entryBytes, table))) {
         return nullptr;
     }
     if ((elementType == kNone && !ChargeEmpty(call, count)) ||
@@ -363,9 +363,9 @@ PyObject* ValueReader::Sequence(Call& call, ByteCursor& cursor, uint8_t kind, ui
             ByteCursor entry(table + i * entryBytes, entryBytes);
             uint32_t offset = 0;
             if (kind == kSet) {
-                entry.ReadU32(offset);
+                entry.ReadU32LE(offset);
             }
-            if (entry.ReadU32(offset) && at.Seek(offset)) {
+            if (entry.ReadU32LE(offset) && at.SeekTo(offset)) {
                 item = Value(call, at, given);
             }
         } else {
@@ -393,7 +393,7 @@ const ValueReader::StructDef* ValueReader::Definition(uint64_t offset) {
     ByteCursor cursor(body_, bodySize_);
     uint64_t fieldCount = 0;
     uint64_t optionalCount = 0;
-    if (pool_ == nullptr || offset > bodySize_ || !cursor.Seek(offset) || !cursor.ReadVarint(fieldCount) ||
+    if (pool_ == nullptr || offset > bodySize_ || !cursor.SeekTo(offset) || !cursor.ReadVarint(fieldCount) ||
         !cursor.ReadVarint(optionalCount) || optionalCount > fieldCount || fieldCount > cursor.Remaining() / 2) {
         return nullptr;
     }

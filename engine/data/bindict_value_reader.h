@@ -9,9 +9,13 @@
 
 #include "engine/data/bindict_string_pool.h"
 
+namespace zubo::common {
+class ByteCursor;
+}
+
 namespace zubo::data::bindict {
 
-class ByteCursor;
+using common::ByteCursor;
 class DecodeCache;
 
 // The root map's header as the lazy reader keeps it.

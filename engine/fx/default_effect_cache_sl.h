@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/fx/effect_cache_sl.h"
+#include "engine/fx/i_effect_cache_sl.h"
 
 namespace zubo::fx {
 
 // Cache entries as files under "effect_cache" in the working folder, named after the source path with
 // slashes. A source path that is absolute, climbs out with "..", or does not fit the 512-byte name
 // gets no cache.
-class DefaultEffectCacheSL final : public EffectCacheSL {
+class DefaultEffectCacheSL final : public IEffectCacheSL {
 public:
     static constexpr const char* kFolder = "effect_cache";
     static constexpr size_t kMaxPath = 512;

@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::string_view kCheckCodeLine = "// __check_code__: ";
 
-const std::shared_ptr<EffectCacheSL>& DefaultCache() {
-    static const std::shared_ptr<EffectCacheSL> store = std::make_shared<DefaultEffectCacheSL>();
+const std::shared_ptr<IEffectCacheSL>& DefaultCache() {
+    static const std::shared_ptr<IEffectCacheSL> store = std::make_shared<DefaultEffectCacheSL>();
     return store;
 }
 
@@ -40,12 +40,12 @@ EffectStore& EffectStore::Instance() {
 // The store comes up at start-up, before loader threads compile effect sources.
 EffectStore::EffectStore() : cache(DefaultCache()) { BuildZFXKeywords(); }
 
-void EffectStore::SetEffectCache(std::shared_ptr<EffectCacheSL> store) {
+void EffectStore::SetEffectCache(std::shared_ptr<IEffectCacheSL> store) {
     std::lock_guard<std::mutex> hold(lock);
     cache = store != nullptr ? std::move(store) : DefaultCache();
 }
 
-std::shared_ptr<EffectCacheSL> EffectStore::GetEffectCache() const {
+std::shared_ptr<IEffectCacheSL> EffectStore::GetEffectCache() const {
     std::lock_guard<std::mutex> hold(lock);
     return cache;
 }
@@ -132,7 +132,7 @@ std::shared_ptr<Effect> EffectStore::LoadEffect(const std::string& sourcePath, I
     }
     // Maps whose keys collide share the key's files too, so such a map neither reads nor writes them.
     const bool useFiles = lookup == Lookup::Missing;
-    const std::shared_ptr<EffectCacheSL> store = GetEffectCache();
+    const std::shared_ptr<IEffectCacheSL> store = GetEffectCache();
     const CacheBehavior bits = GetBehavior();
     if (useFiles && (bits & kCacheReadEffects) != 0) {
         const CacheBytes bytes = store->Load(store->GetEffectPath(sourcePath, key));
@@ -176,7 +176,7 @@ std::shared_ptr<IPipeline> EffectStore::LoadCachedPipeline(const std::string& so
 std::shared_ptr<IPipeline> EffectStore::LoadCachedPipeline(const std::string& sourcePath, uint64_t key,
                                                            uint32_t technique, uint32_t pass, IApplied* device,
                                                            const std::shared_ptr<PipelineContext>& context) {
-    const std::shared_ptr<EffectCacheSL> store = GetEffectCache();
+    const std::shared_ptr<IEffectCacheSL> store = GetEffectCache();
     const CacheBytes bytes = store->Load(store->GetPipelinePath(sourcePath, key, technique, pass));
     if (bytes == nullptr || device == nullptr) {
         return nullptr;
@@ -196,7 +196,7 @@ void EffectStore::SaveCachedPipeline(IPipeline* pipeline, const std::string& sou
     if (bytes == nullptr || size == 0) {
         return;
     }
-    const std::shared_ptr<EffectCacheSL> store = GetEffectCache();
+    const std::shared_ptr<IEffectCacheSL> store = GetEffectCache();
     store->Save(store->GetPipelinePath(sourcePath, key, technique, pass), bytes.get(), size);
 }
 
@@ -210,7 +210,7 @@ bool EffectStore::LoadCachedShaderSource(const std::string& sourcePath, const De
 bool EffectStore::LoadCachedShaderSource(const std::string& sourcePath, uint64_t key, uint32_t technique, uint32_t pass,
                                          uint32_t stage, const CheckCode& checkCode, std::string& path,
                                          std::string& text) {
-    const std::shared_ptr<EffectCacheSL> store = GetEffectCache();
+    const std::shared_ptr<IEffectCacheSL> store = GetEffectCache();
     path = store->GetShaderPath(sourcePath, key, technique, pass, stage);
     const CacheBytes bytes = store->Load(path);
     if (bytes == nullptr) {

@@ -16,7 +16,7 @@ namespace zubo::fx {
 class DefineMap;
 class DefineTemplate;
 class Effect;
-class EffectCacheSL;
+class IEffectCacheSL;
 class IApplied;
 class IPipeline;
 class IncludeOpener;
@@ -37,8 +37,8 @@ public:
     static EffectStore& Instance();
 
     // None installs the default store of files.
-    void SetEffectCache(std::shared_ptr<EffectCacheSL> store);
-    std::shared_ptr<EffectCacheSL> GetEffectCache() const;
+    void SetEffectCache(std::shared_ptr<IEffectCacheSL> store);
+    std::shared_ptr<IEffectCacheSL> GetEffectCache() const;
     void SetBehavior(CacheBehavior bits) { behavior.store(bits, std::memory_order_relaxed); }
     CacheBehavior GetBehavior() const { return behavior.load(std::memory_order_relaxed); }
 
@@ -89,7 +89,7 @@ private:
                const std::shared_ptr<Effect>& effect);
 
     mutable std::mutex lock;
-    std::shared_ptr<EffectCacheSL> cache;
+    std::shared_ptr<IEffectCacheSL> cache;
     std::unordered_map<std::string, std::shared_ptr<DefineTemplate>> templates;
     std::vector<std::unordered_map<uint64_t, Entry>> tables;
     std::atomic<CacheBehavior> behavior{0};

@@ -3,11 +3,16 @@
 #include <cstdint>
 
 #include "engine/game/i_event_query.h"
+#include "engine/game/i_event_sink.h"
 
 namespace zubo::common {
 class IEvent;
 class SharedString;
 }  // namespace zubo::common
+
+namespace zubo {
+class IFrameTimeControl;
+}
 
 namespace zubo::render {
 struct RenderMode;
@@ -25,7 +30,7 @@ class IFrameListener;
 // The running game ("IGame_1.31"): frame rate and time, the event queue, the render mode,
 // frame statistics, the event recorder's mode, pausing and the game's file systems. Operations
 // marked "frame loop" are the frame loop's own. Main thread, except OnLogError and OnLogWarning.
-class IGame {
+class IGame : public common::IEventSink {
 public:
     using IQuery = IEventQuery;
 
@@ -56,14 +61,12 @@ public:
     virtual void EnableOcclusionStats(bool enable) = 0;
     virtual uint32_t GetOcclusionCount() = 0;
 
-    // The event queue: the game owns a posted event until it is destroyed.
-    virtual void PostEvent(common::IEvent* event) = 0;
+    // The event queue (PostEvent and RemoveEventsFor come with IEventSink).
     virtual void RemoveEvent(common::IEvent* event) = 0;
     // Adds an "Events" child to the node.
     virtual void DumpEvents(utils::IXmlDoc* node) = 0;
     virtual void RemoveEventById(uint32_t id) = 0;
     virtual void RemoveAllEvents() = 0;
-    virtual void RemoveEventsFor(const void* object) = 0;
     virtual common::IEvent* FindEvent(const void* key) = 0;
     virtual common::IEvent* GetEventById(uint32_t id) = 0;
     virtual void QueryEvents(const void* object, IQuery* query) = 0;
@@ -76,6 +79,9 @@ public:
     virtual void GetWindowClientSize(int32_t* width, int32_t* height) = 0;
     // Frame loop; the listener is told the frame time and the three time-scale factors at once.
     virtual void AddFrameListener(IFrameListener* listener) = 0;
+    // Fed the raw frame time and the time scales every frame from now on; the caller keeps the control,
+    // which must outlive the game.
+    virtual void AddFrameTimeControl(IFrameTimeControl* control) = 0;
     virtual void SetTimeScale(float factor, int32_t index) = 0;
     virtual float GetTimeScale() = 0;
     // Called for every error, warning and deprecation line of the log; any thread.

@@ -6,6 +6,14 @@
 
 namespace zubo {
 
+SharedObjectMgr::~SharedObjectMgr() {
+    common::ScopedLock guard(&lock);
+    for (SharedObject* object : owned) {
+        object->owner = nullptr;
+        delete object;
+    }
+}
+
 SharedObject* SharedObjectMgr::FindShared(uint32_t hash) {
     common::ScopedLock guard(&lock);
     auto found = byHash.find(static_cast<int32_t>(hash));
@@ -72,6 +80,19 @@ void SharedObjectMgr::ForEachShared(const std::function<void(SharedObject&)>& vi
     for (SharedObject* object : owned) {
         visit(*object);
     }
+}
+
+void SharedObjectMgr::ForgetShared(uint32_t hash) {
+    common::ScopedLock guard(&lock);
+    for (auto it = owned.begin(); it != owned.end();) {
+        if ((*it)->GetNameHash() == hash) {
+            (*it)->owner = nullptr;
+            it = owned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    byHash.erase(static_cast<int32_t>(hash));
 }
 
 std::vector<SharedObject*> SharedObjectMgr::TakeAllShared() {

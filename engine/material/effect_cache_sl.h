@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/fx/effect_cache_sl.h"
+#include "engine/fx/i_effect_cache_sl.h"
 
 namespace zubo::render {
 
 // The engine's effect cache: entries shipped with the game are read from the resource folder
 // "effect_cache"; new entries are written under a writable folder of the machine. Entry names
 // are the effect's name as a folder, the 16-digit key and the stage, pass or pipeline suffix.
-class EffectCacheSL final : public fx::EffectCacheSL {
+class EffectCacheSL final : public fx::IEffectCacheSL {
 public:
     static constexpr const char* kPackageFolder = "effect_cache";
 

@@ -1,5 +1,6 @@
 #include "engine/material/effect_mgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/device/zubo_device.h"
@@ -133,8 +134,38 @@ int32_t EffectMgr::GetEffectiveQualityLevel() const {
     return static_cast<int8_t>(level);
 }
 
-Effect* EffectMgr::CreateObj(const char* file, ShaderMacro* macros, const char*) {
-    return CreateObj(file, macros, std::shared_ptr<fx::PipelineContext>());
+std::string EffectMgr::StreamOutputExtra(const std::vector<std::string>& names) {
+    std::string extra;
+    for (const std::string& name : names) {
+        extra += extra.empty() ? name : kOutputNameSeparator + name;
+    }
+    return extra;
+}
+
+Effect* EffectMgr::CreateObj(const char* file, ShaderMacro* macros, const char* extra) {
+    if (extra == nullptr || *extra == '\0') {
+        return CreateObj(file, macros, std::shared_ptr<fx::PipelineContext>());
+    }
+    return CreateObj(file, macros, GetStreamOutputContext(extra));
+}
+
+std::shared_ptr<fx::PipelineContext> EffectMgr::GetStreamOutputContext(const std::string& extra) {
+    std::lock_guard guard(sharedLock);
+    std::shared_ptr<fx::PipelineContext>& context = streamOutputContexts[extra];
+    if (context == nullptr) {
+        context = std::make_shared<fx::PipelineContext>();
+        if (host != nullptr) {
+            host->RegisterPipelineContext(context);
+        }
+        for (size_t start = 0; start <= extra.size();) {
+            const size_t end = std::min(extra.find(kOutputNameSeparator, start), extra.size());
+            if (end > start) {
+                context->feedbackVaryings.push_back(extra.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+    }
+    return context;
 }
 
 Effect* EffectMgr::CreateObj(const char* fileName, ShaderMacro* macro,
@@ -148,8 +179,12 @@ Effect* EffectMgr::CreateObj(const char* fileName, ShaderMacro* macro,
                          kNameBufferSize - 1);
         return nullptr;
     }
-    const Key key{common::HashStdString(name), macro != nullptr ? macro->GetHash() : 0, GetEffectiveQualityLevel()};
     const std::shared_ptr<fx::PipelineContext> context = given != nullptr ? given : GetPipelineContext();
+    // An effect that streams outputs is another program than the one that does not.
+    const uint32_t outputsHash =
+        context->feedbackVaryings.empty() ? 0 : common::HashStdString(StreamOutputExtra(context->feedbackVaryings));
+    const Key key{common::HashStdString(name), macro != nullptr ? macro->GetHash() : 0, GetEffectiveQualityLevel(),
+                  outputsHash};
 
     std::lock_guard guard(lock);
     common::LogInfo("[shader] *** EffectMgr::CreateObj, filename: %s.", name.c_str());
@@ -318,7 +353,7 @@ std::shared_ptr<fx::PipelineContext> EffectMgr::GetPipelineContext() {
     return pipelineContext;
 }
 
-std::shared_ptr<fx::EffectCacheSL> EffectMgr::GetEffectCache() {
+std::shared_ptr<fx::IEffectCacheSL> EffectMgr::GetEffectCache() {
     std::lock_guard guard(sharedLock);
     if (effectCache == nullptr) {
         effectCache = std::make_shared<EffectCacheSL>(g_effectCacheFolder.value,

@@ -34,8 +34,15 @@ public:
         uint32_t nameHash;
         uint32_t macroHash;
         int32_t qualityLevel;
+        // Of the stream-output names the context gives the device; 0 without any.
+        uint32_t outputsHash = 0;
         auto operator<=>(const Key&) const = default;
     };
+    // Separates the stream-output names of a request's extra text.
+    static constexpr char kOutputNameSeparator = ';';
+
+    // The extra text that asks for an effect whose vertex stage streams these outputs.
+    static std::string StreamOutputExtra(const std::vector<std::string>& names);
 
     static EffectMgr& Instance();
     // Installs the engine's time as the material library's time source.
@@ -50,7 +57,8 @@ public:
     // The effect with one reference for the caller, or null (logged). An empty context stands for
     // the process-wide one.
     Effect* CreateObj(const char* fileName, ShaderMacro* macro, const std::shared_ptr<fx::PipelineContext>& context);
-    // The technique's request: the process-wide pipeline context.
+    // The technique's request: the process-wide pipeline context, or, when the extra text names
+    // stream outputs (StreamOutputExtra), a context that gives the device those names.
     Effect* CreateObj(const char* file, ShaderMacro* macros, const char* extra) override;
     // The shared effect of the key and resolved name with a new reference; null when absent or
     // while the loader shares nothing.
@@ -66,7 +74,9 @@ public:
                              std::vector<SupportedMacroRecord>& records) override;
     std::shared_ptr<fx::IncludeOpener> GetIncludeReader() override;
     std::shared_ptr<fx::PipelineContext> GetPipelineContext() override;
-    std::shared_ptr<fx::EffectCacheSL> GetEffectCache() override;
+    // The shared context that streams the outputs the extra text names.
+    std::shared_ptr<fx::PipelineContext> GetStreamOutputContext(const std::string& extra);
+    std::shared_ptr<fx::IEffectCacheSL> GetEffectCache() override;
 
     // The name effects are shared under: "<" names as they are, others normalised by the resource
     // file system with ".fx" turned into ".zfx"; empty when it does not fit 260 bytes.
@@ -116,6 +126,8 @@ private:
     std::mutex sharedLock;
     std::shared_ptr<IncludeReader> includeReader;
     std::shared_ptr<fx::PipelineContext> pipelineContext;
+    // The contexts of stream-output requests, by their extra text.
+    std::map<std::string, std::shared_ptr<fx::PipelineContext>> streamOutputContexts;
     std::shared_ptr<EffectCacheSL> effectCache;
 };
 

@@ -51,16 +51,18 @@ uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, con
     if (const uint32_t bytes = FixedBytes(type); bytes != 0 || IsBlockType(type)) {
         uint32_t size = 0;
         void* buffer = compiled->GetParamValue(index, &size);
-        if (buffer == nullptr || value.data == nullptr) {
+        const void* data = value.Data();
+        if (buffer == nullptr || data == nullptr) {
             return 0;
         }
-        std::memcpy(buffer, value.data, std::min(bytes != 0 ? bytes : size, std::min(value.size, size)));
+        std::memcpy(buffer, data, std::min(bytes != 0 ? bytes : size, std::min(value.Size(), size)));
         return index;
     }
     if (type != kParamTexture) {
         return 0;
     }
-    if (value.texture == nullptr) {
+    ITexture* texture = value.Texture();
+    if (texture == nullptr) {
         // A separate alpha texture set by its diffuse map stays.
         if (!(definition.GetNameHash() == SeparateAlphaHash() && param->texture)) {
             param->texture = fx::ParamTexture();
@@ -68,23 +70,19 @@ uint32_t EffectTechnique::SetMaterialParamValue(const ParamItem& definition, con
         return index;
     }
     if (IDrawHost* host = IDrawHost::Get()) {
-        host->AdoptSamplerSetting(value.texture);
+        host->AdoptSamplerSetting(texture);
     }
-    AssignTexture(*param, value.texture->GetDeviceTexture());
+    AssignTexture(*param, texture->GetDeviceTexture());
     const ParamItem* separateAlpha = definition.GetSemantic() == semantic::kDiffuseMap ? SeparateAlphaItem() : nullptr;
-    if (separateAlpha != nullptr && value.texture->HasSeparateAlpha()) {
+    if (separateAlpha != nullptr && texture->HasSeparateAlpha()) {
         if (fx::Param* alpha = compiled->GetParam(separateAlpha->GetEffectIndex())) {
-            AssignTexture(*alpha, value.texture->GetAlphaDeviceTexture());
+            AssignTexture(*alpha, texture->GetAlphaDeviceTexture());
         }
     }
     return index;
 }
 
-void EffectTechnique::FinishMaterialSet(MaterialParamSet& set, bool evaluate) {
-    IDrawHost* host = IDrawHost::Get();
-    if (evaluate && host != nullptr && renderEffect != nullptr) {
-        host->EvaluateUniformExpressions(*renderEffect, set);
-    }
+void EffectTechnique::HandOnCurves(const MaterialParamSet& set) {
     if (!set.curves.empty() && compiled != nullptr) {
         compiled->GetCurveAnimations() = set.curves;
     }
@@ -117,7 +115,7 @@ void EffectTechnique::ApplyMaterialParams(MaterialParamSet* set, MaterialParamSe
             SetMaterialParamValue(own.definition, own.value, index);
         }
     }
-    FinishMaterialSet(*set, false);
+    HandOnCurves(*set);
 }
 
 void EffectTechnique::BindMaterialParam(MaterialBindingList& list, const ParamItem& item, const MaterialParam& source) {
@@ -158,15 +156,16 @@ void EffectTechnique::RunBinding(const MaterialBinding& record) {
         return;
     }
     if (record.item->GetType() != kParamTexture) {
-        if (source.data != nullptr && !param->value.empty()) {
+        const void* data = source.Data();
+        if (data != nullptr && !param->value.empty()) {
             const uint32_t bytes = FixedBytes(record.item->GetType());
-            std::memcpy(
-                param->value.data(), source.data,
-                std::min({bytes != 0 ? bytes : record.size, source.size, static_cast<uint32_t>(param->value.size())}));
+            std::memcpy(param->value.data(), data,
+                        std::min({bytes != 0 ? bytes : record.size, source.Size(),
+                                  static_cast<uint32_t>(param->value.size())}));
         }
         return;
     }
-    ITexture* texture = source.texture;
+    ITexture* texture = source.Texture();
     if (record.subSlot == 1) {
         if (texture != nullptr && texture->HasSeparateAlpha()) {
             AssignTexture(*param, texture->GetAlphaDeviceTexture());
@@ -176,11 +175,27 @@ void EffectTechnique::RunBinding(const MaterialBinding& record) {
     AssignTexture(*param, texture != nullptr ? texture->GetDeviceTexture() : nullptr);
 }
 
+namespace {
+
+class LockedValues {
+public:
+    explicit LockedValues(IMaterialParamSource& source) : source(source) { source.LockValues(); }
+    ~LockedValues() { source.UnlockValues(); }
+    LockedValues(const LockedValues&) = delete;
+    LockedValues& operator=(const LockedValues&) = delete;
+
+private:
+    IMaterialParamSource& source;
+};
+
+}  // namespace
+
 void EffectTechnique::ApplyMaterial(IMaterial* material) {
     auto* source = dynamic_cast<IMaterialParamSource*>(material);
     if (source == nullptr || compiled == nullptr) {
         return;
     }
+    const LockedValues locked(*source);
     MaterialBindingList& list = source->GetBindingList(this);
     MaterialParamSet* defaults = source->GetDefaultSet();
     MaterialParamSet& own = source->GetOwnSet();
@@ -197,13 +212,22 @@ void EffectTechnique::ApplyMaterial(IMaterial* material) {
         }
         list.valid = true;
     }
+    // The expressions are evaluated before the values are copied, so a draw shows the results of its
+    // own moment rather than those of the draw before.
+    IDrawHost* host = IDrawHost::Get();
+    if (host != nullptr && renderEffect != nullptr) {
+        if (defaults != nullptr) {
+            host->EvaluateUniformExpressions(*renderEffect, *defaults);
+        }
+        host->EvaluateUniformExpressions(*renderEffect, own);
+    }
     for (const MaterialBinding& record : list.records) {
         RunBinding(record);
     }
     if (defaults != nullptr) {
-        FinishMaterialSet(*defaults, true);
+        HandOnCurves(*defaults);
     }
-    FinishMaterialSet(own, true);
+    HandOnCurves(own);
 }
 
 void EffectTechnique::BindUnsampledTextures(const TextureList& textures) {

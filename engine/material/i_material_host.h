@@ -27,7 +27,7 @@ public:
     // A task that makes the instance's technique again from a clone of its macro set on a loader
     // worker; null when none can be made. The instance passes kind 2.
     virtual IMaterialRebuildTask* NewRebuildTask(MaterialInstance* instance, int32_t kind) = 0;
-    // Through the game (IGame::PostEvent).
+    // Through the event sink the manager was handed (the game's queue).
     virtual void PostEvent(common::IEvent* event) = 0;
     // The renderer's asynchronous-rebuild switch ("set_internal_rebuild_tech_async_state").
     virtual bool IsRebuildTechAsync() = 0;

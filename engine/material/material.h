@@ -21,7 +21,7 @@ class ShaderMacro;
 // A named, shared material (resource type 18) read from and written to its document. All drawing
 // state lives in its default instance; the operations of the material are that instance's except
 // lifetime, naming, resource bookkeeping and the document.
-class Material final : public IMaterial {
+class Material final : public IMaterial, public IMaterialParamSource {
 public:
     // Macro pairs a material group lays over the document's own macros.
     using ForcedMacros = std::map<std::string, std::string>;
@@ -149,6 +149,11 @@ public:
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override {
         return instance.GetTextureMatrix(sampler, drawBindsTexture, out);
     }
+    MaterialBindingList& GetBindingList(ITechnique* technique) override { return instance.GetBindingList(technique); }
+    MaterialParamSet* GetDefaultSet() override { return instance.GetDefaultSet(); }
+    MaterialParamSet& GetOwnSet() override { return instance.GetOwnSet(); }
+    void LockValues() override { instance.LockValues(); }
+    void UnlockValues() override { instance.UnlockValues(); }
 
 private:
     // The children of "Material" under the cursor.

@@ -7,9 +7,10 @@
 #include "engine/game/async_event.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_file.h"
-#include "engine/game/i_game.h"
+#include "engine/game/i_event_sink.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/game/res_task.h"
+#include "engine/material/material_group_data_mgr.h"
 #include "engine/material/xml_serializer.h"
 #include "engine/render/i_renderer.h"
 #include "engine/utils/log_front.h"
@@ -252,8 +253,8 @@ bool MaterialGroupData::ReloadIfChanged() {
 
 void MaterialGroupData::OnRenderQualityChanged(char) {
     auto* loader = GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader);
-    auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame);
-    if (resource.GetName().c_str()[0] == '\0' || loader == nullptr || game == nullptr) {
+    common::IEventSink* events = MaterialGroupDataMgr::Instance().GetEventSink();
+    if (resource.GetName().c_str()[0] == '\0' || loader == nullptr || events == nullptr) {
         return;
     }
     SetFilePathFromName();
@@ -271,7 +272,7 @@ void MaterialGroupData::OnRenderQualityChanged(char) {
     }
     // The load carries this data's extra words.
     fresh->SetExtraWords(extraWords);
-    game->PostEvent(new common::AsyncEvent<UpdateCallback>(task, UpdateCallback(this, fresh), true));
+    events->PostEvent(new common::AsyncEvent<UpdateCallback>(task, UpdateCallback(this, fresh), true));
     task->Start();
 }
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <set>
 
+#include <atomic>
+
+#include "engine/game/i_event_sink.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/utils/critical_section.h"
 
@@ -40,6 +43,10 @@ public:
     // the others are destroyed.
     void DestroyAll();
     void OnRenderQualityChanged(char quality);
+    // Where the groups' reload events go (the game, from the renderer's start); without one a
+    // quality change reloads nothing.
+    void SetEventSink(common::IEventSink* sink) { events.store(sink); }
+    common::IEventSink* GetEventSink() const { return events.load(); }
     // True when any object reloaded its changed file.
     bool ReloadChanged();
     // "MaterialGroupDataMgr" with one "MaterialGroupData" per object.
@@ -65,6 +72,7 @@ private:
     std::set<MaterialGroupData*> objects;
     // Still referenced at shut-down: their last release destroys them.
     std::set<MaterialGroupData*> unfiled;
+    std::atomic<common::IEventSink*> events{nullptr};
 };
 
 }  // namespace zubo::render

@@ -7,6 +7,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "engine/material/material_param_set.h"
 #include "engine/material/material_tex_trans_controller.h"
 #include "engine/render/i_material.h"
 #include "engine/render/mat_i_callback.h"
@@ -30,7 +31,7 @@ class ShaderMacro;
 //
 // The render-state bytes and the feature bits are read by the main thread while loader workers load,
 // so they are atomics; technique, table and macro changes take the instance lock.
-class MaterialInstance : public IMaterial {
+class MaterialInstance : public IMaterial, public IMaterialParamSource {
 public:
     enum Feature : uint16_t {
         kAlphaRefSet = 1u << 0,
@@ -277,6 +278,16 @@ public:
     bool IsBlendBufferSupported() override { return HasFeature(kBlendBufferSupported); }
     bool GetTextureMatrix(uint32_t sampler, bool drawBindsTexture, float* out) override;
 
+    // IMaterialParamSource: the effect technique reads one view of the instance's values, its own
+    // over those of its parents, made again whenever one of those tables gains or loses parameters.
+    // Main thread.
+    MaterialBindingList& GetBindingList(ITechnique* technique) override;
+    // The view holds the parents' values already.
+    MaterialParamSet* GetDefaultSet() override { return nullptr; }
+    MaterialParamSet& GetOwnSet() override;
+    void LockValues() override { lock.lock(); }
+    void UnlockValues() override { lock.unlock(); }
+
 private:
     // The document reader fills the default instance's technique, macro set and table directly.
     friend class Material;
@@ -317,6 +328,8 @@ private:
     // reference for the caller, null when none.
     ITechnique* RequestTechnique(const char* fullName, ShaderMacro* with, bool cachedOnly);
     bool IsTechniqueCurrent();
+    // Makes the view of the values again when a table of the chain is another or has changed.
+    void RefreshParamView();
 
     IRenderer& renderer;
     IMaterialHost* host;
@@ -346,6 +359,10 @@ private:
     std::vector<std::unique_ptr<StateBlock>> stateBlocks;
     uint32_t userWord = 0;
     uint32_t instanceSetting = 0;
+    MaterialParamSet paramView;
+    MaterialBindingList bindingList;
+    // The tables the view was made from, nearest first, with their layout stamps then.
+    std::vector<std::pair<const ParamTable*, uint32_t>> viewedTables;
 };
 
 }  // namespace zubo::render

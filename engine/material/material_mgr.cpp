@@ -8,7 +8,6 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
 #include "engine/game/i_event.h"
-#include "engine/game/i_game.h"
 #include "engine/game/i_res_file_system.h"
 #include "engine/material/material_pools.h"
 #include "engine/material/material_rebuild_async_data.h"
@@ -341,9 +340,8 @@ IMaterialRebuildTask* MaterialMgr::NewRebuildTask(MaterialInstance* instance, in
 }
 
 void MaterialMgr::PostEvent(common::IEvent* event) {
-    auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame);
-    if (game != nullptr) {
-        game->PostEvent(event);
+    if (common::IEventSink* sink = events.load(); sink != nullptr) {
+        sink->PostEvent(event);
         return;
     }
     common::LogError("No game takes the event %s", event->GetName());

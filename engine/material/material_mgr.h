@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/game/i_event_sink.h"
 #include "engine/game/i_res_loader.h"
 #include "engine/material/i_material_host.h"
 #include "engine/render/i_material_mgr.h"
@@ -74,6 +75,9 @@ public:
     void SetRebuildTechAsync(bool on) { rebuildTechAsync.store(on, std::memory_order_relaxed); }
 
     IMaterialRebuildTask* NewRebuildTask(MaterialInstance* instance, int32_t kind) override;
+    // Where the events of materials and instances go (the game, from the renderer's start); null
+    // drops them with an error.
+    void SetEventSink(common::IEventSink* sink) { events.store(sink); }
     void PostEvent(common::IEvent* event) override;
     bool IsRebuildTechAsync() override { return rebuildTechAsync.load(std::memory_order_relaxed); }
     bool IsOnLoaderWorker() override;
@@ -130,6 +134,7 @@ private:
     std::atomic<bool> animatedStale{false};
     std::map<std::string, std::string> globalMacros;
     std::atomic<bool> rebuildTechAsync{false};
+    std::atomic<common::IEventSink*> events{nullptr};
 };
 
 }  // namespace zubo::render

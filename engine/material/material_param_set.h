@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,12 +13,21 @@ namespace zubo::render {
 
 class ITechnique;
 class ITexture;
+class ParamTable;
 
-// A material value: the bytes of a number or block, or a texture.
+// A material value: the bytes of a number or block, or a texture; or the value at an index of a
+// material's table, read as it stands when it is copied.
 struct MaterialParam {
     const void* data = nullptr;
     uint32_t size = 0;
     ITexture* texture = nullptr;
+    const ParamTable* table = nullptr;
+    uint16_t index = 0;
+
+    const void* Data() const;
+    uint32_t Size() const;
+    // Null for a texture not loaded yet.
+    ITexture* Texture() const;
 };
 
 // A value that names its definition by name hash (look-up kind 0) or by position (kind 1).
@@ -32,15 +42,26 @@ struct MaterialParamReference {
 class MaterialParamSet {
 public:
     struct Own {
-        Own(ParamItem definition, const MaterialParam& value) : definition(std::move(definition)), value(value) {}
+        // Keeps the definition.
+        Own(ParamItem definition, const MaterialParam& value)
+            : owned(std::make_unique<ParamItem>(std::move(definition))), definition(*owned), value(value) {}
+        // Borrows a table's definition, which must outlive the set.
+        Own(const ParamItem* shared, const MaterialParam& value) : definition(*shared), value(value) {}
 
-        ParamItem definition;
+    private:
+        std::unique_ptr<ParamItem> owned;
+
+    public:
+        const ParamItem& definition;
         MaterialParam value;
     };
 
     std::vector<Own> params;
     std::vector<MaterialParamReference> references;
     std::vector<RefPtr<Vespra::CurveAnimation>> curves;
+    // The table a view of a material's values evaluates its uniform expressions into; null for a set
+    // that holds its values itself.
+    ParamTable* expressionTable = nullptr;
 
     // Null when the set has no such definition.
     const ParamItem* Find(uint8_t lookupKind, uint32_t key) const;
@@ -75,6 +96,10 @@ public:
     // Null when the material has a parent set of its own.
     virtual MaterialParamSet* GetDefaultSet() = 0;
     virtual MaterialParamSet& GetOwnSet() = 0;
+    // Held from the binding list's look-up until the values are copied: a material whose tables
+    // other threads may change (a rebuild on a loader worker) keeps them still meanwhile.
+    virtual void LockValues() {}
+    virtual void UnlockValues() {}
 
 protected:
     ~IMaterialParamSource() = default;

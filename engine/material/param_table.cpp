@@ -13,6 +13,12 @@
 namespace zubo::render {
 namespace {
 
+// Stamps are unique across tables, so a table made again at a freed one's address never repeats its stamp.
+uint32_t NextLayoutStamp() {
+    static std::atomic<uint32_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 constexpr uint32_t kTablesPerBlock = 256;
 using TablePool = BlockPool<ParamTable, kTablesPerBlock>;
 
@@ -54,7 +60,7 @@ void ParamTable::SetCurveAnimationMaker(Vespra::CurveAnimationMaker make) {
     curveAnimationMaker.store(make, std::memory_order_release);
 }
 
-ParamTable::ParamTable() { semanticIndex.fill(kNoIndex); }
+ParamTable::ParamTable() : layoutStamp(NextLayoutStamp()) { semanticIndex.fill(kNoIndex); }
 
 ParamTable::~ParamTable() {
     for (RuntimeParamValue* value : boundValues) {
@@ -94,6 +100,7 @@ uint16_t ParamTable::AddParam(const char* name, uint32_t semantic, uint32_t type
     }
     const auto index = static_cast<uint16_t>(entries.size());
     entries.push_back(Entry{item, ParamValue(type, count)});
+    layoutStamp = NextLayoutStamp();
     IndexEntry(index);
     (type == kParamTexture ? texturesDirty : valuesDirty) = true;
     return index;
@@ -113,6 +120,7 @@ void ParamTable::Clear() {
     // Emptied, the table borrows nothing and may take parameters of its own again.
     editable = true;
     entries.clear();
+    layoutStamp = NextLayoutStamp();
     nameMap.clear();
     for (RuntimeParamValue* value : boundValues) {
         value->SetDirtyFlag(nullptr);
@@ -383,6 +391,7 @@ void ParamTable::CopyFrom(const ParamTable& other) {
         entries.push_back(Entry{entry.item, entry.value});
         IndexEntry(static_cast<uint16_t>(entries.size() - 1));
     }
+    layoutStamp = NextLayoutStamp();
     curveAnimations.clear();
     for (const RefPtr<Vespra::CurveAnimation>& animation : other.curveAnimations) {
         curveAnimations.push_back(CopyAnimation(animation));

@@ -124,6 +124,10 @@ public:
     // its slot, so later animations keep the index curve expressions read them by.
     void AddCurveAnimation(RefPtr<Vespra::CurveAnimation> animation);
     uint32_t GetCurveAnimationCount() const { return static_cast<uint32_t>(curveAnimations.size()); }
+    const std::vector<RefPtr<Vespra::CurveAnimation>>& GetCurveAnimations() const { return curveAnimations; }
+    // Changes whenever parameters are added or the table is emptied, so views of its values know to
+    // look again.
+    uint32_t GetLayoutStamp() const { return layoutStamp; }
 
 private:
     struct Entry {
@@ -153,6 +157,7 @@ private:
     std::vector<RuntimeParamValue*> boundValues;
     uint64_t valuesHash = 0;
     uint64_t texturesHash = 0;
+    uint32_t layoutStamp = 0;
 };
 
 // Two floats as "a,b" in the engine's float text.

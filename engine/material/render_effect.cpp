@@ -4,6 +4,7 @@
 #include "engine/fx/effect.h"
 #include "engine/fx/param.h"
 #include "engine/fx/technique.h"
+#include "engine/material/material_param_set.h"
 #include "engine/material/param_table.h"
 #include "engine/material/zubo_material_render_context.h"
 #include "engine/render/i_effect_mgr.h"
@@ -102,6 +103,14 @@ void Effect::UpdateUniformExpressions(ParamTable* target) {
         expressions.vectors[i]->Evaluate(context, &vectorResults[i * 4]);
     }
     target->SetFloatsRaw(vectorHash, vectorResults.data(), static_cast<uint32_t>(vectorResults.size()));
+}
+
+bool Effect::UpdateUniformExpressions(MaterialParamSet& set) {
+    if (!hasUniformExpressions || set.expressionTable == nullptr) {
+        return false;
+    }
+    UpdateUniformExpressions(set.expressionTable);
+    return true;
 }
 
 void Effect::SetLoaded(std::shared_ptr<fx::Effect> effect, ParamTable* masterTable) {

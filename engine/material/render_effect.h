@@ -17,6 +17,7 @@ class Effect;
 namespace zubo::render {
 
 class IEffectMgr;
+class MaterialParamSet;
 class ParamTable;
 
 // What a render effect answers about itself and gives back its reference through.
@@ -65,6 +66,9 @@ public:
     // Evaluates the uniform expressions into the table's "ScalarUniformExpressions" and
     // "VectorUniformExpressions"; nothing without expressions.
     void UpdateUniformExpressions(ParamTable* target);
+    // The same into the table a view of a material's values names; false when the effect has no
+    // expressions or the set views no table.
+    bool UpdateUniformExpressions(MaterialParamSet& set);
     std::pair<uint32_t, uint32_t> GetCacheIds() const { return {nameHash, macroKey}; }
 
     const std::string& GetName() const { return name; }

@@ -43,6 +43,23 @@ Transform& Transform::operator*=(const Transform& b) {
     return *this;
 }
 
+void Transform::PlaceIn(const Transform& base, uint32_t channels) {
+    if ((channels & 7u) == 7u) {
+        *this *= base;
+        return;
+    }
+    if ((channels & 4u) != 0) {
+        scale = scale * base.scale;
+        translation = translation * base.scale;
+    }
+    if ((channels & 2u) != 0) {
+        SetRotation(rotation * base.rotation);
+        translation = translation * base.rotation;
+    }
+    if ((channels & 1u) != 0)
+        translation += base.translation;
+}
+
 void Transform::MakeRelative(const Transform& b) {
     if (b.HasRotation()) {
         const Matrix3 inverseRotation = b.rotation.Transposed();

@@ -36,6 +36,10 @@ struct Transform {
 
     // Composes this record A with b, A applied first.
     Transform& operator*=(const Transform& b);
+    // Places this record in a base by the channels it takes over (1 position, 2 rotation, 4 scale): all
+    // three compose it with the base; fewer take scale (position and scale), rotation (orientation and
+    // position) and position, in that order.
+    void PlaceIn(const Transform& base, uint32_t channels);
     // Expresses this record relative to b (the inverse of composing with b).
     void MakeRelative(const Transform& b);
     // In place; exact when the rotation is orthonormal and the scale uniform.

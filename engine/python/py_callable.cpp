@@ -2,63 +2,49 @@
 
 #include <Python.h>
 
-#include "engine/python/main_thread_calls.h"
-#include "engine/python/python.h"
+#include "engine/python/interpreter_access.h"
 
 namespace zubo::python {
-namespace {
-
-// Without thread support only the interpreter's own thread may touch script objects.
-bool MustHandOver() {
-    Python& host = Python::Instance();
-    return !host.AreThreadsEnabled() && !host.IsMainThread();
-}
-
-}  // namespace
 
 PyCallable::PyCallable(PyObject* held) : callable(held) {
-    Python& host = Python::Instance();
-    const int32_t state = host.EnsureGIL();
+    InterpreterLockScope scope;
     Py_XINCREF(callable);
-    host.ReleaseGIL(state);
 }
 
 PyCallable::~PyCallable() {
-    if (!Py_IsInitialized()) {
-        return;
+    InterpreterLockScope scope;
+    if (scope.IsLive()) {
+        Py_XDECREF(callable);
     }
-    Python& host = Python::Instance();
-    const int32_t state = host.EnsureGIL();
-    Py_XDECREF(callable);
-    host.ReleaseGIL(state);
 }
 
 void PyCallable::Call(script::ScriptObject* arguments) {
     auto* argumentTuple = reinterpret_cast<PyObject*>(arguments);
-    if (MustHandOver()) {
+    if (MustHandScriptWorkOver()) {
         pendingCalls.fetch_add(1);
-        MainThreadCalls::Instance().PostCall(this, argumentTuple);
+        HandCallOver(this, argumentTuple);
         return;
     }
-    if (callable == nullptr || !Py_IsInitialized()) {
+    if (callable == nullptr) {
         return;
     }
-    Python& host = Python::Instance();
-    const int32_t state = host.EnsureGIL();
+    InterpreterLockScope scope;
+    if (!scope.IsLive()) {
+        return;
+    }
     PyObject* result = PyObject_CallObject(callable, argumentTuple);
     if (result == nullptr) {
-        host.PrintError();
+        ReportScriptError();
         PyErr_Clear();
     } else {
         Py_DECREF(result);
     }
-    host.ReleaseGIL(state);
 }
 
 void PyCallable::Release() {
     // Calls still on their way keep the holder until the main thread has passed them on.
-    if (MustHandOver() || pendingCalls.load() > 0) {
-        MainThreadCalls::Instance().PostRelease(this);
+    if (MustHandScriptWorkOver() || pendingCalls.load() > 0) {
+        HandReleaseOver(this);
         return;
     }
     delete this;

@@ -2,32 +2,9 @@
 
 #include <Python.h>
 
-#include "engine/python/python.h"
+#include "engine/python/interpreter_access.h"
 
 namespace zubo::python {
-namespace {
-
-// Reference changes need the interpreter lock; after the interpreter has ended the objects are
-// left alone.
-class ReferenceScope {
-public:
-    ReferenceScope() : live(Py_IsInitialized() != 0), state(live ? Python::Instance().EnsureGIL() : 0) {}
-    ~ReferenceScope() {
-        if (live) {
-            Python::Instance().ReleaseGIL(state);
-        }
-    }
-    ReferenceScope(const ReferenceScope&) = delete;
-    ReferenceScope& operator=(const ReferenceScope&) = delete;
-
-    bool IsLive() const { return live; }
-
-private:
-    bool live;
-    int32_t state;
-};
-
-}  // namespace
 
 bool CallablesMatch(PyObject* held, const void* key) {
     if (held == nullptr || key == nullptr) {
@@ -47,7 +24,7 @@ PyCallback::PyCallback(PyObject* callable, PyObject* arguments, PyObject* owner)
     if (callable == nullptr && arguments == nullptr && owner == nullptr) {
         return;
     }
-    ReferenceScope scope;
+    InterpreterLockScope scope;
     Py_XINCREF(callable);
     Py_XINCREF(arguments);
     Py_XINCREF(owner);
@@ -59,7 +36,7 @@ PyCallback& PyCallback::operator=(const PyCallback& other) {
     if (callable == other.callable && arguments == other.arguments && owner == other.owner) {
         return *this;
     }
-    ReferenceScope scope;
+    InterpreterLockScope scope;
     PyObject* oldCallable = callable;
     PyObject* oldArguments = arguments;
     PyObject* oldOwner = owner;
@@ -79,7 +56,7 @@ PyCallback::~PyCallback() {
     if (callable == nullptr && arguments == nullptr && owner == nullptr) {
         return;
     }
-    ReferenceScope scope;
+    InterpreterLockScope scope;
     if (scope.IsLive()) {
         Py_XDECREF(callable);
         Py_XDECREF(arguments);
@@ -91,13 +68,13 @@ void PyCallback::Call() const {
     if (callable == nullptr) {
         return;
     }
-    ReferenceScope scope;
+    InterpreterLockScope scope;
     if (!scope.IsLive()) {
         return;
     }
     PyObject* result = PyObject_CallObject(callable, arguments);
     if (result == nullptr) {
-        Python::Instance().PrintError();
+        ReportScriptError();
         PyErr_Clear();
         return;
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace zubo::fx {
-class EffectCacheSL;
+class IEffectCacheSL;
 class IncludeOpener;
 class PipelineContext;
 }  // namespace zubo::fx
@@ -40,7 +40,7 @@ public:
     // Shared, each made on first use.
     virtual std::shared_ptr<fx::IncludeOpener> GetIncludeReader() = 0;
     virtual std::shared_ptr<fx::PipelineContext> GetPipelineContext() = 0;
-    virtual std::shared_ptr<fx::EffectCacheSL> GetEffectCache() = 0;
+    virtual std::shared_ptr<fx::IEffectCacheSL> GetEffectCache() = 0;
 };
 
 }  // namespace zubo::render

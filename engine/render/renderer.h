@@ -123,6 +123,7 @@ public:
     std::shared_ptr<IPostProcessTarget> GetRenderTargetByName(const char* name) override { return FindTarget(name); }
     // Empty: nothing hands the renderer words for the groups yet.
     const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
+    void SetScenePathHashes(const std::vector<uint32_t>& hashes) override { sceneContextExtra = hashes; }
     ILightBase* CreateLight(uint32_t kind) override;
     ILightUsage* CreateLightUsage(uint32_t capacity) override;
     ICameraBase* CreateRenderCamera() override;
@@ -407,9 +408,11 @@ public:
     // node, each with its "mem_size" in bytes.
     void GetDebugMemoryInfo(utils::XmlDocHandle& report) override;
     // End of memory reports.
-    // Resources handed to the renderer (renderer_resources.cpp). The default resource is a new object the
-    // caller releases; device resources wait in the list until taken for their creation on the device.
+    // Resources handed to the renderer (renderer_resources.cpp). The default resource and the built-in
+    // materials are new objects the caller releases; device resources wait in the list until taken for
+    // their creation on the device.
     IRenderResource* CreateDefaultResource() override;
+    IMaterial* GetBuiltinMaterial(int32_t kind, int32_t variant) override;
     void AddDeviceResources(IDeviceResource* const* resources, size_t count) override;
     std::vector<IDeviceResource*> TakeDeviceResources() { return deviceResources.Take(); }
 

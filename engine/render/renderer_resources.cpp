@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/i_technique.h"
+
 namespace zubo::render {
 namespace {
 
@@ -15,6 +17,16 @@ private:
 }  // namespace
 
 IRenderResource* Renderer::CreateDefaultResource() { return new DefaultRenderResource(); }
+
+IMaterial* Renderer::GetBuiltinMaterial(int32_t kind, int32_t variant) {
+    ITechnique* technique = CreateSimpleTechnique(kind, variant);
+    if (technique == nullptr) {
+        return nullptr;
+    }
+    IMaterial* material = CreateMaterialFromTechnique(technique);
+    technique->Release();
+    return material;
+}
 
 void Renderer::AddDeviceResources(IDeviceResource* const* resources, size_t count) {
     deviceResources.Append(resources, count);

@@ -1,5 +1,6 @@
 #include "engine/utils/byte_cursor.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zubo::common {
@@ -77,6 +78,24 @@ bool ByteCursor::ReadU32BE(uint32_t& value) {
         return false;
     }
     value = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    return true;
+}
+
+bool ByteCursor::ReadF32LE(float& value) {
+    uint32_t bits = 0;
+    if (!ReadU32LE(bits)) {
+        return false;
+    }
+    value = std::bit_cast<float>(bits);
+    return true;
+}
+
+bool ByteCursor::ReadF64LE(double& value) {
+    uint64_t bits = 0;
+    if (!ReadU64LE(bits)) {
+        return false;
+    }
+    value = std::bit_cast<double>(bits);
     return true;
 }
 

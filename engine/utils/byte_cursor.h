@@ -20,6 +20,9 @@ public:
     bool ReadU64LE(uint64_t& value);
     bool ReadU16BE(uint16_t& value);
     bool ReadU32BE(uint32_t& value);
+    // IEEE 754 binary32 and binary64, little-endian.
+    bool ReadF32LE(float& value);
+    bool ReadF64LE(double& value);
     // Moves to the position first: header fields at their offsets.
     bool ReadU32LEAt(size_t position, uint32_t& value);
     // Unsigned base-128, least significant group first, at most ten bytes and 64 bits.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
-#include <typeinfo>
 #include <unordered_map>
 
 namespace zubo::utils {
@@ -52,7 +51,7 @@ std::vector<std::pair<std::string, int32_t>> ObjectTracker::CountByType() {
 }
 
 std::string TrackedObject::GetClassName() const {
-    const char* mangled = typeid(*this).name();
+    const char* mangled = madeAs->name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled != nullptr ? demangled : mangled;

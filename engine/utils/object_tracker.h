@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -28,16 +29,31 @@ private:
     std::vector<TrackedObject*> objects;
 };
 
-// Engine objects that the census counts derive from this; they are listed while they live.
+// The record the tracker lists while an object lives: the class it was made as is kept in the record,
+// so that the census never reads the type of an object another thread is still building or tearing
+// down. Engine objects that the census counts derive from Tracked<their own class>.
 class TrackedObject {
 public:
-    TrackedObject() { ObjectTracker::Instance().Add(this); }
-    TrackedObject(const TrackedObject&) : TrackedObject() {}
-    TrackedObject& operator=(const TrackedObject&) { return *this; }
     virtual ~TrackedObject() { ObjectTracker::Instance().Remove(this); }
 
-    // The demangled name of the object's run-time class.
+    // The demangled name of the class the object was made as.
     std::string GetClassName() const;
+
+protected:
+    explicit TrackedObject(const std::type_info& madeAs) : madeAs(&madeAs) { ObjectTracker::Instance().Add(this); }
+    TrackedObject(const TrackedObject& other) : TrackedObject(*other.madeAs) {}
+    TrackedObject& operator=(const TrackedObject&) { return *this; }
+
+private:
+    const std::type_info* madeAs;
+};
+
+template <typename T>
+class Tracked : public TrackedObject {
+protected:
+    Tracked() : TrackedObject(typeid(T)) {}
+    Tracked(const Tracked& other) : TrackedObject(other) {}
+    Tracked& operator=(const Tracked&) { return *this; }
 };
 
 }  // namespace zubo::utils

@@ -4,6 +4,10 @@
 
 namespace zubo::common {
 
+// The main thread, and any thread whose entry set no kind.
+constexpr int32_t kThreadKindMain = 0;
+// The render thread, which alone runs the OpenGL back end's recorded commands.
+constexpr int32_t kThreadKindRender = 1;
 // The asynchronous loader's worker: effect loads there are deferred, technique statistics are not
 // recorded and material rebuilds know they run off the main thread.
 constexpr int32_t kThreadKindLoader = 104;

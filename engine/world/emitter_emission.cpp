@@ -6,7 +6,7 @@
 #include "engine/world/i_skeletal_bones.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/sfx/emitter.h"
-#include "engine/world/sfx/fx_group.h"
+#include "engine/world/fx_group.h"
 
 namespace zubo::world {
 namespace {
@@ -35,8 +35,13 @@ Vector3 BoneTranslation(ISkeletalBones& model, int16_t bone) {
 
 }  // namespace
 
+int32_t Emitter::GetFreeRoom() const {
+    const int64_t held = std::min<int64_t>(capacity, static_cast<int64_t>(particles.size()));
+    return static_cast<int32_t>(std::max<int64_t>(held - liveCount, 0));
+}
+
 int32_t Emitter::GetEmitCount(float dt, float multiplier) {
-    const int32_t freeRoom = capacity - liveCount;
+    const int32_t freeRoom = GetFreeRoom();
     if (freeRoom <= 0)
         return 0;
     float wanted = dt * multiplier * rate;
@@ -104,7 +109,7 @@ void Emitter::EmitParticles(int32_t count, float dt) {
             return;
         }
     }
-    count = std::min(count, capacity - liveCount);
+    count = std::min(count, GetFreeRoom());
     if (count <= 0)
         return;
     const float step = (1.0f / static_cast<float>(count)) * dt;
@@ -152,7 +157,7 @@ void Emitter::EmitFromBones(int32_t count, ISkeletalBones& model, float dt) {
     }
     const int32_t boneCount = model.GetBoneCount();
     const auto selected = static_cast<uint32_t>(selectedBones.size());
-    count = std::min(count, capacity - liveCount);
+    count = std::min(count, GetFreeRoom());
     if (count <= 0)
         return;
     const float step = (1.0f / static_cast<float>(count)) * dt;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
@@ -33,14 +32,6 @@ struct ModelSceneSettings {
     Vector3 shadowReference;
     // Negative: no automatic shadows.
     float shadowDistance = -1.0f;
-};
-
-// One macro of a scene's macro list: name and value, each in a 32-byte field that need not end in a
-// terminator.
-struct SceneMacro {
-    static constexpr size_t kFieldSize = 32;
-    char name[kFieldSize];
-    char value[kFieldSize];
 };
 
 class IModelSceneServices {

@@ -8,6 +8,7 @@ namespace zubo::world {
 
 class IModel;
 class IModelSceneServices;
+class ISfxSceneServices;
 class ISpaceObject;
 class IVisibleObject;
 class SpaceNode;
@@ -44,6 +45,8 @@ public:
     virtual bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) = 0;
     // What models entering and leaving ask of the scene; null while the scene has none of it.
     virtual IModelSceneServices* GetModelSceneServices() { return nullptr; }
+    // What effects ask of the scene; null while the scene has none of it.
+    virtual ISfxSceneServices* GetSfxSceneServices() { return nullptr; }
 
 protected:
     ~INodeScene() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zubo::world {
@@ -19,6 +20,8 @@ class IStreamingUnit : public ILoadingUnit {
 public:
     virtual bool HasChunk(int32_t x, int32_t z) const = 0;
     virtual float GetChunkSize() const = 0;
+    // The bytes the unit's chunks take.
+    virtual size_t GetMemoryEstimate() const { return 0; }
 
 protected:
     ~IStreamingUnit() = default;

@@ -135,13 +135,18 @@ private:
 };
 
 // Makes lights named "light_<n>". One per process.
-class LightFactory final : public IObjectFactory {
+class LightFactory final : public ILightFactory {
 public:
     static LightFactory& Instance();
 
     uint32_t GetType() override { return Light::kKind; }
     // Null for a kind other than 1 to 3 and while the renderer makes no light.
     Light* Create(int32_t kind);
+    Light* CreateLight(int32_t kind) override { return Create(kind); }
+    // A light of a description's attributes, hung under the parent when one is given. With the static-light
+    // switch a bake-only light (usage 0x2 without 0x1) is not made. Null when no light is made or the
+    // parent refuses it.
+    Light* LoadFromXml(SpaceNode* parent, utils::IXmlDoc& description, bool staticLightSwitch) override;
 
 private:
     LightFactory() = default;

@@ -9,6 +9,7 @@
 #include "engine/world/i_node_scene.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model_object.h"
+#include "engine/world/scene_macro.h"
 
 namespace zubo::world {
 namespace {

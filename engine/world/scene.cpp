@@ -5,20 +5,24 @@
 
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
+#include "engine/world/i_speaker_mgr.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
-#include "engine/world/i_track.h"
+#include "engine/world/sfx/i_track.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/scene_sfx_services.h"
+#include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
@@ -46,7 +50,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     : identity{identity0, identity1, identity2},
       serial(static_cast<uint16_t>(g_sceneSerials.fetch_add(1) + 1)),
       nameSuffixes{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n", "_e_m", "_b", "_t_b", "_e_b"} {
-    suffixFiles.resize(nameSuffixes.size());
+    suffixHashes.resize(nameSuffixes.size());
     root = SpaceNode::Create("SceneRoot", kSceneRootType);
     root->SetScene(this);
     defaultNode = SpaceNode::Create("DefaultScene", kSceneNodeType);
@@ -58,7 +62,8 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+    RegisterObjectMgr(new SfxMgr);
+    for (const char* type : {"Mirror", "Light", "Camera", "Primitives"})
         RegisterObjectMgr(new SimpleMgr(type));
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
@@ -93,6 +98,8 @@ Scene::~Scene() {
     root->Release();
     root = nullptr;
     ReleaseTracks();
+    ReleaseBackground();
+    ReleaseSceneContext();
     for (ISceneTrigger* trigger : triggers)
         trigger->Release();
     for (auto& [kind, mgr] : objectMgrs)
@@ -178,6 +185,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     }
     if (object->NeedsUpdate())
         node->SetUpdateListIndex(updateLists.Insert(node->GetDepth(), object));
+    RegisterDrawnObject(object);
     if (objectListener != nullptr)
         objectListener->OnObjectAdded(object);
     return true;
@@ -192,6 +200,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     }
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
+    drawnObjects.erase(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -411,6 +420,9 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    // The effect manager tells the listeners of the effects that shut down.
+    for (auto& [kind, mgr] : objectMgrs)
+        mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
 }
@@ -482,11 +494,19 @@ void Scene::GetSize(Vector3& max, Vector3& min) const {
 }
 
 size_t Scene::GetMemorySize() const {
-    size_t bytes = sizeof(Scene) + autoMovingNodes.capacity() * sizeof(SpaceNode*) +
-                   modelPairs.capacity() * sizeof(ModelPair) + updateLists.GetMemorySize() +
-                   changedLists.GetMemorySize();
-    for (const auto& list : trackedLists)
-        bytes += list.capacity() * sizeof(SpaceNode*);
+    // A first-level node's own record, beside the child pointers and what hangs under it.
+    constexpr size_t kFirstLevelNodeBytes = sizeof(SpaceNode);
+    constexpr size_t kChildPointerBytes = 4;
+    size_t bytes = sizeof(Scene) + (streaming != nullptr ? streaming->GetMemoryEstimate() : 0) +
+                   renderDependencies.size() * sizeof(IRenderDependency*);
+    for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+        auto* level = static_cast<SpaceNode*>(root->GetChild(i));
+        if (level->GetNodeType() != kSceneNodeType)
+            continue;
+        bytes += kFirstLevelNodeBytes + kChildPointerBytes * static_cast<size_t>(level->GetChildCount());
+        for (int32_t c = 0; c < level->GetChildCount(); ++c)
+            bytes += static_cast<SpaceNode*>(level->GetChild(c))->GetMemorySize();
+    }
     return bytes;
 }
 
@@ -519,6 +539,28 @@ void* Scene::GetNavigationScene(bool build) {
 void Scene::GetCameraClip(float& nearClip, float& farClip) const {
     nearClip = defaultNear;
     farClip = defaultFar;
+}
+
+void Scene::SetActive(bool on) {
+    if (on == active)
+        return;
+    active = on;
+    if (speakerMgr != nullptr)
+        speakerMgr->SetEnabled(on);
+}
+
+void Scene::RemoveTrigger(ISceneTrigger* trigger) {
+    auto found = std::find(triggers.begin(), triggers.end(), trigger);
+    if (found == triggers.end())
+        return;
+    *found = triggers.back();
+    triggers.pop_back();
+}
+
+void* Scene::GetGizmo(uint32_t index) const {
+    // Every later call, of any scene, answers the first call's slots.
+    static const std::array<void*, 3> kept = gizmos;
+    return index < kept.size() ? kept[index] : nullptr;
 }
 
 void Scene::SetName(const char* text) {

@@ -14,23 +14,44 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/i_render_operation.h"
 #include "engine/world/depth_slots.h"
+#include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
+#include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
+#include "engine/world/scene_main_view.h"
 #include "engine/world/scene/i_world_scene.h"
 
 namespace zubo::math3d {
 struct Transform;
 }
 
+namespace zubo::common {
+class AsyncData;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 }
 
+namespace zubo::render {
+class ICameraBase;
+class IPrimitives;
+class IRenderer;
+class ISceneContext;
+class ITexture;
+class ILightBase;
+}  // namespace zubo::render
+
 namespace zubo::world {
 
+class FogCulling;
 class ICamera;
+class ILight;
+class ISceneDrawable;
+class Model;
 class ILoadingUnit;
 class IDynamicGiStore;
 class IOpenWorldLod;
@@ -46,6 +67,8 @@ class IObjectQuery;
 class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
+class ScnFileData;
+class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
@@ -88,12 +111,15 @@ public:
     // IWorldScene
     size_t GetAutoMovingNodeCount() override { return autoMovingNodes.size(); }
     void StepAutoMovingNode(size_t index, float deltaMs) override;
-    // Flushes the changed nodes parents first, steps the moving nodes in list order and samples the
-    // tracked nodes.
+    // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
+    // list order and samples the tracked nodes.
     void Update() override;
     void UpdateVegetationHitters() override {}
-    // Of the culling's preparation, only the fading of the models in the hiding volume runs yet.
-    void Render(int32_t, int32_t, int32_t, float) override { UpdateAutoHide(); }
+    // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
+    // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
+    // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
+    // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
+    void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
@@ -114,6 +140,8 @@ public:
     SpatialEntry* CreateSpatialEntry(SpaceNode* node, IVisibleObject* object) override;
     void RemoveSpatialEntry(SpatialEntry* entry) override;
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
+    // Made on first use (scene_sfx_services.cpp).
+    ISfxSceneServices* GetSfxSceneServices() override;
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
@@ -129,7 +157,13 @@ public:
     // with `activate`, made the active camera; null when it cannot be made or added.
     ICamera* CreateCamera(bool activate);
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
+    // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
+    // Set by each new light until the one who rebuilds from the scene's lights clears it.
+    bool AreLightsChanged() const { return lightsChanged; }
+    void ClearLightsChanged() { lightsChanged = false; }
+    // "CameraMgr" with the active camera's world position as "position" ("x,y,z"); nothing without one.
+    void WriteCameraMgr(utils::IXmlDoc& node);
     // Null clears it; a camera in no scene is added first; false (logged) for a camera of another scene.
     bool SetActiveCamera(ICamera* camera);
     ICamera* GetActiveCamera() const { return activeCamera; }
@@ -159,10 +193,32 @@ public:
     // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
 
+    // The objects whose nodes' world boxes meet the box, of every kind: up to `capacity` of them copied
+    // into the buffer, the number copied returned (with a null buffer, the number found). The searches
+    // share one collecting query; without a spatial index the scene's nodes are walked.
+    uint32_t QueryBox(const Vector3& min, const Vector3& max, ISpaceObject** buffer, uint32_t capacity);
+
     // Writes "SceneCol" with one "ModelCol" per collision mesh of the objects under the first-level nodes.
     void DumpCollisionStatistics(utils::IXmlDoc& document);
     // The bytes a collision mesh takes, `count` times.
     static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
+
+    // Visibility culling: off, every cell may be seen; on, the scene's visibility map answers.
+    void SetVisibilityCullingEnabled(bool on) { visibilityCulling = on; }
+    bool IsVisibilityCullingEnabled() const { return visibilityCulling; }
+    // True for cell -1, with culling off or without a map.
+    bool IsCellVisible(int32_t cell) const;
+
+    // The objects the last frame's view kept, in the order they were drawn.
+    const std::vector<IVisibleObject*>& GetVisibleObjects() const { return visibleObjects; }
+    // Made on the first frame and kept; null before.
+    render::ISceneContext* GetSceneContext() const { return step->context; }
+    const FogCulling* GetFogCulling() const { return fogCulling.get(); }
+    // The background quad with the textures (an empty name leaves a slot empty) at the colour from
+    // black to white by param. False (logged) when a texture or the quad cannot be made; the textures
+    // already set stay.
+    bool SetBackground(const char* texture, const char* second, float param);
+    void SetBackgroundVisible(bool on) { backgroundVisible = on; }
 
     // Hides the models of the "autohide" groups while they stand in the view volume from the active
     // camera towards the point; false (logged) without an active camera.
@@ -187,6 +243,13 @@ public:
     void RemoveTrack(ITrack* track);
     // Null past the last track.
     ITrack* GetTrack(size_t index) const;
+    // Null past the last trigger.
+    ISceneTrigger* GetTrigger(size_t index) const { return index < triggers.size() ? triggers[index] : nullptr; }
+    // The trigger leaves the list (the last one takes its place); the caller has it.
+    void RemoveTrigger(ISceneTrigger* trigger);
+    // The three editing-gizmo slots (0 to 2), copied into process-wide storage on the first call; null
+    // above 2.
+    void* GetGizmo(uint32_t index) const;
     // The first track made from that path.
     ITrack* FindTrack(const char* path) const;
 
@@ -204,6 +267,7 @@ public:
     // The level-of-detail groups visible objects are registered with; none until the level-of-detail
     // unit gives the scene its groups (not owned).
     void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
+    ILodGroups* GetLodGroups() const { return lodGroups; }
     // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
     void SetPresetCamera(const char* name, const std::array<float, 16>& camera);
     bool GetPresetCamera(const char* name, std::array<float, 16>& camera) const;
@@ -216,7 +280,8 @@ public:
     const math3d::BoundingBox& GetBounding() const { return bounding; }
     void SetBounding(const math3d::BoundingBox& box) { bounding = box; }
     void GetSize(Vector3& max, Vector3& min) const;
-    // The bytes the scene itself and its lists take.
+    // An estimate of the scene's bytes: the scene, the streaming unit's chunks, every first-level node
+    // with its child pointers and the objects under it, and the render-view records.
     size_t GetMemorySize() const;
     // Writes the managers' object counts to the engine log.
     void PrintStatistics() const;
@@ -224,10 +289,32 @@ public:
     void* GetCollisionScene(bool build);
     void* GetNavigationScene(bool build);
 
+    // Scene files. Load adds the content of loaded scene-file data under the scene root, placed by the
+    // transform when one is given, and gives it the next file id (also written to outId); the first
+    // file added sets the scene's settings from its description. Null when the data is not loaded scene
+    // data or its content cannot be added; a refused content still takes its id, name and triggers.
+    SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
+    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it.
+    SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
+    // Null past the last file added.
+    const char* GetFileName(size_t index) const;
+    // The height map of half floats (width, height, then the samples in rows). False, with no map,
+    // when the file is missing, shorter than its header or sized by a NaN or an infinity.
+    bool LoadSceneHeightmap(const char* path);
+    // The sample at the truncated (x, z); 0 outside the map or without one.
+    float QuerySceneHeightmap(float x, float z) const;
+
     // Scene description readers. Each takes the element among whose children its section lies and
     // reads nothing outside it; what is missing or unreadable keeps its default.
     // "Global": the environment settings; the name only labels the warning about missing baked lighting.
     void LoadEnv(utils::IXmlDoc& global, const char* dataName);
+    // True when the sky module took the "Nubel" element.
+    bool LoadNubelSky(utils::IXmlDoc& nubel);
+    // Switches the post-process stages of the settings document and sets their parameters.
+    void LoadPostProcess(const char* path);
+    // The "Lights" and "Mirrors" of "Global", into "DefaultScene".
+    void LoadLights(utils::IXmlDoc& global);
+    void LoadMirrors(utils::IXmlDoc& global);
     void LoadLodConfig(utils::IXmlDoc& element);
     void LoadVegetation(utils::IXmlDoc& element);
     void LoadPresetCameras(utils::IXmlDoc& element);
@@ -247,12 +334,26 @@ public:
     void LoadTriggers(utils::IXmlDoc& element, const float* offset);
 
     // Scene description writers: the elements the readers read, under the given node.
+    void WriteMirrors(utils::IXmlDoc& node);
     void WriteEnvironment(utils::IXmlDoc& node);
+    void WriteTriggers(utils::IXmlDoc& node);
     void WritePresetCameras(utils::IXmlDoc& node);
+    // "PointCloud" with the file of "DefaultScene" in the resource file system's relative form.
+    void WritePointCloud(utils::IXmlDoc& node);
     void WriteNavigationFlags(utils::IXmlDoc& node);
     // "pos", "rot" and "scale", each only when it differs from the identity's by more than 0.0001.
     static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
 
+    // Replaces the sky box by one of the world's sky-box factory loaded from the mesh path, which keeps
+    // the old one's offset ((0, -500, 0) without one); false, and no sky box, when it fails to load.
+    bool SetSkyBox(const char* meshPath);
+    ISkyBase* GetSkyBox() const { return described.skyBox.get(); }
+    render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
+    render::ITexture* GetIrradianceMap(size_t index) const { return described.irradianceMaps.at(index).get(); }
+    ICgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }
+    // Set once a light of the description casts shadows; never cleared.
+    bool GetLightsCastShadow() const { return described.lightsCastShadow; }
+    void SetPointCloudPath(const std::string& path) { described.pointCloudPath = path; }
     const SceneEnvironment& GetEnvironment() const { return env; }
     SceneEnvironment& GetEnvironment() { return env; }
     // LOD1 distance, LOD2 distance, invisible distance and -1, by configuration name.
@@ -295,12 +396,33 @@ public:
     void EnableRender(bool on) { renderEnabled = on; }
     bool IsRenderEnabled() const { return renderEnabled; }
     void GetCameraClip(float& nearClip, float& farClip) const;
-    void SetActive(bool on) { active = on; }
+    // Only a change acts: the speakers sound while the scene is current.
+    void SetActive(bool on);
     bool IsActive() const { return active; }
     void SetName(const char* text);
     const std::string& GetName() const { return name; }
 
 private:
+    struct Heightmap {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint16_t> samples;
+    };
+
+    void ApplyDescription(ScnFileData& data);
+    void RegisterDrawnObject(ISpaceObject* object);
+    void BuildCulling();
+    void CollectVisible(render::ICameraBase& camera);
+    void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
+    void FillFrameValues();
+    void ReleaseSceneContext();
+    bool LoadBackgroundTexture(size_t slot, const char* texture);
+    void DrawBackground();
+    void ReleaseBackground();
+    void LoadEnvSky(utils::IXmlDoc& global);
+    void LoadEnvironmentMap(const std::string& path);
+    void LoadIrradianceMaps(utils::IXmlDoc& maps);
+    void LoadVisibilityMap(utils::IXmlDoc& element);
     void RegisterPlaceholderManagers();
     void FlushChangedNodes();
     void UpdateTrackedNodes();
@@ -316,6 +438,7 @@ private:
     };
 
     std::array<uint32_t, 3> identity;
+    std::array<void*, 3> gizmos{};
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
@@ -323,7 +446,40 @@ private:
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
-    std::vector<std::string> suffixFiles;
+    // Per name suffix, the hash of the loaded file's folder with it.
+    std::vector<uint32_t> suffixHashes;
+    std::vector<std::string> fileNames;
+    uint32_t nextFileId = 0;
+    Heightmap heightmap;
+    // What the renderer's step of a frame reads: the scene context and the step's operations. They go
+    // with the renderer's deferred releases, so that a scene destroyed before its step ran leaves the
+    // step an empty context.
+    struct StepResources {
+        ~StepResources();
+        render::ISceneContext* context = nullptr;
+        render::RenderOperationList operations;
+    };
+    std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
+    SceneMainView mainView;
+    std::unique_ptr<FogCulling> fogCulling;
+    bool useFogCulling = false;
+    bool visibilityCulling = false;
+    std::vector<IVisibleObject*> visibleObjects;
+    // How each visible object of the scene submits its draw items, worked out when it enters the scene.
+    struct DrawnObject {
+        Model* model = nullptr;
+        ISceneDrawable* drawable = nullptr;
+        ILight* light = nullptr;
+    };
+    std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
+    std::vector<DrawnObject> visibleDrawn;
+    std::vector<render::ILightBase*> frameLights;
+    std::array<std::string, 2> backgroundNames;
+    std::array<render::ITexture*, 2> backgroundTextures{};
+    render::IPrimitives* backgroundQuad = nullptr;
+    uint32_t backgroundColor = 0;
+    bool backgroundVisible = true;
+    std::array<int32_t, 2> backgroundFitted{};
     std::string name;
     void* scriptObject = nullptr;
     SpaceNode* root = nullptr;
@@ -348,6 +504,8 @@ private:
     ILoadingUnit* landscape = nullptr;
     math3d::BoundingBox bounding;
     ICamera* activeCamera = nullptr;
+    bool lightsChanged = false;
+    GetObjAABBQuery boxQuery;
     float dayTime = 0.0f;
     std::string skyBoxPath;
     float environmentShadowAlpha = 0.0f;
@@ -377,6 +535,8 @@ private:
     IOpenWorldLod* openWorldLod = nullptr;
     IDynamicGiStore* dynamicGi = nullptr;
     std::string contentPath;
+    SceneDescriptionResources described;
+    std::unique_ptr<SceneSfxServices> sfxServices;
 };
 
 }  // namespace zubo::world

@@ -1,9 +1,12 @@
 // The scene's cameras and lights: making them, the active camera and the time of day.
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/light.h"
+#include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_values.h"
 
 namespace zubo::world {
 namespace {
@@ -46,6 +49,7 @@ Light* Scene::CreateLight(int32_t kind) {
         light->Release();
         return nullptr;
     }
+    lightsChanged = true;
     return light;
 }
 
@@ -73,6 +77,20 @@ void Scene::SetDayTime(float seconds) {
         DayTimeQuery query(seconds);
         lights->ForEach(query, nullptr);
     }
+}
+
+void Scene::WriteCameraMgr(utils::IXmlDoc& node) {
+    ISpaceNode* cameraNode = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr;
+    if (cameraNode == nullptr)
+        return;
+    XmlView element{node.GetNode("CameraMgr")};
+    if (element == nullptr)
+        element.reset(node.AddChild("CameraMgr"));
+    if (element == nullptr)
+        return;
+    const Vector3 position = cameraNode->GetWorldPosition();
+    const float value[3] = {position.x, position.y, position.z};
+    XmlWriteVector3(*element, nullptr, "position", value);
 }
 
 }  // namespace zubo::world

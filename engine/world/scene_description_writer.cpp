@@ -1,8 +1,15 @@
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/i_res_file_system.h"
 #include "engine/math3d/transform.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/world/i_mirror.h"
+#include "engine/world/i_object_mgr.h"
+#include "engine/world/i_scene_trigger.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
@@ -28,6 +35,74 @@ void WriterInt(utils::IXmlDoc& node, const char* name, int32_t value) { node.Set
 
 void WriterBool(utils::IXmlDoc& node, const char* name, bool value) { node.SetAttrBool(nullptr, name, &value); }
 
+void WriterUInt(utils::IXmlDoc& node, const char* name, uint32_t value) { node.SetAttrUInt(nullptr, name, &value); }
+
+// Writes one "Mirror" per mirror the manager holds, in its order.
+class MirrorWriter final : public IObjectQuery {
+public:
+    explicit MirrorWriter(utils::IXmlDoc& mirrors) : mirrors(mirrors) {}
+    bool Test(ISpaceObject* object) override {
+        auto* mirror = dynamic_cast<IMirror*>(object);
+        XmlView element{mirror != nullptr ? mirrors.AddChild("Mirror") : nullptr};
+        if (element == nullptr) {
+            return true;
+        }
+        const IMirror::Uuid uuid = mirror->GetUuid();
+        char uuidText[40];
+        std::snprintf(uuidText, sizeof(uuidText), "%08X-%08X-%08X-%08X", uuid[0], uuid[1], uuid[2], uuid[3]);
+        element->SetAttrString(nullptr, "UUID", uuidText);
+        element->SetAttrString(nullptr, "Name", mirror->GetName().c_str());
+        WriterInt(*element, "Quality", mirror->GetQuality());
+        const char* background = mirror->GetBackground();
+        if (background != nullptr && background[0] != '\0') {
+            element->SetAttrString(nullptr, "BackGround", background);
+        }
+        XmlWriteVector4(*element, nullptr, "BackGroundProp", mirror->GetBackGroundProp().data());
+        XmlWriteVector4(*element, nullptr, "BackGroundMove", mirror->GetBackGroundMove().data());
+        if (ISpaceNode* node = mirror->GetSpaceNode()) {
+            XmlWriteMatrix(*element, nullptr, "Transform", &node->GetWorldMatrix().m[0][0]);
+        }
+        return true;
+    }
+
+private:
+    utils::IXmlDoc& mirrors;
+};
+
+void WriterEvent(utils::IXmlDoc& element, const SceneTriggerEventRecord& event) {
+    if (!event.target.empty()) {
+        element.SetAttrString(nullptr, "target", event.target.c_str());
+    }
+    WriterUInt(element, "type", event.type);
+    if (event.function != 0) {
+        WriterUInt(element, "function", event.function);
+    }
+    const char* valueNames[4] = {"value0", "value1", "value2", "value3"};
+    for (size_t i = 0; i < event.values.size(); ++i) {
+        if (event.values[i] != -1) {
+            WriterInt(element, valueNames[i], event.values[i]);
+        }
+    }
+    switch (event.type) {
+        case 9:
+            XmlWriteVector3(element, nullptr, "start", event.start.data());
+            XmlWriteVector3(element, nullptr, "end", event.end.data());
+            break;
+        case 10:
+            element.SetAttrString(nullptr, "area_sky_tex", event.skyTexture.c_str());
+            element.SetAttrString(nullptr, "sky_material", event.skyMaterial.c_str());
+            break;
+        case 11:
+            WriterFloat(element, "water_height", event.waterHeight);
+            break;
+        case 12:
+            element.SetAttrString(nullptr, "light_file", event.lightFile.c_str());
+            break;
+        default:
+            break;
+    }
+}
+
 bool WriterAnyBeyond(const float* values, size_t count, float reference) {
     for (size_t i = 0; i < count; ++i) {
         if (std::fabs(values[i] - reference) > kWriteTolerance) {
@@ -38,6 +113,15 @@ bool WriterAnyBeyond(const float* values, size_t count, float reference) {
 }
 
 }  // namespace
+
+void Scene::WriteMirrors(utils::IXmlDoc& node) {
+    XmlView mirrors = WriterChild(node, "Mirrors");
+    IObjectMgr* mgr = GetObjectMgr(kMirrorObject);
+    if (mirrors != nullptr && mgr != nullptr) {
+        MirrorWriter writer(*mirrors);
+        mgr->ForEach(writer, nullptr);
+    }
+}
 
 void Scene::WriteEnvironment(utils::IXmlDoc& node) {
     if (!env.userProperties.empty()) {
@@ -116,6 +200,31 @@ void Scene::WriteEnvironment(utils::IXmlDoc& node) {
     }
 }
 
+void Scene::WriteTriggers(utils::IXmlDoc& node) {
+    if (triggers.empty()) {
+        return;
+    }
+    XmlView section = WriterChild(node, "Triggers");
+    if (section == nullptr) {
+        return;
+    }
+    for (ISceneTrigger* trigger : triggers) {
+        XmlView element{section->AddChild("trigger")};
+        if (element == nullptr) {
+            continue;
+        }
+        element->SetAttrString(nullptr, "name", trigger->GetName());
+        WriterUInt(*element, "zone_type", trigger->GetZoneType());
+        for (size_t i = 0; i < trigger->GetEventCount(); ++i) {
+            ISceneTriggerEvent* event = trigger->GetEvent(i);
+            XmlView eventElement{event != nullptr ? element->AddChild("event") : nullptr};
+            if (eventElement != nullptr) {
+                WriterEvent(*eventElement, event->Describe());
+            }
+        }
+    }
+}
+
 void Scene::WritePresetCameras(utils::IXmlDoc& node) {
     if (presetCameras.empty()) {
         return;
@@ -131,6 +240,21 @@ void Scene::WritePresetCameras(utils::IXmlDoc& node) {
             camera->SetAttrString(nullptr, "Name", cameraName.c_str());
             XmlWriteMatrix(*camera, nullptr, "Transform", transform.data());
         }
+    }
+}
+
+void Scene::WritePointCloud(utils::IXmlDoc& node) {
+    auto* files = GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem);
+    if (described.pointCloudPath.empty() || files == nullptr) {
+        return;
+    }
+    std::string stored;
+    files->MakeRelativePath(stored, described.pointCloudPath.c_str());
+    if (stored.empty()) {
+        return;
+    }
+    if (XmlView pointCloud = WriterChild(node, "PointCloud")) {
+        pointCloud->SetAttrString(nullptr, "Path", stored.c_str());
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
-#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_dynamic_gi_store.h"
 #include "engine/world/model/model_files.h"
@@ -53,29 +52,6 @@ void EnvReadBakeInfo(utils::IXmlDoc& node, BakeInfo& info) {
     XmlReadVector4(node, nullptr, "globalAmbientColor", info.globalAmbientColor.data(), ambient.data());
 }
 
-void EnvReadIrradiance(const std::string& mapPath, SceneEnvironment& env) {
-    const std::string shPath = IrradianceFileName(mapPath);
-    if (shPath.empty()) {
-        common::LogError("Prefiltered Environment map not valid %s", mapPath.c_str());
-        return;
-    }
-    ResFile file = OpenResFile(shPath.c_str());
-    if (file == nullptr) {
-        common::LogError("Prefiltered Environment map SH not found %s", shPath.c_str());
-        return;
-    }
-    utils::XmlDocHandle doc;
-    if (!doc.LoadBuffer(file->GetBuffer(), file->GetSize()) || doc.Get() == nullptr) {
-        common::LogError("Prefiltered Environment map SH not valid %s", shPath.c_str());
-        return;
-    }
-    const std::array<float, 16> zero = {};
-    const char* names[3] = {"R", "G", "B"};
-    for (size_t i = 0; i < 3; ++i) {
-        XmlReadMatrix(*doc.Get(), nullptr, names[i], env.irradiance[i].data(), zero.data());
-    }
-}
-
 void EnvReadFogElement(utils::IXmlDoc& fogNode, FogInfo& fog) {
     fogNode.GetAttrBool(nullptr, "Culling", &fog.culling, fog.culling);
     fog.type = EnvInt(fogNode, "Type", fog.type);
@@ -114,6 +90,7 @@ void EnvReadLegacyFog(utils::IXmlDoc& global, FogInfo& fog) {
 }  // namespace
 
 void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
+    LoadEnvSky(global);
     if (XmlView properties{global.GetNode("UserProperty")}) {
         const int count = properties->GetChildCount(nullptr);
         for (int i = 0; i < count; ++i) {
@@ -131,8 +108,7 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
         if (path.empty()) {
             common::LogError("Path of Prefiltered Environment map is empty");
         } else {
-            env.envMapPath = path;
-            EnvReadIrradiance(path, env);
+            LoadEnvironmentMap(path);
         }
     }
     if (XmlView background{global.GetNode("BackgroudColor")}) {
@@ -156,6 +132,9 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
     }
     if (XmlView post{global.GetNode("PostProcess")}) {
         env.postProcessConfig = EnvString(*post, "config");
+        if (!env.postProcessConfig.empty()) {
+            LoadPostProcess(env.postProcessConfig.c_str());
+        }
     } else {
         env.postProcessConfig.clear();
     }
@@ -167,8 +146,7 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
         env.tintFactor = 0.0f;
     }
     if (XmlView maps{global.GetNode("IrradianceMap")}) {
-        env.irradianceMaps[0] = EnvString(*maps, "Tex0");
-        env.irradianceMaps[1] = EnvString(*maps, "Tex1");
+        LoadIrradianceMaps(*maps);
     }
     if (XmlView cloth{global.GetNode("APEXClothing")}) {
         const char* names[6] = {"VelocityHorizontalAngle", "VelocitySize",   "MaxVelocityAngleChange",
@@ -219,6 +197,9 @@ void Scene::LoadEnv(utils::IXmlDoc& global, const char* dataName) {
     }
     if (dynamicGi != nullptr) {
         dynamicGi->SetRadiance(env.radiance);
+    }
+    if (XmlView visibility{global.GetNode("CgiVisibilityMap")}) {
+        LoadVisibilityMap(*visibility);
     }
     if (XmlView wind{global.GetNode("Wind")}) {
         env.windStrength = EnvFloat(*wind, "WindStrength", 0.0f);

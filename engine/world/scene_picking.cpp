@@ -1,4 +1,4 @@
-// Which models a screen point or a ray hits.
+// Which models a screen point or a ray hits, and which objects a box meets.
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_pickable_model.h"
@@ -27,6 +27,14 @@ private:
 };
 
 // The model's picking side when it passes the filters; null otherwise.
+bool BoxesMeet(const math3d::BoundingBox& a, const Vector3& min, const Vector3& max) {
+    for (int c = 0; c < 3; ++c) {
+        if (a.min[c] > max[c] || min[c] > a.max[c])
+            return false;
+    }
+    return true;
+}
+
 IPickableModel* Filtered(ISpaceObject& object, bool includeHidden, bool includeUnpickable) {
     auto* model = dynamic_cast<IPickableModel*>(&object);
     IVisibleObject* visible = object.AsVisibleObject();
@@ -116,13 +124,24 @@ void Scene::AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, cons
         ISpaceNode* node = object->GetSpaceNode();
         if (node == nullptr)
             continue;
-        const math3d::BoundingBox& bounds = node->GetBoundingBox(kWorldBoxSpace);
-        bool meets = true;
-        for (int c = 0; c < 3; ++c)
-            meets = meets && bounds.min[c] <= box.max[c] && box.min[c] <= bounds.max[c];
-        if (meets && !visitor.Test(object))
+        if (BoxesMeet(node->GetBoundingBox(kWorldBoxSpace), box.min, box.max) && !visitor.Test(object))
             return;
     }
+}
+
+uint32_t Scene::QueryBox(const Vector3& min, const Vector3& max, ISpaceObject** buffer, uint32_t capacity) {
+    boxQuery.Clear();
+    std::vector<ISpaceNode*> pending{root};
+    while (!pending.empty()) {
+        ISpaceNode* node = pending.back();
+        pending.pop_back();
+        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+        ISpaceObject* object = node->GetObject();
+        if (object != nullptr && BoxesMeet(node->GetBoundingBox(kWorldBoxSpace), min, max))
+            boxQuery.Visit(object);
+    }
+    return boxQuery.CopyResults(buffer, capacity);
 }
 
 }  // namespace zubo::world

@@ -66,21 +66,7 @@ void SpaceNode::RecomputeWorld() {
         world *= local;
     }
     if (parent != nullptr) {
-        const Transform placement = GetParentTransform();
-        if ((inheritFlags & INHERIT_TRANSFORM) == INHERIT_TRANSFORM) {
-            world *= placement;
-        } else {
-            if ((inheritFlags & INHERIT_SCALE) != 0) {
-                world.scale = world.scale * placement.scale;
-                world.translation = world.translation * placement.scale;
-            }
-            if ((inheritFlags & INHERIT_ROTATION) != 0) {
-                world.SetRotation(world.rotation * placement.rotation);
-                world.translation = world.translation * placement.rotation;
-            }
-            if ((inheritFlags & INHERIT_TRANSLATION) != 0)
-                world.translation += placement.translation;
-        }
+        world.PlaceIn(GetParentTransform(), inheritFlags & INHERIT_TRANSFORM);
     }
     InvalidateMatrices();
 }

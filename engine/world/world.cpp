@@ -1,22 +1,37 @@
 #include "engine/world/world.h"
 
+#include <utility>
+
 #include "engine/device/device_caps.h"
 #include "engine/device/i_d3d_device.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
+#include "engine/world/anim/anim_key_loader.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
+#include "engine/world/camera.h"
+#include "engine/world/light.h"
+#include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
+#include "engine/world/sfx/track_data_mgr.h"
+#include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/world_controller.h"
+#include "engine/world/sfx_cache.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "engine/world/world_sfx_settings.h"
 
 namespace zubo::world {
 namespace {
@@ -28,6 +43,9 @@ constexpr uint32_t kSkelAnimResource = 34;
 constexpr uint32_t kEffectDataResource = 35;
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// The renderer's built-in material of the scene background: screen positions, two textures blended.
+constexpr int32_t kBackgroundMaterialKind = 1;
+constexpr int32_t kBackgroundMaterialVariant = 10;
 
 void Start(IWorldUnit* unit) {
     if (unit != nullptr)
@@ -61,14 +79,24 @@ void Shutdown(IWorldUnit* unit) {
 
 }  // namespace
 
-World::World() : units(DefaultUnits()) {}
+World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Instance()); }
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
+    defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
+    defaults.backgroundAnimLoader = &AnimKeyLoader::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
+    defaults.cameraFactory = &CameraFactory::Instance();
+    defaults.lightFactory = &LightFactory::Instance();
+    defaults.trackFactory = &TrackFactory::Instance();
+    defaults.trackDataMgr = &TrackDataMgr::Instance();
+    defaults.effectFactory = &SfxFactory::Instance();
+    defaults.effectDataMgr = &SfxDataMgr::Instance();
+    defaults.effectDataLoader = &SfxDataMgr::Instance();
+    defaults.effectCache = &SfxCache::Instance();
     return defaults;
 }
 
@@ -78,6 +106,8 @@ World& World::Instance() {
 }
 
 void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+ITextureSamplerSettings* World::GetTextureSamplerSettings() { return &WorldController::Instance(); }
 
 bool World::Init(int32_t logicFrameRate) {
     WorldSwitches& switches = GetWorldSwitches();
@@ -96,8 +126,11 @@ bool World::Init(int32_t logicFrameRate) {
     if (GetWorldServices().config != nullptr)
         ApplyConfiguredOptions();
 
-    if (units.effectDataMgr != nullptr)
+    if (units.effectDataMgr != nullptr) {
+        units.effectDataMgr->SetAtlasReplacement(switches.useMergedSfxTexture);
         units.effectDataMgr->LoadAtlas(atlasPath.c_str());
+    }
+    Start(units.effectFactory);
     Start(units.effectService);
     if (renderer != nullptr && defaultLineTexture == nullptr)
         defaultLineTexture = renderer->CreateColorTexture(1, 1, kWhite, 0, false);
@@ -115,6 +148,8 @@ void World::StartUnits() {
             objectFactories[factory->GetType()] = factory;
     }
     Start(units.particleRenderService);
+    if (renderer != nullptr && backgroundMaterial == nullptr)
+        backgroundMaterial = renderer->GetBuiltinMaterial(kBackgroundMaterialKind, kBackgroundMaterialVariant);
     Start(units.lineUnit);
     Start(units.simUiUnit);
     Start(units.gpuParticleBuffers);
@@ -194,7 +229,12 @@ void World::Prerelease() {
     Clear(units.trackDataMgr);
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
+    SfxVertexPools::Instance().Release();
     Shutdown(units.effectFactory);
+    for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
+        if (*material != nullptr)
+            std::exchange(*material, nullptr)->Release();
+    }
     for (IWorldUnit* unit : {units.lineUnit, units.gpuParticleBuffers, units.simUiUnit, units.vegetationHitters,
                              units.textObjectFactory, units.simUiFactory})
         Shutdown(unit);

@@ -12,7 +12,13 @@ namespace zubo {
 class IInterfaceMgr;
 }
 
+namespace zubo::math3d {
+struct BoundingBox;
+}
+
 namespace zubo::render {
+class IMaterial;
+class IPrimitives;
 class IRenderer;
 class ITexture;
 }  // namespace zubo::render
@@ -70,8 +76,8 @@ public:
     Light* LoadLightConfig(const char* path) override;
     Light* CreateLight(int32_t kind) override;
     IModel* CreateModel(const char* path, uint32_t flags) override;
-    Sfx* CreateSfx(const char* path, uint32_t flags) override;
-    Mirror* CreateMirror() override;
+    ISfxBase* CreateSfx(const char* path, uint32_t flags) override;
+    IMirror* CreateMirror() override;
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
@@ -98,7 +104,8 @@ public:
     void SetRenderCondition(uint8_t value) override { renderCondition = value; }
     void ClearAnimCache() override;
     void SetScriptShadowQuality(bool on) override;
-    ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
+    // The world controller's sampler calls.
+    ITextureSamplerSettings* GetTextureSamplerSettings() override;
 
     // The module's shut-down of the world's services.
     void Prerelease();
@@ -121,6 +128,15 @@ public:
     // The one per-frame walk of a scene's self-moving nodes; the scene's own update leaves them to it.
     static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
 
+    // The material the scenes' background primitives draw with; null without a renderer.
+    render::IMaterial* GetBackgroundMaterial() const { return backgroundMaterial; }
+    // A line mesh of the renderer for the twelve edges of a box, drawn with the shared line material;
+    // null without a renderer or its meshes. The caller destroys it through the renderer.
+    render::IPrimitives* CreateBoxLines();
+    // Writes the box's twelve edges, opaque green, into a mesh of CreateBoxLines and uploads them; any
+    // other mesh is left alone.
+    static void DrawBoxLines(const math3d::BoundingBox& box, render::IPrimitives& lines);
+
 private:
     World();
 
@@ -137,6 +153,9 @@ private:
     device::ID3DDevice* device = nullptr;
     utils::ITimer* timer = nullptr;
     render::ITexture* defaultLineTexture = nullptr;
+    // The renderer's built-in materials of the scene background (1, 10) and of the box lines (0, 0).
+    render::IMaterial* backgroundMaterial = nullptr;
+    render::IMaterial* boxLineMaterial = nullptr;
     std::string modelReplacement = "invalidres/model.gim";
     std::string effectReplacement = "invalidres/invalid_sfx.sfx";
     std::string atlasPath;

@@ -74,11 +74,13 @@ IModel* World::CreateModel(const char* path, uint32_t flags) {
                                          : nullptr;
 }
 
-Sfx* World::CreateSfx(const char* path, uint32_t flags) {
+ISfxBase* World::CreateSfx(const char* path, uint32_t flags) {
     return units.effectFactory != nullptr ? units.effectFactory->CreateSfx(path, flags) : nullptr;
 }
 
-Mirror* World::CreateMirror() { return units.mirrorFactory != nullptr ? units.mirrorFactory->CreateMirror() : nullptr; }
+IMirror* World::CreateMirror() {
+    return units.mirrorFactory != nullptr ? units.mirrorFactory->CreateMirror(nullptr) : nullptr;
+}
 
 bool World::ResetEffectState() { return units.effectFactory != nullptr && units.effectFactory->ResetEffectState(); }
 

@@ -10,6 +10,9 @@ class IResLoader;
 
 namespace zubo::world {
 
+class ICgiVisibilityMapFactory;
+class ISkyBoxFactory;
+
 // The units the world drives, each null while its subsystem is absent; an absent unit's steps are
 // skipped. Filled before the world's Init and left alone afterwards.
 struct WorldUnits {
@@ -45,6 +48,9 @@ struct WorldUnits {
     IDecalFactory* decalFactory = nullptr;
     ISpeakerFactory* speakerFactory = nullptr;
     IMirrorFactory* mirrorFactory = nullptr;
+    // The makers of the sky boxes and region visibility maps scene descriptions name.
+    ISkyBoxFactory* skyBoxFactory = nullptr;
+    ICgiVisibilityMapFactory* visibilityMapFactory = nullptr;
     IEnvironmentEffects* environmentEffects = nullptr;
     INavigationStatistics* navigation = nullptr;
 

@@ -8,6 +8,7 @@
 #include "engine/device/render_thread/spin_backoff.h"
 #include "engine/utils/semaphore.h"
 #include "engine/utils/thread.h"
+#include "engine/utils/thread_kind.h"
 
 namespace zubo::device {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr uint32_t kIdleWaitMs = 1;
 
 struct RenderThreadState {
-    std::atomic<bool> running{false};
+    std::atomic<bool>& running = detail::renderThreadRunning;
     std::atomic<std::thread::id> producer{};
     common::Thread thread;
     // The main thread may run two frames ahead of the render thread.
@@ -30,6 +31,7 @@ RenderThreadState& State() {
 }  // namespace
 
 uint32_t RenderThreadMain(void*) {
+    common::SetThreadKind(common::kThreadKindRender);
     RenderThreadState& state = State();
     RenderCommandRing& ring = RenderCommandRing::Get();
     // Idle, it spins and yields a little before it sleeps on the data event.
@@ -77,8 +79,6 @@ void StopRenderThread() {
     }
     CloseFenceEventPool();
 }
-
-bool IsRenderThreadRunning() { return State().running.load(std::memory_order_acquire); }
 
 bool IsRenderCommandProducer() { return State().producer.load() == std::this_thread::get_id(); }
 

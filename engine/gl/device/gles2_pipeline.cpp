@@ -180,6 +180,12 @@ void GLES2Pipeline::LinkParams(const fx::ParamList& params) {
         }
         pending = pending || record.sampler;
     }
+    // An effect parameter named like an expression array feeds it when the pass evaluates no
+    // expressions of its own: the material's uniform expressions arrive that way.
+    for (GLESUniformRecord& array : program.GetExpressionArrays()) {
+        const auto found = array.size != 0 ? indexOfName.find(array.name) : indexOfName.end();
+        array.paramIndex = found != indexOfName.end() ? found->second : 0;
+    }
     samplerUnitsPending.store(pending, std::memory_order_release);
     program.UpdateReadMask();
 }
@@ -283,9 +289,15 @@ GLESUniformSnapshot GLES2Pipeline::TakeSnapshot(const fx::ParamList& params, con
     }
     auto& arrays = program.GetExpressionArrays();
     for (size_t i = 0; i < arrays.size(); ++i) {
-        if (arrays[i].size != 0 && expressions[i].data != nullptr) {
-            std::memcpy(snapshot.loose + arrays[i].offset, expressions[i].data,
-                        std::min(arrays[i].size, expressions[i].size));
+        const GLESUniformRecord& array = arrays[i];
+        if (array.size == 0) {
+            continue;
+        }
+        if (expressions[i].data != nullptr) {
+            std::memcpy(snapshot.loose + array.offset, expressions[i].data, std::min(array.size, expressions[i].size));
+        } else if (array.paramIndex != 0 && array.paramIndex <= params.size()) {
+            const fx::Param& param = *params[array.paramIndex - 1];
+            std::memcpy(snapshot.loose + array.offset, param.value.data(), HeldBytes(param, array.size));
         }
     }
     ZuboDevice* current = ZuboDevice::GetInstance();

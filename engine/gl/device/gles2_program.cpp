@@ -545,7 +545,8 @@ void GLES2Program::Reflect() {
         GL.glGetActiveUniform(program, index, sizeof(name), &length, &elements, &type, name);
         GLESUniformRecord record;
         record.name = name;
-        if (elements != 1) {
+        // GL names an array by its first element, whatever its length: one of one element too.
+        if (elements != 1 || record.name.ends_with("[0]")) {
             record.name = record.name.substr(0, record.name.find('['));
         }
         record.type = type;

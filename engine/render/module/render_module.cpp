@@ -122,8 +122,13 @@ bool RenderModule::Init(IInterfaceMgr* registry) {
     registry->RegisterInterface("IRenderer_1.49", static_cast<IRenderer*>(renderer.get()));
     registry->RegisterInterface("ID3DDevice_1.2", static_cast<device::ID3DDevice*>(&owner));
     FetchEngineInterfaces(registry);
+    // Materials, material groups and sprites post and cancel their events in the game's queue.
+    common::IEventSink* events = GetEngineInterface<game::IGame>(EngineInterface::kGame);
     TextureMgr::Instance().SetEngineServices(GetEngineInterface<game::IResFileSystem>(EngineInterface::kResFileSystem),
-                                             GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
+                                             GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader),
+                                             events);
+    MaterialMgr::Instance().SetEventSink(events);
+    MaterialGroupDataMgr::Instance().SetEventSink(events);
     // The OpenGL device gives the loader's thread a context of its own through a task there.
     InstallLoaderContextRunner(GetEngineInterface<game::IAsyncLoader>(EngineInterface::kAsyncLoader));
     // Material and material-group files are made by their managers; texture groups are resource type 20.
@@ -180,8 +185,11 @@ void RenderModule::RegisterManagers() {
     mirrorServices = std::make_unique<RendererMirrorServices>(*renderer, D3DDevice::Instance(), *targets);
     PlanarMirrorRegistry::Instance().SetServices(mirrorServices.get());
     framePasses = std::make_unique<SceneFramePasses>(
-        [this](const std::string& effect, const std::string& technique, auto) {
-            return techniques->LoadTechnique(effect.c_str(), technique.c_str(), nullptr, false, nullptr);
+        [this](const std::string& effect, const std::string& technique,
+               const std::shared_ptr<const std::vector<std::string>>& outputs) {
+            // The device streams the skinned vertices into the cache under these names.
+            const std::string extra = outputs != nullptr ? EffectMgr::StreamOutputExtra(*outputs) : std::string();
+            return techniques->LoadTechnique(effect.c_str(), technique.c_str(), nullptr, false, extra.c_str());
         },
         AdvancedWaterTechnique::Instance(), PlanarMirrorRegistry::Instance());
     renderer->SetSceneFramePasses(framePasses.get());
@@ -262,6 +270,11 @@ void RenderModule::Prerelease() {
 
 void RenderModule::Release() {
     InstallLoaderContextRunner(nullptr);
+    // The game's queue may go before the last materials and sprites do.
+    TextureMgr& textures = TextureMgr::Instance();
+    textures.SetEngineServices(textures.GetFiles(), textures.GetLoader(), nullptr);
+    MaterialMgr::Instance().SetEventSink(nullptr);
+    MaterialGroupDataMgr::Instance().SetEventSink(nullptr);
     if (renderer != nullptr) {
         renderer->SetWeatherStep(nullptr);
         renderer->GetManagers().Set(RenderManagerRole::SkyBoxStep, nullptr);

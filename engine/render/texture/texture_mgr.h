@@ -29,6 +29,10 @@ namespace zubo::image {
 class Pyramid;
 }
 
+namespace zubo::common {
+class IEventSink;
+}
+
 namespace zubo::game {
 class IAsyncLoader;
 class IResFileSystem;
@@ -59,6 +63,8 @@ struct TextureServices {
     bool useAstc = false;
     // The frame time sprite clocks advance by; null is the process's.
     const FrameTimeControl* clock = nullptr;
+    // The game's event queue, where a sprite cancels its events as it goes.
+    common::IEventSink* events = nullptr;
 };
 
 // The single owner of every texture resource: it resolves file names, caches and shares textures by key, stands a
@@ -144,11 +150,13 @@ public:
     void SetDevice(device::ZuboDevice* device) { services.device = device; }
     game::IResFileSystem* GetFiles() const { return services.files; }
     game::IAsyncLoader* GetLoader() const { return services.loader; }
+    common::IEventSink* GetEventSink() const { return services.events; }
     // The engine's resource files and loader as they are published when the renderer starts: the
     // process's manager may have been made before (or for an earlier start).
-    void SetEngineServices(game::IResFileSystem* files, game::IAsyncLoader* loader) {
+    void SetEngineServices(game::IResFileSystem* files, game::IAsyncLoader* loader, common::IEventSink* events) {
         services.files = files;
         services.loader = loader;
+        services.events = events;
     }
     device::DeviceTexture* GetCheckerboard() const { return checkerboard.Get(); }
     // Fills the built-in textures made before the device was created; nothing once it has been. The engine's

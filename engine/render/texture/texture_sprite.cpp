@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
-#include "engine/game/i_game.h"
+#include "engine/game/i_event_sink.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/texture/frame_uv_transform.h"
 #include "engine/render/texture/texture_mgr.h"
@@ -35,8 +34,8 @@ TextureSprite::~TextureSprite() {
     if (game::IAsyncLoader* loader = manager.GetLoader(); loader != nullptr) {
         loader->CancelTasksFor(this);
     }
-    if (auto* game = GetEngineInterface<game::IGame>(EngineInterface::kGame); game != nullptr) {
-        game->RemoveEventsFor(this);
+    if (common::IEventSink* events = manager.GetEventSink(); events != nullptr) {
+        events->RemoveEventsFor(this);
     }
     data.Release();
 }

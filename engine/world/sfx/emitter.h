@@ -63,6 +63,8 @@ public:
     void EmitFromBones(int32_t count, ISkeletalBones& model, float dt);
     // The spawn function of emission type 8: a box that rains straight down.
     static void RainBoxShape(Emitter& emitter, Vector3& position, Vector3& velocity, float at);
+    // The particles the pool can still hand out.
+    int32_t GetFreeRoom() const;
 
     uint32_t dataId = 0;
     // T: the emitter's running time in seconds.
@@ -72,7 +74,8 @@ public:
     float rate = 0.0f;
     float emitRemainder = 0.0f;
     bool emitOnFirstFrame = false;
-    // The pool: capacity particles, the first liveCount of them alive.
+    // The pool: capacity particles, the first liveCount of them alive. A pool that holds fewer
+    // particles than its capacity says has room for those it holds only.
     std::vector<Particle*> particles;
     int32_t liveCount = 0;
     int32_t capacity = 0;

@@ -74,18 +74,14 @@ float Curve::Interpolate(float mappedTime) const {
     const Key& k1 = keys[static_cast<size_t>(before) + 1];
     const float f = (mappedTime - k0.time) / (k1.time - k0.time);
     const float change = k1.value - k0.value;
-    switch (interpolator) {
-        case 0:
-            return k0.value + change * f;
-        case 1: {
-            const float u = 2.0f * f;
-            if (u < 1.0f)
-                return k0.value + change / 2.0f * u * u;
-            return k0.value - change / 2.0f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
-        }
-        default:
-            return mappedTime;
+    if (interpolator == 1) {
+        const float u = 2.0f * f;
+        if (u < 1.0f)
+            return k0.value + change / 2.0f * u * u;
+        return k0.value - change / 2.0f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
     }
+    // Any interpolator but the ease is linear: answering the time itself would be no value of the curve.
+    return k0.value + change * f;
 }
 
 uint32_t ColorCurve::Evaluate(float time) const {

@@ -44,7 +44,7 @@ public:
     float Evaluate(float time) const;
     float Interpolate(float mappedTime) const;
 
-    // "Interpolator": 0 linear, 1 quadratic ease in and out.
+    // "Interpolator": 1 quadratic ease in and out, any other value linear.
     uint32_t interpolator = 0;
 };
 

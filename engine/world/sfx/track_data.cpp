@@ -3,8 +3,17 @@
 #include <cstring>
 
 #include "engine/utils/byte_cursor.h"
+#include "engine/world/model/model_files.h"
 
 namespace zubo::world {
+
+int32_t TrackData::Load() {
+    ResFile file = OpenResFile(GetName().c_str());
+    if (file == nullptr)
+        return -1;
+    common::ByteCursor cursor(file->GetBuffer(), file->GetSize());
+    return Read(cursor) ? 0 : -1;
+}
 
 bool TrackData::ParseHeader(common::ByteCursor& cursor) {
     uint32_t magic = 0;

@@ -25,8 +25,8 @@ public:
 
     TrackData() : SharedObject(0) {}
 
-    // Files load through the track data manager; a bare object has nothing to load.
-    int32_t Load() override { return 0; }
+    // Reads the binary file its name gives; 0 when it read, -1 when it is missing or does not read.
+    int32_t Load() override;
 
     // Magic, version and kind at the cursor; false when they are not a sampled track's.
     virtual bool ParseHeader(common::ByteCursor& cursor);

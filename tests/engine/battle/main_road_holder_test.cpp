@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "field_expectations.inc"
+#include "tests/engine/battle/scenarios/test_maps.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::game {
@@ -16,24 +17,7 @@ namespace {
 
 constexpr float kNoRoad = std::numeric_limits<float>::max();
 
-// Little-endian 4-byte fields, as the road data holds them.
-class RoadBytes {
-public:
-    RoadBytes& U32(uint32_t value) { return Put(&value); }
-    RoadBytes& I32(int32_t value) { return Put(&value); }
-    RoadBytes& F32(float value) { return Put(&value); }
-    RoadBytes& WayPoint(int32_t id, float x, float y) { return I32(id).F32(x).F32(y); }
-    RoadBytes& Edge(int32_t id, int32_t first, int32_t second) { return I32(id).I32(first).I32(second); }
-    const std::vector<uint8_t>& Bytes() const { return bytes; }
-
-private:
-    RoadBytes& Put(const void* value) {
-        const auto* raw = static_cast<const uint8_t*>(value);
-        bytes.insert(bytes.end(), raw, raw + 4);
-        return *this;
-    }
-    std::vector<uint8_t> bytes;
-};
+using testing::RoadBytes;
 
 RoadBytes TwoPointsOneEdge() {
     RoadBytes road;

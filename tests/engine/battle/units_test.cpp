@@ -7,6 +7,7 @@
 
 #include "engine/battle/battle_field.h"
 #include "engine/battle/gadget_manager.h"
+#include "engine/battle/path_finder.h"
 #include "engine/battle/radius_classes.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/state_digest.h"
@@ -29,6 +30,13 @@ UnitRegistrationInfo Record(int32_t id, float x, float z, int32_t radius = 16) {
     record.x = x;
     record.z = z;
     record.radius = radius;
+    return record;
+}
+
+// Priority 0: the path finder serves its requests at once.
+UnitRegistrationInfo Walker(int32_t id, float x, float z) {
+    UnitRegistrationInfo record = Record(id, x, z);
+    record.priority = 0;
     return record;
 }
 
@@ -286,7 +294,7 @@ TEST(UnitsTest, MoveToTheOwnPositionArrivesAtOnce) {
 
 TEST(UnitsTest, AWalkOnOpenGroundArrives) {
     BattleField field = MakeField();
-    Unit& unit = Add(field, Record(1, 0.0f, 0.0f));
+    Unit& unit = Add(field, Walker(1, 0.0f, 0.0f));
     unit.MoveTo({200.0f, 0.0f});
     EXPECT_EQ(unit.State(), kStateMoving);
     EXPECT_EQ(unit.Velocity(), (Vector2{10.0f, 0.0f}));
@@ -297,20 +305,6 @@ TEST(UnitsTest, AWalkOnOpenGroundArrives) {
     EXPECT_EQ(unit.State(), kStateStop);
     EXPECT_EQ(unit.LastResult(), kResultArrived);
     EXPECT_EQ(unit.Position(), (Vector2{200.0f, 0.0f}));
-}
-
-TEST(UnitsTest, NoStraightRouteEndsWithNoPath) {
-    BattleField field = MakeField();
-    GadgetTemplate wall;
-    wall.id = 2;
-    wall.type = kGadgetStaticObstacles;
-    wall.r = 60;
-    wall.obs = {{200.0f, 0.0f}};
-    ASSERT_TRUE(field.AddGadgets(wall));
-    Unit& unit = Add(field, Record(1, 0.0f, 0.0f));
-    unit.MoveTo({400.0f, 0.0f});
-    EXPECT_EQ(unit.State(), kStateStop);
-    EXPECT_EQ(unit.LastResult(), kResultNoPath);
 }
 
 TEST(UnitsTest, WalkableAnglesDecideTurningInPlace) {
@@ -328,7 +322,7 @@ TEST(UnitsTest, WalkableAnglesDecideTurningInPlace) {
     };
     for (const Case& c : cases) {
         BattleField field = MakeField();
-        UnitRegistrationInfo record = Record(1, 0.0f, 0.0f);
+        UnitRegistrationInfo record = Walker(1, 0.0f, 0.0f);
         record.walkable_angle = c.walkable;
         record.steering_speed = c.steering;
         record.o = 0.3f;
@@ -346,7 +340,7 @@ TEST(UnitsTest, WalkableAnglesDecideTurningInPlace) {
 
 TEST(UnitsTest, SteeringWithoutATurnRateResumesInTheSameFrame) {
     BattleField field = MakeField();
-    UnitRegistrationInfo record = Record(1, 0.0f, 0.0f);
+    UnitRegistrationInfo record = Walker(1, 0.0f, 0.0f);
     record.walkable_angle = 0.0f;
     record.steering_speed = 0.0f;
     Unit& unit = Add(field, record);
@@ -546,6 +540,7 @@ TEST(UnitsTest, BlockingTable) {
         Unit& blocker = Add(field, other);
         unit.MoveTo({600.0f, 0.0f});
         blocker.MoveTo({c.sameWay ? 900.0f : -900.0f, 0.0f});
+        field.Paths().ServeRequests(2);
         blocker.SetPosition({40.0f, 0.0f});
         unit.SetPosition({0.0f, 0.0f});
         if (c.blockerWaits) {
@@ -558,9 +553,9 @@ TEST(UnitsTest, BlockingTable) {
             EXPECT_EQ(unit.State(), kStateWaiting) << c.name;
             EXPECT_EQ(unit.FrameCounter(), c.frames) << c.name;
         } else {
-            // The re-plan finds the blocker on the line: no route.
-            EXPECT_EQ(unit.State(), kStateStop) << c.name;
-            EXPECT_EQ(unit.LastResult(), kResultNoPath) << c.name;
+            // A re-plan: served at once at priority 0, queued otherwise.
+            EXPECT_EQ(unit.State(), kStateMoving) << c.name;
+            EXPECT_EQ((unit.FlagWord() & kUnitPathQueued) != 0, c.priority != 0) << c.name;
         }
     }
 }
@@ -732,7 +727,7 @@ TEST(UnitsTest, PursuitSlowsDownNearTheTarget) {
         float nearDistance;
         float farDistance;
         float minimum;
-        float expected;  // the first frame's step from 300 away
+        float expected;  // the length of the first frame's step from 300 away
     };
     const Case cases[] = {
         {100.0f, 500.0f, 60.0f, 2.0f + (300.0f - 100.0f) / 400.0f * 8.0f},  // on: 2 .. 10 a frame
@@ -747,7 +742,7 @@ TEST(UnitsTest, PursuitSlowsDownNearTheTarget) {
         Unit& unit = Add(field, Record(2, 0.0f, 0.0f));
         unit.SetTargetObject(target, 0.0f, c.nearDistance, c.farDistance, c.minimum);
         Steps(field, 1);
-        EXPECT_NEAR(unit.Position().x, c.expected, 1e-4f) << c.nearDistance << " " << c.farDistance;
+        EXPECT_NEAR(unit.Position().Length(), c.expected, 1e-4f) << c.nearDistance << " " << c.farDistance;
     }
 }
 
@@ -789,6 +784,7 @@ TEST(UnitsTest, DebugWordsReachUnits) {
     EXPECT_TRUE(log.Contains("Line 611: Unit id = 4 not exist"));
     unit.SetCommand(kCommandMoveXY, 300, 50);
     unit.MoveTo({300.0f, 50.0f});
+    field.Paths().ServeRequests(1);
     const std::string text = field.Exec("unit 3");
     EXPECT_EQ(text.rfind("id: 3\npos: (100, 50, 0)\nvelocity: (20.00, 0.00)\nspeed: 600\nradius: 16 (1)\n"
                          "orientation: 0.00 0.00 0.00\nsight: 0 0\npriority: 2\nsight mask: ",

@@ -99,8 +99,8 @@ TEST_F(ImagePickerTest, ProcessingSavesTheFittedAndCroppedPictures) {
     request.cropSaveWidth = 64;
     request.cropSaveName = "banner";
     winapi::SetDialogHook([](const winapi::DialogRequest&) { return winapi::DialogAnswer{false, ""}; });
-    picker.Pick(request);  // cancelled: only the parameters stay
-    picker.RunPick(nullptr);
+    picker.Pick(request);     // cancelled: only the parameters stay
+    picker.Deliver(nullptr);  // the pick ran on the picker's thread
     picker.Process(Engine(folder / "cat.jpg"));
     EXPECT_EQ(picker.GetStatus(), ImagePicker::kOk);
     EXPECT_EQ(picker.SavePath(), Picked("cat.png"));
@@ -135,7 +135,7 @@ TEST_F(ImagePickerTest, FailuresTravelInTheStatus) {
         request.saveMode = c.saveMode;
         request.cropMode = c.cropMode;
         picker.Pick(request);
-        picker.RunPick(nullptr);
+        picker.Deliver(nullptr);  // the pick ran on the picker's thread
         picker.Process(Engine(folder / c.source));
         EXPECT_EQ(picker.GetStatus(), c.status) << c.saveMode << " " << c.cropMode << " " << c.source;
         if (c.status == ImagePicker::kOk) {
@@ -153,7 +153,7 @@ TEST_F(ImagePickerTest, AFolderThatCannotBeMadeFailsThePick) {
         return winapi::DialogAnswer{};
     });
     picker.Pick(ImagePicker::Request{});
-    picker.RunPick(nullptr);
+    picker.Deliver(nullptr);  // the pick ran on the picker's thread
     EXPECT_EQ(picker.GetStatus(), ImagePicker::kPickFail);
     EXPECT_FALSE(asked);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/data/bindict_tree_builder.h"
-#include "engine/data/byte_cursor.h"
+#include "engine/utils/byte_cursor.h"
 
 namespace zubo::data::bindict {
 namespace {
@@ -49,16 +49,16 @@ TEST(BindictWriterTest, VarintsAreShortestAndElevenBytesNeverRead) {
         MemoryWriter writer;
         ASSERT_TRUE(WriteVarint(writer, c.value));
         EXPECT_EQ(writer.Bytes(), c.bytes) << c.value;
-        ByteCursor cursor(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+        common::ByteCursor cursor(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
         uint64_t read = 0;
         EXPECT_TRUE(cursor.ReadVarint(read));
         EXPECT_EQ(read, c.value);
     }
     const std::string eleven(11, '\x80');
-    ByteCursor cursor(reinterpret_cast<const uint8_t*>(eleven.data()), eleven.size());
+    common::ByteCursor cursor(reinterpret_cast<const uint8_t*>(eleven.data()), eleven.size());
     uint64_t read = 0;
     EXPECT_FALSE(cursor.ReadVarint(read));
-    EXPECT_EQ(cursor.Tell(), 0u);
+    EXPECT_EQ(cursor.Position(), 0u);
 }
 
 TEST(BindictWriterTest, TreeReadFromABufferIsWrittenAgainByteForByte) {

@@ -188,7 +188,7 @@ std::shared_ptr<Effect> RichEffect(IApplied* device) {
 }
 
 // Fills the cache with a recording pipeline for every pass, as a run with behaviour bit 3 leaves it.
-void CachePipelines(const Effect& effect, EffectCacheSL& cache, const std::shared_ptr<zubo::testing::CallLog>& log) {
+void CachePipelines(const Effect& effect, IEffectCacheSL& cache, const std::shared_ptr<zubo::testing::CallLog>& log) {
     for (uint32_t t = 1; t <= effect.GetChildCount(); ++t) {
         for (uint32_t p = 1; p <= effect.GetChild(t)->GetChildCount(); ++p) {
             const auto& pass = static_cast<const Pass&>(*effect.GetChild(t)->GetChild(p));

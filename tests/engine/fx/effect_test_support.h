@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fx/effect_cache_sl.h"
+#include "engine/fx/i_effect_cache_sl.h"
 #include "engine/fx/effect_compiler.h"
 #include "engine/fx/i_applied.h"
 #include "engine/fx/states.h"
@@ -53,7 +53,7 @@ private:
 };
 
 // A cache store in memory with the default store's names; counts loads and saves.
-class MemoryCache final : public EffectCacheSL {
+class MemoryCache final : public IEffectCacheSL {
 public:
     std::string GetEffectPath(const std::string& sourcePath, uint64_t key) override;
     std::string GetShaderPath(const std::string& sourcePath, uint64_t key, uint32_t technique, uint32_t pass,

@@ -13,7 +13,8 @@
 
 namespace zubo::render::material_test {
 
-std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name) {
+std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name,
+                                                       const Vespra::UniformExpressionSet* expressions) {
     Effect* loaded = host.effects.CreateObj(file, nullptr, "");
     if (loaded == nullptr) {
         return nullptr;
@@ -23,6 +24,9 @@ std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const 
     ParamTable* table = EffectParamTableBuilder().Build(*compiled);
     auto* effect = new Effect(host.effects, compiled->GetSourcePath(), 0, 0);
     effect->SetLoaded(std::move(compiled), table);
+    if (expressions != nullptr) {
+        effect->SetUniformExpressions(*expressions);
+    }
     effect->SetRefCount(1);
     host.effects.next = effect;
     auto technique = std::make_unique<EffectTechnique>(host);
@@ -65,7 +69,11 @@ MaterialParamSet::Own OwnParam(const char* name, uint32_t type, const void* data
 
 ITexture* StandInDrawHost::GetDefaultTexture(uint32_t, uint32_t) { return &defaultTexture; }
 
-bool StandInDrawHost::EvaluateUniformExpressions(Effect&, MaterialParamSet& set) {
+bool StandInDrawHost::EvaluateUniformExpressions(Effect& effect, MaterialParamSet& set) {
+    // A material's own values are evaluated as the program's host does.
+    if (set.expressionTable != nullptr) {
+        return effect.UpdateUniformExpressions(set);
+    }
     if (!effectsCarryExpressions) {
         return false;
     }

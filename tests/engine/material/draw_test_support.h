@@ -9,6 +9,7 @@
 
 #include "engine/device/device_texture.h"
 #include "engine/fx/effect.h"
+#include "engine/fx/vespra_uniform_expression_set.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/i_draw_host.h"
 #include "engine/material/material_param_set.h"
@@ -23,8 +24,10 @@ namespace zubo::render::material_test {
 class StandInHost;
 
 // An effect technique of a .zfx fixture whose parameter table is the master table the effect manager
-// builds: every parameter with its engine semantic id and value type.
-std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name);
+// builds: every parameter with its engine semantic id and value type; its render effect carries the
+// uniform expressions given, as if read from the effect's ".ues" file.
+std::unique_ptr<EffectTechnique> LoadSemanticTechnique(StandInHost& host, const char* file, const char* name,
+                                                       const Vespra::UniformExpressionSet* expressions = nullptr);
 
 // The first count values of the technique's parameter of that name (empty without one).
 template <typename T>

@@ -402,7 +402,7 @@ class MaterialGroupReloadTest : public MaterialGroupDataTest, public game::IResL
 protected:
     void SetUp() override {
         SetEngineInterface(EngineInterface::kAsyncLoader, static_cast<game::IAsyncLoader*>(&loader));
-        SetEngineInterface(EngineInterface::kGame, static_cast<game::IGame*>(&game));
+        MaterialGroupDataMgr::Instance().SetEventSink(&game);
         loader.RegisterResLoader(loader.GetResType("x.mtg"), this);
         loader.Start(nullptr);
     }
@@ -410,7 +410,7 @@ protected:
         loader.Stop();
         game.GetEventQueue().Shutdown();
         SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
-        SetEngineInterface(EngineInterface::kGame, nullptr);
+        MaterialGroupDataMgr::Instance().SetEventSink(nullptr);
         MaterialGroupDataTest::TearDown();
     }
 

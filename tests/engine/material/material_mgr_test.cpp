@@ -383,13 +383,13 @@ TEST_F(MaterialMgrTest, ARebuildTaskRecordsTheInstanceAndACopyOfItsMacros) {
 class MaterialRebuildTaskTest : public MaterialMgrTest {
 protected:
     MaterialRebuildTaskTest() {
-        SetEngineInterface(EngineInterface::kGame, static_cast<game::IGame*>(&game));
+        manager.SetEventSink(&game);
         loader.Start(nullptr);
     }
     ~MaterialRebuildTaskTest() override {
         loader.Stop();
         game.GetEventQueue().Shutdown();
-        SetEngineInterface(EngineInterface::kGame, nullptr);
+        manager.SetEventSink(nullptr);
     }
     template <typename Done>
     void RunEventsUntil(Done done) {

@@ -15,12 +15,16 @@
 #include "engine/material/effect_technique.h"
 #include "engine/material/param_types.h"
 #include "engine/material/instance_buffer.h"
+#include "engine/material/material.h"
+#include "engine/material/material_instance.h"
 #include "engine/material/material_param_set.h"
+#include "engine/material/param_table.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/light_base.h"
 #include "engine/render/per_frame_semantic_mgr.h"
 #include "engine/utils/hashing.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/material_draw_support.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/material/test_files.h"
 #include "tests/support/recording_device/recording_device.h"
@@ -351,13 +355,40 @@ TEST_F(SemanticWritersTest, UniformExpressionResultsReachTheEffect) {
     technique->ApplyMaterialParams(&set, nullptr, true);
     EXPECT_EQ(Floats("ScalarUniformExpressions", 4), drawHost.scalarResults);
 
-    // Through the binding list the results written after the records ran arrive with the next draw.
+    // Through the binding list the results are evaluated before the records run: the same draw has them.
     ParamMaterial material;
     material.own.params.push_back(OwnParam("ScalarUniformExpressions", kParamFloat4, nullptr, 0));
     drawHost.scalarResults = {4.0f, 3.0f, 2.0f, 1.0f};
     technique->ApplyMaterial(&material);
-    technique->ApplyMaterial(&material);
     EXPECT_EQ(Floats("ScalarUniformExpressions", 4), drawHost.scalarResults);
+}
+
+TEST_F(SemanticWritersTest, AnInstanceHandsOverItsOwnValuesOverItsMaterials) {
+    technique->AddRef();
+    material_test::OneTechniqueRenderer renderer(*technique);
+    Material parent(renderer);
+    // The test's own reference: the instance's release never ends the material.
+    parent.AddRef();
+    ASSERT_TRUE(parent.SetTechniqueByName(1, "fx/semantics.zfx::Main"));
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_TRUE(parent.GetDefaultInstance().SetVector4(common::HashString("Tint"), tint, "Tint"));
+    auto* instance = new MaterialInstance(renderer, nullptr);
+    instance->AddRef();
+    instance->InitFrom(&parent);
+    // As the manager makes one: the instance answers from its material until it writes.
+    instance->GetParamTable()->Clear();
+    technique->ApplyMaterial(instance);
+    EXPECT_EQ(Floats("Tint", 4), std::vector<float>(tint, tint + 4));
+    EXPECT_EQ(Floats("Gloss", 1)[0], 0.5f) << "the effect's default, kept by the material";
+
+    // A write copies the parameter into the instance's table; the view follows.
+    ASSERT_TRUE(instance->SetFloat(common::HashString("Gloss"), 0.125f, "Gloss"));
+    const float brighter[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    ASSERT_TRUE(parent.GetDefaultInstance().SetVector4(common::HashString("Tint"), brighter, "Tint"));
+    technique->ApplyMaterial(instance);
+    EXPECT_EQ(Floats("Gloss", 1)[0], 0.125f);
+    EXPECT_EQ(Floats("Tint", 4), std::vector<float>(brighter, brighter + 4));
+    instance->Release();
 }
 
 TEST_F(SemanticWritersTest, BindingListsAreBuiltOnceAndOwnValuesFollowTheirSources) {

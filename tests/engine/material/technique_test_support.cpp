@@ -128,7 +128,7 @@ void StandInEffectMgr::FillSupportedMacros(const std::string& text, const Shader
     }
 }
 
-std::shared_ptr<fx::EffectCacheSL> StandInEffectMgr::GetEffectCache() {
+std::shared_ptr<fx::IEffectCacheSL> StandInEffectMgr::GetEffectCache() {
     static const auto store = std::make_shared<fx::DefaultEffectCacheSL>();
     return store;
 }

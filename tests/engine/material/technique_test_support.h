@@ -17,7 +17,7 @@ class ZuboDevice;
 
 namespace zubo::fx {
 class Effect;
-class EffectCacheSL;
+class IEffectCacheSL;
 class PipelineContext;
 }  // namespace zubo::fx
 
@@ -55,7 +55,7 @@ public:
                              std::vector<SupportedMacroRecord>& records) override;
     std::shared_ptr<fx::IncludeOpener> GetIncludeReader() override { return opener; }
     std::shared_ptr<fx::PipelineContext> GetPipelineContext() override { return context; }
-    std::shared_ptr<fx::EffectCacheSL> GetEffectCache() override;
+    std::shared_ptr<fx::IEffectCacheSL> GetEffectCache() override;
 
     // A render effect over an effect made elsewhere, with one reference; deleted at its last release.
     Effect* Wrap(std::shared_ptr<fx::Effect> compiled);

@@ -4,6 +4,7 @@
 // device-layer stand-in, and numpy's pictures to hold its frames to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/sprite.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
 #include "engine/mirel2d/mirel/renderer/director_facts.h"
@@ -45,6 +47,17 @@ using zubo::testing::Rgb;
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
 inline constexpr uint32_t kBackground = 0x336699;
+// The pictures ImageMagick makes for the scenes (tests/fixtures/mirel2d/make_ui_scene_pictures.sh).
+inline const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
+
+// A sprite of one of those pictures with its bottom left corner at (x, y).
+inline mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
+    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
+    EXPECT_NE(sprite, nullptr) << picture;
+    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
+    sprite->setPosition(x, y);
+    return sprite;
+}
 
 class KeptFrames : public device::ICaptureCallback {
 public:
@@ -116,6 +129,39 @@ inline std::string Differences(const std::vector<uint8_t>& found, const std::vec
         }
     }
     return count == 0 ? "" : std::to_string(count) + " pixels differ\n" + text;
+}
+
+// Pixels outside numpy's picture by more than a pixel at edges: each channel of every pixel must
+// lie within one step of the range numpy's picture spans in the pixels around it (an edge a
+// fraction of a pixel away blends its two sides). "x,y channel c: found outside low..high" lines.
+inline std::string WithinAPixel(const std::vector<uint8_t>& found, const std::vector<uint8_t>& expected,
+                                int width = kWidth, int height = kHeight) {
+    if (found.size() != expected.size()) {
+        return "sizes " + std::to_string(found.size()) + " and " + std::to_string(expected.size());
+    }
+    std::string far;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (size_t c = 0; c < 3; ++c) {
+                int low = 255;
+                int high = 0;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                        const int value = expected[(size_t(ny) * width + nx) * 3 + c];
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                const int value = found[(size_t(y) * width + x) * 3 + c];
+                if ((value < low - 1 || value > high + 1) && far.size() < 400) {
+                    far += std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c) + ": " +
+                           std::to_string(value) + " outside " + std::to_string(low) + ".." + std::to_string(high) +
+                           "\n";
+                }
+            }
+        }
+    }
+    return far;
 }
 
 // The engine renderer on the OpenGL device of a window, render thread off or on, with the UI

@@ -50,16 +50,6 @@
 namespace zubo::mirelui {
 namespace {
 
-const std::string kPictures = ZUBO_UI_SCENE_PICTURES;
-
-mirel2d::Sprite* Placed(const std::string& picture, float x, float y) {
-    mirel2d::Sprite* sprite = mirel2d::Sprite::create(kPictures + picture);
-    EXPECT_NE(sprite, nullptr) << picture;
-    sprite->setAnchorPoint(mirel2d::Vec2(0, 0));
-    sprite->setPosition(x, y);
-    return sprite;
-}
-
 // A colour layer, a gradient layer, sprites (a turned sheet frame, a flipped one, a half-transparent
 // one), a sprite batch,
 // an atlas label and a menu of two vertically aligned image items whose second one's callback
@@ -188,31 +178,7 @@ TEST_P(UiSceneOnThreads, TheDefault3DProjectionIsWithinAPixel) {
     director->setProjection(mirel2d::Director::Projection::_3D);
     BuildScene();
     const std::vector<uint8_t> frame = PresentFrame();
-    const std::vector<uint8_t> expected = NumpyFrame(Steps(false, "01"));
-    ASSERT_EQ(frame.size(), expected.size());
-    std::string far;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            for (size_t c = 0; c < 3; ++c) {
-                int low = 255;
-                int high = 0;
-                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, kHeight - 1); ++ny) {
-                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, kWidth - 1); ++nx) {
-                        const int value = expected[(size_t(ny) * kWidth + nx) * 3 + c];
-                        low = std::min(low, value);
-                        high = std::max(high, value);
-                    }
-                }
-                const int found = frame[(size_t(y) * kWidth + x) * 3 + c];
-                if ((found < low - 1 || found > high + 1) && far.size() < 400) {
-                    far += std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(c) + ": " +
-                           std::to_string(found) + " outside " + std::to_string(low) + ".." + std::to_string(high) +
-                           "\n";
-                }
-            }
-        }
-    }
-    EXPECT_EQ(far, "");
+    EXPECT_EQ(WithinAPixel(frame, NumpyFrame(Steps(false, "01"))), "");
 }
 
 // A touch at the second item's centre shows its selected image while it is tracked; once it ends,

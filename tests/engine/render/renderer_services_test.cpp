@@ -8,6 +8,7 @@
 
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/render/d3d_device.h"
+#include "engine/render/i_material_services.h"
 #include "engine/render/i_render_quality_listener.h"
 #include "engine/render/i_renderer_effect_caches.h"
 #include "engine/render/i_renderer_techniques.h"
@@ -29,6 +30,7 @@
 #include "engine/zbimage/noise_texture.h"
 #include "null_renderer_techniques.h"
 #include "recording_back_ends.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_technique.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
@@ -81,7 +83,10 @@ public:
         loads.push_back(load);
         return &made;
     }
-    ITechnique* CreateSimpleTechnique(int32_t, int32_t) override { return &made; }
+    ITechnique* CreateSimpleTechnique(int32_t screenMode, int32_t blendMode) override {
+        loads.push_back("simple " + std::to_string(screenMode) + " " + std::to_string(blendMode));
+        return &made;
+    }
     bool PreloadTechniques(const char*, const char*) override { return true; }
 
     testing::NullTechnique made;
@@ -105,6 +110,50 @@ TEST(RendererServices, TechniquesLoadWithTheDebugMacroAndTheChosenVertexFactoryK
     fixture.renderer->CreateTechniqueByFullName("d.fx::F");
     EXPECT_EQ(techniques.loads, (std::vector<std::string>{"a.fx::T ZUBO_DEBUG_MODE_LIT 5 cached",
                                                           "b.fx::P ZUBO_DEBUG_MODE_LIT 7", "c.fx::N - -1", "d.fx::F"}));
+}
+
+// Makes one material over each technique it is given and answers nothing else.
+class MaterialMaker final : public IMaterialServices {
+public:
+    IMaterialMgr* GetMaterialMgr() override { return nullptr; }
+    void DestroyMaterialGroupData(IMaterialGroupData*) override {}
+    IMaterial* CreateMaterialInstance(IMaterial*) override { return nullptr; }
+    IMaterial* CopyMaterial(IMaterial*) override { return nullptr; }
+    IMaterial* LoadMaterial(const char*) override { return nullptr; }
+    IMaterial* CreateMaterialFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterial* CreateMaterialFromTechnique(ITechnique* technique) override {
+        techniques.push_back(technique);
+        return &material;
+    }
+    IMaterial* CloneMaterial(IMaterial*) override { return nullptr; }
+    IMaterialGroupData* LoadMaterialGroupData(const char*) override { return nullptr; }
+    IMaterialGroupData* CreateMaterialGroupDataFromResource(common::AsyncData*) override { return nullptr; }
+    IMaterialGroupData* CloneMaterialGroupData(IMaterialGroupData*) override { return nullptr; }
+    void ReloadAllMaterials() override {}
+    void SetInternalRebuildTechAsync(bool) override {}
+    IMaterialGroup* CreateMaterialGroup(IRenderer&) override { return nullptr; }
+    void DestroyMaterialGroup(IMaterialGroup*) override {}
+    IShaderParam* CreateShaderParam(const char*, uint32_t, uint32_t) override { return nullptr; }
+    IShaderParam* CreateShaderParamById(uint32_t, uint32_t, uint32_t) override { return nullptr; }
+
+    stand_in::StandInMaterial material;
+    std::vector<ITechnique*> techniques;
+};
+
+TEST(RendererServices, BuiltinMaterialsAreMaterialsOverTheSimpleTechniqueOfTheirKindAndVariant) {
+    ServicesFixture fixture;
+    Renderer& renderer = *fixture.renderer;
+    EXPECT_EQ(renderer.GetBuiltinMaterial(1, 10), nullptr) << "no techniques yet";
+    FakeTechniques techniques;
+    MaterialMaker materials;
+    renderer.SetTechniques(&techniques);
+    renderer.SetMaterialServices(&materials);
+    EXPECT_EQ(renderer.GetBuiltinMaterial(1, 10), &materials.material);
+    EXPECT_EQ(renderer.GetBuiltinMaterial(0, 0), &materials.material);
+    EXPECT_EQ(techniques.loads, (std::vector<std::string>{"simple 1 10", "simple 0 0"}));
+    EXPECT_EQ(materials.techniques, (std::vector<ITechnique*>{&techniques.made, &techniques.made}));
+    renderer.SetMaterialServices(nullptr);
+    renderer.SetTechniques(nullptr);
 }
 
 // The pairs a macro statistics record lists make the set again, so that the preloaded technique is the

@@ -147,6 +147,22 @@ TEST(ByteCursorTest, ReadsVarintsUpToTenBytes) {
     }
 }
 
+// The bytes are Python's struct.pack('<f', -1.5) and struct.pack('<d', 0.1).
+TEST(ByteCursorTest, ReadsLittleEndianFloatsAndStopsShortOfTheEnd) {
+    const uint8_t bytes[] = {0x00, 0x00, 0xC0, 0xBF, 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F};
+    ByteCursor cursor(bytes, sizeof(bytes));
+    float single = 0;
+    double value = 0;
+    EXPECT_TRUE(cursor.ReadF32LE(single));
+    EXPECT_EQ(single, -1.5f);
+    EXPECT_TRUE(cursor.ReadF64LE(value));
+    EXPECT_EQ(value, 0.1);
+    ByteCursor shorter(bytes, 7);
+    EXPECT_TRUE(shorter.ReadF32LE(single));
+    EXPECT_FALSE(shorter.ReadF64LE(value) || shorter.ReadF32LE(single));
+    EXPECT_EQ(shorter.Position(), 4u);
+}
+
 TEST(ByteCursorTest, SkipsZeroTerminatedStringsThatEndInside) {
     const char text[] = {'a', 'b', '\0', 'c', '\0', 'd'};
     ByteCursor cursor(reinterpret_cast<const uint8_t*>(text), sizeof(text));

@@ -10,8 +10,8 @@
 namespace zubo::utils {
 namespace {
 
-struct Listed : TrackedObject {};
-struct AlsoListed : TrackedObject {};
+struct Listed : Tracked<Listed> {};
+struct AlsoListed : Tracked<AlsoListed> {};
 
 int32_t CountOf(const std::string& name) {
     for (const auto& [className, count] : ObjectTracker::Instance().CountByType()) {
@@ -44,7 +44,8 @@ TEST(ObjectTrackerTest, ObjectsAreListedWhileTheyLive) {
     EXPECT_TRUE(ObjectTracker::Instance().FindByType(name).empty());
 }
 
-// Threads that make and drop objects while the census reads: the lock keeps the list whole.
+// Threads that make and drop objects while the census reads: the lock keeps the list whole, and no
+// object's type is read while it is being built or torn down.
 TEST(ObjectTrackerTest, ConcurrentMakersLeaveNothingBehind) {
     const std::string name = Listed().GetClassName();
     std::vector<std::thread> makers;

@@ -6,8 +6,11 @@
 #include <memory>
 
 #include "camera_light_expectations.inc"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_values.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/recording_shake.h"
 #include "tests/engine/world/render_stand_in.h"
@@ -248,6 +251,22 @@ TEST_P(CameraTest, TheSceneMakesCamerasAtItsClipDistances) {
     EXPECT_EQ(scene->GetObjectMgr(kCameraObject)->GetCount(), 2);
     scene.reset();
     EXPECT_EQ(renderer.camerasDestroyed, renderer.camerasMade);
+}
+
+TEST_P(CameraTest, SavingTheSceneWritesTheActiveCamerasPosition) {
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Scene"));
+    scene->WriteCameraMgr(*document.Get());
+    EXPECT_EQ(document->GetChildCount(""), 0);
+    ICamera* camera = scene->CreateCamera(true);
+    ASSERT_NE(camera, nullptr);
+    camera->GetSpaceNode()->SetPosition({1.5f, -2.0f, 30.0f});
+    scene->WriteCameraMgr(*document.Get());
+    std::string position;
+    document->GetAttrString("CameraMgr", "position", &position, "");
+    float written[3] = {0, 0, 0};
+    ASSERT_TRUE(ParseVector3(written, position.c_str()));
+    EXPECT_EQ((Vector3{written[0], written[1], written[2]}), (Vector3{1.5f, -2.0f, 30.0f}));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "emission_expectations.inc"
 #include "engine/world/i_skeletal_bones.h"
-#include "engine/world/sfx/fx_group.h"
+#include "engine/world/fx_group.h"
+#include "engine/world/sfx_track_link.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/sfx/scripted_emitter.h"
 
@@ -70,10 +71,16 @@ math3d::Transform Entry() {
 class EmitterEmissionTest : public ::testing::Test {
 protected:
     void Join(ScriptedEmitter& emitter, uint32_t seed) {
-        group.random.SetSeed(seed);
-        group.entries = {Entry()};
-        emitter.group = &group;
+        group->random.SetSeed(seed);
+        if (group->GetLink(0) == nullptr)
+            group->AddChild(-1, nullptr, member);
+        group->GetLink(0)->SetWorld(Entry());
+        emitter.group = group;
         emitter.groupIndex = 0;
+    }
+    void TearDown() override {
+        group->Release();
+        member->Release();
     }
 
     template <size_t N>
@@ -91,7 +98,8 @@ protected:
         }
     }
 
-    FxGroup group;
+    FxGroup* group = FxGroup::Create();
+    FxDummy* member = FxDummy::Create();
 };
 
 TEST_F(EmitterEmissionTest, CountsCarryTheirFractionFromFrameToFrame) {
@@ -135,7 +143,7 @@ TEST_F(EmitterEmissionTest, SpawnedParticlesArePlacedByTheGroupEntryAsNumpyPlace
     emitter.lifeLimit = 0.5f;
     emitter.inheritVelocity = true;
     emitter.inheritFactor = 0.5f;
-    group.velocityOffset = {0.0f, 0.0f, 4.0f};
+    group->velocityOffset = {0.0f, 0.0f, 4.0f};
     // Five asked with three free, over a frame longer than the particles' life.
     emitter.EmitParticles(5, 0.8f);
     ExpectInits(emitter, kSpawned);
@@ -269,7 +277,7 @@ TEST_F(EmitterEmissionTest, SpaceModeZeroCombinesTheEntryWithTheReferenceNode) {
     root->Release();
 }
 
-TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountOrAGroup) {
+TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountAGroupOrAParticle) {
     ScriptedEmitter emitter(4);
     emitter.EmitParticles(3, 0.1f);
     Join(emitter, 1);
@@ -277,6 +285,13 @@ TEST_F(EmitterEmissionTest, NothingIsEmittedWithoutACountOrAGroup) {
     emitter.EmitParticles(-2, 0.1f);
     EXPECT_TRUE(emitter.inits.empty());
     EXPECT_EQ(emitter.liveCount, 0);
+    // A capacity above the particles the pool holds hands out those it holds only.
+    emitter.capacity = 10;
+    emitter.EmitParticles(8, 0.1f);
+    EXPECT_EQ(emitter.inits.size(), 4u);
+    EXPECT_EQ(emitter.liveCount, 4);
+    emitter.rate = 1000.0f;
+    EXPECT_EQ(emitter.GetEmitCount(0.1f, 1.0f), 0);
 }
 
 }  // namespace

@@ -10,11 +10,14 @@
 #include "camera_light_expectations.inc"
 #include "engine/render/i_light_base.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/shadow_map_dependency.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world.h"
 #include "tests/engine/world/pose_track.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
@@ -393,6 +396,105 @@ TEST_F(LightTest, AHighPrecisionMapNeedsTheShadowMap) {
     OwnedLight light(LightFactory::Instance().Create(ILight::kDirectional));
     light->EnableHighPrecisionShadow(true);
     EXPECT_TRUE(HasError("High precision shadow map rely on low resolution shadow map"));
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// Lights of light descriptions, as the scene's "Lights" and the light files give them.
+class LightDescriptionTest : public LightTest {
+protected:
+    Light* Read(const char* attributes, SpaceNode* parent, bool staticSwitch = false) {
+        document = std::make_unique<utils::XmlDocHandle>();
+        const std::string text = std::string("<light ") + attributes + "/>";
+        EXPECT_TRUE(document->LoadBuffer(text.data(), text.size()));
+        return LightFactory::Instance().LoadFromXml(parent, *document->Get(), staticSwitch);
+    }
+    std::unique_ptr<utils::XmlDocHandle> document;
+};
+
+TEST_F(LightDescriptionTest, DescriptionsGiveTheirValuesAndTheirDefaults) {
+    Light* spot = Read(
+        "Type=\"2\" Usage=\"13\" Name=\"lamp\" Position=\"1,2,3\" Direction=\"0,0,1\" Range=\"40\" "
+        "InnerConeAngle=\"30\" OuterConeAngle=\"45\" Priority=\"7\" ShadowQuality=\"2\" "
+        "LightChannel=\"3\" Diffuse=\"255,255,0,0\" CustomAttr=\"2,0,0,0\"",
+        scene->GetDefaultNode());
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->GetName(), "lamp");
+    EXPECT_EQ(spot->GetLightType(), ILight::kSpot);
+    EXPECT_EQ(spot->GetSpaceNode()->GetParent(), scene->GetDefaultNode());
+    EXPECT_EQ(spot->GetSpaceNode()->GetPosition(), (Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(spot->GetDirection(), (Vector3{0.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(spot->IsGlobal());
+    EXPECT_TRUE(spot->CastsShadow());
+    EXPECT_FLOAT_EQ(spot->GetRenderLight()->GetRange(), 40.0f);
+    float a0 = -1, a1 = -1, a2 = -1;
+    spot->GetRenderLight()->GetAttenuation(&a0, &a1, &a2);
+    EXPECT_FLOAT_EQ(a1, 0.045f);
+    EXPECT_FLOAT_EQ(spot->GetRenderLight()->GetOuterConeAngle(), 45.0f * 3.14f / 180.0f);
+    EXPECT_EQ(spot->GetPriority(), 7);
+    EXPECT_EQ(spot->GetSortPriority(), 0x7FFFFFFE);
+    EXPECT_EQ(spot->GetShadowQuality(), 2);
+    EXPECT_EQ(spot->GetLightChannel(), 3);
+    EXPECT_FLOAT_EQ(spot->GetCutoffPower(), 2.0f);
+    EXPECT_FLOAT_EQ(spot->GetShadowWidth(), 1.0f);
+    ExpectColor(spot->GetDiffuse(0.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    ExpectColor(RenderDiffuse(*spot), {1.0f, 0.0f, 0.0f, 1.0f});
+
+    Light* sun = Read("", nullptr);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->GetLightType(), ILight::kDirectional);
+    EXPECT_EQ(sun->GetName().rfind("light_", 0), 0u);
+    EXPECT_EQ(sun->GetDirection(), (Vector3{0.0f, 0.0f, -1.0f}));
+    EXPECT_TRUE(sun->IsEnabled());
+    EXPECT_EQ(sun->GetLightChannel(), -1);
+    sun->Release();
+}
+
+TEST_F(LightDescriptionTest, BakeOnlyLightsAreLeftOutUnderTheStaticLightSwitch) {
+    Light* baked = Read("Usage=\"2\"", nullptr, true);
+    EXPECT_EQ(baked, nullptr);
+    // Without the switch the light is made, switched off as it is not a run-time light.
+    Light* kept = Read("Usage=\"2\"", nullptr, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsEnabled());
+    kept->Release();
+    Light* both = Read("Usage=\"3\"", nullptr, true);
+    ASSERT_NE(both, nullptr);
+    EXPECT_TRUE(both->IsEnabled());
+    both->Release();
+}
+
+TEST_F(LightDescriptionTest, ColourKeysMakeACurveOverTheDay) {
+    document = std::make_unique<utils::XmlDocHandle>();
+    const std::string text =
+        "<light Type=\"1\"><Ambient><Key Time=\"0\" Color=\"255,0,0,0\"/>"
+        "<Key Time=\"0.5\" Color=\"255,255,255,255\"/></Ambient></light>";
+    ASSERT_TRUE(document->LoadBuffer(text.data(), text.size()));
+    Light* light = LightFactory::Instance().LoadFromXml(scene->GetDefaultNode(), *document->Get(), false);
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->GetAmbientTrack().GetKeys().size(), 2u);
+    ExpectColor(light->GetAmbient(0.25f), {0.5f, 0.5f, 0.5f, 1.0f});
+}
+
+TEST_F(LightDescriptionTest, NewLightsMarkTheLightsChanged) {
+    EXPECT_FALSE(scene->AreLightsChanged());
+    InScene(ILight::kPoint);
+    EXPECT_TRUE(scene->AreLightsChanged());
+    scene->ClearLightsChanged();
+    EXPECT_FALSE(scene->AreLightsChanged());
+    EXPECT_EQ(scene->CreateLight(9), nullptr);
+    EXPECT_FALSE(scene->AreLightsChanged());
+}
+
+TEST_F(LightDescriptionTest, TheWorldMakesLightsThroughItsFactory) {
+    Light* light = World::Instance().CreateLight(ILight::kPoint);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetLightType(), ILight::kPoint);
+    light->Release();
 }
 
 }  // namespace

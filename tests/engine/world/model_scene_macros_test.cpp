@@ -12,6 +12,7 @@
 #include "engine/world/i_model_scene_services.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/sub_mesh.h"
+#include "engine/world/scene_macro.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"

@@ -3,14 +3,14 @@
 #include <deque>
 #include <string>
 
-#include "engine/world/i_track.h"
 #include "engine/world/scene/i_world_units.h"
+#include "tests/engine/world/null_track.h"
 #include "tests/engine/world/recording_units.h"
 
 namespace zubo::world::testing {
 
 // A track that always samples one pose and counts its references.
-class PoseTrack final : public ITrack {
+class PoseTrack final : public NullTrack {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }

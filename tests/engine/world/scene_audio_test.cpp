@@ -26,8 +26,10 @@ public:
         sounds.push_back(std::to_string(kind) + (isEvent ? " event " : " file ") + name);
         return true;
     }
+    void SetEnabled(bool on) override { switches.push_back(on); }
     audio::IAudio& audio;
     std::vector<std::string> sounds;
+    std::vector<bool> switches;
 };
 
 class SceneAudioTest : public ::testing::TestWithParam<bool> {
@@ -76,6 +78,24 @@ TEST_P(SceneAudioTest, WithoutAnAudioChildTheContentFoldersMusicScnIsRead) {
     scene->SetContentPath("broken");
     scene->LoadAudio(Doc("<Scene/>"));
     EXPECT_EQ(speakers.sounds.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+TEST(SceneSpeakerSwitchTest, TheSpeakersSoundOnlyWhileTheSceneIsCurrent) {
+    zubo::testing::RecordingAudio audio{nullptr};
+    RecordingSpeakerMgr speakers{audio};
+    Scene scene(1, 2, 3);
+    scene.SetSpeakerMgr(&speakers);
+    scene.SetActive(false);
+    scene.SetActive(true);
+    scene.SetActive(true);
+    scene.SetActive(false);
+    EXPECT_EQ(speakers.switches, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

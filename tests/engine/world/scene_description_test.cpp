@@ -11,7 +11,9 @@
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_object_kinds.h"
+#include "engine/world/world.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/description_stand_ins.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
@@ -40,6 +42,8 @@ protected:
 
     zubo::testing::EngineWideLog log;
     DescriptionDoc doc;
+    // Loads the textures the descriptions name; it outlives the scene that holds them.
+    testing::RenderStandIn renderer;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
 
@@ -128,7 +132,7 @@ TEST_P(SceneDescriptionTest, SettingsItemsAndTheirAbsence) {
     LoadGlobal("", R"(<Skybox path="sky/day.dds"/><ShadowAlpha value="0.5"/>)"
                    R"(<BakeInfoTex enable_GI="true" sky_light_color="1,0.5,0.25,1"/>)"
                    R"(<PostProcess config="pp/town.xml"/><LightmapTintInfo TintColor="255,10,20,30" TintFactor="0.5"/>)"
-                   R"(<IrradianceMap Tex0="a.dds"/><APEXClothing VelocitySize="2.5" AdaptionFrequency="4.5"/>)"
+                   R"(<IrradianceMap Tex0="a_cube.dds"/><APEXClothing VelocitySize="2.5" AdaptionFrequency="4.5"/>)"
                    R"(<Background TextureFile="bg.png"/><SceneRadiance PX="1,2,3" NZ="4,5,6"/>)"
                    R"(<Wind WindStrength="1.5" WindFreq="0.5"/>)");
     EXPECT_EQ(scene->GetSkyBoxPath(), "sky/day.dds");
@@ -138,7 +142,7 @@ TEST_P(SceneDescriptionTest, SettingsItemsAndTheirAbsence) {
     EXPECT_EQ(Env().postProcessConfig, "pp/town.xml");
     EXPECT_EQ(Env().tintColor, 0xFF0A141Eu);
     EXPECT_FLOAT_EQ(Env().tintFactor, 0.5f);
-    EXPECT_EQ(Env().irradianceMaps[0], "a.dds");
+    EXPECT_EQ(Env().irradianceMaps[0], "a_cube.dds");
     EXPECT_FLOAT_EQ(Env().cloth[1], 2.5f);
     EXPECT_FLOAT_EQ(Env().cloth[5], 4.5f);
     EXPECT_EQ(Env().backgroundTexture, "bg.png");
@@ -224,8 +228,129 @@ TEST_P(SceneDescriptionTest, TheDynamicGiStoreGetsItsMapAndTheRadiance) {
     common::SetEngineLog(nullptr);
 }
 
+TEST_P(SceneDescriptionTest, EnvironmentAndIrradianceMapsAreTheRenderersTextures) {
+    LoadGlobal("", R"(<DefaultEnvMap Tex="env/sky.dds"/><IrradianceMap Tex0="env/day_cube.dds" Tex1="env/flat.dds"/>)");
+    ASSERT_NE(scene->GetEnvironmentMap(), nullptr);
+    EXPECT_STREQ(scene->GetEnvironmentMap()->GetName(), "env/sky.dds");
+    EXPECT_EQ(renderer.texturesLoaded[0], "env/sky.dds -3 0");
+    ASSERT_NE(scene->GetIrradianceMap(0), nullptr);
+    EXPECT_STREQ(scene->GetIrradianceMap(0)->GetName(), "env/day_cube.dds");
+    EXPECT_EQ(scene->GetIrradianceMap(1), nullptr);
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] irradiancemap not cubemap env/flat.dds"));
+    EXPECT_EQ(renderer.liveTextures, 2) << "the map that is no cube map is released at once";
+
+    LoadGlobal("", R"(<DefaultEnvMap Tex="env/missing.dds"/><IrradianceMap Tex0="env/missing_cube.dds"/>)");
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Prefiltered Environment map not valid env/missing.dds"));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] irradiancemap not valid env/missing_cube.dds"));
+    EXPECT_STREQ(scene->GetEnvironmentMap()->GetName(), "env/sky.dds");
+    EXPECT_STREQ(scene->GetIrradianceMap(0)->GetName(), "env/day_cube.dds");
+    EXPECT_EQ(Env().envMapPath, "env/sky.dds");
+    scene.reset();
+    EXPECT_EQ(renderer.liveTextures, 0);
+}
+
+TEST_P(SceneDescriptionTest, TheSkyModuleTakesNubelElseTheSkyElementMakesASkyBox) {
+    testing::RecordingSkyBoxFactory skies;
+    WorldUnits units = World::DefaultUnits();
+    units.skyBoxFactory = &skies;
+    testing::InstalledUnits installed(units);
+    {
+        testing::RecordingSkyModule module(true);
+        LoadGlobal("", R"(<Nubel Weather="rain"/><Sky Path="sky/a.gim"/>)");
+        EXPECT_EQ(module.skies, std::vector<std::string>{"rain"});
+        EXPECT_EQ(module.scenes, std::vector<Scene*>{scene.get()});
+        EXPECT_TRUE(skies.made.empty());
+    }
+    {
+        testing::RecordingSkyModule refusing(false);
+        LoadGlobal("", R"(<Nubel/><Sky Path="sky/a.gim" Scalar="2.5"/>)");
+        EXPECT_EQ(refusing.skies.size(), 1u);
+    }
+    ASSERT_EQ(skies.made.size(), 1u);
+    EXPECT_EQ(scene->GetSkyBox(), skies.made[0]);
+    EXPECT_EQ(skies.made[0]->offset, (Vector3{0, -500, 0}));
+    EXPECT_FLOAT_EQ(skies.made[0]->scale, 2.5f);
+    skies.made[0]->offset = {1, 2, 3};
+    LoadGlobal("", R"(<Sky Path="sky/b.gim"/>)");
+    ASSERT_EQ(skies.made.size(), 2u);
+    EXPECT_EQ(scene->GetSkyBox(), skies.made[1]);
+    EXPECT_EQ(skies.made[1]->offset, (Vector3{1, 2, 3})) << "the new sky box keeps the old one's offset";
+    LoadGlobal("", R"(<Sky Scalar="3.5"/>)");
+    EXPECT_FLOAT_EQ(skies.made[1]->scale, 3.5f);
+    skies.nextLoads = false;
+    LoadGlobal("", R"(<Sky Path="sky/broken.gim"/>)");
+    EXPECT_EQ(scene->GetSkyBox(), nullptr);
+    const testing::Journal expected = {"load sky/a.gim",    "read sky/a.gim",      "release sky/a.gim",
+                                       "load sky/b.gim",    "read sky/b.gim",      "read sky/b.gim",
+                                       "release sky/b.gim", "load sky/broken.gim", "release sky/broken.gim"};
+    EXPECT_EQ(skies.journal, expected);
+}
+
+TEST_P(SceneDescriptionTest, TheRegionVisibilityMapIsBuiltFromItsFile) {
+    zubo::testing::ScratchFolder folder("scene-vismap");
+    std::filesystem::create_directories(folder.Path() / "vis");
+    std::ofstream(folder.Path() / "vis" / "cgivismap.bin") << "VISMAP";
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    common::SetEngineLog(&log);
+    testing::RecordingVisibilityMapFactory maps;
+    WorldUnits units = World::DefaultUnits();
+    units.visibilityMapFactory = &maps;
+    testing::InstalledUnits installed(units);
+    LoadGlobal("", R"(<CgiVisibilityMap Path="vis"/>)");
+    ASSERT_NE(scene->GetVisibilityMap(), nullptr);
+    EXPECT_EQ(static_cast<testing::RecordingVisibilityMap*>(scene->GetVisibilityMap())->bytes, "VISMAP");
+    LoadGlobal("", R"(<CgiVisibilityMap Path="vis"/><CgiVisibilityMap Path="none"/>)");
+    LoadGlobal("", R"(<CgiVisibilityMap Path="none"/>)");
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] can't find visibility map file:none/cgivismap.bin"));
+    EXPECT_NE(scene->GetVisibilityMap(), nullptr) << "a missing file keeps the map";
+    scene.reset();
+    EXPECT_EQ(maps.journal, (testing::Journal{"build", "release VISMAP", "build", "release VISMAP"}));
+    common::SetEngineLog(nullptr);
+}
+
+TEST_P(SceneDescriptionTest, LightsAndMirrorsOfGlobalJoinDefaultScene) {
+    testing::RecordingLightFactory lights;
+    testing::RecordingMirrorFactory mirrors;
+    mirrors.refused = {"broken"};
+    WorldUnits units = World::DefaultUnits();
+    units.lightFactory = &lights;
+    units.mirrorFactory = &mirrors;
+    testing::InstalledUnits installed(units);
+    scene->LoadLights(Doc(R"(<Global><Lights><L Type="1"/><L Type="7"/></Lights></Global>)"));
+    EXPECT_FALSE(scene->GetLightsCastShadow());
+    scene->LoadLights(Doc(R"(<Global><Lights><L Type="3" Usage="9"/></Lights></Global>)"));
+    EXPECT_TRUE(scene->GetLightsCastShadow());
+    scene->LoadLights(Doc(R"(<Global><Lights><L Type="2"/></Lights></Global>)"));
+    EXPECT_TRUE(scene->GetLightsCastShadow()) << "never cleared";
+    EXPECT_EQ(lights.parents, std::vector<SpaceNode*>(4, scene->GetDefaultNode()));
+    EXPECT_EQ(scene->GetObjectMgr(kLightObject)->GetCount(), 3);
+
+    const std::string longName(70, 'm');
+    scene->LoadMirrors(Doc(R"(<Global><Mirrors><Mirror Name="lake" Quality="2" BackGround="bg.png")"
+                           R"( BackGroundProp="1,2,3,4" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1")"
+                           R"( UUID="0000000A-0000000B-0000000C-0000000D"/><Mirror Name="broken"/>)"
+                           R"(<Mirror Name=")" +
+                           longName + R"(" UUID="12-34"/></Mirrors></Global>)"));
+    EXPECT_EQ(mirrors.names, (std::vector<std::string>{"lake", "broken", std::string(63, 'm')}));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Load mirror failed!"));
+    ASSERT_EQ(mirrors.made.size(), 2u);
+    const testing::RecordingMirror& lake = *mirrors.made[0];
+    EXPECT_EQ(lake.quality, 2);
+    EXPECT_EQ(lake.background, "bg.png");
+    EXPECT_EQ(lake.prop, (std::array<float, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(lake.move, (std::array<float, 4>{}));
+    EXPECT_EQ(lake.uuid, (IMirror::Uuid{10, 11, 12, 13}));
+    ASSERT_NE(lake.GetSpaceNode(), nullptr);
+    EXPECT_EQ(lake.GetSpaceNode()->GetParent(), scene->GetDefaultNode());
+    EXPECT_EQ(lake.GetSpaceNode()->GetPosition(), (Vector3{5, 6, 7}));
+    const testing::RecordingMirror& plain = *mirrors.made[1];
+    EXPECT_EQ(plain.quality, -1);
+    EXPECT_EQ(plain.prop, (std::array<float, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(plain.uuid, (IMirror::Uuid{})) << "a malformed identifier is not set";
+    EXPECT_EQ(scene->GetObjectMgr(kMirrorObject)->GetCount(), 2);
+}
+
 TEST_P(SceneDescriptionTest, CameraClipDistancesReachTheActiveCamera) {
-    testing::RenderStandIn renderer;
     ICamera* camera = scene->CreateCamera(true);
     ASSERT_NE(camera, nullptr);
     LoadGlobal("", R"(<Cameras DefaultMinZ="0.5" DefaultMaxZ="500.5"/>)");
@@ -240,7 +365,6 @@ TEST_P(SceneDescriptionTest, CameraClipDistancesReachTheActiveCamera) {
     camera->GetZRange(nearZ, farZ);
     EXPECT_FLOAT_EQ(nearZ, 1.0f);
     EXPECT_FLOAT_EQ(farZ, 10000.0f);
-    scene.reset();
 }
 
 TEST_P(SceneDescriptionTest, TheLodTable) {

@@ -8,7 +8,12 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/scene.h"
+#include "engine/world/world.h"
+#include "tests/engine/world/description_stand_ins.h"
+#include "tests/engine/world/recording_triggers.h"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
+#include "tests/support/res_folder_files.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/temp_path.h"
 
@@ -38,7 +43,17 @@ public:
 
 class SceneWriterTest : public ::testing::Test {
 protected:
+    SceneWriterTest() {
+        WorldUnits units = World::DefaultUnits();
+        units.mirrorFactory = &mirrors;
+        installed = std::make_unique<testing::InstalledUnits>(units);
+    }
+
     zubo::testing::EngineWideLog log;
+    // The textures and mirrors the written descriptions name load again.
+    testing::RenderStandIn renderer;
+    testing::RecordingMirrorFactory mirrors;
+    std::unique_ptr<testing::InstalledUnits> installed;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
     WrittenDoc doc;
 };
@@ -47,9 +62,11 @@ TEST_F(SceneWriterTest, AnEmptySceneWritesOnlyItsAlwaysWrittenElements) {
     scene->WriteEnvironment(doc.Global());
     scene->WritePresetCameras(doc.Root());
     scene->WriteNavigationFlags(doc.Root());
-    for (const char* absent :
-         {"Global/UserProperty", "Global/Fog", "Global/SceneRadiance", "Global/LightmapTintInfo",
-          "Global/DefaultEnvMap", "Global/PostProcess", "PresetCameras", "Triggers", "Detour", "TerrainDetour"}) {
+    scene->WriteTriggers(doc.Root());
+    scene->WritePointCloud(doc.Root());
+    for (const char* absent : {"Global/UserProperty", "Global/Fog", "Global/SceneRadiance", "Global/LightmapTintInfo",
+                               "Global/DefaultEnvMap", "Global/PostProcess", "PresetCameras", "Triggers", "Detour",
+                               "TerrainDetour", "PointCloud"}) {
         EXPECT_FALSE(doc.Has(absent)) << absent;
     }
     for (const char* present : {"Global/BackgroudColor", "Global/BakeInfoTex", "Global/AmbientLight", "Global/Cameras",
@@ -104,12 +121,119 @@ TEST_F(SceneWriterTest, TransformsWriteOnlyWhatDiffersFromTheIdentity) {
     }
 }
 
+TEST_F(SceneWriterTest, TriggerEventsWriteTheirSetValuesAndTheirTypesFields) {
+    testing::RecordingTriggerFactory factory;
+    scene->SetTriggerFactory(&factory);
+    WrittenDoc source;
+    source.handle->ParseText(R"(<R><Triggers><trigger name="gate" zone_type="4"><e type="2" value0="5" value2="7")"
+                             R"( value3="8" function="3" target="door"/><e type="9"/><e type="10"/><e type="11"/>)"
+                             R"(<e type="12"/></trigger></Triggers></R>)");
+    scene->LoadTriggers(source.Root(), nullptr);
+    ASSERT_EQ(factory.made.size(), 1u);
+    auto& events = factory.made[0]->events;
+    events[1].record.start = {1, 2, 3};
+    events[1].record.end = {4, 5, 6};
+    events[2].record.skyTexture = "sky.dds";
+    events[2].record.skyMaterial = "sky.mtg";
+    events[3].record.waterHeight = 2.5f;
+    events[4].record.lightFile = "light.xml";
+    scene->WriteTriggers(doc.Root());
+    EXPECT_EQ(doc.Attribute("Triggers/trigger", "name"), "gate");
+    EXPECT_EQ(doc.Attribute("Triggers/trigger", "zone_type"), "4");
+    // Each event writes exactly these attributes, in this order.
+    const std::vector<std::vector<std::pair<std::string, std::string>>> expected = {
+        {{"target", "door"}, {"type", "2"}, {"function", "3"}, {"value0", "5"}, {"value2", "7"}, {"value3", "8"}},
+        {{"type", "9"}, {"start", "1.000000,2.000000,3.000000"}, {"end", "4.000000,5.000000,6.000000"}},
+        {{"type", "10"}, {"area_sky_tex", "sky.dds"}, {"sky_material", "sky.mtg"}},
+        {{"type", "11"}, {"water_height", "2.500000"}},
+        {{"type", "12"}, {"light_file", "light.xml"}},
+    };
+    ASSERT_EQ(doc.handle->GetChildCount("Triggers/trigger"), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        XmlView event{doc.handle->GetChild("Triggers/trigger", static_cast<int>(i))};
+        ASSERT_NE(event, nullptr);
+        ASSERT_EQ(event->GetAttrCount(), static_cast<int>(expected[i].size())) << i;
+        for (size_t a = 0; a < expected[i].size(); ++a) {
+            char value[128];
+            event->GetAttrByIndex(static_cast<int>(a), value, sizeof(value), "");
+            std::string text;
+            event->GetAttrString(nullptr, expected[i][a].first.c_str(), &text, "<none>");
+            EXPECT_EQ(text, expected[i][a].second) << i << " " << expected[i][a].first;
+            EXPECT_EQ(std::string(value), expected[i][a].second) << i << " " << a;
+        }
+    }
+
+    zubo::testing::ScratchFolder folder("scene-writer-triggers");
+    const std::string path = (folder.Path() / "triggers.scn").string();
+    ASSERT_TRUE(doc.Root().SaveFile(path.c_str()));
+    zubo::testing::CommandOutput(std::string(ZUBO_XMLLINT) + " --noout " + path);
+
+    // Read back, the values that were set come again and the unset ones stay -1.
+    testing::RecordingTriggerFactory readFactory;
+    Scene read(1, 2, 3);
+    read.SetTriggerFactory(&readFactory);
+    read.LoadTriggers(doc.Root(), nullptr);
+    ASSERT_EQ(readFactory.made.size(), 1u);
+    EXPECT_EQ(readFactory.made[0]->zoneType, 4u);
+    const SceneTriggerEventRecord back = readFactory.made[0]->events[0].record;
+    EXPECT_EQ(back.values, (std::array<int32_t, 4>{5, -1, 7, 8}));
+    EXPECT_EQ(back.function, 3u);
+    EXPECT_EQ(back.target, "door");
+    scene.reset();
+}
+
+TEST_F(SceneWriterTest, MirrorsWriteTheirSettingsAndReadBack) {
+    WrittenDoc source;
+    source.handle->ParseText(
+        R"(<Global><Mirrors><Mirror Name="lake" Quality="2" BackGround="bg.png" BackGroundProp="1,2,3,4")"
+        R"( BackGroundMove="0.5,0,0,0" Transform="1,0,0,0,0,1,0,0,0,0,1,0,5,6,7,1")"
+        R"( UUID="0000000A-0000000B-0000000C-ABCDEF01"/><Mirror Name="pond"/></Mirrors></Global>)");
+    scene->LoadMirrors(source.Root());
+    scene->WriteMirrors(doc.Global());
+    ASSERT_TRUE(doc.Has("Global/Mirrors"));
+    const size_t before = mirrors.made.size();
+    Scene read(1, 2, 3);
+    XmlView global{doc.handle->GetNode("Global")};
+    read.LoadMirrors(*global);
+    ASSERT_EQ(mirrors.made.size(), before + 2);
+    for (size_t i = 0; i < 2; ++i) {
+        const testing::RecordingMirror& written = *mirrors.made[i];
+        const testing::RecordingMirror* back = nullptr;
+        for (size_t j = before; j < mirrors.made.size(); ++j) {
+            if (mirrors.made[j]->GetName() == written.GetName()) {
+                back = mirrors.made[j];
+            }
+        }
+        ASSERT_NE(back, nullptr) << written.GetName();
+        EXPECT_EQ(back->quality, written.quality);
+        EXPECT_EQ(back->background, written.background);
+        EXPECT_EQ(back->prop, written.prop);
+        EXPECT_EQ(back->move, written.move);
+        EXPECT_EQ(back->uuid, written.uuid);
+        EXPECT_EQ(back->GetSpaceNode()->GetPosition(), written.GetSpaceNode()->GetPosition());
+    }
+    const std::string text = doc.Root().ToText();
+    EXPECT_NE(text.find(R"(UUID="0000000A-0000000B-0000000C-ABCDEF01")"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BackGround=\"\""), std::string::npos) << "an unset background is not written";
+}
+
+TEST_F(SceneWriterTest, ThePointCloudIsWrittenInTheResourceFileSystemsForm) {
+    zubo::testing::ScratchFolder folder("scene-writer-cloud");
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    scene->SetPointCloudPath("lightmap/cloud.pc");
+    scene->WritePointCloud(doc.Root());
+    std::string stored;
+    files.resFiles.MakeRelativePath(stored, "lightmap/cloud.pc");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(doc.Attribute("PointCloud", "Path"), stored);
+}
+
 float Random(std::mt19937& random, float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);
 }
 
 // Settings of every kind the writer writes, drawn at random.
-void Randomise(Scene& scene, std::mt19937& random) {
+void Randomise(Scene& scene, std::mt19937& random, IMirrorFactory& mirrors) {
     SceneEnvironment& env = scene.GetEnvironment();
     auto word = [&random] { return static_cast<uint32_t>(random()); };
     env.userProperties = {{"k" + std::to_string(random() % 100), "v" + std::to_string(random() % 100)},
@@ -149,6 +273,14 @@ void Randomise(Scene& scene, std::mt19937& random) {
     }
     scene.SetPresetCamera(("cam" + std::to_string(random() % 100)).c_str(), camera);
     scene.SetTerrainNavigationSwitch(true);
+    IMirror* mirror = mirrors.CreateMirror(("mirror_" + std::to_string(random() % 100)).c_str());
+    scene.AddObject(mirror);
+    mirror->SetQuality(static_cast<int32_t>(random() % 3));
+    mirror->SetBackground(("bg" + std::to_string(random() % 10) + ".png").c_str());
+    mirror->SetBackGroundProp({Random(random, -1, 1), Random(random, -1, 1), Random(random, -1, 1), 1});
+    mirror->SetBackGroundMove({Random(random, -1, 1), 0, Random(random, -1, 1), 0});
+    mirror->SetUuid({static_cast<uint32_t>(random()), static_cast<uint32_t>(random()), 7, 0xFFFFFFFFu});
+    mirror->GetSpaceNode()->SetPosition({Random(random, -100, 100), Random(random, -100, 100), 3});
     const float nearZ = Random(random, 0.1f, 2);
     const float farZ = Random(random, 100, 20000);
     // The clip distances come through the description only.
@@ -174,8 +306,10 @@ TEST_F(SceneWriterTest, AWrittenDocumentReadsBackIntoEqualSettings) {
     std::string expectedPython;
     for (int round = 0; round < 8; ++round) {
         Scene written(1, 2, 3);
-        Randomise(written, random);
+        const size_t firstMirror = mirrors.made.size();
+        Randomise(written, random, mirrors);
         WrittenDoc out;
+        written.WriteMirrors(out.Global());
         written.WriteEnvironment(out.Global());
         written.WritePresetCameras(out.Root());
         written.WriteNavigationFlags(out.Root());
@@ -184,7 +318,8 @@ TEST_F(SceneWriterTest, AWrittenDocumentReadsBackIntoEqualSettings) {
         paths += " " + path;
         expectedPython += out.Attribute("Global/Fog", "Start") + "\n" +
                           out.Attribute("Global/BackgroudColor", "Color") + "\n" +
-                          written.GetEnvironment().userProperties.rbegin()->second + "\n";
+                          written.GetEnvironment().userProperties.rbegin()->second + "\n" +
+                          out.Attribute("Global/Mirrors/Mirror", "UUID") + "\n";
         const SceneEnvironment& env = written.GetEnvironment();
 
         utils::XmlDocHandle in;
@@ -237,6 +372,18 @@ TEST_F(SceneWriterTest, AWrittenDocumentReadsBackIntoEqualSettings) {
         }
         EXPECT_TRUE(read.GetTerrainNavigationSwitch());
         EXPECT_FALSE(read.GetNavigationSwitch());
+        read.LoadMirrors(*global);
+        ASSERT_EQ(mirrors.made.size(), firstMirror + 2);
+        const testing::RecordingMirror& mirror = *mirrors.made[firstMirror];
+        const testing::RecordingMirror& mirrorBack = *mirrors.made[firstMirror + 1];
+        EXPECT_EQ(mirrorBack.GetName(), mirror.GetName());
+        EXPECT_EQ(mirrorBack.quality, mirror.quality);
+        EXPECT_EQ(mirrorBack.background, mirror.background);
+        EXPECT_EQ(mirrorBack.uuid, mirror.uuid);
+        ExpectNearArray(mirrorBack.prop.data(), mirror.prop.data(), 4, "mirror prop");
+        ExpectNearArray(mirrorBack.move.data(), mirror.move.data(), 4, "mirror move");
+        ExpectNearArray(&mirrorBack.GetSpaceNode()->GetPosition().x, &mirror.GetSpaceNode()->GetPosition().x, 3,
+                        "mirror position");
     }
     zubo::testing::CommandOutput(std::string(ZUBO_XMLLINT) + " --noout" + paths);
     // ElementTree reads the attributes the writer wrote.
@@ -245,7 +392,7 @@ TEST_F(SceneWriterTest, AWrittenDocumentReadsBackIntoEqualSettings) {
         "for p in sys.argv[1:]:\n"
         "  g=E.parse(p).getroot().find('Global')\n"
         "  print(g.find('Fog').get('Start')); print(g.find('BackgroudColor').get('Color'))\n"
-        "  print(g.find('UserProperty')[-1].get('value'))\"" +
+        "  print(g.find('UserProperty')[-1].get('value')); print(g.find('Mirrors')[0].get('UUID'))\"" +
         paths);
     EXPECT_EQ(python, expectedPython);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
 
@@ -18,6 +18,8 @@ namespace zubo::world {
 namespace {
 
 using testing::DescriptionDoc;
+using testing::RecordingTrigger;
+using testing::RecordingTriggerFactory;
 
 class RecordingTerrain final : public ISceneTerrain {
 public:
@@ -34,6 +36,7 @@ public:
 
 class RecordingTerrainModule final : public ITerrainModule {
 public:
+    void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override { samplerFilter = {filter, maxAnisotropy}; }
     ISceneTerrain* LoadTerrain(const char* file, Scene&) override {
         files.push_back(file);
         return refuse ? nullptr : &terrain;
@@ -41,6 +44,7 @@ public:
     RecordingTerrain terrain;
     std::vector<std::string> files;
     bool refuse = false;
+    std::pair<uint32_t, uint32_t> samplerFilter{};
 };
 
 class RecordingLandscape final : public ILoadingUnit {
@@ -61,49 +65,6 @@ public:
     std::vector<std::string> files;
     bool game = false;
     bool refuse = false;
-};
-
-// Triggers and events note what they were given.
-class RecordingEvent final : public ISceneTriggerEvent {
-public:
-    explicit RecordingEvent(int32_t type) : type(type) {}
-    void Read(utils::IXmlDoc& element, Scene&) override { element.GetAttrString(nullptr, "target", &target, ""); }
-    int32_t type;
-    std::string target;
-};
-
-class RecordingTrigger final : public ISceneTrigger {
-public:
-    explicit RecordingTrigger(std::vector<std::string>& released) : released(released) {}
-    void Release() override {
-        released.push_back(name);
-        delete this;
-    }
-    void SetName(const char* text) override { name = text; }
-    void SetZoneType(uint32_t type) override { zoneType = type; }
-    void SetTransform(const math3d::Transform& given) override { transform = given; }
-    ISceneTriggerEvent* CreateEvent(int32_t type) override {
-        if (type < 1 || type > 13) {
-            return nullptr;
-        }
-        events.emplace_back(type);
-        return &events.back();
-    }
-    std::vector<std::string>& released;
-    std::string name;
-    uint32_t zoneType = 0;
-    math3d::Transform transform;
-    std::deque<RecordingEvent> events;
-};
-
-class RecordingTriggerFactory final : public ISceneTriggerFactory {
-public:
-    ISceneTrigger* CreateTrigger(Scene&) override {
-        made.push_back(new RecordingTrigger(released));
-        return made.back();
-    }
-    std::vector<RecordingTrigger*> made;
-    std::vector<std::string> released;
 };
 
 // Reads what the open-world system reads of its element.
@@ -215,8 +176,8 @@ TEST_P(SceneModuleSectionsTest, TriggersAndTheirEvents) {
     EXPECT_EQ(gate.transform.translation, (Vector3{1, 2, 3}));
     EXPECT_EQ(gate.transform.scale, (Vector3{2, 2, 2}));
     ASSERT_EQ(gate.events.size(), 1u);
-    EXPECT_EQ(gate.events[0].type, 9);
-    EXPECT_EQ(gate.events[0].target, "route");
+    EXPECT_EQ(gate.events[0].record.type, 9u);
+    EXPECT_EQ(gate.events[0].record.target, "route");
     EXPECT_EQ(factory.made[1]->name, std::string(49, 't'));
     EXPECT_TRUE(factory.made[1]->transform.HasRotation());
     EXPECT_EQ(factory.made[1]->transform.translation, (Vector3{6, 7, 8}));

@@ -12,6 +12,7 @@
 #include "engine/world/i_fading_model.h"
 #include "engine/world/model/xml_floats.h"
 #include "engine/world/i_pickable_model.h"
+#include "engine/world/i_streaming_unit.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
@@ -263,6 +264,40 @@ TEST_F(SceneQueriesTest, CollisionMeshesAreCountedByName) {
 
 double g_hidingNow = 0.0;
 double HidingNow() { return g_hidingNow; }
+
+TEST_F(SceneQueriesTest, BoxQueriesFindWhatTheBoxMeetsAndCopyUpToTheCapacity) {
+    StandInModel* inside = Model("inside", 0.0f, {0.0f, 0.0f, 0.0f});
+    StandInModel* edge = Model("edge", 0.0f, {1.5f, 0.0f, 0.0f});
+    Model("away", 0.0f, {10.0f, 0.0f, 0.0f});
+    // The scene's own first-level nodes carry no object and are not found.
+    EXPECT_EQ(scene->QueryBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, nullptr, 0), 2u);
+    ISpaceObject* found[4] = {};
+    ASSERT_EQ(scene->QueryBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, found, 4), 2u);
+    EXPECT_EQ((std::vector<ISpaceObject*>{found[0], found[1]}), (std::vector<ISpaceObject*>{inside, edge}));
+    EXPECT_EQ(scene->QueryBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, found, 1), 1u);
+    EXPECT_EQ(scene->QueryBox({20.0f, 20.0f, 20.0f}, {30.0f, 30.0f, 30.0f}, found, 4), 0u);
+}
+
+// The streaming unit's chunks as the estimate counts them.
+class ChunkEstimate final : public IStreamingUnit {
+public:
+    float GetProgress() const override { return 1.0f; }
+    bool HasChunk(int32_t, int32_t) const override { return false; }
+    float GetChunkSize() const override { return 1.0f; }
+    size_t GetMemoryEstimate() const override { return 5000; }
+};
+
+TEST_F(SceneQueriesTest, TheMemoryEstimateCountsTheObjectsUnderTheFirstLevelNodes) {
+    const size_t empty = scene->GetMemorySize();
+    EXPECT_GT(empty, sizeof(Scene));
+    StandInModel* model = Model("one", 0.0f);
+    const size_t withModel = scene->GetMemorySize();
+    EXPECT_EQ(withModel, empty + 4 + static_cast<SpaceNode*>(model->GetSpaceNode())->GetMemorySize());
+    ChunkEstimate chunks;
+    scene->SetStreamingUnit(&chunks);
+    EXPECT_EQ(scene->GetMemorySize(), withModel + 5000);
+    scene->SetStreamingUnit(nullptr);
+}
 
 class HidingTest : public SceneQueriesTest {
 protected:

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/i_track.h"
+#include "engine/world/sfx/i_track.h"
+#include "tests/engine/world/null_track.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_services.h"
@@ -26,7 +27,7 @@ math3d::Matrix3 ToMatrix3(const float (&rows)[3][3]) {
 
 // A track with linear position and scale keys over its length and one rotation, placed by its base
 // (its sample first, then the base).
-class LinearTrack final : public ITrack {
+class LinearTrack final : public testing::NullTrack {
 public:
     LinearTrack() : rotation(ToMatrix3(kTrackRotation)) {}
 

@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <Eigen/Geometry>
+
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_res_loader.h"
+#include "engine/math3d/bounding_box.h"
+#include "engine/render/primitives/primitive_counts.h"
+#include "engine/render/primitives/primitives.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/world/recording_units.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::world {
@@ -33,7 +42,8 @@ TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
     ASSERT_TRUE(world.Init(60));
     EXPECT_EQ(Take(), (Journal{"ModelFactory start", "BackgroundAnimLoader start", "ParticleRenderService start",
                                "LineUnit start", "SimUiUnit start", "GpuParticleBuffers start",
-                               "EffectDataMgr atlas ''", "EffectService start", "RenderViewMgr start"}));
+                               "EffectDataMgr atlas replacement off", "EffectDataMgr atlas ''", "SfxMgr start",
+                               "EffectService start", "RenderViewMgr start"}));
     // Every factory under the kind it answers.
     EXPECT_EQ(world.GetObjectFactory(kObjectKindLight), &units.lights);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);
@@ -163,6 +173,95 @@ TEST_F(WorldFrameTest, PrereleaseShutsTheUnitsDownInOrder) {
                                "TextObjectFactory shutdown",
                                "SimUiFactory shutdown",
                                "BackgroundAnimLoader shutdown"}));
+}
+
+// Journals the built-in materials it is asked for, each a counted stand-in, and makes real line meshes.
+class BuiltinRenderer final : public ::zubo::testing::NullRenderer {
+public:
+    explicit BuiltinRenderer(Journal& journal) : journal(journal) {
+        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this));
+    }
+    render::IMaterial* GetBuiltinMaterial(int32_t kind, int32_t variant) override {
+        journal.push_back("Renderer builtin material " + std::to_string(kind) + "," + std::to_string(variant));
+        return materials.emplace_back(std::make_unique<render::stand_in::StandInMaterial>()).get();
+    }
+    render::IPrimitives* CreatePrimitives(uint32_t type, uint32_t layout, uint8_t flag) override {
+        return meshes.emplace_back(std::make_unique<render::Primitives>(*this, type, layout, flag)).get();
+    }
+    Journal& journal;
+    std::vector<std::unique_ptr<render::stand_in::StandInMaterial>> materials;
+    std::vector<std::unique_ptr<render::Primitives>> meshes;
+};
+
+TEST_F(WorldFrameTest, TheBackgroundMaterialIsMadeAfterTheParticleServiceAndReleasedAtPrerelease) {
+    BuiltinRenderer renderer(journal);
+    ASSERT_TRUE(world.Init(60));
+    const Journal steps = Take();
+    const auto particles = std::find(steps.begin(), steps.end(), "ParticleRenderService start");
+    ASSERT_NE(particles, steps.end());
+    ASSERT_NE(particles + 1, steps.end());
+    EXPECT_EQ(*(particles + 1), "Renderer builtin material 1,10");
+    EXPECT_EQ(*(particles + 2), "LineUnit start");
+    ASSERT_EQ(renderer.materials.size(), 1u);
+    EXPECT_EQ(world.GetBackgroundMaterial(), renderer.materials[0].get());
+    world.Prerelease();
+    EXPECT_EQ(renderer.materials[0]->references, 0);
+    EXPECT_EQ(world.GetBackgroundMaterial(), nullptr);
+}
+
+TEST_F(WorldFrameTest, BoxLinesAreTheTwelveEdgesOfTheBoxInGreen) {
+    BuiltinRenderer renderer(journal);
+    ASSERT_TRUE(world.Init(60));
+    Take();
+    render::IPrimitives* lines = world.CreateBoxLines();
+    ASSERT_NE(lines, nullptr);
+    render::IPrimitives* second = world.CreateBoxLines();
+    ASSERT_EQ(renderer.meshes.size(), 2u);
+    EXPECT_EQ(second, renderer.meshes[1].get());
+    EXPECT_EQ(Take(), Journal{"Renderer builtin material 0,0"}) << "made once and kept";
+    EXPECT_EQ(lines->GetMaterial(), renderer.materials[1].get());
+    EXPECT_EQ(lines->GetPrimitiveType(), render::kPrimitiveLineList);
+    EXPECT_EQ(lines->GetDrawCount(), 12u);
+
+    math3d::BoundingBox box;
+    box.min = {-1.0f, 2.0f, 3.0f};
+    box.max = {4.0f, 5.5f, 9.0f};
+    World::DrawBoxLines(box, *lines);
+    // Eigen's corners of the same box: every segment joins two corners that differ along one axis,
+    // and the twelve segments are the box's twelve edges.
+    const Eigen::AlignedBox3f reference(Eigen::Vector3f(-1, 2, 3), Eigen::Vector3f(4, 5.5f, 9));
+    auto cornerOf = [&reference](const float* position) {
+        for (int corner = 0; corner < 8; ++corner) {
+            if (reference.corner(static_cast<Eigen::AlignedBox3f::CornerType>(corner)) ==
+                Eigen::Vector3f(position[0], position[1], position[2]))
+                return corner;
+        }
+        return -1;
+    };
+    std::set<std::pair<int, int>> edges;
+    for (uint32_t vertex = 0; vertex < 24; vertex += 2) {
+        const int a = cornerOf(static_cast<const float*>(lines->GetVertex(vertex)));
+        const int b = cornerOf(static_cast<const float*>(lines->GetVertex(vertex + 1)));
+        ASSERT_GE(a, 0) << vertex;
+        ASSERT_GE(b, 0) << vertex;
+        EXPECT_EQ(__builtin_popcount(static_cast<unsigned>(a ^ b)), 1) << vertex;
+        edges.insert({std::min(a, b), std::max(a, b)});
+        for (uint32_t end : {vertex, vertex + 1}) {
+            uint32_t color = 0;
+            lines->GetColor(&color, end);
+            EXPECT_EQ(color, 0xFF00FF00u) << end;
+        }
+    }
+    EXPECT_EQ(edges.size(), 12u);
+
+    // Any other mesh is left alone.
+    render::Primitives triangles(renderer, render::kPrimitiveTriangleList, 0x42, 0);
+    triangles.Create(12, 36, 0, false);
+    World::DrawBoxLines(box, triangles);
+    EXPECT_EQ(static_cast<const float*>(triangles.GetVertex(0))[0], 0.0f);
+    const int held = renderer.materials[1]->references;
+    world.Prerelease();
+    EXPECT_EQ(renderer.materials[1]->references, held - 1) << "the world gives its reference back";
 }
 
 TEST_F(WorldFrameTest, WithoutTheRendererTheParticleServiceIsNotShutDown) {

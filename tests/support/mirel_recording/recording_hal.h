@@ -119,15 +119,17 @@ public:
 
 class RecordingBufferSlots : public mirel2d::hal::BufferSlots {
 public:
-    explicit RecordingBufferSlots(int32_t layout) : layout(layout) {}
+    explicit RecordingBufferSlots(int32_t layout)
+        : layout(layout), buffers(layout == mirel2d::hal::kVertexLayoutPosition3Texture ? 2 : 1) {}
     int32_t getSlotCount() const override { return static_cast<int32_t>(buffers.size()); }
     void setBuffer(int32_t slot, const std::shared_ptr<mirel2d::hal::VertexBuffer>& buffer) override {
         buffers.at(static_cast<size_t>(slot)) = buffer;
     }
+    // The layout it was made for.
+    uint32_t getSlotValue() const override { return static_cast<uint32_t>(layout); }
 
     const int32_t layout;
-    std::vector<std::shared_ptr<mirel2d::hal::VertexBuffer>> buffers =
-        std::vector<std::shared_ptr<mirel2d::hal::VertexBuffer>>(1);
+    std::vector<std::shared_ptr<mirel2d::hal::VertexBuffer>> buffers;
 };
 
 class RecordingOffscreenTarget : public mirel2d::hal::OffscreenRenderTarget {
@@ -187,6 +189,9 @@ public:
         *maxSamples = limitSamples;
     }
     bool isEngineFormatSupported(uint64_t engineFormat) override { return unsupportedFormats.count(engineFormat) == 0; }
+    bool isPixelFormatSupported(mirel2d::TexturePixelFormat format) override {
+        return unsupportedPixelFormats.count(format) == 0;
+    }
     uint64_t getFallbackFormat() override { return fallbackFormat; }
     std::shared_ptr<mirel2d::hal::Texture2D> createTexture(int32_t width, int32_t height,
                                                            uint64_t engineFormat) override {
@@ -194,6 +199,7 @@ public:
     }
     // Level 0's bytes as they are; empty for a format listed as unsupported.
     std::shared_ptr<mirel2d::hal::Texture2D> createTextureFromImage(const mirel2d::Image& image) override;
+    std::shared_ptr<mirel2d::hal::Texture2D> createTextureFromFile(const std::string&) override { return nullptr; }
     std::shared_ptr<mirel2d::hal::Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,
                                                                  uint32_t usage) override {
         return createTextureWithUsage(width, height, formatCode, usage);
@@ -287,6 +293,7 @@ public:
     std::set<std::string> missingFiles;
     std::set<std::string> rejectedSources;
     std::set<uint64_t> unsupportedFormats;
+    std::set<mirel2d::TexturePixelFormat> unsupportedPixelFormats;
     uint64_t fallbackFormat = 37;
     int32_t limitTextureSize = 4096;
     int32_t limitSamples = 4;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
@@ -28,5 +29,13 @@ public:
     virtual void resumeTargets(const Vector<Node*>& targets) = 0;
     virtual void update(float dt) = 0;
 };
+
+// Where the director gets its action manager when it is made: the actions library's, installed by
+// whoever links that library (the engine's UI module, or a test). Without a factory the director
+// has none until one is set.
+using ActionManagerFactory = std::function<ActionManagerProtocol*()>;
+void setActionManagerFactory(ActionManagerFactory factory);
+// Autoreleased, or null without a factory.
+ActionManagerProtocol* createActionManager();
 
 }  // namespace mirel2d

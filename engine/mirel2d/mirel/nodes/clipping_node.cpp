@@ -125,13 +125,7 @@ void ClippingNode::onExitTransitionDidStart() {
 }
 
 void ClippingNode::visitHelper_before_children(IRenderer* renderer, const Mat4&, uint32_t) {
-    if (!groupCommand || groupRenderer != renderer) {
-        groupCommand = std::make_unique<GroupCommand>(renderer);
-        groupRenderer = renderer;
-    }
-    groupCommand->init(globalZOrder);
-    renderer->addCommand(groupCommand.get());
-    renderer->pushGroup(groupCommand->getRenderQueueID());
+    group.push(renderer, globalZOrder);
 
     beforeVisitCommand.init(globalZOrder);
     beforeVisitCommand.func = [this] { onBeforeVisit(); };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/renderer/custom_command.h"
@@ -68,9 +67,7 @@ private:
     hal::DepthStateDesc savedDepth;
     hal::StencilStateDesc savedStencil;
     V3F_C4B_T2F_Quad clearQuad;
-    // Made on the first visit with the renderer of that visit.
-    std::unique_ptr<GroupCommand> groupCommand;
-    IRenderer* groupRenderer = nullptr;
+    GroupSlot group;
     CustomCommand beforeVisitCommand;
     CustomCommand afterClearCommand;
     CustomCommand afterDrawStencilCommand;

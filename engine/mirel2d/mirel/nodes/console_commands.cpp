@@ -238,7 +238,7 @@ void Console::addCommands() {
         console->performInMainThread([console, client] {
             Configuration* configuration = Configuration::getInstance();
             configuration->gatherDeviceInfo();
-            console->reply(client, "%s", configuration->getDescription().c_str());
+            console->reply(client, "%s", configuration->getInfo().c_str());
             console->prompt(client);
         });
     });

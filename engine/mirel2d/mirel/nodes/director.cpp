@@ -7,13 +7,19 @@
 #include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/camera.h"
 #include "engine/mirel2d/mirel/nodes/console.h"
+#include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
+#include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
 #include "engine/mirel2d/mirel/platform/file_utils.h"
-#include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/configuration.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/i_renderer.h"
+#include "engine/mirel2d/mirel/renderer/renderer_factories.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
@@ -45,12 +51,41 @@ Director::Director()
       console(new Console()) {
     setDefaultValues();
     sceneStack.reserve(kSceneStackReserve);
+    if (ActionManagerProtocol* manager = createActionManager()) {
+        setActionManager(manager);
+    }
     resetMatrixStack();
+    if (hal::getRenderer() == nullptr) {
+        ownHalRenderer = createHalRenderer();
+        if (ownHalRenderer != nullptr && hal::getRenderer() == nullptr) {
+            hal::setRenderer(ownHalRenderer.get());
+        }
+    }
+    defaultRenderer = createRenderer();
+    renderer = defaultRenderer.get();
+    // Drawing reads the director's matrices, frame count, viewport and scale through these.
+    setDirectorFactsSource([this] {
+        DirectorFacts facts;
+        facts.projection = getMatrix(MATRIX_STACK_TYPE::PROJECTION);
+        facts.totalFrames = totalFrames;
+        facts.animationInterval = static_cast<float>(animationInterval);
+        if (view != nullptr) {
+            facts.viewportWidth = view->getViewPortRect().size.width;
+            facts.viewportHeight = view->getViewPortRect().size.height;
+        }
+        facts.contentScaleFactor = contentScaleFactor;
+        return facts;
+    });
+    setCameraDepthSource([](const Mat4& modelView) {
+        const Camera* camera = Camera::getDefaultCamera();
+        return camera != nullptr ? camera->getDepthInView(modelView) : -modelView.m[14];
+    });
     console->update(*this);
 }
 
 Director::~Director() {
     logWithLevel(20, "deallocing Director: %p", static_cast<void*>(this));
+    setDirectorFactsSource(nullptr);
     releaseStatsLabels();
     setRunningScene(nullptr);
     setNotificationNode(nullptr);
@@ -62,6 +97,13 @@ Director::~Director() {
     textureCache->release();
     eventDispatcher->release();
     scheduler->release();
+    renderer = nullptr;
+    defaultRenderer.reset();
+    setCameraDepthSource(nullptr);
+    if (ownHalRenderer != nullptr && hal::getRenderer() == ownHalRenderer.get()) {
+        hal::setRenderer(nullptr);
+    }
+    ownHalRenderer.reset();
     Configuration::destroyInstance();
 }
 
@@ -79,6 +121,22 @@ void Director::setActionManager(ActionManagerProtocol* manager) {
         scheduler->schedulePerFrame([manager](float dt) { manager->update(dt); }, manager, Scheduler::PRIORITY_SYSTEM,
                                     false);
     }
+}
+
+void Director::setScheduler(Scheduler* value) {
+    if (value == nullptr) {
+        log("Director: a null scheduler is not set");
+        return;
+    }
+    replaceRetained(&scheduler, value);
+}
+
+void Director::setEventDispatcher(EventDispatcher* value) {
+    if (value == nullptr) {
+        log("Director: a null event dispatcher is not set");
+        return;
+    }
+    replaceRetained(&eventDispatcher, value);
 }
 
 void Director::setDefaultValues() {
@@ -122,8 +180,10 @@ void Director::setNotificationNode(Node* node) { replaceRetained(&notificationNo
 
 void Director::useOptRenderer(bool use) {
     if (use) {
-        log("Director: no optional renderer is installed; the default renderer stays");
+        log("Director: no optional renderer is installed; the current renderer stays");
+        return;
     }
+    renderer = defaultRenderer.get();
 }
 
 void Director::setClearColor(const Color4F& color) {
@@ -133,6 +193,12 @@ void Director::setClearColor(const Color4F& color) {
 }
 
 void Director::purgeCachedData() {
+    if (EngineCaches* caches = EngineCaches::getInstance()) {
+        caches->purgeFontCaches();
+    }
+    if (MergedSpriteFrameMgr* merged = MergedSpriteFrameMgr::getInstance()) {
+        merged->reset();
+    }
     if (view != nullptr) {
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         textureCache->removeUnusedTextures();

@@ -12,6 +12,10 @@
 
 namespace mirel2d {
 
+namespace hal {
+class Renderer;
+}
+
 class ActionManagerProtocol;
 struct Color4F;
 class Console;
@@ -55,6 +59,9 @@ public:
     Console* getConsole() const { return console; }
     // Retained, and stepped by the scheduler ahead of every other per-frame callback.
     void setActionManager(ActionManagerProtocol* manager);
+    // Retained; null is refused (the frame steps through them).
+    void setScheduler(Scheduler* value);
+    void setEventDispatcher(EventDispatcher* value);
 
     // Frame: the logic step once per engine frame, then the two halves of the draw.
     void updateLogic();
@@ -82,6 +89,7 @@ public:
     bool isSendCleanupToScene() const { return sendCleanupToScene; }
     // Ends the run: every callback, listener and scene goes, and the caches with them.
     void end();
+    void endToLua() { end(); }
     bool isEnded() const { return ended; }
     // Recorded for scripts that ask for it; the engine restarts nothing.
     void restart() { restartRequested = true; }
@@ -148,10 +156,13 @@ public:
     Vec2 convertToGL(const Vec2& windowPoint) const;
     Vec2 convertToUI(const Vec2& glPoint) const;
 
+    // The current renderer: the default one (made by the renderer factory when the director is)
+    // unless another is set.
     IRenderer* getRenderer() const { return renderer; }
-    // The default renderer; not owned.
+    // Makes a renderer the director does not own current; null makes none current.
     void setRenderer(IRenderer* value) { renderer = value; }
-    // Nothing installs an optional renderer, so choosing it keeps the default one (and says so).
+    // False makes the default renderer current again. Nothing installs an optional renderer, so
+    // choosing it keeps the current one (and says so).
     void useOptRenderer(bool use);
     void setClearColor(const Color4F& color);
     // Depth testing stays with the render states of each command.
@@ -225,7 +236,10 @@ private:
     float contentScaleFactor = 1.0f;
     Node* notificationNode = nullptr;
     GLView* view = nullptr;
+    std::unique_ptr<IRenderer> defaultRenderer;
     IRenderer* renderer = nullptr;
+    // Made here when no device layer was installed before the director.
+    std::unique_ptr<hal::Renderer> ownHalRenderer;
     bool restartRequested = false;
     const SceneCamera* defaultCamera = nullptr;
     static float scrollViewChildFocusCancelOffset;

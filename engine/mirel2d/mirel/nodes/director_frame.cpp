@@ -3,8 +3,10 @@
 #include "engine/mirel2d/mirel/base/scheduler.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/console.h"
+#include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "engine/mirel2d/mirel/nodes/scene.h"
 #include "engine/mirel2d/mirel/nodes/sprite_frame_cache.h"
@@ -15,6 +17,7 @@
 #include "engine/mirel2d/mirel/renderer/hal_renderer.h"
 #include "engine/mirel2d/mirel/renderer/i_renderer.h"
 #include "engine/mirel2d/mirel/renderer/render_state_cache.h"
+#include "engine/mirel2d/mirel/renderer/texture_cache.h"
 
 // The engine's frame as the toolkit sees it: the logic step with its delta time and scene switch,
 // the two halves of the draw, and the scene stack.
@@ -24,6 +27,8 @@ namespace {
 
 constexpr double kPausedInterval = 0.25;
 constexpr uint32_t kClearColourBuffer = 2;
+// The share of a font atlas's letters that may stay idle from one drawn frame to the next.
+constexpr float kIdleLetterRatio = 0.2f;
 
 // A transition scene is a scene that leads to another; the switch lets it run the stage events.
 bool isTransition(const Scene* scene) { return scene != nullptr && scene->isTransition(); }
@@ -83,6 +88,13 @@ void Director::switchToNextScene() {
 }
 
 void Director::renderVisit() {
+    if (MergedSpriteFrameMgr* merged = MergedSpriteFrameMgr::getInstance()) {
+        merged->updateTextures();
+    }
+    if (EngineCaches* caches = EngineCaches::getInstance()) {
+        caches->purgeIdleLettersOfAll(kIdleLetterRatio);
+        caches->flushFontTextures();
+    }
     renderstate::invalidateStateCache();
     setViewport();
     pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
@@ -308,6 +320,9 @@ void Director::end() {
         view = nullptr;
         ending->end();
     }
+    if (EngineCaches* caches = EngineCaches::getInstance()) {
+        caches->destroyRenderResources();
+    }
     ended = true;
 }
 
@@ -323,12 +338,25 @@ void Director::purge() {
     clearStack();
     stopAnimation();
     releaseStatsLabels();
+    EngineCaches* caches = EngineCaches::getInstance();
+    if (caches != nullptr) {
+        caches->destroyCacheMap();
+        caches->shutDownFreeType();
+        caches->destroyAnimationCache();
+    }
     SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
+    if (caches != nullptr) {
+        caches->destroyServiceObject();
+    }
     UserDefault::destroyInstance();
     renderstate::invalidateStateCache();
+    // The director itself stays until it is destroyed, since the end may come from inside its own
+    // scheduler step or event dispatch; so does its texture cache, emptied, for callers still
+    // running then.
+    textureCache->removeAllTextures();
 }
 
 }  // namespace mirel2d

@@ -113,7 +113,7 @@ void Director::setOpenGLView(GLView* value) {
     }
     Configuration* configuration = Configuration::getInstance();
     configuration->gatherDeviceInfo();
-    logWithLevel(0, "%s", configuration->getDescription().c_str());
+    logWithLevel(0, "%s", configuration->getInfo().c_str());
     if (value != nullptr) {
         value->retain();
     }
@@ -126,7 +126,11 @@ void Director::setOpenGLView(GLView* value) {
     }
     winSize = view->getDesignResolutionSize();
     setGLDefaultValues();
-    if (renderer != nullptr) {
+    if (defaultRenderer != nullptr) {
+        defaultRenderer->attachView();
+    }
+    // A renderer set in place of the default one draws from the same view.
+    if (renderer != nullptr && renderer != defaultRenderer.get()) {
         renderer->attachView();
     }
     eventDispatcher->setEnabled(true);

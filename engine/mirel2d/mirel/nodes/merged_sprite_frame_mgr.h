@@ -26,6 +26,10 @@ public:
     virtual SpriteFrame* addSpriteFrame(const std::string& fullPath) = 0;
     // Drops one use; at none the image leaves its page.
     virtual void releaseSpriteFrame(const std::string& fullPath) = 0;
+    // Each drawn frame, before the scene is visited: the pages upload their pending changes.
+    virtual void updateTextures() = 0;
+    // Drops every frame and page, then dispatches kResetEvent.
+    virtual void reset() = 0;
 };
 
 }  // namespace mirel2d

@@ -361,6 +361,12 @@ protected:
     virtual void visitHelper_after_children(IRenderer*, const Mat4&, uint32_t) {}
     virtual void visitHelper_visitImpl(IRenderer*, const Mat4&, uint32_t) {}
     virtual void visitHelper_adaptRenderers(IRenderer*, const Mat4&, uint32_t) {}
+    // Kind 10: the step before its renderer nodes (it refreshes and sorts them), run by the visit
+    // and once per rebuild of the visit list; the refresh the replay runs in its place; and the
+    // renderer nodes, drawn around the node in a negative and a non-negative group.
+    virtual void visitHelper_nineSliceBefore(IRenderer*, const Mat4&, uint32_t) {}
+    virtual void visitHelper_nineSliceRefresh(IRenderer*, const Mat4&, uint32_t) {}
+    virtual Vector<Node*> getNineSliceRenderers() const { return {}; }
     // Kind 7 skips a visit while its byte is set (the replay clears it); kind 12 draws only while
     // allowed.
     virtual bool isVisitSkipped() const { return false; }

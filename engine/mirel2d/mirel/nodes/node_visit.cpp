@@ -27,6 +27,7 @@ bool hasBeforeChildren(uint8_t kind) {
 bool hasAfterChildren(uint8_t kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 8 || kind == 13; }
 
 constexpr uint8_t kKindSkipByte = 7;
+constexpr uint8_t kKindNineSlice = 10;
 constexpr uint8_t kKindDrawAllowed = 12;
 constexpr uint8_t kKindVisitImpl = 11;
 
@@ -118,8 +119,20 @@ void Node::visit(IRenderer* renderer, const Mat4& parentTransform, uint32_t pare
     for (size_t i = 0; i < guardedSplit; ++i) {
         guarded.at(i)->visit(renderer, modelViewTransform, childrenFlags);
     }
+    Vector<Node*> slices;
+    if (kind == kKindNineSlice) {
+        visitHelper_nineSliceBefore(renderer, parentTransform, parentFlags);
+        slices = getNineSliceRenderers();
+    }
+    size_t sliceSplit = negativeEnd(slices);
+    for (size_t i = 0; i < sliceSplit; ++i) {
+        slices.at(i)->visit(renderer, modelViewTransform, childrenFlags);
+    }
     if ((visitFlags & kVisitDraw) != 0) {
         visitHelper_draw(renderer, parentTransform, parentFlags);
+    }
+    for (size_t i = sliceSplit; i < slices.size(); ++i) {
+        slices.at(i)->visit(renderer, modelViewTransform, childrenFlags);
     }
     for (size_t i = guardedSplit; i < guarded.size(); ++i) {
         guarded.at(i)->visit(renderer, modelViewTransform, childrenFlags);
@@ -173,8 +186,24 @@ void Node::update_visit_order(Node* parentNode) {
     for (size_t i = 0; i < guardedSplit; ++i) {
         guarded.at(i)->update_visit_order(this);
     }
+    Vector<Node*> slices;
+    if (kind == kKindNineSlice) {
+        // The renderer nodes are made and sorted now; each replay only refreshes them.
+        visitHelper_nineSliceBefore(director->getRenderer(),
+                                    parentNode != nullptr ? parentNode->modelViewTransform : Mat4::IDENTITY,
+                                    parentNode != nullptr ? parentNode->childrenFlags : 0);
+        append(&Node::visitHelper_nineSliceRefresh);
+        slices = getNineSliceRenderers();
+    }
+    size_t sliceSplit = negativeEnd(slices);
+    for (size_t i = 0; i < sliceSplit; ++i) {
+        slices.at(i)->update_visit_order(this);
+    }
     if ((visitFlags & kVisitDraw) != 0) {
         append(&Node::visitHelper_draw);
+    }
+    for (size_t i = sliceSplit; i < slices.size(); ++i) {
+        slices.at(i)->update_visit_order(this);
     }
     for (size_t i = guardedSplit; i < guarded.size(); ++i) {
         guarded.at(i)->update_visit_order(this);

@@ -136,14 +136,6 @@ void RenderTexture::setVirtualViewport(const Vec2& beginPoint, const Rect& rect,
     fullViewport = viewport;
 }
 
-GroupCommand& RenderTexture::groupFor(IRenderer* renderer) {
-    if (!groupCommand || groupRenderer != renderer) {
-        groupCommand = std::make_unique<GroupCommand>(renderer);
-        groupRenderer = renderer;
-    }
-    return *groupCommand;
-}
-
 void RenderTexture::queue(CustomCommand& command, IRenderer* renderer, std::function<void()> body) {
     if (renderer == nullptr) {
         return;
@@ -177,10 +169,7 @@ void RenderTexture::begin() {
     if (renderer == nullptr) {
         return;
     }
-    GroupCommand& group = groupFor(renderer);
-    group.init(globalZOrder);
-    renderer->addCommand(&group);
-    renderer->pushGroup(group.getRenderQueueID());
+    group.push(renderer, globalZOrder);
     queue(beginCommand, renderer, [this] { onBegin(); });
 }
 

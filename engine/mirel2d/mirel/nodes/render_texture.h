@@ -94,7 +94,6 @@ private:
     void onBegin();
     void onEnd();
     void onSaveToFile(const std::string& path, bool isRGBA);
-    GroupCommand& groupFor(IRenderer* renderer);
     void queue(CustomCommand& command, IRenderer* renderer, std::function<void()> body);
 
     bool keepMatrix = false;
@@ -111,8 +110,7 @@ private:
     bool autoDraw = false;
     std::shared_ptr<hal::OffscreenRenderTarget> target;
     Sprite* sprite = nullptr;
-    std::unique_ptr<GroupCommand> groupCommand;
-    IRenderer* groupRenderer = nullptr;
+    GroupSlot group;
     CustomCommand beginWithClearCommand;
     CustomCommand clearDepthCommand;
     CustomCommand autoDrawClearCommand;

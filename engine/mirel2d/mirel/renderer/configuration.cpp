@@ -70,7 +70,7 @@ Value Configuration::getValue(const std::string& key, const Value& defaultValue)
     return found == values.end() ? defaultValue : found->second;
 }
 
-std::string Configuration::getDescription() const {
+std::string Configuration::getInfo() const {
     // Sorted keys: the log reads the same from run to run.
     std::vector<std::string> keys;
     for (const auto& [key, value] : values) {

@@ -23,7 +23,8 @@ public:
     // A copy of the stored value, or the default when the key is absent.
     Value getValue(const std::string& key, const Value& defaultValue = Value()) const;
     void setValue(const std::string& key, const Value& value) { values[key] = value; }
-    std::string getDescription() const;
+    // A printable text of every key and value, sorted by key.
+    std::string getInfo() const;
 
     int32_t getMaxTextureSize() const { return maxTextureSize; }
     int32_t getMaxSamplesAllowed() const { return maxSamplesAllowed; }

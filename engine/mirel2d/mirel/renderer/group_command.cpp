@@ -23,17 +23,30 @@ void GroupCommandManager::releaseGroupID(int32_t groupID) {
 }
 
 GroupCommand::GroupCommand(IRenderer* renderer)
-    : RenderCommand(Type::GROUP_COMMAND),
-      renderer(renderer),
-      renderQueueID(renderer->getGroupCommandManager()->getGroupID()) {}
+    : RenderCommand(Type::GROUP_COMMAND), manager(renderer->getGroupCommandManager()) {
+    manager->retain();
+    renderQueueID = manager->getGroupID();
+}
 
-GroupCommand::~GroupCommand() { renderer->getGroupCommandManager()->releaseGroupID(renderQueueID); }
+GroupCommand::~GroupCommand() {
+    manager->releaseGroupID(renderQueueID);
+    manager->release();
+}
 
 void GroupCommand::init(float globalZOrder) {
     globalOrder = globalZOrder;
-    GroupCommandManager* manager = renderer->getGroupCommandManager();
     manager->releaseGroupID(renderQueueID);
     renderQueueID = manager->getGroupID();
+}
+
+void GroupSlot::push(IRenderer* renderer, float globalZOrder) {
+    if (!command || owner != renderer) {
+        command = std::make_unique<GroupCommand>(renderer);
+        owner = renderer;
+    }
+    command->init(globalZOrder);
+    renderer->addCommand(command.get());
+    renderer->pushGroup(command->getRenderQueueID());
 }
 
 }  // namespace mirel2d

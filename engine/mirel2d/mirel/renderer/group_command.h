@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/mirel2d/mirel/base/ref.h"
 #include "engine/mirel2d/mirel/renderer/render_command.h"
@@ -25,7 +26,8 @@ private:
     std::map<int32_t, bool> groupInUse;
 };
 
-// Its children are queued in a render queue of their own, drawn in place of the command.
+// Its children are queued in a render queue of their own, drawn in place of the command. It holds
+// the renderer's queue manager, so a command that outlives its renderer still gives its queue back.
 class GroupCommand : public RenderCommand {
 public:
     explicit GroupCommand(IRenderer* renderer);
@@ -38,8 +40,20 @@ public:
     int32_t getRenderQueueID() const { return renderQueueID; }
 
 private:
-    IRenderer* renderer;
+    GroupCommandManager* manager;
     int32_t renderQueueID;
+};
+
+// A node's group command, made for the renderer it is first pushed on and made again for another.
+class GroupSlot {
+public:
+    // The group initialised at the depth and added to the renderer, its queue pushed: what the
+    // renderer is given next lands in the group until the renderer pops it.
+    void push(IRenderer* renderer, float globalZOrder);
+
+private:
+    std::unique_ptr<GroupCommand> command;
+    IRenderer* owner = nullptr;
 };
 
 }  // namespace mirel2d

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/color.h"
+#include "engine/mirel2d/mirel/base/texture_pixel_format.h"
 
 namespace mirel2d {
 class Image;
@@ -31,8 +32,11 @@ enum class HighLevelLanguage : int32_t {
     kMetal = 3,
 };
 
-// The one vertex layout: two-float position, four colour bytes, two-float texture coordinates.
+// Vertex layouts of buffer slots. 0: two-float position, four colour bytes, two-float texture
+// coordinates, one slot. 1: three-float position and two-float texture coordinates (the grids'
+// meshes), two slots over one buffer.
 inline constexpr int32_t kVertexLayoutPosition2ColorTexture = 0;
+inline constexpr int32_t kVertexLayoutPosition3Texture = 1;
 
 // Primitive codes of the draws.
 enum class PrimitiveType : int32_t {
@@ -49,6 +53,8 @@ public:
     virtual ~Renderer() = default;
     virtual void getLimits(int32_t* maxTextureSize, int32_t* maxSamples) = 0;
     virtual bool isEngineFormatSupported(uint64_t engineFormat) = 0;
+    // The toolkit's format in the engine's numbering, then as above.
+    virtual bool isPixelFormatSupported(TexturePixelFormat format) = 0;
     // The device's preferred uncompressed format.
     virtual uint64_t getFallbackFormat() = 0;
     // One level; a compressed format gets its device object at its first upload.
@@ -56,6 +62,8 @@ public:
     // Every level of the image; a format the device lacks is converted to the fallback format
     // first. Empty when it cannot be.
     virtual std::shared_ptr<Texture2D> createTextureFromImage(const Image& image) = 0;
+    // The engine makes no texture straight from a file: empty.
+    virtual std::shared_ptr<Texture2D> createTextureFromFile(const std::string& path) = 0;
     // One level with the usage (1: with mip levels); of the two byte orders of 8-bit RGBA the one
     // the device has.
     virtual std::shared_ptr<Texture2D> createRenderTexture(int32_t width, int32_t height, int32_t formatCode,
@@ -107,8 +115,10 @@ public:
         const std::shared_ptr<Texture2D>& texture, uint32_t depthFormat) = 0;
     // Null: the screen.
     virtual void setRenderTarget(const std::shared_ptr<OffscreenRenderTarget>& target) = 0;
-    // The target's colour, width x height pixels of R, G, B, A bytes, top row first, into rgba;
-    // false when it cannot be read.
+    // The target's colour, width x height pixels of R, G, B, A bytes, into rgba in the order its
+    // texture is sampled: the row at texture coordinate v = 0 (the bottom of what was drawn) first,
+    // as the toolkit's render textures expect when they turn an image upright. False when it
+    // cannot be read.
     virtual bool readBackColor(const std::shared_ptr<OffscreenRenderTarget>& target, int32_t width, int32_t height,
                                uint8_t* rgba) = 0;
     // count primitives (a strip of 2n vertices is 2n - 2).

@@ -49,6 +49,8 @@ public:
     virtual ~BufferSlots() = default;
     virtual int32_t getSlotCount() const = 0;
     virtual void setBuffer(int32_t slot, const std::shared_ptr<VertexBuffer>& buffer) = 0;
+    // A property of the device's slot set the toolkit only passes on.
+    virtual uint32_t getSlotValue() const = 0;
 };
 
 // Draws into a texture instead of the screen.

@@ -11,6 +11,7 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_field.h"
 #include "engine/battle/battle_random.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
@@ -27,6 +28,7 @@
 #include "engine/battle/triangulation.h"
 #include "engine/battle/unit.h"
 #include "listed_occupants.h"
+#include "test_maps.h"
 #include "tiling_support.h"
 
 namespace zubo::testing {
@@ -790,6 +792,21 @@ void Command(BattleField& field, int32_t count) {
     }
 }
 
+// The movement records the scripts read after an update, which they then drop.
+void ReadRecords(BattleField& field, StateDigest& records) {
+    std::vector<MovementInfo> read;
+    field.GetAllMovementInfo(read, 0, 0);
+    for (const MovementInfo& r : read) {
+        for (const int32_t value : {r.id, r.kind, r.valueA}) {
+            records.AddI32(value);
+        }
+        for (const float value : {r.x, r.y, r.orientation}) {
+            records.AddFloat(value);
+        }
+    }
+    field.CleanupMovementInfoPool();
+}
+
 // A recorded battle on the open map with trees about: two lines of units cross and block one
 // another, timed commands follow, new trees shove units out and a unit leaves. The battlefield's
 // state after every update, and the movement records the scripts read.
@@ -815,7 +832,6 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         Unit& unit = *field.FindUnit(id);
         unit.MoveTo({id < 24 ? 400.0f : -400.0f, unit.Position().y + Draw(-60.0f, 60.0f)});
     }
-    std::vector<MovementInfo> read;
     for (int32_t update = 0; update < 400; ++update) {
         if (update % 7 == 3) {
             Command(field, kUnits);
@@ -836,20 +852,306 @@ void UnitBattleScenario(std::vector<ScenarioDigest>& out) {
         }
         field.Update(update % 11 == 0 ? 70.0f : 33.4f);
         field.Digest(steps);
-        field.GetAllMovementInfo(read, 0, 0);
-        for (const MovementInfo& r : read) {
-            for (const int32_t value : {r.id, r.kind, r.valueA}) {
-                records.AddI32(value);
-            }
-            for (const float value : {r.x, r.y, r.orientation}) {
-                records.AddFloat(value);
-            }
-        }
-        read.clear();
-        field.CleanupMovementInfoPool();
+        ReadRecords(field, records);
     }
     out.push_back({"units.battle", steps.Finish()});
     out.push_back({"units.records", records.Finish()});
+}
+
+// 300 x 40 tiles of 16 with a wall every 20 columns whose door alternates between the top and
+// the bottom, and a road from door to door.
+constexpr int32_t kMazeWidth = 300;
+constexpr int32_t kMazeHeight = 40;
+
+int32_t MazeDoorRow(int32_t wall) { return wall % 2 != 0 ? 3 : kMazeHeight - 5; }
+
+std::vector<uint8_t> MazeMap() {
+    std::vector<uint8_t> tiles(kMazeWidth * kMazeHeight, 0);
+    for (int32_t column = 20; column < kMazeWidth; column += 20) {
+        const int32_t door = MazeDoorRow(column / 20);
+        for (int32_t row = 0; row < kMazeHeight; ++row) {
+            if (row < door || row > door + 2) {
+                tiles[row * kMazeWidth + column] = kCellBorder;
+            }
+        }
+    }
+    return MapFileWith(kMazeWidth, kMazeHeight, 16, tiles);
+}
+
+std::vector<uint8_t> MazeRoad() {
+    RoadBytes road;
+    const int32_t walls = kMazeWidth / 20 - 1;
+    road.U32(static_cast<uint32_t>(2 * walls));
+    for (int32_t wall = 1; wall <= walls; ++wall) {
+        const float x = static_cast<float>(wall * 20) * 16.0f + 8.0f;
+        const float y = static_cast<float>(MazeDoorRow(wall) + 1) * 16.0f + 8.0f;
+        road.WayPoint(2 * wall, x - 40.0f, y).WayPoint(2 * wall + 1, x + 40.0f, y);
+    }
+    road.U32(static_cast<uint32_t>(2 * walls - 1));
+    for (int32_t id = 2; id < 2 * walls + 1; ++id) {
+        road.Edge(id, id, id + 1);
+    }
+    // Scatter radii of 0.5 and 0.6 on alternate way points.
+    road.U32(0).U32(1).U32(static_cast<uint32_t>(2 * walls));
+    for (int32_t id = 2; id < 2 * walls + 2; ++id) {
+        road.I32(id).F32(id % 2 == 0 ? 0.5f : 0.6f);
+    }
+    return road.Bytes();
+}
+
+// A crowded battle in the maze: units of every priority walk, take the road with every moving,
+// path and optimisation type, pursue and follow one another; priority-0 walks from end to end
+// follow region corridors.
+void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(90141);
+    const std::vector<uint8_t> map = MazeMap();
+    const std::vector<uint8_t> roads = MazeRoad();
+    BattleField field("maze", map, 0, roads);
+    field.Grid()->ComputeFineRegions();
+    StateDigest steps;
+    StateDigest records;
+    constexpr int32_t kUnits = 60;
+    const float far = static_cast<float>(kMazeWidth * 16) - 40.0f;
+    const auto somewhere = [&] { return Vector2{Draw(20.0f, far), Draw(20.0f, 600.0f)}; };
+    for (int32_t id = 0; id < kUnits; ++id) {
+        const Vector2 at{Draw(20.0f, 300.0f), Draw(20.0f, 600.0f)};
+        UnitRegistrationInfo record = DrawUnit(id, at);
+        record.mroad_moving_type = DrawInt(3);
+        record.mroad_path_finding_type = DrawInt(2);
+        field.AddUnit(record);
+    }
+    const auto order = [&](int32_t id) {
+        Unit* unit = field.FindUnit(id);
+        Unit* other = field.FindUnit(DrawInt(kUnits));
+        if (unit == nullptr) {
+            return;
+        }
+        switch (DrawInt(6)) {
+            case 0:
+            case 1:
+                unit->MainRoadTo(somewhere(), DrawInt(2), DrawInt(2), DrawInt(2) == 0);
+                break;
+            case 2:
+                if (other != nullptr && other != unit) {
+                    unit->SetTarget(*other, Draw(0.0f, 40.0f));
+                }
+                break;
+            case 3:
+                if (other != nullptr && other != unit) {
+                    unit->PathFollowing(*other, Draw(0.0f, 40.0f));
+                }
+                break;
+            default:
+                unit->MoveTo(unit->Priority() == 0 ? Vector2{far, Draw(20.0f, 600.0f)} : somewhere());
+                break;
+        }
+    };
+    for (int32_t id = 0; id < kUnits; ++id) {
+        order(id);
+    }
+    for (int32_t update = 0; update < 300; ++update) {
+        if (update % 5 == 2) {
+            order(DrawInt(kUnits));
+        }
+        if (update == 150) {
+            field.RemoveUnit(7);
+        }
+        field.Update(update % 13 == 0 ? 90.0f : 33.4f);
+        field.Digest(steps);
+        for (const auto& [id, unit] : field.Units()) {
+            steps.AddU8(unit->RoadActive() ? 1 : 0);
+            steps.AddI32(unit->RoadPath().Count());
+            steps.AddI32(unit->Path().cellCount);
+            steps.AddI32(unit->Path().cellCursor);
+        }
+        ReadRecords(field, records);
+    }
+    out.push_back({"paths.crowded", steps.Finish()});
+    out.push_back({"paths.records", records.Finish()});
+}
+
+// The scripts' orders through the battlefield's rows: every command kind, buildings that turn,
+// bullets of every kind, regions and triggers, on the open map with trees.
+void ObjectsScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(91105);
+    BattleField field("open", kOpenMap, 0, {});
+    StateDigest steps;
+    StateDigest answers;
+    constexpr int32_t kUnits = 30;
+    const auto point = [] { return Vector2{Draw(-900.0f, 900.0f), Draw(-900.0f, 900.0f)}; };
+    for (int32_t id = 0; id < 20; ++id) {
+        TreeRegistrationInfo tree;
+        tree.id = 500 + id;
+        const Vector2 at = point();
+        tree.x = at.x;
+        tree.z = at.y;
+        tree.radius = Draw(4.0f, 20.0f);
+        field.AddTree(tree);
+    }
+    for (int32_t id = 1; id <= 6; ++id) {
+        BuildingRegistrationInfo building;
+        building.id = 100 + id;
+        const Vector2 at = point();
+        building.x = at.x;
+        building.z = at.y;
+        building.radius = 10 + DrawInt(40);
+        building.faction = DrawInt(4);
+        building.sight_day = 300;
+        building.blocker = DrawInt(2) == 0;
+        field.AddBuilding(building);
+    }
+    for (int32_t id = 0; id < kUnits; ++id) {
+        UnitRegistrationInfo record = DrawUnit(id, point());
+        record.faction = DrawInt(4);
+        record.sight_day = 400;
+        field.AddUnit(record);
+    }
+    for (int32_t id = 1; id <= 4; ++id) {
+        GadgetTemplate t;
+        t.id = 300 + id;
+        t.type = id % 2 == 0 ? kGadgetStaticRegion : kGadgetTrigger;
+        t.r = id == 1 ? 0 : 60;
+        t.shape_type = 1 + id % 2;
+        t.faction = id == 3 ? 1 : -1;
+        const Vector2 c = point();
+        t.obs = {{c.x, c.y}, {c.x + 300.0f, c.y}, {c.x + 150.0f, c.y + 260.0f}};
+        field.AddRegion(t);
+    }
+    const auto any = [&] { return DrawInt(kUnits); };
+    const auto order = [&] {
+        const int32_t id = any();
+        const Vector2 p = point();
+        switch (DrawInt(20)) {
+            case 0:
+                field.MoveTo(id, p);
+                break;
+            case 1:
+                field.MainRoadTo(id, p);
+                break;
+            case 2:
+                field.Translate(id, p, DrawInt(2) == 0);
+                break;
+            case 3:
+                field.SpiralMove(id, p * 0.3f, Draw(-3.0f, 3.0f), Draw(30.0f, 300.0f),
+                                 DrawInt(2) == 0 ? kSpiralArchimedean : 0);
+                break;
+            case 4:
+                field.SetTarget(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 40.0f));
+                break;
+            case 5:
+                field.SetTargetObject(id, any(), Draw(0.0f, 40.0f), 50.0f, 300.0f, 60.0f);
+                break;
+            case 6:
+                field.PathFollowing(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 60.0f));
+                break;
+            case 7:
+                field.PathFollowingWithOffset(id, any(), {Draw(-60.0f, 60.0f), Draw(-60.0f, 60.0f)});
+                break;
+            case 8:
+                field.Latching(id, any(), Draw(0.0f, 30.0f));
+                break;
+            case 9:
+                field.Transport(id, p, Draw(0.0f, 6.0f), 10 + DrawInt(3));
+                break;
+            case 10:
+                field.StopMove(DrawInt(2) == 0 ? id : 100 + DrawInt(7), DrawInt(2) == 0);
+                break;
+            case 11:
+                field.StopMoveReOrientate2(DrawInt(2) == 0 ? id : 100 + DrawInt(7), p);
+                break;
+            case 12:
+                field.StopMoveReOrientate(DrawInt(2) == 0 ? id : 100 + DrawInt(7), any());
+                break;
+            case 13: {
+                std::array<float, 3> at{};
+                field.MoveOneStep(id, Draw(0.0f, 6.3f), DrawInt(200), &at);
+                field.CastMove(id, {Draw(-50.0f, 50.0f), Draw(0.0f, 80.0f)}, p, {1.0f, 0.5f}, Draw(0.0f, 300.0f),
+                               DrawInt(2) == 0, &at);
+                break;
+            }
+            case 14: {
+                std::vector<int32_t> ids;
+                for (int32_t k = 0; k < 2 + DrawInt(14); ++k) {
+                    ids.push_back(any());
+                }
+                field.MoveTo2(ids, p, DrawInt(2) == 0 ? 0.0f : Draw(10.0f, 60.0f));
+                break;
+            }
+            case 15: {
+                std::vector<int32_t> ids{any(), any(), any(), any()};
+                field.PathFollowing2(ids, any(), Draw(20.0f, 60.0f));
+                break;
+            }
+            case 16: {
+                BulletRegistrationInfo bullet;
+                bullet.id = 1000 + DrawInt(40);
+                bullet.source_id = DrawInt(2) == 0 ? any() : 0;
+                bullet.x = p.x;
+                bullet.z = p.y;
+                bullet.dx = DrawInt(30);
+                bullet.rz = DrawInt(120) - 20;
+                bullet.speed = 200 + DrawInt(600);
+                bullet.target_id = DrawInt(3) == 0 ? 0 : any();
+                const Vector2 to = point();
+                bullet.target_x = to.x;
+                bullet.target_y = to.y;
+                bullet.type = DrawInt(5);
+                field.RemoveBullet(bullet.id);
+                field.AddBullet(bullet);
+                break;
+            }
+            case 17:
+                answers.AddI32(field.CheckProcessAttackAI(id, any(), Draw(20.0f, 80.0f), DrawInt(2) == 0, false));
+                answers.AddI32(field.CheckProcessAttackAIFacingArea(id, any(), false, true));
+                break;
+            case 18:
+                answers.AddI32(
+                    field.CheckProcessAttackAIToLocation(id, p, Draw(0.0f, 200.0f), 30.0f, false, true, false));
+                answers.AddI32(field.CheckMoveLocation(id, p, 50.0f, false, false));
+                break;
+            default:
+                field.Spinning(id, Draw(-4.0f, 4.0f));
+                break;
+        }
+    };
+    std::vector<int32_t> found;
+    std::vector<TriggerEvent> events;
+    for (int32_t update = 0; update < 300; ++update) {
+        if (update % 3 == 1) {
+            order();
+        }
+        if (update == 200) {
+            field.RemoveUnit(4);
+            field.RemoveBuilding(102);
+        }
+        field.Update(update % 17 == 0 ? 80.0f : 33.4f);
+        field.Digest(steps);
+        field.UpdateTrigger(events);
+        for (const TriggerEvent& event : events) {
+            answers.AddI32(event.id);
+            for (const auto* list : {&event.enter, &event.leave}) {
+                answers.AddU32(static_cast<uint32_t>(list->size()));
+                for (const int32_t id : *list) {
+                    answers.AddI32(id);
+                }
+            }
+        }
+        const Vector2 centre = point();
+        field.Aggregate(centre, Draw(100.0f, 500.0f), Draw(50.0f, 300.0f), Draw(0.0f, 3.0f), any(),
+                        DrawInt(4) * 0x10 | DrawInt(16) | DrawInt(3) * 0x100, found);
+        for (const int32_t id : found) {
+            answers.AddI32(id);
+        }
+        answers.AddI32(field.GetRegionID(centre));
+        answers.AddI32(field.GetDistance2(any(), any()));
+        answers.AddU8(field.IsInSightOf(any(), DrawInt(2) == 0 ? any() : 100 + DrawInt(7)) ? 1 : 0);
+        for (int32_t bullet = 1000; bullet < 1040; ++bullet) {
+            answers.AddI32(field.GetBulletStatus(bullet));
+        }
+        ReadRecords(field, answers);
+    }
+    out.push_back({"objects.battle", steps.Finish()});
+    out.push_back({"objects.answers", answers.Finish()});
 }
 
 std::vector<ScenarioDigest> RunBattleScenarios() {
@@ -866,6 +1168,8 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     GadgetScenario(digests);
     HashScenario(digests);
     UnitBattleScenario(digests);
+    CrowdedPathsScenario(digests);
+    ObjectsScenario(digests);
     return digests;
 }
 

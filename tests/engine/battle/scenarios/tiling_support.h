@@ -31,6 +31,7 @@ inline game::MapHeader TestHeader(int32_t width, int32_t height, int32_t cellSiz
 class SlopedHeights : public game::IHeightMap {
 public:
     float GetHeight(const Vector2& position) const override { return position.x / 10.0f + position.y / 100.0f; }
+    float GetCellHeight(const Vector2& position) const override { return GetHeight(position); }
 };
 
 inline game::UnitFootprint TestUnit(Vector2 position, float radius, int32_t priority, uint8_t group) {

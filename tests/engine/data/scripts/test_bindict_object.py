@@ -7,6 +7,7 @@ import unittest
 import bindict
 import taggeddict
 from bindict_support import pool_of, split
+from object_census import FlatCensus, raising
 
 TABLE = {'a': 1, 'b': [1, 2], 'c': {'x': 'y'}, 7: 'seven', (1, 2): None}
 
@@ -302,6 +303,27 @@ class ModuleTest(unittest.TestCase):
         with self.assertRaises(NotImplementedError) as raised:
             bindict.dump_stats(True)
         self.assertEqual(str(raised.exception), 'dump_stats in release build is not supported!')
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        buf = bindict.build(TABLE, 8)
+        probe = 'c'
+
+        def lookups():
+            d = bindict.bindict(buf)
+            d[probe], d.get('zz'), d.get((1, 2), 1), len(d)
+            d['x'] = [1]
+            del d['a']
+
+        self.assertCallsLeaveNothing([
+            ('build', lambda: bindict.build(TABLE, 8)),
+            ('lookups and changes', lookups),
+            ('parse', lambda: bindict.parse(buf)),
+            ('a missing key', raising(lambda: bindict.bindict(buf)['zz'], KeyError)),
+            ('a cut buffer', raising(lambda: bindict.parse(buf[:len(buf) // 2]))),
+        ], held=[buf, probe])
 
 
 if __name__ == '__main__':

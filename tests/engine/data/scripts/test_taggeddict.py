@@ -10,6 +10,7 @@ import weakref
 
 import taggeddict
 from taggeddict import taggeddict as TD
+from object_census import FlatCensus, raising
 
 LOCKED = 'tagged dictionary locked as const'
 
@@ -279,6 +280,34 @@ class SafetyTest(Unlocked):
         d[Rehash()] = 'x'
         self.assertEqual(len(d), 1)
         self.assertEqual(d.values(), ['x'])
+
+
+
+class ObjectCensus(FlatCensus, Unlocked):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        value = [1, 2]
+        key = 'key'
+
+        def use():
+            d = TD({key: value, 'n': {'x': 1}})
+            d[key], d.get('zz'), d.items(), list(d.iteritems()), d.copy(), copy.deepcopy(d)
+            d['m'] = value
+            del d['m']
+
+        def locked_write():
+            d = TD({key: value})
+            taggeddict.lock_tagged_dict()
+            try:
+                d[key] = value
+            finally:
+                taggeddict.unlock_tagged_dict()
+
+        self.assertCallsLeaveNothing([
+            ('use', use),
+            ('pickling', lambda: cPickle.loads(cPickle.dumps(TD({key: value}), 2))),
+            ('a missing key', raising(lambda: TD({key: value})['zz'], KeyError)),
+            ('a write while locked', raising(locked_write, RuntimeError)),
+        ], held=[value, key])
 
 
 if __name__ == '__main__':

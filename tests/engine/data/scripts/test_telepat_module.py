@@ -7,6 +7,7 @@ import unittest
 import telepat
 from bson.objectid import ObjectId
 from telepat_defs import MESSAGES, MESSAGES_TEXT, TYPES_TEXT
+from object_census import FlatCensus, raising
 
 SAMPLES = {
     'str': ['abc'], 'oid': [ObjectId('abcdefghijkl')], 'uint': [300], 'bool': [True], 'float': [1.5],
@@ -191,6 +192,27 @@ class ModuleTest(unittest.TestCase):
                     self.assertTrue(str(error).startswith('Decode msg failed err=Parse message param error: '))
                 else:
                     self.assertEqual(type(values), list)
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def setUp(self):
+        load()
+
+    def tearDown(self):
+        telepat.unload_defs()
+
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        units = SAMPLES['units'][0]
+        data = telepat.encode_message('units', units)
+        self.assertCallsLeaveNothing([
+            ('encode', lambda: telepat.encode_message('units', units)),
+            ('decode', lambda: telepat.decode_message('units', data)),
+            ('definitions loaded again', lambda: (telepat.unload_defs(), load())),
+            ('an unknown message', raising(lambda: telepat.encode_message('nothing', units), RuntimeError)),
+            ('a wrong element', raising(lambda: telepat.encode_message('units', [units[0], 7]), RuntimeError)),
+            ('cut bytes', raising(lambda: telepat.decode_message('units', data[:-1]))),
+        ], held=[units, data])
 
 
 if __name__ == '__main__':

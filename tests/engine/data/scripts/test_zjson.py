@@ -15,6 +15,7 @@ import unittest
 import taggeddict
 import zjson
 from bson.objectid import ObjectId
+from object_census import FlatCensus, raising
 
 ID_TEXT = '5f1d7a3b9c2e4d6f8a0b1c2d'
 
@@ -507,6 +508,43 @@ class Differential(unittest.TestCase):
                 options = {'sort_keys': True, 'ensure_ascii': ascii}
                 self.assertEqual(zjson.dumps(disguise(plain), **options), zjson.dumps(plain, **options))
 
+    def test_writes_as_python_json_does(self):
+        # Documents whose floats Python writes in full (multiples of 1/64), whose texts mix ASCII,
+        # controls, escapes, two-, three- and four-byte characters and lone surrogates, and whose
+        # numbers stay within 64 bits: Python 2.7's json writes the same bytes. (DEL is left out:
+        # Python escapes it in ASCII output, zjson escapes only what lies beyond ASCII.)
+        rng = random.Random(72)
+        alphabet = [unichr(c) for c in range(0, 0x7f)] + [u'\xe9', u'\u20ac', u'\U0001f600', u'\ud800', u'\udfff']
+
+        def text():
+            return u''.join(rng.choice(alphabet) for _ in range(rng.randint(0, 40)))
+
+        def document(depth=0):
+            choice = rng.randint(0, 9 if depth < 5 else 5)
+            if choice == 0:
+                return rng.choice([None, True, False])
+            if choice == 1:
+                return rng.choice([rng.randint(-2 ** 31, 2 ** 31), rng.randint(-2 ** 63, 2 ** 63 - 1), 0])
+            if choice == 2:
+                return rng.randint(-2 ** 20, 2 ** 20) / 64.0
+            if choice in (3, 4):
+                return text()
+            if choice == 5:
+                return text().encode('ascii', 'replace')
+            if choice in (6, 7):
+                items = [document(depth + 1) for _ in range(rng.randint(0, 6))]
+                return tuple(items) if rng.random() < 0.2 else items
+            return dict((text(), document(depth + 1)) for _ in range(rng.randint(0, 6)))
+
+        for _ in range(600):
+            value = document()
+            for ascii in [True, False]:
+                expected = json.dumps(value, separators=(',', ':'), ensure_ascii=ascii)
+                if isinstance(expected, unicode):
+                    expected = expected.encode('utf-8')
+                self.assertEqual(zjson.dumps(value, ensure_ascii=ascii, escape_forward_slashes=False), expected,
+                                 repr(value))
+
     def test_round_trip_and_outside_readers(self):
         lines = []
         for precision in [15, 10, 4]:
@@ -532,6 +570,22 @@ class Differential(unittest.TestCase):
             self.assertEqual(count, str(len(lines)))
         finally:
             os.remove(path)
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        document = {'a': [1, 2.5, None, True, u'\xe9', 'b\xc3\xa9'], 'b': {'c': (1, 'x')}, 'd': decimal.Decimal('1.5'),
+                    'e': ObjectId(ID_TEXT), 'f': 2 ** 64 - 1}
+        text = zjson.dumps(document)
+        stream = cStringIO.StringIO()
+        self.assertCallsLeaveNothing([
+            ('dumps', lambda: zjson.dumps(document, ensure_ascii=False)),
+            ('loads', lambda: zjson.loads(text)),
+            ('dump', lambda: zjson.dump(document, stream)),
+            ('a string that is no UTF-8', raising(lambda: zjson.dumps(['a', 'b\xc3']))),
+            ('a cut document', raising(lambda: zjson.loads(text[:-2]))),
+        ], held=[document, text])
 
 
 if __name__ == '__main__':

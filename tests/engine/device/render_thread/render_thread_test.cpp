@@ -11,6 +11,7 @@
 #include "engine/device/render_thread/frame_scratch_ring.h"
 #include "engine/device/render_thread/render_command_fence.h"
 #include "engine/device/render_thread/render_thread.h"
+#include "engine/utils/thread_kind.h"
 
 namespace zubo::device {
 namespace {
@@ -46,10 +47,12 @@ TEST(RenderThread, RunsCommandsInOrderOnOneThreadAcrossWraps) {
     uint32_t next = 0;
     uint32_t outOfOrder = 0;
     std::set<std::thread::id> threads;
+    int32_t kind = common::kThreadKindMain;
     for (uint32_t index = 0; index < kCommands; ++index) {
         EnqueueRenderCommand("Count", [&, index, pad = std::array<uint64_t, 2>{}] {
             outOfOrder += index != next++;
             threads.insert(std::this_thread::get_id());
+            kind = common::GetThreadKind();
         });
     }
     FlushRenderCommands();
@@ -57,6 +60,7 @@ TEST(RenderThread, RunsCommandsInOrderOnOneThreadAcrossWraps) {
     EXPECT_EQ(outOfOrder, 0u);
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_NE(*threads.begin(), std::this_thread::get_id());
+    EXPECT_EQ(kind, common::kThreadKindRender);
 }
 
 TEST(RenderThread, StartsAndStopsTwice) {

@@ -47,6 +47,10 @@ std::shared_ptr<fx::Param> FloatParam(const std::string& name, std::vector<float
     return param;
 }
 
+DrawTest::DrawTest() = default;
+
+DrawTest::~DrawTest() = default;
+
 void DrawTest::SetUp() {
     GLDeviceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) {
@@ -106,6 +110,11 @@ std::shared_ptr<GLES2Pipeline> DrawTest::Pipeline(const std::string& vertex, con
 }
 
 void DrawTest::Use(const std::shared_ptr<GLES2Pipeline>& pipeline, const std::vector<uint32_t>& samplerParams) {
+    // Linking writes the pipeline on this thread, as a pass does before its first draw; a pipeline used
+    // again may still be drawn with on the render thread, which must be done with it first.
+    if (proxy) {
+        FlushRenderCommands();
+    }
     pipeline->LinkParams(params);
     pipeline->CommitParams(params, samplerParams, {}, {}, {}, {});
     Device().ApplyPipeline(pipeline);

@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) {
     using namespace zubo::gl;
+    namespace testing = zubo::gl::testing;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const bool cached = argc > 1 && std::strcmp(argv[1], "cached") == 0;
     testing::TestWindow window(16, 16, "gl-bind-program");

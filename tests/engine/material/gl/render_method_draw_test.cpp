@@ -19,6 +19,7 @@
 #include "engine/render/render_context.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/material/test_files.h"
 #include "tests/support/temp_path.h"
@@ -69,26 +70,14 @@ struct CameraCase {
 };
 
 // A cube's corners drawn through the effect render method on llvmpipe land where numpy projects them.
-class RenderMethodDrawTest : public device::testing::DrawTest, public ::testing::WithParamInterface<CameraCase> {
+class RenderMethodDrawTest : public material_test::MaterialDrawTest, public ::testing::WithParamInterface<CameraCase> {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
+        MaterialDrawTest::SetUp();
+        if (drawHost != nullptr) {
+            drawHost->glDepth = true;
         }
-        host = std::make_unique<material_test::StandInHost>(Device(), material_test::TechniqueFixtures());
-        host->effects.GetPipelineContext()->attributes = device::testing::PositionAttributes().attributes;
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
-        drawHost->glDepth = true;
     }
-    void TearDown() override {
-        drawHost.reset();
-        host.reset();
-        DrawTest::TearDown();
-    }
-
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
 };
 
 TEST_P(RenderMethodDrawTest, CubeCornersLandOnTheProjectedPixels) {

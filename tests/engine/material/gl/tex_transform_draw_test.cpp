@@ -7,11 +7,9 @@
 #include "engine/device/device_buffers.h"
 #include "engine/device/device_records.h"
 #include "engine/device/device_texture.h"
-#include "engine/fx/pipeline_context.h"
 #include "engine/material/effect_render_method.h"
 #include "engine/material/effect_technique.h"
 #include "engine/material/material.h"
-#include "engine/render/i_geometry_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/scene_context.h"
 #include "engine/utils/frame_time_control.h"
@@ -21,30 +19,21 @@
 #include "engine/zbimage/surface_data.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
+#include "tests/engine/material/material_draw_support.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/material/test_files.h"
-#include "tests/support/null_renderer.h"
 #include "tests/support/null_texture.h"
 
 namespace zubo::render {
 namespace {
 
+using material_test::FullQuadRenderer;
+using material_test::OneTechniqueRenderer;
+
 constexpr uint32_t kTexels = 8;
 // 0xRRGGBB of each texel, left to right.
 constexpr uint32_t kSource[kTexels] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0x808080, 0xFFFFFF};
-
-// Hands the material the technique every name asks for.
-class OneTechniqueRenderer final : public testing::NullRenderer {
-public:
-    explicit OneTechniqueRenderer(ITechnique& technique) : technique(technique) {}
-    ITechnique* CreateTechnique(const char*, const char*, ShaderMacro*, bool, const char*) override {
-        technique.AddRef();
-        return &technique;
-    }
-
-private:
-    ITechnique& technique;
-};
 
 class SourceTexture final : public testing::NullTexture {
 public:
@@ -65,28 +54,6 @@ public:
 
 private:
     RefPtr<device::DeviceTexture> texture;
-};
-
-// One strip quad over the whole window.
-class FullQuadRenderer final : public IGeometryRenderer {
-public:
-    FullQuadRenderer(device::ZuboDevice& device, device::DeviceVertexBuffer* corners,
-                     device::DeviceVertexFormat* format)
-        : device(device), corners(corners), format(format) {}
-    bool Draw(const RenderGeometry&, uint32_t) override {
-        device::StreamBoundState streams;
-        streams.vertexFormat = format;
-        streams.streams[0].buffer = corners;
-        streams.primitiveType = device::PrimitiveType::TriangleStrip;
-        streams.primitiveCount = 2;
-        device.Draw(&streams);
-        return true;
-    }
-
-private:
-    device::ZuboDevice& device;
-    device::DeviceVertexBuffer* corners;
-    device::DeviceVertexFormat* format;
 };
 
 // What numpy draws across the window's width: the source shifted left by the offset (np.roll),
@@ -119,23 +86,15 @@ std::vector<uint32_t> NumpyRow(float offset, int width) {
 
 // A material whose stage 0 scrolls in U, drawn through the effect render method on llvmpipe: between
 // two frames the texels move by the stage's offset.
-class TexTransformDrawTest : public device::testing::DrawTest {
+class TexTransformDrawTest : public material_test::MaterialDrawTest {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), material_test::TechniqueFixtures());
-        host->effects.GetPipelineContext()->attributes = device::testing::PositionAttributes().attributes;
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+        MaterialDrawTest::SetUp();
         FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
     }
     void TearDown() override {
         FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
-        drawHost.reset();
-        host.reset();
-        DrawTest::TearDown();
+        MaterialDrawTest::TearDown();
     }
     std::vector<uint32_t> DrawnRow(RenderContext& item) {
         Clear();
@@ -146,9 +105,6 @@ protected:
         }
         return row;
     }
-
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
 };
 
 TEST_F(TexTransformDrawTest, ScrollingStageMovesTheTexelsByItsOffset) {

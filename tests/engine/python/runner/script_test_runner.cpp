@@ -1,6 +1,7 @@
 // Runs one Python 2.7 unittest file inside the engine's interpreter: the host starts over the
 // stand-in game with the test file's folder as script root, the test module _script_test is
-// added, the interpreter's standard library joins the search path, and the file's tests run.
+// added, the interpreter's standard library and the shared test helpers (tests/support/scripts) join
+// the search path, and the file's tests run.
 // Test reports go straight to the console so that they never mix with the log output under test.
 // Exit code 0 when every test passed.
 #include <Python.h>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kDriver = R"(
 import sys
 sys.path.extend(_zubo_stdlib.split(':'))
+sys.path.append(_zubo_test_support)
 import unittest
 import _script_test
 
@@ -66,8 +68,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     zubo::python::testing::InitScriptTestModule(harness);
-    const std::string setup =
-        "_zubo_stdlib = " + Quoted(Py_GetPath()) + "\n_zubo_test_module = " + Quoted(module) + "\n";
+    const std::string setup = "_zubo_stdlib = " + Quoted(Py_GetPath()) + "\n_zubo_test_module = " + Quoted(module) +
+                              "\n_zubo_test_support = " + Quoted(ZUBO_SCRIPT_TEST_SUPPORT) + "\n";
     const bool ran = zubo::python::testing::Exec(setup + kDriver);
     const bool ok = ran && zubo::python::testing::Eval("_zubo_ok") == "True";
     const std::string passed = ran ? zubo::python::testing::Eval("_zubo_passed") : "0";

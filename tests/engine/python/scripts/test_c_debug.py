@@ -5,6 +5,7 @@ import unittest
 
 import C_debug
 import _script_test as harness
+from object_census import FlatCensus, raising
 
 SCRIPT_CHANNEL = 13
 
@@ -130,6 +131,22 @@ class LogOutputSwitchTest(unittest.TestCase):
         self.assertTrue(harness.output_active(1))
         C_debug.set_log_window(0)
         self.assertFalse(harness.output_active(1))
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        text = 'a line\nand the start of the next'
+
+        def logged():
+            sys.stdout.write(text)
+            C_debug.message(text, 10)
+            harness.clear_log()
+
+        self.assertCallsLeaveNothing([
+            ('log output', logged),
+            ('a refused level', raising(lambda: C_debug.message(text, 'level'), TypeError)),
+        ], held=[text])
 
 
 if __name__ == '__main__':

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/device/i_d3d_device.h"
+#include "engine/game/async_event.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
@@ -21,6 +22,8 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/game/res_file_system.h"
 #include "engine/material/effect_mgr.h"
+#include "engine/material/material_group_data_mgr.h"
+#include "engine/material/material_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/draw_statistics.h"
@@ -99,16 +102,22 @@ public:
     std::vector<std::array<int32_t, 5>> reported;
 };
 
+// The module's start over an empty configuration and the game.
+RenderModule* StartOver(game::InterfaceMgr& registry, utils::XmlDocHandle& config, game::IGame& game) {
+    constexpr char kConfig[] = "<zubo/>";
+    EXPECT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), &game);
+    auto* module = static_cast<RenderModule*>(GetRenderModule());
+    return module->Init(&registry) ? module : nullptr;
+}
+
 TEST(RenderModule, EveryFrameEndHandsTheGameItsDrawCounts) {
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
-    constexpr char kConfig[] = "<zubo/>";
-    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-    registry.RegisterInterface("Config", &config);
     DrawStatsGame game;
-    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), static_cast<game::IGame*>(&game));
-    auto* module = static_cast<RenderModule*>(GetRenderModule());
-    ASSERT_TRUE(module->Init(&registry));
+    RenderModule* module = StartOver(registry, config, game);
+    ASSERT_NE(module, nullptr);
     DrawStatistics& drawn = GetFrameDrawStatistics();
     drawn = DrawStatistics{7, 120, 2, 40};
     module->GetRenderer()->CountGeometryDraw();
@@ -118,6 +127,39 @@ TEST(RenderModule, EveryFrameEndHandsTheGameItsDrawCounts) {
     drawn = DrawStatistics{};
     module->Prerelease();
     module->Release();
+    ClearEngineInterfaces();
+}
+
+// The game whose queue runs the events handed to it at once.
+class EventRunningGame final : public testing::NullGame {
+public:
+    void PostEvent(common::IEvent* event) override {
+        event->Execute();
+        event->Destroy();
+    }
+};
+
+// Materials, material groups and sprites are handed the game's queue at the start and lose it at the
+// release, so that nothing posts into a game that may be gone.
+TEST(RenderModule, MaterialsGroupsAndSpritesPostToTheGameFromTheStartToTheRelease) {
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    EventRunningGame game;
+    RenderModule* module = StartOver(registry, config, game);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(TextureMgr::Instance().GetEventSink(), &game);
+    EXPECT_EQ(MaterialGroupDataMgr::Instance().GetEventSink(), &game);
+    int ran = 0;
+    MaterialMgr::Instance().PostEvent(new common::AsyncEvent(
+        nullptr, [&ran] { ++ran; }, false));
+    EXPECT_EQ(ran, 1);
+    module->Prerelease();
+    module->Release();
+    EXPECT_EQ(TextureMgr::Instance().GetEventSink(), nullptr);
+    EXPECT_EQ(MaterialGroupDataMgr::Instance().GetEventSink(), nullptr);
+    MaterialMgr::Instance().PostEvent(new common::AsyncEvent(
+        nullptr, [&ran] { ++ran; }, false));
+    EXPECT_EQ(ran, 1);
     ClearEngineInterfaces();
 }
 

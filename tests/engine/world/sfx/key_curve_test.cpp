@@ -28,7 +28,7 @@ TEST(KeyCurveTest, FloatCurvesMapAndInterpolate) {
     const Case cases[] = {
         {0, 0, 1.0f, 0.25f, 2.5f},  {0, 0, 1.0f, 2.0f, 10.0f}, {0, 0, 1.0f, -1.0f, 0.0f}, {0, 1, 1.0f, 0.25f, 1.25f},
         {0, 1, 1.0f, 0.75f, 8.75f}, {1, 0, 0.5f, 0.7f, 4.0f},  {1, 0, 0.5f, 5.0f, 0.0f},  {3, 0, 0.5f, 5.2f, 4.0f},
-        {2, 0, 0.5f, 0.7f, 6.0f},   {9, 0, 0.5f, 0.3f, 6.0f},  {0, 7, 1.0f, 0.4f, 0.4f},
+        {2, 0, 0.5f, 0.7f, 6.0f},   {9, 0, 0.5f, 0.3f, 6.0f},  {0, 7, 1.0f, 0.4f, 4.0f},
     };
     for (const Case& c : cases) {
         const Curve curve = TwoKeys(0.0f, 0.0f, c.t1, 10.0f, c.cycle, c.interpolator);

@@ -6,6 +6,7 @@ import unittest
 import zorodero
 import _zorodero_test as inside
 import _script_test as harness
+from object_census import FlatCensus, raising
 
 SCRIPT_CHANNEL = 13
 
@@ -253,6 +254,31 @@ class FlushTest(unittest.TestCase):
         inside.file_log_line(cut)
         inside.file_log_line('next')
         self.assertEqual(flushed_lines(), [cut[:1000] + '... truncatednext'])
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def tearDown(self):
+        zorodero.stop()
+        zorodero.reset_timer_handler()
+
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        handler = Handler()
+        zorodero.set_timer_handler(handler)
+        zorodero.start()
+
+        def timers():
+            zorodero.del_timer(zorodero.add_timer(0))
+            zorodero.poll(True)
+            del handler.fired[:]
+
+        self.assertCallsLeaveNothing([
+            ('timers and polls', timers),
+            ('queued calls', lambda: (inside.queue_calls(3), zorodero.poll(True))),
+            ('a failing queued call', raising(lambda: (inside.queue_calls(1, True), zorodero.poll(True)), RuntimeError)),
+            ('a refused argument', raising(lambda: zorodero.add_timer('1'), TypeError)),
+            ('the cached log', flushed_lines),
+        ], held=[handler])
 
 
 if __name__ == '__main__':

@@ -9,6 +9,7 @@
 #include "engine/mirel2d/mirel/actions/follow.h"
 #include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/base/scheduler.h"
+#include "engine/mirel2d/mirel/nodes/action_manager_protocol.h"
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
@@ -175,23 +176,30 @@ TEST(ActionManager, RemovalByTag) {
     EXPECT_EQ(f.node->getNumberOfRunningActions(), 0);
 }
 
+// The director takes its manager from the factory when it is made and steps it ahead of every
+// other per-frame callback.
 TEST(ActionManager, TheDirectorStepsItsManagerFirst) {
     ManagerPool pool;
+    mirel2d::Director::destroyInstance();
+    mirel2d::setActionManagerFactory([] { return ActionManager::create(); });
     auto* director = mirel2d::Director::getInstance();
-    ActionManager* manager = ActionManager::create();
-    director->setActionManager(manager);
+    ASSERT_NE(dynamic_cast<ActionManager*>(director->getActionManager()), nullptr);
     Node* node = Node::create();
     std::vector<std::string> journal;
+    director->getScheduler()->schedulePerFrame([&journal](float) { journal.push_back("callback"); }, node,
+                                               mirel2d::Scheduler::PRIORITY_SYSTEM + 1, false);
     node->runAction(Stepper::create("a", &journal));
-    EXPECT_TRUE(journal.empty());
     director->getScheduler()->update(0.1f);
-    EXPECT_TRUE(journal.empty()) << "a node that is not running starts its actions paused";
+    EXPECT_EQ(journal, (Steps{"callback"})) << "a node that is not running starts its actions paused";
     node->onEnter();
+    journal.clear();
     director->getScheduler()->update(0.1f);
-    EXPECT_EQ(journal, (Steps{"a"}));
+    EXPECT_EQ(journal, (Steps{"a", "callback"}));
+    director->getScheduler()->unschedulePerFrame(node);
     node->onExit();
     node->cleanup();
-    director->setActionManager(nullptr);
+    mirel2d::Director::destroyInstance();
+    mirel2d::setActionManagerFactory(nullptr);
 }
 
 }  // namespace

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/mirel2d/mirel/base/scheduler.h"
+#include "engine/mirel2d/mirel/nodes/camera.h"
+#include "engine/mirel2d/mirel/nodes/engine_caches.h"
 #include "engine/mirel2d/mirel/nodes/event.h"
 #include "engine/mirel2d/mirel/nodes/event_dispatcher.h"
 #include "engine/mirel2d/mirel/nodes/event_listener_custom.h"
 #include "engine/mirel2d/mirel/nodes/gl_view.h"
+#include "engine/mirel2d/mirel/nodes/merged_sprite_frame_mgr.h"
 #include "engine/mirel2d/mirel/platform/image.h"
+#include "engine/mirel2d/mirel/renderer/director_facts.h"
+#include "engine/mirel2d/mirel/renderer/hal_renderer.h"
+#include "engine/mirel2d/mirel/renderer/renderer_factories.h"
 #include "engine/mirel2d/mirel/renderer/texture2d.h"
 #include "engine/mirel2d/mirel/renderer/texture_cache.h"
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/mirel_recording/recording_hal.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
 
 namespace {
@@ -205,12 +214,17 @@ TEST(DirectorFrame, TheHalvesCallTheDeviceInOrder) {
     director->setRenderer(nullptr);
 }
 
-// A view that writes the frame calls the combined frame makes of it.
+// A view that writes the frame calls the combined frame makes of it, and its end (before it lets
+// go of itself).
 class FrameView : public mirel2d::GLViewImpl {
 public:
     explicit FrameView(std::vector<std::string>* heard) : heard(heard) { setFrameSize(1280, 720); }
     void pollEvents() override { heard->push_back("poll"); }
     void swapBuffers() override { heard->push_back("swap"); }
+    void end() override {
+        heard->push_back("view end");
+        GLViewImpl::end();
+    }
 
 private:
     std::vector<std::string>* heard;
@@ -271,19 +285,100 @@ TEST(DirectorFrame, DrawSceneRunsLogicAndDrawingInOneCallAndKeepsThePool) {
     director->setRenderer(nullptr);
 }
 
+// The factories the engine's UI module installs, here recording ones; the director's renderer and
+// device layer come from them.
+class RecordingFactories {
+public:
+    RecordingFactories() {
+        mirel2d::setRendererFactory([] { return std::make_unique<zubo::testing::RecordingRenderer>(); });
+        mirel2d::setHalRendererFactory([] { return std::make_unique<zubo::testing::RecordingHalRenderer>(); });
+    }
+    ~RecordingFactories() {
+        mirel2d::setRendererFactory(nullptr);
+        mirel2d::setHalRendererFactory(nullptr);
+    }
+};
+
+TEST(DirectorServices, TheDefaultRendererAndTheDeviceLayerComeFromTheFactories) {
+    {
+        RecordingFactories factories;
+        DirectorStage stage;
+        Director* director = stage.director;
+        mirel2d::IRenderer* made = director->getRenderer();
+        ASSERT_NE(dynamic_cast<zubo::testing::RecordingRenderer*>(made), nullptr);
+        EXPECT_NE(dynamic_cast<zubo::testing::RecordingHalRenderer*>(mirel2d::hal::getRenderer()), nullptr);
+        zubo::testing::RecordingRenderer other;
+        director->setRenderer(&other);
+        director->setOpenGLView(mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(), 1.0f));
+        EXPECT_TRUE(static_cast<zubo::testing::RecordingRenderer*>(made)->isViewAttached());
+        EXPECT_TRUE(other.isViewAttached()) << "the renderer set in its place draws from the view too";
+        zubo::testing::CapturedMirelLog log;
+        director->useOptRenderer(true);
+        EXPECT_EQ(director->getRenderer(), &other) << "no optional renderer is installed";
+        EXPECT_EQ(log.Entries().size(), 1u);
+        director->useOptRenderer(false);
+        EXPECT_EQ(director->getRenderer(), made) << "the default renderer again";
+    }
+    EXPECT_EQ(mirel2d::hal::getRenderer(), nullptr) << "the director's device layer went with it";
+
+    zubo::testing::RecordingHalRenderer installed;
+    RecordingFactories factories;
+    DirectorStage stage;
+    EXPECT_EQ(mirel2d::hal::getRenderer(), &installed) << "a device layer installed first stays";
+}
+
+// Drawing reads the projection, the frame count, the viewport and the content scale of the
+// director, and 3D commands the depth its default camera sees.
+TEST(DirectorServices, DrawingReadsTheDirectorsFacts) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    Director* director = stage.director;
+    mirel2d::GLViewImpl* view = mirel2d::GLViewImpl::createWithRect("MirelUI", mirel2d::Rect(), 1.0f);
+    view->setFrameSize(1920, 1080);
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(1280, 720, mirel2d::ResolutionPolicy::SHOW_ALL);
+    director->renderDraw();
+    director->setContentScaleFactor(2.0f);
+    mirel2d::DirectorFacts facts = mirel2d::currentDirectorFacts();
+    EXPECT_EQ(std::memcmp(facts.projection.m, director->getMatrix(Director::MATRIX_STACK_TYPE::PROJECTION).m,
+                          sizeof(facts.projection.m)),
+              0);
+    EXPECT_EQ(facts.totalFrames, 1u);
+    EXPECT_EQ(facts.animationInterval, static_cast<float>(director->getAnimationInterval()));
+    EXPECT_EQ(facts.viewportWidth, 1920.0f);
+    EXPECT_EQ(facts.viewportHeight, 1080.0f);
+    EXPECT_EQ(facts.contentScaleFactor, 2.0f);
+    director->setContentScaleFactor(1.0f);
+
+    std::vector<std::string> events;
+    director->runWithScene(StageScene::create(&events, "a"));
+    director->updateLogic();
+    mirel2d::Mat4 placed;
+    mirel2d::Mat4::createTranslation(100.0f, 50.0f, -30.0f, &placed);
+    const mirel2d::Camera* camera = mirel2d::Camera::getDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(mirel2d::cameraDepthOf(placed), camera->getDepthInView(placed));
+}
+
 TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
     DirectorStage stage;
     zubo::testing::RecordingRenderer renderer;
     Director* director = stage.director;
     director->setRenderer(&renderer);
-    zubo::testing::CapturedMirelLog log;
-    director->useOptRenderer(true);
-    EXPECT_EQ(director->getRenderer(), &renderer) << "no optional renderer is installed";
-    EXPECT_EQ(log.Entries().size(), 1u);
-    director->useOptRenderer(false);
-    EXPECT_EQ(director->getRenderer(), &renderer);
     director->setClearColor(mirel2d::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(renderer.clearColor.g, 0.5f);
+    auto* scheduler = new mirel2d::Scheduler();
+    auto* dispatcher = new mirel2d::EventDispatcher();
+    director->setScheduler(scheduler);
+    director->setEventDispatcher(dispatcher);
+    EXPECT_EQ(scheduler->getReferenceCount(), 2u);
+    EXPECT_EQ(dispatcher->getReferenceCount(), 2u);
+    scheduler->release();
+    dispatcher->release();
+    director->setScheduler(nullptr);
+    director->setEventDispatcher(nullptr);
+    EXPECT_EQ(director->getScheduler(), scheduler) << "the frame needs one";
+    EXPECT_EQ(director->getEventDispatcher(), dispatcher);
     EXPECT_FALSE(director->isRestartRequested());
     director->restart();
     EXPECT_TRUE(director->isRestartRequested());
@@ -296,6 +391,98 @@ TEST(DirectorServices, SwitchesThatChangeNothingAndTheRecordedOnes) {
     Director::setScrollViewChildFocusCancelOffset(0.0f);
     mirel2d::GLView::setGLContextAttrs({});
     director->setRenderer(nullptr);
+}
+
+// The engine's caches and merged pages as the director drives them, written into one list.
+class HeardCaches : public mirel2d::EngineCaches, public mirel2d::MergedSpriteFrameMgr {
+public:
+    explicit HeardCaches(std::vector<std::string>* heard) : heard(heard) {
+        mirel2d::EngineCaches::setInstance(this);
+        mirel2d::MergedSpriteFrameMgr::setInstance(this);
+    }
+    ~HeardCaches() override {
+        mirel2d::EngineCaches::setInstance(nullptr);
+        mirel2d::MergedSpriteFrameMgr::setInstance(nullptr);
+    }
+    void purgeIdleLettersOfAll(float ratio) override { heard->push_back("idle letters " + std::to_string(ratio)); }
+    void flushFontTextures() override { heard->push_back("font textures"); }
+    void purgeFontCaches() override { heard->push_back("font caches"); }
+    void destroyCacheMap() override { heard->push_back("cache map"); }
+    void shutDownFreeType() override { heard->push_back("FreeType"); }
+    void destroyAnimationCache() override { heard->push_back("animation cache"); }
+    void destroyServiceObject() override { heard->push_back("service object"); }
+    void destroyRenderResources() override { heard->push_back("render resources"); }
+    mirel2d::SpriteFrame* addSpriteFrame(const std::string&) override { return nullptr; }
+    void releaseSpriteFrame(const std::string&) override {}
+    void updateTextures() override { heard->push_back("merged pages"); }
+    void reset() override { heard->push_back("merged reset"); }
+
+private:
+    std::vector<std::string>* heard;
+};
+
+TEST(DirectorFrame, TheVisitHalfUpdatesTheAtlasesBeforeTheScene) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    zubo::testing::RecordingRenderer renderer;
+    Director* director = stage.director;
+    director->setRenderer(&renderer);
+    std::vector<std::string> heard;
+    HeardCaches caches(&heard);
+    director->runWithScene(StageScene::create(&heard, "a"));
+    director->updateLogic();
+    director->getEventDispatcher()->setEnabled(true);
+    director->getEventDispatcher()->addCustomEventListener(
+        Director::EVENT_AFTER_VISIT, [&heard](mirel2d::EventCustom*) { heard.push_back("after visit"); });
+    heard.clear();
+    director->renderVisit();
+    EXPECT_EQ(heard, (std::vector<std::string>{"merged pages", "idle letters " + std::to_string(0.2f), "font textures",
+                                               "after visit"}));
+    heard.clear();
+    director->renderDraw();
+    EXPECT_TRUE(heard.empty()) << "the draw half leaves the atlases";
+    director->setRenderer(nullptr);
+}
+
+TEST(DirectorScenes, TheEndPurgesInOrder) {
+    DirectorStage stage;
+    zubo::testing::DrawingScope drawing;
+    Director* director = stage.director;
+    std::vector<std::string> heard;
+    HeardCaches caches(&heard);
+    auto* view = new FrameView(&heard);
+    director->setOpenGLView(view);
+    view->release();
+    director->runWithScene(StageScene::create(&heard, "a"));
+    director->updateLogic();
+    mirel2d::Node* target = mirel2d::Node::create();
+    target->retain();
+    int updates = 0;
+    director->getScheduler()->schedulePerFrame([&updates](float) { ++updates; }, target, 0, false);
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    auto* image = new mirel2d::Image();
+    ASSERT_TRUE(image->initWithRawData(pixel, sizeof(pixel), 1, 1, 8, false));
+    ASSERT_NE(director->getTextureCache()->addImage(image, "cached"), nullptr);
+    image->release();
+    heard.clear();
+    director->end();
+    EXPECT_EQ(heard, (std::vector<std::string>{"a exit", "a cleanup", "cache map", "FreeType", "animation cache",
+                                               "service object", "view end", "render resources"}));
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_EQ(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getTextureCache()->getTextureForKey("cached"), nullptr) << "the cache is emptied";
+    director->updateLogic();
+    EXPECT_EQ(updates, 0) << "every per-frame callback went";
+    target->release();
+}
+
+TEST(DirectorServices, PurgeCachedDataEmptiesTheFontCachesAndResetsTheMergedPagesFirst) {
+    DirectorStage stage;
+    std::vector<std::string> heard;
+    HeardCaches caches(&heard);
+    stage.director->purgeCachedData();
+    EXPECT_EQ(heard, (std::vector<std::string>{"font caches", "merged reset"}));
 }
 
 // Only a director with a view lets go of unused textures; the file lookups go either way.

@@ -42,6 +42,12 @@ protected:
     bool isVisitSkipped() const override { return skip; }
     void clearVisitSkipped() override { skip = false; }
     bool isDrawAllowed() const override { return drawAllowed; }
+    void visitHelper_nineSliceBefore(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("slices"); }
+    void visitHelper_nineSliceRefresh(mirel2d::IRenderer*, const Mat4&, uint32_t) override { note("refresh"); }
+    mirel2d::Vector<Node*> getNineSliceRenderers() const override { return slices; }
+
+public:
+    mirel2d::Vector<Node*> slices;
 
 private:
     StandIn(Log* log, std::string name) : log(log), name(std::move(name)) {}
@@ -77,6 +83,9 @@ struct Walks {
 TEST(NodeTraversal, BothFormsQueueTheSameStepsForEveryKind) {
     Walks walks;
     for (uint8_t kind = 0; kind <= 13; ++kind) {
+        if (kind == 10) {
+            continue;  // its forms differ: below
+        }
         StandIn* node = StandIn::create(&walks.log, "k" + std::to_string(kind), kind);
         node->addChild(StandIn::create(&walks.log, "k" + std::to_string(kind) + ".child"), -1);
         node->addProtectedChild(StandIn::create(&walks.log, "k" + std::to_string(kind) + ".part"), 2);
@@ -100,6 +109,30 @@ TEST(NodeTraversal, ProtectedChildrenInTheFiveGroupOrder) {
     Log want{"child- draw", "part- draw", "root draw", "part+ draw", "child+ draw"};
     EXPECT_EQ(walks.recursive(), want);
     EXPECT_EQ(walks.replayed(), want);
+}
+
+// Kind 10 draws its renderer nodes between the protected children and itself; the replay runs the
+// refresh where the visit runs the step before them, which the rebuild runs once.
+TEST(NodeTraversal, ANineSliceNodeDrawsItsRenderersAroundItself) {
+    Walks walks;
+    StandIn* nine = StandIn::create(&walks.log, "nine", 10);
+    nine->addChild(StandIn::create(&walks.log, "child+"), 1);
+    nine->addChild(StandIn::create(&walks.log, "child-"), -1);
+    nine->addProtectedChild(StandIn::create(&walks.log, "part+"), 1);
+    nine->addProtectedChild(StandIn::create(&walks.log, "part-"), -1);
+    StandIn* below = StandIn::create(&walks.log, "slice-");
+    below->setLocalZOrder(-1);
+    nine->slices.pushBack(below);
+    nine->slices.pushBack(StandIn::create(&walks.log, "slice+"));
+    walks.root->addChild(nine);
+    EXPECT_EQ(walks.recursive(), (Log{"root draw", "child- draw", "part- draw", "nine slices", "slice- draw",
+                                      "nine draw", "slice+ draw", "part+ draw", "child+ draw"}));
+    const Log replayed{"root draw", "child- draw", "part- draw", "nine refresh", "slice- draw",
+                       "nine draw", "slice+ draw", "part+ draw", "child+ draw"};
+    Log rebuilt{"nine slices"};
+    rebuilt.insert(rebuilt.end(), replayed.begin(), replayed.end());
+    EXPECT_EQ(walks.replayed(), rebuilt) << "the rebuild runs the step once, before the replay";
+    EXPECT_EQ(walks.replayed(), replayed);
 }
 
 TEST(NodeTraversal, ZeroOpacityAndVisibleOutsideStopOnlyTheRecursiveForm) {

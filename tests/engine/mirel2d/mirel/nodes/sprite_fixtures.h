@@ -13,14 +13,8 @@ namespace mirel2d::spritetest {
 // The sprite sheets and their picture made by Python's plistlib.
 inline const std::string kSheets = ZUBO_SHEET_FIXTURE_DIR;
 
-// The director's content scale factor as drawing reads it; an empty source restores 1.
-inline void SetContentScale(float scale) {
-    setDirectorFactsSource([scale] {
-        DirectorFacts facts;
-        facts.contentScaleFactor = scale;
-        return facts;
-    });
-}
+// The director's content scale factor, which drawing reads through the director's facts.
+inline void SetContentScale(float scale) { Director::getInstance()->setContentScaleFactor(scale); }
 
 // What a sprite test leaves: the frame cache, the autoreleased objects, the director with its
 // texture cache, the file utilities and the content scale.

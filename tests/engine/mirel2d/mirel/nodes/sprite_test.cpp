@@ -213,7 +213,8 @@ public:
         return SpriteFrame::createWithTexture(page, Rect(4, 4, 8, 8));
     }
     void releaseSpriteFrame(const std::string& fullPath) override { --uses[fullPath]; }
-    void reset() { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kResetEvent); }
+    void updateTextures() override {}
+    void reset() override { Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kResetEvent); }
 
     Texture2D* page;
     bool serving = true;

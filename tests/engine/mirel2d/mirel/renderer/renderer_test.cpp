@@ -100,6 +100,16 @@ TEST(MirelRendererTest, ReleasedGroupIdsAreTakenAgain) {
     EXPECT_EQ(group.getGlobalOrder(), 2.0f);
 }
 
+// A node keeps its group command past the renderer it was made for (the director's renderer goes
+// with the director): the command is destroyed cleanly, under AddressSanitizer too.
+TEST(MirelRendererTest, AGroupCommandMayOutliveItsRenderer) {
+    auto renderer = std::make_unique<RecordingRenderer>();
+    mirel2d::GroupCommand group(renderer.get());
+    renderer.reset();
+    group.init(1.0f);
+    EXPECT_EQ(group.getGlobalOrder(), 1.0f);
+}
+
 TEST(MirelRenderStateCacheTest, BlendFuncTurnsBlendingOffOnlyForOneAndZero) {
     RecordingHalRenderer hal;
     struct Case {

@@ -6,6 +6,7 @@ import unittest
 
 import _bind_test as bound
 import _bind_parsed_test as parsed
+from object_census import FlatCensus, raising
 
 
 class ArgumentErrorTest(unittest.TestCase):
@@ -217,6 +218,27 @@ class ParsedPolicyTest(unittest.TestCase):
             with self.assertRaises(ValueError) as raised:
                 parsed.scale(*args)
             self.assertEqual(str(raised.exception), 'invalid parameter!')
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        marker = object()
+        text = 'a\0b\xff'
+
+        def counted():
+            counter = bound.counter()
+            counter.add(5)
+            counter.step = 2
+
+        self.assertCallsLeaveNothing([
+            ('functions', lambda: (bound.add(1, 2), bound.echo_string(text), bound.echo_view(text),
+                                   bound.identity(marker))),
+            ('a class', counted),
+            ('a subclass', lambda: Derived(3).describe()),
+            ('refused arguments', raising(lambda: bound.add(1, text), bound.ArgumentError)),
+            ('a native failure', raising(lambda: bound.fail(4), RuntimeError)),
+        ], held=[marker, text])
 
 
 if __name__ == '__main__':

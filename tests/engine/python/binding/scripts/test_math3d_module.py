@@ -4,6 +4,7 @@ import math
 
 import math3d
 from math3d_support import Math3dTestCase
+from object_census import FlatCensus, raising
 
 FUNCTIONS = {
     'matrix_to_rotation': 'a math3d.matrix is required!',
@@ -118,3 +119,21 @@ class QuaternionMatrixTest(Math3dTestCase):
             half_turn = math3d.matrix.make_rotation(math3d.vector(*axis), math.pi)
             q = math3d.matrix_to_rotation(half_turn)
             self.assertNear(math3d.rotation_to_matrix(q), half_turn)
+
+
+
+class ObjectCensus(FlatCensus, Math3dTestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        v = math3d.vector(1, 2, 3)
+        m = math3d.matrix()
+        r = math3d.rotation(0, 0, 0, 1)
+
+        def arithmetic():
+            v + v, v * 2, v.cross(v), -v, m * m, math3d.vector(v), math3d.matrix(m)
+
+        self.assertCallsLeaveNothing([
+            ('arithmetic', arithmetic),
+            ('conversions', lambda: (math3d.euler_to_matrix(v), math3d.matrix_to_rotation(m),
+                                     math3d.rotation_to_euler(r), math3d.vector_to_euler(v))),
+            ('a wrong argument', raising(lambda: math3d.matrix_to_rotation(v), TypeError)),
+        ], held=[v, m, r])

@@ -7,6 +7,7 @@ from StringIO import StringIO
 
 import msgpack
 from msgpack.exceptions import BufferFull, ExtraData, OutOfData, UnpackValueError
+from object_census import FlatCensus, raising
 
 SAMPLE = [{'a': [1, 2.5, None], 'b': (True, False)}, 'text', u'\u00e9t\u00e9', -70000, 2 ** 64 - 1,
           msgpack.ExtType(5, 'xyz'), [], {}]
@@ -209,6 +210,29 @@ class HostileInputTest(unittest.TestCase):
                     msgpack.unpackb(data[:index] + byte + data[index + 1:], encoding='utf-8')
                 except (ValueError, TypeError, UnicodeDecodeError):
                     pass
+
+
+
+class ObjectCensus(FlatCensus, unittest.TestCase):
+    def test_repeated_calls_leave_the_interpreter_as_it_was(self):
+        data = msgpack.packb(SAMPLE, use_bin_type=True)
+
+        def stream():
+            unpacker = msgpack.Unpacker(encoding='utf-8', list_hook=tuple, object_hook=dict)
+            unpacker.feed(data[:7])
+            list(unpacker)
+            unpacker.feed(data[7:])
+            list(unpacker)
+
+        self.assertCallsLeaveNothing([
+            ('packb', lambda: msgpack.packb(SAMPLE, use_bin_type=True)),
+            ('a packer', lambda: msgpack.Packer(use_bin_type=True).pack(SAMPLE)),
+            ('unpackb', lambda: msgpack.unpackb(data, encoding='utf-8')),
+            ('a fed unpacker', stream),
+            ('trailing bytes', raising(lambda: msgpack.unpackb(data + '\x01'), ExtraData)),
+            ('an unhashable key', raising(lambda: msgpack.unpackb('\x81\x90\x01'))),
+            ('a value no packer takes', raising(lambda: msgpack.packb([1, object()]), TypeError)),
+        ], held=[data, SAMPLE])
 
 
 if __name__ == '__main__':

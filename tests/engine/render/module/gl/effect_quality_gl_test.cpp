@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/material/material_mgr.h"
 #include "engine/render/i_technique.h"
-#include "engine/render/module/render_module.h"
-#include "engine/render/renderer.h"
 #include "engine/render/shader_macro.h"
-#include "engine/utils/xml_doc_handle.h"
-#include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/module/gl/module_on_window.h"
 
 namespace zubo::render {
 namespace {
@@ -77,23 +71,13 @@ private:
     std::vector<std::string> texts;
 };
 
-class EffectQualityGL : public ::testing::Test {
+class EffectQualityGL : public testing::ModuleOnWindow {
 protected:
     void SetUp() override {
-        ZUBO_REQUIRE_GL();
-        window = std::make_unique<gl::testing::TestWindow>(64, 64, "effect-quality");
-        constexpr char kConfig[] = "<zubo/>";
-        ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-        registry.RegisterInterface("Config", &config);
-        module = static_cast<RenderModule*>(GetRenderModule());
-        ASSERT_TRUE(module->Init(&registry));
-        RenderMode mode;
-        mode.width = 64;
-        mode.height = 64;
-        mode.colorDepth = 32;
-        ASSERT_TRUE(module->GetRenderer()->Init(reinterpret_cast<void*>(window->handle()), mode));
-        // The module fetched the registry's services, which has no resource files: ours serve.
-        res = std::make_unique<material_test::ResFolder>();
+        ModuleOnWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
         res->Write("fx/quality.zfx", kEffect, 0);
         // The OpenGL device reads the "_gl" variants of the stage files.
         res->Write("fx/quality_gl.vs", kVertexShader, 0);
@@ -101,13 +85,7 @@ protected:
     }
     void TearDown() override {
         MaterialMgr::Instance().SetQualityLevel(2);
-        res.reset();
-        if (module != nullptr) {
-            module->Prerelease();
-            module->Release();
-        }
-        ClearEngineInterfaces();
-        window.reset();
+        ModuleOnWindow::TearDown();
     }
 
     // A technique of the effect whose macros declare the quality, applied once so that its program is made.
@@ -122,12 +100,6 @@ protected:
         }
         return technique;
     }
-
-    std::unique_ptr<gl::testing::TestWindow> window;
-    game::InterfaceMgr registry;
-    utils::XmlDocHandle config;
-    RenderModule* module = nullptr;
-    std::unique_ptr<material_test::ResFolder> res;
 };
 
 TEST_F(EffectQualityGL, TheNextCompiledEffectSeesTheQualityLevelSet) {

@@ -8,19 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/game/engine_interfaces.h"
-#include "engine/game/interface_mgr.h"
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
 #include "engine/render/mirror/planar_mirror.h"
-#include "engine/render/module/render_module.h"
 #include "engine/render/render_step.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_context.h"
-#include "engine/utils/xml_doc_handle.h"
-#include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/render/module/gl/module_on_window.h"
 
 namespace zubo::render {
 namespace {
@@ -31,14 +27,6 @@ constexpr int kWidth = 256;
 constexpr int kHeight = 192;
 // Opaque, and far from the black the mirror's target starts with.
 constexpr uint32_t kReflectionClear = 0xFF3080C0;
-
-RenderMode Mode() {
-    RenderMode mode;
-    mode.width = kWidth;
-    mode.height = kHeight;
-    mode.colorDepth = 32;
-    return mode;
-}
 
 // Every pixel of the target's frame buffer, RGBA.
 std::vector<uint8_t> Read(RenderTarget& target) {
@@ -63,32 +51,9 @@ int CountOther(const std::vector<uint8_t>& rgba, uint32_t argb) {
     return other;
 }
 
-class SceneFramePassesPixels : public ::testing::Test {
+class SceneFramePassesPixels : public testing::ModuleOnWindow {
 protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_GL();
-        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "scene-frame-passes");
-        constexpr char kConfig[] = "<zubo/>";
-        ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-        registry.RegisterInterface("Config", &config);
-        module = static_cast<RenderModule*>(GetRenderModule());
-        ASSERT_TRUE(module->Init(&registry));
-        ASSERT_TRUE(module->GetRenderer()->Init(reinterpret_cast<void*>(window->handle()), Mode()));
-    }
-    // The module is a process-wide static: it lets the device go before the statics it uses do.
-    void TearDown() override {
-        if (module != nullptr) {
-            module->Prerelease();
-            module->Release();
-        }
-        ClearEngineInterfaces();
-        window.reset();
-    }
-
-    std::unique_ptr<gl::testing::TestWindow> window;
-    game::InterfaceMgr registry;
-    utils::XmlDocHandle config;
-    RenderModule* module = nullptr;
+    SceneFramePassesPixels() : ModuleOnWindow(kWidth, kHeight) {}
 };
 
 TEST_F(SceneFramePassesPixels, AnActiveMirrorIsDrawnByTheMainScenesFrame) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math3d/vector2.h"
+
+namespace zubo::game {
+
+class IShapeQuery;
+class UnitPath;
+
+// Search result bits: a route was produced, it is partial, no route exists at all (alone).
+inline constexpr uint32_t kPathFound = 0x40000000;
+inline constexpr uint32_t kPathPartial = 0x40;
+inline constexpr uint32_t kPathNone = 0x80000000;
+
+struct SearchNode {
+    int32_t g = 0;
+    int32_t f = 0;
+    int32_t link = 0;  // cell offset to the parent while searching, to the next cell after
+    uint32_t flags = 0;
+    int32_t cell = 0;
+};
+
+// The nodes of one search, found by cell through a hash with 16-bit chains. Holds at most
+// 65,535 nodes (0xffff ends a chain) and never allocates after construction.
+class NodePool {
+public:
+    static constexpr uint16_t kEnd = 0xffff;
+
+    NodePool(int32_t capacity, int32_t buckets, uint8_t flag);
+    void Reset();
+    // None when the cell is new and the pool is full.
+    SearchNode* GetOrCreate(int32_t cell);
+    int32_t Capacity() const { return capacity; }
+    int32_t Used() const { return used; }
+
+private:
+    std::vector<SearchNode> nodes;
+    std::vector<uint16_t> heads;
+    std::vector<uint16_t> links;
+    int32_t capacity;
+    int32_t bucketCount;
+    int32_t used = 0;
+    uint8_t flag;
+};
+
+// A binary min-heap on f whose tie rules decide between equal routes: a node never climbs
+// above a parent of equal f, and the left child wins a tie on the way down.
+class OpenList {
+public:
+    explicit OpenList(int32_t capacity);
+    void Clear() { count = 0; }
+    bool Empty() const { return count == 0; }
+    int32_t Count() const { return count; }
+    SearchNode* At(int32_t index) const { return heap[static_cast<size_t>(index)]; }
+    void Push(SearchNode* node);
+    SearchNode* PopMin();
+    // The node's f fell: it climbs from where a scan finds it.
+    void Update(SearchNode* node);
+
+private:
+    void SiftUp(int32_t index, SearchNode* node);
+
+    std::vector<SearchNode*> heap;
+    int32_t capacity;
+    int32_t count = 0;
+};
+
+struct SearchContext {
+    SearchContext(int32_t capacity, int32_t buckets, uint8_t flag) : pool(capacity, buckets, flag), open(capacity) {}
+    NodePool pool;
+    OpenList open;
+};
+
+// A layer's cells as the search reads them: the byte at width x height is the layer's first
+// obstacle counter, as peers read it.
+struct SearchGridView {
+    const uint8_t* cells;
+    int32_t width;
+    int32_t height;
+};
+
+uint32_t HashCell(int32_t cell);
+int32_t GridHeuristic(int32_t a, int32_t b, int32_t width, float weight);
+// 10 up to about 167 cells, growing to 32 at 533 cells and beyond.
+float HeuristicWeight(int32_t start, int32_t goal, int32_t width);
+
+// Weighted A* over eight neighbours (10 straight, 14 diagonal, no corner cutting). A goal it
+// cannot reach gives the route to the reached cell of smallest heuristic, marked partial.
+uint32_t SearchGrid(const SearchGridView& grid, int32_t start, int32_t goal, uint8_t mask, SearchContext& context,
+                    UnitPath& path);
+// The same, stopping at the first expanded cell whose centre the shape holds.
+uint32_t SearchGridUntil(const SearchGridView& grid, const Vector2& origin, float cellSize, int32_t start, int32_t goal,
+                         uint8_t mask, SearchContext& context, const IShapeQuery& shape, UnitPath& path);
+
+}  // namespace zubo::game

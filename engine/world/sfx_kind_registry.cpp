@@ -1,0 +1,51 @@
+#include "engine/world/sfx_kind_registry.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/world/fx_group.h"
+#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world/sfx_base.h"
+
+namespace zubo::world {
+namespace {
+
+using CreatorMap = std::map<int32_t, SfxCreator>;
+
+// The creators of the kinds the program has; kinds join it as they are built.
+CreatorMap ProgramCreators() {
+    return {
+        {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
+        {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
+    };
+}
+
+CreatorMap& Creators() {
+    static CreatorMap creators = ProgramCreators();
+    return creators;
+}
+
+}  // namespace
+
+SfxBase* CreateSfxByKind(int32_t kind) {
+    auto found = Creators().find(kind);
+    return found != Creators().end() ? found->second() : nullptr;
+}
+
+void RegisterSfxKind(int32_t kind, SfxCreator creator) {
+    if (creator != nullptr)
+        Creators()[kind] = creator;
+    else
+        Creators().erase(kind);
+}
+
+void RegisterSfxCreators() { Creators() = ProgramCreators(); }
+
+std::vector<int32_t> GetRegisteredSfxKinds() {
+    std::vector<int32_t> kinds;
+    for (const auto& [kind, creator] : Creators())
+        kinds.push_back(kind);
+    return kinds;
+}
+
+}  // namespace zubo::world

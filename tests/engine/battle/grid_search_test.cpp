@@ -1,0 +1,260 @@
+// Boost Graph's dijkstra_shortest_paths (libboost-dev) stands behind the route costs.
+#include "engine/battle/grid_search.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/battle/battle_field.h"
+#include "engine/battle/shape_query.h"
+#include "engine/battle/tiling.h"
+#include "engine/battle/unit_path.h"
+#include "tests/engine/battle/scenarios/test_maps.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::game {
+// Named, not anonymous: the battle tests compile in batches and each file has its own fixtures.
+namespace grid_search_test {
+
+// A width x height grid with a border ring and the given blocked interior cells; the byte after
+// the last cell stands for the layer's first obstacle counter.
+struct TestGrid {
+    TestGrid(int32_t w, int32_t h) : width(w), height(h), cells(static_cast<size_t>(w * h) + 1, 0) {
+        for (int32_t c = 0; c < w; ++c) {
+            Block(c, 0, kCellBorder);
+            Block(c, h - 1, kCellBorder);
+        }
+        for (int32_t r = 0; r < h; ++r) {
+            Block(0, r, kCellBorder);
+            Block(w - 1, r, kCellBorder);
+        }
+    }
+    void Block(int32_t column, int32_t row, uint8_t bits = kCellMapObstacle) { cells[Index(column, row)] = bits; }
+    int32_t Index(int32_t column, int32_t row) const { return row * width + column; }
+    bool Free(int32_t index) const { return cells[static_cast<size_t>(index)] == 0; }
+    SearchGridView View() const { return {cells.data(), width, height}; }
+
+    int32_t width;
+    int32_t height;
+    std::vector<uint8_t> cells;
+};
+
+TEST(GridSearchTest, HeuristicWeightGrowsWithDistance) {
+    struct Case {
+        int32_t cells;
+        float weight;
+    };
+    for (const Case c : {Case{100, 10.0f}, Case{166, 10.0f}, Case{200, 12.0f}, Case{533, 31.98f}, Case{1000, 32.0f}}) {
+        EXPECT_FLOAT_EQ(HeuristicWeight(0, c.cells, 4096), c.weight) << c.cells;
+        EXPECT_FLOAT_EQ(HeuristicWeight(0, c.cells * 4096, 4096), c.weight) << c.cells;  // along a column
+    }
+    EXPECT_EQ(GridHeuristic(0, 3 * 100 + 4, 100, 10.0f), 50);
+    EXPECT_EQ(GridHeuristic(0, 101, 100, 10.0f), 14);  // sqrt 2, truncated
+    // The root is taken in double precision and rounded to float: the float root, exactly.
+    for (int32_t squared = 0; squared < (1 << 22); squared += 3) {
+        const float f = static_cast<float>(squared);
+        ASSERT_EQ(static_cast<float>(std::sqrt(static_cast<double>(f))), std::sqrt(f)) << squared;
+    }
+}
+
+// Equal f: the node at the lower heap position comes out first; a pushed node never climbs above
+// a parent of equal f; the left child wins a tie on the way down.
+TEST(GridSearchTest, OpenListTieRules) {
+    SearchNode nodes[5];
+    OpenList open(5);
+    for (SearchNode& node : nodes) {
+        node.f = 4;
+        open.Push(&node);
+    }
+    EXPECT_EQ(open.At(0), &nodes[0]);
+    EXPECT_EQ(open.At(4), &nodes[4]);
+    std::vector<SearchNode*> order;
+    while (!open.Empty()) {
+        order.push_back(open.PopMin());
+    }
+    EXPECT_EQ(order, (std::vector<SearchNode*>{&nodes[0], &nodes[1], &nodes[3], &nodes[4], &nodes[2]}));
+    nodes[2].f = 9;
+    nodes[3].f = 7;
+    open.Push(&nodes[2]);
+    open.Push(&nodes[3]);
+    nodes[2].f = 3;
+    open.Update(&nodes[2]);
+    EXPECT_EQ(open.PopMin(), &nodes[2]);
+}
+
+TEST(GridSearchTest, SmallGridCases) {
+    SearchContext context(2048, 2048, 0);
+    UnitPath path;
+    {
+        // Both cells a diagonal step cuts past are blocked: the corner is never cut.
+        TestGrid grid(6, 6);
+        grid.Block(2, 1);
+        grid.Block(1, 2);
+        const uint32_t result = SearchGrid(grid.View(), grid.Index(1, 1), grid.Index(2, 2), 0xff, context, path);
+        EXPECT_EQ(result, kPathFound | kPathPartial);
+        ASSERT_EQ(path.cellCount, 1);
+        EXPECT_EQ(path.cells[0], grid.Index(1, 1));
+    }
+    {
+        // One blocked side is enough too.
+        TestGrid grid(6, 6);
+        grid.Block(2, 1);
+        EXPECT_EQ(SearchGrid(grid.View(), grid.Index(1, 1), grid.Index(2, 2), 0xff, context, path), kPathFound);
+        EXPECT_EQ(path.cellCount, 3);
+        EXPECT_EQ(path.cost, 20);
+    }
+    {
+        // An enclosed goal: the route ends at the reached cell nearest by heuristic, first found.
+        TestGrid grid(12, 9);
+        for (int32_t r = 3; r <= 5; ++r) {
+            for (int32_t c = 6; c <= 8; ++c) {
+                if (r != 4 || c != 7) {
+                    grid.Block(c, r);
+                }
+            }
+        }
+        const uint32_t result = SearchGrid(grid.View(), grid.Index(1, 4), grid.Index(7, 4), 0xff, context, path);
+        EXPECT_EQ(result, kPathFound | kPathPartial);
+        EXPECT_EQ(path.cells[static_cast<size_t>(path.cellCount - 1)], grid.Index(5, 4));
+        EXPECT_EQ(path.cost, 40);
+    }
+    {
+        // Until a shape: the first expanded cell whose centre the circle holds ends the search.
+        TestGrid grid(20, 5);
+        const CircleQuery circle({150.0f, 20.0f}, 25.0f, 625.0f);
+        const uint32_t result = SearchGridUntil(grid.View(), {0.0f, 0.0f}, 10.0f, grid.Index(1, 2), grid.Index(15, 2),
+                                                0xff, context, circle, path);
+        EXPECT_EQ(result, kPathFound | kPathPartial);
+        EXPECT_EQ(path.cells[static_cast<size_t>(path.cellCount - 1)], grid.Index(13, 2));
+    }
+    {
+        // A full pool stops new cells only: the route leads as near as the pool reached.
+        SearchContext small(8, 8, 1);
+        TestGrid grid(30, 3);
+        const uint32_t result = SearchGrid(grid.View(), grid.Index(1, 1), grid.Index(28, 1), 0xff, small, path);
+        EXPECT_EQ(result, kPathFound | kPathPartial);
+        EXPECT_LE(path.cellCount, 8);
+        EXPECT_EQ(small.pool.Used(), 8);
+    }
+}
+
+// Random maps that fit the pool: every route is a chain of free cells without cut corners, whose
+// cost is at least Boost's optimum and at most weight / 10 x 1.0102 times it.
+TEST(GridSearchTest, RoutesAgreeWithBoostDijkstra) {
+    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, int32_t>>;
+    std::mt19937 random(141);
+    SearchContext context(4096, 2048, 0);
+    int32_t reached = 0;
+    for (int32_t map = 0; map < 30; ++map) {
+        const int32_t w = 20 + static_cast<int32_t>(random() % 40);
+        const int32_t h = 20 + static_cast<int32_t>(random() % 30);
+        TestGrid grid(w, h);
+        for (int32_t r = 1; r < h - 1; ++r) {
+            for (int32_t c = 1; c < w - 1; ++c) {
+                if (random() % 100 < 28) {
+                    grid.Block(c, r);
+                }
+            }
+        }
+        Graph graph(static_cast<size_t>(w * h));
+        for (int32_t r = 1; r < h - 1; ++r) {
+            for (int32_t c = 1; c < w - 1; ++c) {
+                const int32_t a = grid.Index(c, r);
+                if (!grid.Free(a)) {
+                    continue;
+                }
+                for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+                    const int32_t b = grid.Index(c + dc, r + dr);
+                    const bool diagonal = dc != 0 && dr != 0;
+                    if (!grid.Free(b) ||
+                        (diagonal && (!grid.Free(grid.Index(c + dc, r)) || !grid.Free(grid.Index(c, r + dr))))) {
+                        continue;
+                    }
+                    boost::add_edge(static_cast<size_t>(a), static_cast<size_t>(b), diagonal ? 14 : 10, graph);
+                }
+            }
+        }
+        for (int32_t trial = 0; trial < 10; ++trial) {
+            const auto pick = [&] {
+                int32_t cell = 0;
+                do {
+                    cell = grid.Index(1 + static_cast<int32_t>(random() % (w - 2)),
+                                      1 + static_cast<int32_t>(random() % (h - 2)));
+                } while (!grid.Free(cell));
+                return cell;
+            };
+            const int32_t start = pick();
+            const int32_t goal = pick();
+            std::vector<int32_t> distance(static_cast<size_t>(w * h));
+            boost::dijkstra_shortest_paths(graph, static_cast<size_t>(start), boost::distance_map(distance.data()));
+            UnitPath path;
+            const uint32_t result = SearchGrid(grid.View(), start, goal, 0xff, context, path);
+            ASSERT_NE(result & kPathFound, 0u);
+            const int32_t optimum = distance[static_cast<size_t>(goal)];
+            const bool reachable = optimum != std::numeric_limits<int32_t>::max();
+            ASSERT_EQ((result & kPathPartial) != 0, !reachable) << map << " " << trial;
+            int32_t cost = 0;
+            for (int32_t k = 0; k < path.cellCount; ++k) {
+                const int32_t cell = path.cells[static_cast<size_t>(k)];
+                ASSERT_TRUE(grid.Free(cell));
+                if (k == 0) {
+                    ASSERT_EQ(cell, start);
+                    continue;
+                }
+                const int32_t previous = path.cells[static_cast<size_t>(k - 1)];
+                const int32_t dc = cell % w - previous % w;
+                const int32_t dr = cell / w - previous / w;
+                ASSERT_TRUE(std::abs(dc) <= 1 && std::abs(dr) <= 1 && (dc != 0 || dr != 0));
+                if (dc != 0 && dr != 0) {
+                    ASSERT_TRUE(grid.Free(previous + dc) && grid.Free(previous + dr * w)) << "a cut corner";
+                }
+                cost += dc != 0 && dr != 0 ? 14 : 10;
+            }
+            EXPECT_EQ(cost, path.cost);
+            if (!reachable) {
+                continue;
+            }
+            ++reached;
+            EXPECT_EQ(path.cells[static_cast<size_t>(path.cellCount - 1)], goal);
+            EXPECT_GE(cost, optimum);
+            const double bound = HeuristicWeight(start, goal, w) / 10.0 * 1.0102 * optimum;
+            EXPECT_LE(cost, bound + 1e-9) << map << " " << trial;
+        }
+    }
+    EXPECT_GT(reached, 150);
+}
+
+// A capacity byte of 0 takes one unit; a first-context byte above 31 takes 65,535 nodes, all
+// that 16-bit indices name. Either logs at load.
+TEST(GridSearchTest, HeaderCapacityBytes) {
+    struct Case {
+        uint8_t first;
+        uint8_t second;
+        int32_t firstNodes;
+        int32_t secondNodes;
+        bool logs;
+    };
+    for (const Case c : {Case{1, 1, 2048, 128, false}, Case{0, 0, 2048, 128, true}, Case{31, 255, 63488, 32640, false},
+                         Case{32, 3, 65535, 384, true}, Case{255, 1, 65535, 128, true}}) {
+        testing::EngineWideLog log;
+        log.SetMinLevel(0);
+        const std::vector<uint8_t> map = testing::MapFileWith(8, 8, 16, {}, c.first, c.second);
+        BattleField field("capacity", map, 0, {});
+        ASSERT_TRUE(field.Initialized());
+        EXPECT_EQ(field.Grid()->SearchContextFor(0).pool.Capacity(), c.firstNodes);
+        EXPECT_EQ(field.Grid()->SearchContextFor(2).pool.Capacity(), c.secondNodes);
+        EXPECT_EQ(log.Contains("path search capacity"), c.logs) << int(c.first);
+        BattleField copy(field);
+        EXPECT_EQ(copy.Grid()->SearchContextFor(0).pool.Capacity(), c.firstNodes);
+    }
+}
+
+}  // namespace grid_search_test
+}  // namespace zubo::game
