@@ -25,18 +25,22 @@
 #include "engine/render/i_light_base.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
 #include "engine/world/scene.h"
+#include "engine/world/sim_ui_object.h"
+#include "engine/world/sim_ui_unit.h"
 #include "engine/world/space_lines.h"
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
@@ -185,6 +189,9 @@ protected:
         render::RenderMode mode;
         mode.width = kWidth;
         mode.height = kHeight;
+        // The game's mode names its back buffer too, which screen-space draw items are placed in.
+        mode.backBufferWidth = kWidth;
+        mode.backBufferHeight = kHeight;
         mode.colorDepth = 32;
         renderer = module->GetRenderer();
         // The module fetched the registry's services, which has no resource files: ours serve.
@@ -539,6 +546,138 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     EXPECT_GT(onTopOnCube, 40);
     EXPECT_EQ(onTopShown, onTopOnCube);
     technique->Release();
+}
+
+// Sim-UI images through the renderer's simple screen technique, against numpy's composition of the
+// texture's regions at their points (tests/engine/world/gl/quad_reference.py).
+class SimUiPixelsTest : public LinePixelsTest {
+protected:
+    static constexpr int kTextureWidth = 128;
+    static constexpr int kTextureHeight = 64;
+
+    void SetUp() override {
+        LinePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(SimUiUnit::Instance().Start());
+        ASSERT_NE(SimUiUnit::Instance().GetNormalTechnique(), nullptr);
+        // Blocks of 16 texels, each of its own opaque colour, which ImageMagick writes as an uncompressed DDS.
+        texels.resize(size_t{4} * kTextureWidth * kTextureHeight);
+        for (int y = 0; y < kTextureHeight; ++y) {
+            for (int x = 0; x < kTextureWidth; ++x) {
+                const int bx = x / 16, by = y / 16;
+                const uint8_t rgba[4] = {static_cast<uint8_t>(40 + 25 * bx), static_cast<uint8_t>(60 + 60 * by),
+                                         static_cast<uint8_t>((bx * by * 37) % 200 + 40), 255};
+                std::copy_n(rgba, 4, &texels[4 * (size_t{kTextureWidth} * y + x)]);
+            }
+        }
+        raw = zubo::testing::TempPath("quad_texels.rgba");
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
+        const std::string dds = zubo::testing::TempPath("blocks.dds");
+        const std::string command = std::string(ZUBO_CONVERT) + " -size " + std::to_string(kTextureWidth) + "x" +
+                                    std::to_string(kTextureHeight) + " -depth 8 rgba:" + raw +
+                                    " -define dds:compression=none " + dds;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream file(dds, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        res->Write("ui/blocks.dds", bytes.str(), 0);
+        // The module took the registry's resource files, which has none, when it started: ours serve.
+        render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
+        texture = renderer->LoadTexture("ui/blocks.dds", -1, 0, 0, nullptr, 0);
+        ASSERT_NE(texture, nullptr);
+        for (int frame = 0; frame < 3 && !Loaded(); ++frame)
+            Frame();
+        ASSERT_TRUE(Loaded());
+    }
+    void TearDown() override {
+        if (texture != nullptr)
+            texture->Release();
+        SimUiUnit::Instance().Shutdown();
+        LinePixelsTest::TearDown();
+    }
+    bool Loaded() {
+        uint32_t w = 0, h = 0;
+        texture->GetSize(&w, &h);
+        return w == kTextureWidth && h == kTextureHeight;
+    }
+
+    // One image of the texture, placed as numpy is to place it.
+    struct Placed {
+        Vector3 point;
+        bool screen;
+        Vector2 origin, size, offset;
+        float scale, angle;
+    };
+    SimUiObject* Add(const Placed& placed) {
+        SimUiObject* object = scene->CreateSimUiFromTexture(texture, 0);
+        EXPECT_NE(object, nullptr);
+        if (placed.screen) {
+            object->SetSpaceType(ISimUiObject::kSpaceScreen);
+            object->SetScreenPos({placed.point.x, placed.point.y});
+        } else {
+            object->GetSpaceNode()->SetPosition(placed.point);
+        }
+        object->SetScale({placed.scale, placed.scale});
+        object->SetRotateZ(placed.angle);
+        EXPECT_GT(object->AddImageUi(placed.origin, placed.size, placed.offset, 0), 0);
+        images.push_back(placed);
+        return object;
+    }
+    std::vector<float> Compose() {
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        const float size[2] = {kWidth, kHeight};
+        const std::string inputs = zubo::testing::TempPath("quad_inputs.txt");
+        const std::string expected = zubo::testing::TempPath("quad_expected.bin");
+        std::ofstream out(inputs);
+        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+            << Line("size", size, 2) << "texture " << kTextureWidth << ' ' << kTextureHeight << ' ' << raw << "\n";
+        for (const Placed& p : images) {
+            const float values[12] = {p.point.x,  p.point.y,  p.point.z, p.screen ? 1.0f : 0.0f,
+                                      p.origin.x, p.origin.y, p.size.x,  p.size.y,
+                                      p.offset.x, p.offset.y, p.scale,   p.angle};
+            out << Line("image", values, 12);
+        }
+        out.close();
+        const std::string command =
+            std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/quad_reference.py " + inputs + " " + expected;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::vector<float> reference(size_t{4} * kWidth * kHeight);
+        std::ifstream in(expected, std::ios::binary);
+        in.read(reinterpret_cast<char*>(reference.data()),
+                static_cast<std::streamsize>(reference.size() * sizeof(float)));
+        EXPECT_TRUE(in.good());
+        return reference;
+    }
+
+    std::vector<uint8_t> texels;
+    std::string raw;
+    render::ITexture* texture = nullptr;
+    std::vector<Placed> images;
+};
+
+TEST_F(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTexture) {
+    // A plain screen image, a turned and centred one, and a larger one at a node's projected point.
+    Add({{20.0f, 20.0f, 0.0f}, true, {0.0f, 0.0f}, {64.0f, 32.0f}, {0.0f, 0.0f}, 1.0f, 0.0f});
+    Add({{180.0f, 60.0f, 0.0f}, true, {64.0f, 16.0f}, {48.0f, 32.0f}, {-24.0f, -16.0f}, 1.0f, 0.5f});
+    Add({{-1.0f, -0.5f, 1.0f}, false, {16.0f, 32.0f}, {48.0f, 32.0f}, {0.0f, 0.0f}, 1.5f, 0.0f});
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const std::vector<float> reference = Compose();
+    int compared = 0, onImages = 0, wrong = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        onImages += reference[i] + reference[i + 1] + reference[i + 2] > 0.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 2.0f ? 1 : 0;
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
+    // The three regions less their block edges: about 2048 + 1536 + 3456 pixels.
+    EXPECT_GT(onImages, 4000);
+    EXPECT_EQ(wrong, 0);
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};
