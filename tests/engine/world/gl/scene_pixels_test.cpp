@@ -24,6 +24,8 @@
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/i_light_base.h"
 #include "engine/render/i_scene_context.h"
+#include "engine/render/decal/decal_mgr.h"
+#include "engine/render/decal/i_decal.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
@@ -38,6 +40,8 @@
 #include "engine/world/camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
+#include "engine/world/decal_factory.h"
+#include "engine/world/i_decal_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_object.h"
 #include "engine/world/sim_ui_unit.h"
@@ -677,6 +681,99 @@ TEST_F(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTe
     EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
     // The three regions less their block edges: about 2048 + 1536 + 3456 pixels.
     EXPECT_GT(onImages, 4000);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A vertex decal as the scene's decal objects are to be: a flat quad whose triangles the scene's decal
+// manager writes, drawn through its renderer decal.
+class QuadDecal final : public VisibleObject<IDecalObject>, public ISceneDrawable {
+public:
+    explicit QuadDecal(render::IDecal* decal) : decal(decal) {}
+    int32_t GetType() const override { return kDecalObject; }
+    void Release() override {
+        DecalObjFactory::Instance().Forget(this);
+        VisibleObject<IDecalObject>::Release();
+    }
+    bool IsPixelDecal() const override { return false; }
+    bool IsQuad() const override { return true; }
+    render::IDecal* GetRenderDecal() override { return decal; }
+    bool Clip(uint8_t*, uint32_t, uint32_t*) override { return false; }
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) override {
+        decal->Render(context);
+    }
+
+private:
+    ~QuadDecal() override { decal->Release(); }
+    render::IDecal* decal;
+};
+
+class QuadDecalMaker final : public IDecalObjectMaker {
+public:
+    bool IsPixelDecalSupported() override { return false; }
+    IDecalObject* MakePixelDecal(render::ITexture*) override { return nullptr; }
+    IDecalObject* MakeVertexDecal(render::IDecal* decal) override { return new QuadDecal(decal); }
+};
+
+// The quad decal of the renderer's falloff texture over the background, against numpy's composition
+// (tests/engine/world/gl/decal_reference.py).
+class DecalPixelsTest : public LinePixelsTest {
+protected:
+    void SetUp() override {
+        LinePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The decals' technique again, now that the simple technique's files are served.
+        ASSERT_TRUE(render::DecalMgr::Instance().Init(*renderer));
+        DecalObjFactory::Instance().SetMaker(&maker);
+        DecalObjFactory::Instance().SetPixelDecal(false);
+    }
+    void TearDown() override {
+        DecalObjFactory::Instance().SetMaker(nullptr);
+        LinePixelsTest::TearDown();
+    }
+    QuadDecalMaker maker;
+};
+
+TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
+    render::ITexture* falloff = renderer->GetDecalFalloffTexture();
+    ASSERT_NE(falloff, nullptr);
+    scene->GetEnvironment().backgroundColor = 0xFFC8A070;
+    IDecalObject* decal = scene->CreateDecal(falloff);
+    ASSERT_NE(decal, nullptr);
+    SpaceNode& node = *static_cast<SpaceNode*>(decal->GetSpaceNode());
+    node.SetPosition({0.2f, -0.6f, 0.5f});
+    node.RotateY(0.4f);
+    node.SetScale({4.0f, 1.0f, 3.5f});
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+
+    render::ICameraBase& view = *camera->GetRenderCamera();
+    const float size[2] = {kWidth, kHeight};
+    const float background[3] = {0xC8, 0xA0, 0x70};
+    const std::string inputs = zubo::testing::TempPath("decal_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("decal_expected.bin");
+    std::ofstream(inputs) << Line("world", node.GetWorldMatrix().Data(), 16)
+                          << Line("view", view.GetViewMatrix().Data(), 16)
+                          << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
+                          << Line("background", background, 3);
+    const std::string command =
+        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/decal_reference.py " + inputs + " " + expected;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<float> reference(size_t{4} * kWidth * kHeight);
+    std::ifstream in(expected, std::ios::binary);
+    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
+    ASSERT_TRUE(in.good());
+    int compared = 0, darkened = 0, wrong = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        darkened += reference[i] < background[0] - 20.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 6.0f ? 1 : 0;
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
+    EXPECT_GT(darkened, 800);
     EXPECT_EQ(wrong, 0);
 }
 
