@@ -8,7 +8,7 @@
 
 #include "engine/device/device_buffers.h"
 #include "engine/device/device_records.h"
-#include "engine/device/proxy/zubo_device_proxy.h"
+#include "engine/device_proxy/zubo_device_proxy.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/fx/pipeline_context.h"

@@ -17,7 +17,7 @@
 
 #include "engine/device/i_swap_chain.h"
 #include "engine/device/render_states.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/zubo_device.h"
 #include "engine/fx/pipeline_context.h"

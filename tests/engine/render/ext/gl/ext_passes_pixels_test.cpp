@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/proxy/zubo_device_proxy.h"
+#include "engine/device_proxy/zubo_device_proxy.h"
 #include "engine/device/render_states.h"
 #include "engine/fx/pipeline_context.h"
 #include "engine/gl/gl_constants.h"

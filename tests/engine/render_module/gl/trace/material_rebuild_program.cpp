@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/device/device_buffers.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/async_loader.h"

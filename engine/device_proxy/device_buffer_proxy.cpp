@@ -1,10 +1,10 @@
-#include "engine/device/proxy/device_buffer_proxy.h"
+#include "engine/device_proxy/device_buffer_proxy.h"
 
 #include <cstring>
 
-#include "engine/device/proxy/texture_delete_queue.h"
-#include "engine/device/render_thread/frame_scratch_ring.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/device_proxy/texture_delete_queue.h"
+#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/render_thread.h"
 
 namespace zubo::device {
 namespace {

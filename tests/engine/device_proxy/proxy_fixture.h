@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/device/device_params.h"
-#include "engine/device/proxy/zubo_device_proxy.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/device_proxy/zubo_device_proxy.h"
+#include "engine/render_thread/render_thread.h"
 #include "tests/support/recording_device/recording_device.h"
 
 namespace zubo::device {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/device/render_thread/render_command_ring.h"
+#include "engine/render_thread/render_command_ring.h"
 
 namespace zubo::device {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/device/render_thread/render_command_fence.h"
+#include "engine/render_thread/render_command_fence.h"
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "engine/device/render_thread/render_thread.h"
-#include "engine/device/render_thread/spin_backoff.h"
+#include "engine/render_thread/render_thread.h"
+#include "engine/render_thread/spin_backoff.h"
 #include "engine/utils/event.h"
 
 namespace zubo::device {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/device/render_thread/frame_scratch_ring.h"
-#include "engine/device/render_thread/render_command_fence.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/render_command_fence.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/utils/thread_kind.h"
 
 namespace zubo::device {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/device/render_thread/render_command.h"
+#include "engine/render_thread/render_command.h"
 
 namespace zubo::device {
 

@@ -1,16 +1,16 @@
-#include "engine/device/proxy/zubo_device_proxy.h"
+#include "engine/device_proxy/zubo_device_proxy.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/device/device_resource.h"
-#include "engine/device/proxy/device_buffer_proxy.h"
-#include "engine/device/proxy/device_render_surface_proxy.h"
-#include "engine/device/proxy/device_render_target_proxy.h"
-#include "engine/device/proxy/device_texture_proxy.h"
-#include "engine/device/proxy/texture_delete_queue.h"
-#include "engine/device/render_thread/frame_scratch_ring.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/device_proxy/device_buffer_proxy.h"
+#include "engine/device_proxy/device_render_surface_proxy.h"
+#include "engine/device_proxy/device_render_target_proxy.h"
+#include "engine/device_proxy/device_texture_proxy.h"
+#include "engine/device_proxy/texture_delete_queue.h"
+#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/fx/states.h"
 #include "engine/math3d/color.h"
 #include "engine/math3d/rect.h"

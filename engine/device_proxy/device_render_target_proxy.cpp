@@ -1,8 +1,8 @@
-#include "engine/device/proxy/device_render_target_proxy.h"
+#include "engine/device_proxy/device_render_target_proxy.h"
 
 #include "engine/device/device_render_surface.h"
-#include "engine/device/proxy/texture_delete_queue.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/device_proxy/texture_delete_queue.h"
+#include "engine/render_thread/render_thread.h"
 
 namespace zubo::device {
 

@@ -1,7 +1,7 @@
-#include "engine/device/proxy/device_texture_proxy.h"
+#include "engine/device_proxy/device_texture_proxy.h"
 
-#include "engine/device/proxy/texture_delete_queue.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/device_proxy/texture_delete_queue.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/utils/ref_ptr.h"
 
 namespace zubo::device {

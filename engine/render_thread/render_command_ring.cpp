@@ -1,6 +1,6 @@
-#include "engine/device/render_thread/render_command_ring.h"
+#include "engine/render_thread/render_command_ring.h"
 
-#include "engine/device/render_thread/spin_backoff.h"
+#include "engine/render_thread/spin_backoff.h"
 
 namespace zubo::device {
 

@@ -1,11 +1,11 @@
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
-#include "engine/device/render_thread/render_command_fence.h"
-#include "engine/device/render_thread/spin_backoff.h"
+#include "engine/render_thread/render_command_fence.h"
+#include "engine/render_thread/spin_backoff.h"
 #include "engine/utils/semaphore.h"
 #include "engine/utils/thread.h"
 #include "engine/utils/thread_kind.h"

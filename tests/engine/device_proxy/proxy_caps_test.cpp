@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/device/device_caps.h"
-#include "engine/device/proxy/zubo_device_proxy.h"
-#include "engine/device/render_thread/render_thread.h"
-#include "tests/engine/device/proxy/proxy_fixture.h"
+#include "engine/device_proxy/zubo_device_proxy.h"
+#include "engine/render_thread/render_thread.h"
+#include "tests/engine/device_proxy/proxy_fixture.h"
 
 namespace zubo::device {
 namespace {

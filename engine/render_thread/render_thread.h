@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/device/render_thread/render_command_ring.h"
+#include "engine/render_thread/render_command_ring.h"
 
 namespace zubo::device {
 

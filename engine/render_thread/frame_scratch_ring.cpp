@@ -1,8 +1,8 @@
-#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/frame_scratch_ring.h"
 
 #include <bit>
 
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 
 namespace zubo::device {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <latch>
 
-#include "engine/device/render_thread/frame_scratch_ring.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/render_thread.h"
 
 namespace zubo::device {
 namespace {

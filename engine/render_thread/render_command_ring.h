@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/device/render_thread/render_command.h"
+#include "engine/render_thread/render_command.h"
 #include "engine/utils/event.h"
 
 namespace zubo::device {

@@ -1,11 +1,11 @@
-#include "engine/device/proxy/texture_delete_queue.h"
+#include "engine/device_proxy/texture_delete_queue.h"
 
 #include <atomic>
 #include <boost/lockfree/queue.hpp>
 
 #include "engine/device/device_resource.h"
-#include "engine/device/render_thread/frame_scratch_ring.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/render_thread.h"
 
 namespace zubo::device {
 namespace {
