@@ -38,7 +38,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/res_folder.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
