@@ -1,4 +1,4 @@
-#include "engine/zbimage/astc/astc_decoder.h"
+#include "engine/zbimage_astc/astc_decoder.h"
 
 #include <gtest/gtest.h>
 
