@@ -10,6 +10,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/world/anim/anim_key_loader.h"
@@ -201,6 +202,10 @@ void World::Update(float deltaMs) {
         scene->Update();
         scene->UpdateVegetationHitters();
     }
+    // The renderer's world step: the vertex pools free, compact and make their device buffers, so the
+    // blocks the models placed last frame draw in this one.
+    if (renderer != nullptr)
+        render::VertexBufferMgr::Instance().Update();
     Step(units.updateRegistry);
     Step(units.effectFactory);
 }
