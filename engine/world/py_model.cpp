@@ -241,7 +241,8 @@ const PyGetSetDef kOwnProperties[] = {
 
 // The type's tables: its own entries, then the mesh family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods()});
     return table.data();
 }
 
