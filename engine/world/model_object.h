@@ -266,6 +266,15 @@ public:
     // state, instancing on.
     void SetStencilParams(const int32_t (&values)[7]);
     const render::StatesPtr& GetCustomStencil() const { return customStencil; }
+    // Turning about the node's Y axis: the speed is the angle of one step (radians). An amount of
+    // 0.01 or more starts turning by it, or turns at once when the speed is below 0.01; each step
+    // turns by the speed towards what remains (the last by what remains) and turning stops once less
+    // than 0.01 remains. The final turn applies what remains at once.
+    void SetRotateSpeed(float speed) { rotateSpeed = speed; }
+    void SetRotateAmount(float amount);
+    void StepRotate();
+    void ApplyFinalRotate();
+    bool IsRotating() const { return rotating; }
     bool CanInstance() const { return canInstance; }
     // Copies per block of the shared layout of its vertex data.
     void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
@@ -445,6 +454,9 @@ private:
     bool autoShadow = false;
     int32_t stencilValue = -1;
     render::StatesPtr customStencil;
+    float rotateSpeed = 0.0f;
+    float rotateRemaining = 0.0f;
+    bool rotating = false;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;

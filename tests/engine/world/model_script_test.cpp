@@ -152,8 +152,13 @@ TEST_F(ModelScriptTest, ObjectsBindToSocketsAndComeOff) {
         {"m.set_stencil_params(1, 255, 1, 3, 1, 1, 8)", "True"},
         {"m.set_stencil_params(-1, -1, -1, -1, -1, -1, -1)", "True"},
         {"m.set_stencil_params(1, 2)", "<error: exceptions.TypeError: function takes exactly 7 arguments (2 given)>"},
+        {"m.set_rotate_speed(0.25)", "None"},
     });
     EXPECT_EQ(held->GetParent(), nullptr);
+    ModelNamed("m")->SetRotateAmount(1.0f);
+    EXPECT_TRUE(ModelNamed("m")->IsRotating());
+    ExpectShown({{"m.set_final_rotate()", "None"}});
+    EXPECT_FALSE(ModelNamed("m")->IsRotating());
 }
 
 // The navigation flag of the node decides what the model's navigation attributes read as.
