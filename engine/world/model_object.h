@@ -200,14 +200,17 @@ public:
     // made when it has none and it goes on.
     void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
     // The object on the socket and entry: the attached one, else (when asked to create and the entry
-    // is active) a parked one or one the world's object maker makes now, attached. Null out of range,
-    // or when not asked to create; nothing loads in the background, so no loading task is reported.
+    // is active) a parked one, the one its finished load made, or one the world's object maker makes
+    // now, attached; a load started instead answers null until it is over. Null out of range; when not
+    // asked to create (or the entry is off), null with the pair's loading task, the manager's, in
+    // `task`.
     ISpaceObject* GetSocketObj(uint16_t socket, uint16_t entry, bool create, common::AsyncData** task);
     // The object, out of its parent, kept for reuse by its socket and entry.
     void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
     // The attached object of the pair recycled, when there is one.
     void RecycleSocketObj(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
+    size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
