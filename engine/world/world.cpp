@@ -203,8 +203,8 @@ void World::Update(float deltaMs) {
         scene->UpdateVegetationHitters();
     }
     // The renderer's world step: the vertex pools free, compact and make their device buffers, so the
-    // blocks the models placed last frame draw in this one.
-    if (renderer != nullptr)
+    // blocks the models placed last frame draw in this one. Without a device they could make none.
+    if (renderer != nullptr && device::ZuboDevice::GetInstance() != nullptr)
         render::VertexBufferMgr::Instance().Update();
     Step(units.updateRegistry);
     Step(units.effectFactory);
