@@ -154,7 +154,8 @@ public:
     void UpdateAnimatedFlag();
     bool IsAnimated() const override { return (stateWord & kNotAnimatedBit) == 0; }
     bool IsTransparent() const override { return transparent; }
-    bool HasPicker() const override { return false; }
+    // Whether a mesh of the model carries picker geometry.
+    bool HasPicker() const override;
     uint32_t GetPickType() const override;
     void SetPickType(uint32_t type) override;
     uint32_t GetDetourType() const override { return detourType; }
