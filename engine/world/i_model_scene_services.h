@@ -34,13 +34,4 @@ protected:
     ~IModelSceneServices() = default;
 };
 
-// An instancing front end that holds models in its baskets.
-class IInstanceFrontEnd {
-public:
-    virtual void RemoveModel(IModelBase* model) = 0;
-
-protected:
-    ~IInstanceFrontEnd() = default;
-};
-
 }  // namespace zubo::world

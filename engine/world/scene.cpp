@@ -16,9 +16,11 @@
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/sfx/i_track.h"
 #include "engine/world/model_factory.h"
+#include "engine/world/model_instance_renderer.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
+#include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/simple_mgr.h"
@@ -56,6 +58,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     preloadNode = SpaceNode::Create("Preload", kSceneNodeType);
     root->AddChild(static_cast<ISpaceNode*>(preloadNode), false);
     RegisterPlaceholderManagers();
+    CreateRenderView();
 }
 
 void Scene::RegisterPlaceholderManagers() {
@@ -94,6 +97,8 @@ Scene::~Scene() {
     preloadNode = nullptr;
     root->Release();
     root = nullptr;
+    RenderViewMgr::Instance().DestroyRenderView(renderView);
+    renderView = nullptr;
     ReleaseTracks();
     ReleaseBackground();
     ReleaseSceneContext();

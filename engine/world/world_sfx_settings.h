@@ -32,6 +32,8 @@ public:
     bool thirdPersonSfx = true;
     bool sfxPostProcess = true;
     bool markedNodeSwitch = true;
+    // Render views draw the effects they see while it is on.
+    bool sfxRenderEnabled = true;
     render::ICameraBase* camera2D = nullptr;
     SfxPathRecord pathRecord;
 };
