@@ -10,6 +10,7 @@
 #include "engine/utils/frame_time_control.h"
 #include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/skeletal_anim.h"
+#include "tests/support/null_anim_clip_set.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<std::vector<Record>> Records() {
     return clips;
 }
 
-class ArrayClipSet final : public zubo::world::IAnimClipSet {
+class ArrayClipSet final : public zubo::testing::NullAnimClipSet {
 public:
     explicit ArrayClipSet(const std::vector<std::vector<Record>>& records) {
         for (const auto& clip : records) {
@@ -51,19 +52,12 @@ public:
             }
         }
     }
-    uint16_t GetClipRootBone(uint16_t) override { return 255; }
     uint16_t GetTrackIndex(uint16_t, uint8_t bone) override { return bone; }
     uint16_t FindKey(uint16_t, float time, uint16_t, float* fraction) override {
         *fraction = 0.0f;
         return static_cast<uint16_t>(static_cast<int>(time / 100.0f) % 10);
     }
     uint16_t GetKeyCount(uint16_t) override { return 10; }
-    const char* GetClipName(uint16_t) override { return nullptr; }
-    void CollectEvents(uint16_t, float, float, const zubo::utils::TimeLine&, std::vector<uint16_t>&) override {}
-    bool GetEvent(uint16_t, uint16_t, const char*&, const char*&) override { return false; }
-    uint16_t GetSyncKey(uint16_t, uint16_t) override { return 0xFFFF; }
-    bool IsClipLoaded(uint16_t) override { return true; }
-    void RequestClipKeys(uint16_t, int32_t) override {}
     bool SampleTrack(uint16_t clip, uint16_t track, uint16_t, float, int32_t, zubo::math3d::PRS& out) override {
         out = clips[clip][track];
         return true;

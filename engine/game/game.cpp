@@ -298,6 +298,13 @@ void Game::AddFrameListener(IFrameListener* listener) {
         frameLoop->AddFrameListener(listener);
 }
 
+void Game::AddFrameTimeControl(IFrameTimeControl* control) {
+    if (control == nullptr || frameLoop == nullptr)
+        return;
+    extraTimeListeners.push_back(std::make_unique<FrameTimeListener>(*control));
+    frameLoop->AddFrameListener(extraTimeListeners.back().get());
+}
+
 void Game::SetTimeScale(float factor, int32_t index) {
     if (frameLoop != nullptr)
         frameLoop->SetTimeScale(factor, index);

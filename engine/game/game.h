@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/game/common_setting.h"
 #include "engine/game/event_queue.h"
@@ -113,6 +114,7 @@ public:
     bool SetRenderMode(const render::RenderMode& mode) override;
     void GetWindowClientSize(int32_t* width, int32_t* height) override;
     void AddFrameListener(IFrameListener* listener) override;
+    void AddFrameTimeControl(IFrameTimeControl* control) override;
     void SetTimeScale(float factor, int32_t index) override;
     float GetTimeScale() override;
     void OnLogError(const char* text) override {}
@@ -266,6 +268,8 @@ private:
     RecordedClock clock;
     std::unique_ptr<FrameLoop> ownFrameLoop;
     std::unique_ptr<FrameTimeListener> frameTimeListener;
+    // One listener for each control other units registered.
+    std::vector<std::unique_ptr<FrameTimeListener>> extraTimeListeners;
     float passTime = 0.0f;
     float frameWorkTime = 0.0f;
     double gameTimeMs = 0.0;

@@ -10,6 +10,10 @@ class IEvent;
 class SharedString;
 }  // namespace zubo::common
 
+namespace zubo {
+class IFrameTimeControl;
+}
+
 namespace zubo::render {
 struct RenderMode;
 }
@@ -75,6 +79,9 @@ public:
     virtual void GetWindowClientSize(int32_t* width, int32_t* height) = 0;
     // Frame loop; the listener is told the frame time and the three time-scale factors at once.
     virtual void AddFrameListener(IFrameListener* listener) = 0;
+    // Fed the raw frame time and the time scales every frame from now on; the caller keeps the control,
+    // which must outlive the game.
+    virtual void AddFrameTimeControl(IFrameTimeControl* control) = 0;
     virtual void SetTimeScale(float factor, int32_t index) = 0;
     virtual float GetTimeScale() = 0;
     // Called for every error, warning and deprecation line of the log; any thread.

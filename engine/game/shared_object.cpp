@@ -5,8 +5,8 @@
 namespace zubo {
 
 void SharedObject::Release() {
-    if (owner != nullptr) {
-        owner->ReleaseShared(this);
+    if (SharedObjectMgr* manager = owner.load(std::memory_order_acquire); manager != nullptr) {
+        manager->ReleaseShared(this);
     } else if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete this;
     }

@@ -51,7 +51,8 @@ private:
     uint32_t nameHash = 0;
     std::atomic<int32_t> outstandingParts{0};
     const uint32_t typeCode;
-    SharedObjectMgr* owner = nullptr;
+    // Cleared under the manager's lock when it unfiles the object; read by releases on any thread.
+    std::atomic<SharedObjectMgr*> owner{nullptr};
 };
 
 }  // namespace zubo

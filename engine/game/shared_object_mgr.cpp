@@ -82,6 +82,19 @@ void SharedObjectMgr::ForEachShared(const std::function<void(SharedObject&)>& vi
     }
 }
 
+void SharedObjectMgr::ForgetShared(uint32_t hash) {
+    common::ScopedLock guard(&lock);
+    for (auto it = owned.begin(); it != owned.end();) {
+        if ((*it)->GetNameHash() == hash) {
+            (*it)->owner = nullptr;
+            it = owned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    byHash.erase(static_cast<int32_t>(hash));
+}
+
 std::vector<SharedObject*> SharedObjectMgr::TakeAllShared() {
     common::ScopedLock guard(&lock);
     std::vector<SharedObject*> all(owned.begin(), owned.end());

@@ -38,6 +38,9 @@ public:
     void ReleaseShared(SharedObject* object);
     // Under the lock, every filed object.
     void ForEachShared(const std::function<void(SharedObject&)>& visit);
+    // Unfiles every object of the hash: later look-ups miss them, and each is deleted at its own last
+    // release.
+    void ForgetShared(uint32_t hash);
     // Unfiles every object and hands them over; the caller deletes them.
     std::vector<SharedObject*> TakeAllShared();
     size_t GetSharedCount();

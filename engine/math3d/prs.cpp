@@ -65,4 +65,15 @@ bool PRS::AccumulateWeighted(const PRS& other, float weight, bool leftOrder) {
     return true;
 }
 
+_Matrix4<float> PRS::ToMatrix() const {
+    _Matrix4<float> m = _Matrix4<float>::FromQuaternion(rotation);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            m.m[row][column] *= scale[row];
+        }
+    }
+    m.SetTranslation(position);
+    return m;
+}
+
 }  // namespace zubo::math3d

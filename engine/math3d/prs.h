@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/math3d/matrix4.h"
 #include "engine/math3d/quaternion.h"
 #include "engine/math3d/vector3.h"
 
@@ -35,6 +36,9 @@ struct PRS {
     // without the order flag, on the left with it. False, nothing changed, when either record
     // holds its rotation as angles.
     bool AccumulateWeighted(const PRS& other, float weight, bool leftOrder);
+
+    // The row-vector placement: scaled, then rotated, then moved.
+    _Matrix4<float> ToMatrix() const;
 };
 
 }  // namespace zubo::math3d

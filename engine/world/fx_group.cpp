@@ -11,6 +11,7 @@
 #include "engine/world/sfx/i_track.h"
 #include "engine/world/sfx/sfx_base_data.h"
 #include "engine/world/sfx/sfx_file_data.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/sfx_track_link.h"
 
 namespace zubo::world {
@@ -35,6 +36,10 @@ FxGroup* FxGroup::Create() { return GroupPool::Instance().New(); }
 
 void FxGroup::Destroy() { GroupPool::Instance().Delete(this); }
 
+size_t FxGroup::GetPoolBytes() {
+    return GroupPool::Instance().GetCore().GetTotalBytes() + LinkPool::Instance().GetCore().GetTotalBytes();
+}
+
 FxGroup::FxGroup() : SfxBase(SfxBaseData::kGroup) { isGroup = true; }
 
 FxGroup::~FxGroup() {
@@ -44,6 +49,7 @@ FxGroup::~FxGroup() {
     ReleaseChildren();
     if (fileData != nullptr)
         fileData->Release();
+    SfxFactory::Instance().Unregister(this);
 }
 
 void FxGroup::DetachSpaceNode(ISpaceNode* node) {
@@ -347,6 +353,13 @@ void FxGroup::RefreshLevelVisibility() {
         link->GetEffect()->levelVisible = link->GetEffect()->LevelFits();
     for (SfxBase* extra : allExtras)
         extra->levelVisible = extra->level <= global && extra->level <= extra->renderLevelCap;
+}
+
+void FxGroup::OnRenderLevelChanged(int32_t level) {
+    for (SfxTrackLink* link : allLinks)
+        link->GetEffect()->OnRenderLevelChanged(level);
+    for (SfxBase* extra : allExtras)
+        extra->OnRenderLevelChanged(level);
 }
 
 void FxGroup::SetState(int32_t newState) {

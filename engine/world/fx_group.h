@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@ class FxGroup final : public SfxBase {
 public:
     static FxGroup* Create();
     void Destroy() override;
+    // The bytes the group and link pools hold.
+    static size_t GetPoolBytes();
 
     // Keeps the file data, seeds the group's random stream from world stream 1 (generator flag) or 2,
     // runs InitFromData and tells every member the group is initialised.
@@ -71,6 +74,10 @@ public:
     // The group's element, then one element per member and extra beside it.
     void DumpInfo(utils::IXmlDoc& parent) override;
     void ApplyInheritPrsOnce(int32_t) override;
+    // Passed to every member and extra, running or taken out.
+    void OnRenderLevelChanged(int32_t level) override;
+    // Both the group's and the members' level visibility, as at the end of a restart.
+    void RefreshLevelVisibility();
     // The group's node, then every running link's track and transform, then every running child's node.
     void RefreshTransforms();
 
@@ -116,8 +123,6 @@ private:
     void ResetRunning();
     void MoveFinishedOut();
     void UpdateVelocity(float frameSeconds);
-    // Both the group's and the members' level visibility, as at the end of a restart.
-    void RefreshLevelVisibility();
     template <typename Visit>
     void ForEachMember(Visit visit) const;
 

@@ -9,6 +9,7 @@
 
 #include "engine/world/i_instancing_model.h"
 #include "engine/world/i_model_base.h"
+#include "engine/world/i_sfx_scene.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/space_object.h"
 
@@ -34,8 +35,17 @@ class SubMesh;
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
 // ends in the factory). Main thread, except that the factory makes models on loader threads too.
-class Model : public VisibleObject<IModelBase>, public IInstancingModel {
+class Model : public VisibleObject<IModelBase>, public IInstancingModel, public ISfxHostModel {
 public:
+    // What effects on the model's nodes read of it (model_sfx_host.cpp): sockets by model-wide
+    // number, bones (none on a plain model), hidden while not visible, flagged while script-made.
+    int32_t FindSocket(const char* name) override;
+    int32_t FindBone(const char*) override { return -1; }
+    bool GetSocketWorldMatrix(int32_t socket, Matrix& out) override;
+    bool GetBoneWorldMatrix(int32_t bone, Matrix& out) override;
+    bool IsHidden() override { return !IsVisible(); }
+    bool IsScriptFlagged() override { return IsScriptCreated(); }
+
     // The model kind of the object kinds.
     static constexpr int32_t kModelKind = 4;
     // State word bit set while the model has no animation component.

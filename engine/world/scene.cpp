@@ -23,6 +23,8 @@
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
+#include "engine/world/scene_sfx_services.h"
+#include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object_kinds.h"
@@ -63,7 +65,8 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterPlaceholderManagers() {
     // Kinds whose own managers are not part of the program yet are held by plain ones.
-    for (const char* type : {"Mirror", "Sfx", "Light", "Camera", "Primitives"})
+    RegisterObjectMgr(new SfxMgr);
+    for (const char* type : {"Mirror", "Light", "Camera", "Primitives"})
         RegisterObjectMgr(new SimpleMgr(type));
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
@@ -422,6 +425,9 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    // The effect manager tells the listeners of the effects that shut down.
+    for (auto& [kind, mgr] : objectMgrs)
+        mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
 }

@@ -72,6 +72,7 @@ class ObjectGroup;
 class ModelInstanceRenderer;
 class RenderView;
 class ScnFileData;
+class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
@@ -114,8 +115,8 @@ public:
     // IWorldScene
     size_t GetAutoMovingNodeCount() override { return autoMovingNodes.size(); }
     void StepAutoMovingNode(size_t index, float deltaMs) override;
-    // Flushes the changed nodes parents first, steps the moving nodes in list order and samples the
-    // tracked nodes.
+    // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
+    // list order and samples the tracked nodes.
     void Update() override;
     void UpdateVegetationHitters() override {}
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
@@ -143,6 +144,8 @@ public:
     SpatialEntry* CreateSpatialEntry(SpaceNode* node, IVisibleObject* object) override;
     void RemoveSpatialEntry(SpatialEntry* entry) override;
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
+    // Made on first use (scene_sfx_services.cpp).
+    ISfxSceneServices* GetSfxSceneServices() override;
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
@@ -282,6 +285,7 @@ public:
     // The level-of-detail groups visible objects are registered with; none until the level-of-detail
     // unit gives the scene its groups (not owned).
     void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
+    ILodGroups* GetLodGroups() const { return lodGroups; }
     // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
     void SetPresetCamera(const char* name, const std::array<float, 16>& camera);
     bool GetPresetCamera(const char* name, std::array<float, 16>& camera) const;
@@ -552,6 +556,7 @@ private:
     IDynamicGiStore* dynamicGi = nullptr;
     std::string contentPath;
     SceneDescriptionResources described;
+    std::unique_ptr<SceneSfxServices> sfxServices;
 };
 
 }  // namespace zubo::world

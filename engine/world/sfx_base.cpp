@@ -651,4 +651,6 @@ FxDummy* FxDummy::Create() { return BlockPool<FxDummy, 256>::Instance().New(); }
 
 void FxDummy::Destroy() { BlockPool<FxDummy, 256>::Instance().Delete(this); }
 
+size_t FxDummy::GetPoolBytes() { return BlockPool<FxDummy, 256>::Instance().GetCore().GetTotalBytes(); }
+
 }  // namespace zubo::world

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace zubo::world {
 
 class FxGroup;
 class ISfxHostModel;
+class ParticleMergeBucket;
 class ISfxSceneServices;
 class SfxBaseData;
 class SfxTrackLink;
@@ -177,6 +179,11 @@ public:
     virtual void ApplyInheritPrsOnce(int32_t) {}
     // Kinds apply the scene's shader macros.
     virtual void OnSceneMacros(const SceneMacro* macros, uint32_t count) {}
+    // The global effect render level changed (no-op here).
+    virtual void OnRenderLevelChanged(int32_t) {}
+    // A particle system takes the merge bucket of its name (null once it left it) and resets its
+    // node's bounds to the bucket's (no-op here).
+    virtual void ResetNodeBounds(ParticleMergeBucket*) {}
 
     void ChangeState(int32_t newState);
     void UpdateActivation(float groupTime);
@@ -315,6 +322,8 @@ public:
     FxDummy() : SfxBase(14) {}
     static FxDummy* Create();
     void Destroy() override;
+    // The bytes the dummy pool holds.
+    static size_t GetPoolBytes();
 
 private:
     template <typename, uint32_t, size_t>

@@ -1,6 +1,7 @@
 #include "engine/world/sfx_kind_registry.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/world/fx_group.h"
 #include "engine/world/sfx/sfx_base_data.h"
@@ -9,11 +10,18 @@
 namespace zubo::world {
 namespace {
 
-std::map<int32_t, SfxCreator>& Creators() {
-    static std::map<int32_t, SfxCreator> creators = {
+using CreatorMap = std::map<int32_t, SfxCreator>;
+
+// The creators of the kinds the program has; kinds join it as they are built.
+CreatorMap ProgramCreators() {
+    return {
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };
+}
+
+CreatorMap& Creators() {
+    static CreatorMap creators = ProgramCreators();
     return creators;
 }
 
@@ -29,6 +37,15 @@ void RegisterSfxKind(int32_t kind, SfxCreator creator) {
         Creators()[kind] = creator;
     else
         Creators().erase(kind);
+}
+
+void RegisterSfxCreators() { Creators() = ProgramCreators(); }
+
+std::vector<int32_t> GetRegisteredSfxKinds() {
+    std::vector<int32_t> kinds;
+    for (const auto& [kind, creator] : Creators())
+        kinds.push_back(kind);
+    return kinds;
 }
 
 }  // namespace zubo::world

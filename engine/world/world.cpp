@@ -19,12 +19,16 @@
 #include "engine/world/scene/i_world_scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
+#include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world/sfx/sfx_vertex_pools.h"
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/world_controller.h"
+#include "engine/world/sfx_cache.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
 #include "engine/world/world_sfx_settings.h"
@@ -89,6 +93,10 @@ WorldUnits World::DefaultUnits() {
     defaults.lightFactory = &LightFactory::Instance();
     defaults.trackFactory = &TrackFactory::Instance();
     defaults.trackDataMgr = &TrackDataMgr::Instance();
+    defaults.effectFactory = &SfxFactory::Instance();
+    defaults.effectDataMgr = &SfxDataMgr::Instance();
+    defaults.effectDataLoader = &SfxDataMgr::Instance();
+    defaults.effectCache = &SfxCache::Instance();
     return defaults;
 }
 
@@ -118,8 +126,11 @@ bool World::Init(int32_t logicFrameRate) {
     if (GetWorldServices().config != nullptr)
         ApplyConfiguredOptions();
 
-    if (units.effectDataMgr != nullptr)
+    if (units.effectDataMgr != nullptr) {
+        units.effectDataMgr->SetAtlasReplacement(switches.useMergedSfxTexture);
         units.effectDataMgr->LoadAtlas(atlasPath.c_str());
+    }
+    Start(units.effectFactory);
     Start(units.effectService);
     if (renderer != nullptr && defaultLineTexture == nullptr)
         defaultLineTexture = renderer->CreateColorTexture(1, 1, kWhite, 0, false);
@@ -218,6 +229,7 @@ void World::Prerelease() {
     Clear(units.trackDataMgr);
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
+    SfxVertexPools::Instance().Release();
     Shutdown(units.effectFactory);
     for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
         if (*material != nullptr)

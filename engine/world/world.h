@@ -76,7 +76,7 @@ public:
     Light* LoadLightConfig(const char* path) override;
     Light* CreateLight(int32_t kind) override;
     IModel* CreateModel(const char* path, uint32_t flags) override;
-    Sfx* CreateSfx(const char* path, uint32_t flags) override;
+    ISfxBase* CreateSfx(const char* path, uint32_t flags) override;
     IMirror* CreateMirror() override;
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;

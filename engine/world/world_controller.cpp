@@ -4,6 +4,7 @@
 
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/world_services.h"
+#include "engine/world/sfx_factory.h"
 
 namespace zubo::world {
 namespace {
@@ -36,6 +37,7 @@ void WorldController::SetSpritesPercent(float percent) { spritesPercent = std::c
 
 void WorldController::SetSfxRenderLevel(int32_t level) {
     sfxRenderLevel = std::clamp(level, 0, kHighestSfxRenderLevel);
+    SfxFactory::Instance().ApplyRenderLevel();
 }
 
 void WorldController::GetSfxShakeRecvPos(float& x, float& y, float& z) {

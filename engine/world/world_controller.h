@@ -18,6 +18,7 @@ public:
     float GetSpritesPercent() override { return spritesPercent; }
     void SetSpritesPercent(float percent) override;
     int32_t GetSfxRenderLevel() override { return sfxRenderLevel; }
+    // Clamped to 0..4; the live effects apply it at once.
     void SetSfxRenderLevel(int32_t level) override;
     bool GetIsSfxMergeRender() override { return sfxMergeRender; }
     void SetIsSfxMergeRender(bool on) override { sfxMergeRender = on; }

@@ -74,7 +74,7 @@ IModel* World::CreateModel(const char* path, uint32_t flags) {
                                          : nullptr;
 }
 
-Sfx* World::CreateSfx(const char* path, uint32_t flags) {
+ISfxBase* World::CreateSfx(const char* path, uint32_t flags) {
     return units.effectFactory != nullptr ? units.effectFactory->CreateSfx(path, flags) : nullptr;
 }
 

@@ -1,16 +1,12 @@
 #include "engine/world/world_sfx_settings.h"
 
 #include "engine/game/i_game.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/world.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
-namespace {
-
-constexpr float kDefaultFrameTimeMs = 1000.0f / 30.0f;
-
-}  // namespace
 
 WorldSfxSettings& WorldSfxSettings::Instance() {
     static WorldSfxSettings settings;
@@ -19,10 +15,9 @@ WorldSfxSettings& WorldSfxSettings::Instance() {
 
 const char* WorldSfxSettings::GetFallbackSfxPath() { return World::Instance().GetReplacement(kObjectKindEffect); }
 
-float WorldSfxSettings::GetSfxFrameTime() {
-    game::IGame* game = GetWorldServices().game;
-    return game != nullptr ? game->GetFrameTime() : kDefaultFrameTimeMs;
-}
+float WorldSfxSettings::GetSfxFrameTime() { return SfxFactory::Instance().GetTimeControl().GetFrameTime() * 1000.0f; }
+
+render::ICameraBase* WorldSfxSettings::GetSfx2DCamera() { return SfxFactory::Instance().Get2DCamera(); }
 
 uint32_t WorldSfxSettings::GetFrameNumber() {
     game::IGame* game = GetWorldServices().game;

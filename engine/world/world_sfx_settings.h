@@ -8,7 +8,8 @@
 namespace zubo::world {
 
 // The effects' view of the world: the world module's effect switches, the marked-node switch and the
-// played-path record, the world controller's effect render level and seeds, and the game's frame.
+// played-path record, the world controller's effect render level and seeds, the effect factory's frame
+// time and 2D camera, and the game's frame number.
 // Main thread.
 class WorldSfxSettings final : public ISfxSettings {
 public:
@@ -24,9 +25,11 @@ public:
     // From the world controller's generators.
     uint32_t DrawEffectSeed(bool fromSecond) override;
     void RecordSfxPath(const char* path) override { pathRecord.Record(path); }
+    // The effect factory's frame-time control.
     float GetSfxFrameTime() override;
     uint32_t GetFrameNumber() override;
-    render::ICameraBase* GetSfx2DCamera() override { return camera2D; }
+    // The effect factory's.
+    render::ICameraBase* GetSfx2DCamera() override;
 
     bool sfxEnabled = true;
     bool thirdPersonSfx = true;
@@ -34,7 +37,6 @@ public:
     bool markedNodeSwitch = true;
     // Render views draw the effects they see while it is on.
     bool sfxRenderEnabled = true;
-    render::ICameraBase* camera2D = nullptr;
     SfxPathRecord pathRecord;
 };
 

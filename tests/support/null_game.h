@@ -41,6 +41,7 @@ public:
     bool SetRenderMode(const render::RenderMode&) override { return false; }
     void GetWindowClientSize(int32_t*, int32_t*) override {}
     void AddFrameListener(game::IFrameListener*) override {}
+    void AddFrameTimeControl(IFrameTimeControl*) override {}
     void SetTimeScale(float, int32_t) override {}
     float GetTimeScale() override { return 0; }
     void OnLogError(const char*) override {}

@@ -30,7 +30,7 @@ public:
     world::Light* LoadLightConfig(const char*) override { return nullptr; }
     world::Light* CreateLight(int32_t) override { return nullptr; }
     world::IModel* CreateModel(const char*, uint32_t) override { return nullptr; }
-    world::Sfx* CreateSfx(const char*, uint32_t) override { return nullptr; }
+    world::ISfxBase* CreateSfx(const char*, uint32_t) override { return nullptr; }
     world::IMirror* CreateMirror() override { return nullptr; }
     bool ResetEffectState() override { return false; }
     void SetVegetationSwitch(bool) override {}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/math3d/prs.h"
 #include "engine/utils/time_line.h"
@@ -62,7 +63,8 @@ struct AnimChannel {
 // Empties a channel for reuse; its clock's times and its offset set stay.
 void ResetChannel(AnimChannel& channel);
 
-// A clip laid over the channels: the partner and the overlay slots.
+// A clip laid over the channels: the partner (the additive clip) and the attach slots. Its
+// channel's reference pose is its start pose, sampled when it started.
 struct AnimOverlay {
     explicit AnimOverlay(const FrameTimeControl* frameTime = nullptr) : channel(frameTime) {}
 
@@ -71,6 +73,13 @@ struct AnimOverlay {
     float startTime = 0.0f;
     float speed = 1.0f;
     bool started = false;
+    // Of an attach slot: the bones it drives, a fixed progress in 0..1 (otherwise it plays), a
+    // word of the caller's and the fade from the clip it replaced.
+    std::vector<uint8_t> bones;
+    float progress = -1.0f;
+    uint32_t word = 0;
+    float fadeRemaining = 0.0f;
+    float fadeLength = 0.0f;
 };
 
 // A bone's offset in an offset set: its position is scaled by the x scale and moved, its rotation

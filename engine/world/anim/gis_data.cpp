@@ -407,6 +407,12 @@ bool GisData::IsAnimLoop(uint16_t anim) {
     return data != nullptr && data->loop != 0;
 }
 
+void GisData::SetAnimLoop(uint16_t anim, bool loop) {
+    if (anim < animations.size()) {
+        animations[anim]->loop = loop ? 1 : 0;
+    }
+}
+
 uint16_t GisData::GetKeyCount(uint16_t anim) {
     const BonesAnimData* data = GetAnim(anim);
     return data != nullptr && data->keys.mainKeyTimes ? data->keys.mainKeyTimes->count : 0;

@@ -100,6 +100,7 @@ public:
     uint32_t GetAnimCount() override { return static_cast<uint32_t>(animations.size()); }
     int32_t GetAnimWordAttr(uint16_t anim) override;
     bool IsAnimLoop(uint16_t anim) override;
+    void SetAnimLoop(uint16_t anim, bool loop);
     uint16_t GetKeyCount(uint16_t anim) override;
     uint16_t FindKey(uint16_t anim, float time, uint16_t hint, float* fraction, bool nearest) override;
     uint16_t FindKeyBackward(uint16_t anim, float time, uint16_t hint, float* fraction) override;

@@ -21,6 +21,10 @@ public:
     virtual void LoadBoundObjectsForAnimation(uint16_t clip) = 0;
     // Asks for key sampling mode 2.
     virtual bool UsesAlternateInterpolation() = 0;
+    // A clip started.
+    virtual void OnAnimationChanged() = 0;
+    // The bone filter of the model's level of detail: false keeps the bone's matrix.
+    virtual bool AcceptsBone(uint8_t bone) = 0;
 };
 
 }  // namespace zubo::world

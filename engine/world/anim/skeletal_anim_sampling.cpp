@@ -6,24 +6,6 @@
 
 namespace zubo::world {
 
-template <typename Visit>
-void SkeletalAnim::ForEachSubtreeBone(uint8_t bone, Visit&& visit) {
-    // Depth first, pre-order; a table with a loop still visits no more bones than it has.
-    const uint16_t limit = BoneLimit();
-    uint16_t visits = 0;
-    auto walk = [&](auto& self, uint8_t b, int depth) -> void {
-        if (b >= limit || visits >= limit || depth > kMaxAnimBones) {
-            return;
-        }
-        ++visits;
-        visit(b);
-        for (uint8_t child = boneFirstChild[b]; child < limit && visits < limit; child = boneNextSibling[child]) {
-            self(self, child, depth + 1);
-        }
-    };
-    walk(walk, bone, 0);
-}
-
 IAnimClipSet* SkeletalAnim::GetSet(uint16_t set) const { return set < clipSets.size() ? clipSets[set] : nullptr; }
 
 uint16_t SkeletalAnim::GlobalClipId(const AnimChannel& channel) const {

@@ -4,6 +4,7 @@
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/gis_clip_set.h"
 #include "engine/world/anim/i_anim_clip_set.h"
 #include "engine/world/anim/i_skeletal_anim_model.h"
 #include "engine/world/anim/i_skeletal_anim_steps.h"
@@ -18,7 +19,7 @@ SkeletalAnim::SkeletalAnim(const FrameTimeControl* frameTime)
     boneFirstChild.fill(kNoBone);
 }
 
-SkeletalAnim::~SkeletalAnim() = default;
+SkeletalAnim::~SkeletalAnim() { Clear(); }
 
 double SkeletalAnim::FrameTime() const {
     return frameTime != nullptr ? frameTime->GetFrameTime() : zubo::GetFrameTime();
@@ -280,7 +281,7 @@ void SkeletalAnim::StepOverlays(AnimChannel& channel, bool isPrevious) {
 
 void SkeletalAnim::CountDownFade() {
     if (fadeRemaining > 0.0f) {
-        fadeRemaining -= static_cast<float>(fadeSpeed * FrameTime());
+        fadeRemaining -= static_cast<float>(globalRate * FrameTime());
         if (fadeRemaining <= 0.0f) {
             fadeRemaining = 0.0f;
             previous.clock.SetPlaying(false);
@@ -292,7 +293,7 @@ void SkeletalAnim::CountDownFade() {
 
 void SkeletalAnim::CrossFade() {
     if (fadeRemaining > 0.0f && previous.pose != nullptr) {
-        const float t = fadeDuration > 0.0f ? std::min(fadeRemaining / fadeDuration, 1.0f) : 1.0f;
+        const float t = fadeLength > 0.0f ? std::min(fadeRemaining / fadeLength, 1.0f) : 1.0f;
         if (IsClipRooted(current)) {
             AnimPose& to = current.EnsurePose();
             for (uint16_t b = 0; b < BoneLimit(); ++b) {
@@ -335,7 +336,7 @@ void SkeletalAnim::StepKeyHint() {
             current.keyHint = current.keyHint == 0 ? static_cast<uint16_t>(std::max(keys - 1, 0))
                                                    : static_cast<uint16_t>(current.keyHint - 1);
         }
-        if (eventCheckMode == kEventCheckKeys && previous.IsPlaying() && steps != nullptr &&
+        if (transitType == kTransitSync && previous.IsPlaying() && steps != nullptr &&
             set->GetSyncKey(current.clipId, current.syncField) == current.keyHint) {
             steps->CheckEventKey(previous, current);
         }

@@ -16,7 +16,7 @@ class IModel;
 class IWorldController;
 class Light;
 class IMirror;
-class Sfx;
+class ISfxBase;
 class SpaceNode;
 class Speaker;
 class TrackData;
@@ -94,7 +94,7 @@ public:
     virtual Light* CreateLight(int32_t kind) = 0;
     // An empty path gives an empty model.
     virtual IModel* CreateModel(const char* path, uint32_t flags) = 0;
-    virtual Sfx* CreateSfx(const char* path, uint32_t flags) = 0;
+    virtual ISfxBase* CreateSfx(const char* path, uint32_t flags) = 0;
     virtual IMirror* CreateMirror() = 0;
     virtual bool ResetEffectState() = 0;
     virtual void SetVegetationSwitch(bool on) = 0;

@@ -81,7 +81,7 @@ protected:
 
 class ISfxFactory : public IObjectFactory {
 public:
-    virtual Sfx* CreateSfx(const char* path, uint32_t flags) = 0;
+    virtual ISfxBase* CreateSfx(const char* path, uint32_t flags) = 0;
     // The effect unit's two reset steps; the second one's answer.
     virtual bool ResetEffectState() = 0;
 
@@ -130,6 +130,8 @@ protected:
 // The effect data manager: effect descriptions and the merged effect-texture atlas.
 class IEffectDataMgr : public IWorldUnit {
 public:
+    // Whether texture paths that the atlas names are replaced; the world sets it before LoadAtlas.
+    virtual void SetAtlasReplacement(bool on) = 0;
     virtual void LoadAtlas(const char* path) = 0;
 
 protected:

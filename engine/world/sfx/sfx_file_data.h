@@ -22,7 +22,12 @@ public:
 
     // Null until loaded.
     const FxGroupData* GetRoot() const { return root.get(); }
-    uint32_t GetMemSize() const { return root != nullptr ? root->GetMemSize() : 0; }
+    // The object and its tree.
+    uint32_t GetMemSize() const {
+        return static_cast<uint32_t>(sizeof(SfxFileData)) + (root != nullptr ? root->GetMemSize() : 0);
+    }
+    // Drops the tree; the object stays, empty.
+    void FreeTree() { root.reset(); }
 
 private:
     std::unique_ptr<FxGroupData> root;

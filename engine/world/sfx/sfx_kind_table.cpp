@@ -7,6 +7,7 @@
 #include "engine/world/sfx/sfx_base_data.h"
 #include "engine/world/sfx/sfx_control_data.h"
 #include "engine/world/sfx/sfx_camera_sound_data.h"
+#include "engine/world/sfx/particle_fx_data.h"
 
 namespace zubo::world {
 namespace {
@@ -36,6 +37,11 @@ struct KindTable {
             {"PostProcess", Make<PostProcessFxData>},
             {"PForceMagnet", Make<ParticleForceMagnetData>},
             {"PForceVortex", Make<ParticleForceVortexData>},
+            {"ParticleSystem", Make<ParticlePolyFxData>},
+            {"ParticleModel", Make<ParticleModelFxData>},
+            {"ParticleRes", Make<ParticleResData>},
+            {"ParticlePolyTube", Make<ParticlePolyTubeFxData>},
+            {"GpuParticle", Make<GpuParticleSfxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;

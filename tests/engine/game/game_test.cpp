@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game/async_loader.h"
@@ -13,6 +14,7 @@
 #include "engine/game/gesture_taps.h"
 #include "engine/game/i_service.h"
 #include "engine/game/input_handler2.h"
+#include "engine/utils/i_frame_time_control.h"
 #include "engine/utils/log_front.h"
 #include "game_fixture.h"
 #include "tests/support/source_place.h"
@@ -426,6 +428,29 @@ TEST_F(GameTest, IdsTicksAndInputRecords) {
     EXPECT_EQ(game->GetFrameRate(), 60);
     EXPECT_TRUE(game->SetFrameRate(30));
     EXPECT_FLOAT_EQ(game->GetFrameInterval(), 1000.0f / 30.0f);
+}
+
+// Notes what the frame loop feeds it.
+class RecordingTimeControl final : public IFrameTimeControl {
+public:
+    void SetBaseFrameTime(float ms) override { frameTimes.push_back(ms); }
+    void SetFactor(float value, int index) override { factors.emplace_back(value, index); }
+    void SetFixedFrameTime(float) override {}
+    std::vector<float> frameTimes;
+    std::vector<std::pair<float, int>> factors;
+};
+
+TEST_F(GameTest, RegisteredFrameTimeControlsAreFedTheFrameTimeAndTheScales) {
+    InitGame();
+    RecordingTimeControl control;
+    game->AddFrameTimeControl(&control);
+    game->AddFrameTimeControl(nullptr);
+    EXPECT_EQ(control.frameTimes, (std::vector<float>{1000.0f / 60.0f})) << "told at once";
+    control.factors.clear();
+    game->SetTimeScale(0.5f, 2);
+    EXPECT_EQ(control.factors, (std::vector<std::pair<float, int>>{{0.5f, 2}}));
+    ASSERT_TRUE(game->SetFrameRate(30));
+    EXPECT_FLOAT_EQ(control.frameTimes.back(), 1000.0f / 30.0f);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ public:
 class SfxFactoryStandIn final : public RecordedFactory<ISfxFactory> {
 public:
     explicit SfxFactoryStandIn(Journal& journal) : RecordedFactory(journal, "SfxMgr", kObjectKindEffect) {}
-    Sfx* CreateSfx(const char*, uint32_t) override { return nullptr; }
+    ISfxBase* CreateSfx(const char*, uint32_t) override { return nullptr; }
     bool ResetEffectState() override { return true; }
 };
 
@@ -118,6 +118,7 @@ public:
 class EffectDataStandIn final : public Recorded<IEffectDataMgr> {
 public:
     explicit EffectDataStandIn(Journal& journal) : Recorded(journal, "EffectDataMgr") {}
+    void SetAtlasReplacement(bool on) override { Note(on ? "atlas replacement on" : "atlas replacement off"); }
     void LoadAtlas(const char* path) override { Note(std::string("atlas '") + path + "'"); }
 };
 

@@ -230,6 +230,9 @@ TEST_F(SceneTest, ANameSharedByTwoObjectsFindsTheFirst) {
     scene->AddObject(a);
     scene->AddObject(b);
     EXPECT_EQ(scene->GetObjectMgr(kLine)->FindByName("twin"), a);
+    CollectingQuery twins;
+    scene->GetObjectMgr(kLine)->ForEach(twins, "twin");
+    EXPECT_EQ(twins.seen, (std::vector<ISpaceObject*>{a, b})) << "a name visits every object of it";
     scene->RemoveObject(a);
     EXPECT_EQ(scene->GetObjectMgr(kLine)->FindByName("twin"), b);
     a->GetSpaceNode()->Release();

@@ -125,19 +125,20 @@ TEST_F(SpaceObjectTest, SortKeysMeasureFromTheCamera) {
 
 TEST_F(SpaceObjectTest, LeavingTheSceneLeavesEveryGroupOfTheMask) {
     RecordingNodeScene scene(journal);
-    scene.groups = {0, 63};
+    scene.groups = {0, 63, 127};
     SceneRootStandIn sceneRoot(scene);
     auto* object = new RecordingObject(journal, "obj");
     SpaceNode* node = Under(sceneRoot.get(), object);
     ObjectGroupMask mask;
     mask.words[0] = 0x80000000u;  // group 0
     mask.words[1] = 0x00000001u;  // group 63
-    mask.words[3] = 0x00000002u;  // group 126, which the scene lacks
+    mask.words[3] = 0x00000003u;  // group 126, which the scene lacks, and group 127
     object->SetObjectGroupMask(mask);
     journal.clear();
     ASSERT_TRUE(node->RemoveFromParent());
-    EXPECT_EQ(journal, (Journal{"obj pre-leaves", "obj leaves", "group 0 drops obj", "group 63 drops obj",
-                                "group 126 drops obj", "scene remove obj", "obj unlinked from root"}));
+    EXPECT_EQ(journal,
+              (Journal{"obj pre-leaves", "obj leaves", "group 0 drops obj", "group 63 drops obj", "group 127 drops obj",
+                       "group 126 drops obj", "scene remove obj", "obj unlinked from root"}));
     EXPECT_TRUE(HasError("Object group not found!"));
     EXPECT_EQ(object->GetObjectGroupMask(), ObjectGroupMask{});
     node->Release();

@@ -42,7 +42,8 @@ TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
     ASSERT_TRUE(world.Init(60));
     EXPECT_EQ(Take(), (Journal{"ModelFactory start", "BackgroundAnimLoader start", "ParticleRenderService start",
                                "LineUnit start", "SimUiUnit start", "GpuParticleBuffers start",
-                               "EffectDataMgr atlas ''", "EffectService start", "RenderViewMgr start"}));
+                               "EffectDataMgr atlas replacement off", "EffectDataMgr atlas ''", "SfxMgr start",
+                               "EffectService start", "RenderViewMgr start"}));
     // Every factory under the kind it answers.
     EXPECT_EQ(world.GetObjectFactory(kObjectKindLight), &units.lights);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);

@@ -9,12 +9,13 @@
 #include "engine/math3d/prs.h"
 #include "engine/utils/time_line.h"
 #include "engine/world/anim/i_anim_clip_set.h"
+#include "tests/support/null_anim_clip_set.h"
 
 namespace zubo::world::testing {
 
 // A clip set whose clips hold one fixed record per animated bone and evenly spaced keys; it
 // records the key requests it hears.
-class ScriptedClipSet final : public IAnimClipSet {
+class ScriptedClipSet final : public zubo::testing::NullAnimClipSet {
 public:
     struct Event {
         float time = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <Eigen/Geometry>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -267,7 +269,7 @@ TEST_F(PoseEvaluation, KeyHintWalksTowardsTheKeyIndex) {
         {1, 750.0, true, 0, 7, {0}},   // backwards through 0 to the last key
     };
     Play(anim.previous, 2);
-    anim.eventCheckMode = SkeletalAnim::kEventCheckKeys;
+    anim.transitType = SkeletalAnim::kTransitSync;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hint);
         steps.checkedHints.clear();
@@ -279,6 +281,52 @@ TEST_F(PoseEvaluation, KeyHintWalksTowardsTheKeyIndex) {
         EXPECT_EQ(anim.current.keyHint, test.finalHint);
         EXPECT_EQ(steps.checkedHints, test.checked);
     }
+}
+
+TEST_F(PoseEvaluation, TranslationLocksAndOffsetSetsShapeTheSamples) {
+    struct Case {
+        uint32_t locks;
+        Vector3 lockPosition;
+        uint8_t ignoreLocks;
+        Vector3 before;
+    };
+    const Vector3 before(9.0f, 8.0f, 7.0f);
+    const Case cases[] = {
+        {1 | 4, {0.0f, 0.0f, 0.0f}, 0, before},  // a zero lock position keeps the values of before
+        {2, {3.0f, 4.0f, 5.0f}, 0, before},      // otherwise the lock position's
+        {7, {3.0f, 4.0f, 5.0f}, 1, before},      // a channel may leave the locks aside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locks);
+        anim.translationLocks[1] = c.locks;
+        anim.lockPosition = c.lockPosition;
+        anim.current.ignoreLocks = c.ignoreLocks;
+        anim.current.EnsurePose().bones[1].position = c.before;
+        ASSERT_TRUE(anim.SampleBone(anim.current, 1));
+        const Vector3 source = c.lockPosition.IsZero() ? c.before : c.lockPosition;
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool locked = c.ignoreLocks == 0 && (c.locks & (1u << axis)) != 0;
+            EXPECT_FLOAT_EQ(Out(1).position[axis], locked ? source[axis] : a[1].position[axis]) << axis;
+        }
+    }
+    anim.translationLocks[1] = 0;
+    // With an offset set, a bone of the set is scaled, moved and turned; the others are left alone.
+    auto offsets = std::make_unique<std::map<uint8_t, BoneOffset>>();
+    BoneOffset& offset = (*offsets)[1];
+    offset.transform.position = {1.0f, 0.0f, 0.0f};
+    offset.transform.scale = {2.0f, 5.0f, 5.0f};
+    offset.transform.rotation = {0.0f, 0.0f, std::sin(0.25f), std::cos(0.25f)};
+    anim.boneOffsets[1] = std::move(offsets);
+    anim.referencePose[1].scale = {3.0f, 3.0f, 3.0f};
+    anim.current.offsetSet = 1;
+    anim.current.pose->bones[2] = PRS{};
+    ASSERT_TRUE(anim.SampleBone(anim.current, 1));
+    EXPECT_TRUE(anim.SampleBone(anim.current, 2));
+    ExpectSame(Out(2), PRS{});
+    EXPECT_NEAR(Out(1).position.x, a[1].position.x * 2.0f + 1.0f, 1e-5f);
+    EXPECT_TRUE(Out(1).scale.NearlyEquals({3.0f, 3.0f, 3.0f}));
+    const Eigen::Quaternionf turned = ToEigen(offset.transform.rotation) * ToEigen(a[1].rotation);
+    EXPECT_NEAR(std::abs(ToEigen(Out(1).rotation).dot(turned)), 1.0f, 1e-5f);
 }
 
 TEST(WrapIncrement, WrapsAtTheModulus) {
@@ -303,6 +351,9 @@ TEST_F(PoseEvaluation, FiredEventsKeepTheirOrderPastSeventeen) {
         EXPECT_STREQ(event.name, ("hit" + std::to_string(i)).c_str());
         EXPECT_EQ(event.parameterHash == event.nameHash, i % 2 == 0);
     }
+    ASSERT_EQ(anim.GetHistoryCount(), 40);
+    EXPECT_EQ(anim.GetHistory(39), &anim.firedEvents.At(39));
+    EXPECT_EQ(anim.GetHistory(40), nullptr);
     ASSERT_EQ(anim.eventRecords.size(), 40u);
     EXPECT_EQ(anim.eventRecords[0].kind, 1u);
     anim.Update(true);
@@ -313,7 +364,7 @@ TEST_F(PoseEvaluation, CrossFadeOfASubtreeClipRunsDownAndEnds) {
     Play(anim.previous, 1);
     anim.previous.EnsurePose();
     set.clips[0].rootBone = 1;
-    anim.fadeDuration = 20.0f;
+    anim.fadeLength = 20.0f;
     anim.fadeRemaining = 20.0f;
     anim.Update(true);
     // t = 1: the sub-tree below bone 1 shows the previous clip; bone 0 is not the clip's.

@@ -98,11 +98,11 @@ TEST_P(SfxDescriptionTest, KindElementsBecomeChildrenInDocumentOrder) {
     const FxGroupData& root = Load("fx/kinds.sfx");
     EXPECT_STREQ(root.name, "root");
     EXPECT_EQ(root.GetKind(), SfxBaseData::kGroup);
-    const int32_t kinds[] = {14, 15, 9, 10, 16, 17, 18, 19, 20, 22, 23};
+    const int32_t kinds[] = {14, 0, 15, 9, 10, 16, 17, 18, 19, 20, 22, 23};
     ASSERT_EQ(root.GetChildCount(), std::size(kinds));
     for (uint32_t i = 0; i < std::size(kinds); ++i)
         EXPECT_EQ(Child(root, i).GetKind(), kinds[i]) << i;
-    EXPECT_STREQ(Child(Child(root, 1), 0).name, "inner");
+    EXPECT_STREQ(Child(Child(root, 2), 0).name, "inner");
     // xmllint counts the elements the reader passed over.
     const std::string count = zubo::testing::CommandOutput(std::string(ZUBO_XMLLINT) + " --xpath 'count(/Effect/*)' " +
                                                            ZUBO_SFX_FILES + "/fx/kinds.sfx");
@@ -123,13 +123,12 @@ TEST_P(SfxDescriptionTest, KindsJoinTheTableByTheirElementHash) {
     ASSERT_NE(fmod, nullptr);
     std::unique_ptr<SfxBaseData> sound(fmod());
     EXPECT_EQ(sound->GetKind(), SfxBaseData::kSoundFmod);
-    EXPECT_EQ(FindSfxDataKind(common::HashString("ParticleSystem")), nullptr);
-    RegisterSfxDataKind(common::HashString("ParticleSystem"),
-                        [] { return static_cast<SfxBaseData*>(new DummyFxData); });
+    EXPECT_EQ(FindSfxDataKind(common::HashString("Mystery")), nullptr);
+    RegisterSfxDataKind(common::HashString("Mystery"), [] { return static_cast<SfxBaseData*>(new DummyFxData); });
     const FxGroupData& root = Load("fx/kinds.sfx");
-    RegisterSfxDataKind(common::HashString("ParticleSystem"), nullptr);
-    ASSERT_EQ(root.GetChildCount(), 12u);
-    EXPECT_STREQ(Child(root, 1).name, "not yet");
+    RegisterSfxDataKind(common::HashString("Mystery"), nullptr);
+    ASSERT_EQ(root.GetChildCount(), 13u);
+    EXPECT_STREQ(Child(root, 3).name, "unknown");
 }
 
 TEST_P(SfxDescriptionTest, CommonAttributesAndTheirDefaults) {

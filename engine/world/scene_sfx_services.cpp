@@ -1,0 +1,62 @@
+#include "engine/world/scene_sfx_services.h"
+
+#include <memory>
+
+#include "engine/world/i_camera.h"
+#include "engine/world/i_lod_groups.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/scene.h"
+#include "engine/world/sfx_base.h"
+#include "engine/world/sfx_mgr.h"
+
+namespace zubo::world {
+namespace {
+
+ISpaceNode* CameraNode(const Scene& scene) {
+    ICamera* camera = scene.GetActiveCamera();
+    return camera != nullptr ? camera->GetSpaceNode() : nullptr;
+}
+
+}  // namespace
+
+ISfxSceneServices* Scene::GetSfxSceneServices() {
+    if (sfxServices == nullptr)
+        sfxServices = std::make_unique<SceneSfxServices>(*this);
+    return sfxServices.get();
+}
+
+bool SceneSfxServices::GetCameraPosition(Vector3& out) {
+    ISpaceNode* node = CameraNode(scene);
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldPosition();
+    return true;
+}
+
+bool SceneSfxServices::GetCameraRotation(math3d::Matrix3& out) {
+    ISpaceNode* node = CameraNode(scene);
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldRotation();
+    return true;
+}
+
+bool SceneSfxServices::AddToLodGroup(SfxBase* effect) {
+    ILodGroups* groups = scene.GetLodGroups();
+    if (groups == nullptr)
+        return false;
+    groups->Register(effect);
+    return true;
+}
+
+void SceneSfxServices::RemoveFromLodGroup(SfxBase* effect) {
+    if (ILodGroups* groups = scene.GetLodGroups())
+        groups->Unregister(effect);
+}
+
+void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
+    if (auto* effects = dynamic_cast<SfxMgr*>(scene.GetObjectMgr(kEffectObject)))
+        effects->QueueShutdown(effect);
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math3d/vector2.h"
+
+namespace zubo::world {
+
+// The emission points of a shape track: the centres of a grid over the polygon's bounding rectangle
+// that lie inside the polygon (about 20 x sample of them), in column order. A polygon of fewer than
+// three points, or without area, width or height, makes none and logs why; the grid is bounded.
+class EmitterShape {
+public:
+    static constexpr uint32_t kMaxSample = 64;
+    static constexpr uint32_t kMaxCells = 1u << 20;
+
+    // False, with no points, for a polygon that cannot be sampled.
+    static bool BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points);
+    // Whether the point lies inside the closed polygon: its ray to the left crosses an odd number of edges.
+    static bool Contains(const std::vector<Vector2>& polygon, const Vector2& point, float left);
+    // The shoelace area, never negative.
+    static float Area(const std::vector<Vector2>& polygon);
+};
+
+}  // namespace zubo::world
