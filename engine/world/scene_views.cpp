@@ -7,6 +7,7 @@
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_node_walk.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -37,25 +38,20 @@ const std::vector<ISpaceObject*>& Scene::GetVisibleObjects() const {
 }
 
 void Scene::QueryFrustum(const math3d::Frustum& frustum, IQuery& query) {
-    std::vector<ISpaceNode*> pending{root};
-    while (!pending.empty()) {
-        ISpaceNode* node = pending.back();
-        pending.pop_back();
-        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
-            pending.push_back(node->GetChild(i));
+    WalkNodes(root, [&](ISpaceNode* node) {
         ISpaceObject* object = node->GetObject();
         IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
         if (visible == nullptr || !visible->IsVisible())
-            continue;
+            return;
         if (object->GetType() != kLightObject) {
             const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
             if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false)) {
                 query.OnCulled(object);
-                continue;
+                return;
             }
         }
         query.Visit(object);
-    }
+    });
 }
 
 }  // namespace zubo::world

@@ -163,8 +163,9 @@ TEST_F(ForwardLightProcessorTest, OnlyTheProcessedKindsAreTouched) {
     for (auto& object : objects) {
         const bool processed = (static_cast<uint32_t>(object->kind) & ForwardLightProcessor::kProcessedKinds) != 0;
         EXPECT_EQ(object->told, processed ? 1 : 0) << object->kind;
-        if (processed)
+        if (processed) {
             EXPECT_EQ(object->sortKeys, (std::array<uint32_t, 2>{10500, 0})) << object->kind;
+        }
     }
     EXPECT_EQ(scene.sceneSortKeys, (std::array<uint32_t, 2>{10500, 0}));
 }

@@ -79,8 +79,9 @@ TEST_F(ModelInstanceRendererTest, TheSwitchesAndTheModelChooseTheKind) {
         model.skeletal = c.skeletal;
         EXPECT_EQ(frontEnd.AddModel(&model), c.kind != 0) << c.label;
         EXPECT_EQ(model.GetBasketRecord(&frontEnd).kind, c.kind) << c.label;
-        if (c.kind != 0)
+        if (c.kind != 0) {
             EXPECT_EQ(frontEnd.GetBasketCount(c.kind), 1u) << c.label;
+        }
     }
     // A model without a whole-model key is never batched.
     ModelInstanceRenderer frontEnd;

@@ -11,6 +11,7 @@
 #include "engine/world/light.h"
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/space_node.h"
+#include "tests/engine/world/owned_light.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/engine/world/view_test_support.h"
@@ -21,10 +22,7 @@ namespace {
 using testing::ListCulling;
 using testing::ViewModel;
 
-struct LightDeleter {
-    void operator()(Light* light) const { light->Release(); }
-};
-using OwnedLight = std::unique_ptr<Light, LightDeleter>;
+using testing::OwnedLight;
 
 // The culled-model sink as the query hands it models.
 class RecordingSink final : public IModelInstanceRenderer {
