@@ -73,8 +73,8 @@ protected:
         nodes.clear();
     }
 
-    // Each item's pool uploads its blocks and draws them with the item's translation; an instanced
-    // item's copies are placed by the rows of their instance records instead.
+    // Each item's pool uploads its blocks and draws them placed by the item's world matrix; an
+    // instanced item's copies are placed by the rows of their instance records instead.
     void DrawItems(const std::vector<render::RenderContext*>& items) {
         fx::AttributeList attributes;
         attributes.attributes = {{device::kUsagePosition, "position"},
@@ -85,8 +85,8 @@ protected:
             "  gl_Position = vec4(-1.0 + 2.0 * p.x / 1024.0, 1.0 - 2.0 * p.y / 768.0, 0.0, 1.0);\n}\n";
         const std::string colour = "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n";
         const auto placed = Pipeline(
-            "POSITION in vec3 position;\nuniform vec4 place;\nvoid main() {\n"
-            "  vec2 world = position.xy + place.xy;\n" +
+            "POSITION in vec3 position;\nuniform vec4 placeX;\nuniform vec4 placeY;\nvoid main() {\n"
+            "  vec2 world = vec2(dot(placeX, vec4(position, 1.0)), dot(placeY, vec4(position, 1.0)));\n" +
                 screen,
             colour, attributes);
         const auto instanced = Pipeline(
@@ -106,8 +106,9 @@ protected:
             pool->Update();
             pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
             pool->PrepareDraw();
-            params = {device::testing::FloatParam(
-                "place", {item->GetWorldMatrix()[12], item->GetWorldMatrix()[13], 0.0f, 0.0f})};
+            const auto& world = item->GetWorldMatrix();
+            params = {device::testing::FloatParam("placeX", {world[0], world[4], world[8], world[12]}),
+                      device::testing::FloatParam("placeY", {world[1], world[5], world[9], world[13]})};
             render::IInstanceInfo* instances = item->GetGeometry().GetInstanceSource();
             Use(instances != nullptr ? instanced : placed);
             const uint32_t before = pool->GetStatistics().drawCalls;
@@ -208,9 +209,10 @@ TEST_F(ModelPixelsTest, AMergedModelDrawsItsBakedPositions) {
 }
 
 // Eight copies of one instancing mesh, placed and turned by quarter turns, go to one kind-2 basket and
-// are drawn by one instanced draw of eight 48-byte records; merged into one kind-1 basket with
-// instancing off they give the same picture. numpy rasterises the eight placed triangles.
-TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsAndAsTheMergedModels) {
+// are drawn by one instanced draw of eight 48-byte records; with instancing off they merge into one
+// kind-1 basket, and without merging either the front end refuses them and each draws alone, as the
+// view draws them. All three give numpy's rasterisation of the eight placed triangles.
+TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsMergedOrAlone) {
     struct Placement {
         float x, y;
         int quarterTurns;
@@ -218,12 +220,23 @@ TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsAndAsTheMergedM
     const Placement placements[] = {{-4, -6, 0}, {0, -6, 1}, {4, -6, 2}, {8, -6, 3},
                                     {-4, 5, 3},  {0, 5, 2},  {4, 5, 1},  {8, 5, 0}};
     const float turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (bool hardware : {true, false}) {
-        SCOPED_TRACE(hardware ? "instanced" : "merged");
+    struct Case {
+        const char* label;
+        bool hardware;
+        bool merge;
+        uint32_t kind;
+        size_t items;
+        uint32_t draws;
+    };
+    const Case cases[] = {{"instanced", true, true, ModelInstanceRenderer::kInstanceKind, 1, 1},
+                          {"merged", false, true, ModelInstanceRenderer::kStaticMergeKind, 1, 1},
+                          {"alone", false, false, 0, 8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         WorldSwitches& switches = GetWorldSwitches();
         switches.subMeshBatching = false;
-        switches.mergeStaticModel = true;
-        switches.hardwareInstancing = hardware;
+        switches.mergeStaticModel = c.merge;
+        switches.hardwareInstancing = c.hardware;
         switches.shaderInstancing = false;
         std::vector<Model*> models;
         for (const Placement& placement : placements) {
@@ -240,31 +253,36 @@ TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsAndAsTheMergedM
         }
         ASSERT_TRUE(models[0]->AllowsInstancing());
         ModelInstanceRenderer frontEnd;
-        for (Model* model : models)
-            ASSERT_TRUE(frontEnd.AddModel(model));
-        const uint32_t kind = hardware ? ModelInstanceRenderer::kInstanceKind : ModelInstanceRenderer::kStaticMergeKind;
-        ASSERT_EQ(frontEnd.GetBasketCount(kind), 1u);
-        frontEnd.PrepareBaskets();
-        EXPECT_EQ(frontEnd.GetMemberCount(), 8u);
-        render::InstanceDataMgr::Instance().BeginFrame();
         RecordingQueue queue;
-        frontEnd.Render(queue, ModelInstanceBasket::kOrdinaryPass);
+        render::InstanceDataMgr::Instance().BeginFrame();
+        for (Model* model : models) {
+            ASSERT_EQ(frontEnd.AddModel(model), c.kind != 0);
+            if (c.kind == 0) {
+                model->RefreshVisibility();
+                model->DrawAlone(queue);
+            }
+        }
+        if (c.kind != 0) {
+            ASSERT_EQ(frontEnd.GetBasketCount(c.kind), 1u);
+            frontEnd.PrepareBaskets();
+            EXPECT_EQ(frontEnd.GetMemberCount(), 8u);
+            frontEnd.Render(queue, ModelInstanceBasket::kOrdinaryPass);
+        }
         render::InstanceDataMgr::Instance().Flush();
-        ASSERT_EQ(queue.items.size(), 1u);
+        ASSERT_EQ(queue.items.size(), c.items);
         render::IInstanceInfo* instances = queue.items[0]->GetGeometry().GetInstanceSource();
-        if (hardware) {
+        if (c.hardware) {
             ASSERT_NE(instances, nullptr);
             EXPECT_EQ(instances->GetInstancingType(), ModelInstanceBasket::kTypePrs);
             EXPECT_EQ(instances->GetInstanceCount(), 8u);
         } else {
             EXPECT_EQ(instances, nullptr);
-            EXPECT_EQ(queue.items[0]->GetGeometry().GetWords().size(), 8u);
+            EXPECT_EQ(queue.items[0]->GetGeometry().GetWords().size(), c.merge ? 8u : 1u);
         }
         Clear();
         deviceDraws = 0;
         DrawItems(queue.items);
-        // One device draw either way: the instanced one, or the merged blocks in one run.
-        EXPECT_EQ(deviceDraws, 1u);
+        EXPECT_EQ(deviceDraws, c.draws);
         expected.clear();
         const float* corners = models[0]->GetSegment(0)->GetVertexData()->GetPositions().data();
         for (const Placement& placement : placements) {
