@@ -62,11 +62,11 @@ void ForwardLightProcessor::Process(RenderView& view) {
         if ((kind & kProcessedKinds) == 0)
             continue;
         if (kind != kModelObject) {
-            if (auto* keyed = dynamic_cast<ISortKeyed*>(object))
+            if (auto* keyed = SortKeyedOf(object))
                 keyed->SetSortKeys(word, 0);
             continue;
         }
-        auto* model = dynamic_cast<IInstancingModel*>(object);
+        IInstancingModel* model = InstancingModelOf(object);
         if (model == nullptr)
             continue;
         candidates.clear();

@@ -7,6 +7,8 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/light_probe_grid.h"
 #include "engine/world/ambient_block.h"
+#include "engine/world/i_space_object.h"
+#include "engine/world/i_visible_object.h"
 
 namespace zubo::render {
 class IInstanceInfo;
@@ -127,5 +129,15 @@ public:
 protected:
     ~IInstancingModel() = default;
 };
+
+// The object's model face, or its sort-word face; null when it has none.
+inline IInstancingModel* InstancingModelOf(ISpaceObject* object) {
+    IVisibleObject* visible = object->AsVisibleObject();
+    return visible != nullptr ? visible->AsInstancingModel() : nullptr;
+}
+inline ISortKeyed* SortKeyedOf(ISpaceObject* object) {
+    IVisibleObject* visible = object->AsVisibleObject();
+    return visible != nullptr ? visible->AsSortKeyed() : nullptr;
+}
 
 }  // namespace zubo::world

@@ -219,6 +219,8 @@ public:
     // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block or probes, no
     // model occludes the camera or waits for a deferred update, and the mesh renderer reports no
     // instancing change: those answer no. A plain model is not skinned.
+    IInstancingModel* AsInstancingModel() override { return this; }
+    ISortKeyed* AsSortKeyed() override { return this; }
     bool IsWithinDetailLimit() override { return true; }
     void SetVisibleInFrame(bool on) override { visibleInFrame = on; }
     bool IsVisibleInFrame() const override { return visibleInFrame; }

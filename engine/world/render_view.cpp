@@ -69,7 +69,7 @@ void RenderView::FilterInstanced() {
     for (ISpaceObject* object : visibleObjects) {
         switch (object->GetType()) {
             case kModelObject: {
-                auto* model = dynamic_cast<IInstancingModel*>(object);
+                auto* model = InstancingModelOf(object);
                 if (model == nullptr || !instanceRenderer->AddModel(model))
                     individualObjects.push_back(object);
                 break;

@@ -31,7 +31,7 @@ void SceneRenderingQuery::Visit(ISpaceObject* object) {
     const int32_t kind = object->GetType();
     if ((mask & static_cast<uint32_t>(kind)) == 0)
         return;
-    auto* model = kind == kModelObject ? dynamic_cast<IInstancingModel*>(object) : nullptr;
+    auto* model = kind == kModelObject ? InstancingModelOf(object) : nullptr;
     if (model != nullptr && !model->IsWithinDetailLimit())
         return;
     if (kind == kLightObject) {
@@ -67,7 +67,7 @@ void SceneRenderingQuery::Visit(ISpaceObject* object) {
 void SceneRenderingQuery::OnCulled(ISpaceObject* object) {
     if (object->GetType() != kModelObject)
         return;
-    auto* model = dynamic_cast<IInstancingModel*>(object);
+    IInstancingModel* model = InstancingModelOf(object);
     if (model == nullptr)
         return;
     model->SetVisibleInFrame(false);

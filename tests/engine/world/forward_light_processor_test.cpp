@@ -31,6 +31,7 @@ public:
     explicit SortedObject(int32_t kind) : kind(kind) {}
     void Release() override {}
     int32_t GetType() const override { return kind; }
+    ISortKeyed* AsSortKeyed() override { return this; }
     void SetSortKeys(uint32_t first, uint32_t second) override {
         sortKeys = {first, second};
         ++told;

@@ -49,6 +49,8 @@ public:
     void Release() override {}
     int32_t GetType() const override { return kModelObject; }
 
+    IInstancingModel* AsInstancingModel() override { return this; }
+    ISortKeyed* AsSortKeyed() override { return this; }
     bool IsWithinDetailLimit() override { return withinDetail; }
     void SetVisibleInFrame(bool on) override { visibleInFrame = on; }
     bool IsVisibleInFrame() const override { return visibleInFrame; }
