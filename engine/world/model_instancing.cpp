@@ -76,11 +76,6 @@ void Model::SetLightBlock(const AmbientBlock& block) {
         record->GetRenderContext().SetInstanceData(block.data());
 }
 
-void Model::BlendProbeLighting(const render::ProbeLighting& sample) {
-    for (SubMesh* record : subMeshes)
-        record->GetRenderContext().BlendLighting(sample.data());
-}
-
 void Model::RefreshSubMeshInstancing() {
     if (mergeRefresh || transformDirty) {
         mergeRefresh = false;
