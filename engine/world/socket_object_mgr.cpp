@@ -1,5 +1,6 @@
 #include "engine/world/socket_object_mgr.h"
 
+#include "engine/world/i_space_object.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
