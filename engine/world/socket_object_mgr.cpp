@@ -4,6 +4,7 @@
 
 #include "engine/game/async_data.h"
 #include "engine/world/i_model_object_maker.h"
+#include "engine/world/i_space_object.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {

@@ -25,6 +25,7 @@
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
+#include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/scn_file_data.h"
@@ -148,6 +149,8 @@ bool World::Init(int32_t logicFrameRate) {
     if (renderer != nullptr && defaultLineTexture == nullptr)
         defaultLineTexture = renderer->CreateColorTexture(1, 1, kWhite, 0, false);
     Start(units.renderViews);
+    if (defaultView == nullptr)
+        defaultView = RenderViewMgr::Instance().CreateRenderView(nullptr);
     return true;
 }
 

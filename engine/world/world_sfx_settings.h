@@ -35,6 +35,8 @@ public:
     bool thirdPersonSfx = true;
     bool sfxPostProcess = true;
     bool markedNodeSwitch = true;
+    // Render views draw the effects they see while it is on.
+    bool sfxRenderEnabled = true;
     SfxPathRecord pathRecord;
 };
 

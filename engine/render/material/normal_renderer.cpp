@@ -37,9 +37,13 @@ bool NormalRenderer::Draw(const RenderGeometry& geometry, uint32_t /*drawArgumen
                 host->CountDrawCall();
             }
             break;
-        case 1:
-            reinterpret_cast<VertexPool*>(source)->Draw(PoolWords(geometry));
+        case 1: {
+            auto* pool = reinterpret_cast<VertexPool*>(source);
+            pool->SetInstanceSource(geometry.GetInstanceSource());
+            pool->Draw(PoolWords(geometry));
+            pool->SetInstanceSource(nullptr);
             break;
+        }
         case 2:
             reinterpret_cast<VertexPoolDynamic*>(source)->Draw(PoolWords(geometry));
             break;
