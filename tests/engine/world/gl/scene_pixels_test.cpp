@@ -28,6 +28,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/macro_const_table.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
@@ -392,11 +393,15 @@ protected:
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps"}) {
+        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"}) {
             std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
             std::stringstream text;
             text << in.rdbuf();
             res->Write(std::string("common/shader/") + name, text.str(), 0);
+            // The game's macro values, which the render module reads before our files are served: every
+            // switch of the simple technique reaches its shaders as 0 or 1.
+            if (std::string(name) == "macro_const.xml")
+                render::MacroConstTable::Instance().LoadFromBuffer(text.str().data(), text.str().size());
         }
         ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
         ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
@@ -484,7 +489,7 @@ TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
 TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
     ASSERT_NE(technique, nullptr);
-    // A bluish cube under white lines.
+    // A bluish cube under a red and a green line.
     scene->GetEnvironment().ambientColor = 0xFF202020;
     Light* sun = scene->CreateLight(ILight::kDirectional);
     ASSERT_NE(sun, nullptr);
@@ -494,15 +499,15 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     ASSERT_TRUE(scene->AddObject(cube));
     Frame();
     const std::vector<uint8_t> cubeOnly = Frame();
-    const uint32_t white = 0xFFFFFFFF;
-    SpaceLines* hidden = Make(white, ISpaceLines::kList);
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+    SpaceLines* hidden = Make(red, ISpaceLines::kList);
     hidden->Create(1, 2);
-    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &white);
-    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &white);
-    SpaceLines* onTop = Make(white, ISpaceLines::kList);
+    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &red);
+    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &red);
+    SpaceLines* onTop = Make(green, ISpaceLines::kList);
     onTop->Create(1, 2);
-    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &white);
-    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &white);
+    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &green);
+    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &green);
     onTop->SetAlwaysOnTop(true);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
@@ -526,7 +531,8 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
             const uint8_t* was = &cubeOnly[4 * (size_t{kWidth} * y + x)];
             const uint8_t* is = &pixels[4 * (size_t{kWidth} * y + x)];
             const bool onCube = was[0] + was[1] + was[2] != 0;
-            const bool line = is[0] > 200 && is[1] > 200 && is[2] > 200;
+            // Each line in its own vertex colour.
+            const bool line = top ? is[0] < 50 && is[1] > 200 && is[2] < 50 : is[0] > 200 && is[1] < 50 && is[2] < 50;
             if (top) {
                 onTopOnCube += onCube ? 1 : 0;
                 onTopShown += onCube && line ? 1 : 0;
