@@ -17,6 +17,27 @@ function(zubo_interface_library name)
   target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
 endfunction()
 
+# Test support that several suites link: the named sources of the calling folder become a library of
+# their own, and the folder's tests (zubo_test_sources) leave them out, so that each is compiled once.
+function(zubo_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} GTest::gtest)
+  set_property(DIRECTORY APPEND PROPERTY ZUBO_TEST_SUPPORT_SOURCES ${ARG_SOURCES})
+endfunction()
+
+# The test sources of the calling folder: every .cpp but the folder's test support.
+function(zubo_test_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_property(support DIRECTORY PROPERTY ZUBO_TEST_SUPPORT_SOURCES)
+  if(support)
+    list(REMOVE_ITEM sources ${support})
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # One test executable per library, labelled with the library's name so that
 # `ctest -L <name>` runs just that library's tests. Each test runs in a process of its own, unless
 # SHARDS is given: then ctest runs that many processes, each a share of the tests, which suits
@@ -30,7 +51,7 @@ function(zubo_test_suite name)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     set(shard_environment ";${ARG_ENVIRONMENT}")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zubo_test_sources(sources)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
   if(ARG_SHARDS)

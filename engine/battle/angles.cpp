@@ -43,6 +43,14 @@ float AngleBetween(float a, float b) {
     return std::fabs(d);
 }
 
+float SignedTurnRate(float orientation, float desired, float rate) {
+    const float d = desired - orientation;
+    if (std::fabs(d) <= 0.000001f) {
+        return 0.0f;
+    }
+    return (d > 0.0f && d <= kPi) || d < -kPi ? rate : -rate;
+}
+
 float TravelAngle(const Vector2& v) {
     constexpr float kHalfPi = 1.5707964f;
     if (std::fabs(v.x) < 0.001f) {

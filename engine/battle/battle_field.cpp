@@ -7,6 +7,8 @@
 
 #include "engine/battle/battle_log.h"
 #include "engine/battle/battle_random.h"
+#include "engine/battle/building_manager.h"
+#include "engine/battle/bullet_manager.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/float_environment.h"
@@ -16,6 +18,7 @@
 #include "engine/battle/plane_geometry.h"
 #include "engine/battle/shape_query.h"
 #include "engine/battle/path_finder.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/unit.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
@@ -97,7 +100,9 @@ BattleField::BattleField(const BattleField& source)
 
 BattleField::~BattleField() {
     units.clear();
+    buildings.reset();
     trees.reset();
+    bullets.reset();
     gadgets.reset();
     regions.reset();
 }
@@ -110,6 +115,8 @@ void BattleField::MakeObjectHolders() {
             unit->ShoveOut();
         }
     };
+    buildings = std::make_unique<BuildingManager>(*this);
+    bullets = std::make_unique<BulletManager>(*this);
     gadgets = std::make_unique<GadgetManager>(*this);
     regions = std::make_unique<RegionManager>(*this);
 }
@@ -179,6 +186,8 @@ void BattleField::Step() {
             record.orientation = unit->Orientation();
         }
     }
+    buildings->Update();
+    bullets->Update();
 }
 
 void BattleField::SetFrameRate(int32_t rate) {
@@ -212,6 +221,8 @@ bool BattleField::RemoveUnit(int32_t id) {
             other->OnTargetRemoved();
         }
     }
+    buildings->OnUnitRemoved(id);
+    bullets->OnUnitRemoved(id);
     units.erase(found);
     return true;
 }
@@ -231,7 +242,63 @@ void BattleField::VisitUnits(const std::function<void(const UnitFootprint&)>& vi
     }
 }
 
+void BattleField::VisitBuildings(const std::function<void(const CircleObstacle&)>& visit) const {
+    for (const auto& [id, building] : buildings->Objects()) {
+        if (building->Radius() > 0.0f) {
+            visit({building->Position(), building->Radius(), building->Blocker()});
+        }
+    }
+}
+
 void BattleField::ReapplyGadgets(int32_t layer) { gadgets->ReapplyAll(layer); }
+
+void BattleField::VisitUnitPositions(const std::function<void(int32_t id, const Vector2& position)>& visit) const {
+    for (const auto& [id, unit] : units) {
+        visit(id, unit->Position());
+    }
+}
+
+void BattleField::GetUnitInGadget(int32_t id, std::vector<int32_t>& out) const {
+    out.clear();
+    if (gadgets) {
+        gadgets->GetUnitInGadget(id, *this, out);
+    }
+}
+
+bool BattleField::AddBuilding(const BuildingRegistrationInfo& record) {
+    return loaded && buildings->AddBuilding(record);
+}
+
+bool BattleField::RemoveBuilding(int32_t id) { return buildings && buildings->Remove(id); }
+
+Building* BattleField::FindBuilding(int32_t id) { return buildings ? buildings->Find(id) : nullptr; }
+
+bool BattleField::AddBullet(const BulletRegistrationInfo& record) { return loaded && bullets->AddBullet(record); }
+
+bool BattleField::RemoveBullet(int32_t id) { return bullets && bullets->Remove(id); }
+
+int32_t BattleField::GetBulletStatus(int32_t id) const {
+    return bullets ? bullets->GetBulletStatus(id) : kBulletDestroyed;
+}
+
+Bullet* BattleField::FindBullet(int32_t id) { return bullets ? bullets->Find(id) : nullptr; }
+
+const Tree* BattleField::FindTree(int32_t id) const { return trees ? trees->Find(id) : nullptr; }
+
+bool BattleField::GetCurrentPositionInfo(int32_t id, std::array<float, 4>& out) {
+    const UnitBase* object = FindUnit(id);
+    object = object != nullptr ? object : FindBuilding(id);
+    object = object != nullptr ? object : FindBullet(id);
+    if (object != nullptr) {
+        out = {object->Position().x, object->Position().y, object->Radius(), object->Orientation()};
+        return true;
+    }
+    if (const Tree* tree = FindTree(id)) {
+        out = {tree->Position().x, tree->Position().y, tree->Radius(), tree->Orientation()};
+        return true;
+    }
+    return false;
+}
 
 void BattleField::CleanupMovementInfoPool() {
     if (messages) {
@@ -293,6 +360,18 @@ void BattleField::SetHeight(int32_t id, float height) {
     }
 }
 
+int32_t BattleField::GetRegionID(const Vector2& point) const { return regions ? regions->RegionAt(point) : 0; }
+
+void BattleField::UpdateTrigger(std::vector<TriggerEvent>& out) {
+    out.clear();
+    TriggerEvent event;
+    for (Trigger* trigger : triggers) {
+        if (trigger->Update(event)) {
+            out.push_back(event);
+        }
+    }
+}
+
 void BattleField::ShoveOutAround(const Vector2& position, float radius) {
     if (!unitHash || !(radius >= kSmallestShoveRadius)) {
         return;
@@ -349,6 +428,8 @@ bool BattleField::SaveRegion(const std::string& path) const {
 uint64_t BattleField::GetMemoryUsed() const {
     uint64_t total = kBattleFieldOwnBytes;
     total += unitHash ? unitHash->GetMemoryUsed() : 0;
+    total += buildings ? buildings->GetMemoryUsed() : 0;
+    total += bullets ? bullets->GetMemoryUsed() : 0;
     for (const auto& [id, unit] : units) {
         total += unit->GetMemoryUsed();
     }
@@ -399,6 +480,11 @@ void BattleField::Digest(StateDigest& digest) const {
             digest.AddI32(value);
         }
         digest.AddU32(unit->FlagWord());
+    }
+    // Battles without buildings and bullets keep the digests they had before those existed.
+    if (buildings && (buildings->Count() > 0 || bullets->Count() > 0)) {
+        buildings->Digest(digest);
+        bullets->Digest(digest);
     }
     digest.AddU8(trees ? 1 : 0);
     if (trees) {

@@ -12,6 +12,7 @@
 
 #include "engine/battle/debug_state.h"
 #include "engine/battle/frame_clock.h"
+#include "engine/battle/gadget.h"
 #include "engine/battle/grid_occupants.h"
 #include "engine/battle/i_object.h"
 #include "engine/battle/map_header.h"
@@ -22,9 +23,15 @@
 
 namespace zubo::game {
 
+class Building;
+class BuildingManager;
+class Bullet;
+class BulletManager;
 class CircleQuery;
 class FieldOfVision;
 class GadgetManager;
+class IShapeQuery;
+struct SightViewer;
 class MovableUnit;
 class PathFinder;
 class MainRoadHolder;
@@ -34,8 +41,12 @@ class StateDigest;
 class StrategyMap;
 class TerrainMap;
 class Tiling;
+class Tree;
 class TreeManager;
+class Trigger;
+struct TriggerEvent;
 class Unit;
+struct UnitCommand;
 
 struct CommonConfig {
     int32_t sight_map_update_interval_main = 200;
@@ -51,7 +62,7 @@ struct CommonConfig {
 // the trees and gadgets the scripts place. Battlefields copied from one another share the field of
 // vision, the terrain and strategy maps and the roads; each has its own grid and objects.
 // Main (script) thread only.
-class BattleField : public IObject, private IMessageClock, private ILayerOccupants {
+class BattleField : public IObject, private IMessageClock, private ILayerOccupants, private IUnitPositions {
 public:
     // Loads the map (a rejected map leaves the battlefield failed, Initialized() false) and the
     // road data (whose result is RoadLoaded()).
@@ -153,6 +164,98 @@ public:
     CircleQuery& SetScratchCircle(const Vector2& centre, float radius, float squaredRadius);
     std::unique_ptr<CircleQuery>& ScratchCircleSlot() { return scratchCircle; }
 
+    // Buildings, stepped after the units; false on a failed battlefield.
+    bool AddBuilding(const BuildingRegistrationInfo& record);
+    bool RemoveBuilding(int32_t id);
+    Building* FindBuilding(int32_t id);
+    const BuildingManager* Buildings() const { return buildings.get(); }
+    // Bullets, stepped after the buildings; their status is -1 for an unknown id, 1 once arrived,
+    // else 0.
+    bool AddBullet(const BulletRegistrationInfo& record);
+    bool RemoveBullet(int32_t id);
+    int32_t GetBulletStatus(int32_t id) const;
+    Bullet* FindBullet(int32_t id);
+    const BulletManager* Bullets() const { return bullets.get(); }
+    const Tree* FindTree(int32_t id) const;
+    // x, y, radius and orientation of the first object with the id among units, buildings,
+    // bullets and trees.
+    bool GetCurrentPositionInfo(int32_t id, std::array<float, 4>& out);
+
+    // Queries. A missing object logs "Unit id = %d not exist" (distances, arcs) and answers -1 or
+    // false.
+    int32_t GetDistance(int32_t id, const Vector2& point);
+    int32_t GetDistance2(int32_t a, int32_t b);
+    bool IsUnitInDistance(int32_t a, int32_t b, float distance);
+    bool IsUnitInDistance2(int32_t id, const Vector2& point, float distance);
+    bool IsTargetLocationInAttackArc(int32_t id, const Vector2& point, float halfArc);
+    bool IsTargetInAttackArc(int32_t id, int32_t target, float halfArc);
+    bool GetCurrentUnitCommand(int32_t id, std::array<int32_t, 3>& out);
+    bool IsTurning(int32_t id);
+    // 0 when not turning, 2 turning with a positive rate, else 1.
+    int32_t GetTurningStatus(int32_t id);
+    bool IsUnitMovingState(int32_t id);
+    // A unit stays seen for the fade time after the last test that saw it.
+    bool IsInSightOf(int32_t observer, int32_t target);
+    bool IsInSightOfByFaction(int32_t faction, int32_t target);
+    // Units, then buildings, in the area (type: 0x0f priority limit, 0xf0 circle, rectangle,
+    // sector or ring, 0x100 only the reference's faction, 0x200 all but it), nearest first.
+    bool Aggregate(const Vector2& centre, float p3, float p4, float p5, int32_t reference, int32_t type,
+                   std::vector<int32_t>& out);
+    bool AggregateByFaction(const Vector2& centre, float p3, float p4, float p5, int32_t faction, int32_t type,
+                            std::vector<int32_t>& out);
+    // Point queries on the tile grid.
+    bool GetRandomPoint(const Vector2& centre, float radius, Vector2& out);
+    bool GetNextPoint(const Vector2& position, float value, Vector2& out);
+    bool GetNearestPoint(const Vector2& position, float radius, Vector2& out);
+    Vector2 RayCast(const Vector2& origin, float angle, float distance, float backOff) const;
+    Vector2 RayCastPoint(const Vector2& origin, float angle) const;
+    Vector2 UnitRayCastPoint(int32_t id, const Vector2& origin, float angle, float maximumDistance);
+    // Point sets scaled and moved to the point; empty for counts or spacings of 0 or less and,
+    // with a log line, for counts past the point sets' bound.
+    bool GetRandomPoints(const Vector2& at, float scaleX, float scaleY, int32_t count, std::vector<Vector2>& out);
+    bool GetNearestPoints(const Vector2& at, float spacing, int32_t count, std::vector<Vector2>& out);
+    // The second point of a probe unit's walk towards the target, or the target. A second call
+    // within one step answers the target: the probe's id was served already, as peers answer.
+    Vector2 CalcNextWayPoint(const Vector2& from, const Vector2& target);
+
+    // Commands. A unit command skips a repeat of the command in progress and records the new one
+    // before the unit starts it; a missing unit logs its row's "Line %d" and answers false.
+    bool SetCommandNone(int32_t id);
+    // Units of priority 0 take the same move again.
+    bool MoveTo(int32_t id, const Vector2& goal);
+    bool MainRoadTo(int32_t id, const Vector2& goal, int32_t pathType = 0, int32_t optimisation = 0,
+                    bool fallback = true);
+    bool Translate(int32_t id, const Vector2& point, bool unchecked);
+    bool SpiralMove(int32_t id, const Vector2& centre, float angularSpeed, float value, int32_t mode);
+    bool SetTarget(int32_t id, int32_t target, float range);
+    bool SetTargetObject(int32_t id, int32_t target, float range, float nearDistance, float farDistance,
+                         float minimumSpeed);
+    bool PathFollowing(int32_t id, int32_t target, float distance);
+    bool PathFollowingWithOffset(int32_t id, int32_t target, const Vector2& offset);
+    bool Latching(int32_t id, int32_t target, float range);
+    // Mode 12 places at once; 11 on the nearest walkable point; others on the free point towards it.
+    bool Transport(int32_t id, const Vector2& point, float orientation, int32_t mode);
+    bool StopMove(int32_t id, bool quiet);
+    bool StopMoveReOrientate2(int32_t id, const Vector2& point);
+    bool StopMoveReOrientate(int32_t id, int32_t target);
+    // Whole frames of 1000 / frame rate ms, then the rest as a fraction; out: x, y, height.
+    bool MoveOneStep(int32_t id, float angle, int32_t durationMs, std::array<float, 3>* out);
+    bool MoveStraight(int32_t id, float angle, int32_t durationMs, bool check, std::array<float, 3>* out);
+    bool CastMove(int32_t id, const Vector2& local, const Vector2& origin, const Vector2& direction, float speed,
+                  bool check, std::array<float, 3>* out);
+    // Group moves: at most 12 units with a spacing (in formation), 256 without (keeping shape).
+    bool MoveTo2(const std::vector<int32_t>& ids, const Vector2& goal, float spacing);
+    bool PathFollowing2(const std::vector<int32_t>& ids, int32_t target, float distance);
+    // The attack-AI checks: -1 nothing to do, 1 handled or busy, 2 in range and stopped, 7 a move
+    // or target order failed, 8 the turn order failed.
+    int32_t CheckMoveLocation(int32_t id, const Vector2& point, float distance, bool noMove, bool keep);
+    int32_t CheckMoveTarget(int32_t id, int32_t target, float distance, bool noMove, bool keep);
+    bool StopMoveWithAI(int32_t id, bool keep);
+    int32_t CheckProcessAttackAI(int32_t id, int32_t target, float range, bool noMove, bool keep);
+    int32_t CheckProcessAttackAIFacingArea(int32_t id, int32_t target, bool keep, bool enabled);
+    int32_t CheckProcessAttackAIToLocation(int32_t id, const Vector2& point, float range, float arcDegrees, bool keep,
+                                           bool enabled, bool noMove);
+
     // Trees. The tree manager comes with the first tree; until then the queries answer as if
     // trees stood everywhere (true, 1) and AggregateTrees finds none. A failed battlefield takes
     // no tree.
@@ -171,11 +274,20 @@ public:
     bool RemoveRegion(int32_t id);
     // Answers false in every case.
     bool EnableGadgets(int32_t id, bool enabled);
+    // The ids of the units inside the gadget (only height masks find any), in ascending order.
+    void GetUnitInGadget(int32_t id, std::vector<int32_t>& out) const;
     // Sets the ground height of a height mask's cells.
     void SetHeight(int32_t id, float height);
     GadgetManager* Gadgets() { return gadgets.get(); }
     const GadgetManager* Gadgets() const { return gadgets.get(); }
     const RegionManager* Regions() const { return regions.get(); }
+    // The smallest id of a region holding the point; 0 when none does or on a failed battlefield.
+    int32_t GetRegionID(const Vector2& point) const;
+    // The triggers' reports, in the order the triggers were made; only those with a change.
+    void UpdateTrigger(std::vector<TriggerEvent>& out);
+    // Triggers join the list while they live.
+    void RegisterTrigger(Trigger& trigger) { triggers.push_back(&trigger); }
+    void UnregisterTrigger(Trigger& trigger) { std::erase(triggers, &trigger); }
 
     // The units' broad phase (1024 entries); absent on a failed battlefield.
     SpatialHash* UnitHash() { return unitHash.get(); }
@@ -249,6 +361,20 @@ private:
     Unit* RowUnit(int32_t line, int32_t id);
     // A unit, else a building, as the object settings see it.
     MovableUnit* SettingsObject(int32_t id);
+    // The shape of the first object with the id (units, buildings, bullets, trees), in the scratch
+    // circle.
+    IShapeQuery* ObjectShape(int32_t id);
+    bool SeenBy(MovableUnit& target, const SightViewer& viewer);
+    // The unit's one-frame moves over a duration.
+    bool StepOver(int32_t line, int32_t id, float angle, int32_t durationMs, const bool* check,
+                  std::array<float, 3>* out);
+    // A command row's unit: none when it is missing (logged) or, with repeat set, when it carries
+    // out that very command already (the row then answers true).
+    Unit* CommandUnit(int32_t line, int32_t id, const UnitCommand& command, bool& repeat);
+    bool MoveUnless(int32_t id, const Vector2& point, bool flag);
+    bool TargetUnless(int32_t id, int32_t target, float range, bool flag);
+    bool AggregateAround(const Vector2& centre, float p3, float p4, float p5, const Vector2& reference, int32_t faction,
+                         int32_t type, std::vector<int32_t>& out);
 
     void LoadMap(std::span<const uint8_t> map);
     void MakeObjectHolders();
@@ -256,7 +382,8 @@ private:
     uint32_t ElapsedTime() const override { return clock.ElapsedTime(); }
     uint32_t HistoryWindow() const override { return historyWindow; }
     void VisitUnits(const std::function<void(const UnitFootprint&)>& visit) const override;
-    void VisitBuildings(const std::function<void(const CircleObstacle&)>&) const override {}
+    void VisitBuildings(const std::function<void(const CircleObstacle&)>& visit) const override;
+    void VisitUnitPositions(const std::function<void(int32_t id, const Vector2& position)>& visit) const override;
     void ReapplyGadgets(int32_t layer) override;
 
     MapHeader header{};
@@ -271,7 +398,12 @@ private:
     std::unique_ptr<PathFinder> paths;
     std::map<int32_t, std::unique_ptr<Unit>> units;
     std::unique_ptr<CircleQuery> scratchCircle;
+    std::unique_ptr<CircleQuery> scratchPoint;  // IsUnitInDistance2's
+    std::vector<Unit*> groupScratch;            // the group commands' units
+    std::vector<Trigger*> triggers;             // outlives the managers that hold them
+    std::unique_ptr<BuildingManager> buildings;
     std::unique_ptr<TreeManager> trees;
+    std::unique_ptr<BulletManager> bullets;
     std::unique_ptr<GadgetManager> gadgets;
     std::unique_ptr<RegionManager> regions;
     std::function<void(ISpatialObject&)> unitShover;

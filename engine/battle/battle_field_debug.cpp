@@ -10,6 +10,8 @@
 #include "engine/battle/tiling.h"
 #include "engine/battle/tree_manager.h"
 #include "engine/battle/truncation.h"
+#include "engine/battle/building_manager.h"
+#include "engine/battle/bullet_manager.h"
 #include "engine/battle/unit.h"
 
 namespace zubo::game {
@@ -65,10 +67,9 @@ std::vector<uint8_t> BattleField::DumpMapFile() const {
 }
 
 std::string BattleField::DumpText() const {
-    // Bullets and buildings join the battlefield with their own managers.
-    const int32_t treeCount = trees ? static_cast<int32_t>(trees->Count()) : 0;
+    const auto count = [](const auto& manager) { return manager ? static_cast<int32_t>(manager->Count()) : 0; };
     std::string text = FormatText("units: %d\nbullets: %d\nbuildings: %d\ntrees: %d\n",
-                                  static_cast<int32_t>(units.size()), 0, 0, treeCount);
+                                  static_cast<int32_t>(units.size()), count(bullets), count(buildings), count(trees));
     // A unit with raised pathing priority counts as priority 1 for the range.
     int32_t highestPriority = -1;
     int32_t highestFaction = -1;
@@ -147,13 +148,29 @@ std::string BattleField::Exec(std::string_view text) {
         if (command.count < 1 || arguments[0] == 0) {
             return {};
         }
-        // Buildings, looked up between units and trees, join with their manager.
-        if (command.count == 1) {
-            if (const Unit* unit = FindUnit(arguments[0])) {
-                return unit->Describe();
+        if (command.count >= 2) {
+            // The ids around the object, of any faction and priority.
+            constexpr int32_t kAroundType = 0x30f;
+            std::array<float, 4> info{};
+            if (!GetCurrentPositionInfo(arguments[0], info)) {
+                return "id not exist";
             }
+            const auto radius = static_cast<float>(arguments[1]);
+            std::vector<int32_t> found;
+            Aggregate({info[0], info[1]}, radius, radius, radius, arguments[0], kAroundType, found);
+            std::string text;
+            for (const int32_t id : found) {
+                text = FormatText("%s %d", text.c_str(), id);
+            }
+            return found.empty() ? "None" : text;
         }
-        const Tree* tree = command.count == 1 && trees ? trees->Find(arguments[0]) : nullptr;
+        if (const Unit* unit = FindUnit(arguments[0])) {
+            return unit->Describe();
+        }
+        if (const Building* building = FindBuilding(arguments[0])) {
+            return building->Describe();
+        }
+        const Tree* tree = trees ? trees->Find(arguments[0]) : nullptr;
         return tree != nullptr ? tree->Describe() : "id not exist";
     }
     return {};

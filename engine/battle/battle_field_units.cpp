@@ -1,6 +1,9 @@
 // The battlefield's unit rows: each looks the unit up and forwards to it.
 #include "engine/battle/battle_field.h"
 #include "engine/battle/battle_log.h"
+#include "engine/battle/building.h"
+#include "engine/battle/building_manager.h"
+#include "engine/battle/bullet_manager.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/unit.h"
@@ -224,6 +227,15 @@ void BattleField::CollectObjectInfo(std::map<int32_t, std::array<uint32_t, 4>>& 
     for (const auto& [id, unit] : units) {
         out[id] = unit->GetPlacement();
     }
+    // Buildings and then bullets overwrite units of the same id.
+    if (buildings) {
+        for (const auto& [id, building] : buildings->Objects()) {
+            out[id] = building->GetPlacement();
+        }
+        for (const auto& [id, bullet] : bullets->Objects()) {
+            out[id] = bullet->GetPlacement();
+        }
+    }
 }
 
 bool BattleField::GetPath(int32_t id, const Vector2& start, const Vector2& goal, std::vector<float>& out) {
@@ -256,7 +268,10 @@ int32_t BattleField::GetGrassId(int32_t id) const {
     return found != units.end() && vision ? vision->GetGrassId(found->second->Position()) : 0;
 }
 
-MovableUnit* BattleField::SettingsObject(int32_t id) { return FindUnit(id); }
+MovableUnit* BattleField::SettingsObject(int32_t id) {
+    MovableUnit* unit = FindUnit(id);
+    return unit != nullptr ? unit : FindBuilding(id);
+}
 
 bool BattleField::SetFaction(int32_t id, int32_t faction) {
     MovableUnit* object = SettingsObject(id);
@@ -295,7 +310,8 @@ bool BattleField::SetUnobstructedSight(int32_t id, bool on) {
 bool BattleField::AddSightSpot(int32_t objectId, int32_t faction, int32_t radius, bool unobstructed, int32_t duration,
                                int32_t id) {
     const MovableUnit* object = FindUnit(objectId);
-    const bool permanent = false;
+    const bool permanent = object == nullptr;  // a building's spot is painted
+    object = object != nullptr ? object : FindBuilding(objectId);
     if (object == nullptr || !vision) {
         BattleLog(kBattleLogRejected, "id = %d not exist", objectId);
         return false;

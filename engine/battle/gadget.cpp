@@ -8,6 +8,7 @@
 #include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
 #include "engine/battle/plane_geometry.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/state_digest.h"
 #include "engine/battle/tiling.h"
 #include "engine/battle/triangulation.h"
@@ -18,23 +19,6 @@ namespace {
 // Twice the smallest triangle area a three-point mask may have.
 constexpr float kSmallestDoubledArea = 40000.0f;
 
-std::vector<Vector2> PointsOf(const GadgetTemplate& t) {
-    std::vector<Vector2> points;
-    points.reserve(t.obs.size());
-    for (const Position& point : t.obs) {
-        points.push_back({point.x, point.z});
-    }
-    return points;
-}
-
-void DigestPoints(StateDigest& digest, const std::vector<Vector2>& points) {
-    digest.AddU32(static_cast<uint32_t>(points.size()));
-    for (const Vector2& point : points) {
-        digest.AddFloat(point.x);
-        digest.AddFloat(point.y);
-    }
-}
-
 }  // namespace
 
 void Gadget::Digest(StateDigest& digest) const {
@@ -44,7 +28,7 @@ void Gadget::Digest(StateDigest& digest) const {
 }
 
 StaticObstacles::StaticObstacles(const GadgetTemplate& t, BattleField& owner, int32_t flag)
-    : Gadget(t.id, owner), radius(static_cast<float>(t.r)), gridFlag(flag), points(PointsOf(t)) {
+    : Gadget(t.id, owner), radius(static_cast<float>(t.r)), gridFlag(flag), points(GadgetPoints(t)) {
     MarkAll(true);
 }
 
@@ -86,12 +70,12 @@ void StaticObstacles::Digest(StateDigest& digest) const {
     Gadget::Digest(digest);
     digest.AddFloat(radius);
     digest.AddI32(gridFlag);
-    DigestPoints(digest, points);
+    DigestGadgetPoints(digest, points);
 }
 
 PolygonMask::PolygonMask(const GadgetTemplate& t, BattleField& owner)
     : Gadget(t.id, owner), inverted(t.r > 0), nonBlocker(t.non_blocker) {
-    const std::vector<Vector2> points = PointsOf(t);
+    const std::vector<Vector2> points = GadgetPoints(t);
     if (points.size() < 3) {
         BattleLog(kBattleLogRejected, "Not enough vertices!");
         return;
@@ -137,11 +121,11 @@ void PolygonMask::Digest(StateDigest& digest) const {
     digest.AddU8(inverted ? 1 : 0);
     digest.AddU8(nonBlocker ? 1 : 0);
     for (const std::array<Vector2, 3>& triangle : triangles) {
-        DigestPoints(digest, {triangle.begin(), triangle.end()});
+        DigestGadgetPoints(digest, {triangle.begin(), triangle.end()});
     }
 }
 
-HeightMask::HeightMask(const GadgetTemplate& t, BattleField& owner) : Gadget(t.id, owner), points(PointsOf(t)) {
+HeightMask::HeightMask(const GadgetTemplate& t, BattleField& owner) : Gadget(t.id, owner), points(GadgetPoints(t)) {
     field.Vision()->CellsInPolygon(points, cells);
 }
 
@@ -157,10 +141,27 @@ void HeightMask::GetUnitsInside(const IUnitPositions& units, std::vector<int32_t
 
 void HeightMask::Digest(StateDigest& digest) const {
     Gadget::Digest(digest);
-    DigestPoints(digest, points);
+    DigestGadgetPoints(digest, points);
     digest.AddU32(static_cast<uint32_t>(cells.size()));
     for (const int32_t cell : cells) {
         digest.AddI32(cell);
+    }
+}
+
+std::vector<Vector2> GadgetPoints(const GadgetTemplate& t) {
+    std::vector<Vector2> points;
+    points.reserve(t.obs.size());
+    for (const Position& point : t.obs) {
+        points.push_back({point.x, point.z});
+    }
+    return points;
+}
+
+void DigestGadgetPoints(StateDigest& digest, const std::vector<Vector2>& points) {
+    digest.AddU32(static_cast<uint32_t>(points.size()));
+    for (const Vector2& point : points) {
+        digest.AddFloat(point.x);
+        digest.AddFloat(point.y);
     }
 }
 
@@ -174,8 +175,11 @@ std::unique_ptr<Gadget> MakeGadget(const GadgetTemplate& t, BattleField& field) 
             return std::make_unique<PolygonMask>(t, field);
         case kGadgetHeightMask:
             return std::make_unique<HeightMask>(t, field);
+        case kGadgetStaticRegion:
+            return std::make_unique<StaticPolygonRegion>(t, field);
+        case kGadgetTrigger:
+            return std::make_unique<Trigger>(t, field);
         default:
-            // Regions and triggers join with their own kinds; other types make nothing.
             return nullptr;
     }
 }

@@ -110,7 +110,11 @@ private:
     std::vector<int32_t> cells;
 };
 
-// The gadget of a template's kind; none for kinds without a gadget.
+// The template's points as (x, z) positions of the map plane.
+std::vector<Vector2> GadgetPoints(const GadgetTemplate& t);
+void DigestGadgetPoints(StateDigest& digest, const std::vector<Vector2>& points);
+
+// The gadget of a template's kind (regions and triggers too); none for kinds without a gadget.
 std::unique_ptr<Gadget> MakeGadget(const GadgetTemplate& t, BattleField& field);
 
 }  // namespace zubo::game

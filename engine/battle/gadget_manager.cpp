@@ -1,5 +1,6 @@
 #include "engine/battle/gadget_manager.h"
 
+#include "engine/battle/regions.h"
 #include "engine/battle/state_digest.h"
 
 namespace zubo::game {
@@ -51,6 +52,16 @@ void GadgetManager::ReapplyAll(int32_t layer) {
     for (const auto& [id, gadget] : gadgets) {
         gadget->ReapplyToGrid(layer);
     }
+}
+
+int32_t RegionManager::RegionAt(const Vector2& point) const {
+    for (const auto& [id, gadget] : gadgets) {
+        const auto* region = dynamic_cast<const RegionBase*>(gadget.get());
+        if (region != nullptr && region->Contains(point)) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 const Gadget* GadgetManager::Find(int32_t id) const {

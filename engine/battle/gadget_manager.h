@@ -36,7 +36,7 @@ public:
     size_t Count() const { return gadgets.size(); }
     void Digest(StateDigest& digest) const;
 
-private:
+protected:
     BattleField& field;
     std::map<int32_t, std::unique_ptr<Gadget>> gadgets;
 };
@@ -45,6 +45,8 @@ private:
 class RegionManager : public GadgetManager {
 public:
     using GadgetManager::GadgetManager;
+    // The smallest id of a region holding the point; 0 when none does.
+    int32_t RegionAt(const Vector2& point) const;
 };
 
 }  // namespace zubo::game

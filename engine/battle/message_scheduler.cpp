@@ -91,6 +91,17 @@ void MessageScheduler::AddUnitRecord(const MovingUnitSnapshot& unit, uint8_t rec
     }
 }
 
+void MessageScheduler::AddBuildingRecord(const MovingUnitSnapshot& building, uint8_t receiverMask) {
+    constexpr uint8_t kBuildingPriority = 2;
+    if (building.state != 0) {
+        return;
+    }
+    MovementInfo& record = Allocate();
+    FillStop(record, building, receiverMask);
+    record.priority = kBuildingPriority;
+    record.valueE = 0;
+}
+
 void MessageScheduler::AddStopRequest(int32_t code, const MovingUnitSnapshot& unit, int32_t value, uint8_t receiverMask,
                                       int32_t tracedId) {
     if (code != MovementInfo::kStop || (unit.flags & kNoClientMessages) != 0) {

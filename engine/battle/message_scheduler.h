@@ -89,6 +89,8 @@ public:
     // A STOP record when the unit stands, waits or pends and sends client messages; a traced
     // unit's record is also written to the battle log.
     void AddUnitRecord(const MovingUnitSnapshot& unit, uint8_t receiverMask, int32_t tracedId);
+    // A STOP record of priority 2 for a building (whose movement state is always 0).
+    void AddBuildingRecord(const MovingUnitSnapshot& building, uint8_t receiverMask);
     // Of the stop (2), teleport (3), sync (4) and frame-sync (5) requests only stops make a record.
     void AddStopRequest(int32_t code, const MovingUnitSnapshot& unit, int32_t value, uint8_t receiverMask,
                         int32_t tracedId);

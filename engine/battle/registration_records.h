@@ -59,6 +59,41 @@ inline constexpr int32_t kGadgetHeightMask = 5;
 // The temporary obstacle a unit plans around; no script constant names it.
 inline constexpr int32_t kGadgetVirtualStaticObstacles = 101;
 
+struct BuildingRegistrationInfo {
+    int32_t id = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t radius = 0;
+    int32_t sight_day = 0;
+    int32_t sight_night = 0;
+    int32_t faction = 0;
+    int32_t shape = 0;
+    float o = 0.0f;
+    float w = 3.1415927f;
+    bool true_sight = true;
+    bool unobstructed_sight = false;
+    bool blocker = false;
+};
+
+struct BulletRegistrationInfo {
+    int32_t id = 0;
+    int32_t source_id = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t dx = 0;
+    int32_t dz = 0;
+    int32_t rz = 0;
+    int32_t speed = 0;
+    int32_t radius = 0;
+    int32_t sight_day = 0;
+    int32_t sight_night = 0;
+    int32_t target_id = 0;
+    float target_x = 0.0f;
+    float target_y = 0.0f;
+    int32_t type = 0;
+    int32_t faction = 0;
+};
+
 struct GadgetTemplate {
     int32_t id = 0;
     int32_t type = kGadgetUnknown;

@@ -201,6 +201,9 @@ public:
     int32_t DogHuntingDistanceSquared() const { return dogHuntingDistanceSquared; }
     int32_t DogHuntingPredictSquared() const { return dogHuntingPredictSquared; }
     int32_t RoadPathFindingType() const { return roadPathFindingType; }
+    // Which factions saw the unit (bit f, and f + 4 although invisible) and when each last did.
+    uint8_t& SeenMask() { return sightFactions; }
+    std::array<uint32_t, 4>& SeenTimes() { return sightTimes; }
     int32_t RoadMovingType() const { return roadMovingType; }
 
 private:

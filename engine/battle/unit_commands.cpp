@@ -33,13 +33,6 @@ Vector2 Direction(float angle) {
 
 bool IsStationary(int32_t state) { return state <= kStateSpining; }
 
-// The turn rate towards desired: positive when desired is larger by at most pi or smaller by
-// more than pi.
-float SignedRate(float orientation, float desired, float rate) {
-    const float d = desired - orientation;
-    return (d > 0.0f && d <= kPi) || d < -kPi ? rate : -rate;
-}
-
 }  // namespace
 
 void Unit::SetState(int32_t next) {
@@ -135,7 +128,7 @@ void Unit::SteerTo(const Vector2& point, bool turn) {
         desiredOrientation = orientation;
         turnRate = 0.0f;
     } else if (std::fabs(desiredOrientation - orientation) > kTurnEpsilon) {
-        turnRate = SignedRate(orientation, desiredOrientation, steeringSpeed);
+        turnRate = SignedTurnRate(orientation, desiredOrientation, steeringSpeed);
     } else {
         orientation = desiredOrientation;
         turnRate = 0.0f;
@@ -360,7 +353,11 @@ bool Unit::StopMoveReOrientate(const Vector2& point) {
         orientation = desiredOrientation;
         return false;
     }
-    turnRate = SignedRate(orientation, desiredOrientation, steeringSpeed);
+    turnRate = SignedTurnRate(orientation, desiredOrientation, steeringSpeed);
+    // A steering speed of 0 starts no turn.
+    if (turnRate == 0.0f) {
+        return false;
+    }
     ReportMovementChange();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/client/module_table.h"
 
 #include "engine/client/stand_in_module.h"
+#include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
 #include "engine/render/module/render_module.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr ModuleTableEntry kModuleTable[] = {
     {"render.dll", &render::GetRenderModule, nullptr},
     {"python.dll", &python::GetIntf, nullptr},
-    {"audio.dll", &GetStandInModule<3>, nullptr},                // stand-in
-    {"c_mapper.dll", &GetStandInModule<4>, &StandInInitPlugin},  // stand-in
+    {"audio.dll", &GetStandInModule<3>, nullptr},  // stand-in
+    {"c_mapper.dll", &mapper::GetIntf, &mapper::InitPlugin},
     {"world.dll", &world::GetWorldModule, &world::InitWorldPlugin},
     {"terrain.dll", &GetStandInModule<6>, &StandInInitPlugin},        // stand-in
     {"collision.dll", &GetStandInModule<7>, &StandInInitPlugin},      // stand-in

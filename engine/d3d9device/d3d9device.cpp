@@ -22,7 +22,7 @@
 #include "engine/device/device_texture.h"
 #include "engine/math3d/rect.h"
 #include "engine/utils/log_front.h"
-#include "engine/zbdyntex/dynamic_texture_dx9.h"
+#include "engine/d3d9device/dynamic_texture_dx9.h"
 #include "engine/zbdyntex/i_data_provider.h"
 #include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"

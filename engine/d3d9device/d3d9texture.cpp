@@ -7,7 +7,7 @@
 #include "engine/d3d9device/d3d9errors.h"
 #include "engine/d3d9device/d3d9formats.h"
 #include "engine/utils/log_front.h"
-#include "engine/zbdyntex/dynamic_texture_dx9.h"
+#include "engine/d3d9device/dynamic_texture_dx9.h"
 #include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"
 #include "engine/zbimage/pixel_format_sizes.h"

@@ -43,10 +43,7 @@ size_t Room(const JsonEncoder* enc) { return static_cast<size_t>(enc->end - enc-
 
 // Growth doubles until the text so far and the need fit; a caller's buffer is copied into the
 // first block of our own.
-bool Reserve(JsonEncoder* enc, size_t need) {
-    if (Room(enc) >= need) {
-        return true;
-    }
+[[gnu::noinline]] bool Grow(JsonEncoder* enc, size_t need) {
     const size_t used = Used(enc);
     size_t size = static_cast<size_t>(enc->end - enc->start);
     if (size == 0) {
@@ -79,6 +76,9 @@ bool Reserve(JsonEncoder* enc, size_t need) {
     return true;
 }
 
+// Every value asks for room: the common case, room enough, stays in the caller.
+inline bool Reserve(JsonEncoder* enc, size_t need) { return Room(enc) >= need || Grow(enc, need); }
+
 void Put(JsonEncoder* enc, char c) { *enc->offset++ = c; }
 
 void PutText(JsonEncoder* enc, const char* text, size_t length) {
@@ -96,16 +96,40 @@ void PutUnicodeEscape(JsonEncoder* enc, uint32_t unit) {
     PutText(enc, text, sizeof(text));
 }
 
+// "00" to "99": two digits per division.
+struct DigitPairs {
+    char text[200];
+};
+
+constexpr DigitPairs MakeDigitPairs() {
+    DigitPairs pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs.text[2 * i] = static_cast<char>('0' + i / 10);
+        pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}
+
+constexpr DigitPairs kDigitPairs = MakeDigitPairs();
+
 void PutUnsigned(JsonEncoder* enc, uint64_t value) {
     char digits[20];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        Put(enc, digits[--count]);
+    size_t start = sizeof(digits);
+    while (value >= 100) {
+        const auto pair = static_cast<size_t>(value % 100) * 2;
+        value /= 100;
+        start -= 2;
+        digits[start] = kDigitPairs.text[pair];
+        digits[start + 1] = kDigitPairs.text[pair + 1];
     }
+    if (value >= 10) {
+        start -= 2;
+        digits[start] = kDigitPairs.text[value * 2];
+        digits[start + 1] = kDigitPairs.text[value * 2 + 1];
+    } else {
+        digits[--start] = static_cast<char>('0' + value);
+    }
+    PutText(enc, digits + start, sizeof(digits) - start);
 }
 
 void PutSigned(JsonEncoder* enc, int64_t value) {
@@ -280,11 +304,42 @@ size_t PutAsciiSequence(JsonEncoder* enc, JsonValue value, const unsigned char* 
     return length;
 }
 
-// Room is reserved by the caller: six bytes for each input byte.
+// The bytes below 128 that every option set writes as they stand: printable, and neither a quote,
+// a backslash, a slash nor one of < > &.
+constexpr bool IsAlwaysPlain(unsigned char byte) {
+    return byte >= 32 && byte < 128 && byte != '"' && byte != '\\' && byte != '/' && byte != '<' && byte != '>' &&
+           byte != '&';
+}
+
+struct PlainTable {
+    bool plain[256];
+};
+
+constexpr PlainTable MakePlainTable() {
+    PlainTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table.plain[byte] = IsAlwaysPlain(static_cast<unsigned char>(byte));
+    }
+    return table;
+}
+
+constexpr PlainTable kPlain = MakePlainTable();
+
+// Room is reserved by the caller: six bytes for each input byte. Runs of plain bytes are copied
+// whole; every other byte goes through the escapes below.
 bool PutEscaped(JsonEncoder* enc, JsonValue value, const char* text, size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const bool copyHigh = !enc->forceAscii;
     size_t i = 0;
     while (i < length) {
+        const size_t runStart = i;
+        while (i < length && (kPlain.plain[bytes[i]] || (copyHigh && bytes[i] >= 128))) {
+            ++i;
+        }
+        if (i > runStart) {
+            PutText(enc, text + runStart, i - runStart);
+            continue;
+        }
         const unsigned char byte = bytes[i];
         if (byte < 128) {
             PutAsciiByte(enc, byte);

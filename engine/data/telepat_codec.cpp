@@ -63,11 +63,11 @@ bool Codec::Encode(PyObject* args, std::string& output) {
     return true;
 }
 
-PyObject* Codec::Decode(const std::string& name, std::string_view data) {
+PyObject* Codec::Decode(std::string_view name, std::string_view data) {
     const std::shared_ptr<Definitions> held = definitions_;
     Message* message = held ? held->messages.Find(name) : nullptr;
     if (message == nullptr) {
-        SetError("Cannot find message name=%s", name.c_str());
+        SetError("Cannot find message name=%s", std::string(name).c_str());
         return nullptr;
     }
     // Read in place: a stream over a copy cost more than the whole message.

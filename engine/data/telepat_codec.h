@@ -27,7 +27,7 @@ public:
     // args: the message name, then one value per parameter. False with the error text set.
     bool Encode(PyObject* args, std::string& output);
     // A new list of the message's values, or null with the error text set.
-    PyObject* Decode(const std::string& name, std::string_view data);
+    PyObject* Decode(std::string_view name, std::string_view data);
     // A new list of (name, index) pairs in index order.
     PyObject* DumpMessageDefs();
 

@@ -32,11 +32,28 @@ bool Message::AddParam(std::unique_ptr<ParamDef> param) {
 }
 
 bool Message::Encode(std::string& output, PyObject* args, size_t first) {
-    // Straight into a string: an ostream and its adaptor's buffer cost more than the message.
-    constexpr size_t kUsualMessageSize = 128;
-    std::string bytes;
-    bytes.reserve(kUsualMessageSize);
+    // Most messages fit a block on the stack, written without growing a string; a longer one is
+    // written again into a string that grows. Writing runs no script code, so both give the same.
+    constexpr int kStackBlock = 1024;
+    uint8_t block[kStackBlock];
     bool written = false;
+    bool fitted = false;
+    int size = 0;
+    {
+        google::protobuf::io::ArrayOutputStream stream(block, kStackBlock);
+        google::protobuf::io::CodedOutputStream out(&stream);
+        written = Write(out, args, first);
+        fitted = !out.HadError();
+        size = static_cast<int>(out.ByteCount());
+    }
+    if (!written) {
+        return false;
+    }
+    if (fitted) {
+        output.assign(reinterpret_cast<const char*>(block), static_cast<size_t>(size));
+        return true;
+    }
+    std::string bytes;
     {
         google::protobuf::io::StringOutputStream stream(&bytes);
         google::protobuf::io::CodedOutputStream out(&stream);

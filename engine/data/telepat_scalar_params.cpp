@@ -76,30 +76,6 @@ PyObject* UInt32::ParseFromString(CodedInputStream& in) {
     return PyLong_FromUnsignedLong(number);
 }
 
-// An int is 64 bits wide here: values beyond 32 bits are refused, never cut.
-bool SInt32::Check(PyObject* value) {
-    if (!PyInt_CheckExact(value)) {
-        return false;
-    }
-    const long number = PyInt_AS_LONG(value);
-    return number >= INT32_MIN && number <= INT32_MAX;
-}
-
-bool SInt32::Serialize(CodedOutputStream& out, PyObject* value) {
-    const auto number = static_cast<int32_t>(PyInt_AS_LONG(value));
-    out.WriteVarint32((static_cast<uint32_t>(number) << 1) ^ static_cast<uint32_t>(number >> 31));
-    return true;
-}
-
-PyObject* SInt32::ParseFromString(CodedInputStream& in) {
-    uint32_t zigzag = 0;
-    if (!in.ReadVarint32(&zigzag)) {
-        SetError("ReadVarint32 error in Int.");
-        return nullptr;
-    }
-    return PyInt_FromLong(static_cast<int32_t>((zigzag >> 1) ^ (0u - (zigzag & 1u))));
-}
-
 bool Bool::Check(PyObject* value) { return PyBool_Check(value); }
 
 bool Bool::Serialize(CodedOutputStream& out, PyObject* value) {

@@ -38,6 +38,19 @@ bool List::Serialize(CodedOutputStream& out, PyObject* value) {
     // lends its items directly, each held while it is written.
     const bool direct = PyList_CheckExact(value) || PyTuple_CheckExact(value);
     SInt32* ints = AsSInt32(element_);
+    // Checking and writing an int runs no script code, so the list cannot change under the loop
+    // and its items need no references of their own.
+    if (direct && ints != nullptr) {
+        PyObject* const* items = PySequence_Fast_ITEMS(value);
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            if (!ints->Check(items[i])) {
+                SetError("Check elem type for List failed. name=%s idx=%d", Name().c_str(), static_cast<int>(i));
+                return false;
+            }
+            ints->Serialize(out, items[i]);
+        }
+        return true;
+    }
     for (Py_ssize_t i = 0; i < count; ++i) {
         ScriptRef item = direct && i < Py_SIZE(value) ? ScriptRef::Borrowed(PySequence_Fast_GET_ITEM(value, i))
                                                       : ScriptRef(PySequence_GetItem(value, i));

@@ -3,7 +3,10 @@
 #include <Python.h>
 #include <datetime.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
+#include <string>
 
 #include "engine/data/script_ref.h"
 
@@ -18,24 +21,50 @@ PyObject* g_decimalType = nullptr;
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kDaysBeforeEpoch = 719163;  // the ordinal of 1970-01-01, less one
 
-enum class Walk { kNone, kSequence, kDict, kSortedDict, kItems, kIterator, kAttributes };
+}  // namespace
 
 // What the codec needs of one script value while it is written. Every item, member value and
 // name is held here with a reference of its own, so that a script callback changing the container
 // cannot free what is being written.
-struct ValueContext {
+struct ScriptValueRecord {
+    enum class Walk { kNone, kSequence, kDict, kSortedDict, kItems, kIterator, kAttributes };
+
     Walk walk = Walk::kNone;
-    ScriptRef owned;  // UTF-8 copy, sorted keys, toDict result, iterator, dir list or raw text
+    ScriptRef owned;  // sorted keys, toDict result, iterator, dir list or raw text
     ScriptRef dict;
     Py_ssize_t index = 0;
     ScriptRef item;
     ScriptRef name;
     const char* text = nullptr;
     size_t textLength = 0;
+    const char* nameText = nullptr;
+    size_t nameLength = 0;
     int64_t integer = 0;
     uint64_t unsignedInteger = 0;
     double number = 0;
+    // UTF-8 copies of a unicode value and of a unicode member name; their storage is kept.
+    std::string utf8;
+    std::string nameUtf8;
+
+    // Empty again, its buffers kept.
+    void Clear() {
+        walk = Walk::kNone;
+        owned.Reset();
+        dict.Reset();
+        index = 0;
+        item.Reset();
+        name.Reset();
+        text = nullptr;
+        textLength = 0;
+        nameText = nullptr;
+        nameLength = 0;
+    }
 };
+
+namespace {
+
+using ValueContext = ScriptValueRecord;
+using Walk = ScriptValueRecord::Walk;
 
 ValueContext* ContextOf(JsonTypeContext* tc) { return static_cast<ValueContext*>(tc->prv); }
 
@@ -50,11 +79,60 @@ bool SetText(ValueContext& ctx, PyObject* bytes) {
     return true;
 }
 
-// A str as it stands, a unicode as UTF-8; the bytes live in ctx.owned or in value itself.
+// As the interpreter's own UTF-8 codec writes a unicode: a high surrogate followed by a low one
+// makes one four-byte sequence, any other surrogate its three bytes. False, with the script's
+// MemoryError, when the copy cannot be had.
+bool EncodeUtf8(PyObject* value, std::string& out) {
+    const Py_UNICODE* characters = PyUnicode_AS_UNICODE(value);
+    const auto count = static_cast<size_t>(PyUnicode_GET_SIZE(value));
+    try {
+        out.resize(count * 4);
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+        return false;
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    size_t at = 0;
+    for (size_t i = 0; i < count;) {
+        uint32_t c = static_cast<uint32_t>(characters[i++]);
+        if (c < 0x80) {
+            bytes[at++] = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            bytes[at++] = static_cast<unsigned char>(0xC0 | (c >> 6));
+            bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c < 0x10000) {
+            const bool paired =
+                c >= 0xD800 && c <= 0xDBFF && i < count && characters[i] >= 0xDC00 && characters[i] <= 0xDFFF;
+            if (!paired) {
+                bytes[at++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+                bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = (((c - 0xD800) << 10) | (static_cast<uint32_t>(characters[i++]) - 0xDC00)) + 0x10000;
+        }
+        bytes[at++] = static_cast<unsigned char>(0xF0 | (c >> 18));
+        bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        bytes[at++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        bytes[at++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    out.resize(at);
+    return true;
+}
+
+// A str as it stands, a unicode as UTF-8; the bytes live in ctx.utf8 or in value itself.
 bool SetStringOrUnicode(ValueContext& ctx, PyObject* value) {
     if (PyUnicode_Check(value)) {
-        ctx.owned.Reset(PyUnicode_AsUTF8String(value));
-        return ctx.owned && SetText(ctx, ctx.owned.Get());
+        if (!EncodeUtf8(value, ctx.utf8)) {
+            return false;
+        }
+        ctx.text = ctx.utf8.data();
+        ctx.textLength = ctx.utf8.size();
+        return true;
     }
     return SetText(ctx, value);
 }
@@ -111,8 +189,33 @@ int SetLong(ValueContext& ctx, PyObject* value) {
     return kJsonUnsignedLong;
 }
 
+// Writing a value takes long enough that the next one's header is not fetched ahead: a small
+// container's items are asked for at once, so that they arrive while the first ones are written.
+constexpr Py_ssize_t kPrefetchedItems = 64;
+
+void PrefetchItems(PyObject* const* items, Py_ssize_t count) {
+    for (Py_ssize_t i = 0; i < std::min(count, kPrefetchedItems); ++i) {
+        __builtin_prefetch(items[i]);
+    }
+}
+
+void PrefetchDictValues(PyObject* dict) {
+    const auto* table = reinterpret_cast<PyDictObject*>(dict);
+    if (table->ma_mask >= kPrefetchedItems) {
+        return;
+    }
+    for (Py_ssize_t i = 0; i <= table->ma_mask; ++i) {
+        if (table->ma_table[i].me_value != nullptr) {
+            __builtin_prefetch(table->ma_table[i].me_value);
+        }
+    }
+}
+
 int StartDict(ValueContext& ctx, PyObject* dict, bool sortKeys) {
     ctx.dict = ScriptRef::Borrowed(dict);
+    if (PyDict_CheckExact(dict)) {
+        PrefetchDictValues(dict);
+    }
     if (!sortKeys) {
         ctx.walk = Walk::kDict;
         return kJsonObject;
@@ -249,7 +352,42 @@ int StartScalar(ValueContext& ctx, PyObject* value, PyObject* decimalType) {
     return -1;
 }
 
+// The error test of the interpreter, without the call: every value asks it.
+bool ScriptErrorPending() { return PyThreadState_GET()->curexc_type != nullptr; }
+
+// The plain scalar types most values are, as the tests below would classify them; -1 for others.
+int ClassifyExactScalar(ValueContext& ctx, PyObject* value) {
+    PyTypeObject* type = Py_TYPE(value);
+    if (type == &PyInt_Type) {
+        ctx.integer = PyInt_AS_LONG(value);
+        return kJsonLong;
+    }
+    if (type == &PyString_Type) {
+        return SetText(ctx, value) ? kJsonString : kJsonInvalid;
+    }
+    if (type == &PyUnicode_Type) {
+        return SetStringOrUnicode(ctx, value) ? kJsonString : kJsonInvalid;
+    }
+    if (type == &PyFloat_Type) {
+        ctx.number = PyFloat_AS_DOUBLE(value);
+        return kJsonDouble;
+    }
+    if (type == &PyBool_Type) {
+        return value == Py_True ? kJsonTrue : kJsonFalse;
+    }
+    return value == Py_None ? kJsonNull : -1;
+}
+
 int Classify(ValueContext& ctx, PyObject* value, PyObject* decimalType, bool sortKeys) {
+    PyTypeObject* type = Py_TYPE(value);
+    if (type == &PyDict_Type) {
+        return StartDict(ctx, value, sortKeys);
+    }
+    if (type == &PyList_Type || type == &PyTuple_Type) {
+        ctx.walk = Walk::kSequence;
+        PrefetchItems(PySequence_Fast_ITEMS(value), PySequence_Fast_GET_SIZE(value));
+        return kJsonArray;
+    }
     if (!PyIter_Check(value)) {
         if (const int kind = StartScalar(ctx, value, decimalType); kind >= 0) {
             return kind;
@@ -280,16 +418,28 @@ int Classify(ValueContext& ctx, PyObject* value, PyObject* decimalType, bool sor
     return StartIterableOrAttributes(ctx, value);
 }
 
-// A member name: a unicode key as UTF-8, a str as it is, anything else as its str.
+// A member name: a unicode key as UTF-8, a str as it is, anything else as its str. The name's
+// text lives in ctx.nameUtf8 or in the str ctx.name holds.
 bool SetName(ValueContext& ctx, PyObject* key) {
     if (PyUnicode_Check(key)) {
-        ctx.name.Reset(PyUnicode_AsUTF8String(key));
-    } else if (PyString_Check(key)) {
+        if (!EncodeUtf8(key, ctx.nameUtf8)) {
+            return false;
+        }
+        ctx.nameText = ctx.nameUtf8.data();
+        ctx.nameLength = ctx.nameUtf8.size();
+        return true;
+    }
+    if (PyString_Check(key)) {
         ctx.name = ScriptRef::Borrowed(key);
     } else {
         ctx.name.Reset(PyObject_Str(key));
     }
-    return static_cast<bool>(ctx.name);
+    if (!ctx.name) {
+        return false;
+    }
+    ctx.nameText = PyString_AS_STRING(ctx.name.Get());
+    ctx.nameLength = static_cast<size_t>(PyString_GET_SIZE(ctx.name.Get()));
+    return true;
 }
 
 bool NextInSequence(ValueContext& ctx, PyObject* value) {
@@ -362,30 +512,47 @@ bool NextAttribute(ValueContext& ctx, PyObject* value) {
         }
         ctx.item = std::move(attribute);
         ctx.name = std::move(name);
+        ctx.nameText = PyString_AS_STRING(ctx.name.Get());
+        ctx.nameLength = static_cast<size_t>(PyString_GET_SIZE(ctx.name.Get()));
         return true;
     }
     return false;
 }
 
+ScriptEncodeState& StateOf(JsonTypeContext* tc) { return *static_cast<ScriptEncodeState*>(tc->encoderPrv); }
+
 void Begin(JsonValue value, JsonTypeContext* tc) {
     tc->prv = nullptr;
     // After a script error every further value is skipped; the caller reports the error.
-    if (PyErr_Occurred()) {
+    if (ScriptErrorPending()) {
         tc->kind = kJsonInvalid;
         return;
     }
-    auto* encoder = static_cast<JsonEncoder*>(tc->encoderPrv);
-    auto* ctx = new ValueContext;
-    tc->kind = Classify(*ctx, static_cast<PyObject*>(value), g_decimalType, encoder->sortKeys != 0);
+    ScriptEncodeState& state = StateOf(tc);
+    ValueContext& scalar = state.Scalar();
+    if (const int kind = ClassifyExactScalar(scalar, static_cast<PyObject*>(value)); kind >= 0) {
+        tc->kind = kind;
+        tc->prv = &scalar;
+        return;
+    }
+    ValueContext* ctx = state.Take();
+    if (ctx == nullptr) {
+        tc->kind = kJsonInvalid;
+        return;
+    }
+    tc->kind = Classify(*ctx, static_cast<PyObject*>(value), g_decimalType, state.SortsKeys());
     if (tc->kind == kJsonInvalid) {
-        delete ctx;
+        state.Give(ctx);
         return;
     }
     tc->prv = ctx;
 }
 
 void End(JsonValue, JsonTypeContext* tc) {
-    delete ContextOf(tc);
+    // A plain scalar holds no reference: its record needs no emptying.
+    if (tc->prv != nullptr && tc->prv != &StateOf(tc).Scalar()) {
+        StateOf(tc).Give(ContextOf(tc));
+    }
     tc->prv = nullptr;
 }
 
@@ -403,7 +570,9 @@ int IterNext(JsonValue value, JsonTypeContext* tc) {
     ValueContext& ctx = *ContextOf(tc);
     ctx.item.Reset();
     ctx.name.Reset();
-    if (PyErr_Occurred()) {
+    ctx.nameText = nullptr;
+    ctx.nameLength = 0;
+    if (ScriptErrorPending()) {
         return 0;
     }
     auto* object = static_cast<PyObject*>(value);
@@ -434,9 +603,8 @@ void IterEnd(JsonValue, JsonTypeContext* tc) {
 JsonValue IterGetValue(JsonValue, JsonTypeContext* tc) { return ContextOf(tc)->item.Get(); }
 
 const char* IterGetName(JsonValue, JsonTypeContext* tc, size_t* outLength) {
-    PyObject* name = ContextOf(tc)->name.Get();
-    *outLength = static_cast<size_t>(PyString_GET_SIZE(name));
-    return PyString_AS_STRING(name);
+    *outLength = ContextOf(tc)->nameLength;
+    return ContextOf(tc)->nameText;
 }
 
 void ReleaseNothing(JsonValue) {}
@@ -451,7 +619,35 @@ bool PrepareScriptEncoder(PyObject* decimalType) {
     return PyDateTimeAPI != nullptr;
 }
 
-void SetScriptEncoderCallbacks(JsonEncoder& encoder) {
+ScriptEncodeState::ScriptEncodeState(const JsonEncoder& encoder)
+    : sortKeys(encoder.sortKeys != 0), scalar(std::make_unique<ScriptValueRecord>()) {}
+
+ScriptEncodeState::~ScriptEncodeState() = default;
+
+ScriptValueRecord* ScriptEncodeState::Take() {
+    if (spare.empty()) {
+        try {
+            return new ScriptValueRecord;
+        } catch (const std::bad_alloc&) {
+            PyErr_NoMemory();
+            return nullptr;
+        }
+    }
+    ScriptValueRecord* record = spare.back().release();
+    spare.pop_back();
+    return record;
+}
+
+void ScriptEncodeState::Give(ScriptValueRecord* record) {
+    record->Clear();
+    try {
+        spare.emplace_back(record);
+    } catch (const std::bad_alloc&) {
+        delete record;
+    }
+}
+
+void SetScriptEncoderCallbacks(JsonEncoder& encoder, ScriptEncodeState& state) {
     // The host creates its modules before the standard library is on the path; a script that has
     // since imported decimal makes its Decimal known.
     if (g_decimalType == nullptr) {
@@ -476,7 +672,7 @@ void SetScriptEncoderCallbacks(JsonEncoder& encoder) {
     encoder.allocate = PyObject_Malloc;
     encoder.reallocate = PyObject_Realloc;
     encoder.release = PyObject_Free;
-    encoder.prv = &encoder;
+    encoder.prv = &state;
 }
 
 }  // namespace zubo::data

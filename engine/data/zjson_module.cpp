@@ -64,7 +64,8 @@ PyObject* Encode(PyObject*, PyObject* args, PyObject* kwargs) {
         !Truth(forwardSlashes, true, encoder.escapeForwardSlashes) || !Truth(sortKeys, false, encoder.sortKeys)) {
         return nullptr;
     }
-    SetScriptEncoderCallbacks(encoder);
+    ScriptEncodeState state(encoder);
+    SetScriptEncoderCallbacks(encoder, state);
     char buffer[kStackBufferSize];
     char* text = JSON_EncodeObject(value, &encoder, buffer, sizeof(buffer));
     // A script error comes first: the output of a skipped value is void.

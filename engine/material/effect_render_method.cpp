@@ -1,5 +1,8 @@
 #include "engine/material/effect_render_method.h"
 
+#include <array>
+#include <cstring>
+
 #include "engine/device/zubo_device.h"
 #include "engine/material/debug_shader_render_method.h"
 #include "engine/material/draw_item_states.h"
@@ -118,6 +121,11 @@ private:
     uint8_t viewSpace = 0;
     float cameraW = 0.0f;
     CameraMatrices matrices;
+    // The last view inverted, and its inverse.
+    Matrix invertedView;
+    Matrix inverseView;
+    bool inverseViewKnown = false;
+    bool inverseViewValid = false;
     const std::vector<ILightBase*>* lights = nullptr;
     uint32_t lightCount = 0;
     bool havePass = false;
@@ -125,7 +133,29 @@ private:
     uint32_t pipelineFlag = 1;
     uint32_t samplerFlag = 1;
     bool texTransformSet = false;
+    // The effect techniques of the last techniques met: queues hold few, and the down-cast costs
+    // more than the rest of an entry's bookkeeping.
+    struct KnownTechnique {
+        ITechnique* technique = nullptr;
+        EffectTechnique* effect = nullptr;
+    };
+    std::array<KnownTechnique, 4> known{};
+    size_t nextKnown = 0;
+
+    EffectTechnique* EffectTechniqueOf(ITechnique* given);
 };
+
+EffectTechnique* EffectRenderMethod::QueueDrawer::EffectTechniqueOf(ITechnique* given) {
+    for (const KnownTechnique& entry : known) {
+        if (entry.technique == given && given != nullptr) {
+            return entry.effect;
+        }
+    }
+    EffectTechnique* effect = AsEffectTechnique(given);
+    known[nextKnown] = {given, effect};
+    nextKnown = (nextKnown + 1) % known.size();
+    return effect;
+}
 
 void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const DrawInputs& inputs,
                                                   bool techniqueChanged) {
@@ -136,7 +166,17 @@ void EffectRenderMethod::QueueDrawer::WriteCamera(ICameraBase* itemCamera, const
     if (matricesChanged) {
         technique->SetCameraMatrixSemantics(itemCamera, inputs.viewSpace != 0);
         matrices = GetCameraMatrices(*itemCamera, inputs.viewSpace != 0, host.GetLinearDepth());
-        technique->SetSunPosition(matrices.view, matrices.viewProjection);
+        // Techniques that take turns share one camera: its view is inverted once, not at every turn.
+        if (technique->UsesSunPosition() &&
+            (!inverseViewKnown || std::memcmp(&invertedView, &matrices.view, sizeof invertedView) != 0)) {
+            invertedView = matrices.view;
+            inverseView = matrices.view;
+            inverseViewKnown = true;
+            inverseViewValid = inverseView.Inverse();
+        }
+        const bool known = inverseViewKnown && inverseViewValid &&
+                           std::memcmp(&invertedView, &matrices.view, sizeof invertedView) == 0;
+        technique->SetSunPosition(matrices.view, matrices.viewProjection, known ? &inverseView : nullptr);
     }
     if (matricesChanged || inputs.cameraW != cameraW) {
         technique->SetCameraPosition(itemCamera, inputs.viewSpace != 0, inputs.cameraW);
@@ -204,7 +244,7 @@ void EffectRenderMethod::QueueDrawer::DrawPasses(RenderContext& item, std::span<
 void EffectRenderMethod::QueueDrawer::DrawEntry(uint8_t queue, RenderContext& item, std::span<const uint32_t> passes,
                                                 uint32_t drawArgument) {
     item.SetParam(drawArgument);
-    EffectTechnique* entryTechnique = AsEffectTechnique(item.GetTechnique());
+    EffectTechnique* entryTechnique = EffectTechniqueOf(item.GetTechnique());
     method.current = entryTechnique;
     if (entryTechnique == nullptr) {
         item.SetParam(0);

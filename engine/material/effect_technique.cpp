@@ -143,8 +143,10 @@ void EffectTechnique::InitParams() {
     SetupSamplers();
     usedSemantics.clear();
     for (uint32_t id = 0; id < kSemanticCount; ++id) {
+        semanticBuffers[id] = {};
         if (semanticTable[id] != nullptr) {
             usedSemantics.push_back(id);
+            semanticBuffers[id].data = ItemBuffer(semanticTable[id], &semanticBuffers[id].size);
         }
     }
 }

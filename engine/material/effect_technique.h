@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -127,7 +129,8 @@ public:
     void SetCameraSemantics(ICameraBase* camera, bool current, float w);
     void SetCameraMatrixSemantics(ICameraBase* camera, bool current);
     void SetCameraPosition(ICameraBase* camera, bool current, float w);
-    void SetSunPosition(const Matrix& view, const Matrix& viewProjection);
+    // A caller that keeps the view's inverse hands it over; it is the view's inverse or null.
+    void SetSunPosition(const Matrix& view, const Matrix& viewProjection, const Matrix* inverseView = nullptr);
     void SetViewSemantics();
     // The values are rewritten once per device frame and scene context.
     void SetFrameSemantics(ISceneContext* context);
@@ -163,8 +166,24 @@ private:
     void* ItemBuffer(const ParamItem* item, uint32_t* size) const;
     // Copies at most min(bytes, cap, buffer size); false when nothing was written.
     bool WriteItem(const ParamItem* item, const void* data, uint32_t bytes, uint32_t cap = ~0U);
+    // The same through the buffers found once the semantics are indexed: every draw writes them.
     bool WriteSemantic(uint32_t semantic, const void* data, uint32_t bytes, uint32_t cap = ~0U) {
-        return WriteItem(GetSemanticItem(semantic), data, bytes, cap);
+        if (semantic >= kSemanticCount || data == nullptr || semanticBuffers[semantic].data == nullptr) {
+            return false;
+        }
+        const SemanticBuffer& buffer = semanticBuffers[semantic];
+        CopyClamped(buffer.data, data, std::min({bytes, cap, buffer.size}));
+        return true;
+    }
+    // Matrices and vectors, most writes of a draw, copy at a size fixed where the copy is made.
+    static void CopyClamped(void* to, const void* from, uint32_t count) {
+        if (count == 64) {
+            std::memcpy(to, from, 64);
+        } else if (count == 16) {
+            std::memcpy(to, from, 16);
+        } else {
+            std::memcpy(to, from, count);
+        }
     }
     // The texture's device texture, or the renderer's null texture for none.
     void SetItemTexture(const ParamItem* item, ITexture* texture);
@@ -196,6 +215,12 @@ private:
     bool depthWrite = false;
     std::shared_ptr<IPostProcessTarget> renderTarget;
     std::array<ParamItem*, kSemanticCount> semanticTable{};
+    // The compiled effect's value buffer of each used semantic; the effect, held here, keeps it.
+    struct SemanticBuffer {
+        void* data = nullptr;
+        uint32_t size = 0;
+    };
+    std::array<SemanticBuffer, kSemanticCount> semanticBuffers{};
     std::vector<SupportedMacroRecord> supportedMacroRecords;
     std::vector<SamplerBinding> samplerBindings;
     std::vector<uint32_t> usedSemantics;

@@ -164,7 +164,7 @@ void EffectTechnique::SetCameraPosition(ICameraBase* camera, bool current, float
     SetCameraSemanticList(camera, current, w, &id, 1);
 }
 
-void EffectTechnique::SetSunPosition(const Matrix& view, const Matrix& viewProjection) {
+void EffectTechnique::SetSunPosition(const Matrix& view, const Matrix& viewProjection, const Matrix* knownInverse) {
     if (GetSemanticItem(semantic::kSunPosition) == nullptr) {
         return;
     }
@@ -182,8 +182,8 @@ void EffectTechnique::SetSunPosition(const Matrix& view, const Matrix& viewProje
             c[column] += -1e9 * d[row] * viewProjection.m[row][column];
         }
     }
-    Matrix inverseView = view;
-    const bool invertible = inverseView.Inverse();
+    Matrix inverseView = knownInverse != nullptr ? *knownInverse : view;
+    const bool invertible = knownInverse != nullptr || inverseView.Inverse();
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     double towardsCamera = 0.0;
     if (invertible && length > 0.0) {

@@ -175,11 +175,27 @@ void EffectTechnique::RunBinding(const MaterialBinding& record) {
     AssignTexture(*param, texture != nullptr ? texture->GetDeviceTexture() : nullptr);
 }
 
+namespace {
+
+class LockedValues {
+public:
+    explicit LockedValues(IMaterialParamSource& source) : source(source) { source.LockValues(); }
+    ~LockedValues() { source.UnlockValues(); }
+    LockedValues(const LockedValues&) = delete;
+    LockedValues& operator=(const LockedValues&) = delete;
+
+private:
+    IMaterialParamSource& source;
+};
+
+}  // namespace
+
 void EffectTechnique::ApplyMaterial(IMaterial* material) {
     auto* source = dynamic_cast<IMaterialParamSource*>(material);
     if (source == nullptr || compiled == nullptr) {
         return;
     }
+    const LockedValues locked(*source);
     MaterialBindingList& list = source->GetBindingList(this);
     MaterialParamSet* defaults = source->GetDefaultSet();
     MaterialParamSet& own = source->GetOwnSet();

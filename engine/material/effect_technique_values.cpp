@@ -29,7 +29,7 @@ bool EffectTechnique::WriteItem(const ParamItem* item, const void* data, uint32_
     if (buffer == nullptr || data == nullptr) {
         return false;
     }
-    std::memcpy(buffer, data, std::min({bytes, cap, size}));
+    CopyClamped(buffer, data, std::min({bytes, cap, size}));
     return true;
 }
 

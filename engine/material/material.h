@@ -152,6 +152,8 @@ public:
     MaterialBindingList& GetBindingList(ITechnique* technique) override { return instance.GetBindingList(technique); }
     MaterialParamSet* GetDefaultSet() override { return instance.GetDefaultSet(); }
     MaterialParamSet& GetOwnSet() override { return instance.GetOwnSet(); }
+    void LockValues() override { instance.LockValues(); }
+    void UnlockValues() override { instance.UnlockValues(); }
 
 private:
     // The children of "Material" under the cursor.

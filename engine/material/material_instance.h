@@ -285,6 +285,8 @@ public:
     // The view holds the parents' values already.
     MaterialParamSet* GetDefaultSet() override { return nullptr; }
     MaterialParamSet& GetOwnSet() override;
+    void LockValues() override { lock.lock(); }
+    void UnlockValues() override { lock.unlock(); }
 
 private:
     // The document reader fills the default instance's technique, macro set and table directly.

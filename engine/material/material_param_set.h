@@ -96,6 +96,10 @@ public:
     // Null when the material has a parent set of its own.
     virtual MaterialParamSet* GetDefaultSet() = 0;
     virtual MaterialParamSet& GetOwnSet() = 0;
+    // Held from the binding list's look-up until the values are copied: a material whose tables
+    // other threads may change (a rebuild on a loader worker) keeps them still meanwhile.
+    virtual void LockValues() {}
+    virtual void UnlockValues() {}
 
 protected:
     ~IMaterialParamSource() = default;

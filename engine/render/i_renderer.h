@@ -287,8 +287,10 @@ public:
     // A target of the post-process pipeline by name (a container target, "[BlendBuffer]"); null when the
     // pipeline has none of the name. Any thread.
     virtual std::shared_ptr<IPostProcessTarget> GetRenderTargetByName(const char* name) = 0;
-    // The words every material group loaded by path is handed before it loads.
+    // The words every material group loaded by path is handed before it loads: the path hashes of the
+    // scene file loaded last, which replace the list as a whole.
     virtual const std::vector<uint32_t>& GetSceneContextExtra() = 0;
+    virtual void SetScenePathHashes(const std::vector<uint32_t>& hashes) = 0;
     // A render light of the kind (1 point, 2 spot, 3 direction), the caller's until its Release; null for
     // other kinds and while 65536 lights live.
     virtual ILightBase* CreateLight(uint32_t kind) = 0;

@@ -18,6 +18,8 @@ class IMaterial;
 class IParamTable;
 class IRenderView;
 class RenderContext;
+struct SceneFrameValues;
+struct ShadowLightValues;
 
 // What one render step draws in one frame, as its owner fills it (scenes, models, effects, the UI)
 // and the renderer's steps draw it: draw items in queues by queue id, the items and extension
@@ -68,6 +70,12 @@ public:
     virtual IRenderView* GetView() { return nullptr; }
     // Zero for a context that keeps none.
     virtual SceneColors GetSceneColors() { return {}; }
+    // The frame's environment values and shadow-casting light its owner gave it; null for none. A
+    // context that keeps none ignores the setters; null clears them.
+    virtual void SetFrameValues(const SceneFrameValues*) {}
+    virtual void SetShadowLightValues(const ShadowLightValues*) {}
+    virtual const SceneFrameValues* GetFrameValues() const { return nullptr; }
+    virtual const ShadowLightValues* GetShadowLightValues() const { return nullptr; }
 };
 
 }  // namespace zubo::render

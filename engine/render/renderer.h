@@ -123,6 +123,7 @@ public:
     std::shared_ptr<IPostProcessTarget> GetRenderTargetByName(const char* name) override { return FindTarget(name); }
     // Empty: nothing hands the renderer words for the groups yet.
     const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
+    void SetScenePathHashes(const std::vector<uint32_t>& hashes) override { sceneContextExtra = hashes; }
     ILightBase* CreateLight(uint32_t kind) override;
     ILightUsage* CreateLightUsage(uint32_t capacity) override;
     ICameraBase* CreateRenderCamera() override;

@@ -285,4 +285,22 @@ const math3d::Color32* SceneContext::GetBackgroundColor() {
     return view != nullptr ? view->GetBackgroundColor() : nullptr;
 }
 
+void SceneContext::SetFrameValues(const SceneFrameValues* values) {
+    if (values == nullptr)
+        frameValues.reset();
+    else if (frameValues == nullptr)
+        frameValues = std::make_unique<SceneFrameValues>(*values);
+    else
+        *frameValues = *values;
+}
+
+void SceneContext::SetShadowLightValues(const ShadowLightValues* values) {
+    if (values == nullptr)
+        shadowLight.reset();
+    else if (shadowLight == nullptr)
+        shadowLight = std::make_unique<ShadowLightValues>(*values);
+    else
+        *shadowLight = *values;
+}
+
 }  // namespace zubo::render

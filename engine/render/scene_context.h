@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_usage.h"
 #include "engine/render/render_context_command.h"
+#include "engine/render/scene_frame_values.h"
 
 namespace zubo::render {
 
@@ -79,6 +81,10 @@ public:
     // Zero until the scene sets them.
     void SetSceneColors(const SceneColors& value) { colors = value; }
     SceneColors GetSceneColors() override { return colors; }
+    void SetFrameValues(const SceneFrameValues* values) override;
+    void SetShadowLightValues(const ShadowLightValues* values) override;
+    const SceneFrameValues* GetFrameValues() const override { return frameValues.get(); }
+    const ShadowLightValues* GetShadowLightValues() const override { return shadowLight.get(); }
     LightUsage& GetLights() override { return *lights; }
     LightUsage& GetShadowLights() override { return *shadowLights; }
     // The process-wide current scene context, null when none.
@@ -110,6 +116,8 @@ private:
     LightUsage* shadowLights;
     IRenderView* view = nullptr;
     SceneColors colors;
+    std::unique_ptr<SceneFrameValues> frameValues;
+    std::unique_ptr<ShadowLightValues> shadowLight;
     bool empty = true;
     QueueMap queues;
     ZuboMap<uint32_t, std::vector<ExtContext*>> extContexts;

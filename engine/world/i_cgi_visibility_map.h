@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zubo::world {
 
@@ -9,6 +10,8 @@ namespace zubo::world {
 class ICgiVisibilityMap {
 public:
     virtual void Release() = 0;
+    // Whether the cell may be seen from the camera's cell.
+    virtual bool IsCellVisible(int32_t cell) = 0;
 
 protected:
     ~ICgiVisibilityMap() = default;

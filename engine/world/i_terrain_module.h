@@ -23,6 +23,8 @@ class ITerrainModule {
 public:
     // The terrain of the file for the scene; null when it cannot be loaded.
     virtual ISceneTerrain* LoadTerrain(const char* file, Scene& scene) = 0;
+    // The terrain's texture filtering, as the world controller hands it on.
+    virtual void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) = 0;
 
 protected:
     ~ITerrainModule() = default;

@@ -90,7 +90,9 @@ int Initialise(PyObject* self, PyObject* args, PyObject* keywords) {
     Bind(self, scene);
     if (source == Py_None)
         return 0;
-    // Scene files and scene data are not read yet: every source loads nothing.
+    uint32_t layer = 0;
+    if (PyString_Check(source) && scene->LoadFromFile(PyString_AsString(source), &layer, nullptr) != nullptr)
+        return 0;
     PyErr_SetString(PyExc_TypeError, "Invalid scene source!");
     Handle(self)->scene = nullptr;
     scene->SetScriptObject(nullptr);

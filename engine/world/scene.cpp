@@ -5,6 +5,7 @@
 
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/object_group.h"
@@ -49,7 +50,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     : identity{identity0, identity1, identity2},
       serial(static_cast<uint16_t>(g_sceneSerials.fetch_add(1) + 1)),
       nameSuffixes{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n", "_e_m", "_b", "_t_b", "_e_b"} {
-    suffixFiles.resize(nameSuffixes.size());
+    suffixHashes.resize(nameSuffixes.size());
     root = SpaceNode::Create("SceneRoot", kSceneRootType);
     root->SetScene(this);
     defaultNode = SpaceNode::Create("DefaultScene", kSceneNodeType);
@@ -97,6 +98,8 @@ Scene::~Scene() {
     root->Release();
     root = nullptr;
     ReleaseTracks();
+    ReleaseBackground();
+    ReleaseSceneContext();
     for (ISceneTrigger* trigger : triggers)
         trigger->Release();
     for (auto& [kind, mgr] : objectMgrs)
@@ -182,6 +185,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
     }
     if (object->NeedsUpdate())
         node->SetUpdateListIndex(updateLists.Insert(node->GetDepth(), object));
+    RegisterDrawnObject(object);
     if (objectListener != nullptr)
         objectListener->OnObjectAdded(object);
     return true;
@@ -196,6 +200,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     }
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
+    drawnObjects.erase(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)

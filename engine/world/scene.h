@@ -14,25 +14,44 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
+#include "engine/render/i_render_operation.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
+#include "engine/world/scene_main_view.h"
 #include "engine/world/scene/i_world_scene.h"
 
 namespace zubo::math3d {
 struct Transform;
 }
 
+namespace zubo::common {
+class AsyncData;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 }
 
+namespace zubo::render {
+class ICameraBase;
+class IPrimitives;
+class IRenderer;
+class ISceneContext;
+class ITexture;
+class ILightBase;
+}  // namespace zubo::render
+
 namespace zubo::world {
 
+class FogCulling;
 class ICamera;
+class ILight;
+class ISceneDrawable;
+class Model;
 class ILoadingUnit;
 class IDynamicGiStore;
 class IOpenWorldLod;
@@ -48,6 +67,7 @@ class IObjectQuery;
 class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
+class ScnFileData;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -95,8 +115,11 @@ public:
     // list order and samples the tracked nodes.
     void Update() override;
     void UpdateVegetationHitters() override {}
-    // Of the culling's preparation, only the fading of the models in the hiding volume runs yet.
-    void Render(int32_t, int32_t, int32_t, float) override { UpdateAutoHide(); }
+    // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
+    // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
+    // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
+    // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
+    void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
     void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
     bool GetVegetationSwitch() override { return vegetationSwitch; }
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
@@ -180,6 +203,23 @@ public:
     // The bytes a collision mesh takes, `count` times.
     static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
 
+    // Visibility culling: off, every cell may be seen; on, the scene's visibility map answers.
+    void SetVisibilityCullingEnabled(bool on) { visibilityCulling = on; }
+    bool IsVisibilityCullingEnabled() const { return visibilityCulling; }
+    // True for cell -1, with culling off or without a map.
+    bool IsCellVisible(int32_t cell) const;
+
+    // The objects the last frame's view kept, in the order they were drawn.
+    const std::vector<IVisibleObject*>& GetVisibleObjects() const { return visibleObjects; }
+    // Made on the first frame and kept; null before.
+    render::ISceneContext* GetSceneContext() const { return step->context; }
+    const FogCulling* GetFogCulling() const { return fogCulling.get(); }
+    // The background quad with the textures (an empty name leaves a slot empty) at the colour from
+    // black to white by param. False (logged) when a texture or the quad cannot be made; the textures
+    // already set stay.
+    bool SetBackground(const char* texture, const char* second, float param);
+    void SetBackgroundVisible(bool on) { backgroundVisible = on; }
+
     // Hides the models of the "autohide" groups while they stand in the view volume from the active
     // camera towards the point; false (logged) without an active camera.
     bool HideModes(const Vector3& point, float angleScale, float distanceScale, int32_t minAlpha, float speed,
@@ -248,6 +288,21 @@ public:
     // Null while the optional collision or navigation service is absent (warned when asked to build).
     void* GetCollisionScene(bool build);
     void* GetNavigationScene(bool build);
+
+    // Scene files. Load adds the content of loaded scene-file data under the scene root, placed by the
+    // transform when one is given, and gives it the next file id (also written to outId); the first
+    // file added sets the scene's settings from its description. Null when the data is not loaded scene
+    // data or its content cannot be added; a refused content still takes its id, name and triggers.
+    SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
+    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it.
+    SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
+    // Null past the last file added.
+    const char* GetFileName(size_t index) const;
+    // The height map of half floats (width, height, then the samples in rows). False, with no map,
+    // when the file is missing, shorter than its header or sized by a NaN or an infinity.
+    bool LoadSceneHeightmap(const char* path);
+    // The sample at the truncated (x, z); 0 outside the map or without one.
+    float QuerySceneHeightmap(float x, float z) const;
 
     // Scene description readers. Each takes the element among whose children its section lies and
     // reads nothing outside it; what is missing or unreadable keeps its default.
@@ -348,6 +403,22 @@ public:
     const std::string& GetName() const { return name; }
 
 private:
+    struct Heightmap {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint16_t> samples;
+    };
+
+    void ApplyDescription(ScnFileData& data);
+    void RegisterDrawnObject(ISpaceObject* object);
+    void BuildCulling();
+    void CollectVisible(render::ICameraBase& camera);
+    void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
+    void FillFrameValues();
+    void ReleaseSceneContext();
+    bool LoadBackgroundTexture(size_t slot, const char* texture);
+    void DrawBackground();
+    void ReleaseBackground();
     void LoadEnvSky(utils::IXmlDoc& global);
     void LoadEnvironmentMap(const std::string& path);
     void LoadIrradianceMaps(utils::IXmlDoc& maps);
@@ -375,7 +446,40 @@ private:
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
-    std::vector<std::string> suffixFiles;
+    // Per name suffix, the hash of the loaded file's folder with it.
+    std::vector<uint32_t> suffixHashes;
+    std::vector<std::string> fileNames;
+    uint32_t nextFileId = 0;
+    Heightmap heightmap;
+    // What the renderer's step of a frame reads: the scene context and the step's operations. They go
+    // with the renderer's deferred releases, so that a scene destroyed before its step ran leaves the
+    // step an empty context.
+    struct StepResources {
+        ~StepResources();
+        render::ISceneContext* context = nullptr;
+        render::RenderOperationList operations;
+    };
+    std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
+    SceneMainView mainView;
+    std::unique_ptr<FogCulling> fogCulling;
+    bool useFogCulling = false;
+    bool visibilityCulling = false;
+    std::vector<IVisibleObject*> visibleObjects;
+    // How each visible object of the scene submits its draw items, worked out when it enters the scene.
+    struct DrawnObject {
+        Model* model = nullptr;
+        ISceneDrawable* drawable = nullptr;
+        ILight* light = nullptr;
+    };
+    std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
+    std::vector<DrawnObject> visibleDrawn;
+    std::vector<render::ILightBase*> frameLights;
+    std::array<std::string, 2> backgroundNames;
+    std::array<render::ITexture*, 2> backgroundTextures{};
+    render::IPrimitives* backgroundQuad = nullptr;
+    uint32_t backgroundColor = 0;
+    bool backgroundVisible = true;
+    std::array<int32_t, 2> backgroundFitted{};
     std::string name;
     void* scriptObject = nullptr;
     SpaceNode* root = nullptr;

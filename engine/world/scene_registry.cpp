@@ -135,6 +135,14 @@ void SceneRegistry::Clear() {
         (*scenes.begin())->Destroy();
 }
 
+void SceneRegistry::DumpSceneFileStatistics(const char* path, utils::IXmlDoc& document) {
+    constexpr float kStatisticsExtent = 10000.0f;
+    Scene* scene = Create(kStatisticsExtent, kStatisticsExtent, kStatisticsExtent);
+    if (scene->LoadFromFile(path, nullptr, nullptr) != nullptr)
+        scene->DumpCollisionStatistics(document);
+    scene->Destroy();
+}
+
 void SceneRegistry::DumpMemory(utils::IXmlDoc& world) {
     size_t total = 0;
     for (const Scene* scene : scenes)

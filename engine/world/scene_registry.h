@@ -31,8 +31,8 @@ public:
     bool Contains(const Scene* scene) const { return scenes.count(const_cast<Scene*>(scene)) != 0; }
     int32_t GetSceneCount() override { return static_cast<int32_t>(scenes.size()); }
     IWorldController* GetWorldController() override;
-    // Scene files are not read yet: a file gives no statistics.
-    void DumpSceneFileStatistics(const char*, utils::IXmlDoc&) override {}
+    // The collision statistics of the file loaded into a temporary scene, which goes again.
+    void DumpSceneFileStatistics(const char* path, utils::IXmlDoc& document) override;
     // Appends "SceneMgr" with the scenes' memory in mebibytes.
     void DumpMemory(utils::IXmlDoc& world) override;
     // Leaves the registry without a current scene (without the switch steps) and forgets the scene;

@@ -71,8 +71,8 @@ void Scene::DumpCollisionStatistics(utils::IXmlDoc& document) {
         modelCol->SetAttrUInt(nullptr, "vertex_cnt", &tally.vertexCount);
         modelCol->SetAttrUInt(nullptr, "index_cnt", &tally.indexCount);
     }
-    // No scene file is merged into a scene yet: the name stays empty.
-    sceneCol->SetAttrString(nullptr, "name", "");
+    const char* firstFile = GetFileName(0);
+    sceneCol->SetAttrString(nullptr, "name", firstFile != nullptr ? firstFile : "");
     sceneCol->SetAttrUInt(nullptr, "mem_size", &total);
 }
 

@@ -82,6 +82,9 @@ public:
     INodeScene* GetScene() const override { return scene; }
     void SetSceneFlag(int32_t value) override { sceneFlag = value; }
     int32_t GetSceneFlag() const override { return sceneFlag; }
+    // The id of the scene file whose content this node is the root of.
+    void SetSceneFileId(uint32_t id) { sceneFileId = id; }
+    uint32_t GetSceneFileId() const { return sceneFileId; }
     NodeMask GetNodeMask() const override { return nodeMask; }
     void SetNodeMask(const NodeMask& mask) override { nodeMask = mask; }
     void SetBoundingBox(const math3d::BoundingBox& box, int32_t space) override;
@@ -284,6 +287,7 @@ private:
     std::unique_ptr<Attribute> attributes;
     int32_t billboardType = BILLBOARD_TYPE_NONE;
     int32_t sceneFlag = 0;
+    uint32_t sceneFileId = 0;
     NodeMask nodeMask;
     std::vector<IListener*> listeners;
     IModel* bindModel = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
+#include "engine/world/anim/anim_key_loader.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
@@ -24,6 +25,8 @@
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/world_controller.h"
 #include "engine/world/sfx_cache.h"
 #include "engine/world/sfx_factory.h"
 #include "engine/world/world_options.h"
@@ -80,8 +83,10 @@ World::World() : units(DefaultUnits()) { SetSfxSettings(&WorldSfxSettings::Insta
 
 WorldUnits World::DefaultUnits() {
     WorldUnits defaults;
+    defaults.sceneFileLoader = &ScnFileDataMgr::Instance();
     defaults.meshLoader = &MeshDataMgr::Instance();
     defaults.skelAnimLoader = &SkelAnimsDataMgr::Instance();
+    defaults.backgroundAnimLoader = &AnimKeyLoader::Instance();
     defaults.scenes = &SceneRegistry::Instance();
     defaults.modelFactory = &ModelFactory::Instance();
     defaults.cameraFactory = &CameraFactory::Instance();
@@ -101,6 +106,8 @@ World& World::Instance() {
 }
 
 void World::SetUnits(const WorldUnits& newUnits) { units = newUnits; }
+
+ITextureSamplerSettings* World::GetTextureSamplerSettings() { return &WorldController::Instance(); }
 
 bool World::Init(int32_t logicFrameRate) {
     WorldSwitches& switches = GetWorldSwitches();

@@ -104,7 +104,8 @@ public:
     void SetRenderCondition(uint8_t value) override { renderCondition = value; }
     void ClearAnimCache() override;
     void SetScriptShadowQuality(bool on) override;
-    ITextureSamplerSettings* GetTextureSamplerSettings() override { return nullptr; }
+    // The world controller's sampler calls.
+    ITextureSamplerSettings* GetTextureSamplerSettings() override;
 
     // The module's shut-down of the world's services.
     void Prerelease();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/world/i_terrain_module.h"
+#include "engine/world/world_services.h"
 #include "engine/world/sfx_factory.h"
 
 namespace zubo::world {
@@ -54,6 +56,11 @@ void WorldController::SetLodDistances(float a, float b, float c, float d) {
 
 uint32_t WorldController::DrawEffectSeed(bool fromSecond) {
     return (fromSecond ? second : first).GetInt(0, kEffectSeedRange);
+}
+
+void WorldController::SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) {
+    if (ITerrainModule* terrain = GetWorldServices().terrain)
+        terrain->SetSamplerFilter(filter, maxAnisotropy);
 }
 
 }  // namespace zubo::world

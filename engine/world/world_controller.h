@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "engine/math3d/random.h"
+#include "engine/world/scene/i_world.h"
 #include "engine/world/scene/i_world_controller.h"
 
 namespace zubo::world {
 
-// The process-wide world controller, made on first use; its settings persist across scenes.
-class WorldController final : public IWorldController {
+// The process-wide world controller, made on first use; its settings persist across scenes. It is also
+// the world's texture sampler settings.
+class WorldController final : public IWorldController, public ITextureSamplerSettings {
 public:
     static WorldController& Instance();
 
@@ -26,9 +28,11 @@ public:
     float GetSfxShakeWorkDist() const { return shakeWorkDistance; }
     int32_t GetProgressHidingTime() override { return progressHidingTime; }
     void SetProgressHidingTime(int32_t time) override { progressHidingTime = time < 0 ? 0 : time; }
-    // No terrain module is part of the program: the filter and the water technique have no taker.
-    void SetSamplerFilter(uint32_t, uint32_t) override {}
+    // To the terrain module, when one is loaded.
+    void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override;
     void SetSamplerMipmapLodBias(float) override {}
+    void SetMipmapLodBias(float bias) override { SetSamplerMipmapLodBias(bias); }
+    // The renderer finds extension techniques by kind, not by name: the water technique has no taker.
     void SetWaterTechnique(const char*) override {}
     float GetLodDistanceSquared(uint32_t index) override { return index < 4 ? lodDistancesSquared[index] : 0.0f; }
     void SetLodDistances(float a, float b, float c, float d) override;

@@ -19,9 +19,11 @@ def start():
     global greeting
     print 'sample: start'
     greeting = render.text('Zubo sample', 0xFFFF0000, 100.0, 80.0)
-    # The world's script module comes with its plug-in. An empty scene that the world updates every
-    # frame; the world holds it while it is current.
+    # The world's script module comes with its plug-in. The sample's scene, which the world updates and
+    # draws every frame through its camera; the world holds it while it is current.
     game3d.load_plugin('world.dll')
     import world
-    world.set_active_scene(world.scene())
+    scene = world.scene('scene/sample.scn')
+    scene.create_camera(True)
+    world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()

@@ -50,6 +50,7 @@ public:
     render::ISceneContext* CreateSceneContext() override { return nullptr; }
     std::shared_ptr<render::IPostProcessTarget> GetRenderTargetByName(const char*) override { return nullptr; }
     const std::vector<uint32_t>& GetSceneContextExtra() override { return sceneContextExtra; }
+    void SetScenePathHashes(const std::vector<uint32_t>& hashes) override { sceneContextExtra = hashes; }
     render::ILightBase* CreateLight(uint32_t) override { return nullptr; }
     render::ILightUsage* CreateLightUsage(uint32_t) override { return nullptr; }
     render::ICameraBase* CreateRenderCamera() override { return nullptr; }

@@ -7,8 +7,10 @@
 
 namespace zubo::testing {
 
-// The source file a compiler-given path names. A build through ccache names sources relative to
-// the build folder, so a relative path is looked for from the working folder upward.
+// The source file a compiler-given path names. The compiler names sources relative to the project's
+// folder (the build's prefix map) or, through ccache, relative to the build folder; either way what
+// follows the leading "." and ".." parts lies under the project's source folder (ZUBO_SOURCE_ROOT,
+// which suites that read source places define), wherever the build folder is.
 inline std::filesystem::path FindSource(const std::string& named) {
     std::filesystem::path path(named);
     if (path.is_absolute()) {
@@ -20,15 +22,7 @@ inline std::filesystem::path FindSource(const std::string& named) {
             rest /= part;
         }
     }
-    for (auto folder = std::filesystem::current_path(); !folder.empty(); folder = folder.parent_path()) {
-        if (std::filesystem::exists(folder / rest)) {
-            return folder / rest;
-        }
-        if (folder == folder.parent_path()) {
-            break;
-        }
-    }
-    return path;
+    return std::filesystem::path(ZUBO_SOURCE_ROOT) / rest;
 }
 
 // The source line a failure message "path(line): what" names, read from the source file itself;

@@ -59,11 +59,13 @@ class FRenderCommandFence::FenceCommand final : public FRenderCommand {
 public:
     explicit FenceCommand(std::shared_ptr<FRenderCommandFence> fence) : fence(std::move(fence)) {}
     uint32_t Execute() override {
-        common::Event* event = fence->event.load(std::memory_order_acquire);
-        // Counted down first, so that a woken waiter finds the count it waits for.
-        fence->pending.fetch_sub(1, std::memory_order_acq_rel);
-        if (event != nullptr) {
-            event->Set();
+        // Counted down first, so that a woken waiter finds the count it waits for; ordered with the
+        // waiter's flag: either the waiter sees the count before it sleeps, or this sees it asleep.
+        fence->pending.fetch_sub(1, std::memory_order_seq_cst);
+        if (fence->waiterSleeping.load(std::memory_order_seq_cst)) {
+            if (common::Event* event = fence->event.load(std::memory_order_acquire)) {
+                event->Set();
+            }
         }
         return sizeof(*this);
     }
@@ -80,19 +82,27 @@ FRenderCommandFence::~FRenderCommandFence() {
 }
 
 void FRenderCommandFence::BeginFence() {
-    if (event.load(std::memory_order_relaxed) == nullptr) {
-        event.store(FenceEventPool::Get().Take(), std::memory_order_release);
-    }
     pending.fetch_add(1, std::memory_order_acq_rel);
     EnqueueRenderCommand<FenceCommand>(shared_from_this());
 }
 
 void FRenderCommandFence::Wait(uint32_t threshold) {
-    common::Event* held = event.load(std::memory_order_acquire);
     SpinBackoff backoff;
     // A signal only says that some fence command ran: the count decides.
     while (pending.load(std::memory_order_acquire) > threshold) {
-        if (!backoff.ShouldSleep() || held == nullptr || held->Wait(1) < 0) {
+        if (!backoff.ShouldSleep()) {
+            backoff.Pause();
+            continue;
+        }
+        common::Event* held = event.load(std::memory_order_acquire);
+        if (held == nullptr) {
+            held = FenceEventPool::Get().Take();
+            event.store(held, std::memory_order_release);
+        }
+        waiterSleeping.store(true, std::memory_order_seq_cst);
+        const bool asleep = pending.load(std::memory_order_seq_cst) > threshold && held->Wait(1) >= 0;
+        waiterSleeping.store(false, std::memory_order_relaxed);
+        if (!asleep) {
             backoff.Pause();
         }
     }

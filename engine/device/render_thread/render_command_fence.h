@@ -28,8 +28,10 @@ private:
     class FenceCommand;
 
     std::atomic<uint32_t> pending{0};
-    // Borrowed from the fence event pool while fences are outstanding.
+    // Borrowed from the fence event pool by a waiter that goes to sleep; the fence command signals
+    // it only while one sleeps, so a fence passed while its waiter spins costs no lock or call.
     std::atomic<common::Event*> event{nullptr};
+    std::atomic<bool> waiterSleeping{false};
 };
 
 // Closes and frees the pooled fence events.

@@ -1,7 +1,5 @@
 #include "engine/device/render_thread/render_command_ring.h"
 
-#include <algorithm>
-
 #include "engine/device/render_thread/spin_backoff.h"
 
 namespace zubo::device {
@@ -15,11 +13,6 @@ RenderCommandRing::RenderCommandRing(size_t size)
       knownWrite(begin) {}
 
 RenderCommandRing::~RenderCommandRing() { ::operator delete (begin, std::align_val_t{kGranule}); }
-
-RenderCommandRing& RenderCommandRing::Get() {
-    static RenderCommandRing ring(kProcessRingSize);
-    return ring;
-}
 
 uint8_t* RenderCommandRing::Peek(size_t& available) {
     uint8_t* position = read.load(std::memory_order_relaxed);
@@ -50,41 +43,26 @@ void RenderCommandRing::Advance(size_t bytes) {
     read.store(read.load(std::memory_order_relaxed) + RoundUp(bytes), std::memory_order_release);
 }
 
-RenderCommandReservation AllocRenderCommand(RenderCommandRing& ring, size_t size) {
-    uint8_t* previous = ring.write.load(std::memory_order_relaxed);
-    uint8_t* start = previous == ring.end ? ring.begin : previous;
-    uint8_t* end = start + std::min(RenderCommandRing::RoundUp(size), static_cast<size_t>(ring.end - start));
-    // The inclusive bound keeps the write position from ever reaching the read position.
-    const auto clear = [&](const uint8_t* position) {
-        return position == previous || position < start || position > end;
-    };
-    if (!clear(ring.knownRead)) {
-        SpinBackoff backoff;
-        for (;;) {
-            uint8_t* position = ring.read.load(std::memory_order_acquire);
-            if (clear(position)) {
-                ring.knownRead = position;
-                break;
-            }
-            backoff.Pause();
+void WaitForRingRoom(RenderCommandRing& ring, const RenderCommandReservation& wanted) {
+    SpinBackoff backoff;
+    for (;;) {
+        uint8_t* position = ring.read.load(std::memory_order_acquire);
+        if (ReservationClearOf(wanted, position)) {
+            ring.knownRead = position;
+            return;
         }
+        backoff.Pause();
     }
-    return {&ring, previous, start, end};
 }
 
-void CommitRenderCommand(RenderCommandReservation& reservation) {
-    if (reservation.start == nullptr) {
-        return;
+int RenderCommandRing::WaitForData(uint32_t timeoutMs) {
+    consumerSleeping.store(true, std::memory_order_seq_cst);
+    int woken = 1;
+    if (write.load(std::memory_order_seq_cst) == read.load(std::memory_order_relaxed)) {
+        woken = dataEvent.Wait(timeoutMs);
     }
-    RenderCommandRing& ring = *reservation.ring;
-    ring.write.store(reservation.end, std::memory_order_release);
-    uint8_t* position = ring.read.load(std::memory_order_acquire);
-    ring.knownRead = position;
-    // The render thread drained the ring and may be asleep.
-    if (reservation.previousWrite == position) {
-        ring.dataEvent.Set();
-    }
-    reservation.start = nullptr;
+    consumerSleeping.store(false, std::memory_order_relaxed);
+    return woken;
 }
 
 ExecutedCommand ExecuteNextRenderCommand(RenderCommandRing& ring) {

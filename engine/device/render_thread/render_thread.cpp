@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kIdleWaitMs = 1;
 
 struct RenderThreadState {
-    std::atomic<bool> running{false};
+    std::atomic<bool>& running = detail::renderThreadRunning;
     std::atomic<std::thread::id> producer{};
     common::Thread thread;
     // The main thread may run two frames ahead of the render thread.
@@ -79,8 +79,6 @@ void StopRenderThread() {
     }
     CloseFenceEventPool();
 }
-
-bool IsRenderThreadRunning() { return State().running.load(std::memory_order_acquire); }
 
 bool IsRenderCommandProducer() { return State().producer.load() == std::this_thread::get_id(); }
 

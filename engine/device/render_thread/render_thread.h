@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <type_traits>
 #include <utility>
 
@@ -12,8 +13,13 @@ namespace zubo::device {
 void StartRenderThread(bool on);
 // Flushes, clears the running flag, joins the thread, and closes the pooled fence events.
 void StopRenderThread();
+namespace detail {
+// The render thread's running flag: every queued command reads it, without a call.
+inline std::atomic<bool> renderThreadRunning{false};
+}  // namespace detail
+
 // Whether the render thread executes commands; producers queue only while it does.
-bool IsRenderThreadRunning();
+inline bool IsRenderThreadRunning() { return detail::renderThreadRunning.load(std::memory_order_acquire); }
 // Whether the calling thread is the ring's producer.
 bool IsRenderCommandProducer();
 // Returns once the render thread has executed every command queued before the call.

@@ -8,7 +8,7 @@
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_texture_formats.h"
 #include "engine/utils/log_front.h"
-#include "engine/zbdyntex/dynamic_texture_gl_pbo.h"
+#include "engine/gl/device/dynamic_texture_gl_pbo.h"
 #include "engine/zbdyntex/i_data_provider.h"
 #include "engine/zbimage/gl_upload_formats.h"
 #include "engine/zbimage/pixel_format_mappings.h"

@@ -10,7 +10,7 @@
 #include "engine/gl/gl_context_mgr.h"
 #include "engine/gl/gl_texture_formats.h"
 #include "engine/utils/log_front.h"
-#include "engine/zbdyntex/dynamic_texture_gl_pbo.h"
+#include "engine/gl/device/dynamic_texture_gl_pbo.h"
 #include "engine/zbimage/gl_upload_formats.h"
 #include "engine/zbimage/mipmap.h"
 #include "engine/zbimage/pixel_format_mappings.h"

@@ -8,9 +8,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/python/bind/enum_type.h"
 
@@ -92,6 +96,18 @@ struct Converter<double> {
     static PyObject* ToPython(double value) { return PyFloat_FromDouble(value); }
 };
 
+template <>
+struct Converter<float> {
+    static const char* Name() { return "float"; }
+    static bool Accepts(PyObject* value) { return Converter<double>::Accepts(value); }
+    static bool Read(PyObject* value, float& out) {
+        const double wide = PyFloat_AsDouble(value);
+        out = static_cast<float>(wide);
+        return !(wide == -1.0 && PyErr_Occurred() != nullptr);
+    }
+    static PyObject* ToPython(float value) { return PyFloat_FromDouble(value); }
+};
+
 // Byte strings only; embedded NULs are kept.
 template <>
 struct Converter<std::string> {
@@ -140,6 +156,67 @@ struct Converter<E, std::enable_if_t<std::is_enum_v<E>>> {
         return true;
     }
     static PyObject* ToPython(E value) { return MakeEnumValue(BoundEnum<E>::type, static_cast<long>(value)); }
+};
+
+// Results only: None for an empty value.
+template <typename T>
+struct Converter<std::optional<T>> {
+    static PyObject* ToPython(const std::optional<T>& value) {
+        if (!value.has_value()) {
+            Py_RETURN_NONE;
+        }
+        return Converter<T>::ToPython(*value);
+    }
+};
+
+// Results only: a new list, one element per item in order.
+template <typename T>
+struct Converter<std::vector<T>> {
+    static PyObject* ToPython(const std::vector<T>& items) {
+        PyObject* list = PyList_New(static_cast<Py_ssize_t>(items.size()));
+        if (list == nullptr) {
+            return nullptr;
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            PyObject* item = Converter<T>::ToPython(items[i]);
+            if (item == nullptr) {
+                Py_DECREF(list);
+                return nullptr;
+            }
+            PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+        }
+        return list;
+    }
+};
+
+// Results only: a new tuple of the converted items.
+template <typename... T>
+struct Converter<std::tuple<T...>> {
+    static PyObject* ToPython(const std::tuple<T...>& items) {
+        PyObject* tuple = PyTuple_New(sizeof...(T));
+        if (tuple == nullptr) {
+            return nullptr;
+        }
+        bool made = true;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            ((made = made && SetTupleItem(tuple, I, Converter<T>::ToPython(std::get<I>(items)))), ...);
+        }
+        (std::index_sequence_for<T...>{});
+        if (!made) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+        return tuple;
+    }
+
+private:
+    static bool SetTupleItem(PyObject* tuple, size_t index, PyObject* item) {
+        if (item == nullptr) {
+            return false;
+        }
+        PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(index), item);
+        return true;
+    }
 };
 
 template <typename T>

@@ -160,9 +160,15 @@ public:
         if (runner != nullptr && wholeBlocks > 0) {
             uint8_t first[kLargestBlock];
             if (counterRun(first, wholeBlocks)) {
-                runner->SetIv(first);
+                // OpenSSL's counter stands where the last run left it: a run that carries on from
+                // there needs no new start, whose set-up costs more than the blocks of a short call.
+                if (!runCarriesOn || std::memcmp(first, nextRunStart, kLargestBlock) != 0) {
+                    runner->SetIv(first);
+                }
                 runner->Run(in + done, out + done, wholeBlocks * blockSize);
                 done += wholeBlocks * blockSize;
+                AdvanceCounter(first, wholeBlocks, nextRunStart);
+                runCarriesOn = true;
             }
         }
         while (done < size) {
@@ -191,8 +197,20 @@ private:
     std::unique_ptr<EvpCipher> runner;  // OpenSSL's CTR, null without counter runs
     CounterBlocks counter;
     CounterRun counterRun;
+    // The whole 16-byte block as one big-endian number plus the blocks run, as OpenSSL's CTR counts.
+    static void AdvanceCounter(const uint8_t* start, uint64_t blocks, uint8_t* out) {
+        uint64_t carry = blocks;
+        for (int i = kLargestBlock - 1; i >= 0; --i) {
+            const uint64_t sum = start[i] + (carry & 0xFF);
+            out[i] = static_cast<uint8_t>(sum);
+            carry = (carry >> 8) + (sum >> 8);
+        }
+    }
+
     uint8_t keystream[kLargestBlock] = {};
     size_t used;
+    uint8_t nextRunStart[kLargestBlock] = {};
+    bool runCarriesOn = false;
 };
 
 std::unique_ptr<EvpCipher> MakeContext(const char* opensslName, const char* chaining, const CipherKey& key,

@@ -4,6 +4,7 @@
 
 #include "engine/device/zubo_device.h"
 #include "engine/material/render_effect.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
@@ -47,6 +48,15 @@ device::ZuboDevice& RendererDrawHost::GetDevice() { return *device::ZuboDevice::
 ICameraBase* RendererDrawHost::GetCurrentCamera() { return renderer.GetCurrentCamera(); }
 
 ISceneContext* RendererDrawHost::GetCurrentSceneContext() { return renderer.GetCurrentSceneContext(); }
+
+const SceneFrameValues* RendererDrawHost::GetSceneValues(const ISceneContext* context) {
+    return context != nullptr ? context->GetFrameValues() : nullptr;
+}
+
+const ShadowLightValues* RendererDrawHost::GetShadowLight() {
+    const ISceneContext* context = renderer.GetCurrentSceneContext();
+    return context != nullptr ? context->GetShadowLightValues() : nullptr;
+}
 
 bool RendererDrawHost::PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) {
     return lightSet.Pack(lights, count, out);

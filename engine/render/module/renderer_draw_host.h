@@ -14,8 +14,7 @@ class TextureMgr;
 // What the render methods read of the running renderer: its device, the step's camera, scene, view and
 // colours, the back buffer's size, its debug mode, flush switch and draw counter, the draw's lights
 // packed as forward-light records, the fog-of-war texture and the texture manager's default textures
-// (null for other colours). The renderer keeps no per-scene values and no scene shadow light yet, so
-// those answer as for a scene without them.
+// (null for other colours); a scene context's frame values and shadow light as its owner set them.
 class RendererDrawHost final : public IDrawHost {
 public:
     RendererDrawHost(Renderer& renderer, TextureMgr& textures);
@@ -32,10 +31,12 @@ public:
     device::ZuboDevice& GetDevice() override;
     ICameraBase* GetCurrentCamera() override;
     ISceneContext* GetCurrentSceneContext() override;
-    const SceneFrameValues* GetSceneValues(const ISceneContext*) override { return nullptr; }
+    // What the context's owner gave it for the frame.
+    const SceneFrameValues* GetSceneValues(const ISceneContext* context) override;
     const EnvironmentValues& GetEnvironment() override;
     const ViewValues& GetViewValues() override;
-    const ShadowLightValues* GetShadowLight() override { return nullptr; }
+    // The shadow light of the current step's scene context.
+    const ShadowLightValues* GetShadowLight() override;
     bool PackLights(const std::vector<ILightBase*>& lights, uint32_t count, PackedLights* out) override;
     // The renderer's copy of the opaque scene while scripts bind it.
     ITexture* GetScreenOpaqueMap() override;

@@ -407,6 +407,12 @@ bool GisData::IsAnimLoop(uint16_t anim) {
     return data != nullptr && data->loop != 0;
 }
 
+void GisData::SetAnimLoop(uint16_t anim, bool loop) {
+    if (anim < animations.size()) {
+        animations[anim]->loop = loop ? 1 : 0;
+    }
+}
+
 uint16_t GisData::GetKeyCount(uint16_t anim) {
     const BonesAnimData* data = GetAnim(anim);
     return data != nullptr && data->keys.mainKeyTimes ? data->keys.mainKeyTimes->count : 0;
@@ -647,7 +653,8 @@ void GisData::RenameBone(uint16_t bone, const char* newName) {
 AnimKeyRequest GisData::MakeRequest(uint16_t anim) const {
     const BonesAnimData& data = *animations[anim];
     AnimKeyRequest request;
-    request.fileName = separateFiles != 0 ? AnimFolder() : std::string(name.c_str());
+    request.fileName = name.c_str();
+    request.dataKey = serial;
     request.animName = data.name;
     request.animIndex = anim;
     request.boneCount = data.boneCount;

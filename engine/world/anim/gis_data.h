@@ -100,6 +100,7 @@ public:
     uint32_t GetAnimCount() override { return static_cast<uint32_t>(animations.size()); }
     int32_t GetAnimWordAttr(uint16_t anim) override;
     bool IsAnimLoop(uint16_t anim) override;
+    void SetAnimLoop(uint16_t anim, bool loop);
     uint16_t GetKeyCount(uint16_t anim) override;
     uint16_t FindKey(uint16_t anim, float time, uint16_t hint, float* fraction, bool nearest) override;
     uint16_t FindKeyBackward(uint16_t anim, float time, uint16_t hint, float* fraction) override;
@@ -132,6 +133,8 @@ public:
     void ExtendTransitTable(uint32_t newCount, uint32_t oldCount, uint16_t defaultType);
     bool AreKeysLoaded(uint16_t anim);
     uint16_t GetInitialAnim() const { return initialAnim; }
+    // Tells apart the data objects filed under one path over time.
+    uint32_t GetDataKey() const { return serial; }
     bool HasTransitInfo() const { return hasTransitInfo != 0; }
     uint32_t GetContentHash() const { return contentHash; }
     size_t GetTransitTableSize() const { return transitTable.size(); }

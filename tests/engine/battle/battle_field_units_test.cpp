@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/battle/battle_field.h"
+#include "engine/battle/building.h"
 #include "engine/battle/unit.h"
 #include "tests/support/recording_log.h"
 
@@ -96,10 +97,23 @@ TEST(BattleFieldUnitsTest, RowsReachTheirUnits) {
     std::vector<int32_t> ids{7};
     field.GetAllUnitsID(ids);
     EXPECT_EQ(ids, (std::vector<int32_t>{2, 4}));
+    BuildingRegistrationInfo building;
+    building.id = 4;
+    building.x = 300.0f;
+    ASSERT_TRUE(field.AddBuilding(building));
+    BulletRegistrationInfo bullet;
+    bullet.id = 9;
+    ASSERT_TRUE(field.AddBullet(bullet));
     std::map<int32_t, std::array<uint32_t, 4>> info;
     field.CollectObjectInfo(info);
-    ASSERT_EQ(info.size(), 2u);
-    EXPECT_EQ(info[4], unit.GetPlacement());
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[4], field.FindBuilding(4)->GetPlacement());  // the building overwrites unit 4
+    EXPECT_EQ(info[2], field.FindUnit(2)->GetPlacement());
+    EXPECT_TRUE(info.contains(9));
+    std::vector<int32_t> inside{5};
+    field.GetUnitInGadget(77, inside);
+    EXPECT_TRUE(inside.empty());
+    field.RemoveBuilding(4);
 
     EXPECT_FALSE(field.IsMoving(4));
     EXPECT_TRUE(field.FleeTo(4, 0.0f, 200.0f));

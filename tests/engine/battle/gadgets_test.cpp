@@ -52,9 +52,9 @@ TEST(GadgetsTest, OnlyTheKnownKindsMakeAGadget) {
         bool made;
     } cases[] = {{kGadgetUnknown, false},
                  {kGadgetStaticObstacles, true},
-                 {kGadgetStaticRegion, false},
+                 {kGadgetStaticRegion, true},
                  {kGadgetPolygonMask, true},
-                 {kGadgetTrigger, false},
+                 {kGadgetTrigger, true},
                  {kGadgetHeightMask, true},
                  {6, false},
                  {7, false},
@@ -66,9 +66,9 @@ TEST(GadgetsTest, OnlyTheKnownKindsMakeAGadget) {
         EXPECT_EQ(field.Gadgets()->Find(id) != nullptr, c.made) << c.type;
         ++id;
     }
-    // Regions and triggers come with their own kinds; until then the region manager takes none.
-    EXPECT_FALSE(field.AddRegion(Template(50, kGadgetStaticRegion, {{0.0f, 0.0f}, {100.0f, 0.0f}, {0.0f, 100.0f}})));
-    EXPECT_FALSE(field.RemoveRegion(50));
+    // The region manager takes regions of the same factory.
+    EXPECT_TRUE(field.AddRegion(Template(50, kGadgetStaticRegion, {{0.0f, 0.0f}, {100.0f, 0.0f}, {0.0f, 100.0f}})));
+    EXPECT_TRUE(field.RemoveRegion(50));
     // A taken id refuses another gadget, whatever its kind.
     EXPECT_FALSE(field.AddGadgets(Template(2, kGadgetHeightMask, {{0.0f, 0.0f}})));
     EXPECT_EQ(field.Gadgets()->Find(2)->GetType(), kGadgetStaticObstacles);

@@ -1,8 +1,9 @@
 #include "vespra_test_support.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/command_output.h"
 
 namespace Vespra::testing {
 
@@ -12,18 +13,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 std::vector<uint8_t> CommandOutput(const std::string& command) {
-    std::vector<uint8_t> output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    uint8_t buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) != 0) {
-        output.insert(output.end(), buffer, buffer + count);
-    }
-    pclose(pipe);
-    return output;
+    const std::string text = zubo::testing::CommandOutput(command);
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 }  // namespace Vespra::testing

@@ -24,7 +24,8 @@ private:
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
-// Everything a shell command writes to its standard output.
+// Everything a shell command writes to its standard output, as bytes (the tests' one command runner fails
+// the test when the command does not end well).
 std::vector<uint8_t> CommandOutput(const std::string& command);
 
 }  // namespace Vespra::testing

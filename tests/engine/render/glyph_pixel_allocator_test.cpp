@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -78,20 +80,44 @@ private:
 }  // namespace
 }  // namespace zubo::render
 
-// The sanitizers' allocator tells the size a block was asked for; weak, as builds without a
-// sanitizer have none.
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block) __attribute__((weak));
+// The size a glyph buffer was asked for: a sanitizer's allocator tells it; without one, this program's
+// array allocations keep it in a header before the block.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
+
+namespace {
+size_t RequestedBytes(const void* block) { return __sanitizer_get_allocated_size(block); }
+}  // namespace
+#else
+namespace {
+constexpr size_t kSizeHeader = alignof(std::max_align_t);
+size_t RequestedBytes(const void* block) {
+    size_t size = 0;
+    std::memcpy(&size, static_cast<const uint8_t*>(block) - kSizeHeader, sizeof(size));
+    return size;
+}
+}  // namespace
+
+void* operator new[](size_t size) {
+    auto* block = static_cast<uint8_t*>(std::malloc(size + kSizeHeader));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(block, &size, sizeof(size));
+    return block + kSizeHeader;
+}
+void operator delete[](void* block) noexcept {
+    if (block != nullptr) {
+        std::free(static_cast<uint8_t*>(block) - kSizeHeader);
+    }
+}
+void operator delete[](void* block, size_t) noexcept { operator delete[](block); }
+#endif
 
 namespace zubo::render {
 namespace {
 
-size_t AllocatedBytes(const boost::shared_array<uint8_t>& holder) {
-    if (__sanitizer_get_allocated_size == nullptr) {
-        ADD_FAILURE() << "the buffer sizes are read from a sanitizer's allocator: build with one";
-        return 0;
-    }
-    return __sanitizer_get_allocated_size(holder.get());
-}
+size_t AllocatedBytes(const boost::shared_array<uint8_t>& holder) { return RequestedBytes(holder.get()); }
 
 TEST(GlyphPixelAllocatorTest, BuffersGrowByTheImageTheBuildMakes) {
     struct Case {

@@ -85,6 +85,8 @@ public:
         journal.push_back("release " + bytes);
         delete this;
     }
+    // The cells the map's bytes name by their digits.
+    bool IsCellVisible(int32_t cell) override { return bytes.find(std::to_string(cell)) != std::string::npos; }
     std::string bytes;
     Journal& journal;
 };

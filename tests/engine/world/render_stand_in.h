@@ -40,7 +40,7 @@ private:
 
 // The renderer as world cameras and lights meet it: real render cameras over a main target of the given
 // size and real render lights of the light pool. Installed as the engine's renderer while it lives.
-class RenderStandIn final : public zubo::testing::NullRenderer, public render::ITargetViewports {
+class RenderStandIn : public zubo::testing::NullRenderer, public render::ITargetViewports {
 public:
     explicit RenderStandIn(render::DepthRange range = render::DepthRange::MinusOneToOne, int32_t width = 640,
                            int32_t height = 480)

@@ -36,6 +36,7 @@ public:
 
 class RecordingTerrainModule final : public ITerrainModule {
 public:
+    void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override { samplerFilter = {filter, maxAnisotropy}; }
     ISceneTerrain* LoadTerrain(const char* file, Scene&) override {
         files.push_back(file);
         return refuse ? nullptr : &terrain;
@@ -43,6 +44,7 @@ public:
     RecordingTerrain terrain;
     std::vector<std::string> files;
     bool refuse = false;
+    std::pair<uint32_t, uint32_t> samplerFilter{};
 };
 
 class RecordingLandscape final : public ILoadingUnit {

@@ -7,12 +7,14 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_controller.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/world.h"
 #include "engine/world/world_controller.h"
+#include "engine/world/world_services.h"
 #include "tests/engine/world/pose_track.h"
 #include "tests/support/recording_log.h"
 
@@ -207,6 +209,26 @@ TEST(WorldControllerTest, SettingsAreClampedAndLodDistancesKeptSquared) {
     EXPECT_EQ(controller.GetLodDistanceSquared(1), 0.0f);
     EXPECT_EQ(controller.GetLodDistanceSquared(4), 0.0f);
     EXPECT_EQ(World::Instance().GetWorldController(), &controller);
+}
+
+// The terrain module as the controller's sampler filter reaches it.
+class FilterTerrain final : public ITerrainModule {
+public:
+    ISceneTerrain* LoadTerrain(const char*, Scene&) override { return nullptr; }
+    void SetSamplerFilter(uint32_t filter, uint32_t maxAnisotropy) override { given = {filter, maxAnisotropy}; }
+    std::vector<uint32_t> given;
+};
+
+TEST(WorldControllerTest, TheWorldsSamplerSettingsReachTheTerrainModuleWhenOneIsLoaded) {
+    ITextureSamplerSettings* settings = World::Instance().GetTextureSamplerSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->SetSamplerFilter(2, 8);
+    FilterTerrain terrain;
+    GetWorldServices().terrain = &terrain;
+    settings->SetSamplerFilter(3, 16);
+    WorldController::Instance().SetSamplerFilter(1, 4);
+    GetWorldServices().terrain = nullptr;
+    EXPECT_EQ(terrain.given, (std::vector<uint32_t>{1, 4}));
 }
 
 TEST(WorldControllerTest, EffectSeedsComeFromTwoSeededGenerators) {

@@ -11,6 +11,7 @@
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_field.h"
 #include "engine/battle/battle_random.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/byte_map.h"
 #include "engine/battle/convex_hull.h"
 #include "engine/battle/field_of_vision.h"
@@ -969,6 +970,190 @@ void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
     out.push_back({"paths.records", records.Finish()});
 }
 
+// The scripts' orders through the battlefield's rows: every command kind, buildings that turn,
+// bullets of every kind, regions and triggers, on the open map with trees.
+void ObjectsScenario(std::vector<ScenarioDigest>& out) {
+    InitRandomSeed(91105);
+    BattleField field("open", kOpenMap, 0, {});
+    StateDigest steps;
+    StateDigest answers;
+    constexpr int32_t kUnits = 30;
+    const auto point = [] { return Vector2{Draw(-900.0f, 900.0f), Draw(-900.0f, 900.0f)}; };
+    for (int32_t id = 0; id < 20; ++id) {
+        TreeRegistrationInfo tree;
+        tree.id = 500 + id;
+        const Vector2 at = point();
+        tree.x = at.x;
+        tree.z = at.y;
+        tree.radius = Draw(4.0f, 20.0f);
+        field.AddTree(tree);
+    }
+    for (int32_t id = 1; id <= 6; ++id) {
+        BuildingRegistrationInfo building;
+        building.id = 100 + id;
+        const Vector2 at = point();
+        building.x = at.x;
+        building.z = at.y;
+        building.radius = 10 + DrawInt(40);
+        building.faction = DrawInt(4);
+        building.sight_day = 300;
+        building.blocker = DrawInt(2) == 0;
+        field.AddBuilding(building);
+    }
+    for (int32_t id = 0; id < kUnits; ++id) {
+        UnitRegistrationInfo record = DrawUnit(id, point());
+        record.faction = DrawInt(4);
+        record.sight_day = 400;
+        field.AddUnit(record);
+    }
+    for (int32_t id = 1; id <= 4; ++id) {
+        GadgetTemplate t;
+        t.id = 300 + id;
+        t.type = id % 2 == 0 ? kGadgetStaticRegion : kGadgetTrigger;
+        t.r = id == 1 ? 0 : 60;
+        t.shape_type = 1 + id % 2;
+        t.faction = id == 3 ? 1 : -1;
+        const Vector2 c = point();
+        t.obs = {{c.x, c.y}, {c.x + 300.0f, c.y}, {c.x + 150.0f, c.y + 260.0f}};
+        field.AddRegion(t);
+    }
+    const auto any = [&] { return DrawInt(kUnits); };
+    const auto order = [&] {
+        const int32_t id = any();
+        const Vector2 p = point();
+        switch (DrawInt(20)) {
+            case 0:
+                field.MoveTo(id, p);
+                break;
+            case 1:
+                field.MainRoadTo(id, p);
+                break;
+            case 2:
+                field.Translate(id, p, DrawInt(2) == 0);
+                break;
+            case 3:
+                field.SpiralMove(id, p * 0.3f, Draw(-3.0f, 3.0f), Draw(30.0f, 300.0f),
+                                 DrawInt(2) == 0 ? kSpiralArchimedean : 0);
+                break;
+            case 4:
+                field.SetTarget(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 40.0f));
+                break;
+            case 5:
+                field.SetTargetObject(id, any(), Draw(0.0f, 40.0f), 50.0f, 300.0f, 60.0f);
+                break;
+            case 6:
+                field.PathFollowing(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 60.0f));
+                break;
+            case 7:
+                field.PathFollowingWithOffset(id, any(), {Draw(-60.0f, 60.0f), Draw(-60.0f, 60.0f)});
+                break;
+            case 8:
+                field.Latching(id, any(), Draw(0.0f, 30.0f));
+                break;
+            case 9:
+                field.Transport(id, p, Draw(0.0f, 6.0f), 10 + DrawInt(3));
+                break;
+            case 10:
+                field.StopMove(DrawInt(2) == 0 ? id : 100 + DrawInt(7), DrawInt(2) == 0);
+                break;
+            case 11:
+                field.StopMoveReOrientate2(DrawInt(2) == 0 ? id : 100 + DrawInt(7), p);
+                break;
+            case 12:
+                field.StopMoveReOrientate(DrawInt(2) == 0 ? id : 100 + DrawInt(7), any());
+                break;
+            case 13: {
+                std::array<float, 3> at{};
+                field.MoveOneStep(id, Draw(0.0f, 6.3f), DrawInt(200), &at);
+                field.CastMove(id, {Draw(-50.0f, 50.0f), Draw(0.0f, 80.0f)}, p, {1.0f, 0.5f}, Draw(0.0f, 300.0f),
+                               DrawInt(2) == 0, &at);
+                break;
+            }
+            case 14: {
+                std::vector<int32_t> ids;
+                for (int32_t k = 0; k < 2 + DrawInt(14); ++k) {
+                    ids.push_back(any());
+                }
+                field.MoveTo2(ids, p, DrawInt(2) == 0 ? 0.0f : Draw(10.0f, 60.0f));
+                break;
+            }
+            case 15: {
+                std::vector<int32_t> ids{any(), any(), any(), any()};
+                field.PathFollowing2(ids, any(), Draw(20.0f, 60.0f));
+                break;
+            }
+            case 16: {
+                BulletRegistrationInfo bullet;
+                bullet.id = 1000 + DrawInt(40);
+                bullet.source_id = DrawInt(2) == 0 ? any() : 0;
+                bullet.x = p.x;
+                bullet.z = p.y;
+                bullet.dx = DrawInt(30);
+                bullet.rz = DrawInt(120) - 20;
+                bullet.speed = 200 + DrawInt(600);
+                bullet.target_id = DrawInt(3) == 0 ? 0 : any();
+                const Vector2 to = point();
+                bullet.target_x = to.x;
+                bullet.target_y = to.y;
+                bullet.type = DrawInt(5);
+                field.RemoveBullet(bullet.id);
+                field.AddBullet(bullet);
+                break;
+            }
+            case 17:
+                answers.AddI32(field.CheckProcessAttackAI(id, any(), Draw(20.0f, 80.0f), DrawInt(2) == 0, false));
+                answers.AddI32(field.CheckProcessAttackAIFacingArea(id, any(), false, true));
+                break;
+            case 18:
+                answers.AddI32(
+                    field.CheckProcessAttackAIToLocation(id, p, Draw(0.0f, 200.0f), 30.0f, false, true, false));
+                answers.AddI32(field.CheckMoveLocation(id, p, 50.0f, false, false));
+                break;
+            default:
+                field.Spinning(id, Draw(-4.0f, 4.0f));
+                break;
+        }
+    };
+    std::vector<int32_t> found;
+    std::vector<TriggerEvent> events;
+    for (int32_t update = 0; update < 300; ++update) {
+        if (update % 3 == 1) {
+            order();
+        }
+        if (update == 200) {
+            field.RemoveUnit(4);
+            field.RemoveBuilding(102);
+        }
+        field.Update(update % 17 == 0 ? 80.0f : 33.4f);
+        field.Digest(steps);
+        field.UpdateTrigger(events);
+        for (const TriggerEvent& event : events) {
+            answers.AddI32(event.id);
+            for (const auto* list : {&event.enter, &event.leave}) {
+                answers.AddU32(static_cast<uint32_t>(list->size()));
+                for (const int32_t id : *list) {
+                    answers.AddI32(id);
+                }
+            }
+        }
+        const Vector2 centre = point();
+        field.Aggregate(centre, Draw(100.0f, 500.0f), Draw(50.0f, 300.0f), Draw(0.0f, 3.0f), any(),
+                        DrawInt(4) * 0x10 | DrawInt(16) | DrawInt(3) * 0x100, found);
+        for (const int32_t id : found) {
+            answers.AddI32(id);
+        }
+        answers.AddI32(field.GetRegionID(centre));
+        answers.AddI32(field.GetDistance2(any(), any()));
+        answers.AddU8(field.IsInSightOf(any(), DrawInt(2) == 0 ? any() : 100 + DrawInt(7)) ? 1 : 0);
+        for (int32_t bullet = 1000; bullet < 1040; ++bullet) {
+            answers.AddI32(field.GetBulletStatus(bullet));
+        }
+        ReadRecords(field, answers);
+    }
+    out.push_back({"objects.battle", steps.Finish()});
+    out.push_back({"objects.answers", answers.Finish()});
+}
+
 std::vector<ScenarioDigest> RunBattleScenarios() {
     std::vector<ScenarioDigest> digests;
     digests.push_back({"generator", GeneratorScenario()});
@@ -984,6 +1169,7 @@ std::vector<ScenarioDigest> RunBattleScenarios() {
     HashScenario(digests);
     UnitBattleScenario(digests);
     CrowdedPathsScenario(digests);
+    ObjectsScenario(digests);
     return digests;
 }
 

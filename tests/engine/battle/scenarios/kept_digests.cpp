@@ -23,13 +23,15 @@ const std::vector<ScenarioDigest>& KeptBattleDigests() {
         {"queries.shapes", "13897635007a4681bd8c04f0c4b0fc29"},
         {"field.steps", "42b9d09aa469c10d96dd3f6c7cde9b6f"},
         {"field.roads", "fa565a8cf538afd82cf64d6b410ed1a6"},
-        {"obstacles.trees", "b1542d302adad4bb04f923f797e750bc"},
+        {"obstacles.trees", "8025b6771f69ebb75d29b70835b36b8d"},
         {"obstacles.gadgets", "b368a9ec7354d6655fee2eacc99335bd"},
         {"obstacles.hash", "02f94e2379cf25e5f686e9ad21b05eb1"},
         {"units.battle", "c5c254dedcb46952eabea6088aeec2e7"},
         {"units.records", "8cc529ed3bc7dba3b58ab8bc87331426"},
         {"paths.crowded", "4bf8b0e270975a5996cfa2d11d6d668e"},
         {"paths.records", "e78071d9cf5eb56518d2e5cbd8a737cb"},
+        {"objects.battle", "31b48969a7f8967a8201069eebc0d881"},
+        {"objects.answers", "eb6a8f8bc33ebc9f73bc584aa162a965"},
     };
     return kept;
 }

@@ -264,10 +264,13 @@ class WireTest(unittest.TestCase):
             return rng.choice([rng.randint(-64, 64), rng.randint(-2 ** 31, 2 ** 31 - 1)])
 
         cases = []
+        # Some messages outgrow the encoder's stack block of 1024 bytes and are written again.
         for _ in range(300):
-            ints = [sint() for _ in range(rng.randint(0, 20))]
+            long_message = rng.random() < 0.2
+            ints = [sint() for _ in range(rng.randint(100, 300) if long_message else rng.randint(0, 20))]
+            text = os.urandom(rng.randint(200, 700) if long_message else rng.randint(0, 40)).encode('hex')
             cases.append({'sint': sint(), 'uint': rng.choice([rng.randint(0, 300), rng.randint(0, 2 ** 32 - 1)]),
-                          'str': os.urandom(rng.randint(0, 40)).encode('hex'), 'bool': rng.randint(0, 1),
+                          'str': text, 'bool': rng.randint(0, 1),
                           'float': rng.uniform(-1e30, 1e30) * rng.choice([1, 1e-30]),
                           'double': rng.uniform(-1e300, 1e300) * rng.choice([1, 1e-300]), 'ints': ints})
         writer = subprocess.Popen([os.environ['ZUBO_PYTHON3'], '-c', PROTOBUF_WRITER], stdin=subprocess.PIPE,

@@ -508,6 +508,43 @@ class Differential(unittest.TestCase):
                 options = {'sort_keys': True, 'ensure_ascii': ascii}
                 self.assertEqual(zjson.dumps(disguise(plain), **options), zjson.dumps(plain, **options))
 
+    def test_writes_as_python_json_does(self):
+        # Documents whose floats Python writes in full (multiples of 1/64), whose texts mix ASCII,
+        # controls, escapes, two-, three- and four-byte characters and lone surrogates, and whose
+        # numbers stay within 64 bits: Python 2.7's json writes the same bytes. (DEL is left out:
+        # Python escapes it in ASCII output, zjson escapes only what lies beyond ASCII.)
+        rng = random.Random(72)
+        alphabet = [unichr(c) for c in range(0, 0x7f)] + [u'\xe9', u'\u20ac', u'\U0001f600', u'\ud800', u'\udfff']
+
+        def text():
+            return u''.join(rng.choice(alphabet) for _ in range(rng.randint(0, 40)))
+
+        def document(depth=0):
+            choice = rng.randint(0, 9 if depth < 5 else 5)
+            if choice == 0:
+                return rng.choice([None, True, False])
+            if choice == 1:
+                return rng.choice([rng.randint(-2 ** 31, 2 ** 31), rng.randint(-2 ** 63, 2 ** 63 - 1), 0])
+            if choice == 2:
+                return rng.randint(-2 ** 20, 2 ** 20) / 64.0
+            if choice in (3, 4):
+                return text()
+            if choice == 5:
+                return text().encode('ascii', 'replace')
+            if choice in (6, 7):
+                items = [document(depth + 1) for _ in range(rng.randint(0, 6))]
+                return tuple(items) if rng.random() < 0.2 else items
+            return dict((text(), document(depth + 1)) for _ in range(rng.randint(0, 6)))
+
+        for _ in range(600):
+            value = document()
+            for ascii in [True, False]:
+                expected = json.dumps(value, separators=(',', ':'), ensure_ascii=ascii)
+                if isinstance(expected, unicode):
+                    expected = expected.encode('utf-8')
+                self.assertEqual(zjson.dumps(value, ensure_ascii=ascii, escape_forward_slashes=False), expected,
+                                 repr(value))
+
     def test_round_trip_and_outside_readers(self):
         lines = []
         for precision in [15, 10, 4]:

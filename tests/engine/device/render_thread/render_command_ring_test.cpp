@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -99,17 +100,24 @@ TEST(RenderCommandRing, SizesRoundUpToTheGranule) {
     EXPECT_EQ(ring.ReadPosition() - ring.Begin(), 48);
 }
 
-TEST(RenderCommandRing, ACommitIntoADrainedRingWakesTheConsumer) {
+TEST(RenderCommandRing, OnlyASleepingConsumerIsSignalled) {
     RenderCommandRing ring(256);
     std::vector<Executed> executed;
-    PlaceRenderCommand<Marker<32>>(ring, &executed, &ring);
-    EXPECT_EQ(ring.WaitForData(0), 0);
-    // Not drained: the consumer is busy and needs no wake-up.
+    // With a command waiting the consumer does not sleep, and commits while it is busy leave no signal.
     PlaceRenderCommand<Marker<32>>(ring, &executed, &ring);
     EXPECT_EQ(ring.WaitForData(0), 1);
     Drain(ring, executed);
+    EXPECT_EQ(ring.WaitForData(0), 1) << "nothing was signalled";
+
+    // A consumer asleep on the empty ring wakes at the next commit, never at its time-out; one that
+    // had not gone to sleep yet finds the command instead.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread consumer([&ring] { ring.WaitForData(60000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     PlaceRenderCommand<Marker<32>>(ring, &executed, &ring);
-    EXPECT_EQ(ring.WaitForData(0), 0);
+    consumer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    Drain(ring, executed);
 }
 
 TEST(RenderCommandRing, ACommitCountsOnce) {
@@ -117,11 +125,9 @@ TEST(RenderCommandRing, ACommitCountsOnce) {
     RenderCommandReservation reservation = AllocRenderCommand(ring, 16);
     new (reservation.start) FSkipRenderCommand(16);
     CommitRenderCommand(reservation);
-    EXPECT_EQ(ring.WaitForData(0), 0);
     uint8_t* written = ring.WritePosition();
     CommitRenderCommand(reservation);
     EXPECT_EQ(ring.WritePosition(), written);
-    EXPECT_EQ(ring.WaitForData(0), 1);
     RenderCommandReservation empty;
     CommitRenderCommand(empty);
     EXPECT_EQ(ring.WritePosition(), written);

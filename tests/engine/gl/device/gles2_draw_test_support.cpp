@@ -47,6 +47,10 @@ std::shared_ptr<fx::Param> FloatParam(const std::string& name, std::vector<float
     return param;
 }
 
+DrawTest::DrawTest() = default;
+
+DrawTest::~DrawTest() = default;
+
 void DrawTest::SetUp() {
     GLDeviceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) {

@@ -32,6 +32,9 @@ enum class DrawPath { Direct, Proxy };
 // read of GL state runs on the render thread.
 class DrawTest : public GLDeviceTest {
 protected:
+    // Out of line: the proxy is complete only where the fixture is compiled.
+    DrawTest();
+    ~DrawTest() override;
     void SetUp() override;
     void TearDown() override;
     virtual DrawPath Path() const { return DrawPath::Direct; }

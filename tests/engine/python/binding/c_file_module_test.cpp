@@ -18,7 +18,7 @@
 #include "engine/python/binding/buffer_cipher.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
-#include "tests/engine/python/support/command_output.h"
+#include "tests/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -135,8 +135,8 @@ TEST(BufferCipherTest, RandomBuffersEqualTheOpensslCommandOfTheZeroPaddedText) {
         std::string padded = plain;
         padded.resize((length + 15) / 16 * 16, '\0');
         std::ofstream(folder + "/plain", std::ios::binary) << padded;
-        const std::string reference =
-            CommandOutput("openssl enc -aes-128-ecb -nopad -K " + std::string(kKeyHex) + " -in " + folder + "/plain");
+        const std::string reference = zubo::testing::CommandOutput("openssl enc -aes-128-ecb -nopad -K " +
+                                                                   std::string(kKeyHex) + " -in " + folder + "/plain");
         ASSERT_EQ(reference.size(), padded.size()) << "openssl failed for " << length;
 
         std::string out;
@@ -221,7 +221,7 @@ TEST_F(CFileModuleTest, WithoutAKeyBothCipherFunctionsNameTheOption) {
 
 TEST_F(CFileModuleTest, ResourceDigestsEqualMd5sum) {
     for (const char* name : {"data/b.bin", "empty.txt"}) {
-        const std::string md5sum = CommandOutput("md5sum " + folder + "/res/" + name).substr(0, 32);
+        const std::string md5sum = zubo::testing::CommandOutput("md5sum " + folder + "/res/" + name).substr(0, 32);
         ASSERT_EQ(md5sum.size(), 32u);
         EXPECT_EQ(Eval(std::string("C_file.get_res_file_md5('") + name + "')"), "'" + md5sum + "'");
     }

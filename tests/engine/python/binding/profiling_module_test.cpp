@@ -19,7 +19,7 @@
 #include "engine/python/binding/profiling_module.h"
 #include "engine/utils/md5.h"
 #include "engine/utils/object_tracker.h"
-#include "tests/engine/python/support/command_output.h"
+#include "tests/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -155,7 +155,7 @@ TEST(Md5FileTest, DigestsEqualMd5sum) {
         std::string digest;
         ASSERT_TRUE(common::Md5File(path, digest)) << path;
         const std::string real = std::filesystem::canonical(path);
-        EXPECT_EQ(digest, CommandOutput("md5sum " + real).substr(0, 32)) << path;
+        EXPECT_EQ(digest, zubo::testing::CommandOutput("md5sum " + real).substr(0, 32)) << path;
     }
     std::string digest;
     EXPECT_FALSE(common::Md5File("/nonexistent/file", digest));
@@ -168,7 +168,7 @@ std::map<std::string, std::string> Md5sums(const std::vector<std::string>& paths
         command += " '" + path + "'";
     }
     std::map<std::string, std::string> digests;
-    std::istringstream lines(CommandOutput(command + " 2>/dev/null"));
+    std::istringstream lines(zubo::testing::CommandOutput(command + " 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.size() > 34) {
@@ -252,14 +252,15 @@ TEST_F(ProfilingModuleTest, TheScriptProfileIsReadByHotshotStats) {
     // Stock python2.7 profiles the same code with its own _hotshot; both files read alike.
     const std::string reference = folder + "/reference.dat";
     const std::string work = "def profiled_work():\\n    return sum(range(100))\\nprofiled_work()";
-    ASSERT_NE(CommandOutput("python2.7 -c \"import _hotshot\np = _hotshot.profiler('" + reference +
-                            "')\np.start()\nexec compile('" + work + "', '<string>', 'exec')\np.stop()\nprint 1\""),
+    ASSERT_NE(zubo::testing::CommandOutput("python2.7 -c \"import _hotshot\np = _hotshot.profiler('" + reference +
+                                           "')\np.start()\nexec compile('" + work +
+                                           "', '<string>', 'exec')\np.stop()\nprint 1\""),
               "");
     const std::string read = "python2.7 -c \"import hotshot.stats; print sorted(hotshot.stats.load('%s').stats)\"";
     auto keys = [&](const std::string& path) {
         std::string command = read;
         command.replace(command.find("%s"), 2, path);
-        return CommandOutput(command);
+        return zubo::testing::CommandOutput(command);
     };
     const std::string ours = keys(file);
     EXPECT_NE(ours.find("'<module>'"), std::string::npos) << ours;

@@ -102,16 +102,22 @@ public:
     std::vector<std::array<int32_t, 5>> reported;
 };
 
+// The module's start over an empty configuration and the game.
+RenderModule* StartOver(game::InterfaceMgr& registry, utils::XmlDocHandle& config, game::IGame& game) {
+    constexpr char kConfig[] = "<zubo/>";
+    EXPECT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+    registry.RegisterInterface("Config", &config);
+    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), &game);
+    auto* module = static_cast<RenderModule*>(GetRenderModule());
+    return module->Init(&registry) ? module : nullptr;
+}
+
 TEST(RenderModule, EveryFrameEndHandsTheGameItsDrawCounts) {
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
-    constexpr char kConfig[] = "<zubo/>";
-    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-    registry.RegisterInterface("Config", &config);
     DrawStatsGame game;
-    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), static_cast<game::IGame*>(&game));
-    auto* module = static_cast<RenderModule*>(GetRenderModule());
-    ASSERT_TRUE(module->Init(&registry));
+    RenderModule* module = StartOver(registry, config, game);
+    ASSERT_NE(module, nullptr);
     DrawStatistics& drawn = GetFrameDrawStatistics();
     drawn = DrawStatistics{7, 120, 2, 40};
     module->GetRenderer()->CountGeometryDraw();
@@ -138,13 +144,9 @@ public:
 TEST(RenderModule, MaterialsGroupsAndSpritesPostToTheGameFromTheStartToTheRelease) {
     game::InterfaceMgr registry;
     utils::XmlDocHandle config;
-    constexpr char kConfig[] = "<zubo/>";
-    ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-    registry.RegisterInterface("Config", &config);
     EventRunningGame game;
-    registry.RegisterInterface(EngineInterfaceName(EngineInterface::kGame), static_cast<game::IGame*>(&game));
-    auto* module = static_cast<RenderModule*>(GetRenderModule());
-    ASSERT_TRUE(module->Init(&registry));
+    RenderModule* module = StartOver(registry, config, game);
+    ASSERT_NE(module, nullptr);
     EXPECT_EQ(TextureMgr::Instance().GetEventSink(), &game);
     EXPECT_EQ(MaterialGroupDataMgr::Instance().GetEventSink(), &game);
     int ran = 0;

@@ -1,11 +1,14 @@
-// The real program on the sample game with the render thread on: the renderer draws on the OpenGL
-// device of its window, a script's window-size change reaches the presented frames, the game's
-// automatic captures leave their screenshots, and closing the window ends the process cleanly.
+// The real program on the sample game with the render thread on: the renderer draws the sample's scene
+// and text on the OpenGL device of its window, a script's window-size change reaches the presented
+// frames, the game's automatic captures leave their screenshots, and closing the window ends the process
+// cleanly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -64,8 +67,47 @@ void CloseAndExpectCleanExit(pid_t program, unsigned long window) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The window as ImageMagick's import grabs it holds exactly the sample script's red text at (100, 80),
-// as python3-freetype draws it in the unsmoothed default font, over black.
+// The sample scene's background picture as the renderer samples it into a window of width x height: the
+// texture that ImageMagick decodes, filtered bilinearly at the pixel centres with the edges clamped.
+std::vector<uint32_t> SampledBackground(const std::filesystem::path& folder, int width, int height) {
+    constexpr int kTextureWidth = 960;
+    constexpr int kTextureHeight = 600;
+    const std::string rgb = (folder / "background.rgb").string();
+    RunCommand({"convert", (folder / "res" / "scene" / "sample_background.dds").string(), "-depth", "8", "rgb:" + rgb});
+    const std::string texels = ReadFile(rgb);
+    EXPECT_EQ(texels.size(), size_t{3} * kTextureWidth * kTextureHeight);
+    if (texels.size() != size_t{3} * kTextureWidth * kTextureHeight)
+        return {};
+    auto texel = [&](int x, int y, int channel) {
+        x = std::clamp(x, 0, kTextureWidth - 1);
+        y = std::clamp(y, 0, kTextureHeight - 1);
+        return static_cast<float>(static_cast<unsigned char>(texels[size_t{3} * (y * kTextureWidth + x) + channel]));
+    };
+    std::vector<uint32_t> picture(size_t{1} * width * height);
+    for (int y = 0; y < height; ++y) {
+        const float v = (y + 0.5f) * kTextureHeight / height - 0.5f;
+        const int y0 = static_cast<int>(std::floor(v));
+        const float fy = v - y0;
+        for (int x = 0; x < width; ++x) {
+            const float u = (x + 0.5f) * kTextureWidth / width - 0.5f;
+            const int x0 = static_cast<int>(std::floor(u));
+            const float fx = u - x0;
+            uint32_t argb = 0xFF000000;
+            for (int channel = 0; channel < 3; ++channel) {
+                const float top = texel(x0, y0, channel) * (1 - fx) + texel(x0 + 1, y0, channel) * fx;
+                const float bottom = texel(x0, y0 + 1, channel) * (1 - fx) + texel(x0 + 1, y0 + 1, channel) * fx;
+                const auto level = static_cast<uint32_t>(std::lround(top * (1 - fy) + bottom * fy));
+                argb |= level << (16 - 8 * channel);
+            }
+            picture[size_t{1} * y * width + x] = argb;
+        }
+    }
+    return picture;
+}
+
+// The window as ImageMagick's import grabs it holds the sample scene's background picture, within one
+// level per channel, under the sample script's red text at (100, 80), blended by the coverage with which
+// python3-freetype draws it in the default font.
 void ExpectTheSampleText(unsigned long window, const std::filesystem::path& folder, int width, int height) {
     const std::string shot = (folder / "shot.png").string();
     const std::string rgb = (folder / "shot.rgb").string();
@@ -74,9 +116,22 @@ void ExpectTheSampleText(unsigned long window, const std::filesystem::path& fold
     RunCommand({"convert", shot, "-depth", "8", "rgb:" + rgb});
     const std::string bytes = ReadFile(rgb);
     ASSERT_EQ(bytes.size(), size_t{3} * width * height);
-    const std::vector<uint32_t> expected =
+    std::vector<uint32_t> expected =
         zubo::render::text_test::ComposeText(width, height, 2, {{100, 80, 0xFFFF0000, "Zubo sample"}});
-    const int differing = zubo::render::text_test::CountDifferences(expected, width, height, 0, [&](int x, int y) {
+    const std::vector<uint32_t> background = SampledBackground(folder, width, height);
+    ASSERT_EQ(background.size(), expected.size());
+    // The text is red blended over the picture by its coverage, which the composition over black shows.
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const float coverage = static_cast<float>((expected[i] >> 16) & 0xFF) / 255.0f;
+        uint32_t argb = 0xFF000000;
+        for (int shift : {16, 8, 0}) {
+            const float under = static_cast<float>((background[i] >> shift) & 0xFF);
+            const float text = shift == 16 ? 255.0f : 0.0f;
+            argb |= static_cast<uint32_t>(std::lround(coverage * text + (1.0f - coverage) * under)) << shift;
+        }
+        expected[i] = argb;
+    }
+    const int differing = zubo::render::text_test::CountDifferences(expected, width, height, 1, [&](int x, int y) {
         const auto* pixel = reinterpret_cast<const unsigned char*>(bytes.data()) + (size_t{3} * (y * width + x));
         return uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
     });
@@ -159,7 +214,7 @@ TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
             return RunCommand({"identify", "-format", "%w", last}) == "960";
         },
         Pause));
-    // The script's text is drawn through the sample's text technique, and only it.
+    // The script's text is drawn through the sample's text technique over the scene's background.
     ExpectTheSampleText(window, folder, 960, 600);
     CloseAndExpectCleanExit(program, window);
 

@@ -167,27 +167,31 @@ TEST_F(FontTest, OutlineShadowAndBlurImagesFollowTheRulesAsNumpyAppliesThem) {
 
 TEST_F(FontTest, OutlineAndShadowExcludeEachOtherAndEachChangeResetsTheFont) {
     std::unique_ptr<Font> font = MakeFont(9.0f, false);
-    const GlyphAtlas* first = font->GetAtlases().front().get();
+    // A cell marked in the first atlas: the atlas a reset makes holds none (a new atlas may well take the
+    // old one's address).
+    auto mark = [&font] { return font->GetAtlases().front()->Allocate("mark", 4, 4, {0.0f, 0.0f}) != nullptr; };
+    auto marked = [&font] { return font->GetAtlases().front()->Find("mark") != nullptr; };
     ASSERT_NE(font->GetGlyph(u'A'), nullptr);
+    ASSERT_TRUE(mark());
     font->SetOutline(true);
     EXPECT_TRUE(font->GetOutline());
     EXPECT_FALSE(font->GetShadow());
-    EXPECT_NE(font->GetAtlases().front().get(), first);
+    EXPECT_FALSE(marked());
     EXPECT_NE(font->GetGlyph(u'A')->effectImage, nullptr);
 
-    const GlyphAtlas* second = font->GetAtlases().front().get();
+    ASSERT_TRUE(mark());
     font->SetShadow(true);
     EXPECT_TRUE(font->GetShadow());
     EXPECT_FALSE(font->GetOutline());
-    EXPECT_NE(font->GetAtlases().front().get(), second);
+    EXPECT_FALSE(marked());
 
     // Colours and smoothing change no glyph.
-    const GlyphAtlas* third = font->GetAtlases().front().get();
+    ASSERT_TRUE(mark());
     font->SetShadowColor(0x80102030);
     font->SetOutlineColor(0x80405060);
     font->SetSmoothing(true);
     font->SetShadow(true);
-    EXPECT_EQ(font->GetAtlases().front().get(), third);
+    EXPECT_TRUE(marked());
 }
 
 TEST_F(FontTest, Weight550IsBoldAnd549Regular) {

@@ -260,13 +260,13 @@ TEST(GisData, AnimationNamesDoNotLeadOutOfTheirFolder) {
     EXPECT_EQ(data->GetKeyCount(1), 0);
     EXPECT_TRUE(files.log.Contains("unable to read ../climb"));
     AnimKeyRequest request;
-    request.fileName = "escape60_gis";
+    request.fileName = "escape60.gis";
     request.animName = "../climb";
     request.separateFiles = true;
     request.version = GisVersion(6, 0);
     AnimKeys keys;
     EXPECT_FALSE(ExecuteAnimKeyRequest(request, keys));
-    EXPECT_TRUE(files.log.Contains("load [../climb] failed"));
+    EXPECT_TRUE(files.log.Contains("load [escape60.gis] failed"));
 }
 
 // merge51.gis: main key times 0, 10, 15, 20; bone b runs along y to 15.

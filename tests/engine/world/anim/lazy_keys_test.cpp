@@ -43,7 +43,7 @@ TEST(LazyKeys, SyncLoadsInstallAndASecondInstallIsRefused) {
     EXPECT_EQ(data->GetBoneKeys(1, 0)->GetPosition(1).x, 2.0f);
     AnimKeys again;
     AnimKeyRequest request;
-    request.fileName = "sep61_gis";
+    request.fileName = "sep61.gis";
     request.animName = "walk";
     request.boneCount = 1;
     request.version = GisVersion(6, 1);
@@ -58,7 +58,7 @@ TEST(LazyKeys, SyncLoadsInstallAndASecondInstallIsRefused) {
     request.animName = "lost";
     AnimKeys none;
     EXPECT_FALSE(ExecuteAnimKeyRequest(request, none));
-    EXPECT_TRUE(files.log.Contains("load [sep61_gis/lost.gis] failed"));
+    EXPECT_TRUE(files.log.Contains("load [sep61_gis\\lost.gis] failed"));
 }
 
 // Until the background loader lands, the test thread plays it: it takes the posted request,

@@ -15,7 +15,7 @@
 #include "engine/filesystem/zb_file_loader.h"
 #include "engine/filesystem/zb_file_system.h"
 #include "tests/engine/python/binding/game3d/game3d_fixture.h"
-#include "tests/engine/python/binding/game3d/recording_log.h"
+#include "tests/engine/python/binding/game3d/forwarding_log.h"
 #include "tests/engine/python/binding/game3d/stub_client.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -54,7 +54,7 @@ protected:
     }
 
     std::string folder;
-    RecordingLog log{harness.log};
+    ForwardingLog log{harness.log};
     ArgumentsClient client;
     game::FileSystem files;
     game::ResFileSystem resources{files};
@@ -102,12 +102,12 @@ TEST_F(Game3dEnvironmentTest, FixedAnswersOfThisPlatform) {
 
 TEST_F(Game3dEnvironmentTest, LogLevelBoundsAndLatestLines) {
     EXPECT_EQ(Eval("game3d.set_log_level(100)"), "None");
-    EXPECT_EQ(log.minLevel, 100);
+    EXPECT_EQ(log.MinLevel(), 100);
     EXPECT_EQ(Eval("game3d.set_log_level(-100)"), "None");
-    EXPECT_EQ(log.minLevel, -100);
+    EXPECT_EQ(log.MinLevel(), -100);
     EXPECT_EQ(Eval("game3d.set_log_level(101)"), "<error: exceptions.ValueError: Invalid log level>");
     EXPECT_EQ(Eval("game3d.set_log_level(-101)"), "<error: exceptions.ValueError: Invalid log level>");
-    EXPECT_EQ(log.minLevel, -100);
+    EXPECT_EQ(log.MinLevel(), -100);
     log.recent = {"one", "two", "three"};
     EXPECT_EQ(Eval("game3d.get_latest_logs()"), "['one', 'two', 'three']");
     EXPECT_EQ(log.askedLines, 40);

@@ -8,7 +8,7 @@
 #include "tests/engine/gl/device/gl_device_test_support.h"
 #include "tests/engine/python/binding/game3d/recording_game.h"
 #include "tests/engine/python/binding/render/recording_renderer.h"
-#include "tests/engine/python/support/command_output.h"
+#include "tests/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(RenderDeviceGLTest, AdapterAndDriverFactsAreThoseGlxinfoPrints) {
-    const std::string report = "\n" + CommandOutput(std::string(ZUBO_GLXINFO) + " -B");
+    const std::string report = "\n" + zubo::testing::CommandOutput(std::string(ZUBO_GLXINFO) + " -B");
     const std::string renderer = GlxField(report, "OpenGL renderer string");
     const std::string version = GlxField(report, "OpenGL version string");
     const std::string vendor = GlxField(report, "OpenGL vendor string");

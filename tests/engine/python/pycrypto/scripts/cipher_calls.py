@@ -81,6 +81,13 @@ class OpensslTest(unittest.TestCase):
         key, iv, data = os.urandom(16), os.urandom(7) + '\xfe' + '\xff' * 7 + '\xf0', os.urandom(50 * 16 + 5)
         expected = openssl_enc('aes-128-ctr', key, iv, data)
         self.assertEqual(our_cipher(_AES, key, iv, 'ctr').encrypt(data), expected)
+        # Calls of whole blocks carry on where the last one left the counter, across the carry too;
+        # a call of a few bytes in between starts the next run afresh.
+        rng = random.Random(80)
+        for trial in range(20):
+            cipher = our_cipher(_AES, key, iv, 'ctr')
+            pieces = split(data, 16 if trial % 2 == 0 else 1, rng)
+            self.assertEqual(''.join(cipher.encrypt(piece) for piece in pieces), expected, trial)
 
     def test_arc4_equals_openssl_enc(self):
         for size in [1, 100, 70000]:

@@ -1,0 +1,94 @@
+// A scene's frame with 10,000 visible objects, each handing one draw item to the scene's context (the
+// culling walk, the frustum tests, the context's queues), against adding the same items to a scene context
+// directly.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/camera_base.h"
+#include "engine/render/render_context.h"
+#include "engine/render/scene_context.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+#include "engine/world/space_object.h"
+#include "tests/support/null_renderer.h"
+
+namespace {
+
+constexpr int kObjects = 10000;
+
+// Render cameras, a main target and scene contexts; the steps are dropped.
+class BenchRenderer final : public zubo::testing::NullRenderer {
+public:
+    BenchRenderer() { zubo::SetEngineInterface(zubo::EngineInterface::kRenderer, static_cast<IRenderer*>(this)); }
+    ~BenchRenderer() override { zubo::SetEngineInterface(zubo::EngineInterface::kRenderer, nullptr); }
+    zubo::render::ICameraBase* CreateRenderCamera() override {
+        return new zubo::render::CameraBase(zubo::render::DepthRange::MinusOneToOne, nullptr);
+    }
+    void DestroyRenderCamera(zubo::render::ICameraBase* camera) override { delete camera; }
+    bool GetMainTargetSize(int32_t* width, int32_t* height) override {
+        *width = 1280;
+        *height = 720;
+        return true;
+    }
+    zubo::render::ISceneContext* CreateSceneContext() override { return new zubo::render::SceneContext; }
+};
+
+class BenchObject final : public zubo::world::VisibleObject<zubo::world::IVisibleObject>,
+                          public zubo::world::ISceneDrawable {
+public:
+    int32_t GetType() const override { return 0x100000; }
+    void Submit(zubo::render::ISceneContext& context, const std::vector<zubo::render::ILightBase*>&) override {
+        context.AddRenderContext(&item);
+    }
+    zubo::render::RenderContext item;
+};
+
+// A grid of objects ahead of the camera, all within its view.
+zubo::Vector3 PlaceOf(int index) {
+    return {static_cast<float>(index % 100) - 50.0f, static_cast<float>(index / 100) * 0.5f - 25.0f, 400.0f};
+}
+
+void BM_SceneFrameOfVisibleObjects(benchmark::State& state) {
+    BenchRenderer renderer;
+    auto scene = std::make_unique<zubo::world::Scene>(0, 0, 0);
+    scene->CreateCamera(true);
+    for (int i = 0; i < kObjects; ++i) {
+        auto* object = new BenchObject;
+        scene->AddObject(object);
+        object->GetSpaceNode()->SetPosition(PlaceOf(i));
+        object->GetSpaceNode()->SetBoundingBox(zubo::math3d::BoundingBox::FromCenter(PlaceOf(i), {0.2f, 0.2f, 0.2f}),
+                                               zubo::world::kWorldSpace);
+    }
+    scene->Update();
+    scene->Render(0, 0, 0, 1.0f);
+    if (scene->GetVisibleObjects().size() != kObjects)
+        state.SkipWithError("not every object is visible");
+    for (auto _ : state) {
+        scene->Render(0, 0, 0, 1.0f);
+        benchmark::DoNotOptimize(scene->GetSceneContext());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    scene.reset();
+}
+BENCHMARK(BM_SceneFrameOfVisibleObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawItemsAddedDirectly(benchmark::State& state) {
+    zubo::render::SceneContext context;
+    std::vector<zubo::render::RenderContext> items(kObjects);
+    for (auto _ : state) {
+        context.Clear();
+        for (zubo::render::RenderContext& item : items)
+            context.AddRenderContext(&item);
+        benchmark::DoNotOptimize(context.IsEmpty());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_DrawItemsAddedDirectly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+#include "engine/python/mapper/mapper_functions.h"
+
+#include "engine/python/bind/parsed_call.h"
+#include "engine/python/mapper/current_battlefield.h"
+#include "engine/python/mapper/field_calls.h"
+
+namespace zubo::mapper {
+namespace {
+
+using game::BattleField;
+using python::bind::kEndOfTable;
+using python::bind::TargetFunction;
+using python::bind::UnparsedTargetFunction;
+using F = CurrentFieldOwner;
+
+// The milliseconds arrive as an int.
+void Update(BattleField& field, int milliseconds) { field.Update(static_cast<float>(milliseconds)); }
+
+PyObject* Create(CurrentBattlefield& current, const char* dataPath, const char* mapType, int mapLevel) {
+    return current.Create(dataPath, mapType, mapLevel);
+}
+
+void Break(CurrentBattlefield&) {}
+
+PyMethodDef g_functions[] = {
+    TargetFunction<"AddUnit", "O", F, &calls::AddUnit<RecordCaller::kModule>>(
+        "function bool AddUnit(const UnitRegistrationInfo& info)"),
+    TargetFunction<"AddTree", "O", F, &calls::AddTree>("function bool AddTree(const TreeRegistrationInfo& info)"),
+    TargetFunction<"AddGadgets", "O", F, &calls::AddGadgets<RecordCaller::kModule>>(
+        "function bool AddGadgets(const GadgetTemplate& t)"),
+    TargetFunction<"AddRegion", "O", F, &calls::AddRegion<RecordCaller::kModule>>(
+        "function bool AddRegion(const GadgetTemplate& t)"),
+    TargetFunction<"RemoveUnit", "i", F, &BattleField::RemoveUnit>("function bool RemoveUnit(int id)"),
+    TargetFunction<"RemoveTree", "i", F, &BattleField::RemoveTree>("function bool RemoveTree(int id)"),
+    TargetFunction<"RemoveGadgets", "i", F, &BattleField::RemoveGadgets>("function bool RemoveGadgets(int id)"),
+    TargetFunction<"RemoveRegion", "i", F, &BattleField::RemoveRegion>("function bool RemoveRegion(int id)"),
+    TargetFunction<"SetDynamicObstacleGroup", "ii", F, &BattleField::SetDynamicObstacleGroup>(),
+    TargetFunction<"GetDynamicObstacleGroup", "i", F, &BattleField::GetDynamicObstacleGroup>(),
+    TargetFunction<"SetFlying", "ib", F, &BattleField::SetFlying>("function bool SetFlying(int idbool flying)"),
+    TargetFunction<"SetInvisible", "ib", F, &BattleField::SetInvisible>(
+        "function bool SetInvisible(int idbool invisible)"),
+    TargetFunction<"SetTrueSight", "ib", F, &BattleField::SetTrueSight>(
+        "function bool SetTrueSight(int idbool trueSight)"),
+    TargetFunction<"SetNoObstacle", "ib", F, &BattleField::SetNoObstacle>(
+        "function bool SetNoObstacle(int idbool noObstacle)"),
+    TargetFunction<"SetUnobstructedSight", "ib", F, &BattleField::SetUnobstructedSight>(
+        "function bool SetUnobstructedSight(int idbool unObstructed)"),
+    TargetFunction<"SetSightRange", "iii", F, &BattleField::SetSightRange>(
+        "function bool SetSightRange(int idint sight_dayint sight_night)"),
+    TargetFunction<"SetRadius", "ii", F, &BattleField::SetRadius>("function bool SetRadius(int idint radius)"),
+    TargetFunction<"SetSpeed", "ii", F, &BattleField::SetSpeed>("function bool SetSpeed(int idint speed)"),
+    TargetFunction<"SetTranslateSpeed", "ii", F, &BattleField::SetTranslateSpeed>(
+        "function bool SetTranslateSpeed(int idint speed)"),
+    TargetFunction<"SetSteeringSpeed", "if", F, &BattleField::SetSteeringSpeed>(
+        "function bool SetSteeringSpeed(int idfloat speed)"),
+    TargetFunction<"SetFaction", "ii", F, &BattleField::SetFaction>("function bool SetFaction(int idint faction)"),
+    TargetFunction<"SetPriority", "ii", F, &BattleField::SetPriority>("function bool SetPriority(int idint priority)"),
+    TargetFunction<"SetSendClientMessage", "ib", F, &BattleField::SetSendClientMessage>(
+        "function bool SetSendClientMessage(int idbool send)"),
+    TargetFunction<"InitRandomSeed", "i", F, &BattleField::InitRandomSeed>("function void InitRandomSeed(int seed)"),
+    TargetFunction<"SwitchFactionSightSharing", "ib", F, &BattleField::SwitchFactionSightSharing>(
+        "function bool SwitchFactionSightSharing(int factionbool sharing)"),
+    TargetFunction<"SetSightSharing", "iib", F, &BattleField::SetSightSharing>(
+        "function bool SetSightSharing(int idint factionbool sharing)"),
+    TargetFunction<"SetSightSharingBetweenFactions", "iib", F, &BattleField::SetSightSharingBetweenFactions>(
+        "function bool SetSightSharingBetweenFactions(int faction_aint faction_bbool sharing)"),
+    TargetFunction<"AddSightSpot", "iiibii", F, &BattleField::AddSightSpot>(
+        "function bool AddSightSpot(int idint factionint sightbool unObstructedint timerint spot_id)"),
+    TargetFunction<"AddSightSpot2", "iiiibii", F, &BattleField::AddSightSpot2>(
+        "function bool AddSightSpot2(int xint zint factionint sightbool occlusionint timerint spot_id)"),
+    TargetFunction<"RemoveSightSpot", "i", F, &BattleField::RemoveSightSpot>(
+        "function void RemoveSightSpot(int spot_id)"),
+    TargetFunction<"AddGlobalSightMask", "i", F, &BattleField::AddGlobalSightMask>(
+        "function void AddGlobalSightMask(int faction)"),
+    TargetFunction<"ShoveOut", "i", F, &BattleField::ShoveOut>(),
+    TargetFunction<"FleeTo", "iff", F, &BattleField::FleeTo>("function bool FleeTo(int idfloat ofloat distance)"),
+    TargetFunction<"Spinning", "if", F, &BattleField::Spinning>("function bool Spinning(int idfloat speed)"),
+    TargetFunction<"MockSetOrientation", "if", F, &calls::MockSetOrientation>(
+        "function void MockSetOrientation(int idfloat o)"),
+    TargetFunction<"IncreasePathingPriority", "i", F, &BattleField::IncreasePathingPriority>(
+        "function bool IncreasePathingPriority(int id)"),
+    TargetFunction<"GetCommonConfiguration", "", F, &BattleField::GetCommonConfiguration>(
+        "function CommonConfig GetCommonConfiguration()"),
+    TargetFunction<"ApplyCommonConfiguration", "O", F, &calls::ApplyCommonConfiguration>(
+        "function void ApplyCommonConfiguration(const CommonConfig& config)"),
+    TargetFunction<"SwitchDayNightVision", "b", F, &BattleField::SwitchDayNightVision>(
+        "function void SwitchDayNightVision(bool day)"),
+    TargetFunction<"SwitchTerrainVision", "b", F, &BattleField::SwitchTerrainVision>(
+        "function void SwitchTerrainVision(bool terrain)"),
+    TargetFunction<"Update", "i", F, &Update>("function void Update(int dt)"),
+    TargetFunction<"UpdateSyncInfo", "i", F, &BattleField::UpdateSyncInfo>(
+        "function void UpdateSyncInfo(int pr_level)"),
+    TargetFunction<"UpdateFrameSynchronizationInfo", "", F, &BattleField::UpdateFrameSynchronizationInfo>(
+        "function void UpdateFrameSynchronizationInfo()"),
+    TargetFunction<"Optimize", "", F, &BattleField::Optimize>("function void Optimize()"),
+    TargetFunction<"Exec", "s", F, &BattleField::Exec>("function string Exec(const string& cmdline)"),
+    TargetFunction<"GetHeight", "ff", F, &calls::GetHeight>("function float GetHeight(float xfloat z)"),
+    TargetFunction<"GetUnitPos", "i", F, &calls::GetUnitPos>("function float GetUnitPos(int id)"),
+    TargetFunction<"GetTerrainType", "i", F, &BattleField::GetTerrainType>("function int GetTerrainType(int id)"),
+    TargetFunction<"GetStrategyMapType", "ff", F, &calls::GetStrategyMapType>(
+        "function int GetStrategyMapType(float xfloat z)"),
+    TargetFunction<"GetGrassId", "i", F, &BattleField::GetGrassId>("function int GetGrassId(int id)"),
+    TargetFunction<"SwitchGrass", "i", F, &BattleField::SwitchGrass>("function void SwitchGrass(int index)"),
+    TargetFunction<"TempRemoveGrass", "ib", F, &BattleField::TempRemoveGrass>(
+        "function bool TempRemoveGrass(int grass_idbool remove)"),
+    TargetFunction<"GetWayPoints", "i", F, &calls::GetWalkPoints>("function list[Position] GetWayPoints(int id)"),
+    TargetFunction<"GetIntersection", "fff", F, &calls::GetIntersection>(
+        "function float GetIntersection(float xfloat zfloat r)"),
+    TargetFunction<"CleanupMovementInfoPool", "", F, &BattleField::CleanupMovementInfoPool>(
+        "function void CleanupMovementInfoPool()"),
+    TargetFunction<"GetAllMovementInfo", "ib", F, &calls::GetAllMovementInfo>(
+        "function list[MovementInfo] GetAllMovementInfo(uint8 factionbool unreliable)"),
+    TargetFunction<"AggregateTrees", "fffi", F, &calls::AggregateTrees>(
+        "function list[int] AggregateTrees(float xfloat zfloat rint type)"),
+    TargetFunction<"HasTreeAround", "fff", F, &calls::HasTreeAround>(
+        "function bool HasTreeAround(float xfloat zfloat r)"),
+    TargetFunction<"NumTreesAround", "fff", F, &calls::NumTreesAround>(
+        "function int NumTreesAround(float xfloat zfloat r)"),
+    TargetFunction<"IsMoving", "i", F, &BattleField::IsMoving>("function bool IsMoving(int id)"),
+    TargetFunction<"IsSameRegion", "iiii", F, &BattleField::IsSameRegion>(
+        "function bool IsSameRegion(int x1int z1int x2int z2)"),
+    TargetFunction<"GetAOIInformation", "i", F, &calls::GetAOIInformation>(
+        "function uint8 GetAOIInformation(int source_id)"),
+    TargetFunction<"map_type", "", F, &BattleField::map_type>("function string map_type()"),
+    TargetFunction<"Initialized", "", F, &BattleField::Initialized>("function bool Initialized()"),
+    TargetFunction<"Create", "ssi", ModuleOwner, &Create>(
+        "function bool Create(const string& game_data_pathconst string& map_typeint map_level)"),
+    UnparsedTargetFunction<"Break", ModuleOwner, &Break>("function void Break()"),
+    kEndOfTable,
+};
+
+}  // namespace
+
+PyMethodDef* MapperModuleFunctions() { return g_functions; }
+
+}  // namespace zubo::mapper

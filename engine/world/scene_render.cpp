@@ -1,0 +1,220 @@
+// The scene's frame in the renderer: its culling, the objects its main view keeps, and the scene step
+// its context is drawn in.
+#include <vector>
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_light_base.h"
+#include "engine/render/i_renderer.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/light_usage.h"
+#include "engine/render/render_operation_pool.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/render_step.h"
+#include "engine/render/scene_frame_values.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/fog_culling.h"
+#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/i_camera.h"
+#include "engine/world/i_light.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/model_object.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+
+namespace zubo::world {
+namespace {
+
+// Fog type 1 is no fog.
+constexpr int32_t kNoFog = 1;
+// Models whose nodes carry this scene flag are culled by the fog.
+constexpr int32_t kFogCulledNodeFlag = 0x1000;
+
+render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+void Scene::Render(int32_t target, int32_t, int32_t, float) {
+    if (activeCamera == nullptr || !renderEnabled)
+        return;
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    render::ICameraBase* renderCamera = activeCamera->GetRenderCamera();
+    if (renderer == nullptr || renderCamera == nullptr)
+        return;
+    if (step->context == nullptr) {
+        step->context = renderer->CreateSceneContext();
+        if (step->context == nullptr)
+            return;
+    }
+    // What the context held was drawn last frame.
+    step->context->Clear();
+    BuildCulling();
+    CollectVisible(*renderCamera);
+    for (IVisibleObject* object : visibleObjects)
+        object->PreRender();
+    if (active)
+        step->context->MakeCurrent();
+
+    BeginSceneStep(*renderer, static_cast<uint8_t>(target));
+    step->context->SetCamera(renderCamera);
+    FillFrameValues();
+    // The model pass: every object the view kept submits its draw items.
+    for (const DrawnObject& drawn : visibleDrawn) {
+        if (drawn.model != nullptr) {
+            drawn.model->SubmitToQueue(*step->context);
+        } else if (drawn.drawable != nullptr) {
+            drawn.drawable->Submit(*step->context, frameLights);
+        }
+    }
+    DrawBackground();
+}
+
+bool Scene::IsCellVisible(int32_t cell) const {
+    ICgiVisibilityMap* map = GetVisibilityMap();
+    return cell == -1 || !visibilityCulling || map == nullptr || map->IsCellVisible(cell);
+}
+
+void Scene::RegisterDrawnObject(ISpaceObject* object) {
+    IVisibleObject* visible = object->AsVisibleObject();
+    if (visible == nullptr)
+        return;
+    DrawnObject drawn;
+    if (object->GetType() == kLightObject) {
+        drawn.light = dynamic_cast<ILight*>(visible);
+    } else {
+        drawn.model = dynamic_cast<Model*>(visible);
+        drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
+    }
+    if (drawn.model != nullptr || drawn.drawable != nullptr || drawn.light != nullptr)
+        drawnObjects[object] = drawn;
+}
+
+void Scene::BuildCulling() {
+    UpdateAutoHide();
+    useFogCulling = env.fog.culling && env.fog.type != kNoFog;
+    if (!useFogCulling)
+        return;
+    if (fogCulling == nullptr)
+        fogCulling = std::make_unique<FogCulling>();
+    ISpaceNode* cameraNode = activeCamera->GetSpaceNode();
+    if (cameraNode != nullptr)
+        fogCulling->Setup(cameraNode->GetWorldMatrix(), env.fog);
+}
+
+void Scene::CollectVisible(render::ICameraBase& camera) {
+    visibleObjects.clear();
+    visibleDrawn.clear();
+    frameLights.clear();
+    const math3d::Frustum& frustum = camera.GetFrustum();
+    std::vector<ISpaceNode*> pending{root};
+    while (!pending.empty()) {
+        ISpaceNode* node = pending.back();
+        pending.pop_back();
+        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+        ISpaceObject* object = node->GetObject();
+        IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
+        if (visible == nullptr || !visible->IsVisible())
+            continue;
+        const auto found = drawnObjects.find(object);
+        const DrawnObject* drawn = found != drawnObjects.end() ? &found->second : nullptr;
+        if (object->GetType() == kLightObject) {
+            render::ILightBase* light =
+                drawn != nullptr && drawn->light != nullptr ? drawn->light->GetRenderLight() : nullptr;
+            if (light != nullptr && light->IsEnabled() && light->IsLit())
+                frameLights.push_back(light);
+            continue;
+        }
+        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
+        if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false))
+            continue;
+        if (useFogCulling && object->GetType() == kModelObject && (node->GetSceneFlag() & kFogCulledNodeFlag) != 0 &&
+            !fogCulling->IsVisible(object))
+            continue;
+        visibleObjects.push_back(visible);
+        if (drawn != nullptr)
+            visibleDrawn.push_back(*drawn);
+    }
+    render::ILightUsage& lights = step->context->GetLights();
+    lights.Clear();
+    lights.SetCapacity(static_cast<uint32_t>(frameLights.size()));
+    for (render::ILightBase* light : frameLights)
+        lights.Add(light);
+}
+
+void Scene::BeginSceneStep(render::IRenderer& renderer, uint8_t target) {
+    // Operations of a frame whose step did not run go back first.
+    render::RenderOperationPool& pool = render::RenderOperationPool::Instance();
+    pool.ReleaseOps(step->operations.data(), step->operations.size());
+    step->operations.clear();
+    int32_t width = 0, height = 0;
+    renderer.GetMainTargetSize(&width, &height);
+    if (auto* viewport = static_cast<render::ViewportOp*>(pool.AcquireOp(render::kViewportOp))) {
+        viewport->right = width;
+        viewport->bottom = height;
+        viewport->maxDepth = 1.0f;
+        step->operations.push_back(viewport);
+    }
+    if (auto* scissor = static_cast<render::ScissorOp*>(pool.AcquireOp(render::kScissorOp))) {
+        scissor->right = width;
+        scissor->bottom = height;
+        step->operations.push_back(scissor);
+    }
+    // The step clears its target to the view's background colour; a clear of its own would leave the
+    // target to the next step's clear.
+    mainView.SetBackgroundColor(env.backgroundColor);
+    step->context->SetView(&mainView);
+    renderer.AddRenderStep(render::kSceneStepKind, target, step->context, &step->operations);
+}
+
+void Scene::FillFrameValues() {
+    render::SceneFrameValues values;
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode()) {
+        const Vector3& position = cameraNode->GetWorldPosition();
+        values.viewerPosition = {position.x, position.y, position.z, 1.0f};
+    }
+    values.ambient = Floats(ColorF(env.ambientColor));
+    values.fogMode = static_cast<uint32_t>(env.fog.mode);
+    values.fogColor = Floats(env.fog.colors[0]);
+    values.fogExponent = env.fog.exponent;
+    values.heightFogStart = env.fog.heightStartDistance;
+    step->context->SetFrameValues(&values);
+
+    // The first shadow-casting light of the frame is the scene's shadow light.
+    render::ShadowLightValues shadow;
+    bool found = false;
+    for (render::ILightBase* light : frameLights) {
+        if (light->IsShadowEnabled()) {
+            const render::LightVec3& direction = light->GetDirection();
+            shadow.direction = {direction[0], direction[1], direction[2]};
+            shadow.blendAll = light->GetShadowBlendAll();
+            found = true;
+            break;
+        }
+    }
+    step->context->SetShadowLightValues(found ? &shadow : nullptr);
+}
+
+Scene::StepResources::~StepResources() {
+    render::RenderOperationPool::Instance().ReleaseOps(operations.data(), operations.size());
+    if (context != nullptr)
+        context->Release();
+}
+
+void Scene::ReleaseSceneContext() {
+    if (step->context != nullptr) {
+        common::LogInfo("scene context release!");
+        // Its items, lights, camera and view leave with the scene.
+        step->context->Clear();
+        step->context->GetLights().Clear();
+        step->context->SetCamera(nullptr);
+        step->context->SetView(nullptr);
+    }
+    if (auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer))
+        renderer->DeferRelease(std::move(step));
+    step.reset();
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,75 @@
+#include "engine/world/scn_file_data.h"
+
+#include "engine/game/i_file.h"
+#include "engine/game/i_res_file_system.h"
+#include "engine/utils/hashing.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/space_node.h"
+#include "engine/world/world_services.h"
+
+namespace zubo::world {
+
+ScnFileData::ScnFileData() : SharedObject(kResType) {}
+
+ScnFileData::~ScnFileData() = default;
+
+int32_t ScnFileData::Load() {
+    game::IResFileSystem* files = GetWorldServices().resFileSystem;
+    game::IFile* file = files != nullptr ? files->Open(GetName().c_str(), false) : nullptr;
+    if (file == nullptr) {
+        common::LogError("Can't open scene file %s", GetName().c_str());
+        return -1;
+    }
+    auto parsed = std::make_unique<utils::XmlDocHandle>();
+    const bool read = file->GetBuffer() != nullptr && parsed->LoadBuffer(file->GetBuffer(), file->GetSize());
+    file->Release();
+    if (!read || parsed->Get() == nullptr) {
+        common::LogError("Can't parse scene file %s", GetName().c_str());
+        return -1;
+    }
+    document = std::move(parsed);
+    std::string path;
+    document->Get()->GetAttrString("Scene/Global", "ContentPath", &path, "");
+    if (path.empty()) {
+        const std::string file = GetName().c_str();
+        const size_t dot = file.rfind('.');
+        path = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
+    }
+    contentPath = path;
+    return 0;
+}
+
+utils::IXmlDoc* ScnFileData::GetDocument() const { return document != nullptr ? document->Get() : nullptr; }
+
+SpaceNode* ScnFileData::TakeRootNode() {
+    if (rootTaken || document == nullptr)
+        return nullptr;
+    rootTaken = true;
+    return SpaceNode::Create(GetName().c_str(), kSceneNodeType);
+}
+
+ScnFileDataMgr& ScnFileDataMgr::Instance() {
+    static ScnFileDataMgr manager;
+    return manager;
+}
+
+ScnFileData* ScnFileDataMgr::CreateRes(const char* path, bool loadNow) {
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    std::string normal = path;
+    if (game::IResFileSystem* files = GetWorldServices().resFileSystem)
+        files->NormalizePath(normal, path);
+    auto* data = new ScnFileData;
+    data->SetName(common::SharedString(normal.c_str()), common::HashString(normal.c_str()));
+    data->AddRef();
+    if (loadNow && !data->SyncLoad()) {
+        data->Release();
+        return nullptr;
+    }
+    return data;
+}
+
+}  // namespace zubo::world

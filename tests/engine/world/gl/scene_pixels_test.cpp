@@ -1,0 +1,380 @@
+// A world scene drawn by the renderer the render module builds, on llvmpipe: its scene step clears the back
+// buffer to the scene's background colour, and a cube whose effect reads the light semantics lies where
+// numpy projects it through the scene's camera, shaded as numpy computes from the scene's directional light
+// and ambient colour (tests/engine/world/gl/lit_cube_reference.py).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/device/device_buffers.h"
+#include "engine/device/vertex_declaration.h"
+#include "engine/device/vertex_layout.h"
+#include "engine/device/zubo_device.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/interface_mgr.h"
+#include "engine/gl/gl_constants.h"
+#include "engine/gl/gl_interface.h"
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_geometry_renderer.h"
+#include "engine/render/i_light_base.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_shadow_map.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/module/render_module.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/utils/ref_ptr.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/camera.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/light.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+#include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/material/res_folder.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+using namespace gl;
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 192;
+
+// Flat faces lit by the scene's directional light (its record's colour row 1 and direction row 3) over the
+// scene's ambient colour; depth-tested so that only the faces towards the camera show.
+constexpr char kEffect[] = R"(matrix4 World : World;
+matrix4 WorldViewProjection : WorldViewProjection;
+float4 Ambient : Ambient;
+float4 DirLightAttr[5] : DirLightAttr;
+technique Main {
+    pass Lit {
+        EnableZTest = true;
+        EnableZWritable = true;
+        CullMode = CullNone;
+        EnableAlphaBlend = false;
+        VertexShader = "cube.vs" vs_3_0 VSMain;
+        PixelShader = "cube.ps" ps_3_0 PSMain;
+    }
+})";
+constexpr char kVertexShader[] = R"(POSITION in vec3 position;
+NORMAL in vec3 normal;
+uniform mat4 World;
+uniform mat4 WorldViewProjection;
+varying vec3 worldNormal;
+void VSMain() {
+    gl_Position = WorldViewProjection * vec4(position, 1.0);
+    worldNormal = (World * vec4(normal, 0.0)).xyz;
+})";
+constexpr char kPixelShader[] = R"(precision highp float;
+uniform vec4 Ambient;
+uniform vec4 DirLightAttr[5];
+varying vec3 worldNormal;
+void PSMain() {
+    float lit = max(dot(normalize(worldNormal), -DirLightAttr[3].xyz), 0.0);
+    gl_FragColor = vec4(clamp(Ambient.rgb + DirLightAttr[1].rgb * lit, 0.0, 1.0), 1.0);
+})";
+
+// The cube of half size 1: per face two triangles of (position, normal) vertices.
+std::vector<float> CubeVertices() {
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    std::vector<float> out;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {1.0f, -1.0f}) {
+            for (const auto& corner : corners) {
+                float position[3] = {};
+                float normal[3] = {};
+                position[axis] = normal[axis] = sign;
+                position[(axis + 1) % 3] = corner[0];
+                position[(axis + 2) % 3] = corner[1];
+                out.insert(out.end(), position, position + 3);
+                out.insert(out.end(), normal, normal + 3);
+            }
+        }
+    }
+    return out;
+}
+
+// Draws the cube's 36 vertices from one buffer.
+class CubeGeometry final : public render::IGeometryRenderer {
+public:
+    explicit CubeGeometry(device::ZuboDevice& device) : device(device) {
+        const std::vector<float> vertices = CubeVertices();
+        buffer = RefPtr<device::DeviceVertexBuffer>(
+            device.CreateVertexBuffer(static_cast<unsigned>(vertices.size() * sizeof(float)), 0));
+        buffer->Init(vertices.data());
+        device::VertexDeclaration declaration;
+        declaration.AddElement(device::kUsagePosition, device::kComponentFloat, 3, 0, false, false);
+        declaration.AddElement(device::kUsageNormal, device::kComponentFloat, 3, 0, false, false);
+        format = device.GetVertexFormat(device::VertexLayout(declaration));
+    }
+    bool Draw(const render::RenderGeometry&, uint32_t) override {
+        device::StreamBoundState streams;
+        streams.vertexFormat = format;
+        streams.streams[0].buffer = buffer.Get();
+        streams.primitiveType = device::PrimitiveType::TriangleList;
+        streams.primitiveCount = 12;
+        device.Draw(&streams);
+        return true;
+    }
+
+private:
+    device::ZuboDevice& device;
+    RefPtr<device::DeviceVertexBuffer> buffer;
+    device::DeviceVertexFormat* format = nullptr;
+};
+
+// The cube as a scene object: each frame the view keeps it, it hands one draw item to the scene's context.
+class LitCube final : public VisibleObject<IVisibleObject>, public ISceneDrawable {
+public:
+    LitCube(render::ITechnique* technique, device::ZuboDevice& device) : technique(technique), geometry(device) {
+        SetName("cube");
+    }
+    int32_t GetType() const override { return 0x100000; }
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override {
+        item.SetTechnique(technique);
+        item.GetDrawInputs().geometryRenderer = &geometry;
+        item.GetDrawInputs().lights = &lights;
+        item.GetDrawInputs().lightCount = static_cast<uint32_t>(lights.size());
+        item.SetWorldMatrix(GetSpaceNode()->GetWorldMatrix().Data());
+        context.AddRenderContext(&item);
+    }
+    ~LitCube() override { item.SetTechnique(nullptr); }
+
+    render::ITechnique* technique;
+    CubeGeometry geometry;
+    render::RenderContext item;
+};
+
+std::string Line(const char* name, const float* values, size_t count) {
+    std::ostringstream line;
+    line.precision(9);
+    line << name;
+    for (size_t i = 0; i < count; ++i)
+        line << ' ' << values[i];
+    return line.str() + "\n";
+}
+
+struct CameraCase {
+    const char* name;
+    bool orthographic;
+};
+
+class ScenePixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZUBO_REQUIRE_GL();
+        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "scene-pixels");
+        res = std::make_unique<render::material_test::ResFolder>();
+        constexpr char kConfig[] = "<zubo/>";
+        ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
+        registry.RegisterInterface("Config", &config);
+        module = static_cast<render::RenderModule*>(render::GetRenderModule());
+        ASSERT_TRUE(module->Init(&registry));
+        render::RenderMode mode;
+        mode.width = kWidth;
+        mode.height = kHeight;
+        mode.colorDepth = 32;
+        renderer = module->GetRenderer();
+        // The module fetched the registry's services, which has no resource files: ours serve.
+        SetEngineInterface(EngineInterface::kResFileSystem, &res->resFiles);
+        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), mode));
+        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
+        res->Write("fx/cube.zfx", kEffect, 0);
+        res->Write("fx/cube_gl.vs", kVertexShader, 0);
+        res->Write("fx/cube_gl.ps", kPixelShader, 0);
+        scene = std::make_unique<Scene>(1, 2, 3);
+        camera = scene->CreateCamera(true);
+        ASSERT_NE(camera, nullptr);
+    }
+    void TearDown() override {
+        scene.reset();
+        res.reset();
+        if (module != nullptr) {
+            module->Prerelease();
+            module->Release();
+        }
+        ClearEngineInterfaces();
+        window.reset();
+    }
+
+    // One frame of the scene into the back buffer, read back top row first as RGBA.
+    std::vector<uint8_t> Frame() {
+        scene->Update();
+        renderer->Update();
+        EXPECT_TRUE(renderer->BeginFrame());
+        scene->Render(0, 0, 0, 1.0f);
+        renderer->FlipFrameIndex();
+        EXPECT_TRUE(renderer->RenderFrame());
+        std::vector<uint8_t> rgba(size_t{4} * kWidth * kHeight);
+        GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GL.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        renderer->EndFrame();
+        renderer->Present();
+        std::vector<uint8_t> top(rgba.size());
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(&rgba[size_t{4} * kWidth * (kHeight - 1 - y)], 4 * kWidth, &top[size_t{4} * kWidth * y]);
+        return top;
+    }
+
+    std::unique_ptr<gl::testing::TestWindow> window;
+    game::InterfaceMgr registry;
+    utils::XmlDocHandle config;
+    render::RenderModule* module = nullptr;
+    render::Renderer* renderer = nullptr;
+    std::unique_ptr<render::material_test::ResFolder> res;
+    std::unique_ptr<Scene> scene;
+    ICamera* camera = nullptr;
+};
+
+TEST_F(ScenePixelsTest, TheSceneStepClearsToTheBackgroundColour) {
+    scene->GetEnvironment().backgroundColor = 0xFF3366CC;
+    const std::vector<uint8_t> pixels = Frame();
+    int other = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        other += pixels[i] != 0x33 || pixels[i + 1] != 0x66 || pixels[i + 2] != 0xCC ? 1 : 0;
+    EXPECT_EQ(other, 0);
+}
+
+class LitCubePixelsTest : public ScenePixelsTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(LitCubePixelsTest, ALitCubeLiesAndShadesAsNumpyComputes) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    ASSERT_FALSE(technique->IsPlaceholder());
+    scene->GetEnvironment().backgroundColor = 0xFF405060;
+    scene->GetEnvironment().ambientColor = 0xFF202830;
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    ASSERT_NE(sun, nullptr);
+    sun->SetDirection(Vector3{0.3f, -0.8f, 0.5f});
+    sun->SetDiffuse(ColorF(0.9f, 0.7f, 0.5f, 1.0f), 0.0f);
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    cube->GetSpaceNode()->SetPosition({0.3f, -0.2f, 0.5f});
+    cube->GetSpaceNode()->RotateY(0.6f);
+    cube->GetSpaceNode()->RotateX(0.3f);
+
+    SpaceNode& eye = *static_cast<SpaceNode*>(camera->GetSpaceNode());
+    if (GetParam().orthographic)
+        camera->SetOrtho(8.0f, 6.0f, 1.0f, 50.0f);
+    else
+        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+    eye.SetPlacement({2.0f, 1.5f, -7.0f}, Vector3{-0.25f, -0.2f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+
+    render::ICameraBase& view = *camera->GetRenderCamera();
+    const Matrix& world = cube->GetSpaceNode()->GetWorldMatrix();
+    const render::LightVec3& direction = sun->GetRenderLight()->GetDirection();
+    const float light[6] = {direction[0], direction[1], direction[2], 0.9f, 0.7f, 0.5f};
+    const float ambient[3] = {0x20 / 255.0f, 0x28 / 255.0f, 0x30 / 255.0f};
+    const float size[2] = {kWidth, kHeight};
+    const std::string inputs = zubo::testing::TempPath("lit_cube_inputs.txt");
+    const std::string expected = zubo::testing::TempPath("lit_cube_expected.bin");
+    std::ofstream(inputs) << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
+                          << Line("projection", view.GetProjection(false).Data(), 16) << Line("size", size, 2)
+                          << Line("light", light, 6) << Line("ambient", ambient, 3);
+    const std::string command =
+        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/lit_cube_reference.py " + inputs + " " + expected;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(expected, std::ios::binary);
+    std::vector<float> reference(size_t{4} * kWidth * kHeight);
+    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
+    ASSERT_TRUE(in.good());
+    int compared = 0, covered = 0, wrong = 0;
+    // Off the cube the step's clear colour shows.
+    const float background[3] = {0x40, 0x50, 0x60};
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        const bool onCube = reference[i] + reference[i + 1] + reference[i + 2] > 0.0f;
+        covered += onCube ? 1 : 0;
+        for (int c = 0; c < 3; ++c) {
+            const float want = onCube ? reference[i + c] : background[c];
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - want) > 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
+    EXPECT_GT(covered, 500);
+    EXPECT_EQ(wrong, 0);
+    technique->Release();
+}
+
+// A script may destroy the scene after the world queued its step, before the renderer runs it.
+TEST_F(ScenePixelsTest, ASceneDestroyedBeforeItsStepRanLeavesTheStepNothingToDraw) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    scene->CreateLight(ILight::kDirectional);
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    cube->GetSpaceNode()->SetPosition({0.0f, 0.0f, 10.0f});
+    scene->Update();
+    ASSERT_TRUE(renderer->BeginFrame());
+    scene->Render(0, 0, 0, 1.0f);
+    scene.reset();
+    renderer->FlipFrameIndex();
+    EXPECT_TRUE(renderer->RenderFrame());
+    renderer->EndFrame();
+    renderer->Present();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(renderer->BeginFrame());
+        renderer->FlipFrameIndex();
+        EXPECT_TRUE(renderer->RenderFrame());
+        renderer->EndFrame();
+        renderer->Present();
+    }
+    technique->Release();
+}
+
+// The renderer's shadow-map manager with a count of the frames that asked it to render its maps.
+class CountingShadowMaps final : public render::IShadowMapMgr {
+public:
+    CountingShadowMaps() : real(*render::GetShadowMapMgr()) { render::SetShadowMapMgr(this); }
+    ~CountingShadowMaps() override { render::SetShadowMapMgr(&real); }
+    void Start(bool a, bool b, bool c) override { real.Start(a, b, c); }
+    render::IShadowMap* CreateShadowMap(uint32_t kind, render::LightBase* light) override {
+        return real.CreateShadowMap(kind, light);
+    }
+    void RenderShadowMaps() override {
+        ++renders;
+        real.RenderShadowMaps();
+    }
+    void SetRenderSkip(bool on) override { real.SetRenderSkip(on); }
+    void EnableShadowMap(bool enable, bool rebuild, bool soft) override { real.EnableShadowMap(enable, rebuild, soft); }
+
+    render::IShadowMapMgr& real;
+    int renders = 0;
+};
+
+TEST_F(ScenePixelsTest, AShadowCastingLightsMapIsRenderedEachFrame) {
+    ASSERT_NE(render::GetShadowMapMgr(), nullptr);
+    renderer->EnableShadowMap(true, false, false);
+    CountingShadowMaps shadows;
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    ASSERT_NE(sun, nullptr);
+    sun->SetUsageFlags(ILight::kRuntime | ILight::kCastShadow);
+    ASSERT_NE(sun->GetRenderLight()->GetShadowMap(), nullptr);
+    EXPECT_NE(sun->GetShadowDependency(), nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(shadows.renders, 3);
+    ASSERT_NE(scene->GetSceneContext()->GetShadowLightValues(), nullptr);
+    sun->SetUsageFlags(ILight::kRuntime);
+    EXPECT_EQ(sun->GetRenderLight()->GetShadowMap(), nullptr);
+}
+
+const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};
+INSTANTIATE_TEST_SUITE_P(Cameras, LitCubePixelsTest, ::testing::ValuesIn(kCameras),
+                         [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zubo::world

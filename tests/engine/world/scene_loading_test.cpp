@@ -1,0 +1,204 @@
+// Scene files added to scenes through the resource file system of a scratch folder, and height maps written
+// with Python's struct (tests/fixtures/world/make_heightmap_files.py).
+#include <gtest/gtest.h>
+#include <murmurhash.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/filesystem/zb_file_system.h"
+#include "engine/game/file_system.h"
+#include "engine/game/res_file_system.h"
+#include "engine/math3d/transform.h"
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_scene_trigger.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_registry.h"
+#include "engine/world/scn_file_data.h"
+#include "engine/world/space_node.h"
+#include "engine/world/world_services.h"
+#include "heightmap_files.inc"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+// Triggers note where they were placed. The look-ups beside the setters serve the trigger interface
+// as the scene description's writer widens it.
+class PlacedTrigger final : public ISceneTrigger {
+public:
+    void Release() override { delete this; }
+    void SetName(const char* text) override { name = text; }
+    void SetZoneType(uint32_t) override {}
+    void SetTransform(const math3d::Transform& transform) override { position = transform.translation; }
+    ISceneTriggerEvent* CreateEvent(int32_t) override { return nullptr; }
+    const char* GetName() const { return name.c_str(); }
+    uint32_t GetZoneType() const { return 1; }
+    size_t GetEventCount() const { return 0; }
+    ISceneTriggerEvent* GetEvent(size_t) { return nullptr; }
+
+    std::string name;
+    Vector3 position;
+};
+
+class PlacedTriggers final : public ISceneTriggerFactory {
+public:
+    ISceneTrigger* CreateTrigger(Scene&) override {
+        made.push_back(new PlacedTrigger);
+        return made.back();
+    }
+    std::vector<PlacedTrigger*> made;
+};
+
+class SceneLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder + "/town");
+        game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", folder.c_str(), 0}});
+        resFiles.SetCacheEnabled(false);
+        GetWorldServices().resFileSystem = &resFiles;
+        scene->SetTriggerFactory(&triggers);
+    }
+    void TearDown() override {
+        scene.reset();
+        GetWorldServices().resFileSystem = nullptr;
+        game::FileSystem::Res().Renew();
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(folder + "/" + name) << text; }
+    void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    bool HasError(const std::string& text) const { return log.Has(common::kLogLevelError, "[ERROR] " + text); }
+
+    zubo::testing::EngineWideLog log;
+    testing::RenderStandIn renderer;
+    const std::string folder = zubo::testing::TempPath("scene-loading");
+    game::ResFileSystem resFiles{game::FileSystem::Res()};
+    PlacedTriggers triggers;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+TEST_F(SceneLoadingTest, FilesTakeRisingIdsAndOnlyTheFirstSetsTheSettings) {
+    Write("town/a.scn", R"(<Root><Scene><Global ContentPath="town/content"><BackgroudColor Color="255,10,20,30"/>)"
+                        R"(</Global></Scene>)"
+                        R"(<Triggers><trigger name="gate" pos="1,2,3"/></Triggers></Root>)");
+    Write("town/b.scn", R"(<Root><Scene><Global><BackgroudColor Color="255,99,99,99"/></Global></Scene>)"
+                        R"(<Triggers><trigger name="well" pos="1,2,3"/></Triggers></Root>)");
+    uint32_t id = 99;
+    SpaceNode* first = scene->LoadFromFile("town/a.scn", &id, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(first->GetParent(), scene->GetRoot());
+    EXPECT_EQ(first->GetSceneFileId(), 0u);
+    EXPECT_EQ(scene->GetEnvironment().backgroundColor, 0xFF0A141Eu);
+    EXPECT_EQ(scene->GetContentPath(), "town/content");
+
+    Matrix placement = Matrix::Identity();
+    placement.m[3][0] = 10.0f;
+    placement.m[3][2] = 5.0f;
+    ASSERT_NE(scene->LoadFromFile("town/b.scn", &id, &placement), nullptr);
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(scene->GetEnvironment().backgroundColor, 0xFF0A141Eu);
+    ASSERT_NE(scene->LoadFromFile("town/b.scn", &id, nullptr), nullptr);
+    EXPECT_EQ(id, 2u);
+    // The names as the resource file system normalises them.
+    EXPECT_STREQ(scene->GetFileName(0), "town\\a.scn");
+    EXPECT_STREQ(scene->GetFileName(2), "town\\b.scn");
+    EXPECT_EQ(scene->GetFileName(3), nullptr);
+
+    ASSERT_EQ(triggers.made.size(), 3u);
+    EXPECT_EQ(triggers.made[0]->position, (Vector3{1, 2, 3}));
+    EXPECT_EQ(triggers.made[1]->position, (Vector3{11, 2, 8}));
+    EXPECT_EQ(triggers.made[2]->position, (Vector3{1, 2, 3}));
+}
+
+TEST_F(SceneLoadingTest, TheRendererGetsThePathHashesOfTheFilesFolder) {
+    Write("town/a.scn", "<Root/>");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    const std::vector<uint32_t>& hashes = renderer.GetSceneContextExtra();
+    ASSERT_EQ(hashes.size(), 12u);
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        const std::string text = "town" + scene->GetNameSuffixes()[i];
+        uint32_t expected = 0;
+        lmmh_x86_32(text.data(), static_cast<unsigned>(text.size()), 0x9747b28c, &expected);
+        EXPECT_EQ(hashes[i], expected) << text;
+    }
+}
+
+TEST_F(SceneLoadingTest, DataThatIsNotLoadedSceneDataAddsNothing) {
+    EXPECT_EQ(scene->Load(nullptr, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(HasError("Scene::Load failed: invalid scene data!"));
+    EXPECT_EQ(scene->LoadFromFile("town/missing.scn", nullptr, nullptr), nullptr);
+    EXPECT_TRUE(HasError("Failed to create scene data!"));
+    ScnFileData* unloaded = ScnFileDataMgr::Instance().CreateRes("town/missing.scn", false);
+    ASSERT_NE(unloaded, nullptr);
+    EXPECT_EQ(scene->Load(unloaded, nullptr, nullptr), nullptr);
+    unloaded->Release();
+    // A file's root node is handed over once.
+    Write("town/a.scn", "<Root/>");
+    ScnFileData* data = ScnFileDataMgr::Instance().CreateRes("town/a.scn", true);
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(scene->Load(data, nullptr, nullptr), nullptr);
+    EXPECT_EQ(scene->Load(data, nullptr, nullptr), nullptr);
+    data->Release();
+    EXPECT_EQ(scene->GetFileName(1), nullptr);
+}
+
+TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {
+    Write("town/a.scn", "<Root/>");
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Statistics"));
+    const int32_t scenes = SceneRegistry::Instance().GetSceneCount();
+    SceneRegistry::Instance().DumpSceneFileStatistics("town/a.scn", *document.Get());
+    SceneRegistry::Instance().DumpSceneFileStatistics("town/missing.scn", *document.Get());
+    EXPECT_EQ(SceneRegistry::Instance().GetSceneCount(), scenes);
+    EXPECT_EQ(document->GetChildCount(""), 1);
+    std::string name;
+    document->GetAttrString("SceneCol", "name", &name, "");
+    EXPECT_EQ(name, "town\\a.scn");
+}
+
+TEST_F(SceneLoadingTest, HeightMapsReadTheirHalfFloats) {
+    WriteBytes("town/h.bin", kTwoByThree);
+    ASSERT_TRUE(scene->LoadSceneHeightmap("town/h.bin"));
+    EXPECT_EQ(scene->QuerySceneHeightmap(1.9f, 2.2f), 5.5f);
+    EXPECT_EQ(scene->QuerySceneHeightmap(2.0f, 0.0f), 2.5f);
+    EXPECT_EQ(scene->QuerySceneHeightmap(0.0f, 3.0f), 0.0f);
+    EXPECT_EQ(scene->QuerySceneHeightmap(-1.0f, 0.0f), 0.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float outside : {nan, 3e9f, -3e9f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(scene->QuerySceneHeightmap(outside, 0.0f), 0.0f);
+        EXPECT_EQ(scene->QuerySceneHeightmap(0.0f, outside), 0.0f);
+    }
+    // A missing file keeps the map.
+    EXPECT_FALSE(scene->LoadSceneHeightmap("town/none.bin"));
+    EXPECT_EQ(scene->QuerySceneHeightmap(1.0f, 0.0f), 1.5f);
+
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        bool loads;
+        float x, z, sample;
+    };
+    const Case cases[] = {{"short", kTooShort, false, 0, 0, 0},          {"nan", kNanWidth, false, 0, 0, 0},
+                          {"infinite", kInfiniteHeight, false, 0, 0, 0}, {"few", kFewSamples, true, 1, 0, 8},
+                          {"few_past", kFewSamples, true, 2, 0, 0},      {"wide", kWide, true, 0, 0, 9}};
+    for (const Case& c : cases) {
+        WriteBytes(std::string("town/") + c.name, c.bytes);
+        EXPECT_EQ(scene->LoadSceneHeightmap((std::string("town/") + c.name).c_str()), c.loads) << c.name;
+        EXPECT_EQ(scene->QuerySceneHeightmap(c.x, c.z), c.sample) << c.name;
+        EXPECT_EQ(scene->QuerySceneHeightmap(65503.0f, 0.0f), 0.0f) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zubo::world

@@ -1,0 +1,246 @@
+// The scene's frame on a renderer that records its scene steps: what the main view keeps, the step's
+// operations, the context's camera, lights and values, and the fog's culling distances.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/light_usage.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/render/render_operations.h"
+#include "engine/render/scene_context.h"
+#include "engine/world/camera.h"
+#include "engine/world/fog_culling.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/light.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+#include "engine/world/world.h"
+#include "engine/world/i_cgi_visibility_map.h"
+#include "tests/engine/world/description_stand_ins.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/res_folder_files.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+// Scene steps as the renderer is given them, with the operations they carry at that moment.
+class RecordingSceneRenderer final : public testing::RenderStandIn {
+public:
+    struct Step {
+        uint32_t kind;
+        uint8_t target;
+        render::ISceneContext* context;
+        std::vector<uint32_t> operationKinds;
+        int32_t viewportRight = 0, viewportBottom = 0;
+    };
+    render::ISceneContext* CreateSceneContext() override {
+        ++contextsMade;
+        return new render::SceneContext;
+    }
+    void AddRenderStep(uint32_t kind, uint8_t target, render::ISceneContext* context,
+                       render::RenderOperationList* operations) override {
+        Step step{kind, target, context, {}};
+        for (render::IRenderOperation* op : *operations) {
+            step.operationKinds.push_back(op->GetKind());
+            if (op->GetKind() == render::kViewportOp) {
+                step.viewportRight = static_cast<render::ViewportOp*>(op)->right;
+                step.viewportBottom = static_cast<render::ViewportOp*>(op)->bottom;
+            }
+        }
+        steps.push_back(step);
+    }
+    int contextsMade = 0;
+    std::vector<Step> steps;
+};
+
+// An object that notes when the view hands it the context.
+class DrawnObject final : public VisibleObject<IVisibleObject>, public ISceneDrawable {
+public:
+    DrawnObject(const char* objectName, std::vector<std::string>& drawn, int32_t kind = 0x100000)
+        : drawn(drawn), kind(kind) {
+        SetName(objectName);
+    }
+    int32_t GetType() const override { return kind; }
+    void Submit(render::ISceneContext&, const std::vector<render::ILightBase*>& lights) override {
+        drawn.push_back(GetName() + ":" + std::to_string(lights.size()));
+    }
+    std::vector<std::string>& drawn;
+    int32_t kind;
+};
+
+class SceneRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        camera = scene->CreateCamera(true);
+        ASSERT_NE(camera, nullptr);
+    }
+    DrawnObject* Place(const char* objectName, const Vector3& at, float half = 0.5f, int32_t kind = 0x100000) {
+        auto* object = new DrawnObject(objectName, drawn, kind);
+        EXPECT_TRUE(scene->AddObject(object));
+        object->GetSpaceNode()->SetPosition(at);
+        object->GetSpaceNode()->SetBoundingBox(math3d::BoundingBox::FromCenter(at, {half, half, half}), kWorldSpace);
+        return object;
+    }
+    void Frame() {
+        scene->Update();
+        scene->Render(0, 0, 0, 1.0f);
+    }
+
+    zubo::testing::EngineWideLog log;
+    RecordingSceneRenderer renderer;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+    ICamera* camera = nullptr;
+    std::vector<std::string> drawn;
+};
+
+TEST_F(SceneRenderTest, WithoutAnActiveCameraOrWithRenderingOffNothingIsDrawn) {
+    Place("ahead", {0, 0, 10});
+    scene->EnableRender(false);
+    Frame();
+    scene->EnableRender(true);
+    scene->SetActiveCamera(nullptr);
+    Frame();
+    EXPECT_TRUE(renderer.steps.empty());
+    EXPECT_EQ(renderer.contextsMade, 0);
+    EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(SceneRenderTest, TheSceneStepClearsToTheBackgroundAndDrawsWhatTheCameraSees) {
+    scene->GetEnvironment().backgroundColor = 0xFF102030;
+    scene->GetEnvironment().ambientColor = 0xFF336699;
+    Place("ahead", {0, 0, 10});
+    Place("behind", {0, 0, -10});
+    Place("beside", {0, 30, 10});
+    DrawnObject* hidden = Place("hidden", {0, 0, 20});
+    hidden->SetVisible(false, false, false);
+    Place("further", {1, 0, 50});
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    Light* off = scene->CreateLight(ILight::kPoint);
+    off->SetEnable(false);
+    Light* unlit = scene->CreateLight(ILight::kPoint);
+    unlit->SetUsageFlags(ILight::kRuntime | ILight::kUnlit);
+    Frame();
+    Frame();
+    ASSERT_EQ(renderer.steps.size(), 2u);
+    EXPECT_EQ(renderer.contextsMade, 1);
+    const RecordingSceneRenderer::Step& step = renderer.steps.back();
+    EXPECT_EQ(step.kind, 1u);
+    EXPECT_EQ(step.target, 0u);
+    EXPECT_EQ(step.context, scene->GetSceneContext());
+    EXPECT_EQ(step.operationKinds, (std::vector<uint32_t>{render::kViewportOp, render::kScissorOp}));
+    ASSERT_NE(step.context->GetBackgroundColor(), nullptr);
+    EXPECT_EQ(step.context->GetBackgroundColor()->argb, 0xFF102030u);
+    EXPECT_EQ(step.viewportRight, 640);
+    EXPECT_EQ(step.viewportBottom, 480);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ahead:1", "further:1", "ahead:1", "further:1"}));
+    EXPECT_EQ(scene->GetVisibleObjects().size(), 2u);
+
+    render::ISceneContext& context = *scene->GetSceneContext();
+    EXPECT_EQ(context.GetCamera(), camera->GetRenderCamera());
+    ASSERT_EQ(context.GetLights().GetCount(), 1u);
+    EXPECT_EQ(context.GetLights().Get(0), sun->GetRenderLight());
+    const render::SceneFrameValues* values = context.GetFrameValues();
+    ASSERT_NE(values, nullptr);
+    EXPECT_FLOAT_EQ(values->ambient[0], 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(values->ambient[2], 0x99 / 255.0f);
+    EXPECT_EQ(values->viewerPosition, (render::Vector4Value{0, 0, 0, 1}));
+    EXPECT_EQ(context.GetShadowLightValues(), nullptr);
+}
+
+TEST_F(SceneRenderTest, FogCullingDistancesByType) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        float density, end;
+        float distance;
+    };
+    const float none = std::numeric_limits<float>::max();
+    const Case cases[] = {{"linear", 4, 1.0f, 100.0f, 100.0f},
+                          {"exponential", 2, 0.5f, 0.0f, 10.0f},
+                          {"squared", 3, 0.5f, 0.0f, 4.4721360f},
+                          {"exponential without density", 2, 0.0f, 0.0f, none},
+                          {"none", 1, 1.0f, 100.0f, none}};
+    for (const Case& c : cases) {
+        FogInfo fog;
+        fog.type = c.type;
+        fog.density = c.density;
+        fog.end = c.end;
+        FogCulling culling;
+        culling.Setup(Matrix::Identity(), fog);
+        EXPECT_FLOAT_EQ(culling.GetCullDistance(), c.distance) << c.name;
+    }
+    // Linear fog ending at 100: a sphere of radius 1 at 102 is beyond, one at 100.5 is not.
+    FogInfo linear;
+    linear.type = 4;
+    linear.end = 100.0f;
+    FogCulling culling;
+    culling.Setup(Matrix::Identity(), linear);
+    const float half = 1.0f / std::sqrt(3.0f);
+    EXPECT_FALSE(culling.IsVisible(Place("far", {0, 0, 102}, half)));
+    EXPECT_TRUE(culling.IsVisible(Place("near", {0, 0, 100.5f}, half)));
+}
+
+TEST_F(SceneRenderTest, TheFogCullsModelsOfFogCulledNodesOnlyWhileItsCullingIsOn) {
+    Place("flagged", {0, 0, 300}, 1.0f, kModelObject)->GetSpaceNode()->SetSceneFlag(0x1000);
+    Place("model", {0, 0, 300}, 1.0f, kModelObject);
+    Place("other", {0, 0, 300}, 1.0f)->GetSpaceNode()->SetSceneFlag(0x1000);
+    FogInfo& fog = scene->GetEnvironment().fog;
+    fog.type = 4;
+    fog.end = 100.0f;
+    struct Case {
+        bool culling;
+        int32_t type;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {{false, 4, {"flagged:0", "model:0", "other:0"}},
+                          {true, 4, {"model:0", "other:0"}},
+                          {true, 1, {"flagged:0", "model:0", "other:0"}}};
+    for (const Case& c : cases) {
+        fog.culling = c.culling;
+        fog.type = c.type;
+        drawn.clear();
+        Frame();
+        EXPECT_EQ(drawn, c.drawn) << c.culling << " " << c.type;
+    }
+}
+
+TEST_F(SceneRenderTest, CellsAreAskedOfTheVisibilityMapOnlyWhileCullingIsOn) {
+    zubo::testing::ScratchFolder folder("scene-cells");
+    std::filesystem::create_directories(folder.Path() / "vis");
+    std::ofstream(folder.Path() / "vis" / "cgivismap.bin") << "cells 2 4";
+    zubo::testing::ResFolderFiles files(folder.Path().c_str());
+    testing::RecordingVisibilityMapFactory maps;
+    WorldUnits units = World::DefaultUnits();
+    units.visibilityMapFactory = &maps;
+    testing::InstalledUnits installed(units);
+    for (bool culling : {false, true}) {
+        scene->SetVisibilityCullingEnabled(culling);
+        EXPECT_TRUE(scene->IsCellVisible(3)) << "without a map";
+    }
+    utils::XmlDocHandle global;
+    const std::string text = R"(<Global><CgiVisibilityMap Path="vis"/></Global>)";
+    ASSERT_TRUE(global.LoadBuffer(text.data(), text.size()));
+    scene->LoadEnv(*global.Get(), "cells");
+    ASSERT_NE(scene->GetVisibilityMap(), nullptr);
+    struct Case {
+        bool culling;
+        int32_t cell;
+        bool visible;
+    };
+    const Case cases[] = {{false, 3, true}, {true, 3, false}, {true, 4, true}, {true, -1, true}};
+    for (const Case& c : cases) {
+        scene->SetVisibilityCullingEnabled(c.culling);
+        EXPECT_EQ(scene->IsCellVisible(c.cell), c.visible) << c.culling << " " << c.cell;
+    }
+    scene.reset();
+}
+
+}  // namespace
+}  // namespace zubo::world
