@@ -113,6 +113,7 @@ bool AsyncLoader::OnWorker() const { return workerThreadId != 0 && workerThreadI
 void AsyncLoader::WorkerLoop() {
     for (;;) {
         ResTask* task = nullptr;
+        bool releaseAfterRunning = false;
         std::vector<render::IDeviceResource*> resources;
         {
             Guard guard(lock);
@@ -121,6 +122,8 @@ void AsyncLoader::WorkerLoop() {
                 return;
             task = TakeEntry(0);
             runningTask = task;
+            // A task its owner keeps may be released as soon as it stops running: read this now.
+            releaseAfterRunning = task->IsDestroyAfterRunning();
             resources.swap(task->DeviceResources());
         }
         if (!resources.empty()) {
@@ -135,7 +138,7 @@ void AsyncLoader::WorkerLoop() {
             runningTask = nullptr;
             ++doneCount;
         }
-        if (task->IsDestroyAfterRunning())
+        if (releaseAfterRunning)
             task->Release();
         done.notify_all();
     }

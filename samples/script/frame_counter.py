@@ -1,5 +1,7 @@
 # The sample's logic frame function: it counts the frames and says so now and then, so the log
-# shows frames reaching the script. init hands it to the engine's render module.
+# shows frames reaching the script, and steps the sample's battle. init hands it to the engine's
+# render module.
+import battle
 
 frames = 0
 
@@ -9,3 +11,4 @@ def logic():
     frames += 1
     if frames == 1 or frames % 300 == 0:
         print 'sample: frame %d' % frames
+    battle.logic()

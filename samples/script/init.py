@@ -1,6 +1,7 @@
 # The engine imports this module first: init() once the engine modules are up, start() when the
 # game has started. The frame calls the attributes logic, post_logic, render, post_world_render and
 # end_of_frame of the engine's render module, which the scripts assign.
+import battle
 import frame_counter
 import game3d
 import render
@@ -27,3 +28,4 @@ def start():
     scene.create_camera(True)
     world.set_active_scene(scene)
     print 'sample: %s is current' % world.get_active_scene()
+    battle.start()

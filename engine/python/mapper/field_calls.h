@@ -6,11 +6,13 @@
 // result fails the call without an exception of its own unless one was set.
 #include <Python.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/battle/battle_field.h"
+#include "engine/battle/regions.h"
 #include "engine/python/mapper/result_records.h"
 #include "engine/python/mapper/script_records.h"
 
@@ -50,6 +52,14 @@ template <RecordCaller Caller>
 PyObject* AddRegion(BattleField& field, PyObject* dict) {
     auto read = [](PyObject* d, game::GadgetTemplate& record) { return ReadRegionRecord(d, Caller, record); };
     return AddRecord(field, dict, read, &BattleField::AddRegion);
+}
+
+inline PyObject* AddBuilding(BattleField& field, PyObject* dict) {
+    return AddRecord(field, dict, &ReadBuildingRecord, &BattleField::AddBuilding);
+}
+
+inline PyObject* AddBullet(BattleField& field, PyObject* dict) {
+    return AddRecord(field, dict, &ReadBulletRecord, &BattleField::AddBullet);
 }
 
 inline PyObject* ApplyCommonConfiguration(BattleField& field, PyObject* dict) {
@@ -139,6 +149,175 @@ inline std::optional<std::vector<game::Position>> GetWalkPoints(BattleField& fie
         return std::nullopt;
     }
     return ToPositions(walk);
+}
+
+inline bool MoveTo(BattleField& field, int id, float x, float z) { return field.MoveTo(id, {x, z}); }
+
+// The module's path mode, then the two modes the module always gives.
+inline bool MainRoadTo(BattleField& field, int id, float x, float z, int pathMode) {
+    return field.MainRoadTo(id, {x, z}, pathMode, 0, true);
+}
+
+inline bool Translate(BattleField& field, int id, float x, float z, int kind) {
+    return field.Translate(id, {x, z}, kind != 0);
+}
+
+inline bool SpiralMove(BattleField& field, int id, float x, float z, float w1, float w2, int kind) {
+    return field.SpiralMove(id, {x, z}, w1, w2, kind);
+}
+
+inline bool PathFollowingWithOffset(BattleField& field, int id, int target, float dx, float dz) {
+    return field.PathFollowingWithOffset(id, target, {dx, dz});
+}
+
+inline bool Transport(BattleField& field, int id, float x, float z, float o, int kind) {
+    return field.Transport(id, {x, z}, o, kind);
+}
+
+inline bool StopMoveReOrientate2(BattleField& field, int id, float x, float z) {
+    return field.StopMoveReOrientate2(id, {x, z});
+}
+
+// A moved unit's x, y and height.
+inline std::optional<Position3f> ToPosition3f(bool moved, const std::array<float, 3>& out) {
+    if (!moved) {
+        return std::nullopt;
+    }
+    return Position3f{out[0], out[1], out[2]};
+}
+
+inline std::optional<Position3f> MoveOneStep(BattleField& field, int id, float o, int dt) {
+    std::array<float, 3> out{};
+    return ToPosition3f(field.MoveOneStep(id, o, dt, &out), out);
+}
+
+// The group commands read their list of ids before the battlefield is called.
+inline PyObject* MoveTo2(BattleField& field, PyObject* ids, float x, float z, int distance) {
+    std::vector<int32_t> units;
+    if (!ReadUnitIds(ids, "MoveTo2", units)) {
+        return nullptr;
+    }
+    return PyBool_FromLong(field.MoveTo2(units, {x, z}, static_cast<float>(distance)) ? 1 : 0);
+}
+
+inline PyObject* PathFollowing2(BattleField& field, PyObject* ids, int target, float distance) {
+    std::vector<int32_t> units;
+    if (!ReadUnitIds(ids, "PathFollowing2", units)) {
+        return nullptr;
+    }
+    return PyBool_FromLong(field.PathFollowing2(units, target, distance) ? 1 : 0);
+}
+
+inline bool IsUnitInDistance2(BattleField& field, int id, float x, float z, float distance) {
+    return field.IsUnitInDistance2(id, {x, z}, distance);
+}
+
+inline bool IsTargetLocationInAttackArc(BattleField& field, int id, float x, float z, float angle) {
+    return field.IsTargetLocationInAttackArc(id, {x, z}, angle);
+}
+
+inline int GetDistance(BattleField& field, int id, float x, float z) { return field.GetDistance(id, {x, z}); }
+
+// 1 for either turning direction, as peers answer.
+inline int GetTurningStatus(BattleField& field, int id) { return field.GetTurningStatus(id) != 0 ? 1 : 0; }
+
+inline std::optional<UnitCmd> GetCurrentUnitCommand(BattleField& field, int id) {
+    std::array<int32_t, 3> out{};
+    if (!field.GetCurrentUnitCommand(id, out)) {
+        return std::nullopt;
+    }
+    return UnitCmd{out[0], out[1], out[2]};
+}
+
+inline std::optional<PositionInfo> GetCurrentPositionInfo(BattleField& field, int id) {
+    std::array<float, 4> out{};
+    if (!field.GetCurrentPositionInfo(id, out)) {
+        return std::nullopt;
+    }
+    return PositionInfo{out[0], out[1], out[2], out[3]};
+}
+
+template <bool (BattleField::*Collect)(const Vector2&, float, float, float, int32_t, int32_t, std::vector<int32_t>&)>
+std::optional<std::vector<int32_t>> Aggregate(BattleField& field, float x, float z, float r1, float r2, float r3,
+                                              int reference, int type) {
+    std::vector<int32_t> ids;
+    if (!(field.*Collect)({x, z}, r1, r2, r3, reference, type, ids)) {
+        return std::nullopt;
+    }
+    return ids;
+}
+
+template <bool (BattleField::*Find)(const Vector2&, float, Vector2&)>
+std::optional<game::Position> FoundPoint(BattleField& field, float x, float z, float value) {
+    Vector2 point;
+    if (!(field.*Find)({x, z}, value, point)) {
+        return std::nullopt;
+    }
+    return ToPosition(point);
+}
+
+inline std::optional<std::vector<game::Position>> GetRandomPoints(BattleField& field, float x, float z, float rx,
+                                                                  float rz, int count) {
+    std::vector<Vector2> points;
+    if (!field.GetRandomPoints({x, z}, rx, rz, count, points)) {
+        return std::nullopt;
+    }
+    return ToPositions(points);
+}
+
+inline std::optional<std::vector<game::Position>> GetNearestPoints(BattleField& field, float x, float z, float distance,
+                                                                   int count) {
+    std::vector<Vector2> points;
+    if (!field.GetNearestPoints({x, z}, distance, count, points)) {
+        return std::nullopt;
+    }
+    return ToPositions(points);
+}
+
+inline game::Position CalcNextWayPoint(BattleField& field, float x1, float z1, float x2, float z2) {
+    return ToPosition(field.CalcNextWayPoint({x1, z1}, {x2, z2}));
+}
+
+inline int GetRegionID(BattleField& field, float x, float z) { return field.GetRegionID({x, z}); }
+
+// {"triggers": [{"id": id, "enter": [ids], "leave": [ids]}, ...]}
+inline PyObject* UpdateTrigger(BattleField& field) {
+    std::vector<game::TriggerEvent> events;
+    field.UpdateTrigger(events);
+    return TriggerUpdatesToPython(events);
+}
+
+inline int CheckMoveLocation(BattleField& field, int id, float x, float z, float distance, unsigned char noMove,
+                             unsigned char keep) {
+    return field.CheckMoveLocation(id, {x, z}, distance, noMove != 0, keep != 0);
+}
+
+inline int CheckProcessAttackAIToLocation(BattleField& field, int id, float x, float z, float distance, float angle,
+                                          unsigned char keep, unsigned char facingArea, unsigned char noMove) {
+    return field.CheckProcessAttackAIToLocation(id, {x, z}, distance, angle, keep != 0, facingArea != 0, noMove != 0);
+}
+
+// RayCast's two to five floats: x, z, o, then the back-off (0.0) and the maximum distance (-1.0).
+struct RayArguments {
+    float x = 0.0f;
+    float z = 0.0f;
+    float o = 0.0f;
+    float backOff = 0.0f;
+    float maximum = -1.0f;
+};
+
+// False for any other count (without an exception of its own) or a value the parser refuses.
+inline bool ReadRayArguments(PyObject* args, RayArguments& out) {
+    constexpr const char* kFormats[] = {"fff", "ffff", "fffff"};
+    const Py_ssize_t count = PyTuple_GET_SIZE(args);
+    if (count < 3 || count > 5) {
+        return false;
+    }
+    return PyArg_ParseTuple(args, kFormats[count - 3], &out.x, &out.z, &out.o, &out.backOff, &out.maximum) != 0;
+}
+
+inline PyObject* CastRay(BattleField& field, const RayArguments& ray) {
+    return PositionToPython(ToPosition(field.RayCast({ray.x, ray.z}, ray.o, ray.maximum, ray.backOff)));
 }
 
 // The operation's truth as its byte.

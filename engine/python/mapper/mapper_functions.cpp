@@ -22,16 +22,30 @@ PyObject* Create(CurrentBattlefield& current, const char* dataPath, const char* 
 
 void Break(CurrentBattlefield&) {}
 
+PyObject* RayCast(CurrentBattlefield& current, PyObject* args) {
+    calls::RayArguments ray;
+    if (!calls::ReadRayArguments(args, ray) || current.Get() == nullptr) {
+        return nullptr;
+    }
+    return calls::CastRay(*current.Get(), ray);
+}
+
 PyMethodDef g_functions[] = {
     TargetFunction<"AddUnit", "O", F, &calls::AddUnit<RecordCaller::kModule>>(
         "function bool AddUnit(const UnitRegistrationInfo& info)"),
+    TargetFunction<"AddBullet", "O", F, &calls::AddBullet>(
+        "function bool AddBullet(const BulletRegistrationInfo& info)"),
     TargetFunction<"AddTree", "O", F, &calls::AddTree>("function bool AddTree(const TreeRegistrationInfo& info)"),
+    TargetFunction<"AddBuilding", "O", F, &calls::AddBuilding>(
+        "function bool AddBuilding(const BuildingRegistrationInfo& info)"),
     TargetFunction<"AddGadgets", "O", F, &calls::AddGadgets<RecordCaller::kModule>>(
         "function bool AddGadgets(const GadgetTemplate& t)"),
     TargetFunction<"AddRegion", "O", F, &calls::AddRegion<RecordCaller::kModule>>(
         "function bool AddRegion(const GadgetTemplate& t)"),
     TargetFunction<"RemoveUnit", "i", F, &BattleField::RemoveUnit>("function bool RemoveUnit(int id)"),
+    TargetFunction<"RemoveBullet", "i", F, &BattleField::RemoveBullet>("function bool RemoveBullet(int id)"),
     TargetFunction<"RemoveTree", "i", F, &BattleField::RemoveTree>("function bool RemoveTree(int id)"),
+    TargetFunction<"RemoveBuilding", "i", F, &BattleField::RemoveBuilding>("function bool RemoveBuilding(int id)"),
     TargetFunction<"RemoveGadgets", "i", F, &BattleField::RemoveGadgets>("function bool RemoveGadgets(int id)"),
     TargetFunction<"RemoveRegion", "i", F, &BattleField::RemoveRegion>("function bool RemoveRegion(int id)"),
     TargetFunction<"SetDynamicObstacleGroup", "ii", F, &BattleField::SetDynamicObstacleGroup>(),
@@ -72,11 +86,38 @@ PyMethodDef g_functions[] = {
         "function void RemoveSightSpot(int spot_id)"),
     TargetFunction<"AddGlobalSightMask", "i", F, &BattleField::AddGlobalSightMask>(
         "function void AddGlobalSightMask(int faction)"),
+    TargetFunction<"SetCommandNone", "i", F, &BattleField::SetCommandNone>("function bool SetCommandNone(int id)"),
     TargetFunction<"ShoveOut", "i", F, &BattleField::ShoveOut>(),
+    TargetFunction<"MoveTo", "iff", F, &calls::MoveTo>("function bool MoveTo(int idfloat xfloat z)"),
+    TargetFunction<"MainRoadTo", "iff|i", F, &calls::MainRoadTo>("function bool MainRoadTo(int idfloat xfloat z)"),
+    TargetFunction<"MoveTo2", "Offi", F, &calls::MoveTo2>(
+        "function bool MoveTo2(const list[int]& guidsfloat xfloat zint distance)"),
+    TargetFunction<"MoveOneStep", "ifi", F, &calls::MoveOneStep>(
+        "function Position3f MoveOneStep(int idfloat oint dt)"),
     TargetFunction<"FleeTo", "iff", F, &BattleField::FleeTo>("function bool FleeTo(int idfloat ofloat distance)"),
+    TargetFunction<"Translate", "iffi", F, &calls::Translate>("function bool Translate(int idfloat xfloat zint type)"),
+    TargetFunction<"SpiralMove", "iffffi", F, &calls::SpiralMove>(
+        "function bool SpiralMove(int idfloat xfloat zfloat w1float w2int type)"),
+    TargetFunction<"SetTarget", "iif", F, &BattleField::SetTarget>(
+        "function bool SetTarget(int idint id_targetfloat distance)"),
+    TargetFunction<"PathFollowing", "iif", F, &BattleField::PathFollowing>(
+        "function bool PathFollowing(int idint id_targetfloat distance)"),
+    TargetFunction<"PathFollowingWithOffset", "iiff", F, &calls::PathFollowingWithOffset>(
+        "function bool PathFollowingWithOffset(int idint id_targetfloat dxfloat dz)"),
+    TargetFunction<"PathFollowing2", "Oif", F, &calls::PathFollowing2>(
+        "function bool PathFollowing2(const list[int]& guidsint id_targetfloat distance)"),
+    TargetFunction<"Latching", "iif", F, &BattleField::Latching>(
+        "function bool Latching(int idint id_targetfloat distance)"),
     TargetFunction<"Spinning", "if", F, &BattleField::Spinning>("function bool Spinning(int idfloat speed)"),
+    TargetFunction<"Transport", "ifffi", F, &calls::Transport>(
+        "function bool Transport(int idfloat xfloat zfloat oint type)"),
     TargetFunction<"MockSetOrientation", "if", F, &calls::MockSetOrientation>(
         "function void MockSetOrientation(int idfloat o)"),
+    TargetFunction<"StopMove", "i|b", F, &BattleField::StopMove>("function bool StopMove(int idbool no_msg = false)"),
+    TargetFunction<"StopMoveReOrientate", "ii", F, &BattleField::StopMoveReOrientate>(
+        "function bool StopMoveReOrientate(int idint id_target)"),
+    TargetFunction<"StopMoveReOrientate2", "iff", F, &calls::StopMoveReOrientate2>(
+        "function bool StopMoveReOrientate2(int idfloat target_xfloat target_y)"),
     TargetFunction<"IncreasePathingPriority", "i", F, &BattleField::IncreasePathingPriority>(
         "function bool IncreasePathingPriority(int id)"),
     TargetFunction<"GetCommonConfiguration", "", F, &BattleField::GetCommonConfiguration>(
@@ -104,12 +145,30 @@ PyMethodDef g_functions[] = {
     TargetFunction<"TempRemoveGrass", "ib", F, &BattleField::TempRemoveGrass>(
         "function bool TempRemoveGrass(int grass_idbool remove)"),
     TargetFunction<"GetWayPoints", "i", F, &calls::GetWalkPoints>("function list[Position] GetWayPoints(int id)"),
+    TargetFunction<"CalcNextWayPoint", "ffff", F, &calls::CalcNextWayPoint>(
+        "function Position CalcNextWayPoint(float x1float z1float x2float z2)"),
+    TargetFunction<"GetRandomPoint", "fff", F, &calls::FoundPoint<&BattleField::GetRandomPoint>>(
+        "function Position GetRandomPoint(float xfloat zfloat radius)"),
+    TargetFunction<"GetRandomPoints", "ffffi", F, &calls::GetRandomPoints>(
+        "function list[Position] GetRandomPoints(float xfloat zfloat rxfloat rzint npts)"),
+    TargetFunction<"GetNearestPoint", "fff", F, &calls::FoundPoint<&BattleField::GetNearestPoint>>(
+        "function Position GetNearestPoint(float xfloat zfloat radius)"),
+    TargetFunction<"GetNearestPoints", "fffi", F, &calls::GetNearestPoints>(
+        "function list[Position] GetNearestPoints(float xfloat zfloat distanceint npts)"),
+    UnparsedTargetFunction<"RayCast", ModuleOwner, &RayCast>("function Position RayCast(float xfloat zfloat o)"),
     TargetFunction<"GetIntersection", "fff", F, &calls::GetIntersection>(
         "function float GetIntersection(float xfloat zfloat r)"),
+    TargetFunction<"GetRegionID", "ff", F, &calls::GetRegionID>("function float GetRegionType(float xfloat z)"),
+    TargetFunction<"GetCurrentPositionInfo", "i", F, &calls::GetCurrentPositionInfo>(
+        "function PositionInfo GetCurrentPositionInfo(int id)"),
     TargetFunction<"CleanupMovementInfoPool", "", F, &BattleField::CleanupMovementInfoPool>(
         "function void CleanupMovementInfoPool()"),
     TargetFunction<"GetAllMovementInfo", "ib", F, &calls::GetAllMovementInfo>(
         "function list[MovementInfo] GetAllMovementInfo(uint8 factionbool unreliable)"),
+    TargetFunction<"Aggregate", "fffffii", F, &calls::Aggregate<&BattleField::Aggregate>>(
+        "function list[int] Aggregate(float xfloat zfloat r1float r2float r3int sourceint type)"),
+    TargetFunction<"AggregateByFaction", "fffffii", F, &calls::Aggregate<&BattleField::AggregateByFaction>>(
+        "function list[int] AggregateByFaction(float xfloat zfloat r1float r2float r3int factionint type)"),
     TargetFunction<"AggregateTrees", "fffi", F, &calls::AggregateTrees>(
         "function list[int] AggregateTrees(float xfloat zfloat rint type)"),
     TargetFunction<"HasTreeAround", "fff", F, &calls::HasTreeAround>(
@@ -119,10 +178,46 @@ PyMethodDef g_functions[] = {
     TargetFunction<"IsMoving", "i", F, &BattleField::IsMoving>("function bool IsMoving(int id)"),
     TargetFunction<"IsSameRegion", "iiii", F, &BattleField::IsSameRegion>(
         "function bool IsSameRegion(int x1int z1int x2int z2)"),
+    TargetFunction<"GetBulletStatus", "i", F, &BattleField::GetBulletStatus>("function int GetBulletStatus(int id)"),
+    TargetFunction<"IsInSightOf", "ii", F, &BattleField::IsInSightOf>("function bool IsInSightOf(int id_aint id_b)"),
+    TargetFunction<"IsInSightOfByFaction", "ii", F, &BattleField::IsInSightOfByFaction>(
+        "function bool IsInSightOfByFaction(int factionint id)"),
     TargetFunction<"GetAOIInformation", "i", F, &calls::GetAOIInformation>(
         "function uint8 GetAOIInformation(int source_id)"),
+    TargetFunction<"UpdateTrigger", "", F, &calls::UpdateTrigger>("function TriggerUpdateInfo UpdateTrigger()"),
     TargetFunction<"map_type", "", F, &BattleField::map_type>("function string map_type()"),
     TargetFunction<"Initialized", "", F, &BattleField::Initialized>("function bool Initialized()"),
+    TargetFunction<"GetCurrentUnitCommand", "i", F, &calls::GetCurrentUnitCommand>(
+        "function UnitCmd GetCurrentUnitCommand(int id)"),
+    TargetFunction<"IsUnitInDistance", "iif", F, &BattleField::IsUnitInDistance>(
+        "function bool IsUnitInDistance(int idint id_targetfloat distance)"),
+    TargetFunction<"IsUnitInDistance2", "ifff", F, &calls::IsUnitInDistance2>(
+        "function bool IsUnitInDistance2(int idfloat xfloat zfloat distance)"),
+    TargetFunction<"IsTargetInAttackArc", "iif", F, &BattleField::IsTargetInAttackArc>(
+        "function bool IsTargetInAttackArc(int sourceint targetfloat angle)"),
+    TargetFunction<"IsTargetLocationInAttackArc", "ifff", F, &calls::IsTargetLocationInAttackArc>(
+        "function bool IsTargetLocationInAttackArc(int sourcefloat xfloat zfloat angle)"),
+    TargetFunction<"GetDistance", "iff", F, &calls::GetDistance>("function int GetDistance(int idfloat xfloat z)"),
+    TargetFunction<"GetDistance2", "ii", F, &BattleField::GetDistance2>("function int GetDistance2(int id_aint id_b)"),
+    TargetFunction<"IsTurning", "i", F, &BattleField::IsTurning>("function bool IsTurning(int id)"),
+    TargetFunction<"GetTurningStatus", "i", F, &calls::GetTurningStatus>("function bool IsTurning(int id)"),
+    TargetFunction<"IsUnitMovingState", "i", F, &BattleField::IsUnitMovingState>(
+        "function bool IsUnitMovingState(int id)"),
+    TargetFunction<"CheckMoveTarget", "iifbb", F, &BattleField::CheckMoveTarget>(
+        "function int CheckMoveTarget(int sourceint targetfloat distancebool is_cannot_movebool is_force_move)"),
+    TargetFunction<"StopMoveWithAI", "ib", F, &BattleField::StopMoveWithAI>(
+        "function bool StopMoveWithAI(int sourcebool is_force_move)"),
+    TargetFunction<"CheckProcessAttackAI", "iifbb", F, &BattleField::CheckProcessAttackAI>(
+        "function int CheckProcessAttackAI(int sourceint targetfloat distancebool is_cannot_movebool is_force_move)"),
+    TargetFunction<"CheckProcessAttackAIFacingArea", "iibb", F, &BattleField::CheckProcessAttackAIFacingArea>(
+        "function int CheckProcessAttackAIFacingArea(int sourceint targetbool is_force_movebool "
+        "is_facing_target_area)"),
+    TargetFunction<"CheckMoveLocation", "ifffbb", F, &calls::CheckMoveLocation>(
+        "function int CheckMoveLocation(int sourcefloat posxfloat poszfloat distancebool is_cannot_movebool "
+        "is_force_move)"),
+    TargetFunction<"CheckProcessAttackAIToLocation", "iffffbbb", F, &calls::CheckProcessAttackAIToLocation>(
+        "function int CheckProcessAttackAIToLocation(int sourcefloat posxfloat poszfloat distancefloat "
+        "facing_anglebool is_force_movebool is_facing_target_areabool is_cannot_move)"),
     TargetFunction<"Create", "ssi", ModuleOwner, &Create>(
         "function bool Create(const string& game_data_pathconst string& map_typeint map_level)"),
     UnparsedTargetFunction<"Break", ModuleOwner, &Break>("function void Break()"),

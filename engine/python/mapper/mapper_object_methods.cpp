@@ -1,3 +1,4 @@
+#include <array>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -20,6 +21,8 @@ using python::bind::UnparsedTargetFunction;
 using M = MapperObjectOwner;
 
 constexpr char kCheckAddUnit[] = "Check AddUnit input parameters, please!";
+constexpr char kWrongGetRandomPoint[] = "Wrong argument for GetRandomPoint";
+constexpr char kWrongGetNextPoint[] = "Wrong argument for GetNextPoint";
 constexpr char kWrongGetPredPos[] = "Wrong argument for GetPredPos";
 constexpr char kWrongGetNextPos[] = "Wrong argument for GetNextPos";
 constexpr char kWrongSaveRegion[] = "wrong arguements when save region!";
@@ -87,9 +90,61 @@ PyObject* GetAllRoadInfos(BattleField& field) {
     return result;
 }
 
+// Path mode, option and third mode as the script gives them (0, 0 and 1 when left out).
+bool MainRoadTo(BattleField& field, int id, float x, float z, int pathMode, int option, int third) {
+    return field.MainRoadTo(id, {x, z}, pathMode, option, third != 0);
+}
+
+std::optional<mapper::Position3f> MoveStraight(BattleField& field, int id, float o, int dt, unsigned char check) {
+    std::array<float, 3> out{};
+    return calls::ToPosition3f(field.MoveStraight(id, o, dt, check != 0, &out), out);
+}
+
+std::optional<mapper::Position3f> CastMove(BattleField& field, int id, float localX, float localZ, float originX,
+                                           float originZ, float directionX, float directionZ, float speed,
+                                           unsigned char check) {
+    std::array<float, 3> out{};
+    const bool moved =
+        field.CastMove(id, {localX, localZ}, {originX, originZ}, {directionX, directionZ}, speed, check != 0, &out);
+    return calls::ToPosition3f(moved, out);
+}
+
+PyObject* RayCastOnField(BattleField& field, PyObject* args) {
+    calls::RayArguments ray;
+    if (!calls::ReadRayArguments(args, ray)) {
+        return nullptr;
+    }
+    return calls::CastRay(field, ray);
+}
+
+// Any count but three fails without an exception of its own.
+PyObject* RayCastPoint(BattleField& field, PyObject* args) {
+    float x = 0.0f;
+    float z = 0.0f;
+    float o = 0.0f;
+    if (PyTuple_GET_SIZE(args) != 3 || !PyArg_ParseTuple(args, "fff", &x, &z, &o)) {
+        return nullptr;
+    }
+    return PositionToPython(calls::ToPosition(field.RayCastPoint({x, z}, o)));
+}
+
+game::Position UnitRayCastPoint(BattleField& field, int id, float x, float z, float o, float maximum) {
+    return calls::ToPosition(field.UnitRayCastPoint(id, {x, z}, o, maximum));
+}
+
+std::vector<int32_t> GetUnitInGadget(BattleField& field, int id) {
+    std::vector<int32_t> ids;
+    field.GetUnitInGadget(id, ids);
+    return ids;
+}
+
 PyMethodDef g_methods[] = {
     TargetFunctionRaising<"AddUnit", "O", M, &calls::AddUnit<RecordCaller::kType>,
                           RaiseOnMismatch<&PyExc_TypeError, kCheckAddUnit>>(),
+    TargetFunctionRaising<"GetRandomPoint", "fff", M, &calls::FoundPoint<&BattleField::GetRandomPoint>,
+                          RaiseOnMismatch<&PyExc_RuntimeError, kWrongGetRandomPoint>>(),
+    TargetFunctionRaising<"GetNextPoint", "fff", M, &calls::FoundPoint<&BattleField::GetNextPoint>,
+                          RaiseOnMismatch<&PyExc_RuntimeError, kWrongGetNextPoint>>(),
     TargetFunctionRaising<"GetPredPos", "i", M, &calls::FilledPosition<&BattleField::GetPredPos>,
                           RaiseOnMismatch<&PyExc_RuntimeError, kWrongGetPredPos>>(),
     TargetFunctionRaising<"GetNextPos", "i", M, &calls::FilledPosition<&BattleField::GetNextPos>,
@@ -97,16 +152,37 @@ PyMethodDef g_methods[] = {
     TargetFunction<"SetSpeed", "ii", M, &BattleField::SetSpeed>(),
     TargetFunction<"SetTranslateSpeed", "ii", M, &BattleField::SetTranslateSpeed>(),
     TargetFunction<"ShoveOut", "i", M, &BattleField::ShoveOut>(),
+    TargetFunction<"MoveTo", "iff", M, &calls::MoveTo>(),
+    TargetFunction<"MainRoadTo", "iff|iii", M, &MainRoadTo, 0, 0, 1>(),
     TargetFunction<"Update", "f", M, &BattleField::Update>(),
     TargetFunction<"GetWayPoints", "i", M, &GetWayPoints>(),
     UnparsedTargetFunction<"GetAllRoadInfos", M, &GetAllRoadInfos>(),
     TargetFunction<"GetPath", "iffff", M, &GetPath>(),
+    TargetFunction<"PathFollowing", "iif", M, &BattleField::PathFollowing>(),
+    TargetFunction<"StopMove", "i|b", M, &BattleField::StopMove>(),
     TargetFunction<"GetAllMovementInfo", "ib", M, &calls::GetAllMovementInfo>(),
     TargetFunction<"CleanupMovementInfoPool", "", M, &BattleField::CleanupMovementInfoPool>(),
+    TargetFunction<"MoveOneStep", "ifi", M, &calls::MoveOneStep>(),
+    TargetFunction<"MoveStraight", "ifib", M, &MoveStraight>(),
+    TargetFunction<"CastMove", "ifffffffb", M, &CastMove>(),
+    TargetFunction<"IsTargetInAttackArc", "iif", M, &BattleField::IsTargetInAttackArc>(),
+    TargetFunction<"IsUnitInDistance", "iif", M, &BattleField::IsUnitInDistance>(),
+    UnparsedTargetFunction<"RayCast", M, &RayCastOnField>(),
+    UnparsedTargetFunction<"RayCastPoint", M, &RayCastPoint>(),
+    TargetFunction<"UnitRayCastPoint", "iffff", M, &UnitRayCastPoint>(),
+    TargetFunction<"Transport", "ifffi", M, &calls::Transport>(),
+    TargetFunction<"SetTarget", "iif|fff", M, &BattleField::SetTargetObject>(),
+    TargetFunction<"StopMoveReOrientate", "ii", M, &BattleField::StopMoveReOrientate>(),
+    TargetFunction<"StopMoveReOrientate2", "iff", M, &calls::StopMoveReOrientate2>(),
     TargetFunction<"MockSetOrientation", "if", M, &calls::MockSetOrientation>(),
+    TargetFunction<"IsTurning", "i", M, &BattleField::IsTurning>(),
+    TargetFunction<"GetTurningStatus", "i", M, &calls::GetTurningStatus>(),
+    TargetFunction<"GetCurrentUnitCommand", "i", M, &calls::GetCurrentUnitCommand>(),
     TargetFunction<"SetDynamicObstacleGroup", "ii", M, &BattleField::SetDynamicObstacleGroup>(),
     TargetFunction<"GetDynamicObstacleGroup", "i", M, &BattleField::GetDynamicObstacleGroup>(),
+    TargetFunction<"Aggregate", "fffffii", M, &calls::Aggregate<&BattleField::Aggregate>>(),
     TargetFunction<"SetFlying", "ib", M, &BattleField::SetFlying>(),
+    TargetFunction<"Translate", "iffi", M, &calls::Translate>(),
     TargetFunction<"RemoveUnit", "i", M, &BattleField::RemoveUnit>(),
     TargetFunction<"GetHeight", "ff", M, &calls::GetHeight>(),
     TargetFunction<"SetHeight", "if", M, &BattleField::SetHeight>(),
@@ -116,8 +192,11 @@ PyMethodDef g_methods[] = {
     TargetFunction<"AddGadgets", "O", M, &calls::AddGadgets<RecordCaller::kType>>(),
     TargetFunction<"RemoveGadgets", "i", M, &BattleField::RemoveGadgets>(),
     TargetFunction<"EnableGadgets", "ib", M, &BattleField::EnableGadgets>(),
+    TargetFunction<"GetUnitInGadget", "i", M, &GetUnitInGadget>(),
     TargetFunction<"AddRegion", "O", M, &calls::AddRegion<RecordCaller::kType>>(),
     TargetFunction<"RemoveRegion", "i", M, &BattleField::RemoveRegion>(),
+    TargetFunction<"GetRegionID", "ff", M, &calls::GetRegionID>(),
+    TargetFunction<"UpdateTrigger", "", M, &calls::UpdateTrigger>(),
     TargetFunction<"SetNoObstacle", "ib", M, &BattleField::SetNoObstacle>(),
     UnparsedTargetFunction<"GetMemoryUsed", M, &GetMemoryUsed>(),
     TargetFunctionRaising<"SaveRegion", "s", M, &SaveRegion, RaiseOnMismatch<&PyExc_TypeError, kWrongSaveRegion>>(),

@@ -9,6 +9,31 @@ PyObject* PositionToPython(const game::Position& position) {
     return Py_BuildValue("{s:d,s:d}", "x", static_cast<double>(position.x), "z", static_cast<double>(position.z));
 }
 
+PyObject* TriggerUpdatesToPython(const std::vector<game::TriggerEvent>& events) {
+    using IdList = python::bind::Converter<std::vector<int32_t>>;
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(events.size()));
+    for (size_t i = 0; list != nullptr && i < events.size(); ++i) {
+        PyObject* enter = IdList::ToPython(events[i].enter);
+        PyObject* leave = IdList::ToPython(events[i].leave);
+        PyObject* item = enter != nullptr && leave != nullptr
+                             ? Py_BuildValue("{s:i,s:O,s:O}", "id", events[i].id, "enter", enter, "leave", leave)
+                             : nullptr;
+        Py_XDECREF(enter);
+        Py_XDECREF(leave);
+        if (item == nullptr) {
+            Py_CLEAR(list);
+            break;
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+    }
+    if (list == nullptr) {
+        return nullptr;
+    }
+    PyObject* result = Py_BuildValue("{s:O}", "triggers", list);
+    Py_DECREF(list);
+    return result;
+}
+
 }  // namespace zubo::mapper
 
 namespace zubo::python::bind {

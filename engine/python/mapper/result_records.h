@@ -11,6 +11,7 @@
 
 #include "engine/battle/battle_field.h"
 #include "engine/battle/message_scheduler.h"
+#include "engine/battle/regions.h"
 #include "engine/battle/registration_records.h"
 #include "engine/python/bind/converters.h"
 
@@ -41,6 +42,7 @@ struct UnitIdRecord {
 };
 
 PyObject* PositionToPython(const game::Position& position);
+PyObject* TriggerUpdatesToPython(const std::vector<game::TriggerEvent>& events);
 
 }  // namespace zubo::mapper
 

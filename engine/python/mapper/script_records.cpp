@@ -265,6 +265,45 @@ const Field<T> kTreeFields[] = {
 };
 const Reader<T> kTreeReader = {"TreeRegistrationInfo", kTreeFields, {}, Report::kLog};
 
+using B = game::BuildingRegistrationInfo;
+const Field<B> kBuildingFields[] = {
+    {"id", &B::id},
+    {"x", &B::x},
+    {"z", &B::z},
+    {"radius", &B::radius},
+    {"sight_day", &B::sight_day},
+    {"sight_night", &B::sight_night},
+    {"faction", &B::faction},
+    {"shape", &B::shape},
+    {"o", &B::o},
+    {"w", &B::w},
+    {"true_sight", &B::true_sight},
+    {"unobstructed_sight", &B::unobstructed_sight},
+    {"blocker", &B::blocker},
+};
+const Reader<B> kBuildingReader = {"BuildingRegistrationInfo", kBuildingFields, {}, Report::kLog};
+
+using L = game::BulletRegistrationInfo;
+const Field<L> kBulletFields[] = {
+    {"id", &L::id},
+    {"source_id", &L::source_id},
+    {"x", &L::x},
+    {"z", &L::z},
+    {"dx", &L::dx},
+    {"dz", &L::dz},
+    {"rz", &L::rz},
+    {"speed", &L::speed},
+    {"radius", &L::radius},
+    {"sight_day", &L::sight_day},
+    {"sight_night", &L::sight_night},
+    {"target_id", &L::target_id},
+    {"target_x", &L::target_x},
+    {"target_y", &L::target_y},
+    {"type", &L::type},
+    {"faction", &L::faction},
+};
+const Reader<L> kBulletReader = {"BulletRegistrationInfo", kBulletFields, {}, Report::kLog};
+
 using G = GadgetTemplate;
 const Field<G> kGadgetFields[] = {
     {"id", &G::id},
@@ -308,6 +347,14 @@ bool ReadUnitRecord(PyObject* dict, RecordCaller caller, UnitRegistrationInfo& o
 
 bool ReadTreeRecord(PyObject* dict, TreeRegistrationInfo& out) { return ReadRecord(dict, kTreeReader, out); }
 
+bool ReadBuildingRecord(PyObject* dict, game::BuildingRegistrationInfo& out) {
+    return ReadRecord(dict, kBuildingReader, out);
+}
+
+bool ReadBulletRecord(PyObject* dict, game::BulletRegistrationInfo& out) {
+    return ReadRecord(dict, kBulletReader, out);
+}
+
 bool ReadGadgetRecord(PyObject* dict, RecordCaller caller, GadgetTemplate& out) {
     return ReadRecord(dict, caller == RecordCaller::kModule ? kModuleGadgetReader : kTypeGadgetReader, out);
 }
@@ -317,5 +364,24 @@ bool ReadRegionRecord(PyObject* dict, RecordCaller caller, GadgetTemplate& out) 
 }
 
 bool ReadCommonConfig(PyObject* dict, CommonConfig& out) { return ReadRecord(dict, kConfigReader, out); }
+
+bool ReadUnitIds(PyObject* list, const char* function, std::vector<int32_t>& out) {
+    const bool isList = PyList_Check(list);
+    std::vector<int32_t> ids;
+    for (Py_ssize_t i = 0; isList && i < PyList_GET_SIZE(list); ++i) {
+        PyObject* item = PyList_GET_ITEM(list, i);
+        const long id = PyInt_Check(item) ? PyInt_AS_LONG(item) : std::numeric_limits<long>::max();
+        if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max()) {
+            break;
+        }
+        ids.push_back(static_cast<int32_t>(id));
+    }
+    if (!isList || ids.size() != static_cast<size_t>(PyList_GET_SIZE(list))) {
+        PyErr_Format(PyExc_TypeError, "%s expects a list of int", function);
+        return false;
+    }
+    out = std::move(ids);
+    return true;
+}
 
 }  // namespace zubo::mapper

@@ -9,6 +9,9 @@
 // container kind raises TypeError before the reader looks inside it.
 #include <Python.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/battle/battle_field.h"
 #include "engine/battle/registration_records.h"
 
@@ -19,9 +22,14 @@ enum class RecordCaller { kModule, kType };
 
 bool ReadUnitRecord(PyObject* dict, RecordCaller caller, game::UnitRegistrationInfo& out);
 bool ReadTreeRecord(PyObject* dict, game::TreeRegistrationInfo& out);
+bool ReadBuildingRecord(PyObject* dict, game::BuildingRegistrationInfo& out);
+bool ReadBulletRecord(PyObject* dict, game::BulletRegistrationInfo& out);
 bool ReadGadgetRecord(PyObject* dict, RecordCaller caller, game::GadgetTemplate& out);
 // Every accepted key also sets the template's type to a static region.
 bool ReadRegionRecord(PyObject* dict, RecordCaller caller, game::GadgetTemplate& out);
 bool ReadCommonConfig(PyObject* dict, game::CommonConfig& out);
+
+// The unit ids of a group command: a list of ints within 32 bits, else TypeError naming the function.
+bool ReadUnitIds(PyObject* list, const char* function, std::vector<int32_t>& out);
 
 }  // namespace zubo::mapper

@@ -99,6 +99,8 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     // Frames reach the script's per-frame function, whose prints land in the log.
     const std::string logFile = (folder / "log" / "log.txt").string();
     EXPECT_TRUE(WaitForLine(logFile, "sample: frame 1")) << ReadFile(logFile);
+    // The sample's battle unit walks around the wall to its goal.
+    EXPECT_TRUE(WaitForLine(logFile, "sample: unit 1 arrived at")) << ReadFile(logFile);
 
     zubo::testing::SendCloseRequest(window);
     int status = -1;
@@ -113,10 +115,17 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string log = ReadFile(logFile);
     // The game's own trace ("Now Begin The First Frame") lies below the sample's default log level.
-    const std::vector<std::string> inOrder = {
-        "Initializing client....", "Call script init.init().",   "sample: init(",   "Call script init.start().",
-        "sample: start",           "sample: scene 1 is current", "sample: frame 1", "Call script game.on_exit().",
-        "sample: exit after"};
+    const std::vector<std::string> inOrder = {"Initializing client....",
+                                              "Call script init.init().",
+                                              "sample: init(",
+                                              "Call script init.start().",
+                                              "sample: start",
+                                              "sample: scene 1 is current",
+                                              "sample: unit 1 walks to (480, 480)",
+                                              "sample: frame 1",
+                                              "sample: unit 1 arrived at",
+                                              "Call script game.on_exit().",
+                                              "sample: exit after"};
     size_t at = 0;
     for (const std::string& line : inOrder) {
         at = log.find(line, at);

@@ -5,13 +5,19 @@
 #include <Python.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/filesystem/zb_file_system.h"
+#include "engine/battle/state_digest.h"
 #include "engine/game/file_system.h"
 #include "engine/game/file_system_mgr.h"
 #include "engine/game/res_file_system.h"
 #include "engine/python/bind/converters.h"
+#include "engine/python/mapper/mapper_object.h"
+#include "tests/support/command_output.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
 
@@ -22,7 +28,8 @@ using python::testing::Eval;
 using python::testing::Exec;
 
 // The scripts read the captured log through the module _mapper_test: count(text) answers how many
-// lines hold the text, clear() forgets them; res_root is the resource folder on disk.
+// lines hold the text, clear() forgets them; digest(instance) is its battlefield's state digest;
+// res_root is the resource folder on disk.
 python::testing::CaptureLog* g_log = nullptr;
 
 PyObject* CountLines(PyObject*, PyObject* args) {
@@ -38,9 +45,27 @@ PyObject* ClearLines(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+// The state digest of an instance's battlefield (what peers stepping alike share), 32 hex digits.
+PyObject* FieldDigest(PyObject*, PyObject* args) {
+    PyObject* object = nullptr;
+    PyObject* type = PyObject_GetAttrString(PyImport_AddModule("mapper"), "mapper_object");
+    const bool isObject = PyArg_ParseTuple(args, "O", &object) && type != nullptr &&
+                          PyObject_IsInstance(object, type) == 1 &&
+                          reinterpret_cast<MapperObject*>(object)->field != nullptr;
+    Py_XDECREF(type);
+    if (!isObject) {
+        PyErr_SetString(PyExc_TypeError, "a valid mapper_object");
+        return nullptr;
+    }
+    game::StateDigest digest;
+    reinterpret_cast<MapperObject*>(object)->field->Digest(digest);
+    return PyString_FromString(digest.Finish().c_str());
+}
+
 PyMethodDef g_logFunctions[] = {
     {"count", CountLines, METH_VARARGS, nullptr},
     {"clear", ClearLines, METH_NOARGS, nullptr},
+    {"digest", FieldDigest, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -90,6 +115,18 @@ TEST(MapperModuleTest, OneModuleObjectThatPublishesNothing) {
     EXPECT_TRUE(module->Start(&empty));
     module->Prerelease();
     module->Release();
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The sample game's map is the one the fixture script packs.
+TEST(SampleMapTest, IsTheFixtureScriptsMeadow) {
+    const std::string sample = FileBytes(ZUBO_SAMPLE_MAP);
+    EXPECT_FALSE(sample.empty());
+    EXPECT_EQ(sample, FileBytes(ZUBO_MAPPER_RES "/data/maps/meadow.map"));
 }
 
 TEST_F(MapperPluginTest, EveryCallAnswersTheSameRecord) {
@@ -142,6 +179,19 @@ TEST_F(MapperPluginTest, RecordScripts) {
 TEST_F(MapperPluginTest, ObjectScripts) {
     InitPlugin(nullptr);
     EXPECT_TRUE(RunScriptTests("test_mapper_object"));
+}
+
+TEST_F(MapperPluginTest, RecordedBattle) {
+    InitPlugin(nullptr);
+    EXPECT_TRUE(RunScriptTests("test_recorded_battle"));
+}
+
+// The same recorded battle in an interpreter of another process.
+TEST(MapperSecondProcessTest, RecordedBattle) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string output =
+        zubo::testing::CommandOutput(program + " --gtest_filter=MapperPluginTest.RecordedBattle 2>&1");
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 }  // namespace

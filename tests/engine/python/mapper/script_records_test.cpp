@@ -59,6 +59,16 @@ TEST_F(ScriptRecordsTest, AnEmptyDictGivesEveryDefault) {
     ASSERT_TRUE(ReadTreeRecord(Value("{}"), tree));
     EXPECT_EQ(tree.radius_sight, 75.0f);
     EXPECT_EQ(tree.height, 230);
+    game::BuildingRegistrationInfo building;
+    ASSERT_TRUE(ReadBuildingRecord(Value("{'id': 4}"), building));
+    EXPECT_EQ(building.w, 3.1415927f);
+    EXPECT_TRUE(building.true_sight);
+    EXPECT_FALSE(building.blocker);
+    game::BulletRegistrationInfo bullet;
+    ASSERT_TRUE(ReadBulletRecord(Value("{'target_y': 2.5, 'type': 4}"), bullet));
+    EXPECT_EQ(bullet.target_y, 2.5f);
+    EXPECT_EQ(bullet.type, 4);
+    EXPECT_EQ(bullet.speed, 0);
     game::CommonConfig config;
     config.near_sqr_distance = 1.0f;
     ASSERT_TRUE(ReadCommonConfig(Value("{'sight_fade_away_time': 800}"), config));

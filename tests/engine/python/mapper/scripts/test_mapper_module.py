@@ -6,6 +6,7 @@ import unittest
 
 import _mapper_test as log
 import mapper
+from movement_steps import records_per_step
 from object_census import FlatCensus
 
 BARE = 'error return without exception set'
@@ -62,6 +63,25 @@ CALLS = [
     ('CleanupMovementInfoPool', ()), ('GetAllMovementInfo', (1, False)), ('AggregateTrees', (0.0, 0.0, 5.0, 0)),
     ('HasTreeAround', (0.0, 0.0, 5.0)), ('NumTreesAround', (0.0, 0.0, 5.0)), ('IsMoving', (1,)),
     ('IsSameRegion', (0, 0, 1, 1)), ('GetAOIInformation', (1,)), ('map_type', ()), ('Initialized', ()),
+    ('AddBullet', ({},)), ('AddBuilding', ({},)), ('RemoveBullet', (1,)), ('RemoveBuilding', (1,)),
+    ('SetCommandNone', (1,)), ('MoveTo', (1, 10.0, 10.0)), ('MainRoadTo', (1, 10.0, 10.0)),
+    ('MoveTo2', ([1], 10.0, 10.0, 30)), ('MoveOneStep', (1, 0.5, 33)), ('Translate', (1, 10.0, 10.0, 0)),
+    ('SpiralMove', (1, 10.0, 10.0, 1.0, 2.0, 0)), ('SetTarget', (1, 2, 10.0)), ('PathFollowing', (1, 2, 10.0)),
+    ('PathFollowingWithOffset', (1, 2, 1.0, 1.0)), ('PathFollowing2', ([1], 2, 10.0)), ('Latching', (1, 2, 10.0)),
+    ('Transport', (1, 10.0, 10.0, 0.5, 12)), ('StopMove', (1,)), ('StopMoveReOrientate', (1, 2)),
+    ('StopMoveReOrientate2', (1, 5.0, 5.0)), ('CalcNextWayPoint', (0.0, 0.0, 50.0, 50.0)),
+    ('GetRandomPoint', (0.0, 0.0, 50.0)), ('GetRandomPoints', (0.0, 0.0, 50.0, 50.0, 4)),
+    ('GetNearestPoint', (0.0, 0.0, 50.0)), ('GetNearestPoints', (0.0, 0.0, 50.0, 4)), ('RayCast', (0.0, 0.0, 0.5)),
+    ('GetRegionID', (0.0, 0.0)), ('GetCurrentPositionInfo', (1,)),
+    ('Aggregate', (0.0, 0.0, 100.0, 0.0, 0.0, 1, 0)), ('AggregateByFaction', (0.0, 0.0, 100.0, 0.0, 0.0, 0, 0)),
+    ('GetBulletStatus', (1,)), ('IsInSightOf', (1, 2)), ('IsInSightOfByFaction', (0, 1)), ('UpdateTrigger', ()),
+    ('GetCurrentUnitCommand', (1,)), ('IsUnitInDistance', (1, 2, 10.0)), ('IsUnitInDistance2', (1, 0.0, 0.0, 10.0)),
+    ('IsTargetInAttackArc', (1, 2, 1.0)), ('IsTargetLocationInAttackArc', (1, 0.0, 0.0, 1.0)),
+    ('GetDistance', (1, 0.0, 0.0)), ('GetDistance2', (1, 2)), ('IsTurning', (1,)), ('GetTurningStatus', (1,)),
+    ('IsUnitMovingState', (1,)), ('CheckMoveTarget', (1, 2, 10.0, False, False)), ('StopMoveWithAI', (1, False)),
+    ('CheckProcessAttackAI', (1, 2, 10.0, False, False)), ('CheckProcessAttackAIFacingArea', (1, 2, False, False)),
+    ('CheckMoveLocation', (1, 0.0, 0.0, 10.0, False, False)),
+    ('CheckProcessAttackAIToLocation', (1, 0.0, 0.0, 10.0, 30.0, False, False, False)),
     ('RemoveUnit', (1,)),
 ]
 
@@ -205,6 +225,82 @@ class Test4Functions(unittest.TestCase, FlatCensus):
         self.assertEqual(mapper.GetAOIInformation(9), 1)
         self.assertIs(type(mapper.Exec('help')), str)
         self.assertEqual(mapper.map_type(), 'data/')
+
+    def records_of(self, script):
+        """The movement records of a fresh battlefield that runs the script, step by step."""
+        self.assertIs(mapper.Create('data/', 'rooms', 0), True)
+        mapper.InitRandomSeed(11)
+        mapper.AddUnit({'id': 1, 'x': -600.0, 'z': -450.0, 'radius': 8, 'speed': 400})
+        mapper.AddUnit({'id': 2, 'x': -560.0, 'z': -450.0, 'radius': 8})
+        return records_per_step(mapper, script, 50)
+
+    def test_optional_arguments_take_their_defaults(self):
+        pairs = [
+            ([lambda: mapper.MainRoadTo(1, 300.0, 200.0)], [lambda: mapper.MainRoadTo(1, 300.0, 200.0, 0)]),
+            ([lambda: mapper.MoveTo(1, 300.0, 200.0), lambda: mapper.StopMove(1)],
+             [lambda: mapper.MoveTo(1, 300.0, 200.0), lambda: mapper.StopMove(1, False)]),
+        ]
+        for short, full in pairs:
+            shorter = self.records_of(short * 5)
+            self.assertEqual(shorter, self.records_of(full * 5))
+            self.assertTrue(any(shorter))
+        self.assertIs(mapper.Create('data/', 'open', 0), True)
+        for args in [(100.0, 50.0, 0.5), (100.0, 50.0, 0.5, 20.0)]:
+            self.assertEqual(mapper.RayCast(*args), mapper.RayCast(*(args + (0.0, -1.0)[len(args) - 3:])))
+        self.assertEqual(sorted(mapper.RayCast(0.0, 0.0, 1.0, 2.0, 300.0)), ['x', 'z'])
+        for args in [(0.0, 0.0), (0.0, 0.0, 0.5, 0.0, -1.0, 9.0)]:
+            assertBare(self, mapper.RayCast, *args)
+
+    def test_moves_arrive(self):
+        mapper.AddUnit({'id': 1, 'x': -500.0, 'z': -500.0, 'radius': 8, 'speed': 600})
+        mapper.CleanupMovementInfoPool()
+        self.assertIs(mapper.MoveTo(1, 400.0, 300.0), True)
+        self.assertIs(mapper.IsMoving(1), True)
+        self.assertEqual(mapper.GetCurrentUnitCommand(1), {'type': mapper.CMD_MOVE_XY, 'param1': 400, 'param2': 300})
+        stops = []
+        for _ in range(200):
+            mapper.Update(50)
+            stops += [record for record in mapper.GetAllMovementInfo(0xff, False) if record['type'] == 2]
+            mapper.CleanupMovementInfoPool()
+            if stops:
+                break
+        self.assertTrue(stops)
+        self.assertIs(mapper.IsMoving(1), False)
+        self.assertEqual(mapper.GetDistance(1, 400.0, 300.0) <= 16, True)
+        self.assertIsNone(mapper.GetCurrentUnitCommand(9))
+        self.assertIsNone(mapper.GetCurrentPositionInfo(9))
+        self.assertEqual(sorted(mapper.GetCurrentPositionInfo(1)), ['o', 'r', 'x', 'z'])
+        self.assertIn(mapper.GetTurningStatus(1), (0, 1))
+
+    def test_group_commands_take_a_list_of_ints(self):
+        mapper.AddUnit({'id': 1, 'radius': 8})
+        mapper.AddUnit({'id': 2, 'x': 100.0, 'radius': 8})
+        self.assertIs(type(mapper.MoveTo2([], 10.0, 10.0, 30)), bool)
+        self.assertIs(mapper.MoveTo2([1, 2], 300.0, 10.0, 30), True)
+        self.assertIs(type(mapper.PathFollowing2([1], 2, 50.0)), bool)
+        for ids in [(1, 2), 1, [1, 'two'], [1, 2.0], [2 ** 40], None]:
+            for call, args, name in [(mapper.MoveTo2, (ids, 1.0, 1.0, 30), 'MoveTo2'),
+                                     (mapper.PathFollowing2, (ids, 2, 1.0), 'PathFollowing2')]:
+                with self.assertRaises(TypeError) as raised:
+                    call(*args)
+                self.assertEqual(str(raised.exception), '%s expects a list of int' % name)
+
+    def test_triggers_report_entering_and_leaving_units(self):
+        self.assertEqual(mapper.UpdateTrigger(), {'triggers': []})
+        square = [{'x': -100.0, 'z': -100.0}, {'x': 100.0, 'z': -100.0}, {'x': 100.0, 'z': 100.0},
+                  {'x': -100.0, 'z': 100.0}]
+        # Without a radius the trigger is its polygon.
+        self.assertIs(mapper.AddGadgets({'id': 30, 'type': mapper.GADGET_TRIGGER, 'faction': -1, 'obs': square}), True)
+        self.assertIs(mapper.AddRegion({'id': 40, 'obs': square}), True)
+        self.assertEqual((mapper.GetRegionID(0.0, 0.0), mapper.GetRegionID(500.0, 500.0)), (40, 0))
+        mapper.AddUnit({'id': 5, 'x': 0.0, 'z': 0.0, 'radius': 8})
+        mapper.AddUnit({'id': 6, 'x': 50.0, 'z': 0.0, 'radius': 8})
+        mapper.Update(50)
+        self.assertEqual(mapper.UpdateTrigger(), {'triggers': [{'id': 30, 'enter': [5, 6], 'leave': []}]})
+        self.assertIs(mapper.Transport(5, 500.0, 500.0, 0.0, 12), True)
+        mapper.Update(50)
+        self.assertEqual(mapper.UpdateTrigger(), {'triggers': [{'id': 30, 'enter': [], 'leave': [5]}]})
+        self.assertEqual(mapper.UpdateTrigger(), {'triggers': []})
 
     def test_repeated_calls_leave_nothing(self):
         mapper.AddUnit({'id': 6})

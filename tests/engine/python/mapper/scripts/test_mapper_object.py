@@ -10,6 +10,7 @@ import unittest
 
 import _mapper_test as support
 import mapper
+from movement_steps import records_per_step
 from object_census import FlatCensus
 
 BARE = 'error return without exception set'
@@ -25,9 +26,20 @@ METHODS = [
     ('GetDynamicObstacleGroup', (1,)), ('SetFlying', (1, False)), ('GetHeight', (0.0, 0.0)),
     ('SetHeight', (1, 2.0)), ('IsNotReachable', (0.0, 0.0, 1.0, 1.0)), ('IsNotWalkable', (0.0, 0.0, 1.0, 1.0)),
     ('GetUnitPos', (1,)), ('AddGadgets', ({},)), ('RemoveGadgets', (1,)), ('EnableGadgets', (1, True)),
+    ('GetUnitInGadget', (1,)),
     ('AddRegion', ({},)), ('RemoveRegion', (1,)), ('SetNoObstacle', (1, True)), ('GetMemoryUsed', ()),
     ('SaveRegion', ('/nonexistent/map',)), ('GetMapSize', ()), ('GetAllUnitsID', ()), ('SetSteeringSpeed', (1, 2.0)),
     ('SetFrameRate', (30,)), ('GetWayPoints', (1,)), ('GetAllRoadInfos', ()), ('GetPath', (1, 0.0, 0.0, 64.0, 64.0)),
+    ('GetRandomPoint', (0.0, 0.0, 50.0)), ('GetNextPoint', (0.0, 0.0, 50.0)), ('MoveTo', (1, 10.0, 10.0)),
+    ('MainRoadTo', (1, 10.0, 10.0)), ('PathFollowing', (1, 2, 10.0)), ('StopMove', (1,)),
+    ('MoveOneStep', (1, 0.5, 33)), ('MoveStraight', (1, 0.5, 33, True)),
+    ('CastMove', (1, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 100.0, False)), ('IsTargetInAttackArc', (1, 2, 1.0)),
+    ('IsUnitInDistance', (1, 2, 10.0)), ('RayCast', (0.0, 0.0, 0.5)), ('RayCastPoint', (0.0, 0.0, 0.5)),
+    ('UnitRayCastPoint', (1, 0.0, 0.0, 0.5, 100.0)), ('Transport', (1, 10.0, 10.0, 0.5, 12)),
+    ('SetTarget', (1, 2, 10.0)), ('StopMoveReOrientate', (1, 2)), ('StopMoveReOrientate2', (1, 5.0, 5.0)),
+    ('IsTurning', (1,)), ('GetTurningStatus', (1,)), ('GetCurrentUnitCommand', (1,)),
+    ('Aggregate', (0.0, 0.0, 100.0, 0.0, 0.0, 1, 0)), ('Translate', (1, 10.0, 10.0, 0)), ('GetRegionID', (0.0, 0.0)),
+    ('UpdateTrigger', ()),
     ('RemoveUnit', (1,)),
 ]
 
@@ -166,6 +178,8 @@ class MethodTest(unittest.TestCase):
 
     def test_methods_with_their_own_messages(self):
         cases = [
+            ('GetRandomPoint', ('x', 0.0, 1.0), RuntimeError, 'Wrong argument for GetRandomPoint'),
+            ('GetNextPoint', (0.0, 1.0), RuntimeError, 'Wrong argument for GetNextPoint'),
             ('GetPredPos', ('one',), RuntimeError, 'Wrong argument for GetPredPos'),
             ('GetNextPos', (), RuntimeError, 'Wrong argument for GetNextPos'),
             ('SaveRegion', (5,), TypeError, 'wrong arguements when save region!'),
@@ -198,6 +212,73 @@ class MethodTest(unittest.TestCase):
         self.assertEqual(self.field.GetDynamicObstacleGroup(1), 0)
         self.assertIs(self.field.SetDynamicObstacleGroup(1, 3), True)
         self.assertEqual(self.field.GetDynamicObstacleGroup(1), 3)
+
+    def records_of(self, script):
+        """The movement records of a fresh instance that runs the script, step by step."""
+        field = mapper.mapper_object('data/', 'open', 0)
+        self.assertIs(mapper.Create('data/', 'hills', 0), True)
+        mapper.InitRandomSeed(11)
+        field.AddUnit({'id': 1, 'x': -600.0, 'z': -450.0, 'radius': 8, 'speed': 400})
+        field.AddUnit({'id': 2, 'x': 300.0, 'z': 200.0, 'radius': 8, 'speed': 200})
+        return records_per_step(field, [lambda call=call: call(field) for call in script], 50.0)
+
+    def test_optional_arguments_take_their_defaults(self):
+        pairs = [
+            (lambda f: f.MainRoadTo(1, 300.0, 200.0), lambda f: f.MainRoadTo(1, 300.0, 200.0, 0, 0, 1)),
+            (lambda f: f.SetTarget(1, 2, 40.0), lambda f: f.SetTarget(1, 2, 40.0, 0.0, 0.0, 0.0)),
+        ]
+        for short, full in pairs:
+            shorter = self.records_of([short] * 8)
+            self.assertEqual(shorter, self.records_of([full] * 8))
+            self.assertTrue(any(shorter))
+        for args in [(0.0, 0.0), (0.0, 0.0, 0.5, 1.0)]:
+            with self.assertRaises(SystemError):
+                self.field.RayCastPoint(*args)
+        self.assertEqual(self.field.RayCast(0.0, 0.0, 0.5), self.field.RayCast(0.0, 0.0, 0.5, 0.0, -1.0))
+
+    def test_the_sample_unit_walks_around_the_wall_to_its_goal(self):
+        # As samples/script/battle.py does on the same map.
+        field = mapper.mapper_object('data/', 'meadow', 0)
+        field.AddUnit({'id': 1, 'x': -480.0, 'z': -480.0, 'radius': 12, 'speed': 600})
+        field.CleanupMovementInfoPool()
+        self.assertIs(field.MoveTo(1, 480.0, 480.0), True)
+        walked = []
+        for frame in range(600):
+            field.Update(1000.0 / 60)
+            records = field.GetAllMovementInfo(0xff, False)
+            field.CleanupMovementInfoPool()
+            walked += [(r['x1'], r['z1']) for r in records if r['type'] == mapper.MOVEMENT_WALK]
+            if [r for r in records if r['type'] == mapper.MOVEMENT_STOP]:
+                break
+        position = field.GetUnitPos(1)
+        self.assertLess(abs(position['x'] - 480.0) + abs(position['z'] - 480.0), 24.0, position)
+        # The wall stands on row 20 (z from 0 to 32) from x = -512 to 448: the walk crosses it east of that.
+        crossing = [x for x, z in walked if 0.0 <= z <= 32.0]
+        self.assertTrue(crossing)
+        self.assertTrue(all(x > 448.0 for x in crossing), crossing)
+
+    def test_height_masks_and_the_units_inside(self):
+        field = mapper.mapper_object('data/', 'hills', 0)
+        square = [{'x': -100.0, 'z': -100.0}, {'x': 100.0, 'z': -100.0}, {'x': 100.0, 'z': 100.0},
+                  {'x': -100.0, 'z': 100.0}]
+        self.assertIs(field.AddGadgets({'id': 50, 'type': 5, 'obs': square}), True)
+        for unit, x in [(1, 0.0), (2, 400.0), (3, 50.0)]:
+            field.AddUnit({'id': unit, 'x': x, 'radius': 8})
+        self.assertEqual(field.GetUnitInGadget(50), [1, 3])
+        self.assertEqual(field.GetUnitInGadget(51), [])
+        outside = field.GetHeight(400.0, 300.0)
+        self.assertIsNone(field.SetHeight(50, 120.0))
+        self.assertEqual(field.GetHeight(0.0, 0.0), 120.0)
+        self.assertEqual(field.GetHeight(400.0, 300.0), outside)
+
+    def test_moves_of_their_own(self):
+        self.field.AddUnit({'id': 1, 'x': 0.0, 'z': 0.0, 'radius': 8, 'speed': 300})
+        moved = self.field.MoveOneStep(1, 0.0, 100)
+        self.assertEqual(sorted(moved), ['x', 'y', 'z'])
+        self.assertIsNone(self.field.MoveOneStep(7, 0.0, 100))
+        self.assertEqual(sorted(self.field.MoveStraight(1, 0.0, 100, False)), ['x', 'y', 'z'])
+        self.assertIsNone(self.field.CastMove(7, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 100.0, False))
+        self.assertEqual(sorted(self.field.UnitRayCastPoint(1, 0.0, 0.0, 0.5, 200.0)), ['x', 'z'])
 
     def test_unparsed_methods_ignore_their_arguments(self):
         used = self.field.GetMemoryUsed('any', 2)

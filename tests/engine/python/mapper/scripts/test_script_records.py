@@ -31,6 +31,8 @@ class RecordTest(unittest.TestCase, FlatCensus):
             'module unit': mapper.AddUnit,
             'type unit': field.AddUnit,
             'tree': mapper.AddTree,
+            'building': mapper.AddBuilding,
+            'bullet': mapper.AddBullet,
             'module gadget': mapper.AddGadgets,
             'type gadget': field.AddGadgets,
             'module region': mapper.AddRegion,
@@ -56,6 +58,13 @@ class RecordTest(unittest.TestCase, FlatCensus):
             ('tree', {'radius': 1}, mismatch('radius', 'TreeRegistrationInfo', 'float')),
             ('tree', {'height': 2.0}, mismatch('height', 'TreeRegistrationInfo', 'int')),
             ('tree', {'kind': 1}, unrecognized('kind', 'TreeRegistrationInfo')),
+            ('building', {'w': 1}, mismatch('w', 'BuildingRegistrationInfo', 'float')),
+            ('building', {'blocker': 1}, mismatch('blocker', 'BuildingRegistrationInfo', 'bool')),
+            ('building', {'shape': 0.0}, mismatch('shape', 'BuildingRegistrationInfo', 'int')),
+            ('building', {'hp': 1}, unrecognized('hp', 'BuildingRegistrationInfo')),
+            ('bullet', {'target_x': 1}, mismatch('target_x', 'BulletRegistrationInfo', 'float')),
+            ('bullet', {'dx': 1.0}, mismatch('dx', 'BulletRegistrationInfo', 'int')),
+            ('bullet', {'kind': 1}, unrecognized('kind', 'BulletRegistrationInfo')),
             ('module gadget', {'shape_type': 1}, unrecognized('shape_type', 'GadgetTemplate')),
             ('module gadget', {'non_blocker': 0}, mismatch('non_blocker', 'GadgetTemplate', 'bool')),
             ('module gadget', {'obs': [{'x': 1}]}, mismatch('x', 'Position', 'float')),
@@ -103,14 +112,14 @@ class RecordTest(unittest.TestCase, FlatCensus):
             ('tree', {'id': 3, 'x': 100.0, 'z': 100.0, 'radius': 10.0, 'height': 200}),
             ('module gadget', {'id': 4, 'type': 1, 'obs': [{'x': 0.0, 'z': 0.0}, {'x': 64.0}, {'z': 64.0}]}),
             ('type gadget', {'id': 5, 'type': 1, 'shape_type': 0, 'r': 32, 'obs': [{'x': 300.0, 'z': 300.0}]}),
+            ('module region', {'id': 7, 'obs': [{'x': 1.0, 'z': 2.0}, {}, {'x': 50.0}]}),
+            ('type region', {'id': 8, 'shape_type': 0, 'obs': [{'x': 1.0}, {'z': 1.0}, {'x': -1.0, 'z': -1.0}]}),
+            ('building', {'id': 9, 'x': -300.0, 'z': 200.0, 'radius': 20, 'blocker': True, 'o': 0.5}),
+            ('bullet', {'id': 10, 'source_id': 31, 'x': 0.0, 'z': 0.0, 'target_x': 100.0, 'speed': 200}),
         ]
         readers = self.readers()
         for reader, record in cases:
             self.assertIs(readers[reader](record), True, (reader, record))
-        # Read cleanly and handed to the battlefield, whose answer is its own.
-        for reader, record in [('module region', {'id': 7, 'obs': [{'x': 1.0, 'z': 2.0}, {}, {'x': 50.0}]}),
-                               ('type region', {'id': 8, 'shape_type': 0, 'obs': []})]:
-            self.assertIsInstance(readers[reader](record), bool)
         self.assertEqual(mapper.GetUnitPos(31), {'x': 0.0, 'z': 0.0})
         self.assertEqual(self.field.GetUnitPos(34), {'x': 16.0, 'z': -16.0})
         # A taken id reads cleanly and is refused by the battlefield.
