@@ -5,7 +5,7 @@
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/i_skeletal_bones.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/sfx/emitter.h"
+#include "engine/world/emitter.h"
 #include "engine/world/fx_group.h"
 
 namespace zubo::world {
@@ -66,7 +66,7 @@ void Emitter::EmitParticles(int32_t count, float dt) {
     // The generator is the group's: an emitter outside a group does not emit.
     if (count <= 0 || group == nullptr)
         return;
-    const math3d::Transform* entry = group->GetEntry(groupIndex);
+    const math3d::Transform* entry = group->GetEntry(memberIndex);
     switch (spaceMode) {
         case 1:
             if (entry != nullptr) {
@@ -147,7 +147,7 @@ void Emitter::EmitFromBones(int32_t count, ISkeletalBones& model, float dt) {
     const float spread = spreadCurve.Evaluate(time);
     Matrix toWorld;
     if (spaceMode == 2) {
-        if (const math3d::Transform* entry = group->GetEntry(groupIndex)) {
+        if (const math3d::Transform* entry = group->GetEntry(memberIndex)) {
             toWorld = entry->ToMatrix();
             if (!toWorld.Inverse())
                 toWorld.SetIdentity();
