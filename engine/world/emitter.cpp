@@ -5,6 +5,7 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/sfx/emitter_data.h"
 #include "engine/world/sfx/i_sfx_settings.h"
@@ -137,7 +138,45 @@ void Emitter::ReleaseStorage() {
     liveCount = 0;
 }
 
-float Emitter::Draw(float min, float max) { return group != nullptr ? group->random.GetFloat(min, max) : min; }
+float Emitter::Draw(float min, float max) {
+    return ownStream || group != nullptr ? GetRandom().GetFloat(min, max) : min;
+}
+
+const math3d::Transform* Emitter::GetPlacementEntry() const {
+    if (frameInputs.valid)
+        return frameInputs.hasEntry ? &frameInputs.entry : nullptr;
+    return group != nullptr ? group->GetEntry(memberIndex) : nullptr;
+}
+
+void Emitter::CaptureFrameInputs() {
+    FrameInputs inputs;
+    inputs.valid = true;
+    inputs.state = state;
+    if (group != nullptr) {
+        if (const math3d::Transform* entry = group->GetEntry(memberIndex)) {
+            inputs.hasEntry = true;
+            inputs.entry = *entry;
+        }
+        inputs.groupVelocity = group->velocityOffset;
+        inputs.share = GetParticleShare();
+    }
+    if (referenceNode != nullptr)
+        inputs.reference = referenceNode->GetWorldTransform();
+    if (ISfxSceneServices* services = GetSceneServices()) {
+        math3d::Matrix3 rotation;
+        inputs.hasCamera = services->GetCameraPosition(inputs.cameraPosition) && services->GetCameraRotation(rotation);
+        inputs.viewDirection = rotation.GetRow(2);
+    }
+    frameInputs = inputs;
+}
+
+float Emitter::GetParticleShare() const {
+    ISfxSettings& settings = GetSfxSettings();
+    float share = group->GetParticlePercent(std::min(renderLevelCap, settings.GetSfxRenderLevel()));
+    if (!group->IsParticleControlled())
+        share *= std::clamp(settings.GetParticleRatio(), 0.0f, 1.0f);
+    return share;
+}
 
 void Emitter::InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity, float timeOffset) {
     const Vector3 start = position + velocityOffset * timeOffset;
@@ -164,7 +203,8 @@ void Emitter::Update(float dt) {
     time = curTime;
     minSpeed = minSpeedCurve.Evaluate(curTime);
     maxSpeed = maxSpeedCurve.Evaluate(curTime);
-    if (preEmitTime > preEmitted && state == kActive && dt > 0.0f) {
+    const int32_t now = frameInputs.valid ? frameInputs.state : state;
+    if (preEmitTime > preEmitted && now == kActive && dt > 0.0f) {
         // At most 3 s in steps of at least 0.033 s: the loop is bounded.
         const float step = std::max(dt, kPreEmitStep);
         do {
@@ -173,8 +213,12 @@ void Emitter::Update(float dt) {
         } while (preEmitTime >= preEmitted);
     }
     Emit(dt);
-    if (state == kShuttingDown && curTime > emissionLifeSpan && liveCount == 0)
-        ChangeState(kShutdown);
+    if (now == kShuttingDown && curTime > emissionLifeSpan && liveCount == 0) {
+        if (frameInputs.valid)
+            finishPending = true;
+        else
+            ChangeState(kShutdown);
+    }
     UpdateBoundingBox();
 }
 
@@ -209,7 +253,8 @@ int32_t Emitter::EmitCycleCount(float dt) {
 
 void Emitter::Emit(float dt) {
     int32_t count = 0;
-    if (state == kActive && (endless || time <= emissionLifeSpan)) {
+    const int32_t now = frameInputs.valid ? frameInputs.state : state;
+    if (now == kActive && (endless || time <= emissionLifeSpan)) {
         if (!emitEven) {
             if (!burstDone || time - lastBurstTime >= emitUnevenTime) {
                 count = GetFreeRoom() > 0 ? static_cast<int32_t>(std::clamp(rate, 0.0f, float(kCapacityLimit))) : 0;
@@ -220,13 +265,8 @@ void Emitter::Emit(float dt) {
             count = EmitCycleCount(dt);
         }
     }
-    if (count > 0 && group != nullptr) {
-        ISfxSettings& settings = GetSfxSettings();
-        float share = group->GetParticlePercent(std::min(renderLevelCap, settings.GetSfxRenderLevel()));
-        if (!group->IsParticleControlled())
-            share *= std::clamp(settings.GetParticleRatio(), 0.0f, 1.0f);
-        count = group->ThinParticleRequest(count, share);
-    }
+    if (count > 0 && group != nullptr)
+        count = group->ThinParticleRequest(count, frameInputs.valid ? frameInputs.share : GetParticleShare());
     EmitParticles(std::min(count, GetFreeRoom()), dt);
     StepParticles(dt);
     SortParticles();
@@ -299,6 +339,11 @@ void Emitter::StepParticles(float dt) {
 void Emitter::SortParticles() {
     if (sortType != 1 && sortType != 4) {
         SortParticles({}, {});
+        return;
+    }
+    if (frameInputs.valid) {
+        if (frameInputs.hasCamera)
+            SortParticles(frameInputs.cameraPosition, frameInputs.viewDirection);
         return;
     }
     ISfxSceneServices* services = GetSceneServices();

@@ -5,10 +5,12 @@
 
 #include "engine/math3d/matrix3.h"
 #include "engine/math3d/matrix4.h"
+#include "engine/math3d/random.h"
 #include "engine/math3d/transform.h"
 #include "engine/math3d/vector2.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world/sfx/key_curve.h"
+#include "engine/world/fx_group.h"
 #include "engine/world/sfx_base.h"
 
 namespace zubo::world {
@@ -21,6 +23,11 @@ class ISpaceNode;
 // A particle emitter: an effect that turns each frame's time into particles taken from its
 // preallocated storage, then ages, moves and sorts them. The kinds that draw particles derive from it.
 // Main thread, or the effect's own update task (which touches only this emitter's particles).
+inline constexpr float kEmitterPi = 3.14159265358979f;
+
+// Rodrigues' rotation of v about the unit axis.
+Vector3 RotateAboutAxis(const Vector3& v, const Vector3& axis, float radians);
+
 class Emitter : public SfxBase {
 public:
     // What the GPU kind uploads for each slot of the storage, in storage order.
@@ -95,6 +102,26 @@ public:
     virtual void OnParticleDead(Particle&) {}
     // After each emitter update.
     virtual void UpdateBoundingBox() {}
+
+    // What an update on a worker thread reads in place of the group, the nodes and the scene, taken
+    // on the main thread before the update is handed over.
+    struct FrameInputs {
+        bool valid = false;
+        int32_t state = kInactive;
+        bool hasEntry = false;
+        math3d::Transform entry;
+        math3d::Transform reference;
+        Vector3 groupVelocity;
+        float share = 1.0f;
+        bool hasCamera = false;
+        Vector3 cameraPosition;
+        Vector3 viewDirection;
+    };
+    void CaptureFrameInputs();
+    // The emitter's own stream once it updates on worker threads, else its group's.
+    math3d::Random& GetRandom() { return ownStream || group == nullptr ? ownRandom : group->random; }
+    // The group entry the emitter is placed by; null outside a group's links.
+    const math3d::Transform* GetPlacementEntry() const;
 
     // Capacity particle and instance records, the pointer array over them; nothing alive.
     void AllocStorage(int32_t newCapacity);
@@ -209,10 +236,18 @@ public:
     Vector3 axisU{1.0f, 0.0f, 0.0f};
     Vector3 axisV{0.0f, 0.0f, 1.0f};
     std::vector<Vector2> shapePoints;
+    FrameInputs frameInputs;
+    math3d::Random ownRandom;
+    bool ownStream = false;
+    // The emitter finished on a worker thread; the main thread changes its state after the wait.
+    bool finishPending = false;
     // The emitter's scale vector, which newborn particles take.
     Vector3 particleScale{1.0f, 1.0f, 1.0f};
 
 protected:
+    // The group's particle percent at the render level, times the world's particle ratio unless the
+    // group's description controls its particles.
+    float GetParticleShare() const;
     // The next uniform draw of the group's stream, or min without a group.
     float Draw(float min, float max);
 

@@ -7,11 +7,8 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 math3d::Random* Stream(Emitter& emitter) {
-    FxGroup* group = emitter.GetGroup();
-    return group != nullptr ? &group->random : nullptr;
+    return emitter.ownStream || emitter.GetGroup() != nullptr ? &emitter.GetRandom() : nullptr;
 }
 
 float Uniform(math3d::Random& random, float min, float max) { return random.GetFloat(min, max); }
@@ -21,13 +18,6 @@ Vector3 CubeDirection(math3d::Random& random) {
     Vector3 d{Uniform(random, -1.0f, 1.0f), Uniform(random, -1.0f, 1.0f), Uniform(random, -1.0f, 1.0f)};
     d.Normalize();
     return d;
-}
-
-// Rodrigues' rotation of v about the unit axis.
-Vector3 RotateAbout(const Vector3& v, const Vector3& axis, float radians) {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0f - c));
 }
 
 struct ShapeFrame {
@@ -127,7 +117,8 @@ void TrackShape(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 }
 
 void Hemisphere(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
-    const Vector3 turned = RotateAbout(f.emitter.axisU, f.emitter.planeDir, Uniform(f.random, 0.0f, 2.0f * kPi));
+    const Vector3 turned =
+        RotateAboutAxis(f.emitter.axisU, f.emitter.planeDir, Uniform(f.random, 0.0f, 2.0f * kEmitterPi));
     Vector3 direction = turned * Uniform(f.random, 0.0f, 1.0f) + f.emitter.planeDir * Uniform(f.random, 0.0f, 1.0f);
     direction.Normalize();
     velocity = direction * f.Speed();
@@ -135,6 +126,12 @@ void Hemisphere(const ShapeFrame& f, Vector3& position, Vector3& velocity) {
 }
 
 }  // namespace
+
+Vector3 RotateAboutAxis(const Vector3& v, const Vector3& axis, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0f - c));
+}
 
 Emitter::SpawnFunction Emitter::PickShape(int32_t type) {
     switch (type) {
@@ -167,7 +164,7 @@ Emitter::SpawnFunction Emitter::PickShape(int32_t type) {
 void Emitter::BuildEmissionBasis(float angleDegrees) {
     const Vector3& d = planeDir;
     const Vector3 reference = d.y == 1.0f || d.y == -1.0f ? Vector3{1.0f, 0.0f, 0.0f} : Vector3{0.0f, 1.0f, 0.0f};
-    axisU = RotateAbout(d.Cross(reference), d, angleDegrees * kPi / 180.0f);
+    axisU = RotateAboutAxis(d.Cross(reference), d, angleDegrees * kEmitterPi / 180.0f);
     axisV = d.Cross(axisU);
 }
 

@@ -254,6 +254,7 @@ bool FxGroup::IsParticleControlled() const { return rootData != nullptr && rootD
 int32_t FxGroup::ThinParticleRequest(int32_t count, float share) {
     if (count <= 0)
         return 0;
+    std::lock_guard<std::mutex> guard(particleLock);
     const int64_t before = requestedParticles;
     requestedParticles += count;
     if (before == 0)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "engine/math3d/random.h"
@@ -131,6 +132,8 @@ private:
 
     std::vector<SfxTrackLink*> children;
     int32_t runningCount = 0;
+    // Members that update on worker threads thin their requests at the same time.
+    std::mutex particleLock;
     int64_t requestedParticles = 0;
     int64_t droppedParticles = 0;
     std::vector<SfxBase*> removed;

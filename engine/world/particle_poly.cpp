@@ -6,6 +6,8 @@
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/utils/task.h"
+#include "engine/world/world_options.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
@@ -13,7 +15,6 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kAxisEpsilon = 0.0001f;
 constexpr float kBoundsGrowth = 1.415f;
 constexpr float kTableBias = 0.48f;
@@ -53,13 +54,6 @@ uint32_t Mix(uint32_t p, uint32_t e) {
     return out;
 }
 
-// Rotates v about the unit axis by the angle.
-Vector3 RotateAbout(const Vector3& v, const Vector3& axis, float radians) {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0f - c));
-}
-
 // Additive effects need no distance order among themselves.
 bool IsAdditive(int32_t mode) { return mode == 2 || mode == 4 || mode == 5 || mode == 8; }
 
@@ -69,19 +63,53 @@ bool NearUnit(float value) {
 
 }  // namespace
 
+ParticlePoly::~ParticlePoly() = default;
+
 ParticlePoly* ParticlePoly::Create() { return BlockPool<ParticlePoly, 256>::Instance().New(); }
 
-void ParticlePoly::Destroy() { BlockPool<ParticlePoly, 256>::Instance().Delete(this); }
+void ParticlePoly::Destroy() {
+    SyncUpdateTask();
+    BlockPool<ParticlePoly, 256>::Instance().Delete(this);
+}
+
+void ParticlePoly::ReleaseResources() {
+    SyncUpdateTask();
+    updateTask.reset();
+    ownStream = false;
+    Emitter::ReleaseResources();
+}
+
+void ParticlePoly::SyncUpdateTask() {
+    if (updateTask == nullptr)
+        return;
+    utils::WaitForTask(updateTask);
+    frameInputs.valid = false;
+    if (boundsPending) {
+        boundsPending = false;
+        if (ISpaceNode* node = GetSpaceNode())
+            node->SetBoundingBox(pendingBounds, kWorldSpace);
+    }
+    if (finishPending) {
+        finishPending = false;
+        ChangeState(kShutdown);
+    }
+}
 
 bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (data == nullptr || data->GetKind() != SfxBaseData::kParticlePoly)
         return false;
+    if (GetWorldSwitches().multiThreadParticle && updateTask == nullptr) {
+        // The update touches only this effect's particles and draws from a stream of its own.
+        updateTask = utils::CreateTask([this] { Update(taskDt); });
+        ownStream = true;
+        ownRandom.SetSeed(GetGroup() != nullptr ? GetGroup()->random.GetInt(0, 1000000) : 1);
+    }
     if (!Emitter::InitFromData(data, flags))
         return false;
     const auto& poly = static_cast<const ParticlePolyFxData&>(*data);
     minRadius = poly.minRadius;
     maxRadius = poly.maxRadius;
-    textureRotation = poly.textureClockRotate * 0.5f * kPi;
+    textureRotation = poly.textureClockRotate * 0.5f * kEmitterPi;
     textureFlip = poly.textureFlip;
     alongMoveDir = poly.alongMoveDir;
     particleDir = poly.particleDir;
@@ -91,6 +119,13 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     scaleStyle = poly.scaleStyle;
     blendMode = poly.blendMode;
     trackCacheType = poly.trackCacheType;
+    sprSpeedRate = poly.sprSpeedRate;
+    // No texture here is a sprite sheet: no sprite animation, no sprite blending, no soft particles
+    // (the renderer reports no soft-particle support).
+    sprWorkMode = 2;
+    spriteBlend = false;
+    soft = false;
+    customMaterial = poly.decalTech[0] != '\0';
     effectColor = poly.color;
     particleColor = poly.particleColor;
     widthCurve = poly.spriteScale;
@@ -116,7 +151,7 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
 void ParticlePoly::InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity,
                                 float timeOffset) {
     Emitter::InitParticle(particle, position, velocity, timeOffset);
-    const float extra = randomOrigRotate ? kPi : 0.0f;
+    const float extra = randomOrigRotate ? kEmitterPi : 0.0f;
     particle.initialRotation = origDegree + Draw(-origDegreeRandom, origDegreeRandom + extra);
     particle.size = Draw(minRadius, maxRadius);
     particle.initialRotation *= orientationSign;
@@ -131,8 +166,15 @@ void ParticlePoly::InitParticle(Particle& particle, const Vector3& position, con
 }
 
 void ParticlePoly::UpdateFrame() {
+    SyncUpdateTask();
     SfxBase::UpdateFrame();
-    Update(curTime - prevTime);
+    if (updateTask == nullptr) {
+        Update(curTime - prevTime);
+        return;
+    }
+    taskDt = curTime - prevTime;
+    CaptureFrameInputs();
+    utils::Submit(updateTask, 0);
 }
 
 void ParticlePoly::Update(float dt) { Emitter::Update(dt); }
@@ -169,8 +211,7 @@ uint32_t ParticlePoly::GetMemSize() const {
 void ParticlePoly::UpdateBoundingBox() {
     if (mode2D || disableBB)
         return;
-    ISpaceNode* node = GetSpaceNode();
-    if (node == nullptr || liveCount == 0)
+    if (GetSpaceNode() == nullptr || liveCount == 0)
         return;
     Vector3 low = particles[0]->position;
     Vector3 high = low;
@@ -180,9 +221,17 @@ void ParticlePoly::UpdateBoundingBox() {
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
     const float grow = kBoundsGrowth * GetMaxParticleRadius();
-    node->SetBoundingBox(
-        math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f + Vector3{grow, grow, grow}),
-        kWorldSpace);
+    ApplyBounds(math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f + Vector3{grow, grow, grow}));
+}
+
+void ParticlePoly::ApplyBounds(const math3d::BoundingBox& box) {
+    if (frameInputs.valid) {
+        pendingBounds = box;
+        boundsPending = true;
+        return;
+    }
+    if (ISpaceNode* node = GetSpaceNode())
+        node->SetBoundingBox(box, kWorldSpace);
 }
 
 template <typename Curve>
@@ -279,8 +328,8 @@ ParticlePoly::BillboardAxes ParticlePoly::BuildBillboardAxes(const math3d::Matri
         axes.facing.Normalize();
         if (dirType == 1) {
             const float angle = std::asin(std::clamp(axes.facing.y, -1.0f, 1.0f));
-            axes.facing = RotateAbout(axes.facing, axes.right, angle);
-            axes.up = RotateAbout(axes.up, axes.right, angle);
+            axes.facing = RotateAboutAxis(axes.facing, axes.right, angle);
+            axes.up = RotateAboutAxis(axes.up, axes.right, angle);
         }
         return axes;
     }

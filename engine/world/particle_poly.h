@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world/emitter.h"
 #include "engine/world/sfx/key_curve.h"
+
+namespace zubo::utils {
+class Task;
+}
 
 namespace zubo::world {
 
@@ -40,6 +45,7 @@ public:
     static constexpr int32_t kPlainFormat = 1;
 
     ParticlePoly() : Emitter(0) {}
+    ~ParticlePoly() override;
     static ParticlePoly* Create();
 
     bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
@@ -55,7 +61,13 @@ public:
     uint32_t GetMemSize() const override;
 
     // The emitter's update, then the shader component's at the effect's time fraction.
+    using SfxBase::Update;
     void Update(float dt);
+    // With multi-threaded particles, waits for the frame's update on the worker threads, then gives
+    // the node its bounds and the effect the state the update asked for; nothing otherwise.
+    void SyncUpdateTask();
+    bool HasUpdateTask() const { return updateTask != nullptr; }
+    void ReleaseResources() override;
     // Axes from the camera's rotation rows (right, up, viewing direction) and the effect's rotation.
     BillboardAxes BuildBillboardAxes(const math3d::Matrix3& camera, const math3d::Matrix3& world) const;
     // c0 left top, c1 right top, c2 right bottom, c3 left bottom.
@@ -90,6 +102,13 @@ public:
     uint32_t scaleStyle = 0;
     int32_t blendMode = 1;
     int32_t trackCacheType = 0;
+    // 2 (no sprite animation) for a texture that is not a sprite sheet.
+    int32_t sprWorkMode = 2;
+    float sprSpeedRate = 1.0f;
+    bool spriteBlend = false;
+    bool soft = false;
+    // The description brings its own material ("DecalTech").
+    bool customMaterial = false;
     math3d::ColorCurve effectColor;
     math3d::ColorCurve particleColor;
     math3d::Curve widthCurve;
@@ -98,16 +117,25 @@ public:
     // The effect's scale, which multiplies every particle's extents.
     Vector3 effectScale{1.0f, 1.0f, 1.0f};
 
-private:
+protected:
     template <typename, uint32_t, size_t>
     friend class zubo::BlockPool;
 
     void Destroy() override;
+
+private:
     void BakeCurveTables();
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>
     static float TableTime(const Curve& curve, float fraction);
 
+    // The node's bounds, kept until the main thread gives them to the node.
+    void ApplyBounds(const math3d::BoundingBox& box);
+
+    std::shared_ptr<utils::Task> updateTask;
+    float taskDt = 0.0f;
+    bool boundsPending = false;
+    math3d::BoundingBox pendingBounds;
     float maxScaleFactor = 1.0f;
     uint32_t bakedSamples = 0;
     std::vector<uint32_t> bakedColors;

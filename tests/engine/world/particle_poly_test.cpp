@@ -7,6 +7,7 @@
 
 #include "engine/world/fx_group.h"
 #include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world/world_options.h"
 #include "particle_expectations.inc"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx/recording_sfx_settings.h"
@@ -320,6 +321,41 @@ TEST_F(ParticlePolyTest, PlainVerticesAreWrittenByteByByte) {
         EXPECT_EQ(uv[0], expected[i][6]);
         EXPECT_EQ(uv[1], expected[i][7]);
     }
+}
+
+// Each effect's update runs on the worker threads, all of them at once; the counts are those of the
+// main thread's updates.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
+    bool& option = GetWorldSwitches().multiThreadParticle;
+    const bool before = option;
+    data.fxLifeSpan = 100.0f;
+    data.particlesPerSecond = 200.0f;
+    data.particleSortType = 1;
+    data.gravity.AddKey(0.0f, -9.8f);
+    std::vector<int32_t> counts[2];
+    for (int threaded = 0; threaded < 2; ++threaded) {
+        option = threaded == 1;
+        std::vector<ParticlePoly*> effects;
+        for (int i = 0; i < 8; ++i) {
+            effects.push_back(ParticlePoly::Create());
+            effects.back()->SetGroup(group);
+            ASSERT_TRUE(effects.back()->InitFromData(&data, 0));
+            EXPECT_EQ(effects.back()->HasUpdateTask(), threaded == 1);
+        }
+        for (int frame = 1; frame <= 20; ++frame) {
+            group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+            for (ParticlePoly* effect : effects)
+                effect->Update();
+        }
+        for (ParticlePoly* effect : effects) {
+            effect->SyncUpdateTask();
+            counts[threaded].push_back(effect->liveCount);
+            effect->Release();
+        }
+    }
+    option = before;
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_GT(counts[0][0], 100);
 }
 
 TEST_F(ParticlePolyTest, AdditiveModesSortAtDistanceZero) {
