@@ -7,6 +7,7 @@
 #include "engine/world/i_space_node.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
+#include "engine/world/space_node.h"
 
 namespace zubo::world {
 namespace {
