@@ -9,6 +9,7 @@
 #include "engine/utils/task.h"
 #include "engine/world/world_options.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/particle_merge_bucket.h"
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/sfx/sfx_render_res.h"
 
@@ -222,6 +223,18 @@ void ParticlePoly::UpdateBoundingBox() {
     }
     const float grow = kBoundsGrowth * GetMaxParticleRadius();
     ApplyBounds(math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f + Vector3{grow, grow, grow}));
+}
+
+void ParticlePoly::ResetNodeBounds(ParticleMergeBucket* bucket) {
+    mergeBucket = bucket;
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr || bucket == nullptr)
+        return;
+    SyncUpdateTask();
+    if (disableBB)
+        node->SetBoundingBox(math3d::BoundingBox{}, kWorldSpace);
+    else if (const math3d::BoundingBox* shared = bucket->GetBounds())
+        node->SetBoundingBox(*shared, kLocalSpace);
 }
 
 void ParticlePoly::ApplyBounds(const math3d::BoundingBox& box) {

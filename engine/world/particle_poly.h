@@ -55,6 +55,10 @@ public:
     void OnExpire() override;
     void SetActive(bool on) override;
     void UpdateBoundingBox() override;
+    // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
+    // space), or with "DisableBB" an empty world box.
+    void ResetNodeBounds(ParticleMergeBucket* bucket) override;
+    ParticleMergeBucket* GetMergeBucket() const { return mergeBucket; }
     float GetSortDepth(const Vector3& point, const Vector3& direction) override;
     float GetSortDistance(const Vector3& point) override;
     float GetParticleExtent() const override { return GetMaxParticleRadius(); }
@@ -132,6 +136,7 @@ private:
     // The node's bounds, kept until the main thread gives them to the node.
     void ApplyBounds(const math3d::BoundingBox& box);
 
+    ParticleMergeBucket* mergeBucket = nullptr;
     std::shared_ptr<utils::Task> updateTask;
     float taskDt = 0.0f;
     bool boundsPending = false;

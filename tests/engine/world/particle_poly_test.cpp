@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/world/fx_group.h"
+#include "engine/world/particle_merge_bucket.h"
+#include "engine/world/space_node.h"
 #include "engine/world/sfx/particle_fx_data.h"
 #include "engine/world/world_options.h"
 #include "particle_expectations.inc"
@@ -356,6 +358,32 @@ TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
     option = before;
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_GT(counts[0][0], 100);
+}
+
+TEST_F(ParticlePolyTest, TheNodeTakesTheBucketsBoxOrAnEmptyOneAndTheParticlesBounds) {
+    data.spriteScale.AddKey(0.0f, 1.0f);
+    data.minRadius = data.maxRadius = 2.0f;
+    ASSERT_TRUE(Make());
+    SpaceNode* node = SpaceNode::Create("particles");
+    node->AttachObject(effect);
+    ParticleMergeBucket bucket;
+    effect->ResetNodeBounds(&bucket);
+    EXPECT_EQ(effect->GetMergeBucket(), &bucket);
+    bucket.SetBounds(math3d::BoundingBox::FromCenter({1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}));
+    effect->ResetNodeBounds(&bucket);
+    EXPECT_EQ(node->GetBoundingBox(kLocalSpace).max.z, 9.0f);
+    Spawn({1.0f, 0.0f, 0.0f}, 1.0f);
+    Spawn({-1.0f, 4.0f, 2.0f}, 1.0f);
+    effect->UpdateBoundingBox();
+    // Half extents grow by 1.415 x the largest particle radius (2).
+    const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
+    EXPECT_FLOAT_EQ(box.max.x, 1.0f + 2.83f);
+    EXPECT_FLOAT_EQ(box.min.y, 0.0f - 2.83f);
+    EXPECT_FLOAT_EQ(box.max.z, 2.0f + 2.83f);
+    effect->ResetNodeBounds(nullptr);
+    EXPECT_EQ(effect->GetMergeBucket(), nullptr);
+    node->Release();
+    effect = nullptr;
 }
 
 TEST_F(ParticlePolyTest, AdditiveModesSortAtDistanceZero) {
