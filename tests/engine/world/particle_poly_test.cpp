@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -384,6 +385,98 @@ TEST_F(ParticlePolyTest, TheNodeTakesTheBucketsBoxOrAnEmptyOneAndTheParticlesBou
     EXPECT_EQ(effect->GetMergeBucket(), nullptr);
     node->Release();
     effect = nullptr;
+}
+
+// Every shape's starts over many draws: where they lie and where they fly, with radius 2, height 3
+// and thickness 0.5 about the plane direction (0, 1, 0).
+TEST_F(ParticlePolyTest, EmissionShapesPlaceAndAimTheirParticles) {
+    data.emissionRadius.AddKey(0.0f, 2.0f);
+    data.emissionHight = 3.0f;
+    data.refThickerLen = 0.5f;
+    data.minSpriteVelocity.AddKey(0.0f, 1.0f);
+    data.maxSpriteVelocity.AddKey(0.0f, 1.0f);
+    data.shapePoints = {{0.5f, -0.25f}, {1.0f, 1.0f}};
+    for (bool inside : {false, true}) {
+        data.inside = inside;
+        for (int32_t type = 0; type <= 10; ++type) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << (inside ? " inside" : " shell"));
+            data.emissionType = type;
+            ASSERT_TRUE(Make());
+            effect->minSpeed = effect->maxSpeed = 1.0f;
+            for (int i = 0; i < 200; ++i) {
+                Vector3 position;
+                Vector3 velocity;
+                ASSERT_NE(effect->spawnFunction, nullptr);
+                effect->spawnFunction(*effect, position, velocity, 0.0f);
+                const float across = std::sqrt(position.x * position.x + position.z * position.z);
+                const float low = inside ? 0.5f : 2.0f;
+                const float high = inside ? 2.0f : 2.5f;
+                const float eps = 1e-4f;
+                switch (type) {
+                    case 0:
+                    case 10:
+                        EXPECT_NEAR(velocity.Length(), 1.0f, eps);
+                        EXPECT_GE(position.Length(), low - eps);
+                        EXPECT_LE(position.Length(), high + eps);
+                        if (type == 10)
+                            EXPECT_GE(velocity.y, -eps) << "a hemisphere about the plane direction";
+                        break;
+                    case 1:
+                    case 7:
+                        EXPECT_EQ(position.Length(), 0.0f);
+                        EXPECT_NEAR(velocity.Length(), 1.0f, eps);
+                        break;
+                    case 2:
+                    case 4:
+                        EXPECT_NEAR(velocity.y, 1.0f, eps);
+                        EXPECT_GE(across, low - eps);
+                        EXPECT_LE(across, high + eps);
+                        EXPECT_GE(position.y, -eps);
+                        EXPECT_LE(position.y, type == 2 ? eps : 3.0f + eps);
+                        break;
+                    case 5:
+                        EXPECT_GE(position.y, -eps);
+                        EXPECT_LE(position.y, 3.0f + eps);
+                        EXPECT_NEAR(velocity.y, 0.0f, eps);
+                        break;
+                    case 8:
+                        EXPECT_LE(std::fabs(position.x), 2.0f);
+                        EXPECT_LE(std::fabs(position.y), 3.0f);
+                        EXPECT_LE(std::fabs(position.z), 0.5f);
+                        EXPECT_EQ(velocity.y, -1.0f);
+                        break;
+                    case 9:
+                        EXPECT_TRUE((position.x == 1.0f && position.z == -0.5f) ||
+                                    (position.x == 2.0f && position.z == 2.0f));
+                        EXPECT_LE(std::fabs(position.y), 3.0f);
+                        break;
+                    default:
+                        EXPECT_NEAR(velocity.Length(), position.IsZero() ? velocity.Length() : 1.0f, eps);
+                        break;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ParticlePolyTest, SleepAndActivePhasesAlternate) {
+    data.particlesPerSecond = 10.0f;
+    data.maxSpriteLifespan = data.minSpriteLifespan = 100.0f;
+    data.emitSleepMin = data.emitSleepMax = 0.5f;
+    data.emitActiveMin = data.emitActiveMax = 0.5f;
+    data.emitAtBegin = true;
+    ASSERT_TRUE(Make());
+    effect->SetState(ISfxBase::kActive);
+    std::vector<int32_t> live;
+    for (int frame = 1; frame <= 20; ++frame) {
+        effect->SetCurTimeDirectly(0.1f * static_cast<float>(frame));
+        effect->Update(0.1f);
+        live.push_back(effect->liveCount);
+    }
+    // Active for 0.5 s (a sixth frame ends it), silent for 0.5 s, active again.
+    EXPECT_EQ(live[4], 5);
+    EXPECT_EQ(live[9], live[6]) << "no births while silent";
+    EXPECT_GT(live[15], live[9]);
 }
 
 TEST_F(ParticlePolyTest, AdditiveModesSortAtDistanceZero) {
