@@ -24,6 +24,12 @@ int32_t BoundedCapacity(double wanted) {
     return static_cast<int32_t>(std::min(std::ceil(wanted), static_cast<double>(Emitter::kCapacityLimit)));
 }
 
+// A zero direction is taken as up.
+Vector3 UnitOrUp(Vector3 direction) {
+    direction.Normalize();
+    return direction.IsZero() ? Vector3{0.0f, 1.0f, 0.0f} : direction;
+}
+
 }  // namespace
 
 Emitter::~Emitter() = default;
@@ -41,18 +47,12 @@ bool Emitter::InitFromData(const SfxBaseData* data, uint32_t flags) {
     emissionLifeSpan = emitter.emissionLifeSpan;
     emissionType = emitter.emissionType;
     gravity = emitter.gravity;
-    accelForward = emitter.accelForward;
-    accelForward.Normalize();
-    if (accelForward.IsZero())
-        accelForward = {0.0f, 1.0f, 0.0f};
+    accelForward = UnitOrUp(emitter.accelForward);
     friction = emitter.friction;
     minLifespan = emitter.minSpriteLifespan;
     maxLifespan = emitter.maxSpriteLifespan;
     lifeLimit = maxLifespan;
-    planeDir = emitter.planeDir;
-    planeDir.Normalize();
-    if (planeDir.IsZero())
-        planeDir = {0.0f, 1.0f, 0.0f};
+    planeDir = UnitOrUp(emitter.planeDir);
     origDegree = emitter.origDegree;
     origDegreeRandom = emitter.origDegreeRandom;
     randomOrigRotate = emitter.randomOrigRotate;

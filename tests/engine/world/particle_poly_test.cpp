@@ -45,6 +45,8 @@ protected:
         group->Release();
     }
     bool Make() {
+        if (effect != nullptr)
+            effect->Release();
         effect = ParticlePoly::Create();
         effect->SetGroup(group);
         return effect->InitFromData(&data, 0);
@@ -159,7 +161,6 @@ TEST_F(ParticlePolyTest, AShapeTrackWithoutPointsAndAnEmptyTextureAreLogged) {
     data.emissionType = Emitter::kShapeEmission;
     EXPECT_FALSE(Make());
     EXPECT_TRUE(log.Contains("invalid track shape info"));
-    effect->Release();
     data.emissionType = 0;
     data.texture[0] = '\0';
     EXPECT_TRUE(Make());
@@ -221,7 +222,6 @@ TEST_F(ParticlePolyTest, BurstsComeEveryPeriodAndEvenRatesCarryTheirFraction) {
         effect->Update(i == 0 ? 0.0f : 0.5f);
         EXPECT_EQ(effect->liveCount, live[i]) << times[i];
     }
-    effect->Release();
     data.emitEven = true;
     data.particlesPerSecond = 3.0f;
     data.emitAtBegin = true;
@@ -273,13 +273,11 @@ TEST_F(ParticlePolyTest, LooksFollowColourTypesScaleStylesAndBakedTables) {
     EXPECT_FLOAT_EQ(look.height, 6.0f) << "a height ratio of 2 makes it twice as high as wide";
     EXPECT_FLOAT_EQ(effect->GetMaxParticleRadius(), 6.0f);
 
-    effect->Release();
     data.trackCacheType = 3;
     data.maxSpriteLifespan = data.minSpriteLifespan = 0.01f;
     ASSERT_TRUE(Make());
     EXPECT_EQ(effect->GetBakedSampleCount(), 2u);
     EXPECT_EQ(effect->GetBakedColors(), (std::vector<uint32_t>{0x80FF0000u, 0x807F007Fu}));
-    effect->Release();
     data.maxSpriteLifespan = data.minSpriteLifespan = 1.0f;
     data.trackCacheType = 1;
     ASSERT_TRUE(Make());
