@@ -8,6 +8,7 @@
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_node_walk.h"
+#include "engine/world/space_node.h"
 
 namespace zubo::world {
 namespace {

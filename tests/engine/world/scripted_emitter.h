@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/world/sfx/emitter.h"
+#include "engine/world/emitter.h"
 
 namespace zubo::world::testing {
 

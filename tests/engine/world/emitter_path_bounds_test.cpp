@@ -1,4 +1,4 @@
-#include "engine/world/sfx/emitter_path_bounds.h"
+#include "engine/world/emitter_path_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "path_bounds_expectations.inc"
-#include "tests/engine/world/sfx/scripted_emitter.h"
+#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scripted_emitter.h"
 
 namespace zubo::world {
 namespace {
 
 using testing::ScriptedEmitter;
-
-Vector3 Vec(const float (&v)[3]) { return {v[0], v[1], v[2]}; }
+using testing::Vec;
 
 // The emitter of a case: its curve gives the case's value at time 0 from two keys.
 void Prepare(ScriptedEmitter& emitter, const PathBoundsCase& c, uint32_t dataId) {

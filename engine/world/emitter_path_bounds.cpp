@@ -1,8 +1,8 @@
-#include "engine/world/sfx/emitter_path_bounds.h"
+#include "engine/world/emitter_path_bounds.h"
 
 #include <algorithm>
 
-#include "engine/world/sfx/emitter.h"
+#include "engine/world/emitter.h"
 
 namespace zubo::world {
 
