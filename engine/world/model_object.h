@@ -154,7 +154,8 @@ public:
     void UpdateAnimatedFlag();
     bool IsAnimated() const override { return (stateWord & kNotAnimatedBit) == 0; }
     bool IsTransparent() const override { return transparent; }
-    bool HasPicker() const override { return false; }
+    // Whether a mesh of the model carries picker geometry.
+    bool HasPicker() const override;
     uint32_t GetPickType() const override;
     void SetPickType(uint32_t type) override;
     uint32_t GetDetourType() const override { return detourType; }
@@ -200,14 +201,17 @@ public:
     // made when it has none and it goes on.
     void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
     // The object on the socket and entry: the attached one, else (when asked to create and the entry
-    // is active) a parked one or one the world's object maker makes now, attached. Null out of range,
-    // or when not asked to create; nothing loads in the background, so no loading task is reported.
+    // is active) a parked one, the one its finished load made, or one the world's object maker makes
+    // now, attached; a load started instead answers null until it is over. Null out of range; when not
+    // asked to create (or the entry is off), null with the pair's loading task, the manager's, in
+    // `task`.
     ISpaceObject* GetSocketObj(uint16_t socket, uint16_t entry, bool create, common::AsyncData** task);
     // The object, out of its parent, kept for reuse by its socket and entry.
     void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
     // The attached object of the pair recycled, when there is one.
     void RecycleSocketObj(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
+    size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -266,6 +270,15 @@ public:
     // state, instancing on.
     void SetStencilParams(const int32_t (&values)[7]);
     const render::StatesPtr& GetCustomStencil() const { return customStencil; }
+    // Turning about the node's Y axis: the speed is the angle of one step (radians). An amount of
+    // 0.01 or more starts turning by it, or turns at once when the speed is below 0.01; each step
+    // turns by the speed towards what remains (the last by what remains) and turning stops once less
+    // than 0.01 remains. The final turn applies what remains at once.
+    void SetRotateSpeed(float speed) { rotateSpeed = speed; }
+    void SetRotateAmount(float amount);
+    void StepRotate();
+    void ApplyFinalRotate();
+    bool IsRotating() const { return rotating; }
     bool CanInstance() const { return canInstance; }
     // Copies per block of the shared layout of its vertex data.
     void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
@@ -445,6 +458,9 @@ private:
     bool autoShadow = false;
     int32_t stencilValue = -1;
     render::StatesPtr customStencil;
+    float rotateSpeed = 0.0f;
+    float rotateRemaining = 0.0f;
+    bool rotating = false;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;

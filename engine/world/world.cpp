@@ -10,6 +10,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/world/anim/anim_key_loader.h"
@@ -213,6 +214,10 @@ void World::Update(float deltaMs) {
         scene->Update();
         scene->UpdateVegetationHitters();
     }
+    // The renderer's world step: the vertex pools free, compact and make their device buffers, so the
+    // blocks the models placed last frame draw in this one. Without a device they could make none.
+    if (renderer != nullptr && device::ZuboDevice::GetInstance() != nullptr)
+        render::VertexBufferMgr::Instance().Update();
     Step(units.updateRegistry);
     Step(units.effectFactory);
 }

@@ -1,11 +1,13 @@
 // A world scene drawn by the renderer the render module builds, on llvmpipe: its scene step clears the back
 // buffer to the scene's background colour, and a cube whose effect reads the light semantics lies where
 // numpy projects it through the scene's camera, shaded as numpy computes from the scene's directional light
-// and ambient colour (tests/engine/world/gl/lit_cube_reference.py).
+// and ambient colour (tests/engine/world/gl/lit_cube_reference.py); models of the factory drawn by the
+// scene's model pass lie as numpy projects and rasterises them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -30,15 +32,25 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/space_lines.h"
+#include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/res_folder.h"
+#include "tests/engine/render/numpy_reference.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
@@ -370,6 +382,276 @@ TEST_F(ScenePixelsTest, AShadowCastingLightsMapIsRenderedEachFrame) {
     ASSERT_NE(scene->GetSceneContext()->GetShadowLightValues(), nullptr);
     sun->SetUsageFlags(ILight::kRuntime);
     EXPECT_EQ(sun->GetRenderLight()->GetShadowMap(), nullptr);
+}
+
+// The scene's line objects through the sample's simple technique, placed where numpy projects their
+// segments (tests/engine/world/gl/line_reference.py).
+class LinePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps"}) {
+            std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
+            std::stringstream text;
+            text << in.rdbuf();
+            res->Write(std::string("common/shader/") + name, text.str(), 0);
+        }
+        ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
+        ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
+        scene->GetEnvironment().backgroundColor = 0xFF000000;
+        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({0.0f, 1.0f, -6.0f}, Vector3{0.0f, -0.15f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    }
+    void TearDown() override {
+        SpaceLinesUnit::Instance().Shutdown();
+        ScenePixelsTest::TearDown();
+    }
+    SpaceLines* Make(uint32_t color, uint8_t kind = ISpaceLines::kNone) {
+        SpaceLines* lines = scene->CreateLine(kind, true, &color);
+        EXPECT_NE(lines, nullptr);
+        return lines;
+    }
+
+    // Per pixel, top row first, the distance of its centre to the nearest projected segment of the lines.
+    struct Projection {
+        std::vector<float> distance;
+        // How many pixels one-pixel lines along the segments cover at the least.
+        int least = 0;
+    };
+    Projection Project(const std::vector<SpaceLines*>& objects) {
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        const float size[2] = {kWidth, kHeight};
+        const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
+        const std::string distances = zubo::testing::TempPath("line_distances.bin");
+        const std::string least = zubo::testing::TempPath("line_least.txt");
+        std::ofstream out(inputs);
+        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+            << Line("size", size, 2);
+        for (SpaceLines* lines : objects) {
+            const Matrix& world = lines->GetSpaceNode()->GetWorldMatrix();
+            for (uint32_t i = 0; i < lines->GetSegmentCount(); ++i) {
+                Vector3 a, b;
+                lines->GetSegment(i, &a, &b);
+                a = a.TransformAffine(world);
+                b = b.TransformAffine(world);
+                const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+                out << Line("segment", ends, 6);
+            }
+        }
+        out.close();
+        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
+                                    inputs + " " + distances + " " + least;
+        Projection projection;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(distances, std::ios::binary);
+        projection.distance.resize(size_t{kWidth} * kHeight);
+        in.read(reinterpret_cast<char*>(projection.distance.data()),
+                static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
+        EXPECT_TRUE(in.good());
+        std::ifstream(least) >> projection.least;
+        return projection;
+    }
+};
+
+TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
+    SpaceLines* box = Make(0xFFFFFFFF);
+    box->InitBox({1.0f, 0.75f, 0.5f}, nullptr);
+    box->GetSpaceNode()->SetPosition({-1.2f, 0.4f, 0.0f});
+    box->GetSpaceNode()->RotateY(0.5f);
+    SpaceLines* grid = Make(0xFFFFFFFF);
+    grid->InitGridXZ(0.5f, 0.5f, 4, 3);
+    grid->GetSpaceNode()->SetPosition({1.0f, -1.2f, 0.5f});
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const Projection expected = Project({box, grid});
+    int lit = 0, stray = 0;
+    for (size_t i = 0; i < expected.distance.size(); ++i) {
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
+            continue;
+        ++lit;
+        stray += expected.distance[i] > 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(expected.least, 300);
+    EXPECT_GE(lit, expected.least * 9 / 10);
+    EXPECT_EQ(stray, 0);
+}
+
+// Two lines behind a cube: the depth-tested one is hidden where the cube covers it, the one
+// always on top is drawn over the cube.
+TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    // A bluish cube under white lines.
+    scene->GetEnvironment().ambientColor = 0xFF202020;
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    ASSERT_NE(sun, nullptr);
+    sun->SetDirection(Vector3{0.3f, -0.5f, 0.8f});
+    sun->SetDiffuse(ColorF(0.1f, 0.2f, 0.6f, 1.0f), 0.0f);
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    Frame();
+    const std::vector<uint8_t> cubeOnly = Frame();
+    const uint32_t white = 0xFFFFFFFF;
+    SpaceLines* hidden = Make(white, ISpaceLines::kList);
+    hidden->Create(1, 2);
+    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &white);
+    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &white);
+    SpaceLines* onTop = Make(white, ISpaceLines::kList);
+    onTop->Create(1, 2);
+    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &white);
+    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &white);
+    onTop->SetAlwaysOnTop(true);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const Projection nearHidden = Project({hidden});
+    const Projection nearOnTop = Project({onTop});
+    // The lines run across the screen: in each column the one pixel nearest the projected line is drawn.
+    auto nearest = [](const Projection& projection, int x) {
+        int best = 0;
+        for (int y = 1; y < kHeight; ++y) {
+            if (projection.distance[size_t{kWidth} * y + x] < projection.distance[size_t{kWidth} * best + x])
+                best = y;
+        }
+        return projection.distance[size_t{kWidth} * best + x] < 0.5f ? best : -1;
+    };
+    int hiddenOnCube = 0, hiddenShown = 0, hiddenOff = 0, onTopOnCube = 0, onTopShown = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        for (const bool top : {false, true}) {
+            const int y = nearest(top ? nearOnTop : nearHidden, x);
+            if (y < 0)
+                continue;
+            const uint8_t* was = &cubeOnly[4 * (size_t{kWidth} * y + x)];
+            const uint8_t* is = &pixels[4 * (size_t{kWidth} * y + x)];
+            const bool onCube = was[0] + was[1] + was[2] != 0;
+            const bool line = is[0] > 200 && is[1] > 200 && is[2] > 200;
+            if (top) {
+                onTopOnCube += onCube ? 1 : 0;
+                onTopShown += onCube && line ? 1 : 0;
+            } else {
+                hiddenOnCube += onCube ? 1 : 0;
+                hiddenShown += onCube && line ? 1 : 0;
+                hiddenOff += !onCube && line ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(hiddenOnCube, 40);
+    EXPECT_EQ(hiddenShown, 0) << "the cube covers the depth-tested line";
+    EXPECT_GT(hiddenOff, 40) << "off the cube the depth-tested line shows";
+    EXPECT_GT(onTopOnCube, 40);
+    EXPECT_EQ(onTopShown, onTopOnCube);
+    technique->Release();
+}
+
+// Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
+// material uses the flat technique, drawn by the scene's model pass through the renderer: two models
+// sharing the vertex data at their placements, and the same with static merging baking the placements.
+// The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
+// rasterised by the vertex-pool tests' numpy rasteriser.
+class ModelScenePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"half_tri.gim", "half_tri.mesh"})
+            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
+        for (const char* name : {"flat.zfx", "flat.vs", "flat.ps"}) {
+            std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string stored = std::string("fx/") + name;
+            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
+                stored.insert(stored.size() - 3, "_gl");
+            res->Write(stored, text.str(), 0);
+        }
+        res->Write("half_tri.mtg",
+                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                   "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='fx/flat.zfx::Main'/>"
+                   "<ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+    }
+    void TearDown() override {
+        scene.reset();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+        GetWorldSwitches() = saved;
+        ScenePixelsTest::TearDown();
+    }
+
+    // The world's step runs the pools' maintenance before each frame.
+    std::vector<uint8_t> WorldFrame() {
+        render::VertexBufferMgr::Instance().Update();
+        return Frame();
+    }
+
+    const WorldSwitches saved = GetWorldSwitches();
+};
+
+TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
+    constexpr float kScale = 12.0f;
+    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "shared");
+        GetWorldSwitches().mergeStaticModel = merged;
+        const Vector3 places[2] = {{-3.0f, 0.0f, 0.0f}, {4.0f, -2.0f, 1.0f}};
+        std::vector<Model*> models;
+        for (const Vector3& place : places) {
+            Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+            ASSERT_NE(model, nullptr);
+            ASSERT_NE(model->GetSubMesh(0)->GetMaterial(), nullptr);
+            ASSERT_TRUE(scene->AddObject(model));
+            model->GetSpaceNode()->SetPosition(place);
+            models.push_back(model);
+        }
+        EXPECT_EQ(models[0]->GetSegment(0)->GetVertexData(), models[1]->GetSegment(0)->GetVertexData());
+        WorldFrame();
+        const std::vector<uint8_t> pixels = WorldFrame();
+
+        std::vector<float> inputs = {kWidth, kHeight};
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        for (Model* model : models) {
+            std::ostringstream corners;
+            corners << Line("world", model->GetSpaceNode()->GetWorldMatrix().Data(), 16)
+                    << Line("view", view.GetViewMatrix().Data(), 16)
+                    << Line("projection", view.GetProjection(false).Data(), 16)
+                    << Line("points", model->GetSegment(0)->GetVertexData()->GetPositions().data(), 9);
+            const float size[2] = {kWidth, kHeight};
+            corners << Line("size", size, 2);
+            const std::string path = zubo::testing::TempPath("model_scene_corners.txt");
+            std::ofstream(path) << corners.str();
+            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
+            for (int k = 0; k < 3; ++k) {
+                float x = 0.0f, y = 0.0f;
+                ASSERT_TRUE(points >> x >> y);
+                inputs.insert(inputs.end(), {x, y});
+            }
+            inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+        }
+        const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
+        ASSERT_EQ(reference.size(), size_t{4} * kWidth * kHeight);
+        int compared = 0, coloured = 0, wrong = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            if (reference[i + 3] == 0.0f)
+                continue;
+            ++compared;
+            coloured += reference[i] != 0.0f ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                wrong += pixels[i + c] != static_cast<uint8_t>(reference[i + c]) ? 1 : 0;
+        }
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 2000);
+        EXPECT_EQ(wrong, 0);
+        for (Model* model : models)
+            ASSERT_TRUE(scene->RemoveObject(model));
+    }
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};
