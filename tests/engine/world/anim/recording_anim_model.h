@@ -205,18 +205,23 @@ public:
 
     ComponentRig() {
         frameClock.SetFixedFrameTime(10.0f);
+        component->SetEventHooks(&hooks);
+        // Filed by its path's hash, as the manager files it.
+        data->SetName(data->GetName(), common::HashString(NormalizeResPath("comp44.gis").c_str()));
+        added = Attach(*component, *data);
+    }
+
+    // The leg's skeleton and the data on a component; the player's result.
+    static int32_t Attach(AnimationComponent& target, GisData& file) {
         const uint8_t parents[] = {kNoBone, kRoot, kHip, kKnee, kRoot};
         const std::vector<std::string> names = {"root", "hip", "knee", "foot", "head"};
         std::vector<uint32_t> hashes;
         for (const std::string& name : names) {
             hashes.push_back(common::HashString(name.c_str()));
         }
-        component->GetAnimator().SetSkeleton(parents, names, hashes, {}, 5, "");
-        component->SetEventHooks(&hooks);
-        // Filed by its path's hash, as the manager files it.
-        data->SetName(data->GetName(), common::HashString(NormalizeResPath("comp44.gis").c_str()));
-        data->AddRef();
-        added = component->AddSkelAnimsData(data.get(), 0x20010);
+        target.GetAnimator().SetSkeleton(parents, names, hashes, {}, 5, "");
+        file.AddRef();
+        return target.AddSkelAnimsData(&file, 0x20010);
     }
     virtual ~ComponentRig() = default;
 
