@@ -15,6 +15,7 @@
 #include "engine/world/model/model_files.h"
 #include "engine/world/sfx/track_data.h"
 #include "tests/engine/world/anim/anim_test_support.h"
+#include "tests/support/null_anim_model_host.h"
 
 namespace zubo::world::testing {
 
@@ -104,9 +105,8 @@ public:
 
 // The skinned model around an animation component: clock, node, children, meshes and physics are
 // plain fields the test sets; the node's track movement is recorded.
-class RecordingAnimModel : public IAnimModelHost {
+class RecordingAnimModel : public zubo::testing::NullAnimModelHost {
 public:
-    const AnimModelOptions& GetAnimOptions() override { return options; }
     float GetAnimUpdateInterval() override { return interval; }
     double Now() override { return now.load(); }
     float GetFrameTime() override { return frameTime; }
@@ -164,7 +164,6 @@ public:
         float rate;
     };
 
-    AnimModelOptions options;
     float interval = 0.0f;
     std::atomic<double> now{0.0};
     float frameTime = 10.0f;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/world/anim/i_anim_model_host.h"
+
+namespace zubo::testing {
+
+// A skinned model without node, children, meshes or physics whose clock stands at 0. Doubles
+// derive from it and answer what they need.
+class NullAnimModelHost : public world::IAnimModelHost {
+public:
+    const world::AnimModelOptions& GetAnimOptions() override { return options; }
+    float GetAnimUpdateInterval() override { return 0.0f; }
+    double Now() override { return 0.0; }
+    float GetFrameTime() override { return 0.0f; }
+    void ClearStalePose() override {}
+    world::ISkeletalAnimModel* GetPlayerModel() override { return nullptr; }
+
+    bool HasSpaceNode() override { return false; }
+    Matrix GetNodeWorldMatrix() override { return Matrix::Identity(); }
+    Matrix GetNodeLocalMatrix() override { return Matrix::Identity(); }
+    Vector3 GetNodePosition() override { return {}; }
+    void SetNodePosition(const Vector3&) override {}
+    uint32_t GetNodeFlags() override { return 0; }
+    void MarkNodeChanged() override {}
+
+    world::INodeMotionTrack* MakeMotionTrack(world::TrackData&) override { return nullptr; }
+    void MoveWithTrack(world::INodeMotionTrack*, float, bool, uint32_t, float) override {}
+    void RemoveTrackMovement(float) override {}
+    world::INodeMotionTrack* GetMovingTrack() override { return nullptr; }
+    world::INodeMotionTrack* GetPreviousTrack() override { return nullptr; }
+
+    size_t GetChildCount() override { return 0; }
+    world::AnimChildLink GetChild(size_t) override { return {}; }
+    void SetChildEffectRate(size_t, float) override {}
+
+    bool HasActivePhysics() override { return false; }
+    void SetPhysicsPlaying(bool) override {}
+    void RefreshBoundsFromBone() override {}
+    void RunPostAnimation() override {}
+
+    size_t GetMeshCount() override { return 0; }
+    world::IAnimSkinnedMesh* GetMesh(size_t) override { return nullptr; }
+    size_t GetSegmentCount() override { return 0; }
+    world::IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
+    world::IBonePaletteManager* GetPaletteManager() override { return nullptr; }
+    bool QualifiesForDynamicMerge() override { return false; }
+    void SetWorldSpaceSkinning(bool) override {}
+    bool IsWorldSpaceSkinning() override { return false; }
+
+    world::AnimModelOptions options;
+};
+
+}  // namespace zubo::testing
