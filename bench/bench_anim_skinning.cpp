@@ -20,6 +20,7 @@ namespace {
 constexpr int kModels = 100;
 constexpr uint16_t kBones = 80;
 
+using zubo::Matrix;
 using zubo::world::AnimationComponent;
 
 class BenchMesh final : public zubo::world::IAnimSkinnedMesh {
