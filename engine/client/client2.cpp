@@ -10,7 +10,7 @@
 #include "engine/client/client_options.h"
 #include "engine/client/render_system_fonts.h"
 #include "engine/client/crash_files.h"
-#include "engine/client/events/i_window_listeners.h"
+#include "engine/client_events/i_window_listeners.h"
 #include "engine/client/game_window_adapter.h"
 #include "engine/client/image_log_bridge.h"
 #include "engine/client/mobile_loader.h"

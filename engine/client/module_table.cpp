@@ -4,7 +4,7 @@
 #include "engine/python/mapper/mapper_plugin.h"
 #include "engine/python/pycrypto/pycrypto_plugin.h"
 #include "engine/python/python_module.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/world/world_module.h"
 
 namespace zubo::client {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/client/events/input_events.h"
+#include "engine/client_events/input_events.h"
 
 namespace zubo::game {
 

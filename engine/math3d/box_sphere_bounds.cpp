@@ -77,12 +77,7 @@ bool BoxSphereBounds::IntersectsSegment(const Segment& s) const {
 }
 
 bool BoxSphereBounds::SegmentHitsSphere(const Segment& s) const {
-    const float lengthSquared = s.direction.LengthSquared();
-    // A segment of no length is its origin.
-    float t = lengthSquared > 0.0f ? (center - s.origin).Dot(s.direction) / lengthSquared : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const _Vector3<float> nearest = s.origin + s.direction * t;
-    return radius > (center - nearest).Length();
+    return radius > Segment::DistanceToPoint(s, center, true);
 }
 
 void BoxSphereBounds::SetFromPoints(const _Vector3<float>* points, uint32_t count) {

@@ -2,15 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/math3d/segment.h"
 #include "engine/math3d/vector3.h"
 
 namespace zubo::math3d {
-
-// A segment: the points origin + t * direction for t in [0, 1].
-struct Segment {
-    _Vector3<float> origin;
-    _Vector3<float> direction;
-};
 
 // An axis-aligned box (center +- halfExtents) and a bounding-sphere radius about the same
 // centre; seven floats in this order, which the text form follows.

@@ -16,4 +16,9 @@ struct Plane {
     bool SetFromPoints(const _Vector3<float>& a, const _Vector3<float>& b, const _Vector3<float>& c);
 };
 
+// The plane of a triangle from the pair of edges, at one corner, whose cross product is largest: its
+// unit normal (the orientation of (b − a) × (c − a)) and the normal's dot product with that corner.
+// False, the plane untouched, when the sine of the pair's angle is at most 1e-4.
+bool PlaneFromPoints(const _Vector3<float>& a, const _Vector3<float>& b, const _Vector3<float>& c, Plane& out);
+
 }  // namespace zubo::math3d

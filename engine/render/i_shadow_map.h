@@ -38,7 +38,8 @@ public:
     // The scripts' switch: nothing without device depth textures; otherwise a change of either flag
     // is stored and, with the rebuild, laid over the materials' shadow macros.
     virtual void EnableShadowMap(bool enable, bool shaderRebuild, bool softShadow) = 0;
-    // Whether maps are filtered soft and drawn exponential: what models set their shadow macros from.
+    // Whether maps are drawn, filtered soft and exponential: what models set their shadow macros from.
+    virtual bool IsEnabled() const { return false; }
     virtual bool IsSoft() const { return false; }
     virtual bool IsEsm() const { return false; }
 };

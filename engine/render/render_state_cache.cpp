@@ -26,7 +26,6 @@ constexpr unsigned kSamplerEntries[] = {kSsMinFilter, kSsMagFilter, kSsMipFilter
 
 constexpr RasterDesc kDefaultRaster = {0, 2, 0, 0};
 constexpr DepthDesc kDefaultDepth = {1, 0, 1};
-constexpr StencilDesc kDefaultStencil = {255, 255, 0, 0, 0, 0, 6, 255, 255, 0, 0, 0, 0, 6};
 constexpr BlendDesc kDefaultBlend = {0, 0, 6, 7, 0, 0, 6, 7, 0, 15};
 constexpr SamplerDesc kDefaultSampler = {1, 1, 1, 0, 1, 1, 0, 0};
 

@@ -20,8 +20,10 @@ enum StateSlot : uint32_t { kRasterSlot = 0, kDepthSlot = 1, kStencilSlot = 2, k
 using RasterDesc = std::array<uint32_t, 4>;    // scissor test, cull mode, front face, fill mode
 using DepthDesc = std::array<uint32_t, 3>;     // test, compare function, write
 using StencilDesc = std::array<uint32_t, 14>;  // front then back: masks, test, three ops, function
-using BlendDesc = std::array<uint32_t, 10>;    // on, colour, factors, op, separate alpha, ..., mask
-using SamplerDesc = std::array<uint32_t, 8>;   // min, mag, mip filter, lod bias, three addresses, aniso
+// The stencil slot's default: both masks 255, off, keep on every outcome, always passing.
+inline constexpr StencilDesc kDefaultStencil = {255, 255, 0, 0, 0, 0, 6, 255, 255, 0, 0, 0, 0, 6};
+using BlendDesc = std::array<uint32_t, 10>;   // on, colour, factors, op, separate alpha, ..., mask
+using SamplerDesc = std::array<uint32_t, 8>;  // min, mag, mip filter, lod bias, three addresses, aniso
 
 enum class DepthPreset { TestWrite, TestOnly, None };
 enum class BlendPreset { Opaque, Alpha, Additive, Multiply, ColorBlend };

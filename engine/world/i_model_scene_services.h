@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/math3d/vector3.h"
+
 namespace zubo::world {
 
 class IModelBase;
@@ -19,6 +21,19 @@ protected:
 
 // The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
 // entering or leaving the scene uses them. Main thread.
+// What of its scene a model's shader macros follow: the fog mode (1 or 4 linear, 2 exponential, 3
+// squared exponential) and the lighting and weather switches; and the shadow reference object (the
+// camera or what stands for it) that models casting shadows automatically keep within reach of.
+struct ModelSceneSettings {
+    int32_t fogMode = 0;
+    bool lighting = false;
+    bool weather = false;
+    bool hasShadowReference = false;
+    Vector3 shadowReference;
+    // Negative: no automatic shadows.
+    float shadowDistance = -1.0f;
+};
+
 class IModelSceneServices {
 public:
     virtual void AddLodModel(IModelBase* model) = 0;
@@ -29,6 +44,7 @@ public:
     virtual ISharedSceneObject* FindSharedObject(const char* name) = 0;
     // The model's occlusion id, −1 when the map has none for it.
     virtual int32_t FindOccludeId(const IModelBase* model) = 0;
+    virtual ModelSceneSettings GetModelSceneSettings() = 0;
 
 protected:
     ~IModelSceneServices() = default;

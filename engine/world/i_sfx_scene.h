@@ -5,16 +5,11 @@
 #include "engine/math3d/matrix3.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/math3d/vector3.h"
+#include "engine/world/scene_macro.h"
 
 namespace zubo::world {
 
 class SfxBase;
-
-// A scene's shader macro record as effects apply it.
-struct SceneMacro {
-    char name[32];
-    char value[32];
-};
 
 // What effects ask of the scene they are in: its active camera, its level-of-detail group, its shader
 // macros, its effect manager's queue of shut-down notices and its object-display switch. Main thread.

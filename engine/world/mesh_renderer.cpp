@@ -168,8 +168,12 @@ void MeshRenderer::DrawSubMesh(render::ISceneContext& queue, SubMesh& record, co
 }
 
 void MeshRenderer::DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags) {
-    for (SubMesh* record : drawables)
+    for (SubMesh* record : drawables) {
+        // Effect models draw after the scene's own transparent items.
+        if (effectModel)
+            record->GetRenderContext().SetQueueId(kEffectModelOrder);
         DrawSubMesh(queue, *record, matrix, drawFlags);
+    }
 }
 
 void MeshRenderer::DrawSubMeshByIndex(render::ISceneContext& queue, uint32_t subMesh, const Matrix& matrix,

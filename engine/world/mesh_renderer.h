@@ -28,6 +28,8 @@ public:
     using Matrix = std::array<float, 16>;
     // A model of more vertices keeps one copy per block.
     static constexpr uint32_t kMaxBlockVertices = 30000;
+    // The draw order of an effect model's sub-meshes.
+    static constexpr uint8_t kEffectModelOrder = 0xD0;
 
     // Pools come from the model factory unless the caller names another source.
     explicit MeshRenderer(Model& owner);

@@ -52,19 +52,17 @@ void MeshRenderer::MakeMaterialGroup() {
 }
 
 void MeshRenderer::AssignMaterialSlots(MeshSegment& segment) {
-    render::IMaterialGroupData* source = segment.GetVertexData()->GetMaterialGroup();
+    render::IMaterialGroupData* source = segment.GetMaterialGroup();
     if (materialGroup == nullptr || source == nullptr)
         return;
     groupCallback->enabled = false;
     const uint32_t base = materialGroup->GetMaterialCount();
     materialGroup->AddData(source);
-    for (uint32_t j = 0; j < source->GetMaterialCount(); ++j) {
-        render::IMaterial* material = source->GetMaterial(j);
-        for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i) {
-            SubMesh& record = *segment.GetSubMesh(i);
-            if (record.GetDescription() != nullptr && record.GetDescription()->material == material)
-                record.SetMaterialSlot(static_cast<uint16_t>(base + j), source->GetId(j));
-        }
+    for (uint32_t i = 0; i < segment.GetSubMeshCount(); ++i) {
+        SubMesh& record = *segment.GetSubMesh(i);
+        const uint32_t j = record.GetDescription() != nullptr ? record.GetDescription()->linkedIndex : 0;
+        if (j < source->GetMaterialCount())
+            record.SetMaterialSlot(static_cast<uint16_t>(base + j), source->GetId(j));
     }
     groupCallback->enabled = true;
 }

@@ -78,6 +78,7 @@ void Model::EnableInstancing(bool on) {
 
 void Model::SetEffectModel(bool on) {
     effectModel = on;
+    renderer.SetEffectModel(on);
     keysChanged = true;
 }
 

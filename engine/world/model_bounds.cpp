@@ -160,15 +160,14 @@ void Model::ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale) {
 
 bool Model::HitTriangles(const Vector3& start, const Vector3& end, float& nearest, int32_t* subMesh,
                          int32_t* triangle) {
-    const float origin[3] = {start.x, start.y, start.z};
-    const float extent[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+    const Segment ray{start, end - start};
     bool hit = false;
     uint32_t subMeshBase = 0;
     for (MeshSegment* segment : segments) {
         float t = nearest;
         uint32_t segmentSubMesh = 0;
         uint32_t segmentTriangle = 0;
-        if (segment->HitTest(origin, extent, t, segmentSubMesh, segmentTriangle) && t <= nearest) {
+        if (segment->HitTest(ray, t, segmentSubMesh, segmentTriangle) && t <= nearest) {
             nearest = t;
             hit = true;
             if (subMesh != nullptr)
@@ -185,9 +184,10 @@ uint32_t Model::GetPickType() const {
     return segments.empty() ? MeshSegment::kPickBounds : segments.front()->GetPickType();
 }
 
+// The first segment's; the others keep their own.
 void Model::SetPickType(uint32_t type) {
-    for (MeshSegment* segment : segments)
-        segment->SetPickType(type);
+    if (!segments.empty())
+        segments.front()->SetPickType(type);
 }
 
 bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
@@ -214,11 +214,10 @@ bool Model::HitByRayOnFaces(const Vector3& rayStart, const Vector3& rayEnd, floa
     if (faceTest && pickType == MeshSegment::kPickTriangles) {
         if (IsAnimated() && GetModelFactorySwitches().gpuSkinning)
             common::LogWarning("[HitByRay]:Face hit test for gpu skinning mesh is invalid!");
-        const float origin[3] = {start.x, start.y, start.z};
-        const float extent[3] = {end.x - start.x, end.y - start.y, end.z - start.z};
+        const Segment ray{start, end - start};
         for (MeshSegment* segment : segments) {
             float t = 1.0f;
-            if (segment->HitTestAny(origin, extent, t, true)) {
+            if (segment->HitTestAny(ray, t, true)) {
                 if (ratio != nullptr)
                     *ratio = t;
                 return true;

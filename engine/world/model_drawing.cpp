@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_state_cache.h"
+#include "engine/utils/elapsed_time.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model/mesh_segment.h"
@@ -14,16 +17,21 @@
 namespace zubo::world {
 namespace {
 
+// The seconds a fade-in takes.
+constexpr double kFadeInSeconds = 1.5;
+
+double (*g_fadeClock)() = common::GetElapsedTimeMs;
+
 // Alpha at or above this draws opaque.
 constexpr float kOpaqueAlpha = 0.99f;
 // The material group's parameter set that holds the alpha.
 constexpr uint32_t kAlphaParameterSet = 1;
-constexpr uint8_t kOpaqueMode = 1;
 constexpr uint8_t kBlendedMode = 2;
 
 }  // namespace
 
 bool Model::RefreshVisibility() {
+    UpdateFadeIn();
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
@@ -45,6 +53,33 @@ bool Model::RefreshVisibility() {
     }
     allHiddenBefore = false;
     return rebuilt;
+}
+
+void Model::SetFadeClock(double (*clock)()) { g_fadeClock = clock != nullptr ? clock : common::GetElapsedTimeMs; }
+
+void Model::StartFadeIn(float startAlpha) {
+    fadingIn = true;
+    fadeStartAlpha = startAlpha;
+    fadeStartMs = g_fadeClock();
+}
+
+void Model::UpdateFadeIn() {
+    if (!fadingIn)
+        return;
+    const double seconds = (g_fadeClock() - fadeStartMs) * 0.001;
+    const double share = seconds / kFadeInSeconds;
+    const float value = std::min(1.0f, fadeStartAlpha + (1.0f - fadeStartAlpha) * static_cast<float>(share * share));
+    render::IMaterialGroup* group = renderer.GetMaterialGroup();
+    if (value < 1.0f) {
+        if (render::IMaterialController* parameters =
+                group != nullptr ? group->GetController(kAlphaParameterSet) : nullptr)
+            parameters->SetAlpha(value);
+        return;
+    }
+    if (group != nullptr)
+        group->Reset();
+    EnableInstancing(true);
+    fadingIn = false;
 }
 
 void Model::PrepareForDraw() {
@@ -71,6 +106,8 @@ bool Model::IsAnimAccumEnabled() const {
 }
 
 uint8_t Model::GetDrawFlags() const {
+    if (stencilValue >= 0)
+        return static_cast<uint8_t>(stencilValue & 0xFF);
     const ISpaceNode* node = GetSpaceNode();
     const int32_t flags = node != nullptr ? node->GetSceneFlag() : 0;
     return static_cast<uint8_t>(((flags & (1 << 23)) == 0 ? 64 : 0) | ((flags & (1 << 6)) == 0 ? 128 : 0));
@@ -189,6 +226,33 @@ void Model::SetAlpha(float value) {
         group->OverrideTransparentMode(kBlendedMode, true);
     if (render::IMaterialController* parameters = group->GetController(kAlphaParameterSet))
         parameters->SetFloat(alphaHash, opaque ? 1.0f : value, "AlphaMtl");
+}
+
+void Model::SetStencilParams(const int32_t (&values)[7]) {
+    customStencil.reset();
+    const render::StatesPtr& fallback = render::RenderStateCache::Instance().GetDefault(render::kStencilSlot);
+    if (std::all_of(std::begin(values), std::end(values), [](int32_t value) { return value < 0; })) {
+        for (SubMesh* record : subMeshes)
+            record->GetRenderContext().SetStates(render::kStencilSlot, fallback);
+        if (!instancingEnabled)
+            EnableInstancing(true);
+        return;
+    }
+    render::StencilDesc desc = render::kDefaultStencil;
+    for (size_t i = 0; i < std::size(values); ++i) {
+        if (values[i] >= 0)
+            desc[i] = static_cast<uint32_t>(values[i]);
+    }
+    customStencil = render::RenderStateCache::Instance().GetStencilStates(desc);
+    for (SubMesh* record : subMeshes)
+        record->GetRenderContext().SetStates(render::kStencilSlot, customStencil);
+    if (instancingEnabled)
+        EnableInstancing(false);
+}
+
+void Model::BlendProbeLighting(const float* values) {
+    for (MeshSegment* segment : segments)
+        segment->BlendLighting(values);
 }
 
 void Model::SetSortKeys(uint32_t first, uint32_t second) {

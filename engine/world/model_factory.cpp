@@ -96,7 +96,7 @@ Model* ModelFactory::CreateEmptyModel() {
     return model;
 }
 
-Model* ModelFactory::CreateModel(MeshData* data, bool, bool initialise, uint32_t optionWord) {
+Model* ModelFactory::CreateModel(MeshData* data, bool loadBoundObjects, bool initialise, uint32_t optionWord) {
     if (data == nullptr)
         return nullptr;
     if (data->GetState() != common::AsyncData::kLoaded) {
@@ -113,6 +113,8 @@ Model* ModelFactory::CreateModel(MeshData* data, bool, bool initialise, uint32_t
         StaticModelPool::Instance().Delete(model);
         return nullptr;
     }
+    if (loadBoundObjects)
+        model->CreateNaturalChildObjects();
     Number(*model, true);
     model->UpdateAnimatedFlag();
     return model;

@@ -7,6 +7,8 @@
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"
+#include "engine/world/i_model_scene_services.h"
+#include "engine/world/i_node_scene.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {
@@ -177,20 +179,36 @@ void Model::ClearLightmap() {
 }
 
 void Model::RefreshLighting() {
-    render::ITexture* texture = lightmapTextures[0];
-    if (texture == nullptr)
+    if (render::ITexture* texture = lightmapTextures[0]) {
+        render::ITexture* second = secondLightmap;
+        texture->AddRef();
+        if (second != nullptr)
+            second->AddRef();
+        SetLightmapTexture(
+            texture, lightmapUv,
+            {static_cast<float>(lightmapKind), lightmapParameters[0], lightmapParameters[1], lightmapParameters[2]},
+            second);
+        texture->Release();
+        if (second != nullptr)
+            second->Release();
+    }
+    ISpaceNode* node = GetSpaceNode();
+    INodeScene* scene = node != nullptr ? node->GetScene() : nullptr;
+    if (scene != nullptr)
+        ApplySceneSettings(scene);
+    UpdateAutoShadow(scene);
+}
+
+void Model::UpdateAutoShadow(INodeScene* scene) {
+    IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
+    ISpaceNode* node = GetSpaceNode();
+    if (!autoShadow || services == nullptr || node == nullptr)
         return;
-    render::ITexture* second = secondLightmap;
-    texture->AddRef();
-    if (second != nullptr)
-        second->AddRef();
-    SetLightmapTexture(
-        texture, lightmapUv,
-        {static_cast<float>(lightmapKind), lightmapParameters[0], lightmapParameters[1], lightmapParameters[2]},
-        second);
-    texture->Release();
-    if (second != nullptr)
-        second->Release();
+    const ModelSceneSettings settings = services->GetModelSceneSettings();
+    if (!settings.hasShadowReference || settings.shadowDistance < 0.0f)
+        return;
+    const bool casts = (node->GetWorldPosition() - settings.shadowReference).Length() < settings.shadowDistance;
+    node->SetSceneFlag(casts ? node->GetSceneFlag() | kCastsShadowsFlag : node->GetSceneFlag() & ~kCastsShadowsFlag);
 }
 
 void Model::GetLightmapParams(int32_t& kind, std::array<float, 3>& parameters) const {

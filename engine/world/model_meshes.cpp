@@ -63,6 +63,9 @@ bool Model::AddMesh(MeshData* data) {
         common::LogError("Failed to add mesh file %s!", data->GetName().c_str());
         return false;
     }
+    if (ISpaceNode* node = GetSpaceNode())
+        ApplySceneSettings(node->GetScene());
+    CreateSegmentChildObjects(currentSegment);
     return true;
 }
 

@@ -55,6 +55,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     if (services == nullptr)
         return;
     services->AddLodModel(this);
+    ApplySceneSettings(scene);
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
     if (!sharedObjectName.empty()) {
@@ -65,6 +66,50 @@ void Model::OnEnterScene(INodeScene* scene) {
     const int32_t id = services->FindOccludeId(this);
     if (id != -1)
         SetOccludeId(id);
+}
+
+IModelSceneServices* Model::SceneServices() const {
+    const ISpaceNode* node = GetSpaceNode();
+    INodeScene* scene = node != nullptr ? node->GetScene() : nullptr;
+    return scene != nullptr ? scene->GetModelSceneServices() : nullptr;
+}
+
+void Model::SetSharedObjectName(const std::string& name) {
+    IModelSceneServices* services = SceneServices();
+    if (services != nullptr && sharedObject != nullptr) {
+        sharedObject->RemoveUser(this);
+        sharedObject = nullptr;
+    }
+    sharedObjectName = name;
+    if (services != nullptr && !sharedObjectName.empty()) {
+        sharedObject = services->FindSharedObject(sharedObjectName.c_str());
+        if (sharedObject != nullptr)
+            sharedObject->AddUser(this);
+    }
+    Refresh();
+}
+
+void Model::SetFlag(uint32_t value) {
+    const bool was = (flag & kScenePhysicsBit) != 0;
+    flag = value;
+    const bool now = (flag & kScenePhysicsBit) != 0;
+    IModelSceneServices* services = SceneServices();
+    if (services == nullptr || was == now)
+        return;
+    if (now)
+        services->AddPhysicsObject(this);
+    else
+        services->RemovePhysicsObject(this);
+}
+
+void Model::SetScriptCreated(bool on) {
+    scriptCreated = on;
+    ISpaceNode* node = GetSpaceNode();
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        ISpaceObject* object = node->GetChild(i)->GetObject();
+        if (object != nullptr && object->GetType() == kModelKind)
+            dynamic_cast<Model*>(object)->SetScriptCreated(on);
+    }
 }
 
 void Model::OnLeaveScene(INodeScene* scene) {

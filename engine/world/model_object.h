@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_state_cache.h"
 #include "engine/world/i_model_base.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/socket_object_mgr.h"
 #include "engine/world/space_object.h"
 
 namespace zubo {
@@ -17,8 +19,13 @@ template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
 }
 
+namespace zubo::common {
+class AsyncData;
+}
+
 namespace zubo::render {
 class IMaterial;
+class IMaterialGroupData;
 class ISceneContext;
 class ITexture;
 class VertexFormat;
@@ -27,9 +34,12 @@ class VertexFormat;
 namespace zubo::world {
 
 class IInstanceFrontEnd;
+class IModelSceneServices;
+struct SceneMacro;
 class ISharedSceneObject;
 class MeshSegment;
 class ModelFactory;
+class Socket;
 class SubMesh;
 
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
@@ -55,6 +65,8 @@ public:
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
+    // Node flag of objects that cast shadows.
+    static constexpr int32_t kCastsShadowsFlag = 0x400000;
     // Node flag of objects the navigation builder takes.
     static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
@@ -110,12 +122,14 @@ public:
     uint32_t GetVertexCount() const override;
     uint32_t GetIndexCount() const override;
     bool IsScriptCreated() const override { return scriptCreated; }
-    void SetScriptCreated(bool on) override { scriptCreated = on; }
+    // Passed on to the models attached under the node.
+    void SetScriptCreated(bool on) override;
     uint32_t GetUniqueId() const override { return uniqueId; }
     void SetOccludeId(int32_t id) override { occludeId = id; }
     int32_t GetOccludeId() const override { return occludeId; }
     uint32_t GetFlag() const override { return flag; }
-    void SetFlag(uint32_t value) override { flag = value; }
+    // Bit 3 turning on or off takes the model into or out of its scene's physics objects.
+    void SetFlag(uint32_t value) override;
     void SetOptionWord(uint32_t word) override { optionWord = word; }
     uint32_t GetOptionWord() const override { return optionWord; }
     bool AddMeshData(MeshData* data, bool first) override;
@@ -155,6 +169,48 @@ public:
     SubMesh* GetSubMesh(uint32_t index) const { return index < subMeshes.size() ? subMeshes[index] : nullptr; }
     uint16_t GetSocketBase(uint32_t segment) const { return segment < socketBases.size() ? socketBases[segment] : 0; }
     uint32_t GetSocketCount() const;
+    // Sockets by model-wide number, split over the meshes by their socket bases; a number past the
+    // last mesh's sockets answers null, 0, false, 0xFF or 0xFFFF.
+    uint32_t GetSocketIndex(const char* name) const;
+    const char* GetSocketName(uint32_t index) const;
+    uint32_t GetSocketBindType(uint32_t index) const;
+    uint16_t GetSocketBoneIndex(uint32_t index) const;
+    bool GetSocketMustShow(uint32_t index) const;
+    uint32_t GetSocketObjCount(uint32_t index) const;
+    const char* GetSocketObjFile(uint32_t index, uint16_t object) const;
+    uint16_t GetSocketObjRefSocket(uint32_t index, uint16_t object) const;
+    bool IsSocketObjActive(uint32_t index, uint16_t object) const;
+    bool GetSocketLocalMatrix(uint32_t index, Matrix& out) const;
+    // The child of the model's node attached to the socket with that entry; null without a node.
+    ISpaceNode* FindSocketChild(uint16_t socket, uint16_t object) const;
+    // The object on a child node of the model's, bound to the socket and entry (−1: any entry, never
+    // refused as taken), inheriting the socket's bind type without its world-translation bit, or
+    // the override's bits. A model without a node gets one.
+    bool AttachToSocket(ISpaceObject* object, uint16_t socket, int16_t objectIndex, uint32_t inheritOverride);
+    // The objects of the sockets' bound-object entries that name a file (must-show sockets, active
+    // entries), made by the world's object maker and attached; speakers start. One mesh's after it
+    // is added; all of them when a model is made with its bound objects. Only while the model makes
+    // natural children or the world does not make bound objects on demand.
+    void CreateNaturalChildObjects();
+    void CreateSegmentChildObjects(uint32_t segmentIndex);
+    // Every active entry's template loaded again and its object made anew (hidden) in place of the
+    // old one, which its node keeps.
+    void ReloadSockets();
+    // An entry switched on or off: its object shown or hidden (a speaker started or stopped), or
+    // made when it has none and it goes on.
+    void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
+    // The object on the socket and entry: the attached one, else (when asked to create and the entry
+    // is active) a parked one or one the world's object maker makes now, attached. Null out of range,
+    // or when not asked to create; nothing loads in the background, so no loading task is reported.
+    ISpaceObject* GetSocketObj(uint16_t socket, uint16_t entry, bool create, common::AsyncData** task);
+    // The object, out of its parent, kept for reuse by its socket and entry.
+    void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
+    // The attached object of the pair recycled, when there is one.
+    void RecycleSocketObj(uint16_t socket, uint16_t entry);
+    size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
+    // A value kept under the socket and entry; 0 when there was none.
+    uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
+    uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
     const MeshRenderer& GetMeshRenderer() const { return renderer; }
 
     // Drawing. The update before drawing: false without a scene; otherwise transforms baked for
@@ -188,10 +244,28 @@ public:
     // materials take back their modes and "AlphaMtl" is 1.
     void SetAlpha(float alpha);
     float GetAlpha() const { return alpha; }
+    // Fading in from the start alpha: start + (1 − start) × (t / 1.5)² over the seconds t since the
+    // start, written to the material group's alpha each update before drawing; at 1 the group is
+    // reset and instancing turned on again.
+    void StartFadeIn(float startAlpha);
+    bool IsFadingIn() const { return fadingIn; }
+    // The milliseconds the fade follows; null for the engine's clock.
+    static void SetFadeClock(double (*clock)());
+    // Every sub-mesh's draw item blends the eleven-float probe lighting into its own.
+    void BlendProbeLighting(const float* values);
     // The two sort words of every sub-mesh's draw item.
     void SetSortKeys(uint32_t first, uint32_t second);
-    // The node's scene flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
+    // The stencil value's low byte when one is set (not negative); else from the node's scene
+    // flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
     uint8_t GetDrawFlags() const;
+    void SetStencilValue(int32_t value) { stencilValue = value; }
+    int32_t GetStencilValue() const { return stencilValue; }
+    // The custom stencil state: the renderer's default front-face stencil settings (read mask,
+    // write mask, enable, pass, fail, depth-fail operations, function) with each non-negative value
+    // in place of its default, drawn by every sub-mesh, instancing off. All seven negative: no custom
+    // state, instancing on.
+    void SetStencilParams(const int32_t (&values)[7]);
+    const render::StatesPtr& GetCustomStencil() const { return customStencil; }
     bool CanInstance() const { return canInstance; }
     // Copies per block of the shared layout of its vertex data.
     void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
@@ -199,7 +273,8 @@ public:
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 
     // The scene object of that name the model shares while in a scene.
-    void SetSharedObjectName(const std::string& name) { sharedObjectName = name; }
+    // In a scene, the shared object of the old name is given back and the new one looked up.
+    void SetSharedObjectName(const std::string& name);
     ISharedSceneObject* GetSharedObject() const { return sharedObject; }
     // A front end's basket record: the front end takes the model out when the model leaves the scene.
     void AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd);
@@ -220,6 +295,43 @@ public:
     // False only for the lightmap technique drawn with render kind 3.
     static bool UsesLightmapShader(render::IMaterial& material);
 
+    // Meshes out and hidden. Removing keeps one mesh when asked ("too few mesh to remove ..."); a
+    // file the model does not show is a warning. Later meshes' sockets move down.
+    bool RemoveMesh(const char* gimFile, bool keepOne);
+    bool SetMeshVisible(const char* gimFile, bool visible);
+    // Model-wide sub-mesh numbers; out of range is ignored.
+    void SetSubMeshVisible(int32_t index, bool visible);
+    void SetSubMeshHitMask(int32_t index, uint16_t mask);
+    bool IsAllHiddenBefore() const { return allHiddenBefore; }
+    // One word a mesh, −1 when added; a word names a mesh by its index and follows it when meshes
+    // are removed.
+    const std::vector<int32_t>& GetSegmentWords() const { return segmentWords; }
+    void SetSegmentWord(uint32_t segment, int32_t word) {
+        if (segment < segmentWords.size())
+            segmentWords[segment] = word;
+    }
+    bool IsPrepared() const { return prepared; }
+
+    // The material group data of a mesh (null: the vertex data's own); on a change the material
+    // slots are numbered again and, in a scene, the scene settings applied again. A mesh index out
+    // of range does nothing.
+    void SetMaterialGroupData(uint32_t segment, render::IMaterialGroupData* group);
+    // Each listed mesh takes the group at the same place of the list, or its own with no groups.
+    void SetBuffMaterialGroupData(const std::vector<uint32_t>& segmentList,
+                                  const std::vector<render::IMaterialGroupData*>& groups);
+    // The scene's fog, shadow, lighting and weather macros, the model's fog and sky switches, on the
+    // material group's materials; rebuilt where anything changed. A null scene does nothing.
+    void ApplySceneSettings(INodeScene* scene);
+    // Every record's macro that a sub-mesh material already has, where its value differs; never a
+    // macro the material lacks.
+    void ApplySceneMacros(const SceneMacro* macros, int32_t count);
+    // The macro when the material has a value for it, unless keepTrue holds it at "TRUE"; true on a
+    // change.
+    static bool SetBoolMacro(bool value, render::IMaterial& material, const char* name, bool keepTrue);
+    void SetFogEnable(bool on) { fogEnabled = on; }
+    bool IsFogEnabled() const { return fogEnabled; }
+    void SetSkyEnable(bool on) { skyEnabled = on; }
+
     // Lightmaps, on every sub-mesh material. Parameters are the kind (as a float: 0 or 2 a lightmap
     // texture, 3 a fake lightmap) and three floats; the UV transform is u scale, v scale, u offset, v
     // offset. Kinds 0 and 2 load the texture at the path.
@@ -231,8 +343,11 @@ public:
     // False at a material that lacks one of the three lightmap macros.
     bool SetRNMLightmaps(render::ITexture* const (&textures)[3], const std::array<float, 4>& uv);
     void ClearLightmap();
-    // The stored lightmap set again.
+    // The stored lightmap set again, the scene settings applied again, and automatic shadows.
     void RefreshLighting();
+    // While set, the model casts shadows exactly while its node lies within the scene's shadow
+    // distance of the shadow reference object.
+    void SetAutoShadow(bool on) { autoShadow = on; }
     render::ITexture* GetLightmapTexture() const { return lightmapTextures[0]; }
     bool GetLightmapUVTransform(std::array<float, 4>& out) const {
         out = lightmapUv;
@@ -270,7 +385,16 @@ private:
     void Refresh();
     MeshRenderer::Matrix DrawMatrix();
     bool IsDrawnSubMesh(uint32_t index) const;
+    void UpdateFadeIn();
+    void UpdateAutoShadow(INodeScene* scene);
+    Socket* SplitSocket(uint32_t index, uint32_t* segmentIndex = nullptr) const;
+    // Children on sockets from `first` on take numbers `count` lower.
+    void LowerSocketChildren(uint16_t first, uint16_t count);
+    // Logs "Failed to create natural child object ..." when the maker gives none.
+    ISpaceObject* MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible);
     void DropLightmapTextures();
+    // The model scene services of the node's scene; null outside a scene.
+    IModelSceneServices* SceneServices() const;
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
@@ -305,6 +429,9 @@ private:
     bool bakedInWorld = false;
     uint32_t transparentPass = 0;
     float alpha = 1.0f;
+    bool fadingIn = false;
+    float fadeStartAlpha = 0.0f;
+    double fadeStartMs = 0.0;
     std::array<uint32_t, 2> sortKeys{};
     // The plain lightmap first; all three for radiosity-normal-mapped lightmaps. Counted.
     std::array<render::ITexture*, 3> lightmapTextures{};
@@ -312,6 +439,14 @@ private:
     std::array<float, 4> lightmapUv{0.0f, 0.0f, 1.0f, 1.0f};
     std::array<float, 3> lightmapParameters{};
     int32_t lightmapKind = 0;
+    SocketObjectMgr socketObjects;
+    // Set once the model is made: it makes its sockets' natural children.
+    bool naturalChildren = true;
+    bool autoShadow = false;
+    int32_t stencilValue = -1;
+    render::StatesPtr customStencil;
+    bool fogEnabled = true;
+    bool skyEnabled = false;
     bool meshFileFlag = false;
     bool canInstance = false;
     bool physicsCreated = false;

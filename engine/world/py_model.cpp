@@ -241,7 +241,7 @@ const PyGetSetDef kOwnProperties[] = {
 
 // The type's tables: its own entries, then the mesh family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kOwnMethods, ModelMeshMethods()});
+    static std::vector<PyMethodDef> table = JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods()});
     return table.data();
 }
 

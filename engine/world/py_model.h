@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 struct PyMethodDef;
@@ -25,9 +27,14 @@ Model* ModelOfScript(PyObject* wrapper);
 // The model a method or property works on; null with "Invalid model which has beed destroy!" raised.
 Model* GuardedModel(PyObject* wrapper);
 
+// A sub-mesh argument: an index, or a name the model has; -1 with the error raised otherwise.
+int32_t SubMeshArgument(Model& model, PyObject* argument);
+
 // The mesh, bounds and picking family of the type's methods and properties (py_model_meshes.cpp),
 // each table ending with an empty entry.
 const PyMethodDef* ModelMeshMethods();
 const PyGetSetDef* ModelMeshProperties();
+// Removing and hiding meshes, hit masks and the socket queries (py_model_parts.cpp).
+const PyMethodDef* ModelPartMethods();
 
 }  // namespace zubo::world

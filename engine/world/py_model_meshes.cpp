@@ -10,12 +10,7 @@
 #include "engine/world/script_vector.h"
 
 namespace zubo::world {
-namespace {
 
-constexpr intptr_t kBoundsLocalSpace = IModelBase::kModelSpace;
-constexpr intptr_t kBoundsWorldSpace = IModelBase::kWorldSpace;
-
-// A sub-mesh argument: an index, or a name the model has; -1 with the error raised otherwise.
 int32_t SubMeshArgument(Model& model, PyObject* argument) {
     if (PyInt_Check(argument) || PyLong_Check(argument)) {
         const long index = PyInt_AsLong(argument);
@@ -36,6 +31,11 @@ int32_t SubMeshArgument(Model& model, PyObject* argument) {
     PyErr_SetString(PyExc_TypeError, "an int or string is required!");
     return -1;
 }
+
+namespace {
+
+constexpr intptr_t kBoundsLocalSpace = IModelBase::kModelSpace;
+constexpr intptr_t kBoundsWorldSpace = IModelBase::kWorldSpace;
 
 Vector3 CenterOf(const math3d::BoundingBox& box) { return box.min + box.halfExtents; }
 float RadiusOf(const math3d::BoundingBox& box) {

@@ -80,7 +80,7 @@ public:
     void Shutdown() override;
 
     void SetEnabled(bool on) { enabled = on; }
-    bool IsEnabled() const { return enabled; }
+    bool IsEnabled() const override { return enabled; }
     void SetSoft(bool on) { soft = on; }
     bool IsSoft() const override { return soft; }
     void SetEsm(bool on) { esm = on; }

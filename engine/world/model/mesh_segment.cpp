@@ -6,7 +6,9 @@
 
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
+#include "engine/render/i_material_group_data.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
@@ -54,6 +56,7 @@ size_t MeshSegment::GetLiveCount() { return SegmentPool::Instance().GetLiveCount
 MeshSegment::MeshSegment() = default;
 
 MeshSegment::~MeshSegment() {
+    SetScriptMaterialGroup(nullptr);
     DropRecords();
     ReleaseVertexArrays();
     if (vertexData != nullptr)
@@ -342,6 +345,27 @@ BoundingVolume MeshSegment::GetBoundingVolume() const {
         volume.radius = std::max(volume.radius, volume.halfExtents[c]);
     }
     return volume;
+}
+
+bool MeshSegment::SetScriptMaterialGroup(render::IMaterialGroupData* group) {
+    render::IMaterialGroupData* before = GetMaterialGroup();
+    if (group != nullptr)
+        group->AddRef();
+    if (scriptMaterialGroup != nullptr)
+        scriptMaterialGroup->Release();
+    scriptMaterialGroup = group;
+    return GetMaterialGroup() != before;
+}
+
+render::IMaterialGroupData* MeshSegment::GetMaterialGroup() const {
+    if (scriptMaterialGroup != nullptr)
+        return scriptMaterialGroup;
+    return vertexData != nullptr ? vertexData->GetMaterialGroup() : nullptr;
+}
+
+void MeshSegment::BlendLighting(const float* values) {
+    for (uint32_t i = 0; values != nullptr && i < recordCount; ++i)
+        records[i].GetRenderContext().BlendLighting(values);
 }
 
 bool MeshSegment::HasVisibleSubMesh() const {

@@ -5,8 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math3d/segment.h"
 #include "engine/world/model/i_render_data_adapter.h"
 #include "engine/world/model/sub_mesh.h"
+
+namespace zubo::render {
+class IMaterialGroupData;
+}  // namespace zubo::render
 
 namespace zubo::world {
 
@@ -63,19 +68,30 @@ public:
     // The box of every sub-mesh's volume.
     virtual BoundingVolume GetBoundingVolume() const;
     virtual BoundingVolume GetSubMeshBoundingVolume(uint32_t index) const;
-    // The closest hit of the ray origin + t × extent with t below t's value on entry (narrowed on a
-    // hit). Triangle picking of segments is not built: no segment reports a hit.
-    virtual bool HitTest(const float* origin, const float* extent, float& t, uint32_t& subMesh, uint32_t& triangle) {
-        return false;
-    }
-    // Any hit of the ray below t; the pick type decides the test unless triangles are asked for.
-    // Triangle picking of segments is not built: no segment reports a hit.
-    virtual bool HitTestAny(const float* origin, const float* extent, float& t, bool testTriangles) { return false; }
+    // Whether no sub-mesh can be hit: the first record that skips hits or can be hit decides.
+    virtual bool IsUnhittable() const;
+    // The closest triangle hit of the ray (origin + t × extent) with t below t's value on entry,
+    // narrowed on a hit; the sub-mesh's number and the triangle's within it. The bounding volumes that
+    // filter the ray are mapped by the matrix when one is given and grown by the scale. A sub-mesh
+    // that skips hits ends the test and drops what earlier ones hit.
+    virtual bool HitTest(const Segment& ray, float& t, uint32_t& subMesh, uint32_t& triangle,
+                         const Matrix* matrix = nullptr, float scale = 1.0f);
+    // Any hit below t: the triangles when asked for, else the pick type decides (the picker, the
+    // mesh's bounding volume, or the triangles).
+    virtual bool HitTestAny(const Segment& ray, float& t, bool testTriangles);
 
     void ResetVertexState();
+    // The material group a script gave the segment (one reference held), null for the vertex data's
+    // own; the group in use is either. True when the group in use changed.
+    bool SetScriptMaterialGroup(render::IMaterialGroupData* group);
+    render::IMaterialGroupData* GetMaterialGroup() const;
+    // Every record's draw item takes the eleven-float probe lighting into its own, blended.
+    void BlendLighting(const float* values);
     void SetTransform(const Matrix& matrix);
     void SetLightmapUVTransform(float scaleU, float scaleV, float offsetU, float offsetV);
-    void SetPickType(uint32_t type) { pickType = type; }
+    // "no such pick type: %d" for a type other than 1 to 3, which changes nothing; the picker type on
+    // a mesh without picker data is kept with "Model %s does not have picker data!".
+    void SetPickType(uint32_t type);
     uint32_t GetPickType() const { return pickType; }
     // Decides once, until the next reset, between owned copies and aliases; without options, by
     // those the segment was made with.
@@ -143,10 +159,14 @@ protected:
     bool copiesUpToDate = false;
 
 private:
+    bool RayTest(const Segment& ray, float& t, uint32_t& subMesh, uint32_t& triangle, bool testTriangles, bool closest,
+                 const Matrix* matrix, float scale);
+    bool TestSubMesh(uint32_t index, const Segment& ray, float& t, uint32_t& triangle, bool closest);
     void BakeCopies();
     bool WriteLightmapUvs();
 
     IRenderDataDirtyListener* dirtyListener = nullptr;
+    render::IMaterialGroupData* scriptMaterialGroup = nullptr;
     SegmentCopyOptions copyOptions;
     uint32_t pickType = kPickBounds;
     uint32_t largestVertexCount = 0;

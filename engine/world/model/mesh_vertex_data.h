@@ -47,6 +47,9 @@ struct SubMeshDesc {
     bool visible = true;
     // The material the sub-mesh draws with; held by the vertex data's group or replacements.
     render::IMaterial* material = nullptr;
+    // Its place in a group file, by unique value or else by index: the material of that place in
+    // whichever group file the sub-mesh's mesh draws with.
+    uint32_t linkedIndex = 0;
 };
 
 // The shared, counted geometry of one mesh file: sub-mesh ranges and descriptions, the vertex

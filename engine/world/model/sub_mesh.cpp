@@ -6,6 +6,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/octree.h"
 
 namespace zubo::world {
 namespace {
@@ -31,6 +32,8 @@ SubMesh::~SubMesh() {
     macros.clear();
     render::RenderContext::Delete(context);
 }
+
+void SubMesh::SetOctree(std::unique_ptr<Octree<uint32_t, 32>> tree) { octree = std::move(tree); }
 
 void SubMesh::Bind(MeshSegment* owner, uint16_t index, const SubMeshDesc* desc, const char* recordName) {
     segment = owner;

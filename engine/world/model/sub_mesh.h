@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +14,8 @@ class RenderContext;
 
 namespace zubo::world {
 
+template <typename Element, uint32_t Capacity>
+class Octree;
 class MeshRenderer;
 class MeshSegment;
 struct SubMeshDesc;
@@ -79,6 +82,9 @@ public:
     const std::string& GetName() const { return name; }
     bool IsVisible() const { return visible; }
     void SetVisible(bool on) { visible = on; }
+    // The octree of the sub-mesh's triangles, made by the first ray test that needs it.
+    Octree<uint32_t, 32>* GetOctree() const { return octree.get(); }
+    void SetOctree(std::unique_ptr<Octree<uint32_t, 32>> tree);
     uint16_t GetHitMask() const { return hitMask; }
     void SetHitMask(uint16_t mask) { hitMask = mask; }
     // The record's index in its model, −1 until the model numbers it.
@@ -121,6 +127,7 @@ private:
     bool visible = true;
     bool transparent = false;
     uint16_t hitMask = kHitDefault;
+    std::unique_ptr<Octree<uint32_t, 32>> octree;
     uint8_t orderOverride = 0;
     uint8_t orderBias = 0;
     uint32_t shadowMode = kShadowUnset;

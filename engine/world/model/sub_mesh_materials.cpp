@@ -36,6 +36,7 @@ void LinkToGroup(MeshVertexData& data, render::IMaterialGroupData& group) {
                 break;
             }
         }
+        subMesh.linkedIndex = linked;
         subMesh.material = linked < count ? group.GetMaterial(linked) : nullptr;
     }
 }

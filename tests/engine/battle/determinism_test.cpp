@@ -12,6 +12,7 @@
 #include "engine/battle/battle_random.h"
 #include "engine/battle/state_digest.h"
 #include "scenarios/battle_scenarios.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::game {
 namespace {
@@ -37,15 +38,7 @@ TEST(DeterminismTest, ScenariosGiveTheKeptDigestsInProcess) {
 
 // A second process, the program built at -O2, prints the same digests.
 TEST(DeterminismTest, SecondProcessGivesTheKeptDigests) {
-    std::unique_ptr<FILE, int (*)(FILE*)> program(popen(ZUBO_BATTLE_DIGEST_PROGRAM, "r"), pclose);
-    ASSERT_NE(program, nullptr);
-    std::string text;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), program.get()) != nullptr) {
-        text += buffer.data();
-    }
-    EXPECT_EQ(pclose(program.release()), 0);
-    EXPECT_EQ(text, KeptText());
+    EXPECT_EQ(zubo::testing::CommandOutput(ZUBO_BATTLE_DIGEST_PROGRAM), KeptText());
 }
 
 // The battlefield sets its own floating-point environment: its scenarios give the kept digests

@@ -15,6 +15,7 @@
 #include "engine/fx/define_template_item.h"
 #include "engine/fx/include_opener.h"
 #include "tests/support/temp_path.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::fx {
 namespace {
@@ -23,14 +24,7 @@ const std::string kFixture = ZUBO_FX_FIXTURES "/define_template/water.zfx.json";
 
 std::string Jq(const std::string& filter, const std::string& file) {
     const std::string command = std::string(ZUBO_JQ) + " -c -r '" + filter + "' '" + file + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[256];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe.get())) != 0) {
-        output.append(buffer, read);
-    }
-    return output;
+    return zubo::testing::RunShell(command).output;
 }
 
 std::shared_ptr<DefineTemplate> ReadFixture() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_output.h"
+
 namespace zubo::render::material_test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -37,26 +39,10 @@ public:
     std::string path;
 };
 
-struct CommandResult {
-    int status;
-    std::string output;
-};
+using zubo::testing::CommandResult;
 
 // Runs a shell command and takes its standard output.
-inline CommandResult RunCommand(const std::string& command) {
-    CommandResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char chunk[4096];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0) {
-        result.output.append(chunk, count);
-    }
-    result.status = pclose(pipe);
-    return result;
-}
+inline CommandResult RunCommand(const std::string& command) { return zubo::testing::RunShell(command); }
 
 // The value of an XPath expression over the file, as xmllint (libxml2-utils) evaluates it.
 inline std::string XmllintXPath(const std::string& file, const std::string& expression) {

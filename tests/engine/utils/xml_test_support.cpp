@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/utils/log_front.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::utils::xml_test {
 
@@ -45,17 +46,9 @@ std::string ReadText(const std::string& path) {
 }
 
 int RunCommand(const std::string& command, std::string* output) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output->append(buffer, count);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    zubo::testing::CommandResult result = zubo::testing::RunShell(command);
+    output->append(result.output);
+    return result.status;
 }
 
 bool HaveXmllint() {

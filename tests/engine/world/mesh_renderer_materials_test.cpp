@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/render/i_material_group.h"
-#include "engine/render/i_shadow_map.h"
 #include "engine/world/model/sub_mesh.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/model_material_support.h"
@@ -22,7 +21,6 @@ class MeshRendererMaterialsTest : public ModelTest {
 protected:
     void TearDown() override {
         ModelTest::TearDown();
-        render::SetShadowMapMgr(nullptr);
         GetWorldSwitches() = saved;
     }
 
@@ -63,6 +61,28 @@ TEST_F(MeshRendererMaterialsTest, SlotsNumberTheGroupFilesOfEveryMesh) {
     model->Release();
 }
 
+// A mesh given another group file draws with its materials; none takes back the mesh's own.
+TEST_F(MeshRendererMaterialsTest, AMeshTakesAnotherGroupFile) {
+    Model* model = Create("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    render::IMaterialGroupData* other = renderer.groupDataMaker("other.mtg");
+    model->SetMaterialGroupData(0, other);
+    model->SetMaterialGroupData(7, other);
+    const char* withOther[] = {"file other.mtg", "file other.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), withOther[i]) << i;
+    EXPECT_EQ(model->GetMeshRenderer().GetMaterialGroup()->GetMaterialCount(), 2u);
+    model->SetBuffMaterialGroupData({0, 1}, {other, other});
+    EXPECT_EQ(SourceName(model->GetSubMesh(2)->GetMaterial()), "file other.mtg");
+    model->SetBuffMaterialGroupData({0, 1}, {});
+    const char* own[] = {"file body.mtg", "file body.mtg", "file head.mtg"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(SourceName(model->GetSubMesh(i)->GetMaterial()), own[i]) << i;
+    model->SetMaterialGroupData(0, other);
+    model->Release();
+    other->Release();
+}
+
 // A renderer of a model skinned on the GPU switches "GPU_SKIN_ENABLE" on in its group's macro set 0.
 TEST_F(MeshRendererMaterialsTest, GpuSkinningSwitchesItsMacroOn) {
     Model* model = Create("head.gim");
@@ -84,19 +104,7 @@ TEST_F(MeshRendererMaterialsTest, GpuSkinningSwitchesItsMacroOn) {
 // while the world draws shadow maps and the model receives them, soft and exponential from the
 // shadow-map manager.
 TEST_F(MeshRendererMaterialsTest, ShadowMacrosFollowTheDeclarationsAndTheSwitches) {
-    class Shadows final : public render::IShadowMapMgr {
-    public:
-        void Start(bool, bool, bool) override {}
-        render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
-        void RenderShadowMaps() override {}
-        void SetRenderSkip(bool) override {}
-        void EnableShadowMap(bool, bool, bool) override {}
-        bool IsSoft() const override { return soft; }
-        bool IsEsm() const override { return esm; }
-        bool soft = false;
-        bool esm = false;
-    } shadows;
-    render::SetShadowMapMgr(&shadows);
+    InstalledShadowMaps shadows;
     struct Case {
         std::vector<std::string> declared;
         bool worldShadows;

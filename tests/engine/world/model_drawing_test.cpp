@@ -8,6 +8,7 @@
 
 #include "engine/render/i_material_group.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_state_cache.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
@@ -104,6 +105,67 @@ TEST_F(ModelDrawingTest, UnbatchedAndBatchedDraws) {
     first.SetFlag(MeshVertexData::kPreZAlphaBlend, false);
 }
 
+// An effect model's sub-meshes draw at the order 0xD0.
+TEST_F(ModelDrawingTest, EffectModelsDrawLate) {
+    Model* model = Place("head.gim");
+    ASSERT_TRUE(model->RefreshVisibility());
+    PassQueue queue(*model);
+    model->Draw(queue, false);
+    ASSERT_EQ(queue.items.size(), 1u);
+    EXPECT_NE(queue.items[0]->GetQueueId(), MeshRenderer::kEffectModelOrder);
+    model->SetEffectModel(true);
+    model->Draw(queue, false);
+    ASSERT_EQ(queue.items.size(), 2u);
+    EXPECT_EQ(queue.items[1]->GetQueueId(), MeshRenderer::kEffectModelOrder);
+}
+
+// A stencil value gives the draw flags; stencil parameters give every sub-mesh a custom stencil state
+// from the renderer's cache with instancing off, all negative none with instancing on again.
+TEST_F(ModelDrawingTest, StencilValueAndParameters) {
+    Model* model = Place("body.gim");
+    nodes.back()->SetSceneFlag(1 << 23);
+    EXPECT_EQ(model->GetDrawFlags(), 128);
+    model->SetStencilValue(0x1A5);
+    EXPECT_EQ(model->GetDrawFlags(), 0xA5);
+    model->SetStencilValue(-1);
+    EXPECT_EQ(model->GetDrawFlags(), 128);
+
+    render::RenderStateCache& cache = render::RenderStateCache::Instance();
+    const int32_t some[7] = {3, -1, 1, -1, -1, -1, 2};
+    model->SetStencilParams(some);
+    render::StencilDesc desc = render::kDefaultStencil;
+    desc[0] = 3;
+    desc[2] = 1;
+    desc[6] = 2;
+    ASSERT_NE(model->GetCustomStencil(), nullptr);
+    EXPECT_EQ(model->GetCustomStencil(), cache.GetStencilStates(desc));
+    EXPECT_EQ(model->GetSubMesh(1)->GetRenderContext().GetStates(render::kStencilSlot), model->GetCustomStencil());
+    EXPECT_FALSE(model->IsInstancingEnabled());
+    const int32_t none[7] = {-1, -1, -1, -1, -1, -1, -1};
+    model->SetStencilParams(none);
+    EXPECT_EQ(model->GetCustomStencil(), nullptr);
+    EXPECT_EQ(model->GetSubMesh(0)->GetRenderContext().GetStates(render::kStencilSlot),
+              cache.GetDefault(render::kStencilSlot));
+    EXPECT_TRUE(model->IsInstancingEnabled());
+}
+
+// Probe lighting reaches every sub-mesh's draw item through its mesh, blended 70% of the way in.
+TEST_F(ModelDrawingTest, ProbeLightingIsBlendedIntoEveryDrawItem) {
+    Model* model = Place("body.gim");
+    ASSERT_TRUE(model->AddMeshFile("head.gim"));
+    float values[11];
+    for (int i = 0; i < 11; ++i)
+        values[i] = static_cast<float>(i + 1);
+    const auto before = model->GetSubMesh(2)->GetRenderContext().GetLighting();
+    model->BlendProbeLighting(values);
+    for (uint32_t s = 0; s < model->GetSubMeshCount(); ++s) {
+        const auto& lighting = model->GetSubMesh(s)->GetRenderContext().GetLighting();
+        for (int i = 0; i < 11; ++i)
+            EXPECT_NEAR(lighting[i], 0.7f * values[i] + 0.3f * before[i], 1e-5f) << s << " " << i;
+    }
+    model->BlendProbeLighting(nullptr);
+}
+
 // Levels outside −8 to 7 are not stored; the records take the stored level.
 TEST_F(ModelDrawingTest, RenderLevels) {
     Model* model = Place("body.gim");
@@ -198,6 +260,44 @@ TEST_F(ModelDrawingTest, TheAlphaRule) {
         EXPECT_FLOAT_EQ(param->GetFloat(), c.alphaMtl) << c.alpha;
         EXPECT_FLOAT_EQ(model->GetAlpha(), c.alpha);
     }
+    for (SpaceNode* node : nodes) {
+        root->RemoveChild(node);
+        node->Release();
+    }
+    nodes.clear();
+    ModelFactory::Instance().Clear();
+    MeshDataMgr::Instance().ClearAll();
+}
+
+// The fade-in on an injected clock: start + (1 − start) × (t / 1.5)², at 1 the group reset and
+// instancing on again.
+TEST_F(ModelDrawingTest, TheFadeInCurve) {
+    static double now = 0.0;
+    Model::SetFadeClock([] { return now; });
+    PublishedMaterialRenderer published;
+    Model* model = Place("head.gim");
+    render::IMaterialController* alphaSet = model->GetMeshRenderer().GetMaterialGroup()->GetController(1);
+    model->EnableInstancing(false);
+    now = 1000.0;
+    model->StartFadeIn(0.2f);
+    const struct {
+        double ms;
+        float alpha;
+        bool fading;
+    } steps[] = {{1000.0, 0.2f, true},
+                 {1750.0, 0.2f + 0.8f * 0.25f, true},
+                 {2200.0, 0.2f + 0.8f * 0.64f, true},
+                 {2500.0, 0.2f + 0.8f * 0.64f, false}};
+    for (const auto& step : steps) {
+        now = step.ms;
+        model->RefreshVisibility();
+        EXPECT_EQ(model->IsFadingIn(), step.fading) << step.ms;
+        if (step.fading) {
+            EXPECT_NEAR(alphaSet->GetAlpha(), step.alpha, 1e-6f) << step.ms;
+        }
+    }
+    EXPECT_TRUE(model->IsInstancingEnabled());
+    Model::SetFadeClock(nullptr);
     for (SpaceNode* node : nodes) {
         root->RemoveChild(node);
         node->Release();

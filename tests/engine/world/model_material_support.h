@@ -6,6 +6,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/material/material_group_data.h"
 #include "engine/material/material_services.h"
+#include "engine/render/i_shadow_map.h"
 #include "tests/engine/material/recording_materials.h"
 
 namespace zubo::world::testing {
@@ -44,6 +45,25 @@ public:
 
 private:
     uint32_t made = 0;
+};
+
+// The shadow-map manager models read their shadow macros from, installed while it lives, with the
+// switches a test sets.
+class InstalledShadowMaps final : public render::IShadowMapMgr {
+public:
+    InstalledShadowMaps() { render::SetShadowMapMgr(this); }
+    ~InstalledShadowMaps() override { render::SetShadowMapMgr(nullptr); }
+    void Start(bool, bool, bool) override {}
+    render::IShadowMap* CreateShadowMap(uint32_t, render::LightBase*) override { return nullptr; }
+    void RenderShadowMaps() override {}
+    void SetRenderSkip(bool) override {}
+    void EnableShadowMap(bool, bool, bool) override {}
+    bool IsEnabled() const override { return enabled; }
+    bool IsSoft() const override { return soft; }
+    bool IsEsm() const override { return esm; }
+    bool enabled = true;
+    bool soft = false;
+    bool esm = false;
 };
 
 }  // namespace zubo::world::testing

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/world/model/mesh_segment.h"
@@ -277,7 +278,7 @@ TEST_F(ModelMeshesTest, TheBoxRayTestAgreesWithBullet) {
     model->Release();
 }
 
-// A ray that misses the box misses the model, and segments report no triangle hits.
+// A ray that misses the box misses the model.
 TEST_F(ModelMeshesTest, HitByRayStopsAtTheBox) {
     Model* model = Create("body.gim");
     SpaceNode* node = SpaceNode::Create("holder");
@@ -312,8 +313,6 @@ TEST_F(ModelMeshesTest, HitByRayOnFacesTakesTheBoxUnlessFacesAreAsked) {
         {MeshSegment::kPickBounds, true, true},
         {MeshSegment::kPickPicker, true, true},
         {MeshSegment::kPickTriangles, false, true},
-        // No segment answers a triangle hit yet.
-        {MeshSegment::kPickTriangles, true, false},
     };
     for (const Case& c : cases) {
         model->SetPickType(c.pickType);
@@ -329,6 +328,39 @@ TEST_F(ModelMeshesTest, HitByRayOnFacesTakesTheBoxUnlessFacesAreAsked) {
     EXPECT_FALSE(empty->HitByRayOnFaces(start, end, nullptr, false, nullptr));
     empty->Release();
     root->Release();
+}
+
+// A ray across two meshes finds the nearer triangle whichever mesh was added first; the yes-or-no ray
+// of a triangle-picked model asks the faces.
+TEST_F(ModelMeshesTest, RaysFindTheNearestTriangleOverAllMeshes) {
+    const Vector3 start(1.0f, 0.0f, 10.0f);
+    const Vector3 end(1.0f, 0.0f, -10.0f);
+    for (const auto& [first, second, nearSubMesh] :
+         {std::tuple{"plate_near.gim", "plate_far.gim", 0}, std::tuple{"plate_far.gim", "plate_near.gim", 1}}) {
+        Model* model = Create(first);
+        ASSERT_TRUE(model->AddMeshFile(second));
+        // The box test before the triangles takes the node's box (the first mesh's volume).
+        SpaceNode* root = SpaceNode::Create("root");
+        SpaceNode* node = SpaceNode::Create("holder");
+        ASSERT_TRUE(node->AttachObject(model));
+        ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+        int32_t subMesh = -1;
+        int32_t triangle = -1;
+        EXPECT_TRUE(model->HitByRay(start, end, 0, &subMesh, &triangle, nullptr)) << first;
+        EXPECT_EQ(subMesh, nearSubMesh) << first;
+        EXPECT_EQ(triangle, 0) << first;
+        model->SetPickType(MeshSegment::kPickTriangles);
+        float ratio = -1.0f;
+        EXPECT_TRUE(model->HitByRayOnFaces(start, end, &ratio, true, nullptr)) << first;
+        // The first mesh's plate answers: any hit, not the nearest.
+        EXPECT_FLOAT_EQ(ratio, nearSubMesh == 0 ? 0.45f : 0.55f) << first;
+        const Vector3 beside(20.0f, 0.0f, 0.0f);
+        EXPECT_FALSE(model->HitByRay(start + beside, end + beside, 0, nullptr, nullptr, nullptr)) << first;
+        EXPECT_FALSE(model->HitByRayOnFaces(start + Vector3(0.0f, 4.9f, 0.0f) + Vector3(4.0f, 0.0f, 0.0f),
+                                            end + Vector3(4.0f, 4.9f, 0.0f), nullptr, true, nullptr))
+            << first;
+        root->Release();
+    }
 }
 
 // The scene updates a model each frame while its selected segment's vertex data accumulates
@@ -366,14 +398,14 @@ TEST(ModelRecordNamesTest, ARecordNameOfALongPathIsCutTo511Characters) {
     MeshDataMgr::Instance().ClearAll();
 }
 
-// The pick type is the segments'; a model without segments answers the bounds type.
+// The pick type is the first segment's; a model without segments answers the bounds type.
 TEST_F(ModelMeshesTest, ThePickTypeIsTheSegments) {
     Model* model = Create("body.gim");
     ASSERT_TRUE(model->AddMeshFile("head.gim"));
     EXPECT_EQ(model->GetPickType(), MeshSegment::kPickBounds);
     model->SetPickType(MeshSegment::kPickTriangles);
     EXPECT_EQ(model->GetSegment(0)->GetPickType(), MeshSegment::kPickTriangles);
-    EXPECT_EQ(model->GetSegment(1)->GetPickType(), MeshSegment::kPickTriangles);
+    EXPECT_EQ(model->GetSegment(1)->GetPickType(), MeshSegment::kPickBounds) << "only the first segment's";
     EXPECT_EQ(model->GetPickType(), MeshSegment::kPickTriangles);
     EXPECT_FALSE(model->HasPicker());
 

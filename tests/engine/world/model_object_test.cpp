@@ -107,6 +107,43 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
     node->Release();
 }
 
+// In a scene, the physics bit of the flag word takes the model into and out of the scene's physics
+// objects, a new shared-object name gives the old object back and finds the new one, and the
+// script-created mark reaches the models attached under the node.
+TEST_F(ModelObjectTest, SettingsThatFollowTheScene) {
+    Journal journal;
+    ModelServicesScene scene(journal);
+    RecordingSharedObject shared(journal);
+    scene.shared = &shared;
+    SceneRootStandIn root(scene);
+    Model* model = Create("body.gim");
+    const std::string name = model->GetName();
+    model->SetFlag(Model::kScenePhysicsBit);
+    EXPECT_EQ(At(journal, "physics add " + name), journal.size()) << "outside a scene";
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    ASSERT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+    journal.clear();
+    model->SetFlag(0);
+    model->SetFlag(0);
+    model->SetFlag(Model::kScenePhysicsBit | 1);
+    EXPECT_EQ(journal, (Journal{"physics remove " + name, "physics add " + name}));
+
+    journal.clear();
+    model->SetSharedObjectName("rock");
+    model->SetSharedObjectName("tree");
+    EXPECT_EQ(journal, (Journal{"find shared rock", "shared use " + name, "shared drop " + name, "find shared tree",
+                                "shared use " + name}));
+    EXPECT_EQ(model->GetSharedObject(), &shared);
+
+    Model* rider = Create("head.gim");
+    ASSERT_NE(node->AddChild(rider, false), nullptr);
+    model->SetScriptCreated(true);
+    EXPECT_TRUE(rider->IsScriptCreated());
+    ASSERT_TRUE(root->RemoveChild(node));
+    node->Release();
+}
+
 // Only a model whose mesh data describes physics becomes one of the scene's physics objects.
 TEST_F(ModelObjectTest, AModelWithPhysicsJoinsTheScenesPhysicsObjects) {
     Journal journal;

@@ -100,6 +100,27 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
     EXPECT_NE(ModelNamed("loose")->GetSpaceNode(), nullptr);
 }
 
+// Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the
+// meshes.
+TEST_F(ModelScriptTest, MeshesAndSocketsByName) {
+    ASSERT_TRUE(Run("m = world.model('trio.gim', scene)\nm.add_mesh('armed.gim')\n"));
+    ExpectShown({
+        {"(m.get_socket_count(), m.get_socket_index('foot'), m.get_socket_index('wing'))", "(5, 4, -1)"},
+        {"(m.get_socket_name(3), m.get_socket_name(5))", "('hand', None)"},
+        {"(m.set_mesh_visible('armed.gim', False), m.get_submesh_visible('armed0'))", "(True, False)"},
+        {"m.set_mesh_visible('wing.gim', False)", "False"},
+        {"m.set_submesh_visible('armed0', True) or m.get_submesh_visible(1)", "True"},
+        {"m.set_submesh_hitmask(0, world.HIT_SKIP)", "None"},
+        {"m.set_submesh_visible(2, True)", "<error: exceptions.IndexError: sub mesh index out of range!>"},
+        {"m.remove_mesh('head.gim')", "False"},
+        {"(m.remove_mesh('trio.gim'), m.get_segment_count(), m.get_socket_count())", "(True, 1, 2)"},
+        {"m.remove_mesh('armed.gim')", "False"},
+        {"(m.remove_mesh('armed.gim', False), m.get_segment_count())", "(True, 0)"},
+    });
+    EXPECT_TRUE(files.log.Contains("RemoveMesh mesh with gim_file head.gim not found"));
+    EXPECT_TRUE(files.log.Contains("too few mesh to remove (should have at least 2 meshes, and there's only 1)"));
+}
+
 // The navigation flag of the node decides what the model's navigation attributes read as.
 TEST_F(ModelScriptTest, DetourAttributesFollowTheNodesNavigationFlag) {
     ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));

@@ -59,9 +59,11 @@ public:
         journal.push_back("occlude id " + model->GetName());
         return occludeId;
     }
+    ModelSceneSettings GetModelSceneSettings() override { return settings; }
 
     ISharedSceneObject* shared = nullptr;
     int32_t occludeId = -1;
+    ModelSceneSettings settings;
 };
 
 }  // namespace zubo::world::testing

@@ -18,6 +18,7 @@
 #include "engine/world/world_services.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::world {
 namespace {
@@ -138,13 +139,8 @@ TEST_F(WorldObjectsTest, TheMemoryDumpIsWellFormedXmlWithOneElementPerUnit) {
                                 "name(/Memory/World/*[1]),\" \",name(/Memory/World/*[8]),\" \","
                                 "/Memory/World/ModelFactory/@mem_size)' " +
                                 file.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[256] = {};
-    const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
-    EXPECT_EQ(pclose(pipe), 0);
+    const std::string answer = zubo::testing::CommandOutput(command);
     std::filesystem::remove(file);
-    const std::string answer(buffer, read);
     EXPECT_EQ(answer.substr(0, answer.find_last_not_of('\n') + 1), "8 MeshDataMgr AnimationCache 1.500000");
 }
 

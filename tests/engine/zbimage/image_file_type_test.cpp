@@ -8,6 +8,7 @@
 #include "engine/zbimage/image.h"
 #include "container_bytes.h"
 #include "test_images.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::image {
 namespace {
@@ -33,17 +34,7 @@ std::vector<uint8_t> TypeText(const std::string& text, size_t size = 0) {
 // What the file(1) command says about a file.
 std::string Describe(const std::string& path) {
     const std::string command = "file -b '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {};
-    }
-    std::string text;
-    char chunk[256];
-    while (fgets(chunk, sizeof(chunk), pipe) != nullptr) {
-        text += chunk;
-    }
-    pclose(pipe);
-    return text;
+    return zubo::testing::RunShell(command).output;
 }
 
 TEST(ImageFileTypeTest, NamesBothWays) {

@@ -10,6 +10,7 @@
 
 #include "container_bytes.h"
 #include "engine/zbimage/freeimage_library.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::image {
 namespace {
@@ -23,13 +24,7 @@ std::vector<uint8_t> Fixture(const std::string& name) {
 std::string Identify(const std::string& name) {
     const std::string command =
         "identify -format '%w %h' " + std::string(ZUBO_ZBIMAGE_FIXTURES) + "/" + name + "[0] 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    char text[64] = "";
-    const size_t count = pipe != nullptr ? fread(text, 1, sizeof(text) - 1, pipe) : 0;
-    if (pipe != nullptr) {
-        pclose(pipe);
-    }
-    return std::string(text, count);
+    return zubo::testing::RunShell(command).output;
 }
 
 TEST(ImageHeaderSize, PictureFilesAnswerWhatImageMagickReads) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/client/events/i_window_listeners.h"
+#include "engine/client_events/i_window_listeners.h"
 #include "engine/python/py_callback.h"
 
 namespace zubo::python::game3d {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <memory>
 #include <set>
@@ -27,9 +28,11 @@
 #include "engine/utils/hashing.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/temp_path.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::render {
 namespace {
@@ -46,29 +49,19 @@ private:
     RefPtr<device::DeviceTexture> texture;
 };
 
-class StagePixelsTest : public device::testing::DrawTest {
+class StagePixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_PIPELINE_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_PIPELINE_GL_FIXTURES; }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord"); }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         drawHost->view.screenWidth = kWidth;
         drawHost->view.screenHeight = kHeight;
         InstallRenderMethods();
     }
-    void TearDown() override {
+    void TearDownScene() override {
         techniques.clear();
         effects.clear();
-        drawHost.reset();
-        host.reset();
-        DrawTest::TearDown();
     }
 
     EffectTechnique* LoadTechnique(const char* file) {
@@ -159,8 +152,6 @@ protected:
                 {-1, -1, 0, 1, 0xFFFFFFFF, 0, 0}};
     }
 
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::vector<std::unique_ptr<EffectTechnique>> techniques;
     // The compiled effects, for values no material sets.
     std::vector<std::shared_ptr<fx::Effect>> effects;
@@ -215,13 +206,11 @@ TEST_F(StagePixelsTest, TheBlurStagesKernelTurnsAnImpulseIntoTheNormalDensity) {
 
     // scipy.stats.norm at the offsets -6 to 6, standard deviation 2.
     const std::string command = std::string(ZUBO_PYTHON3) + " " ZUBO_PIPELINE_GL_FIXTURES "/normal_weights.py 2 -6 6";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    std::istringstream printed(zubo::testing::CommandOutput(command));
     std::vector<double> weights(13);
     for (double& weight : weights) {
-        ASSERT_EQ(fscanf(pipe, "%lf", &weight), 1);
+        ASSERT_TRUE(printed >> weight);
     }
-    pclose(pipe);
     const int row = kHeight - 1 - kY;
     for (int x = kX - 8; x <= kX + 8; ++x) {
         const int offset = x - kX;

@@ -9,6 +9,7 @@
 #include "engine/python/sandbox/sandbox.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::python::testing {
 namespace {
@@ -339,15 +340,10 @@ TEST_F(SandboxTest, WithCallsAllowedContainersBehaveAsStockPython) {
              "container_operations.run(box.d, box.l, out.append)\ntext = ''.join(out)"));
     ASSERT_TRUE(sandbox.Leave());
     const std::string embedded = Eval("text");
-    std::string stock;
-    FILE* python = popen("/usr/bin/python2.7 " ZUBO_SANDBOX_SCRIPTS "/container_operations.py", "r");
-    ASSERT_NE(python, nullptr);
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof(buffer), python)) > 0) {
-        stock.append(buffer, count);
-    }
-    ASSERT_EQ(pclose(python), 0);
+    const zubo::testing::CommandResult python =
+        zubo::testing::RunShell("/usr/bin/python2.7 " ZUBO_SANDBOX_SCRIPTS "/container_operations.py");
+    ASSERT_EQ(python.status, 0);
+    const std::string& stock = python.output;
     ASSERT_TRUE(Exec("stock = " + std::string("'''") + stock + "'''"));
     EXPECT_EQ(Eval("text == stock"), "True");
     EXPECT_EQ(Eval("text.count('\\n')"), "3000");

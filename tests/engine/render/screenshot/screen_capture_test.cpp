@@ -35,6 +35,7 @@
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/support/x_display.h"
 #include "tests/support/null_scene_context.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::render {
 namespace {
@@ -71,24 +72,8 @@ RenderMode Mode() {
     return mode;
 }
 
-// Standard output and error of a shell command, and its status.
-std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    const int code = pclose(pipe);
-    if (status != nullptr) {
-        *status = code;
-    }
-    return output;
-}
+// Standard output and error of a shell command.
+std::string Shell(const std::string& command) { return zubo::testing::RunShell(command + " 2>&1").output; }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

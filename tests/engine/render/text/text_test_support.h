@@ -17,6 +17,7 @@
 #include "engine/zbimage/surface_data.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::render::text_test {
 
@@ -72,18 +73,7 @@ inline ReferenceFont RunReference(const std::string& arguments) {
     const std::string command =
         std::string(ZUBO_PYTHON3) + " " + ZUBO_TEXT_TESTS "/freetype_glyphs.py " + arguments + " 2>&1";
     ReferenceFont font;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return font;
-    }
-    std::string output;
-    char buffer[65536];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    pclose(pipe);
-    std::istringstream lines(output);
+    std::istringstream lines(zubo::testing::RunShell(command).output);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);

@@ -19,6 +19,7 @@
 #include "engine/render/texture/texture_base.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/utils/log_front.h"
+#include "tests/support/command_output.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_log.h"
 
@@ -33,16 +34,9 @@ inline std::string ReadBytes(const std::string& path) {
 
 // Runs a shell command and takes its standard output; the status is -1 when it did not run.
 inline int RunCommand(const std::string& command, std::string& output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    char buffer[65536];
-    size_t count = 0;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    return pclose(pipe);
+    zubo::testing::CommandResult result = zubo::testing::RunShell(command);
+    output += result.output;
+    return result.status;
 }
 
 // The engine's resource file system over a fresh folder holding a copy of the texture fixtures.

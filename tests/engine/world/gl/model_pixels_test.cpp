@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/gl/gl_constants.h"
+#include "engine/fx/pipeline_context.h"
+#include "engine/material/effect_render_method.h"
+#include "engine/material/effect_technique.h"
+#include "engine/render/camera_base.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/instance_data_mgr.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
@@ -14,9 +22,14 @@
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
+#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/world/model_test_support.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/command_output.h"
 #include "tests/support/null_scene_context.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -74,19 +87,27 @@ protected:
             Pipeline(vertex, "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n", attributes);
         ASSERT_TRUE(pipeline);
         for (render::RenderContext* item : items) {
-            ASSERT_EQ(item->GetGeometry().GetSourceKind(), 1u);
-            auto* pool = reinterpret_cast<render::VertexPool*>(item->GetGeometry().GetSource());
+            render::VertexPool* pool = Upload(*item);
             ASSERT_NE(pool, nullptr);
             const std::vector<int32_t> blocks(item->GetGeometry().GetWords().begin(),
                                               item->GetGeometry().GetWords().end());
-            pool->Update();
-            pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
-            pool->PrepareDraw();
             params = {device::testing::FloatParam(
                 "place", {item->GetWorldMatrix()[12], item->GetWorldMatrix()[13], 0.0f, 0.0f})};
             Use(pipeline);
             pool->Draw(blocks);
         }
+    }
+
+    // The item's pool uploads its blocks and lists the item's for drawing; null for an item of no pool.
+    static render::VertexPool* Upload(render::RenderContext& item) {
+        if (item.GetGeometry().GetSourceKind() != 1)
+            return nullptr;
+        auto* pool = reinterpret_cast<render::VertexPool*>(item.GetGeometry().GetSource());
+        const std::vector<int32_t> blocks(item.GetGeometry().GetWords().begin(), item.GetGeometry().GetWords().end());
+        pool->Update();
+        pool->AddToDrawList(blocks.data(), static_cast<uint32_t>(blocks.size()));
+        pool->PrepareDraw();
+        return pool;
     }
 
     // One triangle of model-space corners (x, y, z each) at the placement.
@@ -104,7 +125,9 @@ protected:
         const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
         ASSERT_EQ(reference.size(), static_cast<size_t>(kRegion * kRegion * 4));
         std::vector<uint8_t> pixels(kRegion * kRegion * 4);
-        GL.glReadPixels(0, kHeight - kRegion, kRegion, kRegion, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // Read where the device draws, after what it queued.
+        OnContextThread(
+            [&] { GL.glReadPixels(0, kHeight - kRegion, kRegion, kRegion, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()); });
         int compared = 0, coloured = 0, wrong = 0;
         for (int y = 0; y < kRegion; ++y) {
             for (int x = 0; x < kRegion; ++x) {
@@ -180,6 +203,115 @@ TEST_F(ModelPixelsTest, AMergedModelDrawsItsBakedPositions) {
     for (SpaceNode* node : nodes) {
         root->RemoveChild(node);
         node->Release();
+    }
+}
+
+// Models drawn by the effect render method: their sub-meshes' materials use the fixture technique
+// flat.zfx, and the geometry renderer draws each item from its pool block through an orthographic
+// camera of 12 pixels a unit, whose picture numpy projects and rasterises from the same matrices.
+class ModelRendererPixelsTest : public ModelPixelsTest {
+protected:
+    void SetUp() override {
+        ModelPixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        host = std::make_unique<render::material_test::StandInHost>(Device(), ZUBO_WORLD_GL_FIXTURES);
+        host->effects.GetPipelineContext()->attributes = device::testing::PositionAttributes().attributes;
+        drawHost = std::make_unique<render::material_test::StandInDrawHost>(Device());
+        technique = render::material_test::LoadSemanticTechnique(*host, "flat.zfx", "Main");
+        ASSERT_NE(technique, nullptr);
+        material = std::make_unique<render::stand_in::StandInMaterial>(technique.get());
+        camera.SetOrthographic(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+        Matrix placement = Matrix::FromDirectionAndUp(Vector3(0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f));
+        // The model origin lands at pixel (100, 128) from the top left.
+        placement.SetTranslation(
+            Vector3(kWidth / kScale * 0.5f - kLeft / kScale, -(kHeight / kScale * 0.5f - kTop / kScale), -20.0f));
+        camera.SetWorldMatrix(placement);
+        drawHost->camera = &camera;
+    }
+    void TearDown() override {
+        material.reset();
+        technique.reset();
+        drawHost.reset();
+        host.reset();
+        ModelPixelsTest::TearDown();
+    }
+
+    // Every record of the model draws with the fixture technique's material.
+    void UseFlatMaterial(Model& model) {
+        for (uint32_t i = 0; i < model.GetSubMeshCount(); ++i)
+            model.GetSubMesh(i)->SetMaterial(material.get());
+    }
+
+    // The render method draws each item; numpy projects the corners it drew (the segment's arrays,
+    // baked copies once the pool's upload had them made) by the same matrices.
+    void DrawAndExpect(const std::vector<render::RenderContext*>& items, const std::vector<Model*>& models) {
+        ASSERT_EQ(items.size(), models.size());
+        for (render::RenderContext* item : items) {
+            ASSERT_NE(Upload(*item), nullptr);
+            render::EffectRenderMethod::Instance().Draw(*item);
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            std::ostringstream inputs;
+            inputs.precision(9);
+            const auto line = [&inputs](const char* name, const float* values, size_t count) {
+                inputs << name;
+                for (size_t v = 0; v < count; ++v)
+                    inputs << ' ' << values[v];
+                inputs << '\n';
+            };
+            line("world", items[i]->GetWorldMatrix().data(), 16);
+            line("view", camera.GetViewMatrix().Data(), 16);
+            line("projection", camera.GetProjection(false).Data(), 16);
+            line("points", models[i]->GetSegment(0)->GetPositions(), 9);
+            const float size[2] = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+            line("size", size, 2);
+            const std::string path = zubo::testing::TempPath("model_corners.txt");
+            std::ofstream(path) << inputs.str();
+            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
+            for (int k = 0; k < 3; ++k) {
+                float x = 0.0f, y = 0.0f;
+                ASSERT_TRUE(points >> x >> y);
+                expected.insert(expected.end(), {x, y});
+            }
+            expected.insert(expected.end(), kColour.begin(), kColour.end());
+        }
+        ExpectPixels();
+    }
+
+    std::unique_ptr<render::material_test::StandInHost> host;
+    std::unique_ptr<render::material_test::StandInDrawHost> drawHost;
+    std::unique_ptr<render::EffectTechnique> technique;
+    std::unique_ptr<render::stand_in::StandInMaterial> material;
+    render::CameraBase camera{render::DepthRange::MinusOneToOne};
+};
+
+// A model of a half-precision mesh, a second model of the same vertex data elsewhere, and a merged
+// model drawn where its baked copies stand.
+TEST_F(ModelRendererPixelsTest, ModelsDrawnByTheRenderMethodMatchNumpy) {
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "shared");
+        GetWorldSwitches().mergeStaticModel = merged;
+        Model* first = Place("half_tri.gim", 0.0f, 0.0f);
+        Model* second = Place("half_tri.gim", 5.0f, -2.0f);
+        RecordingQueue queue;
+        for (Model* model : {first, second}) {
+            UseFlatMaterial(*model);
+            EXPECT_TRUE(model->RefreshVisibility());
+            model->Draw(queue, false);
+        }
+        Clear();
+        ASSERT_EQ(queue.items.size(), 2u);
+        EXPECT_EQ(queue.items[0]->GetGeometry().GetWords() == queue.items[1]->GetGeometry().GetWords(), !merged)
+            << "one shared block unless merged";
+        DrawAndExpect(queue.items, {first, second});
+        expected.clear();
+        for (SpaceNode* node : nodes) {
+            root->RemoveChild(node);
+            node->Release();
+        }
+        nodes.clear();
     }
 }
 

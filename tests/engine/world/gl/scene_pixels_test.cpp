@@ -26,7 +26,7 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/i_technique.h"
-#include "engine/render/module/render_module.h"
+#include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@
 #include "tests/engine/world/model/mesh_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZUBO_WATCH_ALLOCATIONS 1
+#define ZUBO_SANITIZER_ALLOCATOR 1
 // The sanitizers' public allocator interface; GCC ships the runtime without its header.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
@@ -25,8 +27,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 namespace zubo::world::testing {
 namespace {
 
-// The largest single allocation while it is watching, through the sanitizer's allocator hooks.
-// The last watch's figure stays readable after it ends.
+// The largest single allocation while it is watching, through the sanitizer's allocator hooks or,
+// without a sanitizer, through this program's operator new. The last watch's figure stays readable
+// after it ends.
 class AllocationWatch {
 public:
     AllocationWatch() {
@@ -35,13 +38,6 @@ public:
     }
     ~AllocationWatch() { watching = false; }
     static size_t Largest() { return largest.load(); }
-    static bool Available() {
-#ifdef ZUBO_WATCH_ALLOCATIONS
-        return true;
-#else
-        return false;
-#endif
-    }
     static void OnAllocate(const volatile void*, size_t size) {
         if (watching.load(std::memory_order_relaxed)) {
             size_t seen = largest.load(std::memory_order_relaxed);
@@ -56,7 +52,7 @@ private:
     static inline std::atomic<size_t> largest{0};
 };
 
-#ifdef ZUBO_WATCH_ALLOCATIONS
+#ifdef ZUBO_SANITIZER_ALLOCATOR
 const int kHooksInstalled =
     __sanitizer_install_malloc_and_free_hooks(&AllocationWatch::OnAllocate, &AllocationWatch::OnFree);
 #endif
@@ -191,9 +187,6 @@ TEST_F(MeshFileBoundsTest, CountsOffsetsAndIndicesThatDoNotFitAreRefused) {
 }
 
 TEST_F(MeshFileBoundsTest, AllocationsAreWatched) {
-    if (!AllocationWatch::Available()) {
-        GTEST_SKIP() << "the allocator hooks come with the sanitizers";
-    }
     AllocationWatch watch;
     std::vector<uint8_t> block(123457);
     EXPECT_GE(AllocationWatch::Largest(), block.size());
@@ -209,3 +202,18 @@ TEST(MeshFileTracks, TracksNeedTheTrackReader) {
 
 }  // namespace
 }  // namespace zubo::world::testing
+
+#ifndef ZUBO_SANITIZER_ALLOCATOR
+void* operator new(size_t size) {
+    zubo::world::testing::AllocationWatch::OnAllocate(nullptr, size);
+    if (void* block = std::malloc(size != 0 ? size : 1)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+#endif

@@ -253,6 +253,7 @@ TEST_F(MeshVertexDataTest, MaterialsFromTheGroupOrReplacements) {
         // Linked by value: the second sub-mesh's value is the first material's identifier.
         EXPECT_EQ(data->GetSubMeshes()[1].material, first.get());
         EXPECT_EQ(data->GetSubMeshes()[0].material, first.get());
+        EXPECT_EQ(data->GetSubMeshes()[1].linkedIndex, 0u);
         EXPECT_EQ(group.references, 2);
     }
     EXPECT_EQ(group.references, 1);

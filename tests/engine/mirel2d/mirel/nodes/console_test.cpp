@@ -25,6 +25,7 @@
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/captured_mirel_log.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -105,13 +106,7 @@ public:
         std::thread client([&] {
             const std::string command = std::string(ZUBO_PYTHON3) + " -B " + ZUBO_CONSOLE_CLIENT + " " +
                                         std::to_string(port) + " " + scenario + " " + writable + " 2>&1";
-            if (FILE* pipe = popen(command.c_str(), "r"); pipe != nullptr) {
-                char buffer[256];
-                while (fgets(buffer, sizeof(buffer), pipe) != nullptr) {
-                    output += buffer;
-                }
-                pclose(pipe);
-            }
+            output = zubo::testing::RunShell(command).output;
             done = true;
         });
         while (!done) {

@@ -13,6 +13,7 @@
 #include "tests/engine/mirel2d/mirel/nodes/director_stage.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
 #include "tests/support/mirel_recording/recording_renderer.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ TEST(DirectorStats, TheEmbeddedPictureIsWhatImageMagickSees) {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(mirel2d::kFpsGlyphsPng), sizeof(mirel2d::kFpsGlyphsPng));
     }
-    std::string command = "identify -format '%w x %h %[channels] %z' " + path;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[128] = {};
-    size_t read = fread(line, 1, sizeof(line) - 1, pipe);
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(std::string(line, read), "999 x 54 srgba 8");
+    EXPECT_EQ(zubo::testing::CommandOutput("identify -format '%w x %h %[channels] %z' " + path), "999 x 54 srgba 8");
     std::remove(path.c_str());
 }
 

@@ -16,23 +16,12 @@
 #include "tests/engine/python/binding/game3d/game3d_fixture.h"
 #include "tests/engine/python/binding/game3d/stub_client.h"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/support/command_output.h"
 
 namespace zubo::python::testing {
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
+std::string Output(const std::string& command) { return zubo::testing::RunShell(command).output; }
 
 // Device facts from the real application object; the rest written down.
 class PlatformClient final : public StubClient {

@@ -27,6 +27,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/support/drawing_stand_in/stand_in_texture.h"
@@ -65,18 +66,13 @@ public:
     std::vector<RenderContext*> items;
 };
 
-class DecalPixelsTest : public device::testing::DrawTest {
+class DecalPixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
+    std::string EffectFolder() const override { return ZUBO_DECAL_GL_FIXTURES; }
+    Attributes EffectAttributes() const override { return {{device::kUsagePosition, "position"}}; }
+    void SetUpScene() override {
         textures = std::make_unique<TextureMgr>(TextureServices{&Device()});
         renderer = std::make_unique<DecalRenderer>(*textures);
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_DECAL_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
         drawHost->glDepth = true;
         InstallRenderMethods();
         technique = material_test::LoadSemanticTechnique(*host, "decal.zfx", "Decal");
@@ -85,18 +81,15 @@ protected:
         renderer->technique = technique.get();
         ASSERT_TRUE(DecalMgr::Instance().Init(*renderer));
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            DecalMgr::Instance().Uninit();
-            meshes.clear();
-            VertexBufferMgr::Instance().ReleaseAll();
-            technique.reset();
-            drawHost.reset();
-            host.reset();
-            renderer.reset();
-            textures.reset();
-        }
-        DrawTest::TearDown();
+    void TearDownScene() override {
+        DecalMgr::Instance().Uninit();
+        meshes.clear();
+        VertexBufferMgr::Instance().ReleaseAll();
+        technique.reset();
+    }
+    void ReleaseAfterHosts() override {
+        renderer.reset();
+        textures.reset();
     }
 
     // A mesh of clip-space triangles, drawn once so its draw item holds its geometry.
@@ -115,8 +108,6 @@ protected:
 
     std::unique_ptr<TextureMgr> textures;
     std::unique_ptr<DecalRenderer> renderer;
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<EffectTechnique> technique;
     std::vector<std::unique_ptr<Primitives>> meshes;
 };

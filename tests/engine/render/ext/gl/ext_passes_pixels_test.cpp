@@ -35,6 +35,7 @@
 #include "engine/utils/hashing.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/ext/gl/pass_renderer.h"
 #include "tests/support/temp_path.h"
@@ -65,16 +66,11 @@ struct Frame {
     std::vector<float> depth;
 };
 
-class ExtPassesPixelsTest : public device::testing::DrawTest {
+class ExtPassesPixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_EXT_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_EXT_FIXTURES; }
+    Attributes EffectAttributes() const override { return {{device::kUsagePosition, "position"}}; }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();
         renderer = std::make_unique<PassRenderer>(*host);
@@ -86,27 +82,22 @@ protected:
         scene->SetCamera(&camera);
         drawHost->camera = &camera;
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            for (ExtTechnique* kind : std::initializer_list<ExtTechnique*>{
-                     &OutlineTechnique::Instance(), &ShadowOnPlaneShaderTechnique::Instance(),
-                     &PrePassTechnique::Instance(), &PreDepthTechnique::Instance()}) {
-                kind->Uninit();
-            }
-            scene.reset();
-            for (ParamTable* table : tables) {
-                table->Release();
-            }
-            for (IPrimitives* quad : quads) {
-                renderer->DestroyPrimitives(quad);
-            }
-            VertexBufferMgr::Instance().ReleaseAll();
-            GetExtServices() = ExtServices{};
-            renderer.reset();
-            drawHost.reset();
-            host.reset();
+    void TearDownScene() override {
+        for (ExtTechnique* kind : std::initializer_list<ExtTechnique*>{
+                 &OutlineTechnique::Instance(), &ShadowOnPlaneShaderTechnique::Instance(),
+                 &PrePassTechnique::Instance(), &PreDepthTechnique::Instance()}) {
+            kind->Uninit();
         }
-        DrawTest::TearDown();
+        scene.reset();
+        for (ParamTable* table : tables) {
+            table->Release();
+        }
+        for (IPrimitives* quad : quads) {
+            renderer->DestroyPrimitives(quad);
+        }
+        VertexBufferMgr::Instance().ReleaseAll();
+        GetExtServices() = ExtServices{};
+        renderer.reset();
     }
 
     // A quad over the pixel rectangle at a distance from the camera, filed with the kind for the layer.
@@ -251,8 +242,6 @@ protected:
         }
     }
 
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<PassRenderer> renderer;
     CameraBase camera{DepthRange::MinusOneToOne};
     std::unique_ptr<SceneContext> scene = std::make_unique<SceneContext>();

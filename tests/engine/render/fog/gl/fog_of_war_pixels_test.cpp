@@ -30,6 +30,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_texture.h"
@@ -96,32 +97,20 @@ struct FogTarget {
     std::unique_ptr<FogTexture> fog;
 };
 
-class FogOfWarPixelsTest : public device::testing::DrawTest {
+class FogOfWarPixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_FOG_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_FOG_GL_FIXTURES; }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord"); }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();
         renderer = std::make_unique<FogRenderer>(*host);
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            steps.reset();
-            VertexBufferMgr::Instance().ReleaseAll();
-            targets.clear();
-            renderer.reset();
-            drawHost.reset();
-            host.reset();
-        }
-        DrawTest::TearDown();
+    void TearDownScene() override {
+        steps.reset();
+        VertexBufferMgr::Instance().ReleaseAll();
+        targets.clear();
+        renderer.reset();
     }
 
     // The passes, their quads made for the device's capabilities as they are now.
@@ -226,8 +215,6 @@ protected:
         EXPECT_GT(compared, kSize * kSize * 9 / 10) << what;
     }
 
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<FogRenderer> renderer;
     std::unique_ptr<FogOfWarRenderSteps> steps;
     std::map<uint8_t, FogTarget> targets;

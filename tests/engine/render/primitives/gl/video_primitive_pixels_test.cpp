@@ -26,6 +26,7 @@
 #include "engine/zbimage/surface_data_bitmap.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_texture.h"
@@ -81,32 +82,20 @@ private:
 // Top-left, top-right, bottom-left, bottom-right texels, ARGB.
 constexpr uint32_t kTexels[4] = {0xFFC03010, 0xFF20A040, 0xFF3050E0, 0xFFF0D080};
 
-class VideoPrimitivePixelsTest : public device::testing::DrawTest {
+class VideoPrimitivePixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_SAMPLE_SHADERS);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord0"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_SAMPLE_SHADERS; }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord0"); }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();
         renderer = std::make_unique<SampleRenderer>(*host);
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            video.reset();
-            VertexBufferMgr::Instance().ReleaseAll();
-            renderer.reset();
-            picture.reset();
-            drawHost.reset();
-            host.reset();
-        }
-        DrawTest::TearDown();
+    void TearDownScene() override {
+        video.reset();
+        VertexBufferMgr::Instance().ReleaseAll();
+        renderer.reset();
+        picture.reset();
     }
 
     // The texels as the camera would hand them over.
@@ -125,8 +114,6 @@ protected:
         drawHost->view.videoTexture = picture.get();
     }
 
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<SampleRenderer> renderer;
     std::unique_ptr<PictureTexture> picture;
     std::unique_ptr<VideoPrimitive> video;

@@ -22,6 +22,7 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/support/null_renderer.h"
 
@@ -50,17 +51,13 @@ public:
     CameraBase camera{DepthRange::ZeroToOne};
 };
 
-class SkyDomePixelsTest : public device::testing::DrawTest {
+class SkyDomePixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_SKY_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_SKY_GL_FIXTURES; }
+    Attributes EffectAttributes() const override {
+        return {{device::kUsagePosition, "position"}, {device::kUsageColor0, "diffuse"}};
+    }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         InstallRenderMethods();
         technique = material_test::LoadSemanticTechnique(*host, "sky_rgbm.zfx", "RenderSkydome");
@@ -69,20 +66,13 @@ protected:
         technique->AddRef();
         renderer.technique = technique.get();
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            sky.reset();
-            VertexBufferMgr::Instance().ReleaseAll();
-            technique.reset();
-            drawHost.reset();
-            host.reset();
-        }
-        DrawTest::TearDown();
+    void TearDownScene() override {
+        sky.reset();
+        VertexBufferMgr::Instance().ReleaseAll();
+        technique.reset();
     }
 
     DomeRenderer renderer;
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<EffectTechnique> technique;
     std::unique_ptr<SkyBoxRenderStep> sky;
 };

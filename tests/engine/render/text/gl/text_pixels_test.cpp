@@ -24,6 +24,7 @@
 #include "platform/win32/win32_windows.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
 #include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/material/gl/material_draw_test.h"
 #include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/text/gl/composed_text.h"
 #include "tests/engine/render/text/primitives_renderer.h"
@@ -52,18 +53,11 @@ public:
     SceneContext scene;
 };
 
-class TextPixelsTest : public device::testing::DrawTest {
+class TextPixelsTest : public material_test::MaterialDrawTest {
 protected:
-    void SetUp() override {
-        DrawTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        host = std::make_unique<material_test::StandInHost>(Device(), ZUBO_SAMPLE_SHADERS);
-        host->effects.GetPipelineContext()->attributes = {{device::kUsagePosition, "position"},
-                                                          {device::kUsageColor0, "diffuse"},
-                                                          {device::kUsageTexCoord0, "texcoord0"}};
-        drawHost = std::make_unique<material_test::StandInDrawHost>(Device());
+    std::string EffectFolder() const override { return ZUBO_SAMPLE_SHADERS; }
+    Attributes EffectAttributes() const override { return PositionColourTexCoord("texcoord0"); }
+    void SetUpScene() override {
         drawHost->glDepth = true;
         drawHost->view.screenWidth = kWidth;
         drawHost->view.screenHeight = kHeight;
@@ -78,15 +72,10 @@ protected:
         services.fonts = &toolkit::RenderSystemFonts::Instance();
         FontMgr::Instance().Init(services);
     }
-    void TearDown() override {
-        if (host != nullptr) {
-            FontMgr::Instance().Release();
-            textures.reset();
-            technique.reset();
-            drawHost.reset();
-            host.reset();
-        }
-        DrawTest::TearDown();
+    void TearDownScene() override {
+        FontMgr::Instance().Release();
+        textures.reset();
+        technique.reset();
     }
 
     std::unique_ptr<EffectTechnique> LoadTextTechnique(const char* file = "simpletech.zfx") {
@@ -177,8 +166,6 @@ protected:
 
     TextDrawerServices services;
     TextRenderer renderer;
-    std::unique_ptr<material_test::StandInHost> host;
-    std::unique_ptr<material_test::StandInDrawHost> drawHost;
     std::unique_ptr<TextureMgr> textures;
     std::unique_ptr<EffectTechnique> technique;
 };

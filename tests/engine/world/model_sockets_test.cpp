@@ -1,0 +1,235 @@
+// A model's sockets over its meshes, objects attached to them, and removing a mesh under attached
+// objects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/world/i_model_object_maker.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/space_node.h"
+#include "tests/engine/world/model_test_support.h"
+
+namespace zubo::world::testing {
+namespace {
+
+using ModelSocketsTest = ModelTest;
+
+// Makes a model of the head fixture for every path, a recording speaker for paths ending ".spk"; notes
+// what it makes and the speakers it starts and stops.
+class RecordingObjectMaker final : public IModelObjectMaker {
+public:
+    class Speaker final : public VisibleObject<IVisibleObject> {
+    public:
+        int32_t GetType() const override { return kSpeakerObject; }
+        IVisibleObject* AsVisibleObject() override { return nullptr; }
+    };
+
+    RecordingObjectMaker() { SetModelObjectMaker(this); }
+    ~RecordingObjectMaker() override { SetModelObjectMaker(nullptr); }
+    ISpaceObject* CreateObject(const char* path, common::AsyncData*, bool visible) override {
+        journal.push_back(std::string("make ") + path + (visible ? " shown" : " hidden"));
+        if (refuse)
+            return nullptr;
+        if (std::string(path).find(".spk") != std::string::npos)
+            return new Speaker;
+        Model* model = ModelFactory::Instance().CreateModelFromFile("head.gim", false);
+        model->SetVisible(visible, false, false);
+        return model;
+    }
+    void PlaySpeaker(ISpaceObject&, bool play) override { journal.push_back(play ? "play" : "stop"); }
+
+    Journal journal;
+    bool refuse = false;
+};
+
+// trio's sockets hand, knee and tail, then armed's hand and foot.
+TEST_F(ModelSocketsTest, SocketsOverTwoMeshes) {
+    Model* model = Create("trio.gim");
+    ASSERT_TRUE(model->AddMeshFile("armed.gim"));
+    EXPECT_EQ(model->GetSocketCount(), 5u);
+    const struct {
+        uint32_t index;
+        const char* name;
+        uint32_t bindType;
+    } sockets[] = {{0, "hand", 15}, {1, "knee", 3}, {2, "tail", 7}, {3, "hand", 7}, {4, "foot", 7}};
+    for (const auto& s : sockets) {
+        EXPECT_STREQ(model->GetSocketName(s.index), s.name) << s.index;
+        EXPECT_EQ(model->GetSocketBindType(s.index), s.bindType) << s.index;
+        EXPECT_TRUE(model->GetSocketMustShow(s.index)) << s.index;
+    }
+    EXPECT_EQ(model->GetSocketName(5), nullptr);
+    EXPECT_EQ(model->GetSocketBindType(5), 0u);
+    EXPECT_EQ(model->GetSocketBoneIndex(5), 0xFF);
+    EXPECT_FALSE(model->GetSocketMustShow(5));
+    Matrix matrix;
+    EXPECT_FALSE(model->GetSocketLocalMatrix(5, matrix));
+    EXPECT_TRUE(model->GetSocketLocalMatrix(4, matrix));
+    // The first mesh wins a shared name.
+    EXPECT_EQ(model->GetSocketIndex("hand"), 0u);
+    EXPECT_EQ(model->GetSocketIndex("foot"), 4u);
+    EXPECT_EQ(model->GetSocketIndex("wing"), 0xFFFFFFFFu);
+    EXPECT_EQ(model->GetSocketIndex(nullptr), 0xFFFFFFFFu);
+    EXPECT_EQ(model->GetSocketObjCount(2), 1u);
+    EXPECT_STREQ(model->GetSocketObjFile(2, 0), "fx/spark.sfx");
+    EXPECT_EQ(model->GetSocketObjFile(2, 1), nullptr);
+    EXPECT_EQ(model->GetSocketObjFile(5, 0), nullptr);
+    EXPECT_TRUE(model->IsSocketObjActive(2, 0));
+    EXPECT_EQ(model->GetSocketObjRefSocket(5, 0), 0xFFFF);
+    EXPECT_EQ(model->SetSocketObjectValue(2, 0, 7), 0u);
+    EXPECT_EQ(model->SetSocketObjectValue(2, 0, 9), 7u);
+    EXPECT_EQ(model->TakeSocketObjectValue(2, 0), 9u);
+    EXPECT_EQ(model->TakeSocketObjectValue(2, 0), 0u);
+    model->Release();
+}
+
+// Attaching: the refusals and their messages, the inherit flags (bind type 15 gives 7 plus 0xF8; an
+// override of 0 keeps the bind type), and a model without a node getting one.
+TEST_F(ModelSocketsTest, AttachingToSockets) {
+    Model* model = Create("trio.gim");
+    EXPECT_FALSE(model->AttachToSocket(nullptr, 0, 0, 0));
+    EXPECT_TRUE(files.log.Contains("AttachToSocket failed: invalid child pointer!"));
+    Model* sword = Create("head.gim");
+    EXPECT_FALSE(model->AttachToSocket(sword, 3, 0, 0));
+    EXPECT_TRUE(files.log.Contains("auto create space node for model"));
+    EXPECT_TRUE(files.log.Contains("Model::AttachToSocket failed: Invalid socket index!"));
+    ASSERT_NE(model->GetSpaceNode(), nullptr);
+
+    ASSERT_TRUE(model->AttachToSocket(sword, 0, 0, 0));
+    ISpaceNode* swordNode = sword->GetSpaceNode();
+    ASSERT_NE(swordNode, nullptr);
+    EXPECT_EQ(swordNode->GetParent(), model->GetSpaceNode());
+    EXPECT_EQ(swordNode->GetInheritFlag(), 7u | 0xF8u);
+    EXPECT_EQ(model->FindSocketChild(0, 0), swordNode);
+    uint16_t socket = 0, entry = 0;
+    IModel* holder = nullptr;
+    swordNode->GetBindInfo(&socket, &entry, &holder, nullptr);
+    EXPECT_EQ(socket, 0);
+    EXPECT_EQ(entry, 0);
+    EXPECT_EQ(holder, static_cast<IModel*>(model));
+
+    // The pair is taken; −1 never is.
+    Model* shield = Create("head.gim");
+    EXPECT_FALSE(model->AttachToSocket(shield, 0, 0, 0));
+    EXPECT_TRUE(files.log.Contains("AttachToSocket failed: it has obj_idx 0 int socket_idx 0 already!"));
+    EXPECT_EQ(shield->GetSpaceNode(), nullptr) << "left as it was";
+    ASSERT_TRUE(model->AttachToSocket(shield, 1, -1, 0));
+    EXPECT_EQ(shield->GetSpaceNode()->GetInheritFlag(), 3u | 0xF8u);
+    // Already a child of a node: refused with both names.
+    EXPECT_FALSE(model->AttachToSocket(shield, 2, 0, 0));
+    EXPECT_TRUE(
+        files.log.Contains("has parent " + model->GetName() + " already! it can't be attach to another parent!"));
+    // An override keeps its own bits.
+    Model* banner = Create("head.gim");
+    ASSERT_TRUE(model->AttachToSocket(banner, 2, 0, 0x1));
+    EXPECT_EQ(banner->GetSpaceNode()->GetInheritFlag(), 0x1u | 0xF8u);
+    model->GetSpaceNode()->Release();
+}
+
+// Removing the first mesh lets the objects of its sockets' entries go and moves the objects on later
+// meshes' sockets down by its socket count.
+TEST_F(ModelSocketsTest, RemovingAMeshRenumbersTheObjectsOnLaterSockets) {
+    Model* model = Create("trio.gim");
+    ASSERT_TRUE(model->AddMeshFile("armed.gim"));
+    Model* spark = Create("head.gim");
+    Model* glove = Create("head.gim");
+    Model* boot = Create("head.gim");
+    ASSERT_TRUE(model->AttachToSocket(spark, 2, 0, 0));
+    ASSERT_TRUE(model->AttachToSocket(glove, 3, 0, 0));
+    ASSERT_TRUE(model->AttachToSocket(boot, 4, 1, 0));
+    ASSERT_TRUE(model->RemoveMesh("trio.gim", true));
+    EXPECT_EQ(spark->GetSpaceNode()->GetParent(), nullptr);
+    EXPECT_EQ(model->FindSocketChild(0, 0), glove->GetSpaceNode());
+    EXPECT_EQ(model->FindSocketChild(1, 1), boot->GetSpaceNode());
+    EXPECT_STREQ(model->GetSocketName(1), "foot");
+    spark->GetSpaceNode()->Release();
+    model->GetSpaceNode()->Release();
+}
+
+// The tail socket's entry becomes a natural child when the model is made with its bound objects or its
+// mesh is added; reloading makes it anew, hidden, in place of the old one; switching the entry off
+// hides it.
+TEST_F(ModelSocketsTest, NaturalChildObjects) {
+    RecordingObjectMaker maker;
+    Model* model = ModelFactory::Instance().CreateModelFromFile("trio.gim", true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown"}));
+    ISpaceNode* first = model->FindSocketChild(2, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetObject()->AsVisibleObject()->IsVisible());
+
+    model->ReloadSockets();
+    ISpaceNode* second = model->FindSocketChild(2, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->GetParent(), nullptr) << "the old object is taken out, its node keeps it";
+    EXPECT_FALSE(second->GetObject()->AsVisibleObject()->IsVisible());
+    first->Release();
+
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_TRUE(second->GetObject()->AsVisibleObject()->IsVisible());
+    model->OnActiveSocketBoundObj(2, 0, false);
+    EXPECT_FALSE(second->GetObject()->AsVisibleObject()->IsVisible());
+
+    // A refused object is logged with the model's file.
+    maker.refuse = true;
+    Model* plain = Create("head.gim");
+    ASSERT_TRUE(plain->AddMeshFile("trio.gim"));
+    EXPECT_TRUE(files.log.Contains("Failed to create natural child object fx/spark.sfx on model head.gim!"));
+    plain->Release();
+    model->GetSpaceNode()->Release();
+}
+
+// The socket object of a pair: the attached one, made when asked to create, parked for reuse and
+// taken back from the parking instead of being made again.
+TEST_F(ModelSocketsTest, SocketObjectsAreMadeParkedAndReused) {
+    RecordingObjectMaker maker;
+    Model* model = Create("trio.gim");
+    common::AsyncData* task = reinterpret_cast<common::AsyncData*>(&maker);
+    EXPECT_EQ(model->GetSocketObj(9, 0, true, &task), nullptr);
+    EXPECT_EQ(task, nullptr);
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, nullptr), nullptr);
+    EXPECT_TRUE(maker.journal.empty());
+    ISpaceObject* made = model->GetSocketObj(2, 0, true, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(model->FindSocketChild(2, 0), made->GetSpaceNode());
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), made);
+    EXPECT_EQ(maker.journal.size(), 1u);
+    EXPECT_EQ(model->GetSocketObj(2, 1, true, nullptr), nullptr) << "no such entry";
+
+    model->RecycleSocketObj(2, 0);
+    EXPECT_EQ(model->FindSocketChild(2, 0), nullptr);
+    EXPECT_EQ(model->GetParkedSocketObjectCount(), 1u);
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, nullptr), nullptr);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), made);
+    EXPECT_EQ(model->GetParkedSocketObjectCount(), 0u);
+    EXPECT_EQ(maker.journal.size(), 1u) << "taken from the parking, not made again";
+    // Parked objects go with their model.
+    model->RecycleSocketObj(2, 0);
+    model->GetSpaceNode()->Release();
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
+// Without a node nothing is switched; a missing object is made when its entry goes on, and a speaker
+// object starts and stops instead of showing.
+TEST_F(ModelSocketsTest, SwitchingEntries) {
+    RecordingObjectMaker maker;
+    Model* model = Create("trio.gim");
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_TRUE(files.log.Contains("Model::OnActiveSocketBoundObj failed: model has no space node!"));
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    model->OnActiveSocketBoundObj(2, 0, false);
+    EXPECT_TRUE(maker.journal.empty());
+    model->OnActiveSocketBoundObj(2, 0, true);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown"}));
+    ASSERT_NE(model->FindSocketChild(2, 0), nullptr);
+    auto* speaker = new RecordingObjectMaker::Speaker;
+    ASSERT_TRUE(model->AttachToSocket(speaker, 1, 0, 0));
+    model->OnActiveSocketBoundObj(1, 0, false);
+    model->OnActiveSocketBoundObj(1, 0, true);
+    EXPECT_EQ(maker.journal, (Journal{"make fx/spark.sfx shown", "stop", "play"}));
+    node->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
