@@ -46,6 +46,9 @@ public:
     size_t GetSegmentCount() override { return 0; }
     world::IBonePaletteSegment* GetSegment(size_t) override { return nullptr; }
     world::IBonePaletteManager* GetPaletteManager() override { return nullptr; }
+    size_t GetMorphSegmentCount() override { return 0; }
+    world::IFaceMorphSegment* GetMorphSegment(size_t) override { return nullptr; }
+    void OnGeometryChanged() override {}
     bool QualifiesForDynamicMerge() override { return false; }
     void SetWorldSpaceSkinning(bool) override {}
     bool IsWorldSpaceSkinning() override { return false; }

@@ -20,6 +20,7 @@ class GisData;
 class IAnimEventHooks;
 class IAnimModelHost;
 class IAnimSkinnedMesh;
+class IFaceMorphTemplate;
 class IBonePaletteSegment;
 class INodeMotionTrack;
 class SkeletalAnim;
@@ -113,6 +114,10 @@ public:
     // Part 1 "face", 2 "hair", 3 "body", 4 "weapon": the first mesh from 1 on whose name contains
     // the word; the part number itself when none does.
     size_t FindBodyPartMesh(int32_t part);
+
+    // The template's sub-mesh of that name (the last one) morphs every segment of the face mesh;
+    // false when the template cannot give a morph or a segment refuses it.
+    bool ApplyFaceMorph(IFaceMorphTemplate* source, const char* subMeshName, const char* faceMeshName);
 
     // Skinning and the shared palettes.
     void UpdateSkinning();

@@ -43,6 +43,38 @@ public:
     virtual void ClearPaletteFlags() = 0;
 };
 
+// The vertex and index ranges of a template's sub-mesh that a face morph copies.
+struct FaceMorphRange {
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// A model whose face-morph output another model's face takes.
+class IFaceMorphTemplate {
+public:
+    virtual ~IFaceMorphTemplate() = default;
+
+    virtual bool IsSkinned() = 0;
+    virtual size_t GetSubMeshCount() = 0;
+    virtual const char* GetSubMeshName(size_t index) = 0;
+    virtual FaceMorphRange GetSubMeshRange(size_t index) = 0;
+    // The bone delta matrices and their count; null when it has none.
+    virtual const Matrix* GetDeltaMatrices(uint32_t& count) = 0;
+    virtual uint16_t GetBoneCount() = 0;
+};
+
+// A mesh segment of the model that takes a face morph.
+class IFaceMorphSegment {
+public:
+    virtual ~IFaceMorphSegment() = default;
+
+    virtual const char* GetMeshName() = 0;
+    virtual bool ApplyFaceMorph(const Matrix* deltas, uint32_t deltaCount, uint16_t boneCount,
+                                const FaceMorphRange& range) = 0;
+};
+
 // The process-wide manager that merges the bone lists of segments into palettes.
 class IBonePaletteManager {
 public:
@@ -132,6 +164,10 @@ public:
     virtual IBonePaletteSegment* GetSegment(size_t index) = 0;
     // Null when the model packs no bones.
     virtual IBonePaletteManager* GetPaletteManager() = 0;
+    virtual size_t GetMorphSegmentCount() = 0;
+    virtual IFaceMorphSegment* GetMorphSegment(size_t index) = 0;
+    // The model's renderer learns that its geometry changed.
+    virtual void OnGeometryChanged() = 0;
     virtual bool QualifiesForDynamicMerge() = 0;
     virtual void SetWorldSpaceSkinning(bool on) = 0;
     virtual bool IsWorldSpaceSkinning() = 0;
