@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/utils/log_front.h"
+#include "engine/world/anim/animation_component_physical_bones.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/i_anim_model_host.h"
 #include "engine/world/anim/i_node_motion_track.h"

@@ -23,6 +23,7 @@ class IAnimSkinnedMesh;
 class IFaceMorphTemplate;
 class IBonePaletteSegment;
 class INodeMotionTrack;
+class PhysicalBoneChain;
 class SkeletalAnim;
 
 // The animation of one skinned model: it owns the model's clip player, ticks it at the model's
@@ -119,6 +120,22 @@ public:
     // false when the template cannot give a morph or a segment refuses it.
     bool ApplyFaceMorph(IFaceMorphTemplate* source, const char* subMeshName, const char* faceMeshName);
 
+    // Physical bones, each the chain below the bone its id names; id 255 is every one.
+    static constexpr uint8_t kAllPhysicalBones = 255;
+    void EnablePhysicalBone(uint8_t id, bool enable, int32_t bodyPart);
+    void BuildPhysicalBone(uint8_t id);
+    void SetPhysicalBoneParam(uint8_t id, const float* values, uint32_t word);
+    void SetPhysicalBoneForce(uint8_t id, const Vector3& gravity, const Vector3& force);
+    // The parameter by its exact name: "damping", "elasticity", "stiffness" or "m_inert".
+    void AddPhysicalBoneKeyframe(uint8_t id, const char* parameter, float time, float value);
+    // Centre, radius, height and direction.
+    void AddPhysicalBoneCollider(uint8_t id, const float* values);
+    // Null for an id without a physical bone.
+    PhysicalBoneChain* GetPhysicalBone(uint8_t id) const;
+    size_t GetPhysicalBoneMesh(uint8_t id) const;
+    // The keys of a parameter's curve, 0 for an unknown id or parameter.
+    size_t GetPhysicalBoneKeyCount(uint8_t id, int32_t parameter) const;
+
     // Skinning and the shared palettes.
     void UpdateSkinning();
     void ComputeSkinMatrices(IAnimSkinnedMesh& mesh);
@@ -142,7 +159,11 @@ public:
     INodeMotionTrack* GetMotionTrack(uint16_t animation) const;
 
 private:
+    struct PhysicalBone;
+    class PhysicalBoneHost;
+
     GisData* CurrentData() const;
+    void UpdatePhysicalBones();
     void NotifyLeaving(uint16_t old, bool onlyWhenChanged, uint16_t requested);
     void OnAnimChanged(bool prevFlag, uint16_t old, int32_t transitType, float transitTime);
     void SyncMotionTracks();
@@ -202,6 +223,9 @@ private:
     // Per palette, per slot: the bone and the mesh whose matrix fills it.
     std::vector<std::vector<uint8_t>> paletteBones;
     std::vector<std::vector<IAnimSkinnedMesh*>> paletteSuppliers;
+
+    std::unique_ptr<PhysicalBoneHost> physicalBoneHost;
+    std::map<uint8_t, std::unique_ptr<PhysicalBone>> physicalBones;
 };
 
 }  // namespace zubo::world

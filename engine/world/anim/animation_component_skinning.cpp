@@ -40,6 +40,7 @@ void AnimationComponent::UpdateSkinning() {
     IAnimSkinnedMesh* first = host.GetMeshCount() > 0 ? host.GetMesh(0) : nullptr;
     if ((posed || physicsActive || moved) && first != nullptr) {
         ComputeSkinMatrices(*first);
+        UpdatePhysicalBones();
         const Matrix* source = first->GetSkinMatrices();
         for (size_t i = 1; i < host.GetMeshCount(); ++i) {
             IAnimSkinnedMesh* mesh = host.GetMesh(i);

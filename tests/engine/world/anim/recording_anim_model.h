@@ -67,7 +67,7 @@ public:
 
     const char* GetName() override { return name.c_str(); }
     uint16_t GetBoneCount() override { return static_cast<uint16_t>(skin.size()); }
-    const Matrix* GetInverseBindMatrices() override { return inverseBind.data(); }
+    const Matrix* GetInverseBindMatrices() override { return inverseBind.empty() ? nullptr : inverseBind.data(); }
     const uint8_t* GetBoneRemap() override { return remap.empty() ? nullptr : remap.data(); }
     Matrix* GetSkinMatrices() override { return skin.data(); }
     void SetSkinInverseWorld(const Matrix* inverseWorld) override {
