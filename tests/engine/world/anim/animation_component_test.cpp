@@ -7,6 +7,7 @@
 #include "engine/world/anim/animation_component.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/skeletal_anim.h"
+#include "engine/world/model/model_files.h"
 #include "tests/engine/world/anim/recording_anim_model.h"
 
 namespace zubo::world {
@@ -306,6 +307,28 @@ TEST_F(AnimComponent, RemovingTheDataResetsTheMainLayer) {
     EXPECT_FALSE(Play(kWalk));
     EXPECT_FALSE(component->IsPlaying(Kind::kNone, Kind::kKindSkeletal));
     EXPECT_FLOAT_EQ(component->GetAnimRate(Kind::kNone), 0.0f);
+}
+
+TEST_F(AnimComponent, RemovingADataSetBelowKeepsTheAnimationPlaying) {
+    testing::GisPtr second = testing::LoadGis("play53.gis");
+    second->SetName(second->GetName(), common::HashString(NormalizeResPath("play53.gis").c_str()));
+    second->AddRef();
+    ASSERT_EQ(component->AddSkelAnimsData(second.get(), 0x20010), 1);
+    // play53's Walk is numbered after comp44's five animations.
+    const uint16_t walk = component->FindAnimation("Walk");
+    ASSERT_EQ(walk, kWalk);
+    ASSERT_TRUE(component->PlayAnimation(5 + 1, 0.0f, 0, 0.0f, 4, 1.0f, 1));
+    EXPECT_EQ(Anim().current.setNumber, 1);
+    ASSERT_TRUE(component->RemoveSkelAnimsData("comp44.gis"));
+    EXPECT_EQ(Anim().current.setNumber, 0);
+    EXPECT_EQ(component->GetCurrentAnimation(), 1);
+    EXPECT_STREQ(Anim().GetAnimName(Kind::kNone), "Walk");
+    EXPECT_TRUE(component->IsPlaying(Kind::kNone, Kind::kKindSkeletal));
+    // Every change of the data set makes the tracks again; the new main data has none.
+    EXPECT_EQ(model.madeTracks.size(), 6u);
+    EXPECT_EQ(model.releasedTracks.size(), 6u);
+    EXPECT_EQ(component->GetMotionTrack(1), nullptr);
+    component->RemoveSkelAnimsData("play53.gis");
 }
 
 }  // namespace
