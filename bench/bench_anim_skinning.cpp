@@ -23,7 +23,7 @@ constexpr uint16_t kBones = 80;
 using zubo::Matrix;
 using zubo::world::AnimationComponent;
 
-class BenchMesh final : public zubo::world::IAnimSkinnedMesh {
+class BenchMesh final : public zubo::testing::NullAnimSkinnedMesh {
 public:
     const char* GetName() override { return "mesh"; }
     uint16_t GetBoneCount() override { return kBones; }

@@ -2,10 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/world/anim/i_anim_model_host.h"
 
 namespace zubo::testing {
+
+// A skinned mesh without bones, sockets or matrices. Doubles derive from it.
+class NullAnimSkinnedMesh : public world::IAnimSkinnedMesh {
+public:
+    const char* GetFileName() override { return ""; }
+    bool HasSkinBones() override { return true; }
+    bool HasBoneTreeOf(world::IAnimSkinnedMesh&) override { return true; }
+    uint32_t GetSocketVersion() override { return 3; }
+    std::vector<world::AnimSocketLink>* GetAnimSocketLinks() override { return nullptr; }
+    const char* GetName() override { return ""; }
+    uint16_t GetBoneCount() override { return 0; }
+    const Matrix* GetInverseBindMatrices() override { return nullptr; }
+    const uint8_t* GetBoneRemap() override { return nullptr; }
+    Matrix* GetSkinMatrices() override { return nullptr; }
+    void SetSkinInverseWorld(const Matrix*) override {}
+};
 
 // A skinned model without node, children, meshes or physics whose clock stands at 0. Doubles
 // derive from it and answer what they need.

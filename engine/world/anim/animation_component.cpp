@@ -1,15 +1,12 @@
 #include "engine/world/anim/animation_component.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "engine/utils/log_front.h"
 #include "engine/world/anim/animation_component_physical_bones.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/i_anim_model_host.h"
 #include "engine/world/anim/i_node_motion_track.h"
 #include "engine/world/anim/skeletal_anim.h"
-#include "engine/world/sfx/track_data.h"
 
 namespace zubo::world {
 
@@ -259,84 +256,6 @@ void AnimationComponent::OnLeaveScene() {
     if (eventHooks != nullptr) {
         eventHooks->StopEventEffects();
     }
-}
-
-int32_t AnimationComponent::AddSkelAnimsData(GisData* data, uint32_t skeletonVersion) {
-    if (data == nullptr) {
-        return 0;
-    }
-    int32_t set = -1;
-    const int32_t result = animator->AddSkelAnimsData(data, skeletonVersion, set);
-    if (result == -1) {
-        common::LogWarning("Skeletal tree in action file %s not matched!", data->GetName().c_str());
-    }
-    if (result <= 0) {
-        return result;
-    }
-    animator->BuildKeyIndex(set, false);
-    if (!animator->current.HasClip() || animator->current.setNumber == set) {
-        ResetChannel(animator->current);
-    }
-    if (animator->clipSets.size() == 1 && eventHooks != nullptr) {
-        eventHooks->RebuildTables();
-    }
-    RebuildMotionTracks();
-    return result;
-}
-
-bool AnimationComponent::RemoveSkelAnimsData(const char* fileName) {
-    if (fileName == nullptr) {
-        return false;
-    }
-    const char* dot = std::strrchr(fileName, '.');
-    if (dot == nullptr || std::strcmp(dot + 1, "gis") != 0) {
-        return false;
-    }
-    int32_t removed = -1;
-    animator->RemoveSkelAnimsData(fileName, removed);
-    if (removed < 0) {
-        return false;
-    }
-    for (AnimChannel* channel : {&animator->current, &animator->previous}) {
-        if (channel->setNumber > removed) {
-            --channel->setNumber;
-        } else if (channel->setNumber == removed) {
-            ResetChannel(*channel);
-            channel->setNumber = 0;
-            channel->clock.SetPlaying(false);
-        }
-    }
-    RebuildMotionTracks();
-    return true;
-}
-
-void AnimationComponent::ReleaseMotionTracks() {
-    for (INodeMotionTrack* track : motionTracks) {
-        if (track != nullptr) {
-            track->Release();
-        }
-    }
-    motionTracks.clear();
-}
-
-void AnimationComponent::RebuildMotionTracks() {
-    ReleaseMotionTracks();
-    GisData* main = animator->animSets.empty() ? nullptr : animator->animSets[0];
-    if (main == nullptr) {
-        return;
-    }
-    motionTracks.assign(main->GetAnimCount(), nullptr);
-    for (uint16_t i = 0; i < motionTracks.size(); ++i) {
-        const BonesAnimData* anim = main->GetAnim(i);
-        if (anim != nullptr && anim->pivotTrack != nullptr) {
-            motionTracks[i] = host.MakeMotionTrack(*anim->pivotTrack);
-        }
-    }
-}
-
-INodeMotionTrack* AnimationComponent::GetMotionTrack(uint16_t animation) const {
-    // The tracks belong to the main data, whose animations come first in the numbering.
-    return animation < motionTracks.size() ? motionTracks[animation] : nullptr;
 }
 
 }  // namespace zubo::world

@@ -154,6 +154,12 @@ public:
     // The player's result: above 0 added, -1 a skeleton that does not match (logged).
     int32_t AddSkelAnimsData(GisData* data, uint32_t skeletonVersion);
     bool RemoveSkelAnimsData(const char* fileName);
+    // Whether the model may take the mesh: it refuses a static mesh, a skinned mesh while it has no
+    // skeleton data, and a mesh of another bone tree (each with a warning).
+    bool CheckMeshCompatible(IAnimSkinnedMesh& mesh);
+    // After the model added or changed mesh `index`: the main mesh's sockets are linked to their
+    // animations, the palettes rebuilt and the tracks made again; a further mesh is packed and skinned.
+    void OnMeshAdded(size_t index);
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
     INodeMotionTrack* GetMotionTrack(uint16_t animation) const;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
@@ -14,10 +15,28 @@ class INodeMotionTrack;
 class ISkeletalAnimModel;
 class TrackData;
 
-// One skinned mesh of a model as its animation component skins it.
+// A socket of a mesh whose bound objects follow an animation from a start time.
+struct AnimSocketLink {
+    std::string name;
+    std::string animation;
+    float startTime = 0.0f;
+    // -1 when the animation is not found.
+    int32_t animationIndex = -1;
+};
+
+// One skinned mesh of a model as its animation component skins and sets it up.
 class IAnimSkinnedMesh {
 public:
     virtual ~IAnimSkinnedMesh() = default;
+
+    virtual const char* GetFileName() = 0;
+    // False for a static mesh.
+    virtual bool HasSkinBones() = 0;
+    // Whether its skeleton matches the other mesh's bone tree.
+    virtual bool HasBoneTreeOf(IAnimSkinnedMesh& other) = 0;
+    virtual uint32_t GetSocketVersion() = 0;
+    // The sockets linked to animations; null when none is.
+    virtual std::vector<AnimSocketLink>* GetAnimSocketLinks() = 0;
 
     virtual const char* GetName() = 0;
     virtual uint16_t GetBoneCount() = 0;

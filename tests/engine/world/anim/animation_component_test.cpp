@@ -331,5 +331,47 @@ TEST_F(AnimComponent, RemovingADataSetBelowKeepsTheAnimationPlaying) {
     component->RemoveSkelAnimsData("play53.gis");
 }
 
+TEST_F(AnimComponent, MeshesTheModelRefuses) {
+    testing::RecordingMesh main("hero", 5);
+    model.meshes = {&main};
+    testing::RecordingMesh sword("sword", 1);
+    sword.skinned = false;
+    testing::RecordingMesh other("other", 5);
+    other.sameTree = false;
+    testing::RecordingMesh cape("cape", 5);
+    EXPECT_FALSE(component->CheckMeshCompatible(sword));
+    EXPECT_TRUE(files.log.Contains("sword.gim gim is the static model, and hero.gim gim is the skeletal model"));
+    EXPECT_FALSE(component->CheckMeshCompatible(other));
+    EXPECT_TRUE(files.log.Contains("other.gim and hero.gim have different bone tree"));
+    EXPECT_TRUE(component->CheckMeshCompatible(cape));
+    ASSERT_TRUE(component->RemoveSkelAnimsData("comp44.gis"));
+    EXPECT_FALSE(component->CheckMeshCompatible(cape));
+    EXPECT_TRUE(files.log.Contains("cape.gim gim is the skeletal model, and hero.gim gim is the static model"));
+}
+
+TEST_F(AnimComponent, TheMainMeshsSocketsAreLinkedToTheirAnimations) {
+    testing::RecordingMesh main("hero", 5);
+    model.meshes = {&main};
+    main.sockets = {{"hand", "Walk", 100.0f, -1}, {"back", "Walk", 600.0f, -1}, {"hat", "Nope", 50.0f, 3}};
+    component->OnMeshAdded(0);
+    EXPECT_EQ(main.sockets[0].animationIndex, kWalk);
+    EXPECT_FLOAT_EQ(main.sockets[0].startTime, 100.0f);
+    // A start at the animation's length starts at 0.
+    EXPECT_FLOAT_EQ(main.sockets[1].startTime, 0.0f);
+    EXPECT_TRUE(files.log.Contains(
+        "Socket back is linked to animation Walk, starting at time 600.000000 ms, but its time length is only "
+        "600.000000 ms!"));
+    EXPECT_EQ(main.sockets[2].animationIndex, -1);
+    EXPECT_TRUE(files.log.Contains("Socket hat is linked to animation Nope, but no animation named Nope exist!"));
+    // The tracks are made again.
+    EXPECT_EQ(model.madeTracks.size(), 6u);
+    // An older socket block keeps its start times.
+    main.socketVersion = 2;
+    main.sockets[1].startTime = 700.0f;
+    component->OnMeshAdded(0);
+    EXPECT_FLOAT_EQ(main.sockets[1].startTime, 700.0f);
+    EXPECT_TRUE(files.log.Contains("Socket version too old hero.gim"));
+}
+
 }  // namespace
 }  // namespace zubo::world

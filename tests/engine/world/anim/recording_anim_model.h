@@ -60,7 +60,7 @@ private:
 };
 
 // A skinned mesh with its own matrices.
-class RecordingMesh final : public IAnimSkinnedMesh {
+class RecordingMesh final : public zubo::testing::NullAnimSkinnedMesh {
 public:
     RecordingMesh(std::string name, uint16_t bones)
         : name(std::move(name)), inverseBind(bones, Matrix::Identity()), skin(bones, Matrix::Zero()) {}
@@ -74,6 +74,11 @@ public:
         worldSpace = inverseWorld != nullptr;
         ++inverseWorldCalls;
     }
+    const char* GetFileName() override { return fileName.c_str(); }
+    bool HasSkinBones() override { return skinned; }
+    bool HasBoneTreeOf(IAnimSkinnedMesh& other) override { return &other == this || sameTree; }
+    uint32_t GetSocketVersion() override { return socketVersion; }
+    std::vector<AnimSocketLink>* GetAnimSocketLinks() override { return sockets.empty() ? nullptr : &sockets; }
 
     std::string name;
     std::vector<Matrix> inverseBind;
@@ -81,6 +86,12 @@ public:
     std::vector<uint8_t> remap;
     bool worldSpace = false;
     int inverseWorldCalls = 0;
+    // Declared after the name it is made of.
+    std::string fileName = name + ".gim";
+    bool skinned = true;
+    bool sameTree = true;
+    uint32_t socketVersion = 3;
+    std::vector<AnimSocketLink> sockets;
 };
 
 // What the triggers and bound objects would hear.
