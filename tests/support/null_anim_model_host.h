@@ -14,6 +14,8 @@ public:
     const char* GetFileName() override { return ""; }
     bool HasSkinBones() override { return true; }
     bool HasBoneTreeOf(world::IAnimSkinnedMesh&) override { return true; }
+    const std::vector<uint8_t>* GetUsedBones() override { return nullptr; }
+    const std::vector<uint8_t>* GetCutBones() override { return nullptr; }
     uint32_t GetSocketVersion() override { return 3; }
     std::vector<world::AnimSocketLink>* GetAnimSocketLinks() override { return nullptr; }
     const char* GetName() override { return ""; }
@@ -49,6 +51,7 @@ public:
     world::INodeMotionTrack* GetMovingTrack() override { return nullptr; }
     world::INodeMotionTrack* GetPreviousTrack() override { return nullptr; }
 
+    void GetAttachedBones(std::vector<uint16_t>&) override {}
     size_t GetChildCount() override { return 0; }
     world::AnimChildLink GetChild(size_t) override { return {}; }
     void SetChildEffectRate(size_t, float) override {}

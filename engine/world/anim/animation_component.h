@@ -160,6 +160,11 @@ public:
     // After the model added or changed mesh `index`: the main mesh's sockets are linked to their
     // animations, the palettes rebuilt and the tracks made again; a further mesh is packed and skinned.
     void OnMeshAdded(size_t index);
+    // Disconnects every bone no mesh skins, the main mesh cuts or nothing hangs on, and connects
+    // the others and the physical bones' chains; applyNow refreshes the pose and the main mesh's
+    // skinning.
+    void CutBones(bool applyNow);
+    void SetAutoCutBones(bool on);
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
     INodeMotionTrack* GetMotionTrack(uint16_t animation) const;
@@ -205,6 +210,7 @@ private:
     bool seqFinished = false;
     bool animChanged = false;
     bool packBones = false;
+    bool autoCutBones = false;
     bool lateUpdateDue = false;
     Matrix lastWorldMatrix = Matrix::Zero();
 

@@ -1,7 +1,9 @@
+#include <bitset>
 #include <cstring>
 
 #include "engine/utils/log_front.h"
 #include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/animation_component_physical_bones.h"
 #include "engine/world/anim/gis_data.h"
 #include "engine/world/anim/i_anim_model_host.h"
 #include "engine/world/anim/i_node_motion_track.h"
@@ -148,10 +150,72 @@ void AnimationComponent::OnMeshAdded(size_t index) {
             }
         }
     }
+    if (autoCutBones) {
+        CutBones(false);
+    } else if (const std::vector<uint8_t>* cut = mesh->GetCutBones()) {
+        for (const uint8_t bone : *cut) {
+            if (bone < animator->BoneLimit()) {
+                animator->SetBoneDisconnected(bone, true);
+            }
+        }
+    }
     if (packBones) {
         PackBones();
     }
     RebuildMotionTracks();
+}
+
+void AnimationComponent::SetAutoCutBones(bool on) {
+    if (!host.GetAnimOptions().autoCutBones) {
+        common::LogWarning("auto_cut_bone needs zubo.xml AutoCutBones set to be True");
+    }
+    autoCutBones = on;
+    if (on) {
+        CutBones(false);
+    }
+}
+
+void AnimationComponent::CutBones(bool applyNow) {
+    std::bitset<256> cut;
+    std::bitset<256> used;
+    IAnimSkinnedMesh* main = host.GetMeshCount() > 0 ? host.GetMesh(0) : nullptr;
+    if (const std::vector<uint8_t>* own = main != nullptr ? main->GetCutBones() : nullptr) {
+        for (const uint8_t bone : *own) {
+            cut.set(bone);
+        }
+    }
+    for (size_t i = 0; i < host.GetMeshCount(); ++i) {
+        IAnimSkinnedMesh* mesh = host.GetMesh(i);
+        if (const std::vector<uint8_t>* bones = mesh != nullptr ? mesh->GetUsedBones() : nullptr) {
+            for (const uint8_t bone : *bones) {
+                used.set(bone);
+            }
+        }
+    }
+    cut |= ~used;
+    std::vector<uint16_t> attached;
+    host.GetAttachedBones(attached);
+    for (const uint16_t bone : attached) {
+        if (bone < 255) {
+            cut.reset(bone);
+        }
+    }
+    for (uint16_t bone = 0; bone < animator->BoneLimit(); ++bone) {
+        animator->SetBoneDisconnected(bone, cut.test(bone));
+    }
+    for (const auto& [id, bone] : physicalBones) {
+        for (const uint32_t chainBone : bone->chain->GetChainBones()) {
+            if (chainBone < animator->BoneLimit()) {
+                animator->SetBoneDisconnected(static_cast<uint16_t>(chainBone), false);
+            }
+        }
+    }
+    if (applyNow) {
+        animator->RefreshMatrices();
+        if (main != nullptr) {
+            ComputeSkinMatrices(*main);
+        }
+    }
 }
 
 }  // namespace zubo::world

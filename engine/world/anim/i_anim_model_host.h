@@ -34,6 +34,10 @@ public:
     virtual bool HasSkinBones() = 0;
     // Whether its skeleton matches the other mesh's bone tree.
     virtual bool HasBoneTreeOf(IAnimSkinnedMesh& other) = 0;
+    // The bones its vertices are skinned by; null when it names none.
+    virtual const std::vector<uint8_t>* GetUsedBones() = 0;
+    // The bones its data cuts of its own.
+    virtual const std::vector<uint8_t>* GetCutBones() = 0;
     virtual uint32_t GetSocketVersion() = 0;
     // The sockets linked to animations; null when none is.
     virtual std::vector<AnimSocketLink>* GetAnimSocketLinks() = 0;
@@ -168,6 +172,8 @@ public:
     virtual INodeMotionTrack* GetMovingTrack() = 0;
     virtual INodeMotionTrack* GetPreviousTrack() = 0;
 
+    // The bones that objects hung on the node follow (a socket's object its socket's bone).
+    virtual void GetAttachedBones(std::vector<uint16_t>& out) = 0;
     virtual size_t GetChildCount() = 0;
     virtual AnimChildLink GetChild(size_t index) = 0;
     virtual void SetChildEffectRate(size_t index, float rate) = 0;

@@ -80,5 +80,41 @@ TEST_F(PhysicalBones, KeyframesGoToTheCurveOfTheirExactName) {
     EXPECT_EQ(component->GetPhysicalBoneKeyCount(kHip, 0), 0u);
 }
 
+TEST_F(PhysicalBones, BonesNothingUsesAreCut) {
+    // The main mesh skins root, hip and knee and cuts the knee; the hair skins the head; the foot
+    // carries an attached object.
+    main.usedBones = {kRoot, kHip, kKnee};
+    main.cutBones = {kKnee};
+    hair.usedBones = {kHead};
+    model.attachedBones = {kFoot, 300};
+    component->CutBones(false);
+    const auto cut = [&] {
+        std::vector<uint16_t> bones;
+        for (uint16_t b = 0; b < 5; ++b) {
+            if (Anim().IsBoneDisconnected(b)) {
+                bones.push_back(b);
+            }
+        }
+        return bones;
+    };
+    EXPECT_EQ(cut(), (std::vector<uint16_t>{kKnee}));
+    model.attachedBones.clear();
+    component->SetAutoCutBones(true);
+    EXPECT_TRUE(files.log.Contains("auto_cut_bone needs zubo.xml AutoCutBones set to be True"));
+    EXPECT_EQ(cut(), (std::vector<uint16_t>{kKnee, kFoot}));
+    // A chain made while its bones are connected keeps them so.
+    main.usedBones = {kRoot, kHip, kKnee, kFoot, kHead};
+    main.cutBones.clear();
+    component->CutBones(false);
+    component->EnablePhysicalBone(kHip, true, 0);
+    main.usedBones = {kRoot, kHip, kKnee};
+    main.cutBones = {kKnee};
+    component->CutBones(true);
+    EXPECT_TRUE(cut().empty());
+    // Adding the main mesh again cuts by the same rules.
+    component->OnMeshAdded(0);
+    EXPECT_TRUE(cut().empty());
+}
+
 }  // namespace
 }  // namespace zubo::world

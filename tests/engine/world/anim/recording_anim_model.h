@@ -77,6 +77,8 @@ public:
     const char* GetFileName() override { return fileName.c_str(); }
     bool HasSkinBones() override { return skinned; }
     bool HasBoneTreeOf(IAnimSkinnedMesh& other) override { return &other == this || sameTree; }
+    const std::vector<uint8_t>* GetUsedBones() override { return usedBones.empty() ? nullptr : &usedBones; }
+    const std::vector<uint8_t>* GetCutBones() override { return cutBones.empty() ? nullptr : &cutBones; }
     uint32_t GetSocketVersion() override { return socketVersion; }
     std::vector<AnimSocketLink>* GetAnimSocketLinks() override { return sockets.empty() ? nullptr : &sockets; }
 
@@ -92,6 +94,8 @@ public:
     bool sameTree = true;
     uint32_t socketVersion = 3;
     std::vector<AnimSocketLink> sockets;
+    std::vector<uint8_t> usedBones;
+    std::vector<uint8_t> cutBones;
 };
 
 // What the triggers and bound objects would hear.
@@ -149,6 +153,7 @@ public:
     INodeMotionTrack* GetMovingTrack() override { return movingTrack; }
     INodeMotionTrack* GetPreviousTrack() override { return previousTrack; }
 
+    void GetAttachedBones(std::vector<uint16_t>& out) override { out = attachedBones; }
     size_t GetChildCount() override { return children.size(); }
     AnimChildLink GetChild(size_t index) override { return children[index]; }
     void SetChildEffectRate(size_t index, float rate) override { effectRates.push_back({index, rate}); }
@@ -192,6 +197,7 @@ public:
     std::vector<Move> moves;
     std::vector<float> removals;
     std::vector<AnimChildLink> children;
+    std::vector<uint16_t> attachedBones;
     std::vector<std::pair<size_t, float>> effectRates;
     bool physicsActive = false;
     bool physicsPlaying = false;
