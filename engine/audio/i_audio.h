@@ -110,7 +110,10 @@ public:
 
     virtual void Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale) = 0;
     virtual void Set3DListener(const float* position, const float* velocity, const float* forward, const float* up) = 0;
-    virtual bool LoadEventProject(const char* file) = 0;
+    // The listener's position Set3DListener gave last, three floats.
+    virtual void GetListenerPosition(float* position) = 0;
+    // The loaded project (loaded once however often asked for), null when it cannot be loaded.
+    virtual IEventProject* LoadEventProject(const char* file) = 0;
     // Every event instance of the project is destroyed.
     virtual bool UnloadEventProject(const char* file) = 0;
     virtual void SetProjectAlias(const char* project, const char* alias) = 0;

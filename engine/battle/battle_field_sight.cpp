@@ -110,6 +110,15 @@ bool BattleField::IsNotWalkable(const Vector2& a, const Vector2& b) const {
     return !tiling || tiling->IsNotWalkable(a, b);
 }
 
+bool BattleField::IsObstacle(const Vector2& position) {
+    if (!tiling) {
+        return false;
+    }
+    tiling->SelectLayer(-1);
+    constexpr uint8_t kBlocksEveryWalker = kCellBorder | kCellMapObstacle | kCellObstacleSecond | kCellObstacleFirst;
+    return (tiling->GetCellFlags(position) & kBlocksEveryWalker) != 0;
+}
+
 bool BattleField::IsSameRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
     return !IsNotReachable({static_cast<float>(x1), static_cast<float>(y1)},
                            {static_cast<float>(x2), static_cast<float>(y2)});

@@ -117,6 +117,14 @@ bool MainRoadHolder::LoadRoadNetwork(std::span<const uint8_t> bytes) {
     }
 
     if (reader.Remaining() == 0) {
+        // The relaxation costs count³: past the keys' own 1000 way points it would take minutes
+        // for data of a few dozen kilobytes, so such data must bring its distances.
+        if (count > static_cast<uint32_t>(kKeyStride)) {
+            BattleLog(kBattleLogRejected, "road network of %u way points has no distance table (at most %d relaxed)",
+                      count, kKeyStride);
+            *this = MainRoadHolder();
+            return false;
+        }
         RelaxAllPairs();
         return true;
     }
@@ -155,24 +163,15 @@ bool MainRoadHolder::LoadRoadNetwork(std::span<const uint8_t> bytes) {
 void MainRoadHolder::RelaxAllPairs() {
     const uint64_t count = static_cast<uint64_t>(wayPointCount_);
     float* d = distances_.data();
-    // Up to 1000 way points every pair has a key of its own and the table stays symmetric (row
-    // and column k do not change while k is the way between), so row k can stand for column k.
-    // Above that, keys of different pairs meet and the peers' column reads are followed as written.
-    const bool ownKeys = count <= static_cast<uint64_t>(kKeyStride);
+    // At most 1000 way points: every pair has a key of its own and the table stays symmetric (row
+    // and column k do not change while k is the way between), so row k stands for column k.
     for (uint64_t k = 0; k < count; ++k) {
         const float* rowK = d + k * kKeyStride;
         for (uint64_t i = 0; i < count; ++i) {
             const float viaI = d[i * kKeyStride + k];
             float* rowI = d + i * kKeyStride;
-            if (ownKeys) {
-                for (uint64_t j = 0; j < count; ++j) {
-                    const float via = viaI + rowK[j];
-                    rowI[j] = rowI[j] > via ? via : rowI[j];
-                }
-                continue;
-            }
             for (uint64_t j = 0; j < count; ++j) {
-                const float via = viaI + d[j * kKeyStride + k];
+                const float via = viaI + rowK[j];
                 rowI[j] = rowI[j] > via ? via : rowI[j];
             }
         }

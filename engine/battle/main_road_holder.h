@@ -30,7 +30,8 @@ public:
     static constexpr uint64_t kMaxKeys = uint64_t{1} << 21;
 
     // False, the holder as it was, for no bytes; false (with a log line) when the counts ask for
-    // more bytes than remain or the distance table would pass kMaxKeys.
+    // more bytes than remain, the distance table would pass kMaxKeys, or data of more than 1000
+    // way points comes without distances (their relaxation would cost minutes).
     bool LoadRoadNetwork(std::span<const uint8_t> bytes);
 
     const WayPoint* FindWayPoint(int32_t id) const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/world/decal_factory.h"
 #include "engine/world/script_vector.h"
 #include "engine/world/world_controller.h"
 
@@ -90,6 +91,14 @@ PyObject* SetProgressHidingTime(PyObject*, PyObject* args) {
 
 PyObject* GetProgressHidingTime(PyObject*, PyObject*) { return PyInt_FromLong(Controller().GetProgressHidingTime()); }
 
+PyObject* EnablePixelDecal(PyObject*, PyObject* args) {
+    PyObject* on = nullptr;
+    if (!PyArg_ParseTuple(args, "O", &on))
+        return nullptr;
+    DecalObjFactory::Instance().SetPixelDecal(on == Py_True);
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kFunctions[] = {
     {"set_is_sfx_merge_render", SetSfxMergeRender, METH_VARARGS, "Whether like effects are drawn merged."},
     {"get_is_sfx_merge_render", GetSfxMergeRender, METH_NOARGS, "Whether like effects are drawn merged."},
@@ -102,6 +111,7 @@ const PyMethodDef kFunctions[] = {
     {"set_sfx_shake_work_dist", SetShakeWorkDistance, METH_VARARGS, "How far camera shakes reach."},
     {"set_progress_hiding_time", SetProgressHidingTime, METH_VARARGS, "The fade time in milliseconds, at least 0."},
     {"get_progress_hiding_time", GetProgressHidingTime, METH_NOARGS, "The fade time in milliseconds."},
+    {"enable_pixel_decal", EnablePixelDecal, METH_VARARGS, "enable_pixel_decal(on): new decals project per pixel."},
     {nullptr, nullptr, 0, nullptr},
 };
 

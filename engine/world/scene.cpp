@@ -5,6 +5,7 @@
 
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
@@ -24,7 +25,13 @@
 #include "engine/world/scene_sfx_services.h"
 #include "engine/world/sfx_mgr.h"
 #include "engine/world/simple_mgr.h"
+#include "engine/world/sim_ui_mgr.h"
+#include "engine/world/space_lines.h"
+#include "engine/world/speaker_mgr.h"
+#include "engine/world/space_lines_factory.h"
+#include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
+#include "engine/world/text_object_mgr.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
@@ -57,17 +64,30 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     root->AddChild(static_cast<ISpaceNode*>(defaultNode), false);
     preloadNode = SpaceNode::Create("Preload", kSceneNodeType);
     root->AddChild(static_cast<ISpaceNode*>(preloadNode), false);
-    RegisterPlaceholderManagers();
+    RegisterManagers();
 }
 
-void Scene::RegisterPlaceholderManagers() {
-    // Kinds whose own managers are not part of the program yet are held by plain ones.
+void Scene::RegisterManagers() {
+    // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
+    RegisterObjectMgr(new SimpleMgr("Mirror"));
     RegisterObjectMgr(new SfxMgr);
-    for (const char* type : {"Mirror", "Light", "Camera", "Primitives"})
+    for (const char* type : {"Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));
+    lineMgr = new SpaceLinesMgr;
+    RegisterObjectMgr(lineMgr);
+    decalMgr = new DecalObjMgr;
+    RegisterObjectMgr(decalMgr);
+    RegisterObjectMgr(new SimpleMgr("Primitives"));
+    textMgr = new TextObjectMgr;
+    RegisterObjectMgr(textMgr);
+    simUiMgr = new SimUiObjectMgr(*this);
+    RegisterObjectMgr(simUiMgr);
     RegisterObjectMgr(new ModelMgr);
     for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
+    speakers = new SpeakerMgr;
+    RegisterObjectMgr(speakers);
+    speakerMgr = speakers;
 }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
@@ -420,7 +440,8 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
-    // The effect manager tells the listeners of the effects that shut down.
+    // The effect manager tells the listeners of the effects that shut down; the speaker manager picks
+    // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
     FlushChangedNodes();

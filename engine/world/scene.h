@@ -38,10 +38,13 @@ class IXmlDoc;
 
 namespace zubo::render {
 class ICameraBase;
+class IFont;
+class IMaterial;
 class IPrimitives;
 class IRenderer;
 class ISceneContext;
 class ITexture;
+class ITextureGroup;
 class ILightBase;
 }  // namespace zubo::render
 
@@ -68,6 +71,16 @@ class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
 class ScnFileData;
+class DecalObjMgr;
+class ISpeaker;
+class SpeakerMgr;
+class IDecalObject;
+class SimUiObject;
+class SimUiObjectMgr;
+class SpaceLines;
+class SpaceLinesMgr;
+class TextObject;
+class TextObjectMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -156,6 +169,25 @@ public:
     // A camera of the camera factory at the scene's default clip distances, added to the scene and,
     // with `activate`, made the active camera; null when it cannot be made or added.
     ICamera* CreateCamera(bool activate);
+    // A line object of the line factory added to the scene; null when the scene refuses it.
+    SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
+    // A text object of the text-object factory, measured in the font, added to the scene; null when the
+    // scene refuses it.
+    TextObject* CreateTextObject(const char* text, render::IFont* font, uint32_t flags);
+    // A sim-UI object of the sim-UI factory added to the scene; null when the scene refuses it.
+    SimUiObject* CreateSimUiFromTexture(render::ITexture* texture, int32_t depth);
+    SimUiObject* CreateSimUiFromTextureGroup(render::ITextureGroup* group, int32_t depth);
+    SimUiObjectMgr* GetSimUiMgr() const { return simUiMgr; }
+    // A decal of the decal factory added to the scene; null when none can be made or the scene refuses it.
+    IDecalObject* CreateDecal(render::ITexture* texture);
+    DecalObjMgr* GetDecalMgr() const { return decalMgr; }
+    // A speaker of the speaker factory added to the scene; null when it cannot be loaded or added.
+    ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay);
+    // The scene's own speaker manager.
+    SpeakerMgr* GetSpeakers() const { return speakers; }
+    // Off, no sim-UI object of the scene is drawn.
+    void SetSimUiVisible(bool on) { simUiVisible = on; }
+    bool IsSimUiVisible() const { return simUiVisible; }
     // A light of the light factory added to the scene; null for an unknown kind or when it cannot be added.
     // Marks the lights as changed.
     Light* CreateLight(int32_t kind);
@@ -381,7 +413,8 @@ public:
     void SetDynamicGiStore(IDynamicGiStore* store) { dynamicGi = store; }
     // The open-world level-of-detail system of a large scene (not owned).
     void SetOpenWorldLod(IOpenWorldLod* system) { openWorldLod = system; }
-    // The speaker manager the description's sounds go to (not owned); none are read without one.
+    // The speaker manager the description's sounds go to and the scene's turn switches (the scene's own
+    // unless another is given; not owned); none are read without one.
     void SetSpeakerMgr(ISpeakerMgr* mgr) { speakerMgr = mgr; }
     // The folder of the scene's side documents.
     void SetContentPath(const std::string& path) { contentPath = path; }
@@ -423,7 +456,7 @@ private:
     void LoadEnvironmentMap(const std::string& path);
     void LoadIrradianceMaps(utils::IXmlDoc& maps);
     void LoadVisibilityMap(utils::IXmlDoc& element);
-    void RegisterPlaceholderManagers();
+    void RegisterManagers();
     void FlushChangedNodes();
     void UpdateTrackedNodes();
     void DropModelPairs(ISpaceObject* model);
@@ -486,6 +519,13 @@ private:
     SpaceNode* defaultNode = nullptr;
     SpaceNode* preloadNode = nullptr;
     std::map<uint32_t, IObjectMgr*> objectMgrs;
+    // The managers the frame draws through, also held in objectMgrs.
+    SpaceLinesMgr* lineMgr = nullptr;
+    DecalObjMgr* decalMgr = nullptr;
+    SpeakerMgr* speakers = nullptr;
+    TextObjectMgr* textMgr = nullptr;
+    SimUiObjectMgr* simUiMgr = nullptr;
+    bool simUiVisible = true;
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/primitives/i_primitives.h"

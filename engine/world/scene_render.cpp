@@ -13,6 +13,7 @@
 #include "engine/render/render_step.h"
 #include "engine/render/scene_frame_values.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
@@ -22,6 +23,9 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/sim_ui_mgr.h"
+#include "engine/world/space_lines_mgr.h"
+#include "engine/world/text_object_mgr.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -52,6 +56,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
+    decalMgr->BuildGeometry(visibleObjects);
     for (IVisibleObject* object : visibleObjects)
         object->PreRender();
     if (active)
@@ -68,6 +73,9 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             drawn.drawable->Submit(*step->context, frameLights);
         }
     }
+    lineMgr->DrawOnTop(*step->context);
+    textMgr->DrawAll();
+    simUiMgr->Render(*step->context);
     DrawBackground();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/world/simple_mgr.h"
 
 #include "engine/utils/hashing.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/world/i_space_object.h"
 
 namespace zubo::world {
@@ -17,7 +18,7 @@ ISpaceObject* SimpleMgr::FindByName(const char* name) {
 }
 
 bool SimpleMgr::Add(ISpaceObject* object) {
-    if (object == nullptr)
+    if (object == nullptr || (acceptedKind != kAnyKind && static_cast<uint32_t>(object->GetType()) != acceptedKind))
         return false;
     objects.emplace(common::HashStdString(object->GetName()), object);
     return true;
@@ -49,6 +50,15 @@ void SimpleMgr::ForEach(IObjectQuery& query, const char* name) {
         if (it->second->GetName() == name && !query.Test(it->second))
             return;
     }
+}
+
+utils::IXmlDoc* SimpleMgr::AddCountElement(utils::IXmlDoc& parent, const char* name) const {
+    utils::IXmlDoc* element = parent.AddChild(name);
+    if (element != nullptr) {
+        const uint32_t count = static_cast<uint32_t>(objects.size());
+        element->SetAttrUInt(nullptr, "num", &count);
+    }
+    return element;
 }
 
 }  // namespace zubo::world

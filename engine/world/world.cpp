@@ -25,7 +25,13 @@
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/decal_factory.h"
 #include "engine/world/scn_file_data.h"
+#include "engine/world/sim_ui_factory.h"
+#include "engine/world/sim_ui_unit.h"
+#include "engine/world/space_lines_unit.h"
+#include "engine/world/speaker_factory.h"
+#include "engine/world/text_object.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/sfx_cache.h"
 #include "engine/world/sfx_factory.h"
@@ -97,6 +103,12 @@ WorldUnits World::DefaultUnits() {
     defaults.effectDataMgr = &SfxDataMgr::Instance();
     defaults.effectDataLoader = &SfxDataMgr::Instance();
     defaults.effectCache = &SfxCache::Instance();
+    defaults.lineUnit = &SpaceLinesUnit::Instance();
+    defaults.decalFactory = &DecalObjFactory::Instance();
+    defaults.speakerFactory = &SpeakerFactory::Instance();
+    defaults.simUiUnit = &SimUiUnit::Instance();
+    defaults.simUiFactory = &SimUiObjectFactory::Instance();
+    defaults.textObjectFactory = &TextObjectFactory::Instance();
     return defaults;
 }
 
@@ -220,6 +232,7 @@ void World::Prerelease() {
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)
         factory->Clear();
+    Clear(units.decalFactory);
     Clear(units.trackFactory);
     Clear(units.effectDataMgr);
     Clear(units.meshDataMgr);

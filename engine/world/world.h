@@ -81,9 +81,9 @@ public:
     bool ResetEffectState() override;
     void SetVegetationSwitch(bool on) override;
     bool GetVegetationSwitch() override;
-    Speaker* CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) override;
-    Decal* CreateDecal(int32_t kind) override;
-    AreaReverb* CreateAreaReverb(int32_t kind) override;
+    ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) override;
+    IDecalObject* CreateDecal(render::ITexture* texture) override;
+    ISpaceObject* CreateAreaReverb(const char* preset) override;
     SpaceNode* LoadNodeFromFile(const char* path) override;
     bool GetShadowMapEnable() override;
     void SetSceneListener(ISceneListener* listener) override { sceneListener = listener; }
@@ -128,6 +128,8 @@ public:
     // The one per-frame walk of a scene's self-moving nodes; the scene's own update leaves them to it.
     static void StepAutoMovingNodes(IWorldScene& scene, float deltaMs);
 
+    // The 1 x 1 white texture line objects bind; null without a renderer.
+    render::ITexture* GetDefaultLineTexture() const { return defaultLineTexture; }
     // The material the scenes' background primitives draw with; null without a renderer.
     render::IMaterial* GetBackgroundMaterial() const { return backgroundMaterial; }
     // A line mesh of the renderer for the twelve edges of a box, drawn with the shared line material;

@@ -94,16 +94,17 @@ bool World::GetVegetationSwitch() {
     return scene != nullptr && scene->GetVegetationSwitch();
 }
 
-Speaker* World::CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) {
-    return units.speakerFactory != nullptr ? units.speakerFactory->CreateSpeaker(path, a, b, c) : nullptr;
+ISpeaker* World::CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) {
+    return units.speakerFactory != nullptr ? units.speakerFactory->CreateSpeaker(path, isCue, soundMode, autoPlay)
+                                           : nullptr;
 }
 
-Decal* World::CreateDecal(int32_t kind) {
-    return units.decalFactory != nullptr ? units.decalFactory->CreateDecal(kind) : nullptr;
+IDecalObject* World::CreateDecal(render::ITexture* texture) {
+    return units.decalFactory != nullptr ? units.decalFactory->CreateDecal(texture) : nullptr;
 }
 
-AreaReverb* World::CreateAreaReverb(int32_t kind) {
-    return units.speakerFactory != nullptr ? units.speakerFactory->CreateAreaReverb(kind) : nullptr;
+ISpaceObject* World::CreateAreaReverb(const char* preset) {
+    return units.speakerFactory != nullptr ? units.speakerFactory->CreateAreaReverb(preset) : nullptr;
 }
 
 bool World::GetShadowMapEnable() { return GetWorldSwitches().shadowMap; }

@@ -35,9 +35,9 @@ public:
     bool ResetEffectState() override { return false; }
     void SetVegetationSwitch(bool) override {}
     bool GetVegetationSwitch() override { return false; }
-    world::Speaker* CreateSpeaker(const char*, int32_t, int32_t, int32_t) override { return nullptr; }
-    world::Decal* CreateDecal(int32_t) override { return nullptr; }
-    world::AreaReverb* CreateAreaReverb(int32_t) override { return nullptr; }
+    world::ISpeaker* CreateSpeaker(const char*, bool, int32_t, bool) override { return nullptr; }
+    world::IDecalObject* CreateDecal(render::ITexture*) override { return nullptr; }
+    world::ISpaceObject* CreateAreaReverb(const char*) override { return nullptr; }
     world::SpaceNode* LoadNodeFromFile(const char*) override { return nullptr; }
     bool GetShadowMapEnable() override { return false; }
     void SetSceneListener(world::ISceneListener*) override {}

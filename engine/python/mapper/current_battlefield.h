@@ -14,7 +14,7 @@ class CurrentBattlefield {
 public:
     static CurrentBattlefield& Instance();
 
-    game::BattleField* Get() { return field.get(); }
+    game::MapInterface* Get() { return field.get(); }
 
     // Builds the battlefield of "<data path>maps\<map type>.map" without roads. A map that cannot
     // be opened keeps the current one and fails without an exception of its own (null); a map the
@@ -22,15 +22,15 @@ public:
     PyObject* Create(const char* dataPath, const char* mapType, int mapLevel);
 
 private:
-    std::unique_ptr<game::BattleField> field;
+    std::unique_ptr<game::MapInterface> field;
 };
 
 // The owners of the module's functions: the current battlefield, looked for after the arguments
 // were read (none fails without an exception of its own), and the module itself.
 struct CurrentFieldOwner {
-    using Native = game::BattleField;
+    using Native = game::MapInterface;
     static constexpr bool kFindFirst = false;
-    static game::BattleField* Find(PyObject*) { return CurrentBattlefield::Instance().Get(); }
+    static game::MapInterface* Find(PyObject*) { return CurrentBattlefield::Instance().Get(); }
 };
 
 struct ModuleOwner {

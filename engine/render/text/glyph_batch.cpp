@@ -1,7 +1,5 @@
 #include "engine/render/text/glyph_batch.h"
 
-#include <cstring>
-
 #include "engine/device/zubo_device.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
@@ -10,6 +8,7 @@
 #include "engine/render/primitives/primitive_layout.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_overrides.h"
+#include "engine/render/screen_vertex.h"
 #include "engine/render/vertex/vertex_buffer.h"
 
 namespace zubo::render {
@@ -18,17 +17,9 @@ namespace {
 constexpr uint32_t kSampler0 = 0;
 // Transformed position, diffuse colour and one texture-coordinate pair: 28 bytes.
 constexpr uint32_t kGlyphLayout = kLayoutPositionT | kLayoutDiffuse | (1u << 8);
-constexpr uint32_t kVertexBytes = 28;
+constexpr uint32_t kVertexBytes = kScreenVertexBytes;
 constexpr uint32_t kVerticesPerGlyph = 6;
 constexpr uint32_t kTrianglesPerGlyph = 2;
-
-void WriteVertex(uint8_t* at, float x, float y, float z, uint32_t color, float u, float v) {
-    const float position[4] = {x, y, z, 1.0f};
-    std::memcpy(at, position, sizeof(position));
-    std::memcpy(at + 16, &color, sizeof(color));
-    const float uv[2] = {u, v};
-    std::memcpy(at + 20, uv, sizeof(uv));
-}
 
 uint32_t ToDeviceColor(uint32_t argb) {
     device::ZuboDevice* device = device::ZuboDevice::GetInstance();
@@ -130,7 +121,7 @@ void GlyphBatch::Add(ITexture* texture, const std::array<int32_t, 4>& source, co
     const float corners[6][4] = {{left, top, u0, v0},  {left, bottom, u0, v1}, {right, bottom, u1, v1},
                                  {right, top, u1, v0}, {left, top, u0, v0},    {right, bottom, u1, v1}};
     for (const auto& corner : corners) {
-        WriteVertex(at, corner[0], corner[1], depth, deviceColor, corner[2], corner[3]);
+        WriteScreenVertex(at, corner[0], corner[1], depth, deviceColor, corner[2], corner[3]);
         at += kVertexBytes;
     }
     pendingTexture = texture;

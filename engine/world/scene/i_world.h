@@ -8,17 +8,21 @@ class IXmlDoc;
 struct MemoryUsageEntry;
 }  // namespace zubo::utils
 
+namespace zubo::render {
+class ITexture;
+}
+
 namespace zubo::world {
 
-class AreaReverb;
-class Decal;
+class IDecalObject;
+class ISpaceObject;
+class ISpeaker;
 class IModel;
 class IWorldController;
 class Light;
 class IMirror;
 class ISfxBase;
 class SpaceNode;
-class Speaker;
 class TrackData;
 
 // A scene of the world, as other modules reach it.
@@ -99,9 +103,9 @@ public:
     virtual bool ResetEffectState() = 0;
     virtual void SetVegetationSwitch(bool on) = 0;
     virtual bool GetVegetationSwitch() = 0;
-    virtual Speaker* CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) = 0;
-    virtual Decal* CreateDecal(int32_t kind) = 0;
-    virtual AreaReverb* CreateAreaReverb(int32_t kind) = 0;
+    virtual ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) = 0;
+    virtual IDecalObject* CreateDecal(render::ITexture* texture) = 0;
+    virtual ISpaceObject* CreateAreaReverb(const char* preset) = 0;
     // A node holding the effects, models and lights of an object-list document; null when it has none.
     virtual SpaceNode* LoadNodeFromFile(const char* path) = 0;
     virtual bool GetShadowMapEnable() = 0;

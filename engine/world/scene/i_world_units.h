@@ -168,7 +168,8 @@ protected:
 class IDecalFactory : public IWorldUnit {
 public:
     virtual void SetPixelDecal(bool on) = 0;
-    virtual Decal* CreateDecal(int32_t kind) = 0;
+    // A named decal of the texture; null when none can be made.
+    virtual IDecalObject* CreateDecal(render::ITexture* texture) = 0;
 
 protected:
     ~IDecalFactory() = default;
@@ -176,8 +177,11 @@ protected:
 
 class ISpeakerFactory : public IWorldUnit {
 public:
-    virtual Speaker* CreateSpeaker(const char* path, int32_t a, int32_t b, int32_t c) = 0;
-    virtual AreaReverb* CreateAreaReverb(int32_t kind) = 0;
+    // A named speaker with the sound (or, with the flag, the cue) loaded into track 0; null when it
+    // cannot be loaded.
+    virtual ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) = 0;
+    // A named area reverb of the preset; null when it cannot be made.
+    virtual ISpaceObject* CreateAreaReverb(const char* preset) = 0;
 
 protected:
     ~ISpeakerFactory() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,110 @@ TEST(BattleFieldRowsTest, GridAndStrategyRowsAnswerAsTheirComponents) {
     EXPECT_EQ(grid.Regions().coarse, before);
 }
 
+// A building's spot is painted at once and answers every later faction test around it; a spot at a
+// unit or at a point leaves only its record.
+TEST(BattleFieldRowsTest, SpotsOfBuildingsPaintAndOthersChangeNoAnswer) {
+    BattleField field("open", kOpenMap, 0, {});
+    const FieldOfVision& vision = *field.Vision();
+    BuildingRegistrationInfo building;
+    building.id = 7;
+    building.x = -500.0f;
+    building.z = -500.0f;
+    building.radius = 20;
+    building.faction = 1;
+    ASSERT_TRUE(field.AddBuilding(building));
+    const Vector2 targets[] = {{-480.0f, -470.0f}, {500.0f, 500.0f}};
+    for (int32_t i = 0; i < 2; ++i) {
+        UnitRegistrationInfo unit;
+        unit.id = i + 1;
+        unit.x = targets[i].x;
+        unit.z = targets[i].y;
+        unit.radius = 8;
+        ASSERT_TRUE(field.AddUnit(unit));
+        EXPECT_FALSE(field.IsInSightOfByFaction(1, i + 1));
+    }
+    EXPECT_TRUE(field.AddSightSpot2(500, 500, 1, 400, true, 100000, 1));
+    EXPECT_TRUE(field.AddSightSpot(2, 1, 400, true, 100000, 2));
+    EXPECT_EQ(vision.SpotRecordCount(), 2u);
+    EXPECT_FALSE(field.IsInSightOfByFaction(1, 2));
+    EXPECT_TRUE(field.AddSightSpot(7, 1, 100, false, 100000, 3));
+    EXPECT_EQ(vision.SpotRecordCount(), 3u);
+    EXPECT_TRUE(field.IsInSightOfByFaction(1, 1));
+    EXPECT_FALSE(field.IsInSightOfByFaction(2, 1));
+    EXPECT_FALSE(field.IsInSightOfByFaction(1, 2));
+    // Its cell holds the whole mask already: true, and no record.
+    EXPECT_TRUE(field.AddSightSpot(7, 1, 100, false, 100000, 4));
+    EXPECT_EQ(vision.SpotRecordCount(), 3u);
+    testing::EngineWideLog log;
+    log.SetMinLevel(0);
+    EXPECT_FALSE(field.AddSightSpot(9, 1, 100, false, 100, 5));
+    EXPECT_TRUE(log.Contains("id = 9 not exist"));
+}
+
+// Walls, obstacles and the border ring of the default layer are obstacles; map flags, units and
+// ground are not.
+TEST(BattleFieldRowsTest, IsObstacleReadsWallsAndObstacles) {
+    BattleField field("regions", kRegionMap, 0, {});
+    const int32_t width = 90, height = 70;
+    const auto centre = [](int32_t column, int32_t row) {
+        return Vector2{-720.0f + 16.0f * static_cast<float>(column) + 8.0f,
+                       -560.0f + 16.0f * static_cast<float>(row) + 8.0f};
+    };
+    int32_t walls = 0, flags = 0, free = 0;
+    for (int32_t row = 0; row < height; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
+            const uint8_t tile = kRegionMap[104 + row * width + column];
+            const bool ring = row == 0 || column == 0 || row == height - 1 || column == width - 1;
+            const bool wall = ring || (tile & 0xf0) != 0;
+            walls += wall ? 1 : 0;
+            flags += !wall && tile == 0x01 ? 1 : 0;
+            free += !wall && tile == 0 ? 1 : 0;
+            ASSERT_EQ(field.IsObstacle(centre(column, row)), wall) << column << ", " << row;
+        }
+    }
+    EXPECT_GT(walls, 0);
+    EXPECT_GT(flags, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector2 outside : {Vector2{-5000.0f, 0.0f}, Vector2{0.0f, 1e30f}, Vector2{nan, 0.0f}}) {
+        EXPECT_TRUE(field.IsObstacle(outside)) << outside.x << ", " << outside.y;
+    }
+    // Find a room's free cell away from walls, stand a unit on it, then a blocking building.
+    Vector2 ground{};
+    for (int32_t row = 2; row < height - 2 && ground.x == 0.0f; ++row) {
+        for (int32_t column = 2; column < width - 2; ++column) {
+            bool clear = true;
+            for (int32_t dr = -2; dr <= 2; ++dr) {
+                for (int32_t dc = -2; dc <= 2; ++dc) {
+                    clear = clear && kRegionMap[104 + (row + dr) * width + column + dc] == 0;
+                }
+            }
+            if (clear) {
+                ground = centre(column, row);
+                break;
+            }
+        }
+    }
+    ASSERT_NE(ground.x, 0.0f);
+    UnitRegistrationInfo unit;
+    unit.id = 1;
+    unit.x = ground.x;
+    unit.z = ground.y;
+    unit.radius = 8;
+    ASSERT_TRUE(field.AddUnit(unit));
+    EXPECT_FALSE(field.IsObstacle(ground));
+    BuildingRegistrationInfo building;
+    building.id = 2;
+    building.x = ground.x;
+    building.z = ground.y;
+    building.radius = 10;
+    building.blocker = true;
+    ASSERT_TRUE(field.AddBuilding(building));
+    EXPECT_TRUE(field.IsObstacle(ground));
+    ASSERT_TRUE(field.RemoveBuilding(2));
+    EXPECT_FALSE(field.IsObstacle(ground));
+    EXPECT_GT(free, 0);
+}
+
 TEST(BattleFieldRowsTest, AFailedBattlefieldAnswersItsFailureValues) {
     const std::vector<uint8_t> shortMap(50, 0);
     BattleField field("broken", shortMap, 0, {});
@@ -120,6 +225,7 @@ TEST(BattleFieldRowsTest, AFailedBattlefieldAnswersItsFailureValues) {
     EXPECT_EQ(field.CreateSightBlockerIterator(), nullptr);
     EXPECT_TRUE(field.IsNotReachable({0.0f, 0.0f}, {1.0f, 1.0f}));
     EXPECT_FALSE(field.IsSameRegion(0, 0, 1, 1));
+    EXPECT_FALSE(field.IsObstacle({0.0f, 0.0f}));
     EXPECT_EQ(field.GetIntersection({0.0f, 0.0f}, 10.0f), 0.0f);
     EXPECT_EQ(field.GetStrategyMapType({0.0f, 0.0f}), 0);
     field.RemoveSightSpot(1);

@@ -128,8 +128,8 @@ TEST(MainRoadHolderTest, DataThatEndsEarlyIsRefused) {
     }
 }
 
-// Above 1000 way points keys of different pairs meet, as for every peer; past the table bound the
-// data is refused.
+// Above 1000 way points keys of different pairs meet, as for every peer; such data must bring its
+// distance table (the relaxation would cost minutes), and past the table bound it is refused.
 TEST(MainRoadHolderTest, LargeNetworks) {
     RoadBytes road;
     road.U32(1002);
@@ -142,6 +142,22 @@ TEST(MainRoadHolderTest, LargeNetworks) {
     ASSERT_TRUE(roads.LoadRoadNetwork(road.Bytes()));
     EXPECT_EQ(roads.Distance(0, 1001), 1001.0f);
     EXPECT_EQ(roads.Distance(1, 1), 1001.0f);
+
+    for (const uint32_t count : {1000u, 1001u}) {
+        RoadBytes untabled;
+        untabled.U32(count);
+        for (uint32_t id = 0; id < count; ++id) {
+            untabled.WayPoint(static_cast<int32_t>(id), static_cast<float>(id), 0.0f);
+        }
+        untabled.U32(1).Edge(1, 0, 1);
+        testing::EngineWideLog log;
+        log.SetMinLevel(0);
+        MainRoadHolder relaxed;
+        EXPECT_EQ(relaxed.LoadRoadNetwork(untabled.Bytes()), count == 1000u) << count;
+        EXPECT_EQ(relaxed.Distance(0, 1), count == 1000u ? 1.0f : kNoRoad) << count;
+        EXPECT_EQ(log.Contains("road network of 1001 way points has no distance table (at most 1000 relaxed)"),
+                  count == 1001u);
+    }
 
     const uint32_t tooMany = 2100;  // (2100 - 1) x 1001 + 1 keys pass 2^21
     RoadBytes large;

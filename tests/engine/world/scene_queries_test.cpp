@@ -191,23 +191,18 @@ TEST_F(SceneQueriesTest, PickGoesThroughTheActiveCamera) {
 }
 
 TEST_F(SceneQueriesTest, ManagersWriteTheirStatisticsInTheFixedOrder) {
-    testing::Journal journal;
-    class WritingMgr final : public SimpleMgr {
-    public:
-        WritingMgr(testing::Journal& journal, const char* type) : SimpleMgr(type), journal(journal) {}
-        void DumpStatistics(utils::IXmlDoc&) override { journal.push_back(GetObjType()); }
-
-    private:
-        testing::Journal& journal;
-    };
-    for (const char* type : {"Speaker", "SimUiObject", "Decal", "TextObject", "Line"})
-        ASSERT_TRUE(scene->RegisterObjectMgr(new WritingMgr(journal, type)));
     utils::XmlDocHandle document;
     ASSERT_TRUE(document.NewDocument("Render"));
     scene->DumpManagerStatistics(*document.Get());
-    EXPECT_EQ(journal, (testing::Journal{"Line", "Decal", "TextObject", "SimUiObject", "Speaker"}));
-    int32_t count = -1;
-    EXPECT_TRUE(document->GetAttrInt("ModelMgr", "num", &count, -1));
+    const std::string text = document->ToText();
+    size_t previous = 0;
+    for (const char* element :
+         {"SpaceLinesMgr", "DecalObjMgr", "TextObjectMgr", "SimUiObjectMgr", "ModelMgr", "SpeakerMgr"}) {
+        const size_t at = text.find(std::string("<") + element);
+        ASSERT_NE(at, std::string::npos) << element;
+        EXPECT_GT(at, previous) << element;
+        previous = at;
+    }
 }
 
 // An object carrying collision meshes.

@@ -25,15 +25,16 @@ using testing::Journal;
 using testing::KindObject;
 using testing::RecordingMgr;
 
-constexpr int32_t kLine = kLineObject;
-constexpr int32_t kDecal = kDecalObject;
+// Kinds the scene has no manager of: the tests give the first one a recording manager.
+constexpr int32_t kLine = 0x4000;
+constexpr int32_t kDecal = kReverbAreaObject;
 
 class SceneTest : public ::testing::Test {
 protected:
     bool HasError(const std::string& text) const { return log.Has(common::kLogLevelError, "[ERROR] " + text); }
     // A manager of lines that the scene owns from now on.
     RecordingMgr* LineMgr() {
-        auto* mgr = new RecordingMgr(journal, "Line");
+        auto* mgr = new RecordingMgr(journal, "VolumeFog");
         EXPECT_TRUE(scene->RegisterObjectMgr(mgr));
         return mgr;
     }
@@ -57,14 +58,15 @@ TEST_F(SceneTest, ConstructionBuildsTheTreeTheManagersAndTheSuffixes) {
     EXPECT_EQ(scene->GetNameSuffixes(), (std::vector<std::string>{"", "_t", "_e", "_n", "_m", "_t_n", "_t_m", "_e_n",
                                                                   "_e_m", "_b", "_t_b", "_e_b"}));
     const std::vector<std::pair<uint32_t, std::string>> managers = {
-        {0x1, "Light"},  {0x2, "Camera"},      {0x4, "Model"},
-        {0x8, "Sfx"},    {0x20, "Primitives"}, {0x200, "Vegetation"},
-        {0x400, "Road"}, {0x800, "Mirror"},    {0x40000, "OpenWorldLod"}};
+        {0x1, "Light"},          {0x2, "Camera"},          {0x4, "Model"},    {0x8, "Sfx"},
+        {0x10, "Line"},          {0x20, "Primitives"},     {0x40, "Speaker"}, {0x100, "Decal"},
+        {0x200, "Vegetation"},   {0x400, "Road"},          {0x800, "Mirror"}, {0x1000, "TextObject"},
+        {0x2000, "SimUiObject"}, {0x40000, "OpenWorldLod"}};
     for (const auto& [kind, type] : managers) {
         ASSERT_NE(scene->GetObjectMgr(kind), nullptr) << type;
         EXPECT_EQ(scene->GetObjectMgr(kind)->GetObjType(), type);
     }
-    for (uint32_t kind : {0x10u, 0x40u, 0x100u, 0x1000u, 0x2000u})
+    for (uint32_t kind : {0x80u, 0x4000u})
         EXPECT_EQ(scene->GetObjectMgr(kind), nullptr) << kind;
     float nearClip = 0.0f, farClip = 0.0f;
     scene->GetCameraClip(nearClip, farClip);
@@ -91,7 +93,7 @@ TEST_F(SceneTest, TearDownReleasesTheObjectsBeforeTheirManagers) {
     const size_t liveBefore = SpaceNode::GetLiveCount();
     journal.clear();
     scene.reset();
-    EXPECT_EQ(journal, (Journal{"Line remove a", "a released", "b released", "Line mgr released"}));
+    EXPECT_EQ(journal, (Journal{"VolumeFog remove a", "a released", "b released", "VolumeFog mgr released"}));
     EXPECT_EQ(SpaceNode::GetLiveCount(), liveBefore - 5) << "the root, its two children and the two object nodes";
 }
 
@@ -101,13 +103,13 @@ TEST_F(SceneTest, RegisteringManagers) {
         bool accepted;
         const char* error;
     };
-    auto* line = new RecordingMgr(journal, "Line");
-    auto* secondLine = new RecordingMgr(journal, "Line");
+    auto* line = new RecordingMgr(journal, "VolumeFog");
+    auto* secondLine = new RecordingMgr(journal, "VolumeFog");
     auto* secondModel = new RecordingMgr(journal, "Model");
     const std::vector<Case> cases = {
         {nullptr, false, "Invalid object mgr! NULL mgr pointer or IObjectMgr::GetObjType() return NULL"},
         {line, true, nullptr},
-        {secondLine, false, "Line mgr already registered in this scene!"},
+        {secondLine, false, "VolumeFog mgr already registered in this scene!"},
         {secondModel, false, "Model mgr already registered in this scene!"},
     };
     for (const Case& c : cases) {
@@ -315,8 +317,8 @@ TEST_F(SceneTest, TheListenerHearsOfEveryArrivalAndOfLeavingObjectsNoManagerHeld
     scene->AddObject(decal);
     scene->RemoveObject(line);
     scene->RemoveObject(decal);
-    EXPECT_EQ(journal, (Journal{"Line add line", "listener added line", "listener added decal", "Line remove line",
-                                "listener removed decal"}));
+    EXPECT_EQ(journal, (Journal{"VolumeFog add line", "listener added line", "listener added decal",
+                                "VolumeFog remove line", "listener removed decal"}));
     scene->SetObjectListener(nullptr);
     line->GetSpaceNode()->Release();
     decal->GetSpaceNode()->Release();
@@ -412,8 +414,9 @@ TEST_F(SceneTest, StatisticsCountEveryManagerInKindOrder) {
     std::vector<zubo::testing::RecordingLog::LevelledText> expected = {
         {-100, "/* Scene statistics begins........................................................ */"},
         {-100, "Total object count: 3"}};
-    for (uint32_t kind : {0x1u, 0x2u, 0x4u, 0x8u, 0x10u, 0x20u, 0x200u, 0x400u, 0x800u, 0x40000u}) {
-        const int32_t count = kind == 0x4 ? 2 : kind == 0x10 ? 1 : 0;
+    for (uint32_t kind : {0x1u, 0x2u, 0x4u, 0x8u, 0x10u, 0x20u, 0x40u, 0x100u, 0x200u, 0x400u, 0x800u, 0x1000u, 0x2000u,
+                          0x4000u, 0x40000u}) {
+        const int32_t count = kind == 0x4 ? 2 : kind == 0x4000 ? 1 : 0;
         expected.push_back({-100, "\t " + std::to_string(kind) + " object count: " + std::to_string(count) + "//3"});
     }
     expected.push_back({-100, "/* Scene statistics ends.......................................................... */"});

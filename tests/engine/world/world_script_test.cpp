@@ -7,6 +7,7 @@
 
 #include "engine/python/binding/math3d_module.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_factory.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_module.h"
@@ -145,6 +146,17 @@ TEST_F(WorldScriptTest, TheWorldControllersSettingsAreScriptable) {
     EXPECT_EQ(WorldController::Instance().GetSfxShakeWorkDist(), 0.0f) << "a refused distance changes nothing";
     EXPECT_EQ(WorldController::Instance().GetSpritesPercent(), 0.25f) << "a refused share changes nothing";
     WorldController::Instance().Reset();
+}
+
+TEST_F(WorldScriptTest, OnlyTrueTurnsPixelDecalsOn) {
+    DecalObjFactory& decals = DecalObjFactory::Instance();
+    ASSERT_TRUE(Run("world.enable_pixel_decal(False)\n"));
+    EXPECT_FALSE(decals.IsPixelDecalEnabled());
+    EXPECT_TRUE(log.Contains("pixel decal enable: false"));
+    ASSERT_TRUE(Run("world.enable_pixel_decal(1)\n"));
+    EXPECT_FALSE(decals.IsPixelDecalEnabled()) << "a true value that is not True";
+    ASSERT_TRUE(Run("world.enable_pixel_decal(True)\n"));
+    EXPECT_TRUE(decals.IsPixelDecalEnabled());
 }
 
 TEST_F(WorldScriptTest, ScenesAreMadeMadeCurrentAndDestroyed) {

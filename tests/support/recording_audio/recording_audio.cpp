@@ -162,15 +162,20 @@ void RecordingAudio::Set3DSettings(float dopplerScale, float distanceFactor, flo
 void RecordingAudio::Set3DListener(const float* position, const float* velocity, const float* forward,
                                    const float* up) {
     Note(Entry("Set3DListener", Floats(position), Floats(velocity), Floats(forward), Floats(up)));
+    if (position != nullptr)
+        std::copy(position, position + 3, listener.begin());
 }
 
-bool RecordingAudio::LoadEventProject(const char* file) {
+void RecordingAudio::GetListenerPosition(float* position) { std::copy(listener.begin(), listener.end(), position); }
+
+audio::IEventProject* RecordingAudio::LoadEventProject(const char* file) {
     Note(Entry("LoadEventProject", Text(file)));
     if (!answer || file == nullptr)
-        return false;
-    if (FindProject(file) == nullptr)
-        projects.push_back(std::make_unique<RecordingProject>(file));
-    return true;
+        return nullptr;
+    if (RecordingProject* loaded = FindProject(file))
+        return loaded;
+    projects.push_back(std::make_unique<RecordingProject>(file));
+    return projects.back().get();
 }
 
 bool RecordingAudio::UnloadEventProject(const char* file) {

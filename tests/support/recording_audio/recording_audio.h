@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -117,7 +118,8 @@ public:
 
     void Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale) override;
     void Set3DListener(const float* position, const float* velocity, const float* forward, const float* up) override;
-    bool LoadEventProject(const char* file) override;
+    void GetListenerPosition(float* position) override;
+    audio::IEventProject* LoadEventProject(const char* file) override;
     bool UnloadEventProject(const char* file) override;
     void SetProjectAlias(const char* project, const char* alias) override;
     void LimitEvents(bool limit) override;
@@ -191,6 +193,7 @@ public:
     std::map<std::string, float> eventLengths;
 
     // What the service was handed.
+    std::array<float, 3> listener{};
     std::vector<std::unique_ptr<RecordingSound>> sounds;
     std::vector<std::unique_ptr<RecordingAudioEvent>> events;
     std::vector<std::string> rawSampleData;

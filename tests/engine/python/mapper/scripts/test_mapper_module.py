@@ -57,7 +57,8 @@ CALLS = [
     ('Spinning', (1, 1.0)), ('MockSetOrientation', (1, 1.0)), ('IncreasePathingPriority', (1,)),
     ('GetCommonConfiguration', ()), ('ApplyCommonConfiguration', ({},)), ('SwitchDayNightVision', (True,)),
     ('SwitchTerrainVision', (False,)), ('Update', (33,)), ('UpdateSyncInfo', (2,)),
-    ('UpdateFrameSynchronizationInfo', ()), ('Optimize', ()), ('Exec', ('help',)), ('GetHeight', (0.0, 0.0)),
+    ('UpdateFrameSynchronizationInfo', ()), ('Optimize', ()), ('Exec', ('help',)), ('IsObstacle', (0.0, 0.0)),
+    ('GetHeight', (0.0, 0.0)),
     ('GetUnitPos', (1,)), ('GetTerrainType', (1,)), ('GetStrategyMapType', (0.0, 0.0)), ('GetGrassId', (1,)),
     ('SwitchGrass', (0,)), ('TempRemoveGrass', (1, True)), ('GetWayPoints', (1,)), ('GetIntersection', (0.0, 0.0, 5.0)),
     ('CleanupMovementInfoPool', ()), ('GetAllMovementInfo', (1, False)), ('AggregateTrees', (0.0, 0.0, 5.0, 0)),
@@ -220,6 +221,8 @@ class Test4Functions(unittest.TestCase, FlatCensus):
 
     def test_queries_on_the_map(self):
         self.assertEqual(mapper.GetHeight(0.0, 0.0), 0.0)
+        # Open ground, the border ring and beyond the map.
+        self.assertEqual([mapper.IsObstacle(x, 0.0) for x in (0.0, -1020.0, 5000.0)], [False, True, True])
         self.assertIs(type(mapper.GetIntersection(0.0, 0.0, 32.0)), float)
         self.assertIs(mapper.IsSameRegion(0, 0, 100, 100), True)
         self.assertEqual(mapper.GetAOIInformation(9), 1)

@@ -24,7 +24,7 @@ METHODS = [
     ('SetTranslateSpeed', (1, 2)), ('ShoveOut', (1,)), ('Update', (33.0,)), ('GetAllMovementInfo', (1, True)),
     ('CleanupMovementInfoPool', ()), ('MockSetOrientation', (1, 0.5)), ('SetDynamicObstacleGroup', (1, 2)),
     ('GetDynamicObstacleGroup', (1,)), ('SetFlying', (1, False)), ('GetHeight', (0.0, 0.0)),
-    ('SetHeight', (1, 2.0)), ('IsNotReachable', (0.0, 0.0, 1.0, 1.0)), ('IsNotWalkable', (0.0, 0.0, 1.0, 1.0)),
+    ('SetHeight', (1, 2.0)), ('IsObstacle', (0.0, 0.0)), ('IsNotReachable', (0.0, 0.0, 1.0, 1.0)), ('IsNotWalkable', (0.0, 0.0, 1.0, 1.0)),
     ('GetUnitPos', (1,)), ('AddGadgets', ({},)), ('RemoveGadgets', (1,)), ('EnableGadgets', (1, True)),
     ('GetUnitInGadget', (1,)),
     ('AddRegion', ({},)), ('RemoveRegion', (1,)), ('SetNoObstacle', (1, True)), ('GetMemoryUsed', ()),

@@ -1,0 +1,255 @@
+// The decal factory and a scene's decal manager over stand-ins of the decal objects and renderer decals,
+// with the recording device's buffers keeping what the manager uploads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/decal/i_decal.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/decal_factory.h"
+#include "engine/world/decal_mgr.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+#include "engine/world/space_object.h"
+#include "tests/engine/world/drawn_object_stand_ins.h"
+#include "tests/support/recording_device/recording_device.h"
+#include "tests/support/recording_device/recording_resources.h"
+#include "tests/support/recording_log.h"
+
+namespace zubo::world::testing {
+namespace {
+
+// A renderer decal that notes the pieces it is given and sets the texture coordinates to (0.25, 0.75).
+class RecordingDecal final : public render::IDecal {
+public:
+    explicit RecordingDecal(render::ITexture* texture) : texture(texture) {}
+    void Release() override { delete this; }
+    void Render(render::ISceneContext&) override {}
+    render::ICameraBase* GetCamera() override { return nullptr; }
+    void ClearPieces() override {
+        ++clears;
+        pieces.clear();
+    }
+    void AddPiece(const float*, const render::RenderGeometry& record) override {
+        pieces.push_back(record.GetRanges().at(0));
+    }
+    void SetVisible(bool) override {}
+    bool IsVisible() override { return true; }
+    void SetTexture(render::ITexture* value) override { texture = value; }
+    render::ITexture* GetTexture() override { return texture; }
+    void SetContextWord(uint32_t) override {}
+    uint32_t GetContextWord() override { return 0; }
+    void SetTechnique(render::ITechnique*) override {}
+    render::ITechnique* GetTechnique() override { return nullptr; }
+    render::IMaterial* GetMaterial() override { return nullptr; }
+    void SetBlendMode(uint32_t) override {}
+    void SetTextureRect(const float*, const float*) override {}
+    void GetTextureRect(float*, float*) override {}
+    void SetQueueOffset(uint8_t) override {}
+    uint8_t GetQueueOffset() override { return 0; }
+    void ComputeTexCoords(const render::DecalVertexList& vertices) override {
+        ++computed;
+        for (uint32_t i = 0; i < vertices.count; ++i) {
+            const float uv[2] = {0.25f, 0.75f};
+            std::memcpy(vertices.data + i * 24 + 16, uv, sizeof(uv));
+        }
+    }
+
+    render::ITexture* texture;
+    std::vector<render::DrawRange> pieces;
+    int clears = 0;
+    int computed = 0;
+
+private:
+    ~RecordingDecal() override = default;
+};
+
+// A decal object: pixel or vertex, quad or cut into `clipped` vertices, noting what it is shown.
+class StandInDecal final : public VisibleObject<IDecalObject> {
+public:
+    StandInDecal(bool pixel, RecordingDecal* decal) : pixel(pixel), decal(decal) {}
+    int32_t GetType() const override { return kDecalObject; }
+    void Release() override {
+        DecalObjFactory::Instance().Forget(this);
+        VisibleObject<IDecalObject>::Release();
+    }
+    void SetVisible(bool show, bool keepOwn, bool fromParent) override {
+        ++visibilityCalls;
+        VisibleObject<IDecalObject>::SetVisible(show, keepOwn, fromParent);
+    }
+    bool IsPixelDecal() const override { return pixel; }
+    bool IsQuad() const override { return quad; }
+    render::IDecal* GetRenderDecal() override { return decal; }
+    bool Clip(uint8_t*, uint32_t capacity, uint32_t* count) override {
+        if (clipped > capacity)
+            return false;
+        *count = clipped;
+        return true;
+    }
+
+    bool pixel;
+    RecordingDecal* decal;
+    bool quad = true;
+    uint32_t clipped = 0;
+    int visibilityCalls = 0;
+
+private:
+    ~StandInDecal() override {
+        if (decal != nullptr)
+            decal->Release();
+    }
+};
+
+class StandInDecalMaker final : public IDecalObjectMaker {
+public:
+    bool IsPixelDecalSupported() override { return supported; }
+    IDecalObject* MakePixelDecal(render::ITexture*) override { return new StandInDecal(true, nullptr); }
+    IDecalObject* MakeVertexDecal(render::IDecal* decal) override {
+        return new StandInDecal(false, static_cast<RecordingDecal*>(decal));
+    }
+
+    bool supported = true;
+};
+
+class DecalRenderer final : public DrawItemRenderer {
+public:
+    render::IDecal* CreateDecal(render::ITexture* texture) override {
+        return makesDecals ? new RecordingDecal(texture) : nullptr;
+    }
+    render::ITexture* GetDecalFalloffTexture() override { return builtin; }
+    bool makesDecals = true;
+    render::ITexture* builtin = nullptr;
+};
+
+class DecalTest : public ::testing::Test {
+protected:
+    DecalTest() {
+        renderer.builtin = &builtin;
+        DecalObjFactory::Instance().SetMaker(&maker);
+        DecalObjFactory::Instance().SetPixelDecal(false);
+    }
+    ~DecalTest() override {
+        scene.reset();
+        DecalObjFactory::Instance().Clear();
+        DecalObjFactory::Instance().SetMaker(nullptr);
+        DecalObjFactory::Instance().SetPixelDecal(true);
+    }
+    StandInDecal* Add(render::ITexture* texture) { return static_cast<StandInDecal*>(scene->CreateDecal(texture)); }
+    std::vector<IVisibleObject*> InView() const {
+        std::vector<IVisibleObject*> out;
+        for (int32_t i = 0; i < scene->GetDefaultNode()->GetChildCount(); ++i)
+            out.push_back(scene->GetDefaultNode()->GetChild(i)->GetObject()->AsVisibleObject());
+        return out;
+    }
+    const std::vector<uint8_t>& Uploaded() const {
+        return static_cast<zubo::testing::RecordingVertexBuffer*>(scene->GetDecalMgr()->GetVertexBuffer())->Bytes();
+    }
+
+    zubo::testing::RecordingDevice device;
+    DecalRenderer renderer;
+    StandInDecalMaker maker;
+    CountedTexture builtin{16, 16};
+    CountedTexture painted{64, 64};
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+TEST_F(DecalTest, TheFactoryChoosesTheKindAndNamesInTurn) {
+    zubo::testing::EngineWideLog log;
+    DecalObjFactory& factory = DecalObjFactory::Instance();
+    factory.SetPixelDecal(true);
+    EXPECT_TRUE(log.Contains("pixel decal enable: true"));
+    IDecalObject* pixel = factory.CreateDecal(&painted);
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_TRUE(pixel->IsPixelDecal());
+    maker.supported = false;
+    IDecalObject* vertex = factory.CreateDecal(&painted);
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_FALSE(vertex->IsPixelDecal());
+    ASSERT_NE(vertex->GetRenderDecal(), nullptr);
+    EXPECT_EQ(vertex->GetRenderDecal()->GetTexture(), &painted);
+    renderer.makesDecals = false;
+    EXPECT_EQ(factory.CreateDecal(&painted), nullptr);
+    const std::string first = pixel->GetName();
+    const std::string second = vertex->GetName();
+    EXPECT_EQ(first.rfind("Decal_", 0), 0u);
+    EXPECT_EQ(std::stoi(second.substr(6)), std::stoi(first.substr(6)) + 1);
+    EXPECT_EQ(factory.GetLiveCount(), 2u);
+    factory.Clear();
+    EXPECT_TRUE(log.Contains("There're 2 decal object in the factory"));
+    EXPECT_EQ(factory.GetLiveCount(), 0u);
+}
+
+TEST_F(DecalTest, FiveThousandQuadsFillTheBufferAndTheNextIsLeftOut) {
+    std::vector<StandInDecal*> decals;
+    for (int i = 0; i < 5001; ++i)
+        decals.push_back(Add(&painted));
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    int drawn = 0;
+    for (StandInDecal* decal : decals)
+        drawn += static_cast<int>(decal->decal->pieces.size());
+    EXPECT_EQ(drawn, 5000);
+    const render::DrawRange& last = decals[4999]->decal->pieces.at(0);
+    EXPECT_EQ(last, (render::DrawRange{29994, 2, 0, 6, 29994, 0}));
+    EXPECT_TRUE(decals[5000]->decal->pieces.empty());
+}
+
+TEST_F(DecalTest, QuadsWithTheBuiltInTextureTakeFixedCoordinates) {
+    StandInDecal* fixed = Add(&builtin);
+    fixed->GetSpaceNode()->SetPosition({10, 0, 0});
+    StandInDecal* projected = Add(&painted);
+    StandInDecal* cut = Add(&builtin);
+    cut->quad = false;
+    cut->clipped = 9;
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_EQ(fixed->decal->computed, 0);
+    EXPECT_EQ(projected->decal->computed, 1);
+    EXPECT_EQ(cut->decal->computed, 1) << "more than a quad's vertices";
+    const std::vector<uint8_t>& bytes = Uploaded();
+    const float kU[6] = {0, 1, 0, 0, 1, 1}, kV[6] = {0, 1, 1, 0, 0, 1};
+    const uint32_t first = fixed->decal->pieces.at(0)[0];
+    for (uint32_t i = 0; i < 6; ++i) {
+        float vertex[6];
+        std::memcpy(vertex, &bytes[(first + i) * 24], 12);
+        std::memcpy(vertex + 3, &bytes[(first + i) * 24 + 16], 8);
+        EXPECT_FLOAT_EQ(vertex[3], kU[i]) << i;
+        EXPECT_FLOAT_EQ(vertex[4], kV[i]) << i;
+        EXPECT_NEAR(std::abs(vertex[0] - 10.0f), 0.5f, 1e-6f) << "the quad's corner moved with its node";
+        EXPECT_FLOAT_EQ(vertex[1], 0.0f);
+    }
+    float uv[2];
+    std::memcpy(uv, &bytes[projected->decal->pieces.at(0)[0] * 24 + 16], 8);
+    EXPECT_FLOAT_EQ(uv[0], 0.25f);
+}
+
+TEST_F(DecalTest, PixelDecalsNeverBuildGeometry) {
+    DecalObjFactory::Instance().SetPixelDecal(true);
+    Add(&painted);
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_FALSE(scene->GetDecalMgr()->HasGeometry());
+    EXPECT_EQ(scene->GetDecalMgr()->GetVertexBuffer(), nullptr);
+}
+
+TEST_F(DecalTest, OnlyAChangedVisibilityReachesTheDecals) {
+    StandInDecal* decal = Add(&painted);
+    const int before = decal->visibilityCalls;
+    DecalObjMgr& manager = *scene->GetDecalMgr();
+    manager.SetVisible(true);
+    EXPECT_EQ(decal->visibilityCalls, before);
+    manager.SetVisible(false);
+    EXPECT_EQ(decal->visibilityCalls, before + 1);
+    EXPECT_FALSE(decal->IsVisible());
+    manager.BuildGeometry(InView());
+    EXPECT_EQ(decal->decal->clears, 0) << "a hidden manager builds nothing";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.NewDocument("Render"));
+    scene->DumpManagerStatistics(*document.Get());
+    uint32_t count = 0;
+    document->GetAttrUInt("DecalObjMgr", "num", &count, 0);
+    EXPECT_EQ(count, 1u);
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
