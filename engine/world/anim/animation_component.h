@@ -128,7 +128,7 @@ public:
     void SetPhysicalBoneForce(uint8_t id, const Vector3& gravity, const Vector3& force);
     // The parameter by its exact name: "damping", "elasticity", "stiffness" or "m_inert".
     void AddPhysicalBoneKeyframe(uint8_t id, const char* parameter, float time, float value);
-    // Centre, radius, height and direction.
+    // Centre (3), radius, height, axis (0 x, 1 y, 2 z), mode (0 keeps points out) and bone.
     void AddPhysicalBoneCollider(uint8_t id, const float* values);
     // Null for an id without a physical bone.
     PhysicalBoneChain* GetPhysicalBone(uint8_t id) const;
@@ -236,7 +236,6 @@ private:
     std::vector<std::vector<uint8_t>> paletteBones;
     std::vector<std::vector<IAnimSkinnedMesh*>> paletteSuppliers;
 
-    std::unique_ptr<PhysicalBoneHost> physicalBoneHost;
     std::map<uint8_t, std::unique_ptr<PhysicalBone>> physicalBones;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/world/anim/animation_component_physical_bones.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace zubo::world {
@@ -7,6 +8,11 @@ namespace zubo::world {
 namespace {
 
 constexpr const char* kParameterNames[] = {"damping", "elasticity", "stiffness", "m_inert"};
+
+// A script's number as a small whole number; -1 for what is not one.
+int32_t ToIndex(float value) {
+    return std::isfinite(value) && value >= 0.0f && value < 65536.0f ? static_cast<int32_t>(value) : -1;
+}
 
 }  // namespace
 
@@ -51,12 +57,10 @@ void AnimationComponent::EnablePhysicalBone(uint8_t id, bool enable, int32_t bod
     if (!enable || mesh >= host.GetMeshCount() || id >= animator->BoneLimit()) {
         return;
     }
-    if (physicalBoneHost == nullptr) {
-        physicalBoneHost = std::make_unique<PhysicalBoneHost>(host, *animator);
-    }
     const AnimModelOptions& options = host.GetAnimOptions();
     auto bone = std::make_unique<PhysicalBone>();
-    bone->chain = std::make_unique<PhysicalBoneChain>(*physicalBoneHost, id,
+    bone->host = std::make_unique<PhysicalBoneHost>(host, *animator);
+    bone->chain = std::make_unique<PhysicalBoneChain>(*bone->host, id,
                                                       options.mergeDynamicModel && host.QualifiesForDynamicMerge());
     bone->chain->SetEnabled(enable);
     bone->mesh = mesh;
@@ -114,13 +118,15 @@ void AnimationComponent::AddPhysicalBoneCollider(uint8_t id, const float* values
     if (found == physicalBones.end() || values == nullptr) {
         return;
     }
+    // Centre, radius, height, axis, mode and bone; a bone's collider is replaced in place.
     PhysicalBoneCollider collider;
     collider.centre = {values[0], values[1], values[2]};
     collider.radius = values[3];
     collider.height = values[4];
-    collider.direction = {values[5], values[6], values[7]};
-    // Each call adds a collider of its own.
-    collider.identity = found->second->colliders++;
+    const int32_t bone = ToIndex(values[7]);
+    collider.bone = collider.identity = static_cast<uint32_t>(bone);
+    found->second->host->SetCollider(bone, collider.centre, collider.radius, collider.height, ToIndex(values[5]),
+                                     ToIndex(values[6]) == 0 ? 0 : 1);
     found->second->chain->AddCollider(collider);
 }
 

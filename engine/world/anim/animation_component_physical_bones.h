@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/world/anim/animation_component.h"
+#include "engine/world/anim/bone_collider.h"
 #include "engine/world/anim/i_anim_model_host.h"
 #include "engine/world/anim/i_physical_bone_host.h"
 #include "engine/world/anim/physical_bone_chain.h"
@@ -14,17 +16,8 @@
 
 namespace zubo::world {
 
-// A chain, the mesh it belongs to and the curves of its four parameters.
-struct AnimationComponent::PhysicalBone {
-    std::unique_ptr<PhysicalBoneChain> chain;
-    size_t mesh = 0;
-    uint32_t word = 0;
-    std::array<math3d::Curve, 4> curves;
-    uint32_t colliders = 0;
-};
-
-// What the chains read and write of the model: its placement, the animator's skeleton and bone
-// matrices, the colliders' push-out and the curves.
+// What a chain reads and writes of the model: its placement, the animator's skeleton and bone
+// matrices, the curves, and the push-out of the chain's bone colliders, one per bone.
 class AnimationComponent::PhysicalBoneHost final : public IPhysicalBoneHost {
 public:
     PhysicalBoneHost(IAnimModelHost& host, SkeletalAnim& animator) : host(host), animator(animator) {}
@@ -54,21 +47,15 @@ public:
     bool IsChainBone(uint32_t bone) override {
         return bone < animator.BoneLimit() && !animator.IsBoneDisconnected(static_cast<uint16_t>(bone));
     }
-    // A capsule from the centre along its direction over its height (a sphere without height).
     void PushOut(const PhysicalBoneCollider& collider, Vector3& point, float inflation, float factor) override {
-        Vector3 nearest = collider.centre;
-        const float length = collider.direction.Length();
-        if (collider.height > 0.0f && length > 0.0f) {
-            const Vector3 axis = collider.direction * (1.0f / length);
-            const float along = std::clamp((point - collider.centre).Dot(axis), 0.0f, collider.height);
-            nearest = collider.centre + axis * along;
+        const auto found = colliders.find(collider.identity);
+        if (found == colliders.end()) {
+            return;
         }
-        const Vector3 away = point - nearest;
-        const float distance = away.Length();
-        const float radius = collider.radius + inflation;
-        if (distance < radius && distance > 0.0f) {
-            point = nearest + away * (radius * factor / distance);
-        }
+        world = host.GetNodeWorldMatrix();
+        // The bone matrices are the whole placement in the model's space.
+        offsets.resize(animator.boneMatrices.size(), Matrix::Identity());
+        found->second.Push(point, inflation, factor);
     }
     float EvaluateCurve(const std::vector<ChainCurveKey>& keys, float time) override {
         math3d::Curve curve;
@@ -79,9 +66,28 @@ public:
     }
     double Now() override { return host.Now(); }
 
+    // The collider of a bone, replaced in place.
+    void SetCollider(int32_t bone, const Vector3& centre, float radius, float height, int32_t axis, int32_t mode) {
+        colliders.insert_or_assign(
+            static_cast<uint32_t>(bone),
+            BoneCollider(centre, radius, height, axis, mode, &animator.boneMatrices, &offsets, &world, bone));
+    }
+
 private:
     IAnimModelHost& host;
     SkeletalAnim& animator;
+    std::map<uint32_t, BoneCollider> colliders;
+    std::vector<Matrix> offsets;
+    Matrix world;
+};
+
+// A chain with what it reads of the model, the mesh it belongs to and its four parameter curves.
+struct AnimationComponent::PhysicalBone {
+    std::unique_ptr<PhysicalBoneHost> host;
+    std::unique_ptr<PhysicalBoneChain> chain;
+    size_t mesh = 0;
+    uint32_t word = 0;
+    std::array<math3d::Curve, 4> curves;
 };
 
 }  // namespace zubo::world

@@ -52,6 +52,38 @@ TEST_F(PhysicalBones, EnablingMakesAChainOnTheBodyPartsMesh) {
     EXPECT_GT(chain->GetTimeStep(), 0.0f);
 }
 
+TEST_F(PhysicalBones, BoneCollidersKeepTheChainOut) {
+    ASSERT_TRUE(component->PlayAnimation(kWalk, 0.0f, 0, 0.0f, 4, 1.0f, 1));
+    Frame();
+    const auto swing = [&](const float* collider) {
+        component->EnablePhysicalBone(kHip, false, 0);
+        Anim().SetBoneDisconnected(kHip, false);
+        main.inverseBind.clear();
+        component->EnablePhysicalBone(kHip, true, 0);
+        main.inverseBind.assign(5, Matrix::Identity());
+        if (collider != nullptr) {
+            component->AddPhysicalBoneCollider(kHip, collider);
+        }
+        component->BuildPhysicalBone(kHip);
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+            model.now = model.now.load() + 10.0;
+            component->UpdateSkinning();
+        }
+        return component->GetPhysicalBone(kHip)->GetParticles().back().position;
+    };
+    const Vector3 free = swing(nullptr);
+    // A sphere of radius 3 on the knee's bone pushes the foot's particle away; NaN numbers from a
+    // script name no bone and no axis.
+    const float sphere[] = {0.0f, 0.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f, static_cast<float>(kKnee)};
+    const Vector3 pushed = swing(sphere);
+    EXPECT_GT((pushed - free).Length(), 0.01f);
+    const float broken[] = {0.0f, 0.0f, 0.0f, 3.0f, NAN, NAN, NAN, NAN};
+    component->AddPhysicalBoneCollider(kHip, broken);
+    Frame();
+    component->UpdateSkinning();
+}
+
 TEST_F(PhysicalBones, KeyframesGoToTheCurveOfTheirExactName) {
     component->EnablePhysicalBone(kHip, true, 0);
     struct Case {
