@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
+#include "engine/math3d/prs.h"
 #include "engine/math3d/quaternion.h"
 #include "engine/math3d/vector3.h"
 
@@ -109,6 +110,9 @@ public:
     // Inverse kinematics on the current pose (or at a frame of an animation).
     bool TwoBoneIK(uint16_t bone, const Vector3& target, float weight);
     bool FootPlacement(uint16_t bone, const Vector3& target, bool limit, float minAngle, float maxAngle);
+    // Solves at a frame of an animation (kNone: the pose) and reports the new records of the
+    // grandparent, the parent and the bone, then puts the grandparent's and parent's back.
+    bool QueryTwoBoneIK(uint16_t bone, uint16_t animation, float time, const Vector3& target, math3d::PRS out[3]);
     // Model space at an animation frame (animation kNone: the current pose at that time), then world.
     bool GetBoneMatrixAtFrame(uint16_t bone, uint16_t animation, float frame, Matrix& out);
     bool GetBonePositionAtFrame(uint16_t bone, uint16_t animation, float frame, Vector3& out);
@@ -189,7 +193,10 @@ private:
     bool BoneModelMatrix(uint16_t bone, uint16_t animation, float frame, Matrix& out);
     // Writes a bone's model-space placement as its record relative to its parent.
     void WriteModelPlacement(uint16_t bone, const Vector3& position, const Quaternion& rotation, const Vector3& scale,
-                             float weight, uint16_t animation);
+                             float weight, uint16_t animation, float frame);
+    // Algorithms of the two-bone solver on the pose, or at a frame of an animation; target in the
+    // model's space.
+    bool SolveTwoBone(uint16_t bone, uint16_t animation, float frame, const Vector3& target, float weight);
     bool Aim(uint16_t bone, uint16_t animation, float frame, const Vector3& target, bool limit, float minAngle,
              float maxAngle, float weight);
     void ReleaseMotionTracks();

@@ -163,11 +163,11 @@ bool AnimationComponent::GetBonePositionAtFrame(uint16_t bone, uint16_t animatio
 }
 
 void AnimationComponent::WriteModelPlacement(uint16_t bone, const Vector3& position, const Quaternion& rotation,
-                                             const Vector3& scale, float weight, uint16_t animation) {
+                                             const Vector3& scale, float weight, uint16_t animation, float frame) {
     Matrix local = Compose(position, rotation, scale);
     const uint8_t parent = animator->boneParent[bone];
     Matrix parentModel;
-    if (parent < animator->BoneLimit() && BoneModelMatrix(parent, animation, -1.0f, parentModel)) {
+    if (parent < animator->BoneLimit() && BoneModelMatrix(parent, animation, frame, parentModel)) {
         local = local * Inverted(parentModel);
     }
     Vector3 p;
@@ -250,7 +250,7 @@ void AnimationComponent::RunLookAt() {
     }
     lookAtLastRotation = result;
     // Both math settings use the engine's own inverse and product.
-    WriteModelPlacement(bone, position, result, scale, kReplace, kNone);
+    WriteModelPlacement(bone, position, result, scale, kReplace, kNone, -1.0f);
 }
 
 bool AnimationComponent::Aim(uint16_t bone, uint16_t animation, float frame, const Vector3& target, bool limit,
@@ -295,7 +295,7 @@ bool AnimationComponent::Aim(uint16_t bone, uint16_t animation, float frame, con
     Quaternion rotation;
     Vector3 scale;
     Split(parentModel, position, rotation, scale);
-    WriteModelPlacement(q, position, AxisAngle(axis, angle) * rotation, scale, weight, animation);
+    WriteModelPlacement(q, position, AxisAngle(axis, angle) * rotation, scale, weight, animation, frame);
     return true;
 }
 
@@ -306,6 +306,39 @@ bool AnimationComponent::FootPlacement(uint16_t bone, const Vector3& target, boo
 }
 
 bool AnimationComponent::TwoBoneIK(uint16_t bone, const Vector3& targetWorld, float weight) {
+    const Vector3 t =
+        host.HasSpaceNode() ? targetWorld.TransformAffine(Inverted(host.GetNodeWorldMatrix())) : targetWorld;
+    return SolveTwoBone(bone, kNone, -1.0f, t, weight);
+}
+
+bool AnimationComponent::QueryTwoBoneIK(uint16_t bone, uint16_t animation, float time, const Vector3& targetWorld,
+                                        math3d::PRS out[3]) {
+    const uint16_t count = animator->BoneLimit();
+    const uint8_t m = bone < count ? animator->boneParent[bone] : kNoBone;
+    const uint8_t u = m < count ? animator->boneParent[m] : kNoBone;
+    if (u >= count) {
+        return false;
+    }
+    const uint16_t chain[3] = {u, m, bone};
+    math3d::PRS before[3];
+    for (int i = 0; i < 3; ++i) {
+        animator->GetBonePRS(chain[i], &before[i].position, &before[i].rotation, &before[i].scale);
+    }
+    const Vector3 t =
+        host.HasSpaceNode() ? targetWorld.TransformAffine(Inverted(host.GetNodeWorldMatrix())) : targetWorld;
+    if (!SolveTwoBone(bone, animation, time, t, kReplace)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        animator->GetBonePRS(chain[i], &out[i].position, &out[i].rotation, &out[i].scale);
+    }
+    for (int i = 0; i < 2; ++i) {
+        animator->SetBonePRS(chain[i], kReplace, &before[i].position, &before[i].rotation, &before[i].scale);
+    }
+    return true;
+}
+
+bool AnimationComponent::SolveTwoBone(uint16_t bone, uint16_t animation, float frame, const Vector3& t, float weight) {
     const uint16_t count = animator->BoneLimit();
     if (bone >= count) {
         return false;
@@ -313,17 +346,19 @@ bool AnimationComponent::TwoBoneIK(uint16_t bone, const Vector3& targetWorld, fl
     const uint8_t m = animator->boneParent[bone];
     const uint8_t u = m < count ? animator->boneParent[m] : kNoBone;
     const uint8_t p = u < count ? animator->boneParent[u] : kNoBone;
-    if (m >= count || u >= count || p >= count) {
+    Matrix endModel;
+    Matrix midModel;
+    Matrix upperModel;
+    if (m >= count || u >= count || p >= count || !BoneModelMatrix(bone, animation, frame, endModel) ||
+        !BoneModelMatrix(m, animation, frame, midModel) || !BoneModelMatrix(u, animation, frame, upperModel)) {
         return false;
     }
-    const Vector3 t =
-        host.HasSpaceNode() ? targetWorld.TransformAffine(Inverted(host.GetNodeWorldMatrix())) : targetWorld;
-    const Vector3 e = ModelMatrix(bone).GetTranslation();
-    const Vector3 mid = ModelMatrix(m).GetTranslation();
+    const Vector3 e = endModel.GetTranslation();
+    const Vector3 mid = midModel.GetTranslation();
     Vector3 upper;
     Quaternion rotation;
     Vector3 scale;
-    Split(ModelMatrix(u), upper, rotation, scale);
+    Split(upperModel, upper, rotation, scale);
     const float a = (mid - upper).Length();
     const float b = (e - mid).Length();
     const float c = (t - upper).Length();
@@ -350,8 +385,8 @@ bool AnimationComponent::TwoBoneIK(uint16_t bone, const Vector3& targetWorld, fl
     if (r < 0.0f) {
         r *= 0.3f;
     }
-    WriteModelPlacement(u, upper, AxisAngle(axis, -r) * rotation, scale, weight, kNone);
-    const bool aimed = Aim(bone, kNone, -1.0f, t, false, 0.0f, 0.0f, weight);
+    WriteModelPlacement(u, upper, AxisAngle(axis, -r) * rotation, scale, weight, animation, frame);
+    const bool aimed = Aim(bone, animation, frame, t, false, 0.0f, 0.0f, weight);
     frameBoneCache.clear();
     return aimed;
 }

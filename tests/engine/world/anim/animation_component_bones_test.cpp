@@ -78,6 +78,31 @@ TEST_F(ComponentBoneControls, TwoBoneIkAgainstNumpysForwardKinematics) {
     ExpectNear(ModelPosition(kFoot), V(expected::kIkFar[1]), "unchanged");
 }
 
+TEST_F(ComponentBoneControls, AQueryReportsTheSolutionAndKeepsThePose) {
+    math3d::PRS out[3];
+    const Vector3 target = World(V(expected::kIkReachTarget));
+    ASSERT_TRUE(component->QueryTwoBoneIK(kFoot, AnimationComponent::kNone, -1.0f, target, out));
+    ExpectNear(ModelPosition(kFoot), {0.0f, 0.0f, 0.0f}, "kept");
+    ExpectNear(ModelPosition(kKnee), {0.0f, 1.5f, 0.3f}, "kept");
+    // The solver itself gives the records the query reported.
+    ASSERT_TRUE(component->TwoBoneIK(kFoot, target, AnimationComponent::kReplace));
+    const uint16_t bones[] = {kHip, kKnee, kFoot};
+    for (int i = 0; i < 3; ++i) {
+        Vector3 position;
+        Quaternion rotation;
+        Anim().GetBonePRS(bones[i], &position, &rotation, nullptr);
+        ExpectNear(position, out[i].position, "position");
+        EXPECT_NEAR(std::fabs(rotation.Dot(out[i].rotation)), 1.0f, 1e-5f) << i;
+    }
+    ExpectNear(ModelPosition(kFoot), V(expected::kIkReach[1]), "solved");
+    // At a frame of Walk the leg stands on the moved root; the pose stays.
+    Anim().ClearBoneOverrides();
+    Frame();
+    ASSERT_TRUE(component->QueryTwoBoneIK(kFoot, kWalk, 250.0f, World(Vector3{2.5f, 1.75f, 1.8f}), out));
+    ExpectNear(ModelPosition(kFoot), {0.0f, 0.0f, 0.0f}, "kept at a frame");
+    EXPECT_FALSE(component->QueryTwoBoneIK(kHip, AnimationComponent::kNone, -1.0f, target, out));
+}
+
 TEST_F(ComponentBoneControls, FootPlacementKeepsTheKneeWithinItsLimits) {
     const Vector3 knee = ModelPosition(kKnee);
     const Vector3 hip = ModelPosition(kHip);
