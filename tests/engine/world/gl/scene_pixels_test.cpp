@@ -1,11 +1,13 @@
 // A world scene drawn by the renderer the render module builds, on llvmpipe: its scene step clears the back
 // buffer to the scene's background colour, and a cube whose effect reads the light semantics lies where
 // numpy projects it through the scene's camera, shaded as numpy computes from the scene's directional light
-// and ambient colour (tests/engine/world/gl/lit_cube_reference.py).
+// and ambient colour (tests/engine/world/gl/lit_cube_reference.py); models of the factory drawn by the
+// scene's model pass lie as numpy projects and rasterises them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,9 +25,9 @@
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_geometry_renderer.h"
 #include "engine/render/i_light_base.h"
-#include "engine/render/i_scene_context.h"
 #include "engine/render/decal/decal_mgr.h"
 #include "engine/render/decal/i_decal.h"
+#include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
@@ -35,13 +37,19 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
-#include "engine/world/i_scene_drawable.h"
-#include "engine/world/light.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/i_decal_object.h"
+#include "engine/world/i_scene_drawable.h"
+#include "engine/world/light.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_object.h"
 #include "engine/world/sim_ui_unit.h"
@@ -49,7 +57,9 @@
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/res_folder.h"
+#include "tests/engine/render/numpy_reference.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
@@ -775,6 +785,115 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
     EXPECT_GT(compared, kWidth * kHeight * 9 / 10);
     EXPECT_GT(darkened, 800);
     EXPECT_EQ(wrong, 0);
+}
+
+// Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
+// material uses the flat technique, drawn by the scene's model pass through the renderer: two models
+// sharing the vertex data at their placements, and the same with static merging baking the placements.
+// The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
+// rasterised by the vertex-pool tests' numpy rasteriser.
+class ModelScenePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"half_tri.gim", "half_tri.mesh"})
+            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
+        for (const char* name : {"flat.zfx", "flat.vs", "flat.ps"}) {
+            std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string stored = std::string("fx/") + name;
+            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
+                stored.insert(stored.size() - 3, "_gl");
+            res->Write(stored, text.str(), 0);
+        }
+        res->Write("half_tri.mtg",
+                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                   "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='fx/flat.zfx::Main'/>"
+                   "<ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+    }
+    void TearDown() override {
+        scene.reset();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+        GetWorldSwitches() = saved;
+        ScenePixelsTest::TearDown();
+    }
+
+    // The world's step runs the pools' maintenance before each frame.
+    std::vector<uint8_t> WorldFrame() {
+        render::VertexBufferMgr::Instance().Update();
+        return Frame();
+    }
+
+    const WorldSwitches saved = GetWorldSwitches();
+};
+
+TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
+    constexpr float kScale = 12.0f;
+    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "shared");
+        GetWorldSwitches().mergeStaticModel = merged;
+        const Vector3 places[2] = {{-3.0f, 0.0f, 0.0f}, {4.0f, -2.0f, 1.0f}};
+        std::vector<Model*> models;
+        for (const Vector3& place : places) {
+            Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+            ASSERT_NE(model, nullptr);
+            ASSERT_NE(model->GetSubMesh(0)->GetMaterial(), nullptr);
+            ASSERT_TRUE(scene->AddObject(model));
+            model->GetSpaceNode()->SetPosition(place);
+            models.push_back(model);
+        }
+        EXPECT_EQ(models[0]->GetSegment(0)->GetVertexData(), models[1]->GetSegment(0)->GetVertexData());
+        WorldFrame();
+        const std::vector<uint8_t> pixels = WorldFrame();
+
+        std::vector<float> inputs = {kWidth, kHeight};
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        for (Model* model : models) {
+            std::ostringstream corners;
+            corners << Line("world", model->GetSpaceNode()->GetWorldMatrix().Data(), 16)
+                    << Line("view", view.GetViewMatrix().Data(), 16)
+                    << Line("projection", view.GetProjection(false).Data(), 16)
+                    << Line("points", model->GetSegment(0)->GetVertexData()->GetPositions().data(), 9);
+            const float size[2] = {kWidth, kHeight};
+            corners << Line("size", size, 2);
+            const std::string path = zubo::testing::TempPath("model_scene_corners.txt");
+            std::ofstream(path) << corners.str();
+            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
+            for (int k = 0; k < 3; ++k) {
+                float x = 0.0f, y = 0.0f;
+                ASSERT_TRUE(points >> x >> y);
+                inputs.insert(inputs.end(), {x, y});
+            }
+            inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+        }
+        const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
+        ASSERT_EQ(reference.size(), size_t{4} * kWidth * kHeight);
+        int compared = 0, coloured = 0, wrong = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            if (reference[i + 3] == 0.0f)
+                continue;
+            ++compared;
+            coloured += reference[i] != 0.0f ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                wrong += pixels[i + c] != static_cast<uint8_t>(reference[i + c]) ? 1 : 0;
+        }
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 2000);
+        EXPECT_EQ(wrong, 0);
+        for (Model* model : models)
+            ASSERT_TRUE(scene->RemoveObject(model));
+    }
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};
