@@ -12,6 +12,10 @@
 #include "engine/world/model/mesh_sections.h"
 #include "engine/world/model/model_files.h"
 
+namespace zubo::common {
+class ByteCursor;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 class XmlDocHandle;
@@ -95,6 +99,14 @@ public:
 protected:
     virtual bool ParseDescription(utils::IXmlDoc& root);
     virtual bool ReadMeshFile(const uint8_t* bytes, size_t size, utils::XmlDocHandle& doc);
+    // Static data read mesh types 0 and 2.
+    virtual bool IsOwnMeshType(uint16_t type) const;
+    // What stands between the prelude and the section-table offset; false fails the read.
+    virtual bool ReadSkeletonSection(common::ByteCursor& cursor);
+    // The reader named by the read-failure line.
+    virtual const char* GetReaderName() const { return "zubo::world::MeshData::ReadMeshFile"; }
+    // Bytes a derived data adds to the accounted size.
+    virtual size_t ComputeExtraMemorySize() const { return 0; }
     // Non-zero fails the load.
     virtual int32_t PostLoadCheck() { return 0; }
 

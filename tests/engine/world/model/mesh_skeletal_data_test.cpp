@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_skeletal_data.h"
+#include "engine/world/model/socket.h"
+#include "tests/engine/world/model/mesh_test_support.h"
+
+namespace zubo::world::testing {
+namespace {
+
+class MeshSkeletalDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterSkeletalMeshData(); }
+    void TearDown() override {
+        MeshDataMgr::Instance().ClearAll();
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+    }
+
+    // Loaded now; null when the load fails.
+    MeshSkeletalData* Load(const char* name) {
+        return static_cast<MeshSkeletalData*>(MeshDataMgr::Instance().LoadMeshData(name, true));
+    }
+
+    MeshFixtureFiles files;
+};
+
+void ExpectMatricesNear(const Matrix* actual, const std::vector<float>& expected, size_t count) {
+    ASSERT_EQ(expected.size(), count * 16);
+    for (size_t i = 0; i < count * 16; ++i) {
+        const float want = expected[i];
+        EXPECT_NEAR(actual[i / 16].Data()[i % 16], want, 1e-5f * std::max(1.0f, std::fabs(want))) << i;
+    }
+}
+
+// Parents, lower-cased names, the single root, the bind matrices and numpy's inverses, the
+// description's bounding bone and animation files, the animation blocks stepped over.
+TEST_F(MeshSkeletalDataTest, SkeletonOfTheMeshFile) {
+    MeshSkeletalData* data = Load("skel_tree.gim");
+    ASSERT_NE(data, nullptr);
+    const MeshSkeleton& skeleton = data->GetSkeleton();
+    ASSERT_EQ(data->GetBoneCount(), 5);
+    EXPECT_EQ(data->GetRootBone(), 0);
+    EXPECT_EQ(data->GetBoundingBone(), 2);
+    const uint8_t parents[] = {255, 0, 1, 1, 1};
+    const char* names[] = {"root", "spine", "hand_l", "hand_r", "head"};
+    for (uint16_t bone = 0; bone < 5; ++bone) {
+        EXPECT_EQ(skeleton.GetParent(bone), parents[bone]);
+        EXPECT_STREQ(skeleton.GetBoneName(bone), names[bone]);
+    }
+    EXPECT_EQ(skeleton.FindBone("HEAD"), 4);
+    EXPECT_EQ(skeleton.GetChildLists()[1], (std::vector<uint8_t>{2, 3, 4}));
+    ExpectMatricesNear(skeleton.GetBindMatrices(), ReadExpected<float>("skel_tree.bind"), 5);
+    ExpectMatricesNear(data->GetInverseBindMatrices(), ReadExpected<float>("skel_tree.inverse"), 5);
+    const Matrix root = data->GetRootBindMatrix();
+    const std::vector<float> bind = ReadExpected<float>("skel_tree.bind");
+    ExpectMatricesNear(&root, {bind.begin(), bind.begin() + 16}, 1);
+    EXPECT_EQ(data->GetAnimFileNames(), (std::vector<std::string>{"anims/walk.gis", "anims/run.gis"}));
+    EXPECT_EQ(data->GetOutstandingParts(), 0);
+    data->Release();
+}
+
+// Two parentless bones leave no root, whose bind matrix is then the identity; a name that fills
+// all 32 bytes reads as its first 31 characters.
+TEST_F(MeshSkeletalDataTest, TwoRootsAndAFullName) {
+    MeshSkeletalData* data = Load("skel_two_roots.gim");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetRootBone(), 255);
+    EXPECT_TRUE(data->GetRootBindMatrix() == Matrix::Identity());
+    EXPECT_EQ(std::string(data->GetSkeleton().GetBoneName(2)), std::string(31, 'x'));
+    data->SetBoneName(1, "Renamed");
+    EXPECT_EQ(data->GetSkeleton().FindBone("renamed"), 1);
+    data->SetBindMatrices(nullptr);
+    EXPECT_TRUE(data->GetInverseBindMatrices()[2] == Matrix::Identity());
+    data->Release();
+}
+
+// A parent beyond the bones or a cycle of parents refuses the file.
+TEST_F(MeshSkeletalDataTest, BrokenParentsAreRefused) {
+    for (const char* name : {"skel_parent_out_of_range.gim", "skel_cycle.gim"}) {
+        EXPECT_EQ(Load(name), nullptr) << name;
+    }
+    EXPECT_EQ(files.log.Count("a parent index is out of range or forms a cycle"), 2u);
+}
+
+// A socket takes the index of its bone by name; one whose bone is missing loses its bone name.
+TEST_F(MeshSkeletalDataTest, SocketsLinkToBones) {
+    MeshSkeletalData* data = Load("skel_tree.gim");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->FindSocket("weapon")->GetBoneIndex(), 3);
+    EXPECT_STREQ(data->GetSocketBoneName(1), "");
+    EXPECT_TRUE(files.log.Contains("Socket ghost is linked to bone tail, but no bone named tail exist!"));
+    data->Release();
+}
+
+// The same bones in another sibling order match; a skeleton with fewer bones fails at once.
+TEST_F(MeshSkeletalDataTest, MatchSkeletonAcrossSiblingOrders) {
+    MeshSkeletalData* tree = Load("skel_tree.gim");
+    MeshSkeletalData* reordered = Load("skel_reordered.gim");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(reordered, nullptr);
+    MeshSkeleton::BoneMap map{};
+    ASSERT_TRUE(tree->MatchSkeleton(*reordered, map));
+    const uint8_t expected[] = {0, 1, 5, 3, 2};
+    for (int bone = 0; bone < 5; ++bone) {
+        EXPECT_EQ(map[bone], expected[bone]) << bone;
+    }
+    EXPECT_EQ(map[5], 255);
+    EXPECT_FALSE(reordered->MatchSkeleton(*tree, map));
+    tree->Release();
+    reordered->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
