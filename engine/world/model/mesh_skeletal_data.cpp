@@ -17,23 +17,6 @@ namespace {
 // The skeleton's fixed share of the accounted size.
 constexpr size_t kSkeletalBaseSize = 1484;
 
-// One block per animation file: three 16-bit words, then per entry a count of pose records.
-bool SkipAnimFileBlocks(common::ByteCursor& cursor, size_t files) {
-    for (size_t file = 0; file < files; ++file) {
-        uint16_t head[3] = {};
-        if (!cursor.ReadU16LE(head[0]) || !cursor.ReadU16LE(head[1]) || !cursor.ReadU16LE(head[2])) {
-            return false;
-        }
-        for (uint32_t entry = 0; entry < head[2]; ++entry) {
-            uint16_t records = 0;
-            if (!cursor.ReadU16LE(records) || !cursor.Skip(uint64_t{records} * format::kBoneRecordSize)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool MeshSkeletalData::ParseDescription(utils::IXmlDoc& root) {

@@ -7,6 +7,7 @@
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/mesh_file_format.h"
 
 namespace zubo::world {
 
@@ -209,6 +210,22 @@ void MeshSkeleton::Clear() {
     bindPose.clear();
     matrices.clear();
     children.clear();
+}
+
+bool SkipAnimFileBlocks(common::ByteCursor& cursor, size_t files) {
+    for (size_t file = 0; file < files; ++file) {
+        uint16_t head[3] = {};
+        if (!cursor.ReadU16LE(head[0]) || !cursor.ReadU16LE(head[1]) || !cursor.ReadU16LE(head[2])) {
+            return false;
+        }
+        for (uint32_t entry = 0; entry < head[2]; ++entry) {
+            uint16_t records = 0;
+            if (!cursor.ReadU16LE(records) || !cursor.Skip(uint64_t{records} * mesh_format::kBoneRecordSize)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace zubo::world

@@ -80,4 +80,8 @@ private:
     std::vector<std::vector<uint8_t>> children;
 };
 
+// Steps over the animation blocks behind the skeleton, one per animation file: three 16-bit
+// words, then per entry a count of pose records and the records. False when they do not fit.
+bool SkipAnimFileBlocks(common::ByteCursor& cursor, size_t files);
+
 }  // namespace zubo::world
