@@ -109,12 +109,13 @@ protected:
     virtual size_t ComputeExtraMemorySize() const { return 0; }
     // Non-zero fails the load.
     virtual int32_t PostLoadCheck() { return 0; }
+    // The "Sockets" of the document replace the mesh data's sockets.
+    void ReadSockets(utils::IXmlDoc& root);
 
 private:
     void ReadHeader(utils::IXmlDoc& root);
     void ReadLogicProperties(utils::IXmlDoc& root);
     void ReadCutBones(utils::IXmlDoc& root);
-    void ReadSockets(utils::IXmlDoc& root);
     MeshVertexData* CreateVertexData(utils::XmlDocHandle& doc, const uint8_t* bytes, size_t size);
     int32_t FailLoad();
 

@@ -1,10 +1,13 @@
 #include "engine/world/model/mesh_skeletal_data.h"
 
+#include <cstring>
+
 #include "engine/utils/byte_cursor.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_file_format.h"
+#include "engine/world/model/model_files.h"
 #include "engine/world/model/socket.h"
 #include "engine/world/model/xml_floats.h"
 
@@ -16,6 +19,26 @@ namespace {
 
 // The skeleton's fixed share of the accounted size.
 constexpr size_t kSkeletalBaseSize = 1484;
+
+void LoadOrEmpty(utils::XmlDocHandle& doc, const std::vector<std::string>& names, const char* emptyName) {
+    for (const std::string& name : names) {
+        doc.Attach(nullptr, false);
+        if (!name.empty() && LoadDescription(doc, name.c_str())) {
+            return;
+        }
+    }
+    doc.Attach(nullptr, false);
+    doc.NewDocument(emptyName);
+}
+
+// The gim name with a suffix in place of its ending, or empty when it has not that ending.
+std::string ReplaceEnding(const std::string& name, const char* ending, const char* suffix) {
+    const size_t length = std::strlen(ending);
+    if (name.size() < length || name.compare(name.size() - length, length, ending) != 0) {
+        return {};
+    }
+    return name.substr(0, name.size() - length) + suffix;
+}
 
 }  // namespace
 
@@ -36,7 +59,45 @@ bool MeshSkeletalData::ParseDescription(utils::IXmlDoc& root) {
         }
         animFiles.push_back(std::move(file));
     }
+    LoadCompanionDocs();
+    ReadTriggers(root);
     return true;
+}
+
+void MeshSkeletalData::LoadCompanionDocs() {
+    const std::string gim = GetName().c_str();
+    const std::string stem = gim.substr(0, gim.find('.'));
+    LoadOrEmpty(
+        musicDoc,
+        {stem + "_music.ags", ReplaceEnding(gim, "_l.gim", "_music.ags"), ReplaceEnding(gim, "_s.gim", "_music.ags")},
+        "InvalidMusicDoc");
+    if (animFiles.empty()) {
+        return;
+    }
+    const std::string& first = animFiles.front();
+    const size_t dot = first.rfind('.');
+    LoadOrEmpty(agsDoc, {(dot == std::string::npos ? first : first.substr(0, dot)) + ".ags"}, "InvalidAgsDoc");
+    if (GetSocketCount() == 0 && agsDoc->GetChildCount("Sockets") > 0) {
+        ReadSockets(*agsDoc.Get());
+    }
+}
+
+void MeshSkeletalData::ReadTriggers(utils::IXmlDoc& root) {
+    triggerSets.Clear();
+    XmlView own(root.GetNode("Triggers"));
+    XmlView fromAgs(own == nullptr && agsDoc.Get() != nullptr ? agsDoc->GetNode("Triggers") : nullptr);
+    if (own != nullptr || fromAgs != nullptr) {
+        triggerSets.ReadTriggerList(own != nullptr ? *own : *fromAgs, *this);
+    } else if (agsDoc.Get() != nullptr) {
+        XmlView tracks(agsDoc->GetNode("AnimationEventTracks"));
+        if (tracks != nullptr) {
+            triggerSets.ReadEventTracks(*tracks, *this);
+        }
+    }
+    XmlView music(musicDoc->GetNode("Triggers"));
+    if (music != nullptr) {
+        triggerSets.ReadMusicTriggers(*music, *this);
+    }
 }
 
 bool MeshSkeletalData::IsOwnMeshType(uint16_t type) const { return type == format::kSkinned; }
@@ -81,7 +142,7 @@ void MeshSkeletalData::LinkSocketsToBones() {
 }
 
 size_t MeshSkeletalData::ComputeExtraMemorySize() const {
-    size_t size = kSkeletalBaseSize + skeleton.GetMemorySize();
+    size_t size = kSkeletalBaseSize + skeleton.GetMemorySize() + triggerSets.GetMemorySize();
     for (const std::string& file : animFiles) {
         size += 4 + 2 + file.capacity();
     }

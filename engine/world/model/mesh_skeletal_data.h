@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/math3d/matrix4.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/model/anim_trigger_sets.h"
 #include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_skeleton.h"
 
@@ -29,6 +31,11 @@ public:
     Matrix GetRootBindMatrix() const { return skeleton.GetRootBindMatrix(); }
     // The "GisFiles" entries in order.
     const std::vector<std::string>& GetAnimFileNames() const { return animFiles; }
+    const AnimTriggerSets& GetTriggerSets() const { return triggerSets; }
+    // The companion documents; empty ones named "InvalidAgsDoc" and "InvalidMusicDoc" when their
+    // files do not load.
+    utils::IXmlDoc* GetAgsDoc() const { return agsDoc.Get(); }
+    utils::IXmlDoc* GetMusicDoc() const { return musicDoc.Get(); }
 
     bool MatchSkeleton(const MeshSkeletalData& other, MeshSkeleton::BoneMap& out) const {
         return skeleton.MatchSkeleton(other.skeleton, out);
@@ -47,11 +54,16 @@ protected:
     int32_t PostLoadCheck() override;
 
 private:
+    void LoadCompanionDocs();
+    void ReadTriggers(utils::IXmlDoc& root);
     void LinkSocketsToBones();
 
     uint16_t boundingBone = kNoBone;
     MeshSkeleton skeleton;
     std::vector<std::string> animFiles;
+    utils::XmlDocHandle agsDoc;
+    utils::XmlDocHandle musicDoc;
+    AnimTriggerSets triggerSets;
 };
 
 // Makes the mesh-data manager build skinned mesh data; the world calls it at start-up.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
+#include "engine/world/model/anim_trigger_sets.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/socket.h"
@@ -113,6 +115,82 @@ TEST_F(MeshSkeletalDataTest, MatchSkeletonAcrossSiblingOrders) {
     EXPECT_FALSE(reordered->MatchSkeleton(*tree, map));
     tree->Release();
     reordered->Release();
+}
+
+std::string RootName(utils::IXmlDoc* doc) {
+    char name[64] = {};
+    return doc != nullptr && doc->GetName(name, sizeof(name), "") ? name : "";
+}
+
+// The ".ags" event tracks leave out type 1 actions and "Morph" children; the music document's
+// triggers keep their time ratio (0 and -1) and take no bone index.
+TEST_F(MeshSkeletalDataTest, EventTracksAndMusicTriggers) {
+    MeshSkeletalData* data = Load("skel_tree.gim");
+    ASSERT_NE(data, nullptr);
+    const AnimTriggerSets& sets = data->GetTriggerSets();
+    EXPECT_EQ(sets.GetSets().size(), 3u);
+    const AnimTriggerSet* step = sets.Find("walk", "step");
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->actions.size(), 1u);
+    const AnimTriggerAction& action = step->actions[0];
+    EXPECT_EQ(action.type, 2);
+    EXPECT_EQ(action.socket, 1);
+    EXPECT_EQ(action.object, 3);
+    EXPECT_EQ(action.socketEnd, 0);
+    EXPECT_EQ(action.spark, AnimTriggerAction::kSparkStart);
+    EXPECT_EQ(sets.Find("walk", "blink"), nullptr);
+    EXPECT_EQ(sets.Find("walk", "never"), nullptr);
+    const AnimTriggerSet* hit = sets.Find("walk", "hit");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->timeRatio, 0.0f);
+    ASSERT_EQ(hit->actions.size(), 1u);
+    EXPECT_EQ(hit->actions[0].bone, 255);
+    EXPECT_EQ(hit->actions[0].spark, AnimTriggerAction::kSparkStop);
+    ASSERT_NE(sets.Find("walk", "miss"), nullptr);
+    EXPECT_EQ(sets.Find("walk", "miss")->timeRatio, -1.0f);
+    data->Release();
+}
+
+// The description's own trigger list, the "_l.gim" music fallback and the empty ".ags" document
+// that stands for a missing one.
+TEST_F(MeshSkeletalDataTest, DescriptionTriggersAndMusicFallback) {
+    MeshSkeletalData* data = Load("skel_hero_l.gim");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(RootName(data->GetAgsDoc()), "InvalidAgsDoc");
+    EXPECT_EQ(RootName(data->GetMusicDoc()), "Root");
+    const AnimTriggerSets& sets = data->GetTriggerSets();
+    EXPECT_NE(sets.Find("idle", "look"), nullptr);
+    const AnimTriggerSet* land = sets.Find("run", "land");
+    ASSERT_NE(land, nullptr);
+    ASSERT_EQ(land->actions.size(), 2u);
+    const AnimTriggerAction& created = land->actions[0];
+    EXPECT_EQ(created.type, 3);
+    EXPECT_EQ(created.socket, 0);
+    EXPECT_EQ(created.object, 1);
+    EXPECT_FALSE(created.createNew);
+    EXPECT_EQ(created.param, "dust");
+    EXPECT_TRUE(created.animStoppedRespond);
+    EXPECT_EQ(created.socketEnd, AnimTriggerAction::kNone);
+    const AnimTriggerAction& boned = land->actions[1];
+    EXPECT_EQ(boned.bone, 4);
+    EXPECT_TRUE(boned.smooth);
+    EXPECT_FALSE(boned.animChangedRespond);
+    EXPECT_EQ(boned.socket, AnimTriggerAction::kNone);
+    EXPECT_EQ(boned.object, AnimTriggerAction::kNone);
+    data->Release();
+}
+
+// Mesh data without sockets of their own take those of the ".ags" document, linked to bones;
+// without a music document an empty one stands in.
+TEST_F(MeshSkeletalDataTest, SocketsAndTriggersOfTheAgsDocument) {
+    MeshSkeletalData* data = Load("skel_reordered.gim");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetSocketCount(), 1u);
+    EXPECT_EQ(data->FindSocket("hip")->GetBoneIndex(), 1);
+    ASSERT_NE(data->GetTriggerSets().Find("run", "jump"), nullptr);
+    EXPECT_EQ(data->GetTriggerSets().Find("run", "jump")->actions[0].socket, 0);
+    EXPECT_EQ(RootName(data->GetMusicDoc()), "InvalidMusicDoc");
+    data->Release();
 }
 
 }  // namespace
