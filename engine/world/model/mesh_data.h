@@ -56,7 +56,7 @@ public:
 
     size_t ComputeMemorySize();
     // A "MeshData" child with "name", "mem_size", "ref_count" and "sub_count".
-    void WriteStatistics(utils::IXmlDoc& parent);
+    virtual void WriteStatistics(utils::IXmlDoc& parent);
     void FreeContent();
 
     bool GetLogicProperty(const char* name, LogicProperty& out) const;

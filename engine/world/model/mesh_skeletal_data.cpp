@@ -144,9 +144,26 @@ void MeshSkeletalData::LinkSocketsToBones() {
 size_t MeshSkeletalData::ComputeExtraMemorySize() const {
     size_t size = kSkeletalBaseSize + skeleton.GetMemorySize() + triggerSets.GetMemorySize();
     for (const std::string& file : animFiles) {
-        size += 4 + 2 + file.capacity();
+        size += 4 + 2 + file.size() + 1;
     }
     return size;
+}
+
+void MeshSkeletalData::WriteStatistics(utils::IXmlDoc& parent) {
+    XmlView node(parent.AddChild("MeshSkeletalData"));
+    if (node == nullptr) {
+        return;
+    }
+    const uint32_t memory = static_cast<uint32_t>(GetLastMemorySize());
+    const uint32_t skeletal = static_cast<uint32_t>(ComputeExtraMemorySize());
+    const int32_t references = GetReferenceCount();
+    const uint32_t subMeshes = GetSubMeshCount();
+    node->SetAttrString(nullptr, "name", GetName().c_str());
+    node->SetAttrUInt(nullptr, "mem_size", &memory);
+    node->SetAttrUInt(nullptr, "sk_mem_size", &skeletal);
+    node->SetAttrInt(nullptr, "ref_count", &references);
+    node->SetAttrUInt(nullptr, "sub_count", &subMeshes);
+    XmlView vertexInfo(node->AddChild("VertexInfo"));
 }
 
 void RegisterSkeletalMeshData() {

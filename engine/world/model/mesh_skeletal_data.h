@@ -32,6 +32,9 @@ public:
     // The "GisFiles" entries in order.
     const std::vector<std::string>& GetAnimFileNames() const { return animFiles; }
     const AnimTriggerSets& GetTriggerSets() const { return triggerSets; }
+    // A "MeshSkeletalData" child with "name", "mem_size", "sk_mem_size", "ref_count", "sub_count"
+    // and an empty "VertexInfo".
+    void WriteStatistics(utils::IXmlDoc& parent) override;
     // The companion documents; empty ones named "InvalidAgsDoc" and "InvalidMusicDoc" when their
     // files do not load.
     utils::IXmlDoc* GetAgsDoc() const { return agsDoc.Get(); }

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/utils/i_xml_doc.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/world/model/anim_trigger_sets.h"
 #include "engine/world/model/mesh_data_mgr.h"
 #include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/socket.h"
 #include "tests/engine/world/model/mesh_test_support.h"
+#include "tests/support/temp_path.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -190,6 +194,30 @@ TEST_F(MeshSkeletalDataTest, SocketsAndTriggersOfTheAgsDocument) {
     ASSERT_NE(data->GetTriggerSets().Find("run", "jump"), nullptr);
     EXPECT_EQ(data->GetTriggerSets().Find("run", "jump")->actions[0].socket, 0);
     EXPECT_EQ(RootName(data->GetMusicDoc()), "InvalidMusicDoc");
+    data->Release();
+}
+
+// The statistics child is well-formed XML; the skeletal share counts 1484 bytes, 32 per bone
+// name, 128 per bone for the two matrix arrays, 6 per animation file with its terminated name,
+// and per trigger set 4, its two names and 4 per action.
+TEST_F(MeshSkeletalDataTest, StatisticsCountTheSkeleton) {
+    MeshSkeletalData* data = Load("skel_tree.gim");
+    ASSERT_NE(data, nullptr);
+    utils::XmlDocHandle doc;
+    ASSERT_TRUE(doc.NewDocument("Statistics"));
+    data->WriteStatistics(*doc.Get());
+    const std::string text = doc->ToText();
+    const std::string path = zubo::testing::TempPath("skeletal_statistics.xml");
+    std::ofstream(path) << text;
+    EXPECT_EQ(std::system((std::string(ZUBO_XMLLINT) + " --noout " + path).c_str()), 0) << text;
+    const size_t skeletal =
+        1484 + 5 * 32 + 5 * 128 + (6 + 15) + (6 + 14) + (4 + 4 + 4 + 4) + (4 + 4 + 3 + 4) + (4 + 4 + 4);
+    const std::string memory = std::to_string(data->GetLastMemorySize());
+    EXPECT_NE(text.find("<MeshSkeletalData name=\"skel_tree.gim\" mem_size=\"" + memory + "\" sk_mem_size=\"" +
+                        std::to_string(skeletal) + "\" ref_count=\"1\" sub_count=\"1\">"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<VertexInfo />"), std::string::npos) << text;
     data->Release();
 }
 
