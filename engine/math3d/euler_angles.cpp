@@ -42,4 +42,48 @@ _Vector3<float> DirectionToEulerYZX(const _Vector3<float>& direction) {
     return {0.0f, static_cast<float>(std::atan2(-z, x)), static_cast<float>(std::atan2(y, std::sqrt(x * x + z * z)))};
 }
 
+void EulerToMatrix(float x, float y, float z, _Matrix4<float>& out, int order) {
+    using M = _Matrix4<float>;
+    const M rx = M::MakeRotationX(x);
+    const M ry = M::MakeRotationY(y);
+    const M rz = M::MakeRotationZ(z);
+    M r = out;
+    switch (order) {
+        case 1:
+            r = rx * ry * rz;
+            break;
+        case 2:
+            r = ry * rz * rx;
+            break;
+        case 3:
+            r = rz * rx * ry;
+            break;
+        case 4:
+            r = rx * rz * ry;
+            break;
+        case 5:
+            r = ry * rx * rz;
+            break;
+        case 6:
+            r = rz * ry * rx;
+            break;
+        default:
+            break;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            out.m[i][j] = r.m[i][j];
+        }
+        out.m[i][3] = 0.0f;
+        out.m[3][i] = 0.0f;
+    }
+    out.m[3][3] = 1.0f;
+}
+
+_Quaternion<float> EulerToQuaternion(float x, float y, float z, int order) {
+    _Matrix4<float> m;
+    EulerToMatrix(x, y, z, m, order);
+    return _Quaternion<float>::FromRotationMatrix(m);
+}
+
 }  // namespace zubo::math3d

@@ -18,4 +18,12 @@ _Vector3<float> QuaternionToEulerYZX(const _Quaternion<float>& q);
 // double precision.
 _Vector3<float> DirectionToEulerYZX(const _Vector3<float>& direction);
 
+// The numbered axis orders of track files and the animation code: 1 XYZ, 2 YZX, 3 ZXY, 4 XZY,
+// 5 YXZ, 6 ZYX, the row-vector product of the axis rotations in that sequence. Another order
+// leaves the upper 3x3 of out as it was; the fourth column and the translation row always
+// become those of the identity.
+void EulerToMatrix(float x, float y, float z, _Matrix4<float>& out, int order);
+// The rotation of EulerToMatrix over the identity.
+_Quaternion<float> EulerToQuaternion(float x, float y, float z, int order);
+
 }  // namespace zubo::math3d

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world/py_camera.h"
+#include "engine/world/py_ik_bone.h"
 #include "engine/world/py_light.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_scene.h"
@@ -100,7 +101,7 @@ const PyMethodDef kSceneFunctions[] = {
 
 // The module's functions, family after family.
 PyMethodDef* FunctionTable() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneFunctions, WorldSettingFunctions()});
+    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneFunctions, WorldSettingFunctions(), IKFunctions()});
     return table.data();
 }
 
@@ -115,7 +116,7 @@ bool InitWorldModule() {
             return false;
     }
     return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
-           AddModelType(module);
+           AddModelType(module) && AddIKBoneType(module);
 }
 
 }  // namespace zubo::world

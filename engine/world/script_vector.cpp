@@ -12,6 +12,11 @@ struct VectorObject {
     PyObject_HEAD float x, y, z;
 };
 
+// A rotation holds its quaternion after the object header.
+struct RotationObject {
+    PyObject_HEAD Quaternion value;
+};
+
 // A matrix object owns its 16 floats from its allocation on.
 struct MatrixObject {
     PyObject_HEAD Matrix* block;
@@ -36,6 +41,19 @@ PyObject* NewScriptVector(const Vector3& value) {
         vector->y = value.y;
         vector->z = value.z;
     }
+    return object;
+}
+
+bool IsScriptRotation(PyObject* object) {
+    return python::IsEngineScriptObject(python::EngineScriptType::kRotation, object);
+}
+
+Quaternion ScriptRotationValue(PyObject* object) { return reinterpret_cast<const RotationObject*>(object)->value; }
+
+PyObject* NewScriptRotation(const Quaternion& value) {
+    PyObject* object = python::NewEngineScriptObject(python::EngineScriptType::kRotation);
+    if (object != nullptr)
+        reinterpret_cast<RotationObject*>(object)->value = value;
     return object;
 }
 

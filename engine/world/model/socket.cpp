@@ -199,6 +199,18 @@ void Socket::RemoveObject(uint16_t index) {
     entries.erase(entries.begin() + index);
 }
 
+common::AsyncData* Socket::GetSocketObject(uint16_t index, bool detach) {
+    Entry* entry = GetObjectEntry(index);
+    if (entry == nullptr || entry->loaded == nullptr) {
+        return nullptr;
+    }
+    if (detach) {
+        std::exchange(entry->loaded, nullptr)->Release();
+        return nullptr;
+    }
+    return entry->loaded;
+}
+
 void Socket::LoadObject(uint16_t index, bool preloadEffects) {
     Entry* entry = GetObjectEntry(index);
     if (entry == nullptr || entry->loaded != nullptr) {

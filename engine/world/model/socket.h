@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/world/model/i_socket.h"
+
 namespace zubo::common {
 class AsyncData;
 }
@@ -17,8 +19,9 @@ namespace zubo::world {
 class ITrackData;
 
 // A named attachment point of a mesh, usually on a bone, with the bound objects that belong on
-// it. Texts are bounded copies; each entry keeps one loaded template object.
-class Socket {
+// it. Texts are bounded copies; each entry keeps one loaded template object. Destroying the socket
+// releases its track, its matrix and every entry's object.
+class Socket : public ISocket {
 public:
     static constexpr size_t kNameSize = 32;
     static constexpr size_t kAnimationNameSize = 33;
@@ -35,7 +38,7 @@ public:
     };
 
     Socket();
-    virtual ~Socket();
+    ~Socket() override;
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 
@@ -51,6 +54,9 @@ public:
     // Becoming active loads the entry.
     void SetObjectActive(uint16_t index, bool active);
     void RemoveObject(uint16_t index);
+    // The object bound to the entry, null when the index is out of range or the entry holds none;
+    // with detach the object is released first and null is answered.
+    common::AsyncData* GetSocketObject(uint16_t index, bool detach);
     void LoadObject(uint16_t index, bool preloadEffects);
     void LoadActiveObjects();
     // The linked bone of a "bindBone_" socket.

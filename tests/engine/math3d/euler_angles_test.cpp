@@ -106,5 +106,35 @@ TEST(EulerAnglesTest, DirectionToAngles) {
     }
 }
 
+// Eigen's column form of the numbered orders: row vectors apply the sequence's first axis first.
+TEST(EulerAnglesTest, NumberedOrdersMatchEigen) {
+    const Eigen::Vector3f axes[3] = {Eigen::Vector3f::UnitX(), Eigen::Vector3f::UnitY(), Eigen::Vector3f::UnitZ()};
+    const int sequences[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
+    RandomSource random(23);
+    for (int trial = 0; trial < 50; ++trial) {
+        const Vector3 a(random.Uniform(-kPi, kPi), random.Uniform(-kPi, kPi), random.Uniform(-kPi, kPi));
+        for (int order = 1; order <= 6; ++order) {
+            const int* s = sequences[order - 1];
+            const Eigen::Matrix3f column =
+                (Eigen::AngleAxisf(a[s[2]], axes[s[2]]) * Eigen::AngleAxisf(a[s[1]], axes[s[1]]) *
+                 Eigen::AngleAxisf(a[s[0]], axes[s[0]]))
+                    .toRotationMatrix();
+            Matrix m;
+            m.SetTranslation({4, 5, 6});
+            EulerToMatrix(a.x, a.y, a.z, m, order);
+            EXPECT_TRUE(m.NearlyEquals(RowRotation(column))) << order;
+            const Quaternion q = EulerToQuaternion(a.x, a.y, a.z, order);
+            EXPECT_TRUE(Matrix::FromQuaternion(q).NearlyEquals(RowRotation(column))) << order;
+        }
+    }
+    // Another order keeps the rotation part and clears the translation.
+    Matrix kept = Matrix::MakeRotationZ(0.5f);
+    kept.SetTranslation({1, 2, 3});
+    EulerToMatrix(1, 1, 1, kept, 7);
+    Matrix expected = Matrix::MakeRotationZ(0.5f);
+    EXPECT_TRUE(kept.NearlyEquals(expected));
+    EXPECT_TRUE(EulerToQuaternion(1, 1, 1, 0).NearlyEquals(Quaternion()));
+}
+
 }  // namespace
 }  // namespace zubo::math3d

@@ -2,6 +2,7 @@ POSITION in vec4 position;
 COLOR0 in vec4 diffuse;
 TEXCOORD0 in vec2 texcoord0;
 uniform vec4 ScreenSize;
+uniform mat4 WorldViewProjection;
 varying vec4 vertexColor;
 varying vec2 vertexTexcoord;
 void VSMain() {
@@ -10,7 +11,8 @@ void VSMain() {
     vec2 clip = vec2(position.x / ScreenSize.x * 2.0 - 1.0, 1.0 - position.y / ScreenSize.y * 2.0);
     gl_Position = vec4(clip, position.z, 1.0);
 #else
-    gl_Position = position;
+    // World positions: lines, decals and the other simple geometry of a scene.
+    gl_Position = WorldViewProjection * vec4(position.xyz, 1.0);
 #endif
     vertexColor = diffuse;
     vertexTexcoord = texcoord0;

@@ -36,6 +36,8 @@
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
 #include "engine/world/scene.h"
+#include "engine/world/space_lines.h"
+#include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/material/res_folder.h"
@@ -370,6 +372,167 @@ TEST_F(ScenePixelsTest, AShadowCastingLightsMapIsRenderedEachFrame) {
     ASSERT_NE(scene->GetSceneContext()->GetShadowLightValues(), nullptr);
     sun->SetUsageFlags(ILight::kRuntime);
     EXPECT_EQ(sun->GetRenderLight()->GetShadowMap(), nullptr);
+}
+
+// The scene's line objects through the sample's simple technique, placed where numpy projects their
+// segments (tests/engine/world/gl/line_reference.py).
+class LinePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps"}) {
+            std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
+            std::stringstream text;
+            text << in.rdbuf();
+            res->Write(std::string("common/shader/") + name, text.str(), 0);
+        }
+        ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
+        ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
+        scene->GetEnvironment().backgroundColor = 0xFF000000;
+        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({0.0f, 1.0f, -6.0f}, Vector3{0.0f, -0.15f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    }
+    void TearDown() override {
+        SpaceLinesUnit::Instance().Shutdown();
+        ScenePixelsTest::TearDown();
+    }
+    SpaceLines* Make(uint32_t color, uint8_t kind = ISpaceLines::kNone) {
+        SpaceLines* lines = scene->CreateLine(kind, true, &color);
+        EXPECT_NE(lines, nullptr);
+        return lines;
+    }
+
+    // Per pixel, top row first, the distance of its centre to the nearest projected segment of the lines.
+    struct Projection {
+        std::vector<float> distance;
+        // How many pixels one-pixel lines along the segments cover at the least.
+        int least = 0;
+    };
+    Projection Project(const std::vector<SpaceLines*>& objects) {
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        const float size[2] = {kWidth, kHeight};
+        const std::string inputs = zubo::testing::TempPath("line_inputs.txt");
+        const std::string distances = zubo::testing::TempPath("line_distances.bin");
+        const std::string least = zubo::testing::TempPath("line_least.txt");
+        std::ofstream out(inputs);
+        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+            << Line("size", size, 2);
+        for (SpaceLines* lines : objects) {
+            const Matrix& world = lines->GetSpaceNode()->GetWorldMatrix();
+            for (uint32_t i = 0; i < lines->GetSegmentCount(); ++i) {
+                Vector3 a, b;
+                lines->GetSegment(i, &a, &b);
+                a = a.TransformAffine(world);
+                b = b.TransformAffine(world);
+                const float ends[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+                out << Line("segment", ends, 6);
+            }
+        }
+        out.close();
+        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/line_reference.py " +
+                                    inputs + " " + distances + " " + least;
+        Projection projection;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(distances, std::ios::binary);
+        projection.distance.resize(size_t{kWidth} * kHeight);
+        in.read(reinterpret_cast<char*>(projection.distance.data()),
+                static_cast<std::streamsize>(projection.distance.size() * sizeof(float)));
+        EXPECT_TRUE(in.good());
+        std::ifstream(least) >> projection.least;
+        return projection;
+    }
+};
+
+TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
+    SpaceLines* box = Make(0xFFFFFFFF);
+    box->InitBox({1.0f, 0.75f, 0.5f}, nullptr);
+    box->GetSpaceNode()->SetPosition({-1.2f, 0.4f, 0.0f});
+    box->GetSpaceNode()->RotateY(0.5f);
+    SpaceLines* grid = Make(0xFFFFFFFF);
+    grid->InitGridXZ(0.5f, 0.5f, 4, 3);
+    grid->GetSpaceNode()->SetPosition({1.0f, -1.2f, 0.5f});
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const Projection expected = Project({box, grid});
+    int lit = 0, stray = 0;
+    for (size_t i = 0; i < expected.distance.size(); ++i) {
+        if (pixels[4 * i] + pixels[4 * i + 1] + pixels[4 * i + 2] < 3 * 128)
+            continue;
+        ++lit;
+        stray += expected.distance[i] > 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(expected.least, 300);
+    EXPECT_GE(lit, expected.least * 9 / 10);
+    EXPECT_EQ(stray, 0);
+}
+
+// Two lines behind a cube: the depth-tested one is hidden where the cube covers it, the one
+// always on top is drawn over the cube.
+TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
+    render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    // A bluish cube under white lines.
+    scene->GetEnvironment().ambientColor = 0xFF202020;
+    Light* sun = scene->CreateLight(ILight::kDirectional);
+    ASSERT_NE(sun, nullptr);
+    sun->SetDirection(Vector3{0.3f, -0.5f, 0.8f});
+    sun->SetDiffuse(ColorF(0.1f, 0.2f, 0.6f, 1.0f), 0.0f);
+    auto* cube = new LitCube(technique, *device::ZuboDevice::GetInstance());
+    ASSERT_TRUE(scene->AddObject(cube));
+    Frame();
+    const std::vector<uint8_t> cubeOnly = Frame();
+    const uint32_t white = 0xFFFFFFFF;
+    SpaceLines* hidden = Make(white, ISpaceLines::kList);
+    hidden->Create(1, 2);
+    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &white);
+    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &white);
+    SpaceLines* onTop = Make(white, ISpaceLines::kList);
+    onTop->Create(1, 2);
+    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &white);
+    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &white);
+    onTop->SetAlwaysOnTop(true);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    const Projection nearHidden = Project({hidden});
+    const Projection nearOnTop = Project({onTop});
+    // The lines run across the screen: in each column the one pixel nearest the projected line is drawn.
+    auto nearest = [](const Projection& projection, int x) {
+        int best = 0;
+        for (int y = 1; y < kHeight; ++y) {
+            if (projection.distance[size_t{kWidth} * y + x] < projection.distance[size_t{kWidth} * best + x])
+                best = y;
+        }
+        return projection.distance[size_t{kWidth} * best + x] < 0.5f ? best : -1;
+    };
+    int hiddenOnCube = 0, hiddenShown = 0, hiddenOff = 0, onTopOnCube = 0, onTopShown = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        for (const bool top : {false, true}) {
+            const int y = nearest(top ? nearOnTop : nearHidden, x);
+            if (y < 0)
+                continue;
+            const uint8_t* was = &cubeOnly[4 * (size_t{kWidth} * y + x)];
+            const uint8_t* is = &pixels[4 * (size_t{kWidth} * y + x)];
+            const bool onCube = was[0] + was[1] + was[2] != 0;
+            const bool line = is[0] > 200 && is[1] > 200 && is[2] > 200;
+            if (top) {
+                onTopOnCube += onCube ? 1 : 0;
+                onTopShown += onCube && line ? 1 : 0;
+            } else {
+                hiddenOnCube += onCube ? 1 : 0;
+                hiddenShown += onCube && line ? 1 : 0;
+                hiddenOff += !onCube && line ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(hiddenOnCube, 40);
+    EXPECT_EQ(hiddenShown, 0) << "the cube covers the depth-tested line";
+    EXPECT_GT(hiddenOff, 40) << "off the cube the depth-tested line shows";
+    EXPECT_GT(onTopOnCube, 40);
+    EXPECT_EQ(onTopShown, onTopOnCube);
+    technique->Release();
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};

@@ -192,6 +192,38 @@ TEST_F(SocketTest, BoundObjectsLoad) {
     EXPECT_EQ(MeshDataMgr::Instance().GetSharedCount(), 0u);
 }
 
+// A socket hands out the objects bound to its entries, releases one on request, and releases the
+// rest when it goes, also through its interface.
+TEST_F(SocketTest, SocketObjectsAreHandedOutDetachedAndReleased) {
+    game::AsyncLoader loader;
+    SetEngineInterface(EngineInterface::kAsyncLoader, &loader);
+    RegisterMeshResLoaders(loader);
+    loader.RegisterResLoader(loader.GetResType("any.gim"), &MeshDataMgr::Instance());
+    {
+        auto v4 = ReadSockets("sockets_v4.gim");
+        Socket& socket = *v4[0];
+        socket.LoadActiveObjects();
+        ASSERT_EQ(MeshDataMgr::Instance().GetSharedCount(), 2u);
+        common::AsyncData* first = socket.GetSocketObject(0, false);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first, socket.GetObjectEntry(0)->loaded);
+        EXPECT_EQ(first->GetState(), common::AsyncData::kLoaded);
+        // An entry without an object and an index past the end give none.
+        EXPECT_EQ(socket.GetSocketObject(2, false), nullptr);
+        EXPECT_EQ(socket.GetSocketObject(9, false), nullptr);
+        EXPECT_EQ(socket.GetSocketObject(9, true), nullptr);
+        EXPECT_EQ(socket.GetSocketObject(1, true), nullptr);
+        EXPECT_EQ(socket.GetObjectEntry(1)->loaded, nullptr);
+        EXPECT_EQ(MeshDataMgr::Instance().GetSharedCount(), 1u);
+        EXPECT_EQ(socket.GetSocketObject(1, false), nullptr);
+        EXPECT_EQ(socket.GetSocketObject(0, false), first);
+        std::unique_ptr<ISocket> owned(v4[0].release());
+        owned.reset();
+        EXPECT_EQ(MeshDataMgr::Instance().GetSharedCount(), 0u);
+    }
+    SetEngineInterface(EngineInterface::kAsyncLoader, nullptr);
+}
+
 // With socket debug loading on, every loaded bound object reaches the script module "game" as
 // (path, game time in seconds).
 TEST(SocketScripts, LoadedObjectsReachTheGameModule) {

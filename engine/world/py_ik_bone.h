@@ -1,0 +1,13 @@
+#pragma once
+
+typedef struct _object PyObject;
+struct PyMethodDef;
+
+namespace zubo::world {
+
+// world.ikbone, the value record of one joint of an IK chain; added to the module as `ikbone`.
+bool AddIKBoneType(PyObject* module);
+// The module's `ik_solve`(target, ikbone_chain, method, iter_max, epsilon).
+const PyMethodDef* IKFunctions();
+
+}  // namespace zubo::world
