@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/world/sfx/emitter.h"
+#include "engine/world/emitter.h"
 #include "engine/world/fx_group.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <thread>
 
-#include "engine/device/render_thread/render_thread.h"
-#include "engine/device/render_thread/spin_backoff.h"
+#include "engine/render_thread/render_thread.h"
+#include "engine/render_thread/spin_backoff.h"
 
 namespace {
 

@@ -11,8 +11,10 @@ lift the declaring library above the other one for nothing (a library linked for
 alone is named after LINKS, and may not be included). Sources a folder builds into a program
 (add_executable) sit above every library and are not checked.
 
-The layers are printed: a library with no dependencies among these is on layer 0, every other one
-a layer above its highest dependency.
+The layers are printed, each library with its folder: a library with no dependencies among these is
+on layer 0, every other one a layer above its highest dependency. A folder inside another library's
+folder reads as a part built on that library; one whose library sits on a lower layer is named
+(it belongs in a folder of its own), without failing.
 
   tools/check-includes.py          fails (exit 1) on every include the layering forbids
   tools/check-includes.py --list   also lists every include edge between libraries
@@ -106,6 +108,16 @@ class Layers:
         return numbers
 
 
+def folders_beneath_their_outer(layers, numbers):
+    """Folders holding a library on a lower layer than the library of the folder around them."""
+    for folder, library in sorted(layers.folder_library.items()):
+        outer = os.path.dirname(folder)
+        while outer and outer not in layers.folder_library:
+            outer = os.path.dirname(outer)
+        if outer and numbers[library] < numbers[layers.folder_library[outer]]:
+            yield folder, numbers[library], outer, numbers[layers.folder_library[outer]]
+
+
 def include_edges(root, files, layers):
     for path in files:
         if not path.endswith((".h", ".cpp")) or path in layers.programs:
@@ -143,8 +155,12 @@ def main():
                         for dep in depends if (library, dep) not in edges)
 
     numbers = layers.layer_numbers()
+    folder_of = {lib: folder for folder, lib in layers.folder_library.items()}
     for layer in range(max(numbers.values(), default=-1) + 1):
-        print(f"layer {layer}: " + " ".join(sorted(lib for lib, n in numbers.items() if n == layer)))
+        print(f"layer {layer}: " + " ".join(f"{lib} ({folder_of[lib]})" for lib in sorted(numbers)
+                                            if numbers[lib] == layer))
+    for folder, layer, outer, outer_layer in folders_beneath_their_outer(layers, numbers):
+        print(f"{folder} (layer {layer}) sits inside {outer} (layer {outer_layer}), beneath it")
     if options.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{source} -> {target} ({count})")

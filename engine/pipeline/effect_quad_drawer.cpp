@@ -4,7 +4,7 @@
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
-#include "engine/material/effect_render_method.h"
+#include "engine/render/material/effect_render_method.h"
 #include "engine/render/i_material.h"
 #include "engine/render/render_context.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/material/res_file_bytes.h"
-#include "engine/material/xml_serializer.h"
+#include "engine/render/material/res_file_bytes.h"
+#include "engine/render/material/xml_serializer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/utils/log_front.h"
 

@@ -1,6 +1,6 @@
 #include "engine/pipeline/shadow_blur_stages.h"
 
-#include "engine/material/shadow_stage.h"
+#include "engine/render/material/shadow_stage.h"
 #include "engine/pipeline/pipeline_stage.h"
 #include "engine/render/render_target.h"
 

@@ -31,6 +31,9 @@ bool LightUsage::Remove(ILightBase* light) {
 void LightUsage::Clear() {
     std::fill(storage, storage + capacity, nullptr);
     count = 0;
+    defaultIndices.clear();
+    combinations.clear();
+    keys.clear();
 }
 
 void LightUsage::SetCapacity(uint32_t newCapacity) {
@@ -55,5 +58,23 @@ void LightUsage::SetCapacity(uint32_t newCapacity) {
 }
 
 ILightBase* LightUsage::Get(uint32_t index) { return index < count ? storage[index] : nullptr; }
+
+uint32_t LightUsage::RegisterIndices(const IndexList& indices) {
+    if (indices.empty()) {
+        return 0;
+    }
+    const auto found = keys.find(indices);
+    if (found != keys.end()) {
+        return found->second;
+    }
+    const auto key = static_cast<uint32_t>(combinations.size() + 1);
+    const auto inserted = keys.emplace(indices, key).first;
+    combinations.push_back(&inserted->first);
+    return key;
+}
+
+const LightUsage::IndexList& LightUsage::GetIndices(uint32_t key) const {
+    return key != 0 && key <= combinations.size() ? *combinations[key - 1] : defaultIndices;
+}
 
 }  // namespace zubo::render

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace zubo::render {
 
@@ -24,10 +26,13 @@ public:
     virtual uint32_t GetCount() = 0;
 };
 
-// Up to six lights live inline; larger capacities take heap storage.
+// Up to six lights live inline; larger capacities take heap storage. Beside the lights the usage keeps
+// light combinations: lists of indices into its lights, registered under 32-bit keys, so that objects
+// lit by equal lights carry equal keys. Key 0 is the default combination.
 class LightUsage final : public ILightUsage {
 public:
     static constexpr uint32_t kInlineCapacity = 6;
+    using IndexList = std::vector<uint8_t>;
 
     // The capacity starts at min(requested, 6) until SetCapacity asks for more.
     explicit LightUsage(uint32_t requestedCapacity);
@@ -35,6 +40,7 @@ public:
     void Release() override;
     bool Add(ILightBase* light) override;
     bool Remove(ILightBase* light) override;
+    // The lights, the default combination and every registered combination.
     void Clear() override;
     // Keeps the lights that fit the new capacity.
     void SetCapacity(uint32_t capacity) override;
@@ -43,12 +49,24 @@ public:
     uint32_t GetCapacity() const { return capacity; }
     bool UsesHeap() const { return heap != nullptr; }
 
+    void SetDefaultIndices(const IndexList& indices) { defaultIndices = indices; }
+    const IndexList& GetDefaultIndices() const { return defaultIndices; }
+    // 0 for an empty list; an equal list gives the key it was given before.
+    uint32_t RegisterIndices(const IndexList& indices);
+    // The default combination for 0 and for keys never given.
+    const IndexList& GetIndices(uint32_t key) const;
+    size_t GetCombinationCount() const { return combinations.size(); }
+
 private:
     std::array<ILightBase*, kInlineCapacity> inlineLights{};
     ILightBase** storage;
     std::unique_ptr<ILightBase*[]> heap;
     uint32_t capacity;
     uint32_t count = 0;
+    IndexList defaultIndices;
+    std::map<IndexList, uint32_t> keys;
+    // Key k's list at k − 1.
+    std::vector<const IndexList*> combinations;
 };
 
 }  // namespace zubo::render

@@ -10,6 +10,7 @@ void RenderGeometry::Assign(const IRenderGeometry& other) {
         sourceKind = from.sourceKind;
         ranges = from.ranges;
         words = from.words;
+        instanceSource = from.instanceSource;
     }
     dirty = true;
 }
@@ -47,6 +48,7 @@ void RenderGeometry::Reset() {
     source = 0;
     ranges.clear();
     words.clear();
+    instanceSource = nullptr;
     dirty = true;
 }
 

@@ -6,6 +6,8 @@
 
 namespace zubo::render {
 
+class IInstanceInfo;
+
 class RenderGeometry : public IRenderGeometry {
 public:
     void Assign(const IRenderGeometry& other) override;
@@ -19,6 +21,9 @@ public:
     void SetCountSource(uintptr_t value) override;
     uintptr_t* GetSourceAddress() override { return &source; }
     void SetSortWord(int32_t value) override { sortWord = value; }
+    // The instances a pool source draws its blocks as, for this draw; null draws them once.
+    void SetInstanceSource(IInstanceInfo* value) { instanceSource = value; }
+    IInstanceInfo* GetInstanceSource() const { return instanceSource; }
 
     // Source cleared, lists emptied (their storage kept), marked dirty.
     void Reset();
@@ -37,6 +42,7 @@ private:
     uint32_t sourceKind = 0;
     bool dirty = true;
     int32_t sortWord = -1;
+    IInstanceInfo* instanceSource = nullptr;
 };
 
 }  // namespace zubo::render

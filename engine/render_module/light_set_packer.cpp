@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "engine/material/i_draw_host.h"
+#include "engine/render/material/i_draw_host.h"
 
 namespace zubo::render {
 namespace {

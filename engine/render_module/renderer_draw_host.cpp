@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/device/zubo_device.h"
-#include "engine/material/render_effect.h"
+#include "engine/render/material/render_effect.h"
 #include "engine/render/i_scene_context.h"
-#include "engine/material/technique_mgr.h"
+#include "engine/render/material/technique_mgr.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/i_texture.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <chrono>
 
-#include "engine/material/i_draw_host.h"
+#include "engine/render/material/i_draw_host.h"
 #include "engine/render_module/light_set_packer.h"
 
 namespace zubo::render {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/material/i_effect_host.h"
-#include "engine/material/i_technique_host.h"
+#include "engine/render/material/i_effect_host.h"
+#include "engine/render/material/i_technique_host.h"
 #include "engine/render/i_render_manager.h"
 #include "engine/render/i_renderer_techniques.h"
 

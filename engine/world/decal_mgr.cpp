@@ -122,14 +122,14 @@ bool DecalObjMgr::EnsureGeometry() {
     return true;
 }
 
-void DecalObjMgr::BuildGeometry(const std::vector<IVisibleObject*>& visibleObjects) {
+void DecalObjMgr::BuildGeometry(const std::vector<ISpaceObject*>& visibleObjects) {
     if (GetCount() == 0 || !visible || !EnsureGeometry())
         return;
     collected.clear();
-    for (IVisibleObject* object : visibleObjects) {
+    for (ISpaceObject* object : visibleObjects) {
         if (object->GetType() != kDecalObject)
             continue;
-        auto* decal = static_cast<IDecalObject*>(object);
+        auto* decal = static_cast<IDecalObject*>(object->AsVisibleObject());
         if (decal->IsPixelDecal() || decal->GetRenderDecal() == nullptr)
             continue;
         collected.push_back(decal);

@@ -35,7 +35,7 @@ public:
     void SetVisible(bool on);
     bool IsVisible() const { return visible; }
     // The frame's vertex decals among the visible objects, into the buffer.
-    void BuildGeometry(const std::vector<IVisibleObject*>& visibleObjects);
+    void BuildGeometry(const std::vector<ISpaceObject*>& visibleObjects);
     // False while pixel decals are on or without a device: no batched geometry.
     bool EnsureGeometry();
     bool HasGeometry() const { return binding != nullptr; }

@@ -5,7 +5,7 @@
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/i_skeletal_bones.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/sfx/emitter.h"
+#include "engine/world/emitter.h"
 #include "engine/world/fx_group.h"
 
 namespace zubo::world {
@@ -66,7 +66,7 @@ void Emitter::EmitParticles(int32_t count, float dt) {
     // The generator is the group's: an emitter outside a group does not emit.
     if (count <= 0 || group == nullptr)
         return;
-    const math3d::Transform* entry = group->GetEntry(groupIndex);
+    const math3d::Transform* entry = GetPlacementEntry();
     switch (spaceMode) {
         case 1:
             if (entry != nullptr) {
@@ -82,7 +82,7 @@ void Emitter::EmitParticles(int32_t count, float dt) {
             if (entry != nullptr || referenceNode != nullptr) {
                 math3d::Transform placement = entry != nullptr ? *entry : math3d::Transform();
                 if (referenceNode != nullptr)
-                    placement *= referenceNode->GetWorldTransform();
+                    placement *= frameInputs.valid ? frameInputs.reference : referenceNode->GetWorldTransform();
                 worldMatrix = placement.ToMatrix();
                 worldParts.FromMatrix(worldMatrix);
             }
@@ -91,7 +91,8 @@ void Emitter::EmitParticles(int32_t count, float dt) {
             break;
     }
 
-    Vector3 offset = inheritVelocity ? group->velocityOffset : Vector3{};
+    Vector3 offset =
+        !inheritVelocity ? Vector3{} : (frameInputs.valid ? frameInputs.groupVelocity : group->velocityOffset);
     if (!offset.IsZero() && inheritFactor > kInheritThreshold) {
         scratchMatrix = worldMatrix;
         // A degenerate placement has no frame to express the velocity in: it is taken as it is.
@@ -113,7 +114,7 @@ void Emitter::EmitParticles(int32_t count, float dt) {
     if (count <= 0)
         return;
     const float step = (1.0f / static_cast<float>(count)) * dt;
-    math3d::Random& random = group->random;
+    math3d::Random& random = GetRandom();
     if (emissionType == kBoneEmission) {
         const Vector3 origin = worldMatrix.GetTranslation();
         for (int32_t i = 1; i <= count; ++i) {
@@ -147,7 +148,7 @@ void Emitter::EmitFromBones(int32_t count, ISkeletalBones& model, float dt) {
     const float spread = spreadCurve.Evaluate(time);
     Matrix toWorld;
     if (spaceMode == 2) {
-        if (const math3d::Transform* entry = group->GetEntry(groupIndex)) {
+        if (const math3d::Transform* entry = GetPlacementEntry()) {
             toWorld = entry->ToMatrix();
             if (!toWorld.Inverse())
                 toWorld.SetIdentity();
@@ -161,7 +162,7 @@ void Emitter::EmitFromBones(int32_t count, ISkeletalBones& model, float dt) {
     if (count <= 0)
         return;
     const float step = (1.0f / static_cast<float>(count)) * dt;
-    math3d::Random& random = group->random;
+    math3d::Random& random = GetRandom();
     int32_t made = 0;
     for (int64_t draws = 0; made < count && draws < static_cast<int64_t>(count) * kBoneDrawsPerParticle; ++draws) {
         int16_t bone = 0;
@@ -198,7 +199,7 @@ void Emitter::EmitFromBones(int32_t count, ISkeletalBones& model, float dt) {
 void Emitter::RainBoxShape(Emitter& emitter, Vector3& position, Vector3& velocity, float at) {
     if (emitter.group == nullptr)
         return;
-    math3d::Random& random = emitter.group->random;
+    math3d::Random& random = emitter.GetRandom();
     const float width = emitter.spreadCurve.Evaluate(at);
     position.x = random.GetFloat(-width, width);
     position.y = random.GetFloat(-emitter.spreadWidth1, emitter.spreadWidth1);

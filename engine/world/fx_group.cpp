@@ -251,6 +251,22 @@ float FxGroup::GetParticlePercent(int32_t quality) const {
 
 bool FxGroup::IsParticleControlled() const { return rootData != nullptr && rootData->particleControl; }
 
+int32_t FxGroup::ThinParticleRequest(int32_t count, float share) {
+    if (count <= 0)
+        return 0;
+    std::lock_guard<std::mutex> guard(particleLock);
+    const int64_t before = requestedParticles;
+    requestedParticles += count;
+    if (before == 0)
+        return count;
+    const double kept = 1.0 - static_cast<double>(droppedParticles) / static_cast<double>(before);
+    if (!(kept > share))
+        return count;
+    const auto thinned = static_cast<int32_t>(static_cast<float>(count) * std::max(share, 0.0f));
+    droppedParticles += count - thinned;
+    return thinned;
+}
+
 // ---- Scenes and frames ------------------------------------------------------------------------------
 
 void FxGroup::OnEnterScene(INodeScene* scene) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "engine/math3d/random.h"
@@ -89,6 +90,9 @@ public:
     // ParticlePercentL for quality 0, M for 2, H for 4, 1.0 otherwise.
     float GetParticlePercent(int32_t quality) const;
     bool IsParticleControlled() const;
+    // A member's request for count particles at the share q: counted, and once the share kept so far
+    // is above q, cut to trunc(count x q) with the rest counted as dropped. The first request is kept.
+    int32_t ThinParticleRequest(int32_t count, float share);
     float GetCurrentDelay() const override { return currentDelay; }
     int32_t GetRunningCount() const { return runningCount; }
     int32_t GetRunningExtraCount() const { return runningExtras; }
@@ -128,6 +132,10 @@ private:
 
     std::vector<SfxTrackLink*> children;
     int32_t runningCount = 0;
+    // Members that update on worker threads thin their requests at the same time.
+    std::mutex particleLock;
+    int64_t requestedParticles = 0;
+    int64_t droppedParticles = 0;
     std::vector<SfxBase*> removed;
     std::vector<SfxBase*> extras;
     int32_t runningExtras = 0;

@@ -9,13 +9,18 @@ class AsyncData;
 namespace zubo::world {
 
 // The world's side of the objects a model makes for its sockets: synchronous creation of the object
-// a bound-object entry names (path, the entry's loaded template, shown or not), and starting or
-// stopping a speaker. Absent, models make no socket objects.
+// a bound-object entry names (path, the entry's loaded template, shown or not), creation in the
+// background, and starting or stopping a speaker. Absent, models make no socket objects.
 class IModelObjectMaker {
 public:
     virtual ~IModelObjectMaker() = default;
     // Null when the object cannot be made; the caller owns what it gets.
     virtual ISpaceObject* CreateObject(const char* path, common::AsyncData* loadedTemplate, bool visible) = 0;
+    // The task that makes the object in the background, which the caller gives back with its
+    // `Release`; null when the world makes objects only at once.
+    virtual common::AsyncData* StartObject(const char*, common::AsyncData*, bool) { return nullptr; }
+    // The object a loaded task made, handed over once (the caller owns it); null otherwise.
+    virtual ISpaceObject* TakeObject(common::AsyncData&) { return nullptr; }
     virtual void PlaySpeaker(ISpaceObject& speaker, bool play) = 0;
 };
 

@@ -19,8 +19,6 @@ protected:
     ~ISharedSceneObject() = default;
 };
 
-// The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
-// entering or leaving the scene uses them. Main thread.
 // What of its scene a model's shader macros follow: the fog mode (1 or 4 linear, 2 exponential, 3
 // squared exponential) and the lighting and weather switches; and the shadow reference object (the
 // camera or what stands for it) that models casting shadows automatically keep within reach of.
@@ -34,6 +32,8 @@ struct ModelSceneSettings {
     float shadowDistance = -1.0f;
 };
 
+// The scene's level-of-detail manager, physics objects, shared objects and occlusion ids as a model
+// entering or leaving the scene uses them. Main thread.
 class IModelSceneServices {
 public:
     virtual void AddLodModel(IModelBase* model) = 0;
@@ -48,15 +48,6 @@ public:
 
 protected:
     ~IModelSceneServices() = default;
-};
-
-// An instancing front end that holds models in its baskets.
-class IInstanceFrontEnd {
-public:
-    virtual void RemoveModel(IModelBase* model) = 0;
-
-protected:
-    ~IInstanceFrontEnd() = default;
 };
 
 }  // namespace zubo::world

@@ -11,6 +11,9 @@ class RenderContext;
 
 namespace zubo::world {
 
+class IInstancingModel;
+class ISortKeyed;
+
 // A space object that is drawn. Main thread.
 class IVisibleObject : public ISpaceObject {
 public:
@@ -36,6 +39,10 @@ public:
     virtual uint8_t GetRenderCondition() const = 0;
     virtual void SetRenderCondition(uint8_t condition) = 0;
     virtual bool IsRenderConditionMet() const = 0;
+    // The object as the views and the instance baskets see a model, and as it takes the light
+    // processor's sort words: null for an object that is neither.
+    virtual IInstancingModel* AsInstancingModel() { return nullptr; }
+    virtual ISortKeyed* AsSortKeyed() { return nullptr; }
 
 protected:
     ~IVisibleObject() override = default;

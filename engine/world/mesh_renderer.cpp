@@ -154,17 +154,23 @@ bool MeshRenderer::Update() {
     return rebuilt;
 }
 
-void MeshRenderer::DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
+render::RenderContext* MeshRenderer::PrepareSubMesh(SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
     const MeshRenderSegment* segment = RenderSegmentOf(record);
     if (segment == nullptr)
-        return;
+        return nullptr;
     render::RenderContext& context = record.GetRenderContext();
     context.SetWorldMatrix(matrix.data());
     context.GetGeometry().SetCountSource(segment->GetLayout().GetDrawSource());
     context.GetGeometry().SetWord(static_cast<uint32_t>(GetBlock(record)));
+    context.GetGeometry().SetInstanceSource(nullptr);
     UploadBoneData(record);
     context.SetContextWord(drawFlags);
-    queue.AddRenderContext(&context);
+    return &context;
+}
+
+void MeshRenderer::DrawSubMesh(render::ISceneContext& queue, SubMesh& record, const Matrix& matrix, uint8_t drawFlags) {
+    if (render::RenderContext* context = PrepareSubMesh(record, matrix, drawFlags))
+        queue.AddRenderContext(context);
 }
 
 void MeshRenderer::DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags) {

@@ -13,6 +13,7 @@ namespace zubo::render {
 class IMaterial;
 class IMaterialGroup;
 class ISceneContext;
+class RenderContext;
 }  // namespace zubo::render
 
 namespace zubo::world {
@@ -50,6 +51,9 @@ public:
     bool Update();
     // Every drawn sub-mesh into the queue at the matrix; the draw flags ride on each item.
     void DrawAll(render::ISceneContext& queue, const Matrix& matrix, uint8_t drawFlags);
+    // The record's draw item at the matrix with its block and the draw flags, drawn once; null when the
+    // record has no render segment.
+    render::RenderContext* PrepareSubMesh(SubMesh& record, const Matrix& matrix, uint8_t drawFlags);
     // By the record's place in the drawn list: "invalid sub mesh index..." when it has none.
     void DrawSubMeshByIndex(render::ISceneContext& queue, uint32_t subMesh, const Matrix& matrix, uint8_t drawFlags);
     // Each layout takes its pool again; every block is allocated again at the next Update.

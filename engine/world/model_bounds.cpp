@@ -190,6 +190,11 @@ void Model::SetPickType(uint32_t type) {
         segments.front()->SetPickType(type);
 }
 
+bool Model::HasPicker() const {
+    return std::any_of(segments.begin(), segments.end(),
+                       [](const MeshSegment* segment) { return segment->GetPicker() != nullptr; });
+}
+
 bool Model::HitByRay(const Vector3& rayStart, const Vector3& rayEnd, int32_t, int32_t* subMesh, int32_t* triangle,
                      const Vector3* scale) {
     Vector3 start = rayStart;

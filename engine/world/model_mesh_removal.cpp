@@ -47,6 +47,7 @@ bool Model::RemoveMesh(const char* gimFile, bool keepOne) {
     }
     if (removed + 1 < segments.size() && sockets != 0)
         LowerSocketChildren(static_cast<uint16_t>(base + sockets), sockets);
+    socketObjects.RemoveSockets(base, sockets);
     for (uint32_t i = removed + 1; i < socketBases.size(); ++i)
         socketBases[i] = static_cast<uint16_t>(socketBases[i] - sockets);
     socketBases.erase(socketBases.begin() + removed);

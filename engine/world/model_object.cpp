@@ -15,11 +15,7 @@ namespace zubo::world {
 Model::Model() = default;
 
 Model::~Model() {
-    for (auto& [id, record] : baskets) {
-        if (record->frontEnd != nullptr)
-            record->frontEnd->RemoveModel(this);
-    }
-    baskets.clear();
+    LeaveBaskets();
     DestroySegments();
     DropLightmapTextures();
 }
@@ -116,11 +112,7 @@ void Model::OnLeaveScene(INodeScene* scene) {
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
-    for (auto& [id, record] : baskets) {
-        if (record->frontEnd != nullptr)
-            record->frontEnd->RemoveModel(this);
-    }
-    baskets.clear();
+    LeaveBaskets();
     VisibleObject::OnLeaveScene(scene);
     if (services != nullptr)
         services->RemoveLodModel(this);
@@ -133,13 +125,6 @@ void Model::OnLeaveScene(INodeScene* scene) {
 render::VertexFormat* Model::GetVertexFormat() const { return ModelFactory::Instance().GetVertexFormat(); }
 
 bool Model::HasPhysics() const { return !segments.empty() && segments.front()->GetMeshData()->GetPhysics() != nullptr; }
-
-void Model::AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd) {
-    auto record = std::make_unique<BasketRecord>();
-    record->frontEnd = frontEnd;
-    record->keys[-1] = 0;
-    baskets[frontEndId] = std::move(record);
-}
 
 void Model::NotifyMoved() { transformDirty = true; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/render_state_cache.h"
+#include "engine/world/i_instancing_model.h"
 #include "engine/world/i_model_base.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/mesh_renderer.h"
@@ -33,7 +34,6 @@ class VertexFormat;
 
 namespace zubo::world {
 
-class IInstanceFrontEnd;
 class IModelSceneServices;
 struct SceneMacro;
 class ISharedSceneObject;
@@ -45,7 +45,7 @@ class SubMesh;
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
 // ends in the factory). Main thread, except that the factory makes models on loader threads too.
-class Model : public VisibleObject<IModelBase>, public ISfxHostModel {
+class Model : public VisibleObject<IModelBase>, public IInstancingModel, public ISfxHostModel {
 public:
     // What effects on the model's nodes read of it (model_sfx_host.cpp): sockets by model-wide
     // number, bones (none on a plain model), hidden while not visible, flagged while script-made.
@@ -154,7 +154,8 @@ public:
     void UpdateAnimatedFlag();
     bool IsAnimated() const override { return (stateWord & kNotAnimatedBit) == 0; }
     bool IsTransparent() const override { return transparent; }
-    bool HasPicker() const override { return false; }
+    // Whether a mesh of the model carries picker geometry.
+    bool HasPicker() const override;
     uint32_t GetPickType() const override;
     void SetPickType(uint32_t type) override;
     uint32_t GetDetourType() const override { return detourType; }
@@ -200,14 +201,17 @@ public:
     // made when it has none and it goes on.
     void OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active);
     // The object on the socket and entry: the attached one, else (when asked to create and the entry
-    // is active) a parked one or one the world's object maker makes now, attached. Null out of range,
-    // or when not asked to create; nothing loads in the background, so no loading task is reported.
+    // is active) a parked one, the one its finished load made, or one the world's object maker makes
+    // now, attached; a load started instead answers null until it is over. Null out of range; when not
+    // asked to create (or the entry is off), null with the pair's loading task, the manager's, in
+    // `task`.
     ISpaceObject* GetSocketObj(uint16_t socket, uint16_t entry, bool create, common::AsyncData** task);
     // The object, out of its parent, kept for reuse by its socket and entry.
     void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
     // The attached object of the pair recycled, when there is one.
     void RecycleSocketObj(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
+    size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
     // A value kept under the socket and entry; 0 when there was none.
     uint32_t SetSocketObjectValue(uint16_t socket, uint16_t object, uint32_t value);
     uint32_t TakeSocketObjectValue(uint16_t socket, uint16_t object);
@@ -216,7 +220,7 @@ public:
     // Drawing. The update before drawing: false without a scene; otherwise transforms baked for
     // static merging when the node moved or the model changed, then the mesh renderer's update,
     // whose blocks follow the sub-meshes' visibility; true when its drawn list was gathered again.
-    bool RefreshVisibility();
+    bool RefreshVisibility() override;
     // Sets the prepared mark the update before drawing looks for.
     void PrepareForDraw();
     // Whether sub-mesh i is drawn mirrored: the node is mirrored in the world.
@@ -254,10 +258,10 @@ public:
     // Every sub-mesh's draw item blends the eleven-float probe lighting into its own.
     void BlendProbeLighting(const float* values);
     // The two sort words of every sub-mesh's draw item.
-    void SetSortKeys(uint32_t first, uint32_t second);
+    void SetSortKeys(uint32_t first, uint32_t second) override;
     // The stencil value's low byte when one is set (not negative); else from the node's scene
     // flags: 64 unless bit 23 is set, plus 128 unless bit 6 is.
-    uint8_t GetDrawFlags() const;
+    uint8_t GetDrawFlags() const override;
     void SetStencilValue(int32_t value) { stencilValue = value; }
     int32_t GetStencilValue() const { return stencilValue; }
     // The custom stencil state: the renderer's default front-face stencil settings (read mask,
@@ -266,9 +270,18 @@ public:
     // state, instancing on.
     void SetStencilParams(const int32_t (&values)[7]);
     const render::StatesPtr& GetCustomStencil() const { return customStencil; }
+    // Turning about the node's Y axis: the speed is the angle of one step (radians). An amount of
+    // 0.01 or more starts turning by it, or turns at once when the speed is below 0.01; each step
+    // turns by the speed towards what remains (the last by what remains) and turning stops once less
+    // than 0.01 remains. The final turn applies what remains at once.
+    void SetRotateSpeed(float speed) { rotateSpeed = speed; }
+    void SetRotateAmount(float amount);
+    void StepRotate();
+    void ApplyFinalRotate();
+    bool IsRotating() const { return rotating; }
     bool CanInstance() const { return canInstance; }
     // Copies per block of the shared layout of its vertex data.
-    void SetInstanceCount(uint32_t count) { renderer.SetInstanceCount(count); }
+    void SetInstanceCount(uint32_t count) override { renderer.SetInstanceCount(count); }
     // The box used while the model has no node.
     void SetStoredLocalBox(const math3d::BoundingBox& box) { storedLocalBox = box; }
 
@@ -276,17 +289,75 @@ public:
     // In a scene, the shared object of the old name is given back and the new one looked up.
     void SetSharedObjectName(const std::string& name);
     ISharedSceneObject* GetSharedObject() const { return sharedObject; }
-    // A front end's basket record: the front end takes the model out when the model leaves the scene.
-    void AddBasketRecord(uint32_t frontEndId, IInstanceFrontEnd* frontEnd);
-    size_t GetBasketRecordCount() const { return baskets.size(); }
+    // Basket records, one per instancing front end that has seen the model: the front ends take the
+    // model out of their baskets when it leaves the scene.
+    BasketRecord& GetBasketRecord(IModelInstanceRenderer* frontEnd) override;
+    void RemoveBasketRecordEntry(IModelInstanceRenderer* frontEnd, int32_t subMesh) override;
+    size_t GetBasketRecordCount() const { return basketRecords.size(); }
 
     // Batching keys of the instance baskets; 0 means not batchable. −1 asks for the whole model's
     // key, an index for that sub-mesh's key mixed with its material's class word (0 past the keys).
-    uint64_t GetBatchKey(int32_t subMesh);
+    uint64_t GetBatchKey(int32_t subMesh) override;
     bool HasBatchKey();
     // "INSTANCE_TYPE" of the type on the sub-mesh materials; types 11 to 14 are only stored.
-    void SetInstanceType(uint32_t type);
-    uint32_t GetInstanceType() const { return instanceType; }
+    void SetInstanceType(uint32_t type) override;
+    uint32_t GetInstanceType() const override { return instanceType; }
+
+    // The rendering query, the light processor and the instance baskets. The world keeps no detail
+    // limit yet and no model a detail class above 0; sub-meshes ask for no ambient block or probes, no
+    // model occludes the camera or waits for a deferred update, and the mesh renderer reports no
+    // instancing change: those answer no. A plain model is not skinned.
+    IInstancingModel* AsInstancingModel() override { return this; }
+    ISortKeyed* AsSortKeyed() override { return this; }
+    bool IsWithinDetailLimit() override { return true; }
+    void SetVisibleInFrame(bool on) override { visibleInFrame = on; }
+    bool IsVisibleInFrame() const override { return visibleInFrame; }
+    uint32_t GetLightChannelMask() override { return static_cast<uint32_t>(lightChannel); }
+    bool UsesNearestLights() override { return nearestLights; }
+    ModelLightNeeds GetLightNeeds() override { return {}; }
+    math3d::BoundingBox GetWorldBox() override;
+    Vector3 GetWorldPosition() override;
+    void SetRenderWord(uint32_t word) override { renderWord = word; }
+    uint32_t GetRenderWord() const { return renderWord; }
+    // Copied into every sub-mesh's draw item.
+    void SetLightBlock(const AmbientBlock& block) override;
+    bool IsProbeLightingEnabled() override { return false; }
+    bool IsProbeUpdateDue() override { return false; }
+    void BlendProbeLighting(const render::ProbeLighting& sample) override { BlendProbeLighting(sample.data()); }
+    bool IsStatic() override { return !IsAnimated(); }
+    bool AllowsInstancing() override { return canInstance && instancingEnabled; }
+    int32_t GetLightmapMode() override { return lightmapKind; }
+    bool HasLightmap(uint32_t) override { return lightmapTextures[0] != nullptr; }
+    bool HasChanged() override { return keysChanged; }
+    bool IsInstancingChanged() override { return false; }
+    bool HasPendingUpdate() override { return false; }
+    // The merge baking when it is due.
+    void RefreshSubMeshInstancing() override;
+    bool UpdateCameraOcclusion() override { return false; }
+    // The sub-mesh's item made ready at the model's draw matrix; null when it is not drawn.
+    render::RenderContext* GetSubMeshRenderContext(uint32_t subMesh) override;
+    int32_t GetSubMeshGeometry(uint32_t subMesh) override;
+    Matrix GetWorldMatrix() override;
+    // No model belongs to a merge group yet: all merge together.
+    uint32_t GetMergeIdentity() override { return 0; }
+    // Lightmap parameters: the kind as a float, then the three floats.
+    void WriteLightmapRecord(float (&out)[4]) override;
+    void WriteFakeLightmapRecord(float (&out)[4]) override;
+    render::IMaterial* GetFirstMaterial() override;
+    // The shared layout's instances per block; 1 without one.
+    uint32_t GetShaderInstancingBatchSize() override;
+    void DrawInstanced(render::ISceneContext& queue, render::IInstanceInfo* holder) override;
+    void DrawAlone(render::ISceneContext& queue) override { Draw(queue, false); }
+    void DrawSubMeshAlone(render::ISceneContext& queue, uint32_t subMesh) override {
+        SubmitSubMesh(queue, subMesh, true);
+    }
+    void SetDynamicMergedContext(uint32_t subMesh, render::RenderContext* context) override;
+    render::RenderContext* GetDynamicMergedContext(uint32_t subMesh) const;
+    bool IsSkeletal() override { return false; }
+    void SetFollower(bool) override {}
+    uint32_t GetMeshResourceIdentity() override;
+    uint32_t GetCurrentAnimation(int32_t) override { return 0; }
+    void ApplySubMeshState(uint32_t, render::RenderContext&) override {}
     void EnableInstancing(bool on);
     bool IsInstancingEnabled() const { return instancingEnabled; }
     // Effect models stay out of merging.
@@ -366,11 +437,8 @@ private:
     friend class ModelFactory;
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;
-    struct BasketRecord {
-        IInstanceFrontEnd* frontEnd = nullptr;
-        // Batching keys by sub-mesh index, −1 for the whole model.
-        std::map<int32_t, uint64_t> keys;
-    };
+    // The front ends whose baskets hold the model take it out.
+    void LeaveBaskets();
 
     // Record i's segment and the record's number within it; false out of range.
     bool LocateSubMesh(int32_t index, MeshSegment*& segment, uint32_t& number) const;
@@ -445,6 +513,9 @@ private:
     bool autoShadow = false;
     int32_t stencilValue = -1;
     render::StatesPtr customStencil;
+    float rotateSpeed = 0.0f;
+    float rotateRemaining = 0.0f;
+    bool rotating = false;
     bool fogEnabled = true;
     bool skyEnabled = false;
     bool meshFileFlag = false;
@@ -456,7 +527,15 @@ private:
     uint32_t detourArea = 1;
     std::string sharedObjectName;
     ISharedSceneObject* sharedObject = nullptr;
-    std::map<uint32_t, std::unique_ptr<BasketRecord>> baskets;
+    std::map<const IModelInstanceRenderer*, std::unique_ptr<BasketRecord>> basketRecords;
+    // The last record asked for.
+    BasketRecord* lastRecord = nullptr;
+    const IModelInstanceRenderer* lastFrontEnd = nullptr;
+    bool visibleInFrame = false;
+    int32_t lightChannel = -1;
+    bool nearestLights = false;
+    uint32_t renderWord = 0;
+    std::vector<render::RenderContext*> dynamicMergedContexts;
     // Set by whatever goes into a batching key; the keys are built again on the next question.
     bool keysChanged = true;
     bool instancingEnabled = true;

@@ -90,11 +90,28 @@ ISpaceObject* Model::GetSocketObj(uint16_t socketIndex, uint16_t entryIndex, boo
     }
     Socket* socket = SplitSocket(socketIndex);
     const Socket::Entry* entry = socket != nullptr ? socket->GetObjectEntry(entryIndex) : nullptr;
-    if (!create || entry == nullptr || !entry->active)
+    if (!create || entry == nullptr || !entry->active) {
+        if (task != nullptr)
+            *task = socketObjects.GetLoadingTask(socketIndex, entryIndex);
         return nullptr;
+    }
     ISpaceObject* object = socketObjects.Take(socketIndex, entryIndex);
-    if (object == nullptr && g_objectMaker != nullptr)
-        object = MakeSocketObject(entry->path, entry->loaded, true);
+    if (object == nullptr && g_objectMaker != nullptr) {
+        if (socketObjects.GetLoadingTask(socketIndex, entryIndex) != nullptr) {
+            // Asked again while it loads: the object once the load is over.
+            if (!socketObjects.TakeLoaded(socketIndex, entryIndex, *g_objectMaker, object))
+                return nullptr;
+            if (object == nullptr) {
+                common::LogError("Failed to create natural child object %s on model %s!", entry->path,
+                                 GetFilename().c_str());
+                return nullptr;
+            }
+        } else if (socketObjects.StartLoad(socketIndex, entryIndex, entry->path, entry->loaded, *g_objectMaker)) {
+            return nullptr;
+        } else {
+            object = MakeSocketObject(entry->path, entry->loaded, true);
+        }
+    }
     if (object != nullptr && !AttachToSocket(object, socketIndex, static_cast<int16_t>(entryIndex), 0)) {
         // Kept for the next request rather than lost.
         socketObjects.Park(*object, socketIndex, entryIndex);

@@ -96,6 +96,23 @@ PyObject* UpdateModel(PyObject* self, PyObject*) {
     Py_RETURN_NONE;
 }
 
+PyObject* SetRotateSpeed(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    float speed = 0.0f;
+    if (model == nullptr || !PyArg_ParseTuple(args, "f", &speed))
+        return nullptr;
+    model->SetRotateSpeed(speed);
+    Py_RETURN_NONE;
+}
+
+PyObject* SetFinalRotate(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return nullptr;
+    model->ApplyFinalRotate();
+    Py_RETURN_NONE;
+}
+
 constexpr long kDetourNone = 2;
 
 // The node of a model a navigation method works on; null with the error raised.
@@ -226,6 +243,8 @@ const PyMethodDef kOwnMethods[] = {
     {"set_occlude_id", SetOccludeId, METH_VARARGS, "set_occlude_id(id): the model's occlusion id."},
     {"get_occlude_id", GetOccludeId, METH_NOARGS, "get_occlude_id(): the model's occlusion id, -1 for none."},
     {"is_transparent", IsTransparent, METH_NOARGS, "is_transparent(): whether the model is drawn semi-transparent."},
+    {"set_rotate_speed", SetRotateSpeed, METH_VARARGS, "set_rotate_speed(speed): the angle of each turning step."},
+    {"set_final_rotate", SetFinalRotate, METH_NOARGS, "set_final_rotate(): turns by what remains at once."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -241,7 +260,8 @@ const PyGetSetDef kOwnProperties[] = {
 
 // The type's tables: its own entries, then the mesh family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods()});
     return table.data();
 }
 

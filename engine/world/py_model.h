@@ -36,5 +36,8 @@ const PyMethodDef* ModelMeshMethods();
 const PyGetSetDef* ModelMeshProperties();
 // Removing and hiding meshes, hit masks and the socket queries (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
+// Objects on sockets, binding and unbinding, reloading the sockets and the stencil state
+// (py_model_sockets.cpp).
+const PyMethodDef* ModelSocketMethods();
 
 }  // namespace zubo::world

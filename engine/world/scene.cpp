@@ -17,9 +17,11 @@
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/sfx/i_track.h"
 #include "engine/world/model_factory.h"
+#include "engine/world/model_instance_renderer.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world/scene/i_render_dependency.h"
 #include "engine/world/scene/i_world_units.h"
+#include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/scene_sfx_services.h"
@@ -65,6 +67,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
     preloadNode = SpaceNode::Create("Preload", kSceneNodeType);
     root->AddChild(static_cast<ISpaceNode*>(preloadNode), false);
     RegisterManagers();
+    CreateRenderView();
 }
 
 void Scene::RegisterManagers() {
@@ -117,6 +120,8 @@ Scene::~Scene() {
     preloadNode = nullptr;
     root->Release();
     root = nullptr;
+    RenderViewMgr::Instance().DestroyRenderView(renderView);
+    renderView = nullptr;
     ReleaseTracks();
     ReleaseBackground();
     ReleaseSceneContext();

@@ -18,9 +18,11 @@
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/i_view_scene.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
+#include "engine/world/scene_ambient_lighting.h"
 #include "engine/world/scene_main_view.h"
 #include "engine/world/scene/i_world_scene.h"
 
@@ -70,6 +72,8 @@ class IObjectQuery;
 class IStreamingUnit;
 class ITrack;
 class ObjectGroup;
+class ModelInstanceRenderer;
+class RenderView;
 class ScnFileData;
 class DecalObjMgr;
 class ISpeaker;
@@ -87,7 +91,7 @@ class SceneSfxServices;
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
 // update walks. The scene owns its nodes, managers and groups; objects belong to their kind's manager
 // while their node is in the scene. Main thread.
-class Scene final : public IWorldScene, public INodeScene {
+class Scene final : public IWorldScene, public INodeScene, public IViewScene {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -241,8 +245,22 @@ public:
     // True for cell -1, with culling off or without a map.
     bool IsCellVisible(int32_t cell) const;
 
-    // The objects the last frame's view kept, in the order they were drawn.
-    const std::vector<IVisibleObject*>& GetVisibleObjects() const { return visibleObjects; }
+    // The objects the last frame's view kept, in the order the walk met them.
+    const std::vector<ISpaceObject*>& GetVisibleObjects() const;
+    // The scene's own render view, made with the scene through the render-view manager; null when every
+    // view id was taken.
+    RenderView* GetRenderView() const { return renderView; }
+    ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
+
+    // IViewScene. The walk goes down the scene's tree from its root: visible lights are offered without
+    // a test, other visible objects whose world box the frustum keeps are visited and the rest culled.
+    void QueryFrustum(const math3d::Frustum& frustum, IQuery& query) override;
+    IAmbientLighting* GetAmbientLighting() override { return &ambientLighting; }
+    // The scene has no irradiance volumes yet.
+    uint32_t GetIrradianceWord() override { return 0; }
+    // No vegetation, road or open-world renderer takes the words yet.
+    void SetSceneSortKeys(uint32_t, uint32_t) override {}
+    const std::string& GetProbeSetName() override { return probeSetName; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
     const FogCulling* GetFogCulling() const { return fogCulling.get(); }
@@ -446,6 +464,7 @@ private:
     void RegisterDrawnObject(ISpaceObject* object);
     void BuildCulling();
     void CollectVisible(render::ICameraBase& camera);
+    void CreateRenderView();
     void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
     void FillFrameValues();
     void ReleaseSceneContext();
@@ -497,16 +516,17 @@ private:
     std::unique_ptr<FogCulling> fogCulling;
     bool useFogCulling = false;
     bool visibilityCulling = false;
-    std::vector<IVisibleObject*> visibleObjects;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.
     struct DrawnObject {
         Model* model = nullptr;
         ISceneDrawable* drawable = nullptr;
-        ILight* light = nullptr;
     };
     std::unordered_map<const ISpaceObject*, DrawnObject> drawnObjects;
-    std::vector<DrawnObject> visibleDrawn;
     std::vector<render::ILightBase*> frameLights;
+    RenderView* renderView = nullptr;
+    std::unique_ptr<ModelInstanceRenderer> instanceRenderer;
+    SceneAmbientLighting ambientLighting{env};
+    std::string probeSetName;
     std::array<std::string, 2> backgroundNames;
     std::array<render::ITexture*, 2> backgroundTextures{};
     render::IPrimitives* backgroundQuad = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/world/i_space_node.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
+#include "engine/world/scene_node_walk.h"
+#include "engine/world/space_node.h"
 
 namespace zubo::world {
 namespace {
@@ -131,16 +133,11 @@ void Scene::AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, cons
 
 uint32_t Scene::QueryBox(const Vector3& min, const Vector3& max, ISpaceObject** buffer, uint32_t capacity) {
     boxQuery.Clear();
-    std::vector<ISpaceNode*> pending{root};
-    while (!pending.empty()) {
-        ISpaceNode* node = pending.back();
-        pending.pop_back();
-        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
-            pending.push_back(node->GetChild(i));
+    WalkNodes(root, [&](ISpaceNode* node) {
         ISpaceObject* object = node->GetObject();
         if (object != nullptr && BoxesMeet(node->GetBoundingBox(kWorldBoxSpace), min, max))
             boxQuery.Visit(object);
-    }
+    });
     return boxQuery.CopyResults(buffer, capacity);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/material/param_table.h"
+#include "engine/render/material/param_table.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_param_item.h"
 #include "engine/render/i_renderer.h"

@@ -17,11 +17,11 @@
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
-#include "engine/world/i_light.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_object.h"
+#include "engine/world/render_view.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines_mgr.h"
@@ -33,8 +33,6 @@ namespace {
 
 // Fog type 1 is no fog.
 constexpr int32_t kNoFog = 1;
-// Models whose nodes carry this scene flag are culled by the fog.
-constexpr int32_t kFogCulledNodeFlag = 0x1000;
 
 render::Vector4Value Floats(const ColorF& color) { return {color.r, color.g, color.b, color.a}; }
 
@@ -56,21 +54,24 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
-    decalMgr->BuildGeometry(visibleObjects);
-    for (IVisibleObject* object : visibleObjects)
-        object->PreRender();
+    decalMgr->BuildGeometry(GetVisibleObjects());
     if (active)
         step->context->MakeCurrent();
 
     BeginSceneStep(*renderer, static_cast<uint8_t>(target));
     step->context->SetCamera(renderCamera);
     FillFrameValues();
-    // The model pass: every object the view kept submits its draw items.
-    for (const DrawnObject& drawn : visibleDrawn) {
-        if (drawn.model != nullptr) {
-            drawn.model->SubmitToQueue(*step->context);
-        } else if (drawn.drawable != nullptr) {
-            drawn.drawable->Submit(*step->context, frameLights);
+    // The model pass: the view's baskets, then every object the view keeps to draw alone.
+    if (renderView != nullptr) {
+        renderView->RenderInstanced(*step->context);
+        for (ISpaceObject* object : renderView->GetRenderList()) {
+            const auto found = drawnObjects.find(object);
+            if (found == drawnObjects.end())
+                continue;
+            if (found->second.model != nullptr)
+                found->second.model->SubmitToQueue(*step->context);
+            else if (found->second.drawable != nullptr)
+                found->second.drawable->Submit(*step->context, frameLights);
         }
     }
     lineMgr->DrawOnTop(*step->context);
@@ -89,13 +90,9 @@ void Scene::RegisterDrawnObject(ISpaceObject* object) {
     if (visible == nullptr)
         return;
     DrawnObject drawn;
-    if (object->GetType() == kLightObject) {
-        drawn.light = dynamic_cast<ILight*>(visible);
-    } else {
-        drawn.model = dynamic_cast<Model*>(visible);
-        drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
-    }
-    if (drawn.model != nullptr || drawn.drawable != nullptr || drawn.light != nullptr)
+    drawn.model = dynamic_cast<Model*>(visible);
+    drawn.drawable = dynamic_cast<ISceneDrawable*>(visible);
+    if (drawn.model != nullptr || drawn.drawable != nullptr)
         drawnObjects[object] = drawn;
 }
 
@@ -112,38 +109,18 @@ void Scene::BuildCulling() {
 }
 
 void Scene::CollectVisible(render::ICameraBase& camera) {
-    visibleObjects.clear();
-    visibleDrawn.clear();
     frameLights.clear();
-    const math3d::Frustum& frustum = camera.GetFrustum();
-    std::vector<ISpaceNode*> pending{root};
-    while (!pending.empty()) {
-        ISpaceNode* node = pending.back();
-        pending.pop_back();
-        for (int32_t i = node->GetChildCount() - 1; i >= 0; --i)
-            pending.push_back(node->GetChild(i));
-        ISpaceObject* object = node->GetObject();
-        IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
-        if (visible == nullptr || !visible->IsVisible())
-            continue;
-        const auto found = drawnObjects.find(object);
-        const DrawnObject* drawn = found != drawnObjects.end() ? &found->second : nullptr;
-        if (object->GetType() == kLightObject) {
-            render::ILightBase* light =
-                drawn != nullptr && drawn->light != nullptr ? drawn->light->GetRenderLight() : nullptr;
-            if (light != nullptr && light->IsEnabled() && light->IsLit())
-                frameLights.push_back(light);
-            continue;
-        }
-        const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
-        if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false))
-            continue;
-        if (useFogCulling && object->GetType() == kModelObject && (node->GetSceneFlag() & kFogCulledNodeFlag) != 0 &&
-            !fogCulling->IsVisible(object))
-            continue;
-        visibleObjects.push_back(visible);
-        if (drawn != nullptr)
-            visibleDrawn.push_back(*drawn);
+    if (renderView == nullptr)
+        return;
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, nullptr, nullptr);
+    renderView->SetCamera(&camera);
+    renderView->Update();
+    // The lit lights of the view, in its light order, light the context's items.
+    render::LightUsage& viewLights = renderView->GetLightUsage();
+    for (uint32_t i = 0; i < viewLights.GetCount(); ++i) {
+        render::ILightBase* light = viewLights.Get(i);
+        if (light->IsLit())
+            frameLights.push_back(light);
     }
     render::ILightUsage& lights = step->context->GetLights();
     lights.Clear();

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "engine/world/fx_group.h"
+#include "engine/world/gpu_particle_poly.h"
+#include "engine/world/particle_poly.h"
+#include "engine/world/world_options.h"
 #include "engine/world/sfx/sfx_base_data.h"
 #include "engine/world/sfx_base.h"
 
@@ -15,6 +18,12 @@ using CreatorMap = std::map<int32_t, SfxCreator>;
 // The creators of the kinds the program has; kinds join it as they are built.
 CreatorMap ProgramCreators() {
     return {
+        {SfxBaseData::kParticlePoly,
+         [] {
+             // With GPU particles on, the particle system that draws through the instanced quad.
+             return GetWorldSwitches().gpuParticle ? static_cast<SfxBase*>(GpuParticlePoly::Create())
+                                                   : static_cast<SfxBase*>(ParticlePoly::Create());
+         }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };

@@ -1,5 +1,10 @@
 #include "engine/world/socket_object_mgr.h"
 
+#include <algorithm>
+
+#include "engine/game/async_data.h"
+#include "engine/world/i_model_object_maker.h"
+#include "engine/world/i_space_object.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -10,6 +15,8 @@ uint32_t Key(uint16_t socket, uint16_t entry) { return static_cast<uint32_t>(soc
 }  // namespace
 
 SocketObjectMgr::~SocketObjectMgr() {
+    for (const Loading& record : loading)
+        record.task->Release();
     if (parking != nullptr)
         parking->Release();
 }
@@ -40,6 +47,56 @@ ISpaceObject* SocketObjectMgr::Take(uint16_t socket, uint16_t entry) {
 
 size_t SocketObjectMgr::GetParkedCount() const {
     return parking != nullptr ? static_cast<size_t>(parking->GetChildCount()) : 0;
+}
+
+bool SocketObjectMgr::StartLoad(uint16_t socket, uint16_t entry, const char* path, common::AsyncData* loadedTemplate,
+                                IModelObjectMaker& maker) {
+    if (loading.size() >= kMaxLoading || GetLoadingTask(socket, entry) != nullptr)
+        return false;
+    common::AsyncData* task = maker.StartObject(path, loadedTemplate, true);
+    if (task == nullptr)
+        return false;
+    loading.push_back({socket, entry, task});
+    return true;
+}
+
+common::AsyncData* SocketObjectMgr::GetLoadingTask(uint16_t socket, uint16_t entry) const {
+    for (const Loading& record : loading) {
+        if (record.socket == socket && record.entry == entry)
+            return record.task;
+    }
+    return nullptr;
+}
+
+bool SocketObjectMgr::TakeLoaded(uint16_t socket, uint16_t entry, IModelObjectMaker& maker, ISpaceObject*& object) {
+    object = nullptr;
+    const auto found = std::find_if(loading.begin(), loading.end(), [&](const Loading& record) {
+        return record.socket == socket && record.entry == entry;
+    });
+    if (found == loading.end())
+        return false;
+    common::AsyncData* task = found->task;
+    const int32_t state = task->GetState();
+    if (state != common::AsyncData::kLoaded && state != common::AsyncData::kFailed)
+        return false;
+    if (state == common::AsyncData::kLoaded)
+        object = maker.TakeObject(*task);
+    loading.erase(found);
+    task->Release();
+    return true;
+}
+
+void SocketObjectMgr::RemoveSockets(uint16_t first, uint16_t count) {
+    std::erase_if(loading, [&](const Loading& record) {
+        if (record.socket < first || record.socket - first >= count)
+            return false;
+        record.task->Release();
+        return true;
+    });
+    for (Loading& record : loading) {
+        if (record.socket >= first + count)
+            record.socket = static_cast<uint16_t>(record.socket - count);
+    }
 }
 
 uint32_t SocketObjectMgr::SetValue(uint16_t socket, uint16_t entry, uint32_t value) {

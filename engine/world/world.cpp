@@ -10,6 +10,7 @@
 #include "engine/render/i_material.h"
 #include "engine/render/i_renderer.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
 #include "engine/world/anim/anim_key_loader.h"
@@ -25,6 +26,7 @@
 #include "engine/world/sfx/track_data_mgr.h"
 #include "engine/world/sfx/track_factory.h"
 #include "engine/world/model_factory.h"
+#include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/scn_file_data.h"
@@ -148,6 +150,8 @@ bool World::Init(int32_t logicFrameRate) {
     if (renderer != nullptr && defaultLineTexture == nullptr)
         defaultLineTexture = renderer->CreateColorTexture(1, 1, kWhite, 0, false);
     Start(units.renderViews);
+    if (defaultView == nullptr)
+        defaultView = RenderViewMgr::Instance().CreateRenderView(nullptr);
     return true;
 }
 
@@ -215,6 +219,10 @@ void World::Update(float deltaMs) {
         scene->Update();
         scene->UpdateVegetationHitters();
     }
+    // The renderer's world step: the vertex pools free, compact and make their device buffers, so the
+    // blocks the models placed last frame draw in this one. Without a device they could make none.
+    if (renderer != nullptr && device::ZuboDevice::GetInstance() != nullptr)
+        render::VertexBufferMgr::Instance().Update();
     Step(units.updateRegistry);
     Step(units.effectFactory);
 }

@@ -40,6 +40,7 @@ class XmlDocHandle;
 namespace zubo::world {
 
 class IWorldScene;
+class RenderView;
 
 // The world service ("IWorld_1.51"): it owns no scene itself but drives the units that do, runs the
 // per-frame update and the render of the current scene, and keeps the world-wide switches and the
@@ -53,6 +54,8 @@ public:
     // The units to drive; set before Init.
     void SetUnits(const WorldUnits& units);
     const WorldUnits& GetUnits() const { return units; }
+    // The render view manager's default view, made by the first Init.
+    RenderView* GetDefaultView() const { return defaultView; }
     // The running program's units: its own mesh and skeletal-animation managers serve the loader.
     static WorldUnits DefaultUnits();
 
@@ -155,6 +158,8 @@ private:
     device::ID3DDevice* device = nullptr;
     utils::ITimer* timer = nullptr;
     render::ITexture* defaultLineTexture = nullptr;
+    // Kept by the manager.
+    RenderView* defaultView = nullptr;
     // The renderer's built-in materials of the scene background (1, 10) and of the box lines (0, 0).
     render::IMaterial* backgroundMaterial = nullptr;
     render::IMaterial* boxLineMaterial = nullptr;

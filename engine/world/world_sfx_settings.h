@@ -21,6 +21,7 @@ public:
     bool IsSfxPostProcessEnabled() override { return sfxPostProcess; }
     // The world controller's level.
     int32_t GetSfxRenderLevel() override;
+    float GetParticleRatio() override { return particleRatio; }
     bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
     // From the world controller's generators.
     uint32_t DrawEffectSeed(bool fromSecond) override;
@@ -35,6 +36,9 @@ public:
     bool thirdPersonSfx = true;
     bool sfxPostProcess = true;
     bool markedNodeSwitch = true;
+    // Render views draw the effects they see while it is on.
+    bool sfxRenderEnabled = true;
+    float particleRatio = 1.0f;
     SfxPathRecord pathRecord;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/render/ext/ext_params.h"
 
-#include "engine/material/material.h"
-#include "engine/material/param_table.h"
+#include "engine/render/material/material.h"
+#include "engine/render/material/param_table.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_technique.h"
 

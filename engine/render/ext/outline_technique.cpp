@@ -5,7 +5,7 @@
 
 #include "engine/device/render_states.h"
 #include "engine/fx/states.h"
-#include "engine/material/effect_technique.h"
+#include "engine/render/material/effect_technique.h"
 #include "engine/render/camera_base.h"
 #include "engine/render/ext/ext_params.h"
 #include "engine/render/ext/ext_services.h"

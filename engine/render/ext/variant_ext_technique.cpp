@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/material/effect_technique.h"
-#include "engine/material/param_table.h"
+#include "engine/render/material/effect_technique.h"
+#include "engine/render/material/param_table.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext_context.h"
 #include "engine/render/i_material.h"

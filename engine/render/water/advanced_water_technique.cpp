@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/material/param_table.h"
-#include "engine/material/param_types.h"
+#include "engine/render/material/param_table.h"
+#include "engine/render/material/param_types.h"
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_material.h"

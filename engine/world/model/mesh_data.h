@@ -9,6 +9,7 @@
 
 #include "engine/game/shared_object.h"
 #include "engine/world/model/i_track_reader.h"
+#include "engine/world/model/mesh_picker.h"
 #include "engine/world/model/mesh_sections.h"
 #include "engine/world/model/model_files.h"
 
@@ -81,6 +82,9 @@ public:
     const MeshSections& GetSections() const { return sections; }
 
     MeshVertexData* GetVertexData() const { return vertexData; }
+    // The picker geometry, null when the mesh has none.
+    IMeshPicker* GetPicker() const { return picker.get(); }
+    void SetPicker(std::unique_ptr<IMeshPicker> made) { picker = std::move(made); }
     uint32_t GetSubMeshCount() const { return subMeshCount; }
     uint32_t GetHalfPrecisionFlag() const { return halfPrecision; }
     uint16_t GetFrameCount() const { return frameCount; }
@@ -130,6 +134,7 @@ private:
     std::vector<std::unique_ptr<Socket>> sockets;
     std::vector<uint32_t> cutBones;
     std::unique_ptr<PhysicsDescription> physics;
+    std::unique_ptr<IMeshPicker> picker;
     MeshSections sections;
     std::map<std::string, LogicProperty> logicProperties;
     std::vector<std::string> fileList;

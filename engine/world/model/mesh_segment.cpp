@@ -114,6 +114,10 @@ bool MeshSegment::Init(MeshData* data, const SegmentCopyOptions& options) {
     TakeArrays();
     dirty = true;
     initialised = true;
+    if (IMeshPicker* picker = data->GetPicker()) {
+        pickerPositions = picker->GetPositions();
+        pickerIndices = picker->GetIndices();
+    }
     LoadSubMeshVisibility();
     return true;
 }

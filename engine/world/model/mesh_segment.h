@@ -15,6 +15,7 @@ class IMaterialGroupData;
 
 namespace zubo::world {
 
+class IMeshPicker;
 class MeshData;
 class MeshVertexData;
 class Socket;
@@ -43,6 +44,7 @@ struct SegmentCopyOptions {
 class MeshSegment {
 public:
     using Matrix = std::array<float, 16>;
+    static constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     enum PickType : uint32_t { kPickPicker = 1, kPickBounds = 2, kPickTriangles = 3 };
 
     static MeshSegment* Create();
@@ -93,6 +95,11 @@ public:
     // a mesh without picker data is kept with "Model %s does not have picker data!".
     void SetPickType(uint32_t type);
     uint32_t GetPickType() const { return pickType; }
+    // The mesh's picker geometry, copied at `Init`: positions posed by skinned segments, and the
+    // transform of a picker bound to a bone (identity until posed).
+    IMeshPicker* GetPicker() const;
+    const std::vector<float>& GetPickerPositions() const { return pickerPositions; }
+    const Matrix& GetPickerTransform() const { return pickerTransform; }
     // Decides once, until the next reset, between owned copies and aliases; without options, by
     // those the segment was made with.
     void PrepareVertexArrays(const SegmentCopyOptions& options);
@@ -155,6 +162,9 @@ protected:
     std::vector<float> ownNormals;
     std::vector<float> ownTangents;
     std::vector<float> lightmapUvs;
+    std::vector<float> pickerPositions;
+    std::vector<uint16_t> pickerIndices;
+    Matrix pickerTransform = kIdentity;
     bool dirty = true;
     bool copiesUpToDate = false;
 
@@ -162,6 +172,8 @@ private:
     bool RayTest(const Segment& ray, float& t, uint32_t& subMesh, uint32_t& triangle, bool testTriangles, bool closest,
                  const Matrix* matrix, float scale);
     bool TestSubMesh(uint32_t index, const Segment& ray, float& t, uint32_t& triangle, bool closest);
+    // The picker's triangles (no culling, the first hit ends it), or a bone-bound picker's own test.
+    bool TestPicker(const Segment& ray, float& t);
     void BakeCopies();
     bool WriteLightmapUvs();
 

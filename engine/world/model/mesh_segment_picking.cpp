@@ -1,9 +1,11 @@
 // Ray tests of a segment: the pick type, the bounding-volume filters, the hit masks and the triangles,
 // by octree for large sub-meshes of the vertex data's own streams.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "engine/math3d/box_sphere_bounds.h"
+#include "engine/math3d/matrix4.h"
 #include "engine/math3d/ray_intersect.h"
 #include "engine/render/i_material.h"
 #include "engine/utils/log_front.h"
@@ -50,8 +52,7 @@ void MeshSegment::SetPickType(uint32_t type) {
         common::LogWarning("no such pick type: %d", static_cast<int32_t>(type));
         return;
     }
-    // No mesh carries picker geometry yet.
-    if (type == kPickPicker)
+    if (type == kPickPicker && GetPicker() == nullptr)
         common::LogError("Model %s does not have picker data!", meshData != nullptr ? meshData->GetName().c_str() : "");
     pickType = type;
 }
@@ -82,8 +83,11 @@ bool MeshSegment::RayTest(const Segment& ray, float& t, uint32_t& subMesh, uint3
     if (vertexData == nullptr)
         return false;
     if (!testTriangles && pickType != kPickTriangles) {
-        if (pickType != kPickBounds ||
-            !math3d::RayIntersectBox(ray.origin, ray.direction, BoxOf(GetBoundingVolume()), t))
+        const bool hit = pickType == kPickPicker ? TestPicker(ray, t)
+                         : pickType == kPickBounds
+                             ? math3d::RayIntersectBox(ray.origin, ray.direction, BoxOf(GetBoundingVolume()), t)
+                             : false;
+        if (!hit)
             return false;
         subMesh = 0;
         triangle = 0;
@@ -111,6 +115,38 @@ bool MeshSegment::RayTest(const Segment& ray, float& t, uint32_t& subMesh, uint3
         triangle = found;
     }
     return hit;
+}
+
+IMeshPicker* MeshSegment::GetPicker() const { return meshData != nullptr ? meshData->GetPicker() : nullptr; }
+
+bool MeshSegment::TestPicker(const Segment& ray, float& t) {
+    IMeshPicker* picker = GetPicker();
+    if (picker == nullptr)
+        return false;
+    if (picker->GetBone() == IMeshPicker::kNoBone) {
+        const uint32_t vertices = static_cast<uint32_t>(pickerPositions.size() / 3);
+        for (size_t i = 0; i + 2 < pickerIndices.size(); i += 3) {
+            const uint16_t a = pickerIndices[i], b = pickerIndices[i + 1], c = pickerIndices[i + 2];
+            if (a >= vertices || b >= vertices || c >= vertices)
+                continue;
+            const auto corner = [&](uint16_t k) {
+                const float* p = &pickerPositions[size_t{3} * k];
+                return Vector3(p[0], p[1], p[2]);
+            };
+            if (math3d::RayIntersectTriangle(ray, corner(a), corner(b), corner(c), t, false))
+                return true;
+        }
+        return false;
+    }
+    // The body tests the ray in its own space.
+    zubo::Matrix inverse;
+    std::memcpy(&inverse.m[0][0], pickerTransform.data(), sizeof pickerTransform);
+    if (!inverse.Inverse())
+        return false;
+    Segment local;
+    local.origin = ray.origin.TransformAffine(inverse);
+    local.direction = ray.direction.TransformNormal(inverse);
+    return picker->HitTest(local, t);
 }
 
 bool MeshSegment::TestSubMesh(uint32_t index, const Segment& ray, float& t, uint32_t& triangle, bool closest) {

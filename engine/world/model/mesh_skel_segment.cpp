@@ -1,7 +1,12 @@
 #include "engine/world/model/mesh_skel_segment.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/math3d/matrix4.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/model/mesh_data.h"
 #include "engine/world/model/mesh_vertex_data.h"
 
 namespace zubo::world {
@@ -124,6 +129,65 @@ void MeshSkelSegment::SkinOnProcessor(bool force) {
     }
     dirty = true;
     copiesUpToDate = true;
+}
+
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// a times b, row vectors: a applies first.
+MeshSegment::Matrix Multiply(const MeshSegment::Matrix& a, const MeshSegment::Matrix& b) {
+    zubo::Matrix first, second;
+    std::memcpy(&first.m[0][0], a.data(), sizeof a);
+    std::memcpy(&second.m[0][0], b.data(), sizeof b);
+    const zubo::Matrix product = first * second;
+    MeshSegment::Matrix out;
+    std::memcpy(out.data(), &product.m[0][0], sizeof out);
+    return out;
+}
+
+}  // namespace
+
+void MeshSkelSegment::UpdatePicker(const Matrix* parent) {
+    IMeshPicker* picker = GetPicker();
+    if (picker == nullptr)
+        return;
+    const size_t bones = boneMatrices.size();
+    if (picker->GetBone() != IMeshPicker::kNoBone) {
+        if (picker->GetBone() < bones)
+            pickerTransform = parent != nullptr ? Multiply(boneMatrices[picker->GetBone()], *parent)
+                                                : boneMatrices[picker->GetBone()];
+        return;
+    }
+    const std::vector<float>& rest = picker->GetPositions();
+    const auto& influences = picker->GetBoneIndices();
+    const auto& weights = picker->GetBoneWeights();
+    const size_t vertices = std::min({rest.size() / 3, pickerPositions.size() / 3, influences.size(), weights.size()});
+    for (size_t v = 0; v < vertices; ++v) {
+        Matrix blended{};
+        size_t count = 0;
+        bool known = true;
+        while (count < 4 && influences[v][count] != IMeshPicker::kNoBone) {
+            known = known && influences[v][count] < bones;
+            ++count;
+        }
+        if (count == 0 || !known)
+            continue;
+        if (count == 1) {
+            blended = boneMatrices[influences[v][0]];
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                const Matrix& bone = boneMatrices[influences[v][i]];
+                for (size_t e = 0; e < blended.size(); ++e)
+                    blended[e] += weights[v][i] * bone[e];
+            }
+        }
+        const float* p = &rest[3 * v];
+        float* out = &pickerPositions[3 * v];
+        for (int c = 0; c < 3; ++c)
+            out[c] = p[0] * blended[c] + p[1] * blended[4 + c] + p[2] * blended[8 + c] + blended[12 + c];
+    }
 }
 
 }  // namespace zubo::world

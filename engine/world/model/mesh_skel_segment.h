@@ -30,6 +30,12 @@ public:
     // Poses the copies of every visible (or hit-enforced) sub-mesh; without force, only when the
     // vertex data is not skinned on the GPU.
     void SkinOnProcessor(bool force);
+    // Poses the picker from the bone matrices: a picker bound to one bone takes that bone's matrix
+    // (times the parent matrix when one is given) as its transform; otherwise each picker vertex goes
+    // from the mesh's picker position by its up to four influences, their weighted sum of matrices
+    // (one influence: its matrix; none: the vertex stays). A bone the segment has no matrix for
+    // poses nothing: the transform or the vertex stays as it was.
+    void UpdatePicker(const Matrix* parent);
 
 private:
     // One identity matrix per bone the vertex data names.

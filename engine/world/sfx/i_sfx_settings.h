@@ -23,6 +23,8 @@ public:
     virtual bool IsSfxPostProcessEnabled() = 0;
     // "set_sfx_render_level", 0 to 4 (4).
     virtual int32_t GetSfxRenderLevel() = 0;
+    // The world's particle ratio in [0, 1], which thins emission and GPU draws (1).
+    virtual float GetParticleRatio() = 0;
     // While off, effects on nodes with flag 0x400 count as hidden (on).
     virtual bool GetMarkedNodeSwitch() = 0;
     // An effect group's seed in [0, 1000000) from the world's first random stream, or from its second.

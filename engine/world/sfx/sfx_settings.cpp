@@ -16,6 +16,7 @@ public:
     bool IsThirdPersonSfxEnabled() override { return true; }
     bool IsSfxPostProcessEnabled() override { return true; }
     int32_t GetSfxRenderLevel() override { return 4; }
+    float GetParticleRatio() override { return 1.0f; }
     bool GetMarkedNodeSwitch() override { return true; }
     uint32_t DrawEffectSeed(bool fromSecond) override { return streams[fromSecond ? 1 : 0].GetInt(0, kSeedRange); }
     void RecordSfxPath(const char*) override {}

@@ -9,9 +9,9 @@
 
 #include "engine/device/device_params.h"
 #include "engine/device/device_records.h"
-#include "engine/material/effect_technique.h"
-#include "tests/engine/material/draw_test_support.h"
-#include "tests/engine/material/technique_test_support.h"
+#include "engine/render/material/effect_technique.h"
+#include "tests/engine/render/material/draw_test_support.h"
+#include "tests/engine/render/material/technique_test_support.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_resources.h"
 #include "tests/support/recording_log.h"

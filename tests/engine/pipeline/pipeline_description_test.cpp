@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/utils/bxml_writer.h"
-#include "tests/engine/material/res_folder.h"
-#include "tests/engine/material/test_files.h"
+#include "tests/engine/render/material/res_folder.h"
+#include "tests/engine/render/material/test_files.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render {

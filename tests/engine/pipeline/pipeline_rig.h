@@ -15,8 +15,8 @@
 #include "engine/render/render_target_mgr.h"
 #include "engine/render/renderer.h"
 #include "engine/utils/hashing.h"
-#include "tests/engine/material/recording_materials.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/recording_materials.h"
+#include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/recording_back_ends.h"
 #include "tests/support/null_texture.h"
 

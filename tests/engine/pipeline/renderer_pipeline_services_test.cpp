@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "engine/material/xml_serializer.h"
+#include "engine/render/material/xml_serializer.h"
 #include "engine/pipeline/renderer_pipeline_services.h"
 #include "engine/pipeline/stage_classes.h"
-#include "tests/engine/material/instance_test_support.h"
+#include "tests/engine/render/material/instance_test_support.h"
 #include "tests/engine/pipeline/pipeline_rig.h"
 
 namespace zubo::render::pipeline_test {

@@ -3,10 +3,10 @@
 
 #include <deque>
 
-#include "engine/material/shadow_stage.h"
+#include "engine/render/material/shadow_stage.h"
 #include "engine/pipeline/pipeline_stage.h"
 #include "pipeline_rig.h"
-#include "tests/engine/material/draw_test_support.h"
+#include "tests/engine/render/material/draw_test_support.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/null_technique.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/engine/material/test_files.h"
+#include "tests/engine/render/material/test_files.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::render::stage_params {

@@ -155,6 +155,25 @@ TEST_F(LightsTest, LightUsageCapacities) {
     EXPECT_EQ(usage.GetCount(), 0u);
 }
 
+TEST_F(LightsTest, LightUsageCombinations) {
+    LightUsage usage(6);
+    usage.SetDefaultIndices({0, 1, 2});
+    const uint32_t first = usage.RegisterIndices({2, 0});
+    const uint32_t second = usage.RegisterIndices({0, 2});
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, first);
+    // Equal lists, equal keys; the empty list is the default's key.
+    EXPECT_EQ(usage.RegisterIndices({2, 0}), first);
+    EXPECT_EQ(usage.RegisterIndices({}), 0u);
+    EXPECT_EQ(usage.GetIndices(first), (LightUsage::IndexList{2, 0}));
+    EXPECT_EQ(usage.GetIndices(0), (LightUsage::IndexList{0, 1, 2}));
+    EXPECT_EQ(usage.GetIndices(99), (LightUsage::IndexList{0, 1, 2}));
+    usage.Clear();
+    EXPECT_EQ(usage.GetCombinationCount(), 0u);
+    EXPECT_TRUE(usage.GetIndices(first).empty());
+    EXPECT_EQ(usage.RegisterIndices({0, 2}), 1u);
+}
+
 void Fill(LightBase& light, std::mt19937& random, std::vector<float>& row) {
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
     auto vec4 = [&] { return LightVec4{value(random), value(random), value(random), value(random)}; };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/render_thread/frame_scratch_ring.h"
+#include "engine/render_thread/frame_scratch_ring.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
 #include "engine/render/camera_base.h"

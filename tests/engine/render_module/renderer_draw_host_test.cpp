@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/device/device_params.h"
-#include "engine/material/effect_technique.h"
-#include "engine/material/normal_renderer.h"
+#include "engine/render/material/effect_technique.h"
+#include "engine/render/material/normal_renderer.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render/i_render_view.h"
 #include "engine/render/light_base.h"
@@ -26,8 +26,8 @@
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/utils/default_engine_config.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "tests/engine/material/draw_test_support.h"
-#include "tests/engine/material/technique_test_support.h"
+#include "tests/engine/render/material/draw_test_support.h"
+#include "tests/engine/render/material/technique_test_support.h"
 #include "tests/engine/render/recording_back_ends.h"
 #include "tests/support/recording_device/recording_device.h"
 

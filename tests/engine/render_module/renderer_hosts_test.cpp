@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/material/material_mgr.h"
+#include "engine/render/material/material_mgr.h"
 #include "engine/render/back_ends/device_back_ends.h"
 #include "engine/render/d3d_device.h"
 #include "engine/render_module/renderer_draw_host.h"

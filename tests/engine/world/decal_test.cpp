@@ -138,10 +138,10 @@ protected:
         DecalObjFactory::Instance().SetPixelDecal(true);
     }
     StandInDecal* Add(render::ITexture* texture) { return static_cast<StandInDecal*>(scene->CreateDecal(texture)); }
-    std::vector<IVisibleObject*> InView() const {
-        std::vector<IVisibleObject*> out;
+    std::vector<ISpaceObject*> InView() const {
+        std::vector<ISpaceObject*> out;
         for (int32_t i = 0; i < scene->GetDefaultNode()->GetChildCount(); ++i)
-            out.push_back(scene->GetDefaultNode()->GetChild(i)->GetObject()->AsVisibleObject());
+            out.push_back(scene->GetDefaultNode()->GetChild(i)->GetObject());
         return out;
     }
     const std::vector<uint8_t>& Uploaded() const {

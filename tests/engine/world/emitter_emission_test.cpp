@@ -9,7 +9,7 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/sfx_track_link.h"
 #include "engine/world/space_node.h"
-#include "tests/engine/world/sfx/scripted_emitter.h"
+#include "tests/engine/world/scripted_emitter.h"
 
 namespace zubo::world {
 namespace {
@@ -75,8 +75,8 @@ protected:
         if (group->GetLink(0) == nullptr)
             group->AddChild(-1, nullptr, member);
         group->GetLink(0)->SetWorld(Entry());
-        emitter.group = group;
-        emitter.groupIndex = 0;
+        emitter.SetGroup(group);
+        emitter.SetMemberIndex(0);
     }
     void TearDown() override {
         group->Release();

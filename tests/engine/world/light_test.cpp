@@ -18,6 +18,7 @@
 #include "engine/world/shadow_map_dependency.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
+#include "tests/engine/world/owned_light.h"
 #include "tests/engine/world/pose_track.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
@@ -76,10 +77,7 @@ ColorF RenderDiffuse(Light& light) {
     return {value[0], value[1], value[2], value[3]};
 }
 
-struct LightDeleter {
-    void operator()(Light* light) const { light->Release(); }
-};
-using OwnedLight = std::unique_ptr<Light, LightDeleter>;
+using testing::OwnedLight;
 
 class LightTest : public ::testing::Test {
 protected:

@@ -149,6 +149,45 @@ TEST_F(ModelDrawingTest, StencilValueAndParameters) {
     EXPECT_TRUE(model->IsInstancingEnabled());
 }
 
+// The model turns its node about Y: at once when the speed is too small, else by the speed each step,
+// the last step taking what remains; the final turn applies what remains at once.
+TEST_F(ModelDrawingTest, RotationSteps) {
+    struct Case {
+        float speed;
+        float amount;
+        int steps;
+        bool final;
+        float turned;
+        bool rotating;
+    };
+    const Case cases[] = {
+        {0.3f, 1.0f, 3, false, 0.9f, true},      {0.3f, 1.0f, 4, false, 1.0f, false},
+        {0.3f, -0.65f, 3, false, -0.65f, false}, {0.3f, 1.0f, 5, false, 1.0f, false},
+        {0.005f, 0.8f, 0, false, 0.8f, false},   {0.3f, 0.005f, 2, false, 0.0f, false},
+        {0.3f, 1.0f, 1, true, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.speed << " " << c.amount << " " << c.steps);
+        Model* model = Place("head.gim");
+        model->SetRotateSpeed(c.speed);
+        model->SetRotateAmount(c.amount);
+        for (int i = 0; i < c.steps; ++i)
+            model->StepRotate();
+        if (c.final)
+            model->ApplyFinalRotate();
+        EXPECT_EQ(model->IsRotating(), c.rotating);
+        SpaceNode* reference = SpaceNode::Create("reference");
+        reference->RotateY(c.turned);
+        const Matrix want = reference->GetLocalMatrix();
+        const Matrix got = nodes.back()->GetLocalMatrix();
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column)
+                EXPECT_NEAR(got.m[row][column], want.m[row][column], 1e-5f);
+        }
+        reference->Release();
+    }
+}
+
 // Probe lighting reaches every sub-mesh's draw item through its mesh, blended 70% of the way in.
 TEST_F(ModelDrawingTest, ProbeLightingIsBlendedIntoEveryDrawItem) {
     Model* model = Place("body.gim");

@@ -7,6 +7,7 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_model_instance_renderer.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
@@ -25,9 +26,10 @@ public:
     Journal& journal;
 };
 
-class RecordingFrontEnd final : public IInstanceFrontEnd {
+class RecordingFrontEnd final : public IModelInstanceRenderer {
 public:
-    void RemoveModel(IModelBase*) override { ++removals; }
+    bool AddModel(IInstancingModel*) override { return false; }
+    void RemoveModel(IInstancingModel*) override { ++removals; }
     int removals = 0;
 };
 
@@ -87,9 +89,15 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
 
     RecordingFrontEnd first;
     RecordingFrontEnd second;
-    model->AddBasketRecord(1, &first);
-    model->AddBasketRecord(2, &second);
-    model->AddBasketRecord(3, nullptr);
+    // Records of front ends whose baskets hold the model, and one that refused it.
+    for (RecordingFrontEnd* frontEnd : {&first, &second}) {
+        BasketRecord& record = model->GetBasketRecord(frontEnd);
+        record.owner = frontEnd;
+        record.kind = 2;
+        record.keys[-1] = 7;
+    }
+    RecordingFrontEnd refusing;
+    model->GetBasketRecord(&refusing);
     journal.clear();
     ASSERT_TRUE(root->RemoveChild(node));
     EXPECT_LT(At(journal, "physics remove " + name), At(journal, "lod remove " + name));
@@ -97,6 +105,7 @@ TEST_F(ModelObjectTest, EnteringAndLeavingAScene) {
     EXPECT_LT(At(journal, "shared drop " + name), journal.size());
     EXPECT_EQ(first.removals, 1);
     EXPECT_EQ(second.removals, 1);
+    EXPECT_EQ(refusing.removals, 0);
     EXPECT_EQ(model->GetBasketRecordCount(), 0u);
     EXPECT_EQ(model->GetSharedObject(), nullptr);
 

@@ -121,6 +121,46 @@ TEST_F(ModelScriptTest, MeshesAndSocketsByName) {
     EXPECT_TRUE(files.log.Contains("too few mesh to remove (should have at least 2 meshes, and there's only 1)"));
 }
 
+// Objects bind to sockets by name or index and come off again; the sockets' fixed objects are read by
+// socket; the stencil state takes seven values.
+TEST_F(ModelScriptTest, ObjectsBindToSocketsAndComeOff) {
+    ASSERT_TRUE(Run("m = world.model('trio.gim', scene)\nw = world.model('head.gim', None)\n"));
+    ExpectShown({
+        {"(m.get_socket_obj_count('tail'), m.get_socket_obj_count(0), m.get_socket_obj_count('wing'))", "(1, 0, 0)"},
+        {"m.get_socket_obj_count(9)", "0"},
+        {"(m.get_socket_obj_file('tail'), m.get_socket_obj_file(2, 1))", "('fx/spark.sfx', None)"},
+        {"m.get_socket_obj_file(3)", "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"m.get_socket_obj_file('wing')", "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"(m.get_socket_obj('tail'), m.get_socket_obj('wing'))", "(None, None)"},
+        {"m.bind('wing', w)", "False"},
+        {"m.bind(1.5, w)", "False"},
+        {"m.bind('hand', 5)", "<error: exceptions.TypeError: a spaceobject is required!>"},
+        {"m.bind('knee', w, world.BIND_TYPE_ALL)", "True"},
+    });
+    EXPECT_TRUE(files.log.Contains("model[trio.gim] doesn't have socket[wing]!"));
+    EXPECT_TRUE(files.log.Contains("socket idx[9] does not exists! valid index range is [0 - 3) in model [trio.gim]"));
+    EXPECT_TRUE(files.log.Contains("an int or string is required!"));
+    ISpaceNode* held = ModelNamed("w")->GetSpaceNode();
+    EXPECT_EQ(held->GetParent(), ModelNamed("m")->GetSpaceNode());
+    ExpectShown({
+        {"m.unbind(3)",
+         "<error: exceptions.TypeError: We don't support remove socket object by index anymore, please contact zubo "
+         "group>"},
+        {"m.unbind('knee')", "<error: exceptions.TypeError: Invalid parameter!>"},
+        {"m.unbind(w)", "True"},
+        {"m.reload_sockets()", "None"},
+        {"m.set_stencil_params(1, 255, 1, 3, 1, 1, 8)", "True"},
+        {"m.set_stencil_params(-1, -1, -1, -1, -1, -1, -1)", "True"},
+        {"m.set_stencil_params(1, 2)", "<error: exceptions.TypeError: function takes exactly 7 arguments (2 given)>"},
+        {"m.set_rotate_speed(0.25)", "None"},
+    });
+    EXPECT_EQ(held->GetParent(), nullptr);
+    ModelNamed("m")->SetRotateAmount(1.0f);
+    EXPECT_TRUE(ModelNamed("m")->IsRotating());
+    ExpectShown({{"m.set_final_rotate()", "None"}});
+    EXPECT_FALSE(ModelNamed("m")->IsRotating());
+}
+
 // The navigation flag of the node decides what the model's navigation attributes read as.
 TEST_F(ModelScriptTest, DetourAttributesFollowTheNodesNavigationFlag) {
     ASSERT_TRUE(Run("m = world.model('head.gim', scene)\n"));

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/game/async_data.h"
 #include "engine/world/i_model_object_maker.h"
 #include "engine/world/model/mesh_segment.h"
+#include "engine/world/socket_object_mgr.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
 
@@ -13,6 +16,22 @@ namespace zubo::world::testing {
 namespace {
 
 using ModelSocketsTest = ModelTest;
+
+// A background task that the test finishes by setting its state; noted when it is given back.
+class NotedTask final : public common::AsyncData {
+public:
+    explicit NotedTask(Journal& journal) : journal(journal) {}
+    int32_t GetProgress() override { return 1; }
+    void Start() override {}
+    int32_t Load() override { return 0; }
+    void Release() override {
+        journal.push_back("release task");
+        delete this;
+    }
+
+private:
+    Journal& journal;
+};
 
 // Makes a model of the head fixture for every path, a recording speaker for paths ending ".spk"; notes
 // what it makes and the speakers it starts and stops.
@@ -37,9 +56,23 @@ public:
         return model;
     }
     void PlaySpeaker(ISpaceObject&, bool play) override { journal.push_back(play ? "play" : "stop"); }
+    common::AsyncData* StartObject(const char* path, common::AsyncData*, bool) override {
+        if (!background)
+            return nullptr;
+        journal.push_back(std::string("start ") + path);
+        started.push_back(new NotedTask(journal));
+        return started.back();
+    }
+    ISpaceObject* TakeObject(common::AsyncData&) override {
+        journal.push_back("take");
+        return ModelFactory::Instance().CreateModelFromFile("head.gim", false);
+    }
 
     Journal journal;
     bool refuse = false;
+    // Objects load in the background; the tasks as they were started.
+    bool background = false;
+    std::vector<common::AsyncData*> started;
 };
 
 // trio's sockets hand, knee and tail, then armed's hand and foot.
@@ -207,6 +240,70 @@ TEST_F(ModelSocketsTest, SocketObjectsAreMadeParkedAndReused) {
     model->RecycleSocketObj(2, 0);
     model->GetSpaceNode()->Release();
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
+}
+
+// With the world loading in the background, the pair's object is null and its task is reported while it
+// loads; once loaded it is attached, and a failed load is logged and starts again when asked.
+TEST_F(ModelSocketsTest, SocketObjectsLoadInTheBackground) {
+    RecordingObjectMaker maker;
+    maker.background = true;
+    Model* model = Create("trio.gim");
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), nullptr);
+    ASSERT_EQ(maker.started.size(), 1u);
+    common::AsyncData* task = nullptr;
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, &task), nullptr);
+    EXPECT_EQ(task, maker.started[0]);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, &task), nullptr) << "still loading";
+    EXPECT_EQ(maker.started.size(), 1u);
+    maker.started[0]->SetState(common::AsyncData::kFailed);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), nullptr);
+    EXPECT_TRUE(files.log.Contains("Failed to create natural child object fx/spark.sfx on model trio.gim!"));
+    EXPECT_EQ(model->GetLoadingSocketObjectCount(), 0u);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), nullptr);
+    ASSERT_EQ(maker.started.size(), 2u);
+    maker.started[1]->SetState(common::AsyncData::kLoaded);
+    ISpaceObject* made = model->GetSocketObj(2, 0, true, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(model->FindSocketChild(2, 0), made->GetSpaceNode());
+    EXPECT_EQ(model->GetSocketObj(2, 0, false, &task), made);
+    EXPECT_EQ(task, nullptr);
+    EXPECT_EQ(maker.journal,
+              (Journal{"start fx/spark.sfx", "release task", "start fx/spark.sfx", "take", "release task"}));
+    // A load still running is given back with its model.
+    Model* other = Create("trio.gim");
+    EXPECT_EQ(other->GetSocketObj(2, 0, true, nullptr), nullptr);
+    maker.journal.clear();
+    ModelFactory::Instance().DestroyModel(other);
+    EXPECT_EQ(maker.journal, (Journal{"release task"}));
+}
+
+// At most 40 objects load at once; a removed mesh's sockets give their loads back and later ones move
+// down; the tasks still loading are given back with the manager.
+TEST_F(ModelSocketsTest, TheLoadingTableHoldsForty) {
+    RecordingObjectMaker maker;
+    maker.background = true;
+    {
+        SocketObjectMgr manager;
+        for (uint16_t i = 0; i < SocketObjectMgr::kMaxLoading; ++i)
+            EXPECT_TRUE(manager.StartLoad(i, 1, "a.gim", nullptr, maker));
+        EXPECT_FALSE(manager.StartLoad(40, 1, "a.gim", nullptr, maker)) << "full";
+        EXPECT_EQ(manager.GetLoadingTask(3, 1), maker.started[3]);
+        EXPECT_EQ(manager.GetLoadingTask(3, 0), nullptr);
+        ISpaceObject* object = nullptr;
+        EXPECT_FALSE(manager.TakeLoaded(3, 1, maker, object));
+        EXPECT_EQ(maker.started.size(), 40u);
+        // A removed mesh's sockets 10 to 14 take their loads along; later sockets move down.
+        maker.journal.clear();
+        manager.RemoveSockets(10, 5);
+        EXPECT_EQ(maker.journal, Journal(5, "release task"));
+        EXPECT_EQ(manager.GetLoadingTask(15, 1), maker.started[20]);
+        EXPECT_EQ(manager.GetLoadingTask(9, 1), maker.started[9]);
+        EXPECT_EQ(manager.GetLoadingTask(39, 1), nullptr);
+        EXPECT_EQ(manager.GetLoadingCount(), 35u);
+        EXPECT_TRUE(manager.StartLoad(40, 1, "a.gim", nullptr, maker));
+        maker.journal.clear();
+    }
+    EXPECT_EQ(maker.journal, Journal(36, "release task"));
 }
 
 // Without a node nothing is switched; a missing object is made when its entry goes on, and a speaker

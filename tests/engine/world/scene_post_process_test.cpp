@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/material/param_table.h"
-#include "engine/material/param_types.h"
+#include "engine/render/material/param_table.h"
+#include "engine/render/material/param_types.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/scene.h"
 #include "tests/engine/pipeline/pipeline_rig.h"

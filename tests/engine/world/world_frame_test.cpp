@@ -17,6 +17,8 @@
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
+#include "engine/world/render_view.h"
+#include "engine/world/render_view_mgr.h"
 #include "tests/engine/world/recording_units.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_renderer.h"
@@ -49,6 +51,13 @@ TEST_F(WorldFrameTest, InitStartsTheUnitsInOrder) {
     EXPECT_EQ(world.GetObjectFactory(kObjectKindCamera), &units.cameras);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindModel), &units.models);
     EXPECT_EQ(world.GetObjectFactory(kObjectKindEffect), &units.effects);
+    // The render view manager's default view, made once however often the world starts.
+    ASSERT_NE(world.GetDefaultView(), nullptr);
+    EXPECT_EQ(world.GetDefaultView()->GetViewId(), 0);
+    EXPECT_TRUE(world.GetDefaultView()->GetFlag());
+    const size_t views = RenderViewMgr::Instance().GetViewCount();
+    ASSERT_TRUE(world.Init(60));
+    EXPECT_EQ(RenderViewMgr::Instance().GetViewCount(), views);
 }
 
 // Journals the names the loader asks it for.

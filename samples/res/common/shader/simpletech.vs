@@ -6,7 +6,7 @@ uniform mat4 WorldViewProjection;
 varying vec4 vertexColor;
 varying vec2 vertexTexcoord;
 void VSMain() {
-#ifdef POSI_SCREEN
+#if defined(POSI_SCREEN) && POSI_SCREEN
     // Pixel centres of a w x h screen, y down, to clip space.
     vec2 clip = vec2(position.x / ScreenSize.x * 2.0 - 1.0, 1.0 - position.y / ScreenSize.y * 2.0);
     gl_Position = vec4(clip, position.z, 1.0);

@@ -8,7 +8,7 @@
 
 #include "engine/gl/gl_constants.h"
 #include "engine/gl/gl_interface.h"
-#include "engine/material/material_mgr.h"
+#include "engine/render/material/material_mgr.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
 #include "tests/engine/render_module/gl/module_on_window.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/game/async_loader.h"
 #include "engine/gl/gl_context_mgr.h"
 #include "engine/render_module/loader_context_runner.h"

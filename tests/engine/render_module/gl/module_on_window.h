@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/res_folder.h"
 
 namespace zubo::render::testing {
 

@@ -2,34 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/gl/gl_constants.h"
-#include "engine/fx/pipeline_context.h"
-#include "engine/material/effect_render_method.h"
-#include "engine/material/effect_technique.h"
-#include "engine/render/camera_base.h"
 #include "engine/render/render_context.h"
 #include "engine/render/vertex/instance_data_mgr.h"
+#include "engine/render/vertex/instance_info.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/world/model/mesh_segment.h"
 #include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model_instance_renderer.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
-#include "tests/engine/material/draw_test_support.h"
-#include "tests/engine/material/technique_test_support.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/world/model_test_support.h"
-#include "tests/support/drawing_stand_in/stand_in_material.h"
-#include "tests/support/command_output.h"
 #include "tests/support/null_scene_context.h"
-#include "tests/support/temp_path.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -59,6 +49,7 @@ protected:
         MeshDataMgr::Instance().ClearAll();
         render::VertexBufferMgr::Instance().ReleaseAll();
         render::InstanceDataMgr::Instance().Clear();
+        render::InstanceInfoMgr::Instance().Clear();
         GetWorldSwitches() = saved;
         DrawTest::TearDown();
     }
@@ -74,27 +65,53 @@ protected:
         return model;
     }
 
-    // Each item's pool uploads its blocks and draws them with the item's translation.
+    void RemoveNodes() {
+        for (SpaceNode* node : nodes) {
+            root->RemoveChild(node);
+            node->Release();
+        }
+        nodes.clear();
+    }
+
+    // Each item's pool uploads its blocks and draws them placed by the item's world matrix; an
+    // instanced item's copies are placed by the rows of their instance records instead.
     void DrawItems(const std::vector<render::RenderContext*>& items) {
         fx::AttributeList attributes;
-        attributes.attributes = {{device::kUsagePosition, "position"}};
-        const std::string vertex =
-            "POSITION in vec3 position;\nuniform vec4 place;\nvoid main() {\n"
-            "  vec2 p = vec2(100.0, 128.0) + 12.0 * vec2(1.0, -1.0) * (position.xy + place.xy);\n"
-            "  gl_Position = vec4(-1.0 + 2.0 * p.x / 1024.0, 1.0 - 2.0 * p.y / 768.0, 0.0, 1.0);\n"
-            "}\n";
-        const auto pipeline =
-            Pipeline(vertex, "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n", attributes);
-        ASSERT_TRUE(pipeline);
+        attributes.attributes = {{device::kUsagePosition, "position"},
+                                 {device::kUsageTexCoord0 + 5, "row0"},
+                                 {device::kUsageTexCoord0 + 6, "row1"}};
+        const std::string screen =
+            "  vec2 p = vec2(100.0, 128.0) + 12.0 * vec2(1.0, -1.0) * world;\n"
+            "  gl_Position = vec4(-1.0 + 2.0 * p.x / 1024.0, 1.0 - 2.0 * p.y / 768.0, 0.0, 1.0);\n}\n";
+        const std::string colour = "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n";
+        const auto placed = Pipeline(
+            "POSITION in vec3 position;\nuniform vec4 placeX;\nuniform vec4 placeY;\nvoid main() {\n"
+            "  vec2 world = vec2(dot(placeX, vec4(position, 1.0)), dot(placeY, vec4(position, 1.0)));\n" +
+                screen,
+            colour, attributes);
+        const auto instanced = Pipeline(
+            "POSITION in vec3 position;\nTEXCOORD5 in vec4 row0;\nTEXCOORD6 in vec4 row1;\nvoid main() {\n"
+            "  vec2 world = vec2(dot(row0, vec4(position, 1.0)), dot(row1, vec4(position, 1.0)));\n" +
+                screen,
+            colour, attributes);
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(instanced);
         for (render::RenderContext* item : items) {
             render::VertexPool* pool = Upload(*item);
             ASSERT_NE(pool, nullptr);
             const std::vector<int32_t> blocks(item->GetGeometry().GetWords().begin(),
                                               item->GetGeometry().GetWords().end());
-            params = {device::testing::FloatParam(
-                "place", {item->GetWorldMatrix()[12], item->GetWorldMatrix()[13], 0.0f, 0.0f})};
-            Use(pipeline);
+            pool->EnableDrawStatistics();
+            const auto& world = item->GetWorldMatrix();
+            params = {device::testing::FloatParam("placeX", {world[0], world[4], world[8], world[12]}),
+                      device::testing::FloatParam("placeY", {world[1], world[5], world[9], world[13]})};
+            render::IInstanceInfo* instances = item->GetGeometry().GetInstanceSource();
+            Use(instances != nullptr ? instanced : placed);
+            const uint32_t before = pool->GetStatistics().drawCalls;
+            pool->SetInstanceSource(instances);
             pool->Draw(blocks);
+            pool->SetInstanceSource(nullptr);
+            deviceDraws += pool->GetStatistics().drawCalls - before;
         }
     }
 
@@ -153,6 +170,7 @@ protected:
     SceneRootStandIn root{scene};
     std::vector<SpaceNode*> nodes;
     std::vector<float> expected;
+    uint32_t deviceDraws = 0;
 };
 
 // Two models of one vertex data share its block and draw it at their own placements.
@@ -173,10 +191,7 @@ TEST_F(ModelPixelsTest, ModelsSharingVertexDataDrawAtTheirPlacements) {
     AddTriangle(corners, 0.0f, 0.0f);
     AddTriangle(corners, 5.0f, -2.0f);
     ExpectPixels();
-    for (SpaceNode* node : nodes) {
-        root->RemoveChild(node);
-        node->Release();
-    }
+    RemoveNodes();
 }
 
 // With static merging the model bakes its node's placement into its segment's copies, which fill a
@@ -200,118 +215,101 @@ TEST_F(ModelPixelsTest, AMergedModelDrawsItsBakedPositions) {
     EXPECT_TRUE(model->GetSegment(0)->OwnsCopies());
     AddTriangle(ReadModelExpectation<float>("body.baked_positions").data(), 0.0f, 0.0f);
     ExpectPixels();
-    for (SpaceNode* node : nodes) {
-        root->RemoveChild(node);
-        node->Release();
-    }
+    RemoveNodes();
 }
 
-// Models drawn by the effect render method: their sub-meshes' materials use the fixture technique
-// flat.zfx, and the geometry renderer draws each item from its pool block through an orthographic
-// camera of 12 pixels a unit, whose picture numpy projects and rasterises from the same matrices.
-class ModelRendererPixelsTest : public ModelPixelsTest {
-protected:
-    void SetUp() override {
-        ModelPixelsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        host = std::make_unique<render::material_test::StandInHost>(Device(), ZUBO_WORLD_GL_FIXTURES);
-        host->effects.GetPipelineContext()->attributes = device::testing::PositionAttributes().attributes;
-        drawHost = std::make_unique<render::material_test::StandInDrawHost>(Device());
-        technique = render::material_test::LoadSemanticTechnique(*host, "flat.zfx", "Main");
-        ASSERT_NE(technique, nullptr);
-        material = std::make_unique<render::stand_in::StandInMaterial>(technique.get());
-        camera.SetOrthographic(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
-        Matrix placement = Matrix::FromDirectionAndUp(Vector3(0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f));
-        // The model origin lands at pixel (100, 128) from the top left.
-        placement.SetTranslation(
-            Vector3(kWidth / kScale * 0.5f - kLeft / kScale, -(kHeight / kScale * 0.5f - kTop / kScale), -20.0f));
-        camera.SetWorldMatrix(placement);
-        drawHost->camera = &camera;
-    }
-    void TearDown() override {
-        material.reset();
-        technique.reset();
-        drawHost.reset();
-        host.reset();
-        ModelPixelsTest::TearDown();
-    }
-
-    // Every record of the model draws with the fixture technique's material.
-    void UseFlatMaterial(Model& model) {
-        for (uint32_t i = 0; i < model.GetSubMeshCount(); ++i)
-            model.GetSubMesh(i)->SetMaterial(material.get());
-    }
-
-    // The render method draws each item; numpy projects the corners it drew (the segment's arrays,
-    // baked copies once the pool's upload had them made) by the same matrices.
-    void DrawAndExpect(const std::vector<render::RenderContext*>& items, const std::vector<Model*>& models) {
-        ASSERT_EQ(items.size(), models.size());
-        for (render::RenderContext* item : items) {
-            ASSERT_NE(Upload(*item), nullptr);
-            render::EffectRenderMethod::Instance().Draw(*item);
+// Eight copies of one instancing mesh, placed and turned by quarter turns, go to one kind-2 basket and
+// are drawn by one instanced draw of eight 48-byte records; with instancing off they merge into one
+// kind-1 basket, and without merging either the front end refuses them and each draws alone, as the
+// view draws them. All three give numpy's rasterisation of the eight placed triangles.
+TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsMergedOrAlone) {
+    struct Placement {
+        float x, y;
+        int quarterTurns;
+    };
+    const Placement placements[] = {{-4, -6, 0}, {0, -6, 1}, {4, -6, 2}, {8, -6, 3},
+                                    {-4, 5, 3},  {0, 5, 2},  {4, 5, 1},  {8, 5, 0}};
+    const float turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    struct Case {
+        const char* label;
+        bool hardware;
+        bool merge;
+        uint32_t kind;
+        size_t items;
+        uint32_t draws;
+    };
+    const Case cases[] = {{"instanced", true, true, ModelInstanceRenderer::kInstanceKind, 1, 1},
+                          {"merged", false, true, ModelInstanceRenderer::kStaticMergeKind, 1, 1},
+                          {"alone", false, false, 0, 8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WorldSwitches& switches = GetWorldSwitches();
+        switches.subMeshBatching = false;
+        switches.mergeStaticModel = c.merge;
+        switches.hardwareInstancing = c.hardware;
+        switches.shaderInstancing = false;
+        std::vector<Model*> models;
+        for (const Placement& placement : placements) {
+            models.push_back(Place("flock.gim", 0.0f, 0.0f));
+            const float* turn = turns[placement.quarterTurns];
+            Matrix local;
+            local.m[0][0] = turn[0];
+            local.m[0][1] = turn[1];
+            local.m[1][0] = -turn[1];
+            local.m[1][1] = turn[0];
+            local.m[3][0] = placement.x;
+            local.m[3][1] = placement.y;
+            nodes.back()->SetLocalMatrix(local);
         }
-        for (size_t i = 0; i < items.size(); ++i) {
-            std::ostringstream inputs;
-            inputs.precision(9);
-            const auto line = [&inputs](const char* name, const float* values, size_t count) {
-                inputs << name;
-                for (size_t v = 0; v < count; ++v)
-                    inputs << ' ' << values[v];
-                inputs << '\n';
-            };
-            line("world", items[i]->GetWorldMatrix().data(), 16);
-            line("view", camera.GetViewMatrix().Data(), 16);
-            line("projection", camera.GetProjection(false).Data(), 16);
-            line("points", models[i]->GetSegment(0)->GetPositions(), 9);
-            const float size[2] = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
-            line("size", size, 2);
-            const std::string path = zubo::testing::TempPath("model_corners.txt");
-            std::ofstream(path) << inputs.str();
-            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
-                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
-            for (int k = 0; k < 3; ++k) {
-                float x = 0.0f, y = 0.0f;
-                ASSERT_TRUE(points >> x >> y);
-                expected.insert(expected.end(), {x, y});
-            }
-            expected.insert(expected.end(), kColour.begin(), kColour.end());
-        }
-        ExpectPixels();
-    }
-
-    std::unique_ptr<render::material_test::StandInHost> host;
-    std::unique_ptr<render::material_test::StandInDrawHost> drawHost;
-    std::unique_ptr<render::EffectTechnique> technique;
-    std::unique_ptr<render::stand_in::StandInMaterial> material;
-    render::CameraBase camera{render::DepthRange::MinusOneToOne};
-};
-
-// A model of a half-precision mesh, a second model of the same vertex data elsewhere, and a merged
-// model drawn where its baked copies stand.
-TEST_F(ModelRendererPixelsTest, ModelsDrawnByTheRenderMethodMatchNumpy) {
-    for (const bool merged : {false, true}) {
-        SCOPED_TRACE(merged ? "merged" : "shared");
-        GetWorldSwitches().mergeStaticModel = merged;
-        Model* first = Place("half_tri.gim", 0.0f, 0.0f);
-        Model* second = Place("half_tri.gim", 5.0f, -2.0f);
+        ASSERT_TRUE(models[0]->AllowsInstancing());
+        ModelInstanceRenderer frontEnd;
         RecordingQueue queue;
-        for (Model* model : {first, second}) {
-            UseFlatMaterial(*model);
-            EXPECT_TRUE(model->RefreshVisibility());
-            model->Draw(queue, false);
+        render::InstanceDataMgr::Instance().BeginFrame();
+        for (Model* model : models) {
+            ASSERT_EQ(frontEnd.AddModel(model), c.kind != 0);
+            if (c.kind == 0) {
+                model->RefreshVisibility();
+                model->DrawAlone(queue);
+            }
+        }
+        if (c.kind != 0) {
+            ASSERT_EQ(frontEnd.GetBasketCount(c.kind), 1u);
+            frontEnd.PrepareBaskets();
+            EXPECT_EQ(frontEnd.GetMemberCount(), 8u);
+            frontEnd.Render(queue, ModelInstanceBasket::kOrdinaryPass);
+        }
+        render::InstanceDataMgr::Instance().Flush();
+        ASSERT_EQ(queue.items.size(), c.items);
+        render::IInstanceInfo* instances = queue.items[0]->GetGeometry().GetInstanceSource();
+        if (c.hardware) {
+            ASSERT_NE(instances, nullptr);
+            EXPECT_EQ(instances->GetInstancingType(), ModelInstanceBasket::kTypePrs);
+            EXPECT_EQ(instances->GetInstanceCount(), 8u);
+        } else {
+            EXPECT_EQ(instances, nullptr);
+            EXPECT_EQ(queue.items[0]->GetGeometry().GetWords().size(), c.merge ? 8u : 1u);
         }
         Clear();
-        ASSERT_EQ(queue.items.size(), 2u);
-        EXPECT_EQ(queue.items[0]->GetGeometry().GetWords() == queue.items[1]->GetGeometry().GetWords(), !merged)
-            << "one shared block unless merged";
-        DrawAndExpect(queue.items, {first, second});
+        deviceDraws = 0;
+        DrawItems(queue.items);
+        EXPECT_EQ(deviceDraws, c.draws);
         expected.clear();
-        for (SpaceNode* node : nodes) {
-            root->RemoveChild(node);
-            node->Release();
+        const float* corners = models[0]->GetSegment(0)->GetVertexData()->GetPositions().data();
+        for (const Placement& placement : placements) {
+            const float* turn = turns[placement.quarterTurns];
+            float turned[9];
+            for (int i = 0; i < 3; ++i) {
+                turned[3 * i] = corners[3 * i] * turn[0] - corners[3 * i + 1] * turn[1];
+                turned[3 * i + 1] = corners[3 * i] * turn[1] + corners[3 * i + 1] * turn[0];
+                turned[3 * i + 2] = corners[3 * i + 2];
+            }
+            AddTriangle(turned, placement.x, placement.y);
         }
-        nodes.clear();
+        ExpectPixels();
+        render::InstanceInfoMgr::Instance().EndFrame();
+        frontEnd.Refresh(true);
+        RemoveNodes();
+        ModelFactory::Instance().Clear();
     }
 }
 

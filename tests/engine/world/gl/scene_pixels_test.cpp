@@ -1,11 +1,13 @@
 // A world scene drawn by the renderer the render module builds, on llvmpipe: its scene step clears the back
 // buffer to the scene's background colour, and a cube whose effect reads the light semantics lies where
 // numpy projects it through the scene's camera, shaded as numpy computes from the scene's directional light
-// and ambient colour (tests/engine/world/gl/lit_cube_reference.py).
+// and ambient colour (tests/engine/world/gl/lit_cube_reference.py); models of the factory drawn by the
+// scene's model pass lie as numpy projects and rasterises them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -26,21 +28,30 @@
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
 #include "engine/render/i_technique.h"
+#include "engine/render/macro_const_table.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
+#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_segment.h"
+#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_lines.h"
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/res_folder.h"
+#include "tests/engine/render/numpy_reference.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
@@ -382,11 +393,15 @@ protected:
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps"}) {
+        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"}) {
             std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
             std::stringstream text;
             text << in.rdbuf();
             res->Write(std::string("common/shader/") + name, text.str(), 0);
+            // The game's macro values, which the render module reads before our files are served: every
+            // switch of the simple technique reaches its shaders as 0 or 1.
+            if (std::string(name) == "macro_const.xml")
+                render::MacroConstTable::Instance().LoadFromBuffer(text.str().data(), text.str().size());
         }
         ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
         ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
@@ -474,7 +489,7 @@ TEST_F(LinePixelsTest, AWireBoxAndAGridLieWhereNumpyProjectsTheirSegments) {
 TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     render::ITechnique* technique = renderer->CreateTechnique("fx/cube.zfx", "Main", nullptr, false, "");
     ASSERT_NE(technique, nullptr);
-    // A bluish cube under white lines.
+    // A bluish cube under a red and a green line.
     scene->GetEnvironment().ambientColor = 0xFF202020;
     Light* sun = scene->CreateLight(ILight::kDirectional);
     ASSERT_NE(sun, nullptr);
@@ -484,15 +499,15 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     ASSERT_TRUE(scene->AddObject(cube));
     Frame();
     const std::vector<uint8_t> cubeOnly = Frame();
-    const uint32_t white = 0xFFFFFFFF;
-    SpaceLines* hidden = Make(white, ISpaceLines::kList);
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+    SpaceLines* hidden = Make(red, ISpaceLines::kList);
     hidden->Create(1, 2);
-    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &white);
-    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &white);
-    SpaceLines* onTop = Make(white, ISpaceLines::kList);
+    hidden->SetVertex(0, -3.0f, 0.3f, 2.0f, &red);
+    hidden->SetVertex(1, 3.0f, 0.3f, 2.0f, &red);
+    SpaceLines* onTop = Make(green, ISpaceLines::kList);
     onTop->Create(1, 2);
-    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &white);
-    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &white);
+    onTop->SetVertex(0, -3.0f, -0.3f, 2.0f, &green);
+    onTop->SetVertex(1, 3.0f, -0.3f, 2.0f, &green);
     onTop->SetAlwaysOnTop(true);
     Frame();
     const std::vector<uint8_t> pixels = Frame();
@@ -516,7 +531,8 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
             const uint8_t* was = &cubeOnly[4 * (size_t{kWidth} * y + x)];
             const uint8_t* is = &pixels[4 * (size_t{kWidth} * y + x)];
             const bool onCube = was[0] + was[1] + was[2] != 0;
-            const bool line = is[0] > 200 && is[1] > 200 && is[2] > 200;
+            // Each line in its own vertex colour.
+            const bool line = top ? is[0] < 50 && is[1] > 200 && is[2] < 50 : is[0] > 200 && is[1] < 50 && is[2] < 50;
             if (top) {
                 onTopOnCube += onCube ? 1 : 0;
                 onTopShown += onCube && line ? 1 : 0;
@@ -533,6 +549,115 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     EXPECT_GT(onTopOnCube, 40);
     EXPECT_EQ(onTopShown, onTopOnCube);
     technique->Release();
+}
+
+// Models made by the factory from the half-precision triangle's .gim and .mesh and its .mtg, whose
+// material uses the flat technique, drawn by the scene's model pass through the renderer: two models
+// sharing the vertex data at their placements, and the same with static merging baking the placements.
+// The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
+// rasterised by the vertex-pool tests' numpy rasteriser.
+class ModelScenePixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* name : {"half_tri.gim", "half_tri.mesh"})
+            std::filesystem::copy_file(std::string(ZUBO_MODEL_FIXTURES) + "/" + name, res->folder.File(name));
+        for (const char* name : {"flat.zfx", "flat.vs", "flat.ps"}) {
+            std::ifstream in(std::string(ZUBO_WORLD_GL_TESTS) + "/fixtures/" + name);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string stored = std::string("fx/") + name;
+            if (stored.ends_with(".vs") || stored.ends_with(".ps"))
+                stored.insert(stored.size() - 3, "_gl");
+            res->Write(stored, text.str(), 0);
+        }
+        res->Write("half_tri.mtg",
+                   "<MaterialGroup Version='0,0,1,3' Name='half_tri' MaterialCount='1'>"
+                   "<Material_0 Type='0' Id='00000000-00000000-00000000-00000000'>"
+                   "<Material Version='0,0,1,3' Name='Flat'><Technique Type='Effect' TechName='fx/flat.zfx::Main'/>"
+                   "<ParamTable/></Material></Material_0></MaterialGroup>",
+                   0);
+    }
+    void TearDown() override {
+        scene.reset();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
+        GetWorldSwitches() = saved;
+        ScenePixelsTest::TearDown();
+    }
+
+    // The world's step runs the pools' maintenance before each frame.
+    std::vector<uint8_t> WorldFrame() {
+        render::VertexBufferMgr::Instance().Update();
+        return Frame();
+    }
+
+    const WorldSwitches saved = GetWorldSwitches();
+};
+
+TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
+    constexpr float kScale = 12.0f;
+    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({1.0f, 0.5f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "shared");
+        GetWorldSwitches().mergeStaticModel = merged;
+        const Vector3 places[2] = {{-3.0f, 0.0f, 0.0f}, {4.0f, -2.0f, 1.0f}};
+        std::vector<Model*> models;
+        for (const Vector3& place : places) {
+            Model* model = ModelFactory::Instance().CreateModelFromFile("half_tri.gim", false);
+            ASSERT_NE(model, nullptr);
+            ASSERT_NE(model->GetSubMesh(0)->GetMaterial(), nullptr);
+            ASSERT_TRUE(scene->AddObject(model));
+            model->GetSpaceNode()->SetPosition(place);
+            models.push_back(model);
+        }
+        EXPECT_EQ(models[0]->GetSegment(0)->GetVertexData(), models[1]->GetSegment(0)->GetVertexData());
+        WorldFrame();
+        const std::vector<uint8_t> pixels = WorldFrame();
+
+        std::vector<float> inputs = {kWidth, kHeight};
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        for (Model* model : models) {
+            std::ostringstream corners;
+            corners << Line("world", model->GetSpaceNode()->GetWorldMatrix().Data(), 16)
+                    << Line("view", view.GetViewMatrix().Data(), 16)
+                    << Line("projection", view.GetProjection(false).Data(), 16)
+                    << Line("points", model->GetSegment(0)->GetVertexData()->GetPositions().data(), 9);
+            const float size[2] = {kWidth, kHeight};
+            corners << Line("size", size, 2);
+            const std::string path = zubo::testing::TempPath("model_scene_corners.txt");
+            std::ofstream(path) << corners.str();
+            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
+            for (int k = 0; k < 3; ++k) {
+                float x = 0.0f, y = 0.0f;
+                ASSERT_TRUE(points >> x >> y);
+                inputs.insert(inputs.end(), {x, y});
+            }
+            inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+        }
+        const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
+        ASSERT_EQ(reference.size(), size_t{4} * kWidth * kHeight);
+        int compared = 0, coloured = 0, wrong = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            if (reference[i + 3] == 0.0f)
+                continue;
+            ++compared;
+            coloured += reference[i] != 0.0f ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                wrong += pixels[i + c] != static_cast<uint8_t>(reference[i + c]) ? 1 : 0;
+        }
+        EXPECT_GT(compared, kWidth * kHeight / 2);
+        EXPECT_GT(coloured, 2000);
+        EXPECT_EQ(wrong, 0);
+        for (Model* model : models)
+            ASSERT_TRUE(scene->RemoveObject(model));
+    }
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};

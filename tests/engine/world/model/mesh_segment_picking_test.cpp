@@ -1,8 +1,9 @@
 // Segments' ray tests on random meshes against Bullet's btBvhTriangleMeshShape::performRaycast
 // (libbullet-dev) and Embree's rtcIntersect1 (libembree-dev) on the same triangles; the pick types,
-// the hit masks and the lazily built octrees.
+// pickers, the hit masks and the lazily built octrees.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/octree.h"
 #include "tests/engine/world/model/mesh_test_support.h"
+#include "tests/engine/world/model/recording_picker.h"
 #include "tests/engine/world/model/triangle_peers.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 
@@ -141,6 +143,58 @@ TEST_F(MeshSegmentPickingTest, PickTypesAndTheirMessages) {
     const bool hitsTriangles = segment->HitTestAny(through, triangles, true);
     t = 1.0f;
     EXPECT_EQ(segment->HitTestAny(through, t, false), hitsTriangles);
+}
+
+// Pick type 1 tests the mesh's picker: its own triangles from both sides, the first hit ending the test;
+// a picker bound to a bone tests the ray itself, moved into its space by the inverse picker transform.
+TEST_F(MeshSegmentPickingTest, PickersTestTheirTrianglesOrTheRayThemselves) {
+    MeshData* data = MeshDataMgr::Instance().LoadMeshData("pick64.gim", true);
+    ASSERT_NE(data, nullptr);
+    auto owned = std::make_unique<RecordingPicker>();
+    RecordingPicker& picker = *owned;
+    // Two squares facing z at z = 1 and z = 3, each of two triangles.
+    picker.positions = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, 3, 1, -1, 3, 1, 1, 3, -1, 1, 3};
+    picker.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    data->SetPicker(std::move(owned));
+    MeshSegment* segment = MeshSegment::Create();
+    ASSERT_TRUE(segment->Init(data, {}));
+    data->Release();
+    segments.push_back(segment);
+    segment->SetPickType(MeshSegment::kPickPicker);
+    EXPECT_FALSE(files.log.Contains("does not have picker data!"));
+
+    const struct {
+        const char* name;
+        zubo::Segment ray;
+        bool hit;
+        float t;
+    } cases[] = {
+        {"up through both: the first triangle's", {{0.5f, 0.2f, 0.0f}, {0.0f, 0.0f, 4.0f}}, true, 0.25f},
+        {"down through both: the first listed, not the nearer", {{0.5f, 0.2f, 4.0f}, {0.0f, 0.0f, -4.0f}}, true, 0.75f},
+        {"short of the first", {{0.5f, 0.2f, 0.0f}, {0.0f, 0.0f, 0.5f}}, false, 1.0f},
+        {"beside both", {{2.5f, 0.2f, 0.0f}, {0.0f, 0.0f, 4.0f}}, false, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float t = 1.0f;
+        EXPECT_EQ(segment->HitTestAny(c.ray, t, false), c.hit);
+        EXPECT_FLOAT_EQ(t, c.t);
+    }
+    EXPECT_TRUE(picker.rays.empty());
+
+    // Bound to a bone: the picker transform (identity until posed) is undone on the ray.
+    picker.bone = 0;
+    picker.answer = 0.5f;
+    float t = 1.0f;
+    const zubo::Segment ray{{1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 2.0f}};
+    EXPECT_TRUE(segment->HitTestAny(ray, t, false));
+    EXPECT_FLOAT_EQ(t, 0.5f);
+    ASSERT_EQ(picker.rays.size(), 1u);
+    EXPECT_EQ(picker.rays[0].origin, ray.origin);
+    EXPECT_EQ(picker.rays[0].direction, ray.direction);
+    picker.answer = -1.0f;
+    t = 1.0f;
+    EXPECT_FALSE(segment->HitTestAny(ray, t, false));
 }
 
 // A skipping sub-mesh hides itself and every later one and drops earlier hits; a hidden one is tested

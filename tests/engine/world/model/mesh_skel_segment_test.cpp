@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/world/model/mesh_vertex_data_loader.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/world/model/mesh_test_support.h"
+#include "tests/engine/world/model/recording_picker.h"
 
 namespace zubo::world::testing {
 namespace {
@@ -124,6 +126,58 @@ TEST_F(MeshSkelSegmentTest, GpuSkinnedSegmentsKeepTheirStreams) {
     EXPECT_FALSE(segment->OwnsCopies() && segment->AreCopiesUpToDate());
     data.GetPalettes().clear();
     data.SetFlag(MeshVertexData::kGpuSkin, false);
+}
+
+MeshSegment::Matrix Translation(float x, float y, float z) {
+    MeshSegment::Matrix matrix = MeshSegment::kIdentity;
+    matrix[12] = x;
+    matrix[13] = y;
+    matrix[14] = z;
+    return matrix;
+}
+
+// The picker is posed from the bones the test gives: each vertex by its influences (one, a weighted
+// pair, none), a vertex naming a bone the segment has no matrix for stays; a picker bound to one bone
+// takes its matrix times the parent's, which rays are moved out of, and a bone past the last poses
+// nothing.
+TEST_F(MeshSkelSegmentTest, PickersArePosedFromTheBones) {
+    MeshData* data = MeshDataMgr::Instance().LoadMeshData("static50000.gim", true);
+    ASSERT_NE(data, nullptr);
+    auto owned = std::make_unique<RecordingPicker>();
+    RecordingPicker& picker = *owned;
+    picker.positions.assign(18, 1.0f);
+    picker.indices = {0, 1, 2, 3, 4, 5};
+    const uint8_t none = IMeshPicker::kNoBone;
+    picker.boneIndices = {{0, none, none, none},    {0, 1, none, none}, {2, none, none, none},
+                          {none, none, none, none}, {0, 7, none, none}, {9, none, none, none}};
+    picker.weights = {{1, 0, 0, 0}, {0.25f, 0.75f, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}};
+    data->SetPicker(std::move(owned));
+    MeshSkelSegment* posed = MeshSkelSegment::Create();
+    ASSERT_TRUE(posed->Init(data, {}));
+    data->Release();
+    MeshSegment::Matrix scale = MeshSegment::kIdentity;
+    scale[0] = scale[5] = scale[10] = 2.0f;
+    posed->SetBoneMatrices({Translation(1, 0, 0), Translation(0, 2, 0), scale});
+    posed->UpdatePicker(nullptr);
+    EXPECT_EQ(posed->GetPickerPositions(),
+              (std::vector<float>{2, 1, 1, 1.25f, 2.5f, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(posed->GetPickerTransform(), MeshSegment::kIdentity);
+
+    picker.bone = 1;
+    const MeshSegment::Matrix parent = Translation(0, 0, 5);
+    posed->UpdatePicker(&parent);
+    EXPECT_EQ(posed->GetPickerTransform(), Translation(0, 2, 5));
+    picker.bone = 5;
+    posed->UpdatePicker(nullptr);
+    EXPECT_EQ(posed->GetPickerTransform(), Translation(0, 2, 5)) << "no such bone: left as it was";
+    posed->SetPickType(MeshSegment::kPickPicker);
+    picker.answer = 0.5f;
+    float t = 1.0f;
+    EXPECT_TRUE(posed->HitTestAny({{1.0f, 2.0f, 8.0f}, {0.0f, 0.0f, -2.0f}}, t, false));
+    ASSERT_EQ(picker.rays.size(), 1u);
+    EXPECT_EQ(picker.rays[0].origin, Vector3(1.0f, 0.0f, 3.0f));
+    EXPECT_EQ(picker.rays[0].direction, Vector3(0.0f, 0.0f, -2.0f));
+    posed->Destroy();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/math3d/vector3.h"
 #include "engine/world/sfx/key_curve.h"
 
 namespace zubo::math3d {

@@ -21,6 +21,7 @@ public:
     bool IsThirdPersonSfxEnabled() override { return thirdPerson; }
     bool IsSfxPostProcessEnabled() override { return postProcess; }
     int32_t GetSfxRenderLevel() override { return renderLevel; }
+    float GetParticleRatio() override { return particleRatio; }
     bool GetMarkedNodeSwitch() override { return markedNodeSwitch; }
     uint32_t DrawEffectSeed(bool fromSecond) override {
         seedsDrawn.push_back(fromSecond);
@@ -37,6 +38,7 @@ public:
     bool postProcess = true;
     int32_t renderLevel = 4;
     bool markedNodeSwitch = true;
+    float particleRatio = 1.0f;
     std::vector<bool> seedsDrawn;
     std::vector<std::string> recorded;
     float frameTimeMs = 100.0f;

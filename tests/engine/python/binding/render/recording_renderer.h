@@ -17,7 +17,7 @@
 #include "engine/game/async_data.h"
 #include "engine/render/i_ext_technique.h"
 #include "engine/render/script_render_records.h"
-#include "tests/engine/material/recording_materials.h"
+#include "tests/engine/render/material/recording_materials.h"
 #include "tests/engine/python/binding/recording_textures.h"
 #include "tests/engine/python/binding/render/recording_render_objects.h"
 

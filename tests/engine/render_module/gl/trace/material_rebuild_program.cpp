@@ -9,16 +9,16 @@
 #include <string>
 
 #include "engine/device/device_buffers.h"
-#include "engine/device/render_thread/render_thread.h"
+#include "engine/render_thread/render_thread.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/interface_mgr.h"
-#include "engine/material/effect_render_method.h"
-#include "engine/material/i_material_rebuild_task.h"
-#include "engine/material/material.h"
-#include "engine/material/material_mgr.h"
+#include "engine/render/material/effect_render_method.h"
+#include "engine/render/material/i_material_rebuild_task.h"
+#include "engine/render/material/material.h"
+#include "engine/render/material/material_mgr.h"
 #include "engine/render_module/render_module.h"
 #include "engine/render/render_context.h"
 #include "engine/render/renderer.h"
@@ -28,8 +28,8 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
 #include "tests/engine/gl/gl_test_support.h"
-#include "tests/engine/material/material_draw_support.h"
-#include "tests/engine/material/res_folder.h"
+#include "tests/engine/render/material/material_draw_support.h"
+#include "tests/engine/render/material/res_folder.h"
 #include "tests/support/recording_log.h"
 
 namespace {

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/math3d/vector3.h"
+#include "engine/world/emitter.h"
+#include "engine/world/sfx/key_curve.h"
+
+namespace zubo::utils {
+class Task;
+}
+
+namespace zubo::world {
+
+class ParticlePolyFxData;
+
+// The particle system drawn on the processor (effect kind 0): every live particle one textured quad,
+// written each frame into a vertex block of the shared effect pools in world space. Main thread.
+class ParticlePoly : public Emitter {
+public:
+    // Facing, up and right axes of the frame's quads.
+    struct BillboardAxes {
+        Vector3 facing{0.0f, 0.0f, 1.0f};
+        Vector3 up{0.0f, 1.0f, 0.0f};
+        Vector3 right{1.0f, 0.0f, 0.0f};
+    };
+    // Format 1: position, normal, colour and one texture coordinate; 36 bytes.
+    struct PlainVertex {
+        Vector3 position;
+        Vector3 normal{0.0f, 0.0f, -1.0f};
+        uint32_t color = 0;
+        float u = 0.0f;
+        float v = 0.0f;
+    };
+    // Half extents and colour of a particle this frame.
+    struct Look {
+        uint32_t color = 0xFFFFFFFFu;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+
+    static constexpr int32_t kPlainFormat = 1;
+
+    ParticlePoly() : Emitter(0) {}
+    ~ParticlePoly() override;
+    static ParticlePoly* Create();
+
+    bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
+    void InitParticle(Particle& particle, const Vector3& position, const Vector3& velocity, float timeOffset) override;
+    void UpdateFrame() override;
+    bool IsRenderable() override;
+    void OnExpire() override;
+    void SetActive(bool on) override;
+    void UpdateBoundingBox() override;
+    // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
+    // space), or with "DisableBB" an empty world box.
+    void ResetNodeBounds(ParticleMergeBucket* bucket) override;
+    ParticleMergeBucket* GetMergeBucket() const { return mergeBucket; }
+    float GetSortDepth(const Vector3& point, const Vector3& direction) override;
+    float GetSortDistance(const Vector3& point) override;
+    float GetParticleExtent() const override { return GetMaxParticleRadius(); }
+    uint32_t GetMemSize() const override;
+
+    // The emitter's update, then the shader component's at the effect's time fraction.
+    using SfxBase::Update;
+    void Update(float dt);
+    // With multi-threaded particles, waits for the frame's update on the worker threads, then gives
+    // the node its bounds and the effect the state the update asked for; nothing otherwise.
+    void SyncUpdateTask();
+    bool HasUpdateTask() const { return updateTask != nullptr; }
+    void ReleaseResources() override;
+    // Axes from the camera's rotation rows (right, up, viewing direction) and the effect's rotation.
+    BillboardAxes BuildBillboardAxes(const math3d::Matrix3& camera, const math3d::Matrix3& world) const;
+    // c0 left top, c1 right top, c2 right bottom, c3 left bottom.
+    void ComputeQuadCorners(Particle& particle, const Look& look, const BillboardAxes& axes,
+                            Vector3 (&corners)[4]) const;
+    // Colour and size at the particle's life fraction; the previous particle's colour stays for
+    // colour types outside 0 to 3.
+    Look GetLook(const Particle& particle, uint32_t previousColor) const;
+    // Four format-1 vertices a live particle in the emitter's order, at most count particles; the
+    // colour of the last one written.
+    uint32_t FillPlain(PlainVertex* vertices, int32_t count, const BillboardAxes& axes);
+    float GetMaxScaleFactor() const;
+    float GetMaxParticleRadius() const { return maxScaleFactor * maxRadius; }
+    // The key under which like effects draw together.
+    uint32_t GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity);
+    // Number of samples of the baked tables; 0 when curves are evaluated per particle.
+    uint32_t GetBakedSampleCount() const { return bakedSamples; }
+    const std::vector<uint32_t>& GetBakedColors() const { return bakedColors; }
+    const std::vector<float>& GetBakedWidths() const { return bakedWidths; }
+    const std::vector<float>& GetBakedHeights() const { return bakedHeights; }
+
+    float minRadius = 10.0f;
+    float maxRadius = 10.0f;
+    float textureRotation = 0.0f;
+    bool textureFlip = false;
+    bool alongMoveDir = true;
+    Vector3 particleDir{0.0f, 1.0f, 0.0f};
+    int32_t colorType = 1;
+    int32_t dirType = 0;
+    float orientationSign = 1.0f;
+    bool disableBB = false;
+    uint32_t scaleStyle = 0;
+    int32_t blendMode = 1;
+    int32_t trackCacheType = 0;
+    // 2 (no sprite animation) for a texture that is not a sprite sheet.
+    int32_t sprWorkMode = 2;
+    float sprSpeedRate = 1.0f;
+    bool spriteBlend = false;
+    bool soft = false;
+    // The description brings its own material ("DecalTech").
+    bool customMaterial = false;
+    math3d::ColorCurve effectColor;
+    math3d::ColorCurve particleColor;
+    math3d::Curve widthCurve;
+    math3d::Curve heightCurve;
+    float fadeFactor = 1.0f;
+    // The effect's scale, which multiplies every particle's extents.
+    Vector3 effectScale{1.0f, 1.0f, 1.0f};
+
+protected:
+    template <typename, uint32_t, size_t>
+    friend class zubo::BlockPool;
+
+    void Destroy() override;
+
+private:
+    void BakeCurveTables();
+    // The curve's normalised time at the particle's life fraction, for a table of N samples.
+    template <typename Curve>
+    static float TableTime(const Curve& curve, float fraction);
+
+    // The node's bounds, kept until the main thread gives them to the node.
+    void ApplyBounds(const math3d::BoundingBox& box);
+
+    ParticleMergeBucket* mergeBucket = nullptr;
+    std::shared_ptr<utils::Task> updateTask;
+    float taskDt = 0.0f;
+    bool boundsPending = false;
+    math3d::BoundingBox pendingBounds;
+    float maxScaleFactor = 1.0f;
+    uint32_t bakedSamples = 0;
+    std::vector<uint32_t> bakedColors;
+    std::vector<float> bakedWidths;
+    std::vector<float> bakedHeights;
+    uint32_t mergeKey = 0;
+    bool hasTexture = false;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,198 @@
+// world.model: the objects fixed to sockets, binding objects to sockets and unbinding them, reloading
+// the sockets, and the model's own stencil state.
+#include <Python.h>
+
+#include "engine/utils/log_front.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/model_object.h"
+#include "engine/world/py_model.h"
+#include "engine/world/py_space_object.h"
+
+namespace zubo::world {
+namespace {
+
+// Every object of the socket's entry, not one entry in particular.
+constexpr int16_t kAnyEntry = -1;
+
+// A socket by index or name; -1 after a warning when the model has none such.
+int32_t ResolveSocketArg(Model& model, PyObject* argument) {
+    const int32_t count = static_cast<int32_t>(model.GetSocketCount());
+    if (PyInt_Check(argument) || PyLong_Check(argument)) {
+        const long index = PyInt_AsLong(argument);
+        if (index >= 0 && index < count)
+            return static_cast<int32_t>(index);
+        common::LogWarning("socket idx[%ld] does not exists! valid index range is [0 - %d) in model [%s]", index, count,
+                           model.GetFilename().c_str());
+        return -1;
+    }
+    if (PyString_Check(argument)) {
+        const char* name = PyString_AsString(argument);
+        const int32_t index = model.FindSocket(name);
+        if (index < 0)
+            common::LogWarning("model[%s] doesn't have socket[%s]!", model.GetFilename().c_str(), name);
+        return index < 0 ? -1 : index;
+    }
+    common::LogWarning("an int or string is required!");
+    return -1;
+}
+
+// A socket by name or index without checks; any other object gives socket 0.
+int32_t SocketKey(Model& model, PyObject* key) {
+    if (PyString_Check(key))
+        return model.FindSocket(PyString_AsString(key));
+    if (PyInt_Check(key) || PyLong_Check(key))
+        return static_cast<int32_t>(PyInt_AsLong(key));
+    return 0;
+}
+
+PyObject* GetSocketObjCount(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* socket = nullptr;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O", &socket))
+        return nullptr;
+    const int32_t index = ResolveSocketArg(*model, socket);
+    return PyInt_FromLong(index < 0 ? 0 : static_cast<uint16_t>(model->GetSocketObjCount(index)));
+}
+
+PyObject* GetSocketObjFile(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* key = nullptr;
+    int entry = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &key, &entry))
+        return nullptr;
+    const int32_t socket = SocketKey(*model, key);
+    if (socket < 0 || static_cast<uint32_t>(socket) >= model->GetSocketCount()) {
+        PyErr_SetString(PyExc_ValueError, "Socket index is out of range");
+        return nullptr;
+    }
+    const char* file = model->GetSocketObjFile(socket, static_cast<uint16_t>(entry));
+    if (file == nullptr)
+        Py_RETURN_NONE;
+    return PyString_FromString(file);
+}
+
+// A model's own handle; another object's script object when it has one; else None.
+PyObject* ScriptObjectOf(ISpaceObject* object) {
+    if (object == nullptr)
+        Py_RETURN_NONE;
+    if (object->GetType() == kModelObject) {
+        if (auto* model = dynamic_cast<Model*>(object))
+            return WrapModel(*model);
+    }
+    auto* script = reinterpret_cast<PyObject*>(object->GetScriptObject());
+    if (script == nullptr)
+        Py_RETURN_NONE;
+    Py_INCREF(script);
+    return script;
+}
+
+PyObject* GetSocketObj(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* key = nullptr;
+    int entry = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &key, &entry))
+        return nullptr;
+    const int32_t socket = SocketKey(*model, key);
+    if (socket < 0)
+        Py_RETURN_NONE;
+    return ScriptObjectOf(
+        model->GetSocketObj(static_cast<uint16_t>(socket), static_cast<uint16_t>(entry), true, nullptr));
+}
+
+// The space object of a script argument; null with `missing` or "Invalid space object!" raised.
+ISpaceObject* SpaceObjectArgument(PyObject* argument, const char* missing) {
+    if (!IsSpaceObjectScript(argument)) {
+        PyErr_SetString(PyExc_TypeError, missing);
+        return nullptr;
+    }
+    ISpaceObject* object = SpaceObjectOf(argument);
+    if (object == nullptr)
+        PyErr_SetString(PyExc_RuntimeError, "Invalid space object!");
+    return object;
+}
+
+PyObject* Bind(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* socket = nullptr;
+    PyObject* argument = nullptr;
+    unsigned char bindType = 0;
+    if (model == nullptr || !PyArg_ParseTuple(args, "OO|B", &socket, &argument, &bindType))
+        return nullptr;
+    const int32_t index = ResolveSocketArg(*model, socket);
+    if (index < 0)
+        Py_RETURN_FALSE;
+    ISpaceObject* object = SpaceObjectArgument(argument, "a spaceobject is required!");
+    if (object == nullptr)
+        return nullptr;
+    return PyBool_FromLong(model->AttachToSocket(object, static_cast<uint16_t>(index), kAnyEntry, bindType));
+}
+
+PyObject* Unbind(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    PyObject* argument = nullptr;
+    if (model == nullptr || !PyArg_ParseTuple(args, "O", &argument))
+        return nullptr;
+    if (model->GetSpaceNode() == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "model has no space node!");
+        return nullptr;
+    }
+    if (PyInt_Check(argument) || PyLong_Check(argument)) {
+        PyErr_SetString(PyExc_TypeError,
+                        "We don't support remove socket object by index anymore, please contact zubo group");
+        return nullptr;
+    }
+    if (!IsSpaceObjectScript(argument)) {
+        PyErr_SetString(PyExc_TypeError, "Invalid parameter!");
+        return nullptr;
+    }
+    ISpaceObject* object = SpaceObjectOf(argument);
+    if (object == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "unbinding invalid space object!");
+        return nullptr;
+    }
+    // Whichever model the object hangs on, it comes off.
+    ISpaceNode* node = object->GetSpaceNode();
+    if (node == nullptr)
+        Py_RETURN_FALSE;
+    return PyBool_FromLong(node->RemoveFromParent());
+}
+
+PyObject* ReloadSockets(PyObject* self, PyObject*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return nullptr;
+    model->ReloadSockets();
+    Py_RETURN_NONE;
+}
+
+PyObject* SetStencilParams(PyObject* self, PyObject* args) {
+    Model* model = GuardedModel(self);
+    int32_t values[7] = {};
+    if (model == nullptr || !PyArg_ParseTuple(args, "iiiiiii", &values[0], &values[1], &values[2], &values[3],
+                                              &values[4], &values[5], &values[6]))
+        return nullptr;
+    model->SetStencilParams(values);
+    Py_RETURN_TRUE;
+}
+
+const PyMethodDef kModelSocketMethods[] = {
+    {"get_socket_obj_count", GetSocketObjCount, METH_VARARGS,
+     "get_socket_obj_count(socket): the objects the model file fixes to the socket, 0."},
+    {"get_socket_obj_file", GetSocketObjFile, METH_VARARGS,
+     "get_socket_obj_file(socket, obj_idx=0): the file of an object fixed to the socket."},
+    {"get_socket_obj", GetSocketObj, METH_VARARGS,
+     "get_socket_obj(socket, obj_idx=0): the object fixed to the socket, made when it is missing; None."},
+    {"bind", Bind, METH_VARARGS, "bind(socket, space_obj, bind_type=0): attaches the object to the socket."},
+    {"unbind", Unbind, METH_VARARGS, "unbind(space_obj): takes the bound object off its parent."},
+    {"reload_sockets", ReloadSockets, METH_NOARGS, "reload_sockets(): makes the sockets' objects again."},
+    {"set_stencil_params", SetStencilParams, METH_VARARGS,
+     "set_stencil_params(a, b, c, d, e, f, g): the model's own stencil state; negative values keep the "
+     "defaults, all negative drops it."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+const PyMethodDef* ModelSocketMethods() { return kModelSocketMethods; }
+
+}  // namespace zubo::world
