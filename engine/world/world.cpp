@@ -16,6 +16,7 @@
 #include "engine/world/anim/anim_key_loader.h"
 #include "engine/world/anim/skel_anims_registration.h"
 #include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world/model/mesh_skeletal_data.h"
 #include "engine/world/model/skel_anims_data_mgr.h"
 #include "engine/world/scene/i_world_scene.h"
 #include "engine/world/camera.h"
@@ -176,6 +177,7 @@ void World::RegisterResourceFactories() {
     if (loader == nullptr)
         return;
     RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
     const std::pair<uint32_t, game::IResLoader*> factories[] = {{kSceneFileResource, units.sceneFileLoader},
                                                                 {kMeshResource, units.meshLoader},
                                                                 {kSkelAnimResource, units.skelAnimLoader},

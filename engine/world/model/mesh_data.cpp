@@ -211,19 +211,22 @@ bool MeshData::ReadMeshFile(const uint8_t* bytes, size_t size, utils::XmlDocHand
     if (!ReadMeshPrelude(bytes, size, subMeshCount, true, prelude)) {
         return false;
     }
-    if (prelude.meshType != format::kStatic && prelude.meshType != format::kStaticAlt) {
+    if (!IsOwnMeshType(prelude.meshType)) {
         common::LogError("Failed to read file header, mesh type not match!");
         return false;
     }
     tracks = std::move(prelude.tracks);
     frameCount = prelude.frameCount;
     trackCommonValue = prelude.trackCommonValue;
-    vertexData = CreateVertexData(description, bytes, size);
-    if (vertexData == nullptr) {
-        common::LogError("%s: read mesh file failed - %s", "zubo::world::MeshData::ReadMeshFile", name.c_str());
+    common::ByteCursor cursor(bytes, size, prelude.end);
+    if (!ReadSkeletonSection(cursor)) {
         return false;
     }
-    common::ByteCursor cursor(bytes, size, prelude.end);
+    vertexData = CreateVertexData(description, bytes, size);
+    if (vertexData == nullptr) {
+        common::LogError("%s: read mesh file failed - %s", GetReaderName(), name.c_str());
+        return false;
+    }
     if (!sections.Read(cursor, bytes, size)) {
         return false;
     }
@@ -231,8 +234,12 @@ bool MeshData::ReadMeshFile(const uint8_t* bytes, size_t size, utils::XmlDocHand
     return true;
 }
 
+bool MeshData::IsOwnMeshType(uint16_t type) const { return type == format::kStatic || type == format::kStaticAlt; }
+
+bool MeshData::ReadSkeletonSection(common::ByteCursor&) { return true; }
+
 size_t MeshData::ComputeMemorySize() {
-    size_t size = 252 + 4 * cutBones.size();
+    size_t size = 252 + 4 * cutBones.size() + ComputeExtraMemorySize();
     for (const std::unique_ptr<Socket>& socket : sockets) {
         size += 4 + socket->GetMemorySize();
     }

@@ -13,6 +13,10 @@
 #include "engine/world/model/mesh_sections.h"
 #include "engine/world/model/model_files.h"
 
+namespace zubo::common {
+class ByteCursor;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 class XmlDocHandle;
@@ -53,7 +57,7 @@ public:
 
     size_t ComputeMemorySize();
     // A "MeshData" child with "name", "mem_size", "ref_count" and "sub_count".
-    void WriteStatistics(utils::IXmlDoc& parent);
+    virtual void WriteStatistics(utils::IXmlDoc& parent);
     void FreeContent();
 
     bool GetLogicProperty(const char* name, LogicProperty& out) const;
@@ -99,14 +103,23 @@ public:
 protected:
     virtual bool ParseDescription(utils::IXmlDoc& root);
     virtual bool ReadMeshFile(const uint8_t* bytes, size_t size, utils::XmlDocHandle& doc);
+    // Static data read mesh types 0 and 2.
+    virtual bool IsOwnMeshType(uint16_t type) const;
+    // What stands between the prelude and the section-table offset; false fails the read.
+    virtual bool ReadSkeletonSection(common::ByteCursor& cursor);
+    // The reader named by the read-failure line.
+    virtual const char* GetReaderName() const { return "zubo::world::MeshData::ReadMeshFile"; }
+    // Bytes a derived data adds to the accounted size.
+    virtual size_t ComputeExtraMemorySize() const { return 0; }
     // Non-zero fails the load.
     virtual int32_t PostLoadCheck() { return 0; }
+    // The "Sockets" of the document replace the mesh data's sockets.
+    void ReadSockets(utils::IXmlDoc& root);
 
 private:
     void ReadHeader(utils::IXmlDoc& root);
     void ReadLogicProperties(utils::IXmlDoc& root);
     void ReadCutBones(utils::IXmlDoc& root);
-    void ReadSockets(utils::IXmlDoc& root);
     MeshVertexData* CreateVertexData(utils::XmlDocHandle& doc, const uint8_t* bytes, size_t size);
     int32_t FailLoad();
 

@@ -13,6 +13,7 @@
 #include "engine/world/model/gpu_skin.h"
 #include "engine/world/model/mesh_file_format.h"
 #include "engine/world/model/mesh_prelude.h"
+#include "engine/world/model/mesh_skeleton.h"
 #include "engine/world/model/mesh_vertex_data.h"
 #include "engine/world/model/model_files.h"
 #include "engine/world/model/sub_mesh_materials.h"
@@ -92,19 +93,7 @@ uint32_t SkipSkeleton(common::ByteCursor& cursor, uint32_t gisFileCount) {
         !cursor.Skip(uint64_t{bones} * format::kBoneMatrixSize) || !cursor.ReadU8(flag)) {
         return 0;
     }
-    for (uint32_t file = 0; flag != 0 && file < gisFileCount; ++file) {
-        uint16_t head[3] = {};
-        if (!cursor.ReadU16LE(head[0]) || !cursor.ReadU16LE(head[1]) || !cursor.ReadU16LE(head[2])) {
-            return 0;
-        }
-        for (uint32_t entry = 0; entry < head[2]; ++entry) {
-            uint16_t records = 0;
-            if (!cursor.ReadU16LE(records) || !cursor.Skip(uint64_t{records} * format::kBoneRecordSize)) {
-                return 0;
-            }
-        }
-    }
-    return bones;
+    return flag == 0 || SkipAnimFileBlocks(cursor, gisFileCount) ? bones : 0;
 }
 
 // The position of the first geometry block through the section table at the cursor.

@@ -69,6 +69,14 @@ Socket::~Socket() {
     }
 }
 
+void Socket::SetBoneName(const char* bone) {
+    size_t i = 0;
+    for (; bone != nullptr && bone[i] != '\0' && i + 1 < sizeof(boneName); ++i) {
+        boneName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(bone[i])));
+    }
+    std::memset(boneName + i, 0, sizeof(boneName) - i);
+}
+
 void Socket::ReadBasic(utils::IXmlDoc& node) {
     node.GetAttrString(nullptr, "Name", name, sizeof(name), "");
     node.GetAttrString(nullptr, "BoneName", boneName, sizeof(boneName), "");

@@ -69,6 +69,8 @@ public:
     const char* GetBoneName() const { return boneName; }
     int16_t GetBoneIndex() const { return boneIndex; }
     void SetBoneIndex(int16_t index) { boneIndex = index; }
+    // Cut to the name size and lower-cased.
+    void SetBoneName(const char* bone);
     uint16_t GetBindType() const { return static_cast<uint16_t>(bindType); }
     uint32_t GetFlag() const { return flag; }
     const float* GetMatrixToBone() const { return matrixToBone.get(); }

@@ -281,7 +281,8 @@ TEST_F(MeshDataTest, ColliderMeshes) {
 TEST(MeshFixtureDocuments, DescriptionsPassXmllint) {
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ZUBO_MESH_FIXTURES)) {
-        if (entry.path().extension() != ".gim" && entry.path().extension() != ".xml") {
+        const auto extension = entry.path().extension();
+        if (extension != ".gim" && extension != ".xml" && extension != ".ags") {
             continue;
         }
         const std::string command = std::string(ZUBO_XMLLINT) + " --noout " + entry.path().string();
