@@ -62,6 +62,7 @@ public:
     void SetGravity(const Vector3& value) { gravity = value; }
     void SetForce(const Vector3& value) { force = value; }
     void SetEnabled(bool value) { enabled = value; }
+    bool IsEnabled() const { return enabled; }
     // The end particle's length past a leaf bone, as a factor; not above 0: no end particles.
     void SetEndLength(float value) { endLength = value; }
 

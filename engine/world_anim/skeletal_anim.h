@@ -79,8 +79,8 @@ public:
     float GetAnimLength(uint16_t number);
     float GetPlayableLength(uint16_t number);
 
-    // Starting clips.
-    void PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
+    // Starting clips; false when the number names no clip of a set.
+    bool PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
                        float speedRate, int32_t addWord, const AnimPose* addPose, bool asyncKeys);
     void SetupTransit(AnimChannel& channel, AnimChannel* from, float fade, int32_t type, float startTime);
     // Moves a to the place of b's morph triggers; the ratio of their trigger distances.
@@ -296,6 +296,8 @@ public:
     std::vector<uint16_t> rootBones;
     std::vector<Matrix> boneMatrices;
     std::vector<Matrix> parentMatrices;
+    // Per bone, placed between the inverse bind and the pose by skinning; empty for none.
+    std::vector<Matrix> adjustmentMatrices;
     bool followPose = false;
     // 0 none, 1 the root keeps its base translation, 2 and above its displacement is gathered.
     int16_t rootMotionMode = 0;

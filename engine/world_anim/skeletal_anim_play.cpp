@@ -76,20 +76,20 @@ void SkeletalAnim::RequestKeysOf(const AnimChannel& channel) {
     }
 }
 
-void SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
+bool SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, float startTime, uint32_t loopMode,
                                  float speedRate, int32_t addWord, const AnimPose* addPose, bool asyncKeys) {
     uint16_t set = current.setNumber;
     uint16_t anim = current.clipId;
     if (number == kNoClip) {
         if (!current.HasClip()) {
-            return;
+            return false;
         }
     } else if (!SplitClipId(number, set, anim)) {
-        return;
+        return false;
     }
     GisData* data = SetData(set);
     if (data == nullptr) {
-        return;
+        return false;
     }
     EmptyHistory();
     if (!currentLayers.empty()) {
@@ -99,7 +99,7 @@ void SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, 
         member.startTime = startTime;
         member.speedRate = speedRate;
         PlayMembers(&member, 1, fadeTime, type, 1.0f);
-        return;
+        return true;
     }
     if (!firstPlay) {
         previous = current;
@@ -151,6 +151,7 @@ void SkeletalAnim::PlayAnimation(uint16_t number, float fadeTime, int32_t type, 
     if (std::fabs(length) < 0.0001f) {
         poseStale = 1;
     }
+    return true;
 }
 
 void SkeletalAnim::SetupTransit(AnimChannel& channel, AnimChannel* from, float fade, int32_t type, float startTime) {

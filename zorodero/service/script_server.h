@@ -12,6 +12,7 @@
 #include "engine/python/bind/exception_translation.h"
 #include "zorodero/io/interpreter_lock.h"
 #include "zorodero/io/io_manager.h"
+#include "zorodero/io/script_error.h"
 #include "zorodero/service/service.h"
 
 namespace async {
@@ -128,6 +129,8 @@ public:
         script_ = nullptr;
     }
 
+    // The thread preparing it (the I/O or host thread) prints the object's error while the main
+    // thread may replace sys.stderr.
     void reset_connection() override {
         interpreter_lock lock;
         if (this->get_state() == Transport::stopped || script_ == nullptr) {
@@ -153,13 +156,6 @@ protected:
     }
 
 private:
-    static void print_script_error() {
-        if (PyErr_Occurred() != nullptr) {
-            PyErr_Print();
-            PyErr_Clear();
-        }
-    }
-
     // Borrowed until start, null once stopped.
     PyObject* script_;
     bool held_ = false;

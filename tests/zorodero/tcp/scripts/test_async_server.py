@@ -1,6 +1,7 @@
 # The script TCP server on loopback with Python socket clients: each accepted peer served by the
 # handler prepared for it, the script's own connection objects, the receive limit, bind's refusals,
-# a peer arriving with no connection prepared, and stop with an accept pending.
+# a peer arriving with no connection prepared, stop with an accept pending, and a script's error
+# printed on the I/O thread (to the stream it began on, through the scripts' excepthook).
 import socket
 import sys
 import unittest
@@ -48,6 +49,21 @@ class Server(zorodero.async_server):
         self.closes += 1
 
 
+def listens(port):
+    # Whether a socket listens on the loopback port, as the kernel's table of TCP sockets shows.
+    with open('/proc/net/tcp') as table:
+        rows = [row.split() for row in list(table)[1:]]
+    return any(int(row[1].split(':')[1], 16) == port and row[3] == '0A' for row in rows)
+
+
+class FailingNext(Server):
+    # Prepares the connection at listen; preparing the next, on the I/O thread, raises.
+    def reset_connection(self):
+        if self.handlers:
+            raise RuntimeError('no connection for the next peer')
+        Server.reset_connection(self)
+
+
 class ServerTest(unittest.TestCase):
     def setUp(self):
         zorodero.start()
@@ -93,19 +109,75 @@ class ServerTest(unittest.TestCase):
             first = client(self.port)
             first.send(frame(0, ''))
             poll_until(lambda: handler.calls == [('seed_request',)], 'the first peer served')
-            printed = sys.stderr.getvalue()
             second = client(self.port)
             second.read_to_end()
+            # Taking the second peer prepares the next connection, which fails again.
+            poll_until(lambda: sys.stderr.getvalue().count('set_handler(NoneType)') == 2, 'the second error printed')
             printed = sys.stderr.getvalue()
         finally:
             sys.stderr = saved
-        self.assertIn('ArgumentError', printed)
-        self.assertIn('set_handler(NoneType)', printed)
+        self.assertEqual(printed.count('ArgumentError'), 2, printed)
         self.assertTrue(any('async::tcp_server::handle_accept no connection to take the peer ' in line
                             for line in log_messages()))
         # The first peer's connection is untouched by the second.
         first.send(frame(0, ''))
         poll_until(lambda: len(handler.calls) == 2, 'the first peer still served')
+        server.stop()
+
+    def test_an_error_printed_on_the_io_thread_keeps_its_stream_when_the_stream_is_replaced(self):
+        # The main thread may replace sys.stderr while the I/O thread prints a script's error; the
+        # stream here does it from its first write, which leaves the printer its only holder.
+        events = []
+
+        class Stream(object):
+            def __init__(self, replaced):
+                self.replaced = replaced
+
+            def write(self, text):
+                events.append(text)
+                if self.replaced is not None:
+                    sys.stderr, self.replaced = self.replaced, None
+
+        server = self.listening(FailingNext())
+        saved, sys.stderr = sys.stderr, Stream(sys.stderr)
+        gone = weakref.ref(sys.stderr, lambda _: events.append(None))
+        try:
+            peer = client(self.port)
+            poll_until(lambda: None in events, 'the replaced stream freed')
+        finally:
+            sys.stderr = saved
+        self.assertIsNone(gone())
+        self.assertEqual(events[-1], None)
+        printed = ''.join(events[:-1])
+        self.assertTrue(printed.startswith('Traceback (most recent call last):\n'), printed)
+        self.assertTrue(printed.endswith('RuntimeError: no connection for the next peer\n'), printed)
+        peer.send(frame(0, ''))
+        poll_until(lambda: server.handlers[0].calls == [('seed_request',)], 'the accepted peer served')
+        server.stop()
+
+    def test_an_error_on_the_io_thread_reaches_the_scripts_excepthook_as_the_interpreter_would_pass_it(self):
+        hooked = []
+
+        def hook(kind, value, traceback):
+            hooked.append((kind, str(value), traceback is not None))
+            raise ValueError('the hook failed')
+
+        server = self.listening(FailingNext())
+        saved, sys.stderr, sys.excepthook = sys.stderr, StringIO(), hook
+        try:
+            peer = client(self.port)
+            poll_until(lambda: 'Original exception was:\n' in sys.stderr.getvalue() and
+                       sys.stderr.getvalue().endswith('RuntimeError: no connection for the next peer\n'),
+                       'both errors printed')
+            printed = sys.stderr.getvalue()
+        finally:
+            sys.stderr, sys.excepthook = saved, sys.__excepthook__
+        self.assertEqual(hooked, [(RuntimeError, 'no connection for the next peer', True)])
+        self.assertTrue(printed.startswith('Error in sys.excepthook:\nTraceback (most recent call last):\n'), printed)
+        self.assertIn('ValueError: the hook failed\n\nOriginal exception was:\nTraceback', printed)
+        self.assertIs(sys.last_type, RuntimeError)
+        sys.last_type = sys.last_value = sys.last_traceback = None
+        peer.close()
         server.stop()
 
     def test_a_script_connection_object_takes_the_peer(self):
@@ -163,14 +235,20 @@ class ServerTest(unittest.TestCase):
 
     def test_stop_with_an_accept_pending(self):
         server = self.listening(Server())
-        poll_for(0.05)
+        poll_until(lambda: listens(self.port), 'the accept pending')
         server.stop()
-        poll_for(0.05)
+        poll_until(lambda: not listens(self.port), 'the acceptor closed')
+        # The loop runs in order: once a connect after the close has failed, the cancelled accept
+        # has reported. An earlier test's server may report its own there too, once.
+        refused = Connection()
+        refused.connect('127.0.0.1', self.port)
+        poll_until(lambda: refused.events == ['close'], 'the connect refused')
         lines = [line for line in log_messages() if 'handle_accept error' in line]
-        self.assertEqual(len(lines), 1, lines)
-        self.assertTrue(lines[0].startswith('async::tcp_server::handle_accepthandle_accept error'))
-        with self.assertRaises(socket.error):
-            socket.create_connection(('127.0.0.1', self.port))
+        self.assertTrue(lines)
+        self.assertEqual(len(set(line.split(' code: ')[0] for line in lines)), len(lines), lines)
+        for line in lines:
+            self.assertTrue(line.startswith('async::tcp_server::handle_accepthandle_accept error'), line)
+            self.assertTrue(line.endswith(' code: 125 msg: Operation canceled'), line)
 
     def test_a_server_dropped_without_listening_is_freed(self):
         server = Server()
