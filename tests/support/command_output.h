@@ -1,11 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
+
+#include "tests/support/command_run.h"
 
 namespace zubo::testing {
 
@@ -16,21 +16,10 @@ struct CommandResult {
     std::string output;
 };
 
-// The tests' one way to run a shell command.
+// The tests' one way to run a shell command; its standard error stays the test's.
 inline CommandResult RunShell(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    CommandRun run = RunCommand({"/bin/sh", "-c", command}, {}, {.out = true});
+    return {run.status < 0 ? -1 : run.status, std::move(run.out)};
 }
 
 // The standard output of a shell command; a command that cannot start or ends with a non-zero

@@ -6,9 +6,9 @@ import math
 import os
 import random
 import struct
-import subprocess
 import unittest
 
+import spawned
 import telepat
 from bson.objectid import ObjectId
 from telepat_defs import MESSAGES, MESSAGES_TEXT, TYPES_TEXT
@@ -273,10 +273,7 @@ class WireTest(unittest.TestCase):
                           'str': text, 'bool': rng.randint(0, 1),
                           'float': rng.uniform(-1e30, 1e30) * rng.choice([1, 1e-30]),
                           'double': rng.uniform(-1e300, 1e300) * rng.choice([1, 1e-300]), 'ints': ints})
-        writer = subprocess.Popen([os.environ['ZUBO_PYTHON3'], '-c', PROTOBUF_WRITER], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE)
-        expected, _ = writer.communicate(json.dumps(cases))
-        self.assertEqual(writer.returncode, 0)
+        expected = spawned.output([os.environ['ZUBO_PYTHON3'], '-c', PROTOBUF_WRITER], json.dumps(cases))
         for case, data in zip(cases, json.loads(expected)):
             ints = rng.choice([list, tuple, Ints])(case['ints'])
             values = (case['sint'], case['uint'], case['str'].decode('hex'), bool(case['bool']), case['float'],

@@ -8,10 +8,10 @@ import json
 import math
 import os
 import random
-import subprocess
 import tempfile
 import unittest
 
+import spawned
 import taggeddict
 import zjson
 from bson.objectid import ObjectId
@@ -565,8 +565,8 @@ class Differential(unittest.TestCase):
                       'for line in open(sys.argv[1], encoding="utf-8"):\n'
                       '    json.loads(line); n+=1\n'
                       'print(n)\n')
-            self.assertEqual(subprocess.check_output([checked[0], '-c', reader, path]).strip(), str(len(lines)))
-            count = subprocess.check_output([checked[1], '-c', '-s', 'length', path]).strip()
+            self.assertEqual(spawned.output([checked[0], '-c', reader, path]).strip(), str(len(lines)))
+            count = spawned.output([checked[1], '-c', '-s', 'length', path]).strip()
             self.assertEqual(count, str(len(lines)))
         finally:
             os.remove(path)

@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -21,6 +22,7 @@
 #include "engine/python/shared_object_type.h"
 #include "engine/python/type_object_init.h"
 #include "tests/engine/python/support/host_harness.h"
+#include "tests/support/command_run.h"
 
 namespace zubo::python::testing {
 namespace {
@@ -372,6 +374,87 @@ PyObject* OutputActive(PyObject*, PyObject* args) {
     return PyBool_FromLong(g_harness->log.IsOutputActive(kind));
 }
 
+// A command's words from a list of strings; false with the error set otherwise.
+bool CommandWords(PyObject* list, std::vector<std::string>& words) {
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i) {
+        PyObject* word = PyList_GET_ITEM(list, i);
+        if (!PyString_Check(word)) {
+            PyErr_SetString(PyExc_TypeError, "command words are strings");
+            return false;
+        }
+        words.emplace_back(PyString_AS_STRING(word), static_cast<size_t>(PyString_GET_SIZE(word)));
+    }
+    if (words.empty()) {
+        PyErr_SetString(PyExc_ValueError, "empty command");
+        return false;
+    }
+    return true;
+}
+
+PyObject* StartFailed(const zubo::testing::StartedCommand& command, const std::string& name) {
+    errno = command.error;
+    return PyErr_SetFromErrnoWithFilename(PyExc_OSError, const_cast<char*>(name.c_str()));
+}
+
+// Python's subprocess forks and runs Python code in the child, which hangs when an io thread held
+// the allocator's lock at the fork; these start commands without running any code in a child.
+PyObject* RunCommandCall(PyObject*, PyObject* args) {
+    PyObject* list = nullptr;
+    const char* input = "";
+    int length = 0;
+    if (!PyArg_ParseTuple(args, "O!|s#", &PyList_Type, &list, &input, &length)) {
+        return nullptr;
+    }
+    std::vector<std::string> words;
+    if (!CommandWords(list, words)) {
+        return nullptr;
+    }
+    const std::string data(input, static_cast<size_t>(length));
+    zubo::testing::StartedCommand command;
+    zubo::testing::CommandRun run;
+    Py_BEGIN_ALLOW_THREADS;
+    command = zubo::testing::StartCommand(words, {true, true, true});
+    run = zubo::testing::FinishCommand(command, data);
+    Py_END_ALLOW_THREADS;
+    if (command.error != 0) {
+        return StartFailed(command, words[0]);
+    }
+    return Py_BuildValue("(is#s#)", run.status, run.out.data(), static_cast<int>(run.out.size()), run.err.data(),
+                         static_cast<int>(run.err.size()));
+}
+
+// A command that runs beside the test, its standard output piped back: (process id, pipe).
+PyObject* StartCommandCall(PyObject*, PyObject* args) {
+    PyObject* list = nullptr;
+    if (!PyArg_ParseTuple(args, "O!", &PyList_Type, &list)) {
+        return nullptr;
+    }
+    std::vector<std::string> words;
+    if (!CommandWords(list, words)) {
+        return nullptr;
+    }
+    zubo::testing::StartedCommand command;
+    Py_BEGIN_ALLOW_THREADS;
+    command = zubo::testing::StartCommand(words, {.out = true});
+    Py_END_ALLOW_THREADS;
+    if (command.pid < 0) {
+        return StartFailed(command, words[0]);
+    }
+    return Py_BuildValue("(ii)", static_cast<int>(command.pid), command.out);
+}
+
+PyObject* WaitCommandCall(PyObject*, PyObject* args) {
+    int pid = 0;
+    if (!PyArg_ParseTuple(args, "i", &pid)) {
+        return nullptr;
+    }
+    int status = -1;
+    Py_BEGIN_ALLOW_THREADS;
+    status = zubo::testing::WaitCommand(static_cast<pid_t>(pid));
+    Py_END_ALLOW_THREADS;
+    return PyInt_FromLong(status);
+}
+
 PyMethodDef g_functions[] = {
     {"log_lines", LogLines, METH_NOARGS, nullptr},
     {"clear_log", ClearLog, METH_NOARGS, nullptr},
@@ -397,6 +480,9 @@ PyMethodDef g_functions[] = {
     {"console_write", ConsoleWrite, METH_VARARGS, nullptr},
     {"profile_requests", ProfileRequests, METH_NOARGS, nullptr},
     {"output_active", OutputActive, METH_VARARGS, nullptr},
+    {"run_command", RunCommandCall, METH_VARARGS, nullptr},
+    {"start_command", StartCommandCall, METH_VARARGS, nullptr},
+    {"wait_command", WaitCommandCall, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -4,7 +4,6 @@
 import gc
 import os
 import socket
-import subprocess
 import sys
 import time
 import unittest
@@ -13,6 +12,7 @@ from StringIO import StringIO
 
 import zorodero
 import _script_test as harness
+import spawned
 
 SCRIPT_CHANNEL = 13
 DEADLINE = 10
@@ -45,7 +45,7 @@ def poll_for(seconds):
 class Peer(object):
     # One script of steps per accepted connection (see http_peer.py).
     def __init__(self, *scripts):
-        self.process = subprocess.Popen(['/usr/bin/python3', PEER] + list(scripts), stdout=subprocess.PIPE)
+        self.process = spawned.Started(['/usr/bin/python3', PEER] + list(scripts))
         self.port = int(self.process.stdout.readline())
 
     def request(self):

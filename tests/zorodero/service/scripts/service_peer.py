@@ -2,7 +2,6 @@
 # protoc from the protocol files, script errors the bridge prints caught from stderr.
 import os
 import struct
-import subprocess
 import sys
 import unittest
 from StringIO import StringIO
@@ -10,6 +9,7 @@ from StringIO import StringIO
 import zorodero
 import _zorodero_service_test as links
 import _script_test as harness
+import spawned
 
 SCRIPT_CHANNEL = 13
 PROTOCOL_FILES = {'mobile.server.': ('mobile', ['client_gate.proto', 'dbmanager.proto', 'gate_game.proto',
@@ -23,9 +23,8 @@ def _protoc(mode, message_type, data):
             break
     command = [links.protoc(), '--%s=%s' % (mode, message_type), '-I',
                os.path.join(links.protocol_dir(), folder)] + names
-    child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out, err = child.communicate(data)
-    if child.returncode != 0:
+    code, out, err = spawned.run(command, data)
+    if code != 0:
         raise AssertionError('protoc %s %s failed: %s' % (mode, message_type, err))
     return out, err
 

@@ -3,12 +3,12 @@
 # answered without the script.
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
 import zorodero
 import _zorodero_service_test as links
+import spawned
 from service_peer import LinkTest, encode, decode, fields, frame, sent, run_queued, log_messages
 
 M = 'mobile.server.'
@@ -64,8 +64,8 @@ class GateServiceTest(LinkTest):
         cls.key = os.path.join(cls.folder, 'login.pem')
         cls.other_key = os.path.join(cls.folder, 'other.pem')
         for path in [cls.key, cls.other_key]:
-            subprocess.check_call([links.openssl(), 'genpkey', '-algorithm', 'RSA', '-pkeyopt',
-                                   'rsa_keygen_bits:2048', '-out', path], stderr=open(os.devnull, 'w'))
+            spawned.output([links.openssl(), 'genpkey', '-algorithm', 'RSA', '-pkeyopt', 'rsa_keygen_bits:2048',
+                            '-out', path])
         zorodero.set_login_path(cls.key)
 
     @classmethod
@@ -73,11 +73,8 @@ class GateServiceTest(LinkTest):
         shutil.rmtree(cls.folder)
 
     def encrypted(self, plain, key):
-        child = subprocess.Popen([links.openssl(), 'pkeyutl', '-encrypt', '-inkey', key, '-pkeyopt',
-                                  'rsa_padding_mode:oaep'], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        out = child.communicate(plain)[0]
-        self.assertEqual(child.returncode, 0)
-        return out
+        return spawned.output([links.openssl(), 'pkeyutl', '-encrypt', '-inkey', key, '-pkeyopt',
+                               'rsa_padding_mode:oaep'], plain)
 
     def session_key_frame(self, key_text, key):
         plain = encode(M + 'SessionKey', key_text)

@@ -1,11 +1,11 @@
 # The service template as the client's gate service shows it: dispatch by name, the queued calls,
 # the script bridge, the delayed switches and the end of a binding.
-import subprocess
 import unittest
 import zlib
 
 import zorodero
 import _zorodero_service_test as links
+import spawned
 from service_peer import (LinkTest, Recorder, PrintedErrors, encode, frame, frames, sent, run_queued,
                           log_messages)
 
@@ -156,12 +156,8 @@ class TemplateTest(LinkTest):
         self.assertEqual(self.handler.calls, [('ping_gate_ack', 77)])
 
     def rc4(self, data):
-        child = subprocess.Popen([links.openssl(), 'enc', '-rc4', '-nosalt', '-provider', 'legacy', '-provider',
-                                  'default', '-K', KEY.encode('hex')],
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        out, err = child.communicate(data)
-        self.assertEqual(child.returncode, 0, err)
-        return out
+        return spawned.output([links.openssl(), 'enc', '-rc4', '-nosalt', '-provider', 'legacy', '-provider',
+                               'default', '-K', KEY.encode('hex')], data)
 
     def test_delayed_compressor_applies_after_the_triggering_frame_and_the_last_switch_wins(self):
         self.assertIs(self.handler.set_dalayed_compressor_enable(False), True)

@@ -4,13 +4,13 @@
 # reply, ping. The gate deciphers with `openssl enc -rc4` and inflates with Python's zlib.
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 import zlib
 
 import zorodero
 import _zorodero_service_test as links
+import spawned
 from tcp_peer import Listener, Connection, encode, frame, frames, poll_until
 from service_peer import decode, fields  # on the path tcp_peer sets
 
@@ -24,10 +24,8 @@ def octal(data):
 
 
 def openssl(arguments, data):
-    child = subprocess.Popen([links.openssl()] + arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE)
-    out, err = child.communicate(data)
-    if child.returncode != 0:
+    code, out, err = spawned.run([links.openssl()] + arguments, data)
+    if code != 0:
         raise AssertionError('openssl %s failed: %s' % (arguments[0], err))
     return out
 
@@ -114,11 +112,9 @@ class GateSessionTest(unittest.TestCase):
         cls.folder = tempfile.mkdtemp()
         cls.private_key = os.path.join(cls.folder, 'gate.pem')
         cls.public_key = os.path.join(cls.folder, 'gate.pub.pem')
-        with open(os.devnull, 'w') as quiet:
-            subprocess.check_call([links.openssl(), 'genpkey', '-algorithm', 'RSA', '-pkeyopt',
-                                   'rsa_keygen_bits:2048', '-out', cls.private_key], stderr=quiet)
-            subprocess.check_call([links.openssl(), 'pkey', '-in', cls.private_key, '-pubout', '-out',
-                                   cls.public_key], stderr=quiet)
+        spawned.output([links.openssl(), 'genpkey', '-algorithm', 'RSA', '-pkeyopt', 'rsa_keygen_bits:2048',
+                        '-out', cls.private_key])
+        spawned.output([links.openssl(), 'pkey', '-in', cls.private_key, '-pubout', '-out', cls.public_key])
 
     @classmethod
     def tearDownClass(cls):

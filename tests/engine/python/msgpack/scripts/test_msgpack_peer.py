@@ -3,10 +3,10 @@
 import json
 import os
 import random
-import subprocess
 import unittest
 
 import msgpack
+import spawned
 
 INT_EDGES = [0, 1, 127, 128, 255, 256, 65535, 65536, 2 ** 32 - 1, 2 ** 32, 2 ** 63 - 1, 2 ** 63, 2 ** 64 - 1,
              -1, -32, -33, -128, -129, -32768, -32769, -2 ** 31, -2 ** 31 - 1, -2 ** 63]
@@ -68,9 +68,7 @@ def encoded(value):
 def repacked_by_peer(cases):
     python3, helper = os.environ.get('ZUBO_PYTHON3'), os.environ.get('ZUBO_MSGPACK_REPACK')
     assert python3 and helper, 'ZUBO_PYTHON3 and ZUBO_MSGPACK_REPACK name the peer'
-    peer = subprocess.Popen([python3, helper], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    out, _ = peer.communicate(json.dumps(cases))
-    assert peer.returncode == 0
+    out = spawned.output([python3, helper], json.dumps(cases))
     return [str(text) for text in json.loads(out)]
 
 
