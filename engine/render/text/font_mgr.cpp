@@ -61,6 +61,10 @@ void FontMgr::Init(const TextDrawerServices& given) {
 }
 
 void FontMgr::LoadTechnique(const char* file) {
+    if (services.renderer == nullptr) {
+        common::LogError("FontMgr: no renderer, technique %s not loaded", file);
+        return;
+    }
     if (technique != nullptr) {
         technique->Release();
         technique = nullptr;
@@ -293,6 +297,8 @@ void FontMgr::Release() {
     queuedImages.clear();
     records.clear();
     fonts.clear();
+    // The services may not outlive the renderer; a stopped drawer holds none.
+    services = TextDrawerServices{};
 }
 
 }  // namespace zubo::render

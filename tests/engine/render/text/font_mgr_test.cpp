@@ -215,5 +215,23 @@ TEST_F(FontMgrTest, PastThreeHundredRunsAFrameMoreItemsAreMadeAndNoGlyphIsDroppe
     EXPECT_EQ(drawer.GetBatch()->GetItemCount(), 320u);
 }
 
+// The drawer is one for the process: unstarted here means never started or stopped by an earlier test.
+class UnstartedFontMgrTest : public text_test::TextFixture {
+protected:
+    FontMgr& drawer = FontMgr::Instance();
+};
+
+TEST_F(UnstartedFontMgrTest, ReloadingTheTechniqueWithoutARendererLogsAndChangesNothing) {
+    ASSERT_FALSE(drawer.IsInitialised());
+    drawer.ReloadTechnique();
+    EXPECT_TRUE(log.Contains("FontMgr: no renderer, technique common\\shader\\simpletech_sp.fx not loaded"));
+    EXPECT_FALSE(drawer.IsInitialised());
+    int32_t width = -1;
+    int32_t height = -1;
+    drawer.GetBackBufferSize(&width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+}
+
 }  // namespace
 }  // namespace zubo::render
