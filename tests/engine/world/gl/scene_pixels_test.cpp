@@ -5,6 +5,7 @@
 // scene's model pass lie as numpy projects and rasterises them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/client/render_system_fonts.h"
 #include "engine/device/device_buffers.h"
 #include "engine/device/vertex_declaration.h"
 #include "engine/device/vertex_layout.h"
@@ -29,6 +31,7 @@
 #include "engine/render/decal/i_decal.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
+#include "engine/render/i_system_fonts.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/macro_const_table.h"
@@ -42,6 +45,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/decal_factory.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/i_decal_object.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
@@ -56,9 +60,11 @@
 #include "engine/world/space_lines.h"
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
+#include "engine/world/text_object.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
+#include "tests/engine/render/text/gl/composed_text.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_path.h"
 
@@ -195,6 +201,7 @@ protected:
         ZUBO_REQUIRE_GL();
         window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "scene-pixels");
         res = std::make_unique<render::material_test::ResFolder>();
+        ServeFiles();
         constexpr char kConfig[] = "<zubo/>";
         ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
         registry.RegisterInterface("Config", &config);
@@ -219,6 +226,8 @@ protected:
         camera = scene->CreateCamera(true);
         ASSERT_NE(camera, nullptr);
     }
+    // Files the renderer's own parts load as they start (the text drawer's technique among them).
+    virtual void ServeFiles() {}
     void TearDown() override {
         scene.reset();
         res.reset();
@@ -236,6 +245,8 @@ protected:
         renderer->Update();
         EXPECT_TRUE(renderer->BeginFrame());
         scene->Render(0, 0, 0, 1.0f);
+        // As the game's display does: the frame's queued texts are drawn after the world.
+        renderer->PostProcess();
         renderer->FlipFrameIndex();
         EXPECT_TRUE(renderer->RenderFrame());
         std::vector<uint8_t> rgba(size_t{4} * kWidth * kHeight);
@@ -404,7 +415,16 @@ protected:
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* name : {"simpletech.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"}) {
+        ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
+        ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
+        scene->GetEnvironment().backgroundColor = 0xFF000000;
+        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({0.0f, 1.0f, -6.0f}, Vector3{0.0f, -0.15f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    }
+    void ServeFiles() override {
+        for (const char* name :
+             {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"}) {
             std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
             std::stringstream text;
             text << in.rdbuf();
@@ -414,12 +434,6 @@ protected:
             if (std::string(name) == "macro_const.xml")
                 render::MacroConstTable::Instance().LoadFromBuffer(text.str().data(), text.str().size());
         }
-        ASSERT_TRUE(SpaceLinesUnit::Instance().Start());
-        ASSERT_NE(SpaceLinesUnit::Instance().GetColoredMaterial(), nullptr);
-        scene->GetEnvironment().backgroundColor = 0xFF000000;
-        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
-        static_cast<SpaceNode*>(camera->GetSpaceNode())
-            ->SetPlacement({0.0f, 1.0f, -6.0f}, Vector3{0.0f, -0.15f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
     }
     void TearDown() override {
         SpaceLinesUnit::Instance().Shutdown();
@@ -692,6 +706,50 @@ TEST_F(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTe
     // The three regions less their block edges: about 2048 + 1536 + 3456 pixels.
     EXPECT_GT(onImages, 4000);
     EXPECT_EQ(wrong, 0);
+}
+
+// Text objects draw with the client's system fonts, which the text drawer takes when it starts.
+class TextObjectPixelsTest : public LinePixelsTest {
+protected:
+    void ServeFiles() override {
+        LinePixelsTest::ServeFiles();
+        render::ISystemFonts::Install(&toolkit::RenderSystemFonts::Instance());
+    }
+    void TearDown() override {
+        LinePixelsTest::TearDown();
+        render::ISystemFonts::Install(nullptr);
+    }
+};
+
+TEST_F(TextObjectPixelsTest, ATextObjectEqualsTheFreeTypeCompositionAtItsNodesScreenPoint) {
+    constexpr int32_t kUtf8 = 2;
+    render::IFont* font = renderer->CreateFont("plain", "\xBA\xDA\xCC\xE5", 9.0f, false, kUtf8, 400);
+    ASSERT_NE(font, nullptr);
+    TextObject* text = scene->CreateTextObject("Zubo 42 {text}", font, kUtf8);
+    ASSERT_NE(text, nullptr);
+    text->SetColor(0xFFFFC040);
+    // On the camera's axis, so the node's screen point is the viewport's centre.
+    const Vector3 eye{0.0f, 1.0f, -6.0f};
+    text->GetSpaceNode()->SetPosition(eye + Vector3{0.0f, -0.15f, 1.0f}.Normalized() * 8.0f);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    Vector2 screen;
+    ASSERT_TRUE(camera->WorldToScreen(text->GetSpaceNode()->GetWorldPosition(), screen, kMainRenderTarget));
+    const float left = screen.x - std::trunc(text->GetWidth() / 2.0f);
+    const float top = screen.y - std::trunc(text->GetHeight() / 2.0f);
+    ASSERT_NEAR(left, std::round(left), 1e-3f);
+    ASSERT_NEAR(top, std::round(top), 1e-3f);
+    const std::vector<uint32_t> expected = render::text_test::ComposeText(
+        kWidth, kHeight, 2,
+        {{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0xFFFFC040, "Zubo 42 {text}"}});
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](uint32_t pixel) { return pixel != 0; }), 50);
+    const int differing = render::text_test::CountDifferences(expected, kWidth, kHeight, 0, [&](int x, int y) {
+        const uint8_t* rgba = &pixels[4 * (size_t{kWidth} * y + x)];
+        return uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+    });
+    EXPECT_EQ(differing, 0);
+    text->Release();
 }
 
 // A vertex decal as the scene's decal objects are to be: a flat quad whose triangles the scene's decal
