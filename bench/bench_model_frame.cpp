@@ -9,7 +9,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
-#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"

@@ -9,7 +9,7 @@
 
 #include "engine/math3d/random.h"
 #include "engine/world/particle_poly.h"
-#include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world_sfx/particle_fx_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "tests/engine/world/scene_description_fixture.h"
 

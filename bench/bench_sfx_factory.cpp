@@ -14,7 +14,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
-#include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_factory.h"
 

@@ -13,8 +13,8 @@ alone is named after LINKS, and may not be included). Sources a folder builds in
 
 The layers are printed, each library with its folder: a library with no dependencies among these is
 on layer 0, every other one a layer above its highest dependency. A folder inside another library's
-folder reads as a part built on that library; one whose library sits on a lower layer is named
-(it belongs in a folder of its own), without failing.
+folder reads as a part built on that library; one whose library sits on a lower layer fails too
+(it belongs in a folder of its own).
 
   tools/check-includes.py          fails (exit 1) on every include the layering forbids
   tools/check-includes.py --list   also lists every include edge between libraries
@@ -159,15 +159,15 @@ def main():
     for layer in range(max(numbers.values(), default=-1) + 1):
         print(f"layer {layer}: " + " ".join(f"{lib} ({folder_of[lib]})" for lib in sorted(numbers)
                                             if numbers[lib] == layer))
-    for folder, layer, outer, outer_layer in folders_beneath_their_outer(layers, numbers):
-        print(f"{folder} (layer {layer}) sits inside {outer} (layer {outer_layer}), beneath it")
+    failures.extend(f"{folder} (layer {layer}) sits inside {outer} (layer {outer_layer}), beneath it"
+                    for folder, layer, outer, outer_layer in folders_beneath_their_outer(layers, numbers))
     if options.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{source} -> {target} ({count})")
     for failure in failures:
         print(failure, file=sys.stderr)
     if failures:
-        print(f"{len(failures)} include(s) or dependencies break the layering", file=sys.stderr)
+        print(f"{len(failures)} include(s), dependencies or folders break the layering", file=sys.stderr)
         return 1
     print(f"include edges: {len(edges)} between libraries, all downward")
     return 0

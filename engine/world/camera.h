@@ -4,7 +4,7 @@
 
 #include "engine/world/camera_shake_controller.h"
 #include "engine/world/i_camera.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/space_object.h"
 #include "engine/world/unique_name_generator.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/world/sfx/i_camera_shake.h"
+#include "engine/world_sfx/i_camera_shake.h"
 
 namespace zubo::world {
 namespace {

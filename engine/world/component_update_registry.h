@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::world {
 

@@ -4,7 +4,7 @@
 
 #include "engine/world/i_decal_object.h"
 #include "engine/world/live_object_set.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/unique_name_generator.h"
 
 namespace zubo::world {

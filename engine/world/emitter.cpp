@@ -7,8 +7,8 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_sfx_scene.h"
-#include "engine/world/sfx/emitter_data.h"
-#include "engine/world/sfx/i_sfx_settings.h"
+#include "engine/world_sfx/emitter_data.h"
+#include "engine/world_sfx/i_sfx_settings.h"
 
 namespace zubo::world {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/math3d/transform.h"
 #include "engine/math3d/vector2.h"
 #include "engine/math3d/vector3.h"
-#include "engine/world/sfx/key_curve.h"
+#include "engine/world_sfx/key_curve.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/sfx_base.h"
 

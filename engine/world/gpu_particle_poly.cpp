@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/utils/block_pool.h"
-#include "engine/world/sfx/i_sfx_settings.h"
+#include "engine/world_sfx/i_sfx_settings.h"
 
 namespace zubo::world {
 namespace {

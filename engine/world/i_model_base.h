@@ -6,7 +6,7 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/world/i_pickable_model.h"
 #include "engine/world/i_visible_object.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::world {
 

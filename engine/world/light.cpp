@@ -7,7 +7,7 @@
 #include "engine/render/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/camera.h"
-#include "engine/world/sfx/i_track.h"
+#include "engine/world_sfx/i_track.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/shadow_map_dependency.h"

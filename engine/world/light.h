@@ -4,7 +4,7 @@
 
 #include "engine/world/i_light.h"
 #include "engine/world/light_color_track.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/space_object.h"
 #include "engine/world/unique_name_generator.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/utils/i_xml_doc.h"
-#include "engine/world/sfx/i_track.h"
+#include "engine/world_sfx/i_track.h"
 #include "engine/world/light.h"
 #include "engine/world/scene_values.h"
 #include "engine/world/space_node.h"

@@ -8,9 +8,9 @@
 #include "engine/render/vertex/vertex_format.h"
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/model/block_data_provider.h"
-#include "engine/world/model/i_render_data_adapter.h"
-#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world_model/block_data_provider.h"
+#include "engine/world_model/i_render_data_adapter.h"
+#include "engine/world_model/mesh_vertex_data.h"
 
 namespace zubo::world {
 namespace {

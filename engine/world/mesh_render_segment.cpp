@@ -3,9 +3,9 @@
 #include "engine/render/vertex/vertex_pool.h"
 #include "engine/world/mesh_block_layout.h"
 #include "engine/world/mesh_renderer.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
-#include "engine/world/model/segment_data_adapter.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/segment_data_adapter.h"
 #include "engine/world/world_options.h"
 
 namespace zubo::world {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/world/model/i_render_data_adapter.h"
+#include "engine/world_model/i_render_data_adapter.h"
 
 namespace zubo::world {
 

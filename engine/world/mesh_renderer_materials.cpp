@@ -8,9 +8,9 @@
 #include "engine/render/i_shadow_map.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/mesh_renderer.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/model_object.h"
 #include "engine/world/world_options.h"
 

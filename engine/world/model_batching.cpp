@@ -6,9 +6,9 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/model_object.h"
 #include "engine/world/world_options.h"
 

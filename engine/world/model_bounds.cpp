@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
-#include "engine/world/model/model_factory_switches.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/model_factory_switches.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

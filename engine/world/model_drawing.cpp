@@ -9,8 +9,8 @@
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world/model_object.h"
 #include "engine/world/world_options.h"
 

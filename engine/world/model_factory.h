@@ -7,7 +7,7 @@
 
 #include "engine/utils/critical_section.h"
 #include "engine/world/mesh_block_layout.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/unique_name_generator.h"
 
 namespace zubo::render {

@@ -9,9 +9,9 @@
 #include "engine/world/i_model_instance_renderer.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/mesh_block_layout.h"
-#include "engine/world/model/mesh_data.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/mesh_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

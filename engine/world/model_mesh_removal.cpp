@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/socket.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/socket.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

@@ -1,7 +1,7 @@
 #include "engine/world/model_mgr.h"
 
 #include "engine/utils/i_xml_doc.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

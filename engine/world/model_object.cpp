@@ -4,9 +4,9 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_model_scene_services.h"
 #include "engine/world/i_node_scene.h"
-#include "engine/world/model/mesh_data.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/physics_description.h"
+#include "engine/world_model/mesh_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/physics_description.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/world_services.h"
 

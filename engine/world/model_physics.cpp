@@ -2,8 +2,8 @@
 #include <atomic>
 
 #include "engine/world/i_model_physics_maker.h"
-#include "engine/world/model/mesh_data.h"
-#include "engine/world/model/mesh_segment.h"
+#include "engine/world_model/mesh_data.h"
+#include "engine/world_model/mesh_segment.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

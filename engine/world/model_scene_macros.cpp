@@ -7,7 +7,7 @@
 #include "engine/render/i_shadow_map.h"
 #include "engine/world/i_model_scene_services.h"
 #include "engine/world/i_node_scene.h"
-#include "engine/world/model/mesh_segment.h"
+#include "engine/world_model/mesh_segment.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene_macro.h"
 

@@ -1,4 +1,4 @@
-#include "engine/world/model/mesh_segment.h"
+#include "engine/world_model/mesh_segment.h"
 #include "engine/world/model_object.h"
 
 namespace zubo::world {

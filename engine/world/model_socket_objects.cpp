@@ -4,8 +4,8 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world/i_model_object_maker.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/socket.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/socket.h"
 #include "engine/world/model_object.h"
 #include "engine/world/world_options.h"
 

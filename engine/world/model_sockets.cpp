@@ -1,7 +1,7 @@
 // The sockets of all a model's meshes as one numbered list, and objects attached to them.
 #include "engine/utils/log_front.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/socket.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/socket.h"
 #include "engine/world/model_object.h"
 #include "engine/world/space_node.h"
 

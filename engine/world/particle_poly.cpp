@@ -10,8 +10,8 @@
 #include "engine/world/world_options.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_merge_bucket.h"
-#include "engine/world/sfx/particle_fx_data.h"
-#include "engine/world/sfx/sfx_render_res.h"
+#include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world_sfx/sfx_render_res.h"
 
 namespace zubo::world {
 namespace {

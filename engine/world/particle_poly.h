@@ -7,7 +7,7 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world/emitter.h"
-#include "engine/world/sfx/key_curve.h"
+#include "engine/world_sfx/key_curve.h"
 
 namespace zubo::utils {
 class Task;

@@ -7,7 +7,7 @@
 
 #include "engine/python/type_object_init.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/anim/ik_chain.h"
+#include "engine/world_anim/ik_chain.h"
 #include "engine/world/script_vector.h"
 
 namespace zubo::world {

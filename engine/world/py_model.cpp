@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/world/i_space_node.h"
-#include "engine/world/model/mesh_data.h"
+#include "engine/world_model/mesh_data.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/py_scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world/scene/i_py_world.h"
+#include "engine/world_scene/i_py_world.h"
 
 namespace zubo::world {
 

@@ -24,7 +24,7 @@
 #include "engine/world/scene_environment.h"
 #include "engine/world/scene_ambient_lighting.h"
 #include "engine/world/scene_main_view.h"
-#include "engine/world/scene/i_world_scene.h"
+#include "engine/world_scene/i_world_scene.h"
 
 namespace zubo::math3d {
 struct Transform;

@@ -4,8 +4,8 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_speaker_mgr.h"
-#include "engine/world/model/model_files.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/model_files.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 
 // The "Audio" section: sound-event projects and default sounds, handed to the speaker manager.

@@ -4,7 +4,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/light.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 

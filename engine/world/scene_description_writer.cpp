@@ -10,7 +10,7 @@
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 

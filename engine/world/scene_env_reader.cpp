@@ -5,8 +5,8 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_dynamic_gi_store.h"
-#include "engine/world/model/model_files.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/model_files.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 

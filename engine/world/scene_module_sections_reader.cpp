@@ -8,7 +8,7 @@
 #include "engine/world/i_open_world_lod.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_terrain_module.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 #include "engine/world/world_services.h"

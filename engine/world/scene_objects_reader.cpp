@@ -8,7 +8,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_mirror.h"
 #include "engine/world/light.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
 #include "engine/world/space_node.h"

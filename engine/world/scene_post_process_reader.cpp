@@ -16,8 +16,8 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/model/model_files.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/model_files.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 
 // The post-process settings document a scene description names: each stage switched on or off and its

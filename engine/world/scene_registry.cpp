@@ -6,9 +6,9 @@
 
 #include "engine/python/python.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/model/manager_summary.h"
+#include "engine/world_model/manager_summary.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene/i_render_dependency.h"
+#include "engine/world_scene/i_render_dependency.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/world.h"
 #include "engine/world/world_controller.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 typedef struct _object PyObject;
 

@@ -1,6 +1,6 @@
 #include <Python.h>
 
-#include "engine/world/scene/i_world_scene.h"
+#include "engine/world_scene/i_world_scene.h"
 #include "engine/world/scene_script.h"
 
 namespace zubo::world {

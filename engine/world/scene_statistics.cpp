@@ -6,7 +6,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world/i_collision_meshes.h"
 #include "engine/world/i_space_object.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 

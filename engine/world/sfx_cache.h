@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/utils/critical_section.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::world {
 

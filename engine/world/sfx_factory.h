@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/utils/critical_section.h"
-#include "engine/world/scene/i_world_units.h"
-#include "engine/world/sfx/sfx_frame_time_control.h"
+#include "engine/world_scene/i_world_units.h"
+#include "engine/world_sfx/sfx_frame_time_control.h"
 
 namespace zubo::common {
 class AsyncData;

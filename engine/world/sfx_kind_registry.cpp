@@ -7,7 +7,7 @@
 #include "engine/world/gpu_particle_poly.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/world_options.h"
-#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world/sfx_base.h"
 
 namespace zubo::world {

@@ -6,7 +6,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/particle_merge_bucket.h"
-#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world/sfx_base.h"
 
 namespace zubo::world {

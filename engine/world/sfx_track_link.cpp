@@ -4,7 +4,7 @@
 
 #include "engine/world/fx_group.h"
 #include "engine/world/i_space_node.h"
-#include "engine/world/sfx/i_track.h"
+#include "engine/world_sfx/i_track.h"
 
 namespace zubo::world {
 

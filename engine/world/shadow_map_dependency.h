@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/world/scene/i_render_dependency.h"
+#include "engine/world_scene/i_render_dependency.h"
 
 namespace zubo::world {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/world/live_object_set.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::render {
 class ITexture;

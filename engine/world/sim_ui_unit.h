@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::render {
 class ITechnique;

@@ -16,7 +16,7 @@
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/attach_counter.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
 

@@ -5,7 +5,7 @@
 #include "engine/math3d/quaternion.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_node_scene.h"
-#include "engine/world/sfx/i_track.h"
+#include "engine/world_sfx/i_track.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/world/i_speaker.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/unique_name_generator.h"
 
 namespace zubo::world {

@@ -5,7 +5,7 @@
 
 #include "engine/world/i_text_object.h"
 #include "engine/world/live_object_set.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/space_object.h"
 
 namespace zubo::render {

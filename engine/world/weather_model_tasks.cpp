@@ -4,8 +4,8 @@
 
 #include "engine/python/i_python.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/scene/i_weather_particle_effect.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_weather_particle_effect.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/script_numbers.h"
 #include "engine/world/weather_model_tasks.h"
 #include "engine/world/world.h"

@@ -13,17 +13,18 @@
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/utils/i_timer.h"
 #include "engine/utils/i_utils.h"
-#include "engine/world/anim/anim_key_loader.h"
-#include "engine/world/anim/skel_anims_registration.h"
-#include "engine/world/model/mesh_data_mgr.h"
-#include "engine/world/model/skel_anims_data_mgr.h"
-#include "engine/world/scene/i_world_scene.h"
+#include "engine/world_anim/anim_key_loader.h"
+#include "engine/world_anim/skel_anims_registration.h"
+#include "engine/world_model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_skeletal_data.h"
+#include "engine/world_model/skel_anims_data_mgr.h"
+#include "engine/world_scene/i_world_scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/light.h"
-#include "engine/world/sfx/sfx_data_mgr.h"
-#include "engine/world/sfx/sfx_vertex_pools.h"
-#include "engine/world/sfx/track_data_mgr.h"
-#include "engine/world/sfx/track_factory.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
+#include "engine/world_sfx/track_data_mgr.h"
+#include "engine/world_sfx/track_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
@@ -176,6 +177,7 @@ void World::RegisterResourceFactories() {
     if (loader == nullptr)
         return;
     RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
     const std::pair<uint32_t, game::IResLoader*> factories[] = {{kSceneFileResource, units.sceneFileLoader},
                                                                 {kMeshResource, units.meshLoader},
                                                                 {kSkelAnimResource, units.skelAnimLoader},

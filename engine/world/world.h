@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/scene/i_world.h"
+#include "engine/world_scene/i_world.h"
 #include "engine/world/world_units.h"
 
 namespace zubo {

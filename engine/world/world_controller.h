@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/math3d/random.h"
-#include "engine/world/scene/i_world.h"
-#include "engine/world/scene/i_world_controller.h"
+#include "engine/world_scene/i_world.h"
+#include "engine/world_scene/i_world_controller.h"
 
 namespace zubo::world {
 

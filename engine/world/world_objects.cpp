@@ -9,7 +9,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/memory_usage_entry.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/scene/i_world_scene.h"
+#include "engine/world_scene/i_world_scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"

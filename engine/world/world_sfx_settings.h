@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/world/sfx/i_sfx_settings.h"
+#include "engine/world_sfx/i_sfx_settings.h"
 #include "engine/world/sfx_path_record.h"
 
 namespace zubo::world {

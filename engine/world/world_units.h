@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/world/component_update_registry.h"
-#include "engine/world/scene/i_render_dependency.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_render_dependency.h"
+#include "engine/world_scene/i_world_units.h"
 
 namespace zubo::game {
 class IResLoader;

@@ -42,12 +42,12 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertIn("layer 1: engine_top (engine/top)\n", out)
         self.assertNotIn("beneath it", out)
 
-    def test_a_folder_inside_a_higher_library_is_named(self):
+    def test_a_folder_inside_a_higher_library_fails(self):
         code, out = run_tool({**SOUND, "engine/top/part/CMakeLists.txt": "zubo_library(engine_part)\n",
                               "engine/top/part/part.h": "#pragma once\n",
                               "engine/top/extra/CMakeLists.txt": "zubo_library(engine_extra DEPENDS engine_top)\n",
                               "engine/top/extra/extra.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": ""})
-        self.assertEqual(code, 0, out)
+        self.assertEqual(code, 1, out)
         self.assertIn("engine/top/part (layer 0) sits inside engine/top (layer 1), beneath it", out)
         self.assertNotIn("engine/top/extra (layer", out)
 

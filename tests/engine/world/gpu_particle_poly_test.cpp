@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/world/fx_group.h"
-#include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world/sfx_kind_registry.h"
 #include "engine/world/world_options.h"
 #include "particle_expectations.inc"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
+#include "tests/engine/world_sfx/recording_sfx_settings.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/i_material_group.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/mesh_renderer.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/world/model_test_support.h"
 

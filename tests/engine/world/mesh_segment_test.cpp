@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/utils/hashing.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
 #include "tests/support/null_texture.h"

@@ -6,9 +6,9 @@
 
 #include "engine/utils/hashing.h"
 #include "engine/world/component_update_registry.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/render/material/recording_materials.h"

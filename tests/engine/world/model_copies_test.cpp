@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/world/i_model_physics_maker.h"
-#include "engine/world/model/physics_description.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/physics_description.h"
+#include "engine/world_model/sub_mesh.h"
 #include "tests/engine/world/model_test_support.h"
 
 namespace zubo::world::testing {

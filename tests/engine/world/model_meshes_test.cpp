@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/mesh_vertex_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/temp_path.h"

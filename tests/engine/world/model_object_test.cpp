@@ -8,7 +8,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_model_instance_renderer.h"
-#include "engine/world/model/mesh_segment.h"
+#include "engine/world_model/mesh_segment.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"

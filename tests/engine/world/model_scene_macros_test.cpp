@@ -10,8 +10,8 @@
 
 #include "engine/render/i_material_group.h"
 #include "engine/world/i_model_scene_services.h"
-#include "engine/world/model/mesh_segment.h"
-#include "engine/world/model/sub_mesh.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/scene_macro.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_material_support.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/python/binding/math3d_module.h"
-#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/py_model.h"

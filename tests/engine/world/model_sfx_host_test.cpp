@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/world/sfx/sfx_base_data.h"
+#include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"

@@ -7,7 +7,7 @@
 
 #include "engine/game/async_data.h"
 #include "engine/world/i_model_object_maker.h"
-#include "engine/world/model/mesh_segment.h"
+#include "engine/world_model/mesh_segment.h"
 #include "engine/world/socket_object_mgr.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_test_support.h"

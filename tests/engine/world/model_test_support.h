@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/world/i_model_scene_services.h"
-#include "engine/world/model/mesh_data.h"
-#include "engine/world/model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_data.h"
+#include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "tests/engine/world/node_test_support.h"

@@ -9,11 +9,11 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/particle_merge_bucket.h"
 #include "engine/world/space_node.h"
-#include "engine/world/sfx/particle_fx_data.h"
+#include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world/world_options.h"
 #include "particle_expectations.inc"
 #include "tests/engine/world/render_stand_in.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
+#include "tests/engine/world_sfx/recording_sfx_settings.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/world.h"
 #include "tests/engine/world/description_stand_ins.h"

@@ -9,7 +9,7 @@
 #include "engine/world/i_camera.h"
 #include "engine/world/i_dynamic_gi_store.h"
 #include "engine/world/i_object_mgr.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"

@@ -6,7 +6,7 @@
 #include "engine/math3d/transform.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/world.h"
 #include "tests/engine/world/description_stand_ins.h"

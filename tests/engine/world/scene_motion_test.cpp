@@ -9,7 +9,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene/i_world_units.h"
+#include "engine/world_scene/i_world_units.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_node_movers.h"
 #include "engine/world/world.h"

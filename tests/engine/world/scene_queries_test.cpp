@@ -10,7 +10,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/i_collision_meshes.h"
 #include "engine/world/i_fading_model.h"
-#include "engine/world/model/xml_floats.h"
+#include "engine/world_model/xml_floats.h"
 #include "engine/world/i_pickable_model.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/object_group.h"

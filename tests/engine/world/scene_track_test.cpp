@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/utils/log_front.h"
-#include "engine/world/sfx/i_track.h"
+#include "engine/world_sfx/i_track.h"
 #include "tests/engine/world/null_track.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"

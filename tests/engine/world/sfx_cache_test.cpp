@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/sfx/sfx_data_mgr.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_cache.h"
 #include "engine/world/sfx_factory.h"
 #include "engine/world/space_node.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
-#include "tests/engine/world/sfx/sfx_files_folder.h"
+#include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/engine/world_sfx/sfx_files_folder.h"
 
 namespace zubo::world {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/fx_group.h"
-#include "engine/world/sfx/sfx_base_data.h"
-#include "engine/world/sfx/sfx_data_mgr.h"
-#include "engine/world/sfx/sfx_file_data.h"
+#include "engine/world_sfx/sfx_base_data.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
+#include "engine/world_sfx/sfx_file_data.h"
 #include "engine/world/sfx_factory.h"
 #include "engine/world/sfx_kind_registry.h"
 #include "engine/world/space_node.h"
@@ -17,8 +17,8 @@
 #include "engine/world/world_controller.h"
 #include "engine/world/world_services.h"
 #include "tests/engine/world/render_stand_in.h"
-#include "tests/engine/world/sfx/recording_sfx_settings.h"
-#include "tests/engine/world/sfx/sfx_files_folder.h"
+#include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/engine/world_sfx/sfx_files_folder.h"
 #include "tests/support/null_game.h"
 
 namespace zubo::world {

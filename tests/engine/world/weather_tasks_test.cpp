@@ -11,7 +11,7 @@
 #include "engine/game/async_event.h"
 #include "engine/python/plugins/python_api_table.h"
 #include "engine/utils/log_front.h"
-#include "engine/world/scene/i_weather_particle_effect.h"
+#include "engine/world_scene/i_weather_particle_effect.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/script_numbers.h"
 #include "engine/world/sfx_async_event.h"

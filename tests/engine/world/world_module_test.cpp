@@ -10,7 +10,7 @@
 #include "engine/game/interface_mgr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
-#include "engine/world/scene/i_py_world.h"
+#include "engine/world_scene/i_py_world.h"
 #include "engine/world/world.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/world/scene/i_world.h"
+#include "engine/world_scene/i_world.h"
 #include "engine/world/world.h"
 #include "engine/world/world_controller.h"
 

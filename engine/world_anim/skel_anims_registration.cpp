@@ -1,0 +1,12 @@
+#include "engine/world_anim/skel_anims_registration.h"
+
+#include "engine/world_anim/gis_data.h"
+#include "engine/world_model/skel_anims_data_mgr.h"
+
+namespace zubo::world {
+
+void RegisterSkelAnimsData() {
+    SkelAnimsDataMgr::Instance().SetFactory([]() -> SkelAnimsData* { return new GisData(); });
+}
+
+}  // namespace zubo::world
