@@ -14,7 +14,9 @@ alone is named after LINKS, and may not be included). Sources a folder builds in
 The layers are printed, each library with its folder: a library with no dependencies among these is
 on layer 0, every other one a layer above its highest dependency. A folder inside another library's
 folder reads as a part built on that library; one whose library sits on a lower layer fails too
-(it belongs in a folder of its own).
+(it belongs in a folder of its own). A folder with the folders inside it is one tree; two trees
+whose libraries depend on each other's (an arrow each way between them) fail, so that the picture
+of the folders stays the picture of the layers. TWO_WAY_TREES names the pairs not yet parted.
 
   tools/check-includes.py          fails (exit 1) on every include the layering forbids
   tools/check-includes.py --list   also lists every include edge between libraries
@@ -30,6 +32,9 @@ ROOTS = ("engine", "platform", "zorodero")
 CALL = re.compile(r"\b(zubo_library|zubo_interface_library|add_library|add_executable|target_link_libraries)"
                   r"\s*\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:' + "|".join(ROOTS) + r')/[^"]+)"')
+# The game builds on the renderer's core, while the texture, screenshot, material and texture-group
+# managers inside engine/render build on the game.
+TWO_WAY_TREES = {("engine/game", "engine/render")}
 KEYWORDS = {"DEPENDS", "LINKS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
 
 
@@ -118,6 +123,30 @@ def folders_beneath_their_outer(layers, numbers):
             yield folder, numbers[library], outer, numbers[layers.folder_library[outer]]
 
 
+def tree_of(layers, folder):
+    """The outermost library folder around <folder> (itself when none is)."""
+    tree, outer = folder, os.path.dirname(folder)
+    while outer:
+        if outer in layers.folder_library:
+            tree = outer
+        outer = os.path.dirname(outer)
+    return tree
+
+
+def two_way_trees(layers):
+    """Pairs of folder trees with a declared dependency each way between them, and those dependencies."""
+    folder_of = {lib: folder for folder, lib in layers.folder_library.items()}
+    arrows = {}
+    for library, depends in layers.depends.items():
+        for dep in depends:
+            pair = (tree_of(layers, folder_of[library]), tree_of(layers, folder_of[dep]))
+            if pair[0] != pair[1]:
+                arrows.setdefault(pair, []).append(f"{library} -> {dep}")
+    for (one, other), there in sorted(arrows.items()):
+        if one < other and (other, one) in arrows:
+            yield (one, other), sorted(there) + sorted(arrows[(other, one)])
+
+
 def include_edges(root, files, layers):
     for path in files:
         if not path.endswith((".h", ".cpp")) or path in layers.programs:
@@ -161,6 +190,16 @@ def main():
                                             if numbers[lib] == layer))
     failures.extend(f"{folder} (layer {layer}) sits inside {outer} (layer {outer_layer}), beneath it"
                     for folder, layer, outer, outer_layer in folders_beneath_their_outer(layers, numbers))
+    two_way = dict(two_way_trees(layers))
+    for pair, arrows in two_way.items():
+        line = f"{pair[0]} and {pair[1]} depend on each other: " + ", ".join(arrows)
+        if pair in TWO_WAY_TREES:
+            print(f"note (not yet parted): {line}")
+        else:
+            failures.append(line)
+    failures.extend(f"{one} and {other} are listed as depending on each other, and no longer do"
+                    for one, other in sorted(TWO_WAY_TREES - two_way.keys())
+                    if one in layers.folder_library and other in layers.folder_library)
     if options.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{source} -> {target} ({count})")

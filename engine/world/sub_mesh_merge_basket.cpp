@@ -107,6 +107,10 @@ void SubMeshMergeBasket::Render(render::ISceneContext& queue, uint8_t pass) {
         }
         ApplyBatchRule(*holder);
     }
+    // The members' refresh may have baked their placements and rebuilt their blocks: the representative's
+    // context is prepared again, so it draws by the model's own matrix and current pool.
+    if (representative != nullptr && representativeContext != nullptr)
+        representativeContext = representative->GetSubMeshRenderContext(subMeshes[representative].front());
     render::RenderContext* context = representativeContext;
     if (context != nullptr && pass == kShadowPass && !IsSkeletal()) {
         if (shadowContext == nullptr)
@@ -121,7 +125,9 @@ void SubMeshMergeBasket::Render(render::ISceneContext& queue, uint8_t pass) {
     }
     context->SetContextWord(first.GetDrawFlags());
     SetMergedGeometry(*context, geometry);
-    context->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
+    // Copies placed by their instance records stand in no model's space.
+    if (holder != nullptr || IsSkeletal())
+        context->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
     context->GetGeometry().SetInstanceSource(holder);
     queue.AddRenderContext(context);
 }

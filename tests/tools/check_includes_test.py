@@ -51,6 +51,17 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertIn("engine/top/part (layer 0) sits inside engine/top (layer 1), beneath it", out)
         self.assertNotIn("engine/top/extra (layer", out)
 
+    def test_two_folder_trees_depending_on_each_other_fail(self):
+        # engine/top's inner library builds on engine/side, which builds on engine/top.
+        code, out = run_tool({**SOUND, "engine/side/CMakeLists.txt": "zubo_library(engine_side DEPENDS engine_top)\n",
+                              "engine/side/side.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": "",
+                              "engine/top/upper/CMakeLists.txt": "zubo_library(engine_upper DEPENDS engine_side)\n",
+                              "engine/top/upper/upper.cpp": '#include "engine/side/side.h"\n',
+                              "engine/side/side.h": ""})
+        self.assertEqual(code, 1, out)
+        self.assertIn("engine/side and engine/top depend on each other: engine_side -> engine_top, "
+                      "engine_upper -> engine_side", out)
+
     def test_planted_faults_fail(self):
         cases = {
             "upward include": ({"engine/base/base.cpp": '#include "engine/top/top.h"\n', "engine/top/top.h": ""},
