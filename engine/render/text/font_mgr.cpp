@@ -49,6 +49,10 @@ FontMgr::FontMgr() = default;
 FontMgr::~FontMgr() = default;
 
 void FontMgr::Init(const TextDrawerServices& given) {
+    if (given.renderer == nullptr || given.textures == nullptr) {
+        common::LogError("FontMgr: no renderer or textures, not started");
+        return;
+    }
     services = given;
     if (services.fonts == nullptr) {
         services.fonts = ISystemFonts::Get();
@@ -94,6 +98,10 @@ Font* FontMgr::CreateFont(const char* name, const char* family, const char* font
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (Font* existing = FindFontLocked(name != nullptr ? name : "")) {
         return existing;
+    }
+    // A stopped drawer has no textures to hold the glyphs.
+    if (services.textures == nullptr) {
+        return nullptr;
     }
     FontParams params;
     params.name = name != nullptr ? name : "";

@@ -231,6 +231,13 @@ TEST_F(UnstartedFontMgrTest, ReloadingTheTechniqueWithoutARendererLogsAndChanges
     drawer.GetBackBufferSize(&width, &height);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
+    EXPECT_EQ(drawer.CreateFont("f", "x", "", 9.0f, false, 64), nullptr);
+}
+
+TEST_F(UnstartedFontMgrTest, StartingWithoutARendererLogsAndLeavesTheDrawerStopped) {
+    drawer.Init(TextDrawerServices{});
+    EXPECT_TRUE(log.Contains("FontMgr: no renderer or textures, not started"));
+    EXPECT_FALSE(drawer.IsInitialised());
 }
 
 }  // namespace
