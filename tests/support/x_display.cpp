@@ -71,7 +71,7 @@ bool AcquireDisplay() {
     return acquired;
 }
 
-std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode) {
+std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode) {
     std::string output;
     int code = -1;
     if (!winapi::RunProcessForOutput(arguments, &output, &code)) {
@@ -88,7 +88,7 @@ unsigned long FindWindowByTitle(const std::string& title) {
     WaitFor(
         [&] {
             const std::string output =
-                RunCommand({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
+                ProgramOutput({"env", "LC_ALL=C.UTF-8", "xdotool", "search", "--name", "^" + title + "$"});
             found = std::strtoul(output.c_str(), nullptr, 10);
             return found != 0;
         },
@@ -141,7 +141,7 @@ void SendCloseRequest(unsigned long window) {
 bool ScreenPixel(int x, int y, uint32_t* rgb) {
     // ImageMagick reads the screen; "txt:" prints the one pixel as text.
     const std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
-    const std::string output = RunCommand({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
+    const std::string output = ProgramOutput({"import", "-window", "root", "-crop", crop, "-depth", "8", "txt:-"});
     // The first line is a comment that also starts with '#'.
     const size_t hash = output.find('#', output.find('\n'));
     if (hash == std::string::npos || hash + 7 > output.size()) {
@@ -162,7 +162,7 @@ bool ScreenPixel(int x, int y, uint32_t* rgb) {
     // that output would wait for it.
     const std::string errors = TempPath("xclip-errors");
     int code = -1;
-    RunCommand(
+    ProgramOutput(
         {"sh", "-c", "exec xclip -selection clipboard -t UTF8_STRING -i \"$0\" >/dev/null 2>\"$1\"", file, errors},
         &code);
     // xclip's first process ends before the one it leaves behind has sent a request: the

@@ -19,7 +19,7 @@ bool AcquireDisplay();
 std::string DisplayProblem();
 
 // Runs a program without a shell; its standard output.
-std::string RunCommand(const std::vector<std::string>& arguments, int* exitCode = nullptr);
+std::string ProgramOutput(const std::vector<std::string>& arguments, int* exitCode = nullptr);
 // The X window with exactly this title, waiting up to ten seconds; 0 when none shows.
 unsigned long FindWindowByTitle(const std::string& title);
 // The window's _NET_WM_ICON as the X server keeps it: width, height, then one ARGB word per

@@ -26,7 +26,7 @@ protected:
 
     // The second client's own report.
     std::string SecondClient(int limit, int* exitCode) {
-        return zubo::testing::RunCommand({CLIENT_LIMIT_PROBE, folder, std::to_string(limit)}, exitCode);
+        return zubo::testing::ProgramOutput({CLIENT_LIMIT_PROBE, folder, std::to_string(limit)}, exitCode);
     }
 
     std::string folder;

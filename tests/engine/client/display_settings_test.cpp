@@ -11,7 +11,7 @@ namespace {
 
 TEST(DesktopDisplaySettingsTest, ReadsTheScreenAndChangesOnlyToModesItOffers) {
     ZUBO_REQUIRE_DISPLAY();
-    std::istringstream screen(zubo::testing::RunCommand({"xdotool", "getdisplaygeometry"}));
+    std::istringstream screen(zubo::testing::ProgramOutput({"xdotool", "getdisplaygeometry"}));
     uint32_t width = 0;
     uint32_t height = 0;
     screen >> width >> height;

@@ -96,7 +96,7 @@ TEST(Win32AppTest, RestartStartsTheProgramAgainWithoutAShell) {
     const std::filesystem::path program = folder / "restart probe";
     std::filesystem::copy_file(RESTART_PROBE, program);
     int exitCode = -1;
-    zubo::testing::RunCommand({program.string()}, &exitCode);
+    zubo::testing::ProgramOutput({program.string()}, &exitCode);
     EXPECT_EQ(exitCode, 0) << "the quit message follows a restart";
     std::string arguments;
     zubo::testing::WaitFor(
@@ -148,7 +148,7 @@ protected:
         std::string output;
         std::atomic<bool> done{false};
         std::thread reader([&] {
-            output = zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"});
+            output = zubo::testing::ProgramOutput({"xclip", "-o", "-selection", "clipboard"});
             done = true;
         });
         zubo::testing::WaitFor([&] { return done.load(); },

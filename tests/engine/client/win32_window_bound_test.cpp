@@ -208,10 +208,10 @@ TEST_F(Win32WindowBoundTest, RealKeysReachTheListenersWithTheirModifiers) {
     GameWindowHost host(MakeDesc("real-keys"));
     testing::ListenToEverything(host.Game(), journal);
     const unsigned long xid = zubo::testing::FindWindowByTitle("real-keys");
-    zubo::testing::RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(xid)});
+    zubo::testing::ProgramOutput({"xdotool", "windowfocus", "--sync", std::to_string(xid)});
     ASSERT_TRUE(host.PumpUntil([&] { return host.Game().IsForeground(); }));
     journal->clear();
-    zubo::testing::RunCommand({"xdotool", "keydown", "shift", "key", "a", "keyup", "shift"});
+    zubo::testing::ProgramOutput({"xdotool", "keydown", "shift", "key", "a", "keyup", "shift"});
     ASSERT_TRUE(host.PumpUntil([&] { return journal->size() >= 5; }));
     // The lock keys are as the display has them; Shift must be the only key held.
     ASSERT_GE(journal->size(), 5u);

@@ -59,7 +59,7 @@ protected:
         std::vector<std::string> command{"convert"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         int code = -1;
-        zubo::testing::RunCommand(command, &code);
+        zubo::testing::ProgramOutput(command, &code);
         ASSERT_EQ(code, 0);
     }
 

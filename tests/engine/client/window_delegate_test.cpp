@@ -152,18 +152,18 @@ private:
 
 // Whether an X window has this title now.
 bool XWindowTitled(const std::string& title) {
-    return !zubo::testing::RunCommand({"xdotool", "search", "--name", "^" + title + "$"}).empty();
+    return !zubo::testing::ProgramOutput({"xdotool", "search", "--name", "^" + title + "$"}).empty();
 }
 
 std::string XGeometry(unsigned long window) {
-    return zubo::testing::RunCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
+    return zubo::testing::ProgramOutput({"xdotool", "getwindowgeometry", std::to_string(window)});
 }
 
 class BoundClientWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZUBO_REQUIRE_DISPLAY();
-        std::istringstream screen(zubo::testing::RunCommand({"xdotool", "getdisplaygeometry"}));
+        std::istringstream screen(zubo::testing::ProgramOutput({"xdotool", "getdisplaygeometry"}));
         screen >> screenWidth >> screenHeight;
         harness = std::make_unique<ClientHarness>(Settings());
         harness->display.current = harness->display.desktop =

@@ -54,7 +54,7 @@ protected:
 
 // What Debian's glxinfo lists as the extensions of the compatibility profile.
 std::set<std::string> GlxinfoCompatibilityExtensions() {
-    std::istringstream lines(zubo::testing::RunCommand({"glxinfo"}));
+    std::istringstream lines(zubo::testing::ProgramOutput({"glxinfo"}));
     std::set<std::string> names;
     std::string line;
     bool inList = false;

@@ -24,10 +24,10 @@ TEST(GLStateCacheTrace, ApitraceSeesOnlyTheBindsThatChangeSomething) {
     for (const auto& row : rows) {
         const std::string trace = std::string(directory) + "/" + row.mode + ".trace";
         int exitCode = -1;
-        zubo::testing::RunCommand(
+        zubo::testing::ProgramOutput(
             {"apitrace", "trace", "--api", "gl", "--output", trace, ZUBO_GL_BIND_PROGRAM, row.mode}, &exitCode);
         ASSERT_EQ(exitCode, 0) << row.mode;
-        std::istringstream dump(zubo::testing::RunCommand({"apitrace", "dump", "--color=never", trace}));
+        std::istringstream dump(zubo::testing::ProgramOutput({"apitrace", "dump", "--color=never", trace}));
         size_t binds = 0;
         std::string line;
         while (std::getline(dump, line)) {

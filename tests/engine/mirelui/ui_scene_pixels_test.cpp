@@ -155,8 +155,8 @@ std::vector<uint8_t> GrabbedWindow(uintptr_t window) {
     EXPECT_TRUE(winapi::GetX11Window(reinterpret_cast<winapi::HWND>(window), &x11));
     const std::string path = ::testing::TempDir() + "ui_scene_window.rgb";
     int status = -1;
-    zubo::testing::RunCommand({"/usr/bin/import", "-window", std::to_string(x11.window), "-depth", "8", "rgb:" + path},
-                              &status);
+    zubo::testing::ProgramOutput(
+        {"/usr/bin/import", "-window", std::to_string(x11.window), "-depth", "8", "rgb:" + path}, &status);
     EXPECT_EQ(status, 0);
     std::ifstream file(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -24,7 +24,7 @@
 
 namespace {
 
-using zubo::testing::RunCommand;
+using zubo::testing::ProgramOutput;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -73,7 +73,8 @@ std::vector<uint32_t> SampledBackground(const std::filesystem::path& folder, int
     constexpr int kTextureWidth = 960;
     constexpr int kTextureHeight = 600;
     const std::string rgb = (folder / "background.rgb").string();
-    RunCommand({"convert", (folder / "res" / "scene" / "sample_background.dds").string(), "-depth", "8", "rgb:" + rgb});
+    ProgramOutput(
+        {"convert", (folder / "res" / "scene" / "sample_background.dds").string(), "-depth", "8", "rgb:" + rgb});
     const std::string texels = ReadFile(rgb);
     EXPECT_EQ(texels.size(), size_t{3} * kTextureWidth * kTextureHeight);
     if (texels.size() != size_t{3} * kTextureWidth * kTextureHeight)
@@ -111,9 +112,10 @@ std::vector<uint32_t> SampledBackground(const std::filesystem::path& folder, int
 void ExpectTheSampleText(unsigned long window, const std::filesystem::path& folder, int width, int height) {
     const std::string shot = (folder / "shot.png").string();
     const std::string rgb = (folder / "shot.rgb").string();
-    RunCommand({"import", "-window", std::to_string(window), shot});
-    ASSERT_EQ(RunCommand({"identify", "-format", "%w %h", shot}), std::to_string(width) + " " + std::to_string(height));
-    RunCommand({"convert", shot, "-depth", "8", "rgb:" + rgb});
+    ProgramOutput({"import", "-window", std::to_string(window), shot});
+    ASSERT_EQ(ProgramOutput({"identify", "-format", "%w %h", shot}),
+              std::to_string(width) + " " + std::to_string(height));
+    ProgramOutput({"convert", shot, "-depth", "8", "rgb:" + rgb});
     const std::string bytes = ReadFile(rgb);
     ASSERT_EQ(bytes.size(), size_t{3} * width * height);
     std::vector<uint32_t> expected =
@@ -211,7 +213,7 @@ TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
     const std::string last = (folder / "snap0002.bmp").string();
     EXPECT_TRUE(zubo::testing::WaitFor(
         [&] {
-            return RunCommand({"identify", "-format", "%w", last}) == "960";
+            return ProgramOutput({"identify", "-format", "%w", last}) == "960";
         },
         Pause));
     // The script's text is drawn through the sample's text technique over the scene's background.
@@ -220,7 +222,7 @@ TEST(RenderProgramTest, TheGamesAutomaticCapturesLeaveThreeOpaqueFrames) {
 
     for (const char* name : {"snap0000.bmp", "snap0001.bmp", "snap0002.bmp"}) {
         int code = -1;
-        EXPECT_EQ(RunCommand({"identify", "-format", "%m %wx%h %[opaque]", (folder / name).string()}, &code),
+        EXPECT_EQ(ProgramOutput({"identify", "-format", "%m %wx%h %[opaque]", (folder / name).string()}, &code),
                   "BMP3 960x600 true")
             << name;
         EXPECT_EQ(code, 0) << name;

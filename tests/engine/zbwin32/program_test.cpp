@@ -23,7 +23,7 @@
 
 namespace {
 
-using zubo::testing::RunCommand;
+using zubo::testing::ProgramOutput;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -86,11 +86,11 @@ TEST(ProgramTest, RunsTheSampleGamesFramesInItsCentredWindowAndEndsWhenItIsClose
     const unsigned long window = zubo::testing::FindWindowByTitle("Zubo Sample");
     ASSERT_NE(window, 0u);
 
-    std::istringstream screen(RunCommand({"xdotool", "getdisplaygeometry"}));
+    std::istringstream screen(ProgramOutput({"xdotool", "getdisplaygeometry"}));
     int screenWidth = 0;
     int screenHeight = 0;
     screen >> screenWidth >> screenHeight;
-    const std::string geometry = RunCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
+    const std::string geometry = ProgramOutput({"xdotool", "getwindowgeometry", std::to_string(window)});
     // The sample's window size from its zubo.xml, centred on the display.
     std::ostringstream expected;
     expected << "Position: " << (screenWidth - 960) / 2 << "," << (screenHeight - 600) / 2;

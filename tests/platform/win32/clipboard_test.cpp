@@ -62,7 +62,7 @@ TEST_F(ClipboardTest, TextServedByAnotherProgramIsThereAtOnceEveryTime) {
         zubo::testing::TakeClipboardAway();
         const std::string text = "served " + std::to_string(round);
         WriteWithXclip(text);
-        ASSERT_EQ(zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"}), text) << "round " << round;
+        ASSERT_EQ(zubo::testing::ProgramOutput({"xclip", "-o", "-selection", "clipboard"}), text) << "round " << round;
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(ClipboardTest, SetTextIsWhatOtherProgramsRead) {
     std::string output;
     std::atomic<bool> done{false};
     std::thread thread([&] {
-        output = zubo::testing::RunCommand({"xclip", "-o", "-selection", "clipboard"});
+        output = zubo::testing::ProgramOutput({"xclip", "-o", "-selection", "clipboard"});
         done = true;
     });
     zubo::testing::WaitFor([&] { return done.load(); },

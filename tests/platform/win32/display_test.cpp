@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(DisplayTest, TheCurrentModeIsTheScreenTheXServerReports) {
-    std::istringstream screen(zubo::testing::RunCommand({"xdotool", "getdisplaygeometry"}));
+    std::istringstream screen(zubo::testing::ProgramOutput({"xdotool", "getdisplaygeometry"}));
     DWORD width = 0;
     DWORD height = 0;
     screen >> width >> height;

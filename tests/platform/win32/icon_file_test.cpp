@@ -35,7 +35,7 @@ protected:
     std::string Convert(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "convert");
         int code = -1;
-        std::string output = zubo::testing::RunCommand(arguments, &code);
+        std::string output = zubo::testing::ProgramOutput(arguments, &code);
         EXPECT_EQ(code, 0);
         return output;
     }

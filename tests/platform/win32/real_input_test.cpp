@@ -17,7 +17,7 @@ namespace winapi {
 namespace {
 
 using testing::RecordingWindow;
-using zubo::testing::RunCommand;
+using zubo::testing::ProgramOutput;
 
 class RealInputTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
                                                    });
         ASSERT_NE(window->handle(), nullptr);
         xid = std::to_string(zubo::testing::FindWindowByTitle(title));
-        RunCommand({"xdotool", "windowfocus", "--sync", xid});
+        ProgramOutput({"xdotool", "windowfocus", "--sync", xid});
         ASSERT_TRUE(window->PumpUntil([this] { return window->Saw(WM_SETFOCUS); }));
         window->Clear();
     }
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(RealInputTest, KeysArriveWithTheirStateAndText) {
-    RunCommand({"xdotool", "keydown", "shift", "key", "a", "keyup", "shift"});
+    ProgramOutput({"xdotool", "keydown", "shift", "key", "a", "keyup", "shift"});
     ASSERT_TRUE(window->PumpUntil([this] { return window->SeenOf(WM_KEYUP).size() >= 2; }));
     const std::vector<testing::Seen> downs = window->SeenOf(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 2u);
@@ -69,7 +69,7 @@ TEST_F(RealInputTest, KeysArriveWithTheirStateAndText) {
 }
 
 TEST_F(RealInputTest, ControlKeysAndAltBecomeTheirMessages) {
-    RunCommand({"xdotool", "key", "Return", "alt+x"});
+    ProgramOutput({"xdotool", "key", "Return", "alt+x"});
     ASSERT_TRUE(window->PumpUntil(
         [this] { return window->SeenOf(WM_SYSKEYUP).size() >= 1 && !window->SeenOf(WM_KEYUP).empty(); }));
     EXPECT_EQ(Characters(), std::vector<WPARAM>{'\r'});
@@ -93,7 +93,7 @@ TEST_F(RealInputTest, ChineseTextArrivesAsGbkBytePairs) {
 TEST_F(RealInputTest, PointerMovesButtonsAndWheel) {
     // From the screen's corner: a pointer already on the spot moves nowhere, and the enter
     // event a window made under it gets may have come before the messages were cleared.
-    RunCommand({"xdotool", "mousemove", "--sync", "0", "0", "mousemove", "--sync", "--window", xid, "30", "40"});
+    ProgramOutput({"xdotool", "mousemove", "--sync", "0", "0", "mousemove", "--sync", "--window", xid, "30", "40"});
     ASSERT_TRUE(window->PumpUntil([this] {
         for (const testing::Seen& seen : window->SeenOf(WM_MOUSEMOVE)) {
             if (seen.lParam == MAKELPARAM(30, 40)) {
@@ -103,7 +103,7 @@ TEST_F(RealInputTest, PointerMovesButtonsAndWheel) {
         return false;
     }));
     EXPECT_TRUE(window->Saw(WM_SETCURSOR));
-    RunCommand({"xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl", "click", "4"});
+    ProgramOutput({"xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl", "click", "4"});
     ASSERT_TRUE(window->PumpUntil([this] { return window->Saw(WM_MOUSEWHEEL); }));
     const std::vector<testing::Seen> downs = window->SeenOf(WM_LBUTTONDOWN);
     ASSERT_EQ(downs.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(RealInputTest, CloseBoxSendsCloseAndDefaultProcessingDestroys) {
 }
 
 TEST_F(RealInputTest, AResizeFromOutsideIsASizeMoveLoop) {
-    RunCommand({"xdotool", "windowsize", "--sync", xid, "500", "400"});
+    ProgramOutput({"xdotool", "windowsize", "--sync", xid, "500", "400"});
     ASSERT_TRUE(window->PumpUntil([this] { return window->Saw(WM_EXITSIZEMOVE); }));
     std::vector<UINT> order;
     for (const testing::Seen& seen : window->seen()) {

@@ -33,7 +33,7 @@ protected:
 std::string XGeometry(const std::string& title) {
     const unsigned long id = zubo::testing::FindWindowByTitle(title);
     const std::string output =
-        zubo::testing::RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
+        zubo::testing::ProgramOutput({"xdotool", "getwindowgeometry", "--shell", std::to_string(id)});
     std::istringstream lines(output);
     std::string line;
     std::string x, y, width, height;
@@ -190,9 +190,9 @@ TEST_F(WindowsTest, TitlesAreAnsiInsideAndUtf8OnTheScreen) {
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-title"), 1);
     ASSERT_EQ(SetWindowTextA(window.handle(), "\xC4\xE3\xBA\xC3-utf8-title-check"), 1);
     // xdotool matches names as ASCII patterns: the window is found by its ASCII tail.
-    const std::string id = zubo::testing::RunCommand({"xdotool", "search", "--sync", "--name", "utf8-title-check$"});
+    const std::string id = zubo::testing::ProgramOutput({"xdotool", "search", "--sync", "--name", "utf8-title-check$"});
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(zubo::testing::RunCommand({"xdotool", "getwindowname", id.substr(0, id.find('\n'))}),
+    EXPECT_EQ(zubo::testing::ProgramOutput({"xdotool", "getwindowname", id.substr(0, id.find('\n'))}),
               "\xE4\xBD\xA0\xE5\xA5\xBD-utf8-title-check\n");
 }
 
@@ -213,7 +213,7 @@ TEST_F(WindowsTest, ClassesAreFoundByNameUntilUnregistered) {
 }
 
 TEST_F(WindowsTest, ScreenFactsComeFromTheDisplay) {
-    const std::string output = zubo::testing::RunCommand({"xdotool", "getdisplaygeometry"});
+    const std::string output = zubo::testing::ProgramOutput({"xdotool", "getdisplaygeometry"});
     std::istringstream size(output);
     int32_t width = 0;
     int32_t height = 0;

@@ -24,11 +24,11 @@ TEST(RendererTrace, ApitraceSeesOneSwapPerPresentedFrame) {
     for (const char* renderThread : {"off", "on"}) {
         const std::string trace = std::string(directory) + "/" + renderThread + ".trace";
         int exitCode = -1;
-        zubo::testing::RunCommand(
+        zubo::testing::ProgramOutput(
             {"apitrace", "trace", "--api", "gl", "--output", trace, ZUBO_RENDER_FRAMES_PROGRAM, renderThread},
             &exitCode);
         ASSERT_EQ(exitCode, 0) << renderThread;
-        std::istringstream dump(zubo::testing::RunCommand({"apitrace", "dump", "--color=never", trace}));
+        std::istringstream dump(zubo::testing::ProgramOutput({"apitrace", "dump", "--color=never", trace}));
         size_t swaps = 0;
         std::string line;
         while (std::getline(dump, line)) {

@@ -71,15 +71,16 @@ TEST(MaterialRebuildTrace, TheLoaderRebuildDrawsAsTheMainOneWithEveryCallInACont
             const std::string run = std::string(renderThread) + "/" + where;
             const std::string trace = std::string(directory) + "/" + renderThread + "-" + where + ".trace";
             int exitCode = -1;
-            const std::string output = zubo::testing::RunCommand({"apitrace", "trace", "--api", "gl", "--output", trace,
-                                                                  ZUBO_MATERIAL_REBUILD_PROGRAM, renderThread, where},
-                                                                 &exitCode);
+            const std::string output =
+                zubo::testing::ProgramOutput({"apitrace", "trace", "--api", "gl", "--output", trace,
+                                              ZUBO_MATERIAL_REBUILD_PROGRAM, renderThread, where},
+                                             &exitCode);
             ASSERT_EQ(exitCode, 0) << run << "\n" << output;
             std::smatch pixel;
             ASSERT_TRUE(std::regex_search(output, pixel, std::regex(R"((?:^|\n)([0-9a-f]{6})\n)"))) << output;
             pixels[run] = pixel[1];
             std::istringstream dump(
-                zubo::testing::RunCommand({"apitrace", "dump", "--color=never", "--thread-ids=yes", trace}));
+                zubo::testing::ProgramOutput({"apitrace", "dump", "--color=never", "--thread-ids=yes", trace}));
             const TraceFacts facts = ReadTrace(dump);
             EXPECT_GT(facts.compiles, 0u) << run << ": the remade technique compiles its shaders";
             EXPECT_EQ(facts.outsideContext, "") << run;

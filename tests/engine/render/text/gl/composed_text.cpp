@@ -42,7 +42,7 @@ std::vector<uint32_t> ComposeText(int width, int height, int mode, const std::ve
                           Hex(record.text));
     }
     int code = -1;
-    zubo::testing::RunCommand(command, &code);
+    zubo::testing::ProgramOutput(command, &code);
     if (code != 0) {
         ADD_FAILURE() << "compose_text.py failed with " << code;
         return {};
