@@ -3,45 +3,28 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "tests/support/command_run.h"
+
 namespace zubo::python::testing {
 
 DebugClient::DebugClient(uint16_t port) {
-    int input[2];
-    int output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) {
-        return;
-    }
-    child = fork();
-    if (child == 0) {
-        dup2(input[0], 0);
-        dup2(output[1], 1);
-        close(input[1]);
-        close(output[0]);
-        const std::string portText = std::to_string(port);
-        execl("/usr/bin/python3", "python3", ZUBO_DEBUG_CLIENT, portText.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    toChild = input[1];
-    fromChild = output[0];
+    // Started without running our code in a child, its pipe ends closed in every other child.
+    const zubo::testing::StartedCommand started = zubo::testing::StartCommand(
+        {"/usr/bin/python3", ZUBO_DEBUG_CLIENT, std::to_string(port)}, {.in = true, .out = true});
+    child = started.pid;
+    toChild = started.in;
+    fromChild = started.out;
 }
 
 DebugClient::~DebugClient() {
-    if (toChild >= 0) {
-        close(toChild);
-    }
-    if (fromChild >= 0) {
-        close(fromChild);
-    }
+    zubo::testing::CloseCommandPipe(toChild);
+    zubo::testing::CloseCommandPipe(fromChild);
     if (child > 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
+        zubo::testing::WaitCommand(child);
     }
 }
 

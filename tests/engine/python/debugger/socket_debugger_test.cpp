@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "tests/engine/python/debugger/debug_client.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/python/support/script_eval.h"
+#include "tests/support/command_run.h"
 
 namespace zubo::python::testing {
 namespace {
@@ -209,25 +209,21 @@ TEST_F(SocketDebuggerTest, APeerThatStopsReadingIsDropped) {
 class TricklePeer {
 public:
     explicit TricklePeer(uint16_t port) {
-        child = fork();
-        if (child == 0) {
-            const std::string script =
-                "import socket, sys, time\n"
-                "s = socket.socket()\n"
-                "s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)\n"
-                "s.connect(('127.0.0.1', " +
-                std::to_string(port) +
-                "))\n"
-                "while s.recv(256):\n"
-                "    time.sleep(0.02)\n";
-            execl("/usr/bin/python3", "python3", "-c", script.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const std::string script =
+            "import socket, sys, time\n"
+            "s = socket.socket()\n"
+            "s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)\n"
+            "s.connect(('127.0.0.1', " +
+            std::to_string(port) +
+            "))\n"
+            "while s.recv(256):\n"
+            "    time.sleep(0.02)\n";
+        child = zubo::testing::StartCommand({"/usr/bin/python3", "-c", script}, {}).pid;
     }
     ~TricklePeer() {
         if (child > 0) {
             kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
+            zubo::testing::WaitCommand(child);
         }
     }
 
