@@ -103,6 +103,10 @@ void AnimTriggerContainer::AddMorphTrigger(const char* name, uint16_t keyIndex) 
             return;
         }
     }
+    AppendMorphTrigger(name, keyIndex);
+}
+
+void AnimTriggerContainer::AppendMorphTrigger(const char* name, uint16_t keyIndex) {
     auto trigger = std::make_unique<MorphTrigger>();
     trigger->keyIndex = keyIndex;
     trigger->morphName = name != nullptr ? name : "";
@@ -292,7 +296,9 @@ const uint8_t* AnimTriggerContainer::ReadBinary(const uint8_t* data, size_t size
     }
     for (const auto& [frame, name] : named) {
         if (common::StartsWith(name, kMorphPrefix)) {
-            AddMorphTrigger(name.c_str() + std::strlen(kMorphPrefix), frame);
+            // One name per frame into a cleared list: no key repeats, and a search per trigger
+            // would cost the square of the block's size.
+            AppendMorphTrigger(name.c_str() + std::strlen(kMorphPrefix), frame);
             continue;
         }
         auto event = std::make_unique<CueEvent>();

@@ -82,6 +82,8 @@ public:
     const uint8_t* ReadBinary(const uint8_t* data, size_t size, const AnimFrameInfo& info, uint32_t versionWord);
 
 private:
+    void AppendMorphTrigger(const char* name, uint16_t keyIndex);
+
     float length;
     int32_t references = 1;
     std::vector<std::unique_ptr<CueEvent>> events;

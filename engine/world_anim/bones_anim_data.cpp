@@ -20,6 +20,10 @@ constexpr float kTicksPerMs = 4.8f;
 // times the keys read, or this many keys in all, before the animation is refused.
 constexpr uint64_t kResampleGrowth = 64;
 constexpr uint64_t kResampleFloorKeys = uint64_t{1} << 18;
+// Every bone takes a copy of shared key times, though a still bone stores one key: the copies may
+// cost this many times the animation's bytes, or this many times in all.
+constexpr uint64_t kSharedCopyGrowth = 16;
+constexpr uint64_t kSharedCopyFloorTimes = uint64_t{1} << 18;
 
 // A 32-byte name whose 32nd byte always ends it.
 bool ReadName(common::ByteCursor& cursor, char (&out)[32]) {
@@ -64,6 +68,7 @@ bool ReadOrSkipBlock(common::ByteCursor& cursor, TransformKeyBlock* block, uint1
 // Key data of form C; keepBlocks false steps over the blocks.
 bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCount, uint8_t keyTimeMode,
                  uint8_t compression, bool keepBlocks, AnimKeys& out) {
+    const size_t start = cursor.Position();
     const uint8_t blockCompression = version > GisVersion(5, 1) ? compression : 0;
     out.perBoneKeyTimes.assign(boneCount, {});
     out.keyBlocks.clear();
@@ -103,8 +108,7 @@ bool ReadKeyData(common::ByteCursor& cursor, uint32_t version, uint16_t boneCoun
             return false;
         }
     }
-    BonesAnimData::CopySharedTimes(boneCount, *out.mainKeyTimes, out);
-    return true;
+    return BonesAnimData::CopySharedTimes(boneCount, *out.mainKeyTimes, cursor.Position() - start, out);
 }
 
 bool ResampleFits(const AnimKeys& keys) {
@@ -330,8 +334,15 @@ bool BonesAnimData::SkipPivotTrack(common::ByteCursor& cursor) {
     return cursor.ReadU32LE(trackWord) && track.Read(cursor);
 }
 
-void BonesAnimData::CopySharedTimes(uint16_t boneCount, const math3d::KeyTimes& times, AnimKeys& keys) {
+bool BonesAnimData::CopySharedTimes(uint16_t boneCount, const math3d::KeyTimes& times, uint64_t bytesRead,
+                                    AnimKeys& keys) {
+    const uint64_t copies = uint64_t{boneCount} * times.count;
+    if (copies > std::max(kSharedCopyFloorTimes, kSharedCopyGrowth * bytesRead)) {
+        common::LogError("animation keys too still to copy its %u key times to %u bones", times.count, boneCount);
+        return false;
+    }
     keys.perBoneKeyTimes.assign(boneCount, std::vector<float>(times.times.get(), times.times.get() + times.count));
+    return true;
 }
 
 void BonesAnimData::MergeKeyTimes(uint8_t keyTimeMode, AnimKeys& keys) {

@@ -63,7 +63,9 @@ public:
     // Moves every bone onto the merged key times; false, keys unchanged, when that would cost far
     // more than the keys read.
     static bool ResampleBones(uint8_t keyTimeMode, bool loop, uint32_t interpMode, AnimKeys& keys);
-    static void CopySharedTimes(uint16_t boneCount, const math3d::KeyTimes& times, AnimKeys& keys);
+    // Gives every bone a copy of the shared times; false, keys unchanged, when the copies would cost
+    // far more than the bytesRead they came from.
+    static bool CopySharedTimes(uint16_t boneCount, const math3d::KeyTimes& times, uint64_t bytesRead, AnimKeys& keys);
     // The largest i with times[i] <= t, 0 before the first and the last past the last.
     static uint16_t FindKeyIndex(const float* times, uint16_t count, float t);
 

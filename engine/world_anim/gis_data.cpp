@@ -111,7 +111,12 @@ bool GisData::Parse(const uint8_t* data, size_t size) {
     if (version < GisVersion(5, 0)) {
         for (auto& anim : animations) {
             if (anim->keys.mainKeyTimes) {
-                BonesAnimData::CopySharedTimes(anim->boneCount, *anim->keys.mainKeyTimes, anim->keys);
+                if (!BonesAnimData::CopySharedTimes(anim->boneCount, *anim->keys.mainKeyTimes, anim->recordSize,
+                                                    anim->keys)) {
+                    common::LogError("Bad format in skeletal animation file %s!", name.c_str());
+                    Clear();
+                    return false;
+                }
                 anim->perBoneKeyCount.fill(0);
                 for (uint16_t bone = 0; bone < anim->boneCount; ++bone) {
                     anim->perBoneKeyCount[bone] = anim->keys.mainKeyTimes->count;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -155,6 +156,59 @@ TEST(GisData, PerBoneKeyTimesMergeAndResample) {
     }
     EXPECT_EQ(data->GetAnim(0)->perBoneKeyCount[0], 3);
     EXPECT_EQ(data->GetAnim(0)->perBoneKeyCount[1], 2);
+}
+
+// A version 5.3 file of one animation whose bones all stand still on shared key times.
+std::vector<uint8_t> StillSharedTimesFile(uint16_t bones, uint16_t keys) {
+    std::vector<uint8_t> out;
+    auto put = [&out](const void* bytes, size_t size) {
+        const auto* at = static_cast<const uint8_t*>(bytes);
+        out.insert(out.end(), at, at + size);
+    };
+    auto u16 = [&put](uint16_t value) { put(&value, sizeof value); };
+    auto u32 = [&put](uint32_t value) { put(&value, sizeof value); };
+    const char name[32] = "still";
+    u32(GisData::kMagic);
+    u32(0x50003);
+    u16(1);
+    put(name, sizeof name);
+    put(name, sizeof name);
+    u16(bones);
+    for (uint16_t bone = 0; bone < bones; ++bone) {
+        char boneName[32] = {};
+        std::snprintf(boneName, sizeof boneName, "b%u", bone);
+        put(boneName, sizeof boneName);
+    }
+    out.insert(out.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // loop, attr, mask, pivot mask, compression, mode 0
+    u16(keys);
+    for (uint16_t key = 0; key < keys; ++key) {
+        const float time = static_cast<float>(key);
+        put(&time, sizeof time);
+    }
+    const float still[10] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+    for (uint16_t bone = 0; bone < bones; ++bone) {
+        u32(0);  // nothing animated
+        put(still, sizeof still);
+    }
+    out.push_back(0);  // no pivot track
+    return out;
+}
+
+// Every bone takes a copy of shared key times: a long still animation, small on disk, would cost
+// hundreds of times its size and is refused; a short one keeps its copies.
+TEST(GisData, SharedKeyTimesCopiesStayWithinTheFileSize) {
+    AnimFixtureFiles files;
+    const std::vector<uint8_t> small = StillSharedTimesFile(255, 60);
+    GisData kept;
+    kept.SetName("still.gis", 0);
+    ASSERT_TRUE(kept.Parse(small.data(), small.size()));
+    EXPECT_EQ(kept.GetAnim(0)->perBoneKeyCount[254], 60);
+
+    const std::vector<uint8_t> huge = StillSharedTimesFile(255, 0xFFFF);
+    GisData refused;
+    refused.SetName("still.gis", 0);
+    EXPECT_FALSE(refused.Parse(huge.data(), huge.size()));
+    EXPECT_LT(refused.ComputeMemSize(), 64 * huge.size());
 }
 
 TEST(GisData, CompressedRotationsAndScalesMatchNumpy) {
