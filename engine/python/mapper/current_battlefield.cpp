@@ -1,5 +1,6 @@
 #include "engine/python/mapper/current_battlefield.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/python/mapper/battle_map_files.h"
@@ -21,7 +22,7 @@ PyObject* CurrentBattlefield::Create(const char* dataPath, const char* mapType, 
     }
     common::LogMessage(kMapLogLevel, "%s Loaded!", path.c_str());
     field.reset();
-    field = std::make_unique<game::BattleField>(dataPath, map.Bytes(), mapLevel, std::span<const uint8_t>{});
+    field = std::make_shared<game::BattleField>(dataPath, map.Bytes(), mapLevel, std::span<const uint8_t>{});
     if (!field->Initialized()) {
         field.reset();
     }

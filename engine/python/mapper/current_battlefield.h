@@ -9,12 +9,16 @@
 namespace zubo::mapper {
 
 // The module's one battlefield, which every module function but Create and Break works on. Only
-// Create replaces it; it lives until the next Create or the end of the process. Main thread only.
+// Create replaces it; it lives until the next Create (or the end of a call that holds it) or the
+// end of the process. Main thread only.
 class CurrentBattlefield {
 public:
     static CurrentBattlefield& Instance();
 
     game::MapInterface* Get() { return field.get(); }
+    // A hold on the current battlefield, for calls whose argument reading may run script code
+    // that replaces it.
+    std::shared_ptr<game::MapInterface> Share() const { return field; }
 
     // Builds the battlefield of "<data path>maps\<map type>.map" without roads. A map that cannot
     // be opened keeps the current one and fails without an exception of its own (null); a map the
@@ -22,7 +26,7 @@ public:
     PyObject* Create(const char* dataPath, const char* mapType, int mapLevel);
 
 private:
-    std::unique_ptr<game::MapInterface> field;
+    std::shared_ptr<game::MapInterface> field;
 };
 
 // The owners of the module's functions: the current battlefield, looked for after the arguments

@@ -1,5 +1,7 @@
 #include "engine/python/mapper/mapper_functions.h"
 
+#include <memory>
+
 #include "engine/python/bind/parsed_call.h"
 #include "engine/python/mapper/current_battlefield.h"
 #include "engine/python/mapper/field_calls.h"
@@ -30,17 +32,29 @@ PyObject* RayCast(CurrentBattlefield& current, PyObject* args) {
     return calls::CastRay(*current.Get(), ray);
 }
 
+// A record's keys may run script code (a key's own comparison) that creates another battlefield:
+// the one the call started on lives until the call ends.
+template <auto Call>
+PyObject* OnHeldField(CurrentBattlefield& current, PyObject* dict) {
+    const std::shared_ptr<MapInterface> field = current.Share();
+    if (field == nullptr) {
+        return nullptr;
+    }
+    return Call(*field, dict);
+}
+
 PyMethodDef g_functions[] = {
-    TargetFunction<"AddUnit", "O", F, &calls::AddUnit<RecordCaller::kModule>>(
+    TargetFunction<"AddUnit", "O", ModuleOwner, &OnHeldField<&calls::AddUnit<RecordCaller::kModule>>>(
         "function bool AddUnit(const UnitRegistrationInfo& info)"),
-    TargetFunction<"AddBullet", "O", F, &calls::AddBullet>(
+    TargetFunction<"AddBullet", "O", ModuleOwner, &OnHeldField<&calls::AddBullet>>(
         "function bool AddBullet(const BulletRegistrationInfo& info)"),
-    TargetFunction<"AddTree", "O", F, &calls::AddTree>("function bool AddTree(const TreeRegistrationInfo& info)"),
-    TargetFunction<"AddBuilding", "O", F, &calls::AddBuilding>(
+    TargetFunction<"AddTree", "O", ModuleOwner, &OnHeldField<&calls::AddTree>>(
+        "function bool AddTree(const TreeRegistrationInfo& info)"),
+    TargetFunction<"AddBuilding", "O", ModuleOwner, &OnHeldField<&calls::AddBuilding>>(
         "function bool AddBuilding(const BuildingRegistrationInfo& info)"),
-    TargetFunction<"AddGadgets", "O", F, &calls::AddGadgets<RecordCaller::kModule>>(
+    TargetFunction<"AddGadgets", "O", ModuleOwner, &OnHeldField<&calls::AddGadgets<RecordCaller::kModule>>>(
         "function bool AddGadgets(const GadgetTemplate& t)"),
-    TargetFunction<"AddRegion", "O", F, &calls::AddRegion<RecordCaller::kModule>>(
+    TargetFunction<"AddRegion", "O", ModuleOwner, &OnHeldField<&calls::AddRegion<RecordCaller::kModule>>>(
         "function bool AddRegion(const GadgetTemplate& t)"),
     TargetFunction<"RemoveUnit", "i", F, &MapInterface::RemoveUnit>("function bool RemoveUnit(int id)"),
     TargetFunction<"RemoveBullet", "i", F, &MapInterface::RemoveBullet>("function bool RemoveBullet(int id)"),
@@ -122,7 +136,7 @@ PyMethodDef g_functions[] = {
         "function bool IncreasePathingPriority(int id)"),
     TargetFunction<"GetCommonConfiguration", "", F, &MapInterface::GetCommonConfiguration>(
         "function CommonConfig GetCommonConfiguration()"),
-    TargetFunction<"ApplyCommonConfiguration", "O", F, &calls::ApplyCommonConfiguration>(
+    TargetFunction<"ApplyCommonConfiguration", "O", ModuleOwner, &OnHeldField<&calls::ApplyCommonConfiguration>>(
         "function void ApplyCommonConfiguration(const CommonConfig& config)"),
     TargetFunction<"SwitchDayNightVision", "b", F, &MapInterface::SwitchDayNightVision>(
         "function void SwitchDayNightVision(bool day)"),

@@ -154,6 +154,27 @@ class Test3Create(unittest.TestCase):
         self.assertIs(mapper.Initialized(), True)
         assertBare(self, mapper.GetUnitPos, 1)
 
+    def test_a_record_key_that_creates_a_battlefield_leaves_the_call_its_own(self):
+        class Recreating(object):
+            def __init__(self, key):
+                self.key = key
+
+            def __hash__(self):
+                return hash(self.key)
+
+            def __eq__(self, other):
+                mapper.Create('data/', 'hills', 0)
+                return False
+
+        for add, key in [(mapper.AddUnit, 'id'), (mapper.AddTree, 'id'),
+                         (mapper.ApplyCommonConfiguration, 'sight_fade_away_time')]:
+            self.assertIs(mapper.Create('data/', 'open', 0), True)
+            record = {Recreating(key): 0}  # probed first when the key is looked up
+            record[key] = 9
+            add(record)
+            self.assertIs(mapper.Initialized(), True)
+            assertBare(self, mapper.GetUnitPos, 9)
+
     def test_parser_errors(self):
         for args in [('data/', 'open'), ('data/', 'open', 'one'), (1, 'open', 0)]:
             with self.assertRaises(TypeError):
