@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/screen_vertex.h"
+
 namespace zubo::render {
 class IPrimitives;
 class IRenderer;
@@ -22,7 +24,7 @@ class SimUiBatch {
 public:
     static constexpr uint32_t kMaxBatches = 300;
     static constexpr uint32_t kQuadLimit = 2000;
-    static constexpr uint32_t kVertexBytes = 28;
+    static constexpr uint32_t kVertexBytes = render::kScreenVertexBytes;
 
     struct Corner {
         float x;

@@ -168,8 +168,7 @@ void SimUiObjectMgr::Render(render::ISceneContext& context) {
     }
     if (sorting && camera != nullptr) {
         // Farther objects first within a depth.
-        std::vector<std::pair<float, SimUiObject*>> keyed;
-        keyed.reserve(drawn.size());
+        keyed.clear();
         for (SimUiObject* object : drawn)
             keyed.emplace_back(ViewZ(*object, *camera), object);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
@@ -183,19 +182,21 @@ void SimUiObjectMgr::Render(render::ISceneContext& context) {
     SimUiFrame frame;
     frame.batch = batch.get();
     frame.resolutionScale = queue == kAfterPostProcessQueue ? 1.0f : renderer->GetRedirectScale();
+    // The viewport does not change within the frame: asked once, its absence still skips each object.
+    int32_t width = 0, height = 0;
+    const bool haveViewport = !drawn.empty() && renderer->GetViewportSize(&width, &height);
+    frame.viewportWidth = static_cast<float>(width);
+    frame.viewportHeight = static_cast<float>(height);
     for (SimUiObject* object : drawn) {
         Vector2 point;
         float depth = 0.0f;
         bool autoScaling = false;
         if (!Place(*object, camera, point, depth, autoScaling))
             continue;
-        int32_t width = 0, height = 0;
-        if (!renderer->GetViewportSize(&width, &height)) {
+        if (!haveViewport) {
             common::LogError("fail to get viewport size when render simui");
             continue;
         }
-        frame.viewportWidth = static_cast<float>(width);
-        frame.viewportHeight = static_cast<float>(height);
         object->DrawItems(frame, point, depth, autoScaling);
     }
     batch->Flush();

@@ -61,7 +61,9 @@ private:
     std::map<int32_t, std::pair<uint32_t, std::list<SimUiObject*>::iterator>> depths;
     std::list<SimUiObject*> ordered;
     std::unique_ptr<SimUiBatch> batch;
+    // The frame's visible objects and their sort keys, kept to spare an allocation each frame.
     std::vector<SimUiObject*> drawn;
+    std::vector<std::pair<float, SimUiObject*>> keyed;
     uint8_t queue = kPostProcessQueue;
     bool sorting = true;
 };

@@ -23,11 +23,14 @@ audio::IAudio* Audio() { return GetEngineInterface<audio::IAudio>(EngineInterfac
 
 class Collector final : public IObjectQuery {
 public:
+    explicit Collector(std::vector<ISpeaker*>& speakers) : speakers(speakers) {}
     bool Test(ISpaceObject* object) override {
         speakers.push_back(static_cast<ISpeaker*>(object));
         return true;
     }
-    std::vector<ISpeaker*> speakers;
+
+private:
+    std::vector<ISpeaker*>& speakers;
 };
 
 }  // namespace
@@ -36,10 +39,10 @@ SpeakerMgr::SpeakerMgr() : SimpleMgr("Speaker", kSpeakerObject) {}
 
 SpeakerMgr::~SpeakerMgr() { Clear(); }
 
-std::vector<ISpeaker*> SpeakerMgr::Speakers() {
-    Collector collector;
+void SpeakerMgr::ListSpeakers(std::vector<ISpeaker*>& speakers) {
+    speakers.clear();
+    Collector collector(speakers);
     ForEach(collector, nullptr);
-    return std::move(collector.speakers);
 }
 
 void SpeakerMgr::Update() {
@@ -49,7 +52,9 @@ void SpeakerMgr::Update() {
     float position[3] = {0.0f, 0.0f, 0.0f};
     audio->GetListenerPosition(position);
     const Vector3 listener{position[0], position[1], position[2]};
-    const std::vector<ISpeaker*> speakers = Speakers();
+    // The frame's list reuses its storage; the speakers' own calls below do not list again.
+    ListSpeakers(listed);
+    const std::vector<ISpeaker*>& speakers = listed;
     if (GetWorldSwitches().useGlobalAudio) {
         for (ISpeaker* speaker : speakers) {
             speaker->RefreshOrientation();
@@ -136,7 +141,9 @@ const char* SpeakerMgr::GetDefaultSound(int32_t track, bool* isEvent) {
 void SpeakerMgr::SetEnabled(bool on) {
     if (defaultSpeaker != nullptr)
         defaultSpeaker->SetActive(on);
-    for (ISpeaker* speaker : Speakers())
+    std::vector<ISpeaker*> speakers;
+    ListSpeakers(speakers);
+    for (ISpeaker* speaker : speakers)
         speaker->SetActive(on);
     current = nullptr;
 }

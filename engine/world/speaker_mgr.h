@@ -44,9 +44,11 @@ public:
 
 private:
     ~SpeakerMgr() override;
-    std::vector<ISpeaker*> Speakers();
+    void ListSpeakers(std::vector<ISpeaker*>& speakers);
 
     std::vector<audio::IEventProject*> projects;
+    // The per-frame speaker list, kept to spare an allocation each frame.
+    std::vector<ISpeaker*> listed;
     ISpeaker* current = nullptr;
     ISpeaker* defaultSpeaker = nullptr;
 };
