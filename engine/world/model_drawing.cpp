@@ -35,10 +35,7 @@ bool Model::RefreshVisibility() {
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
-    if (mergeRefresh || transformDirty) {
-        mergeRefresh = false;
-        BakeMergeTransforms();
-    }
+    RefreshSubMeshInstancing();
     // Another model changed the copies per block of the shared layout: blocks are made again.
     if (GetWorldSwitches().shaderInstancing && canInstance && renderer.CheckLayoutGeneration())
         renderer.MarkDirty();
@@ -151,10 +148,7 @@ void Model::Draw(render::ISceneContext& queue, bool batched) {
 }
 
 void Model::SubmitToQueue(render::ISceneContext& queue) {
-    if (mergeRefresh || transformDirty) {
-        mergeRefresh = false;
-        BakeMergeTransforms();
-    }
+    RefreshSubMeshInstancing();
     if (!prepared)
         PrepareForDraw();
     renderer.Update();

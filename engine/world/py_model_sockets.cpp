@@ -2,6 +2,8 @@
 // the sockets, and the model's own stencil state.
 #include <Python.h>
 
+#include <cstdint>
+
 #include "engine/utils/log_front.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_object.h"
@@ -36,14 +38,22 @@ int32_t ResolveSocketArg(Model& model, PyObject* argument) {
     return -1;
 }
 
-// A socket by name or index without checks; any other object gives socket 0.
+// A socket by name or index without checks; any other object gives socket 0. An index beyond 32 bits
+// gives -1 rather than wrapping onto a real socket.
 int32_t SocketKey(Model& model, PyObject* key) {
     if (PyString_Check(key))
         return model.FindSocket(PyString_AsString(key));
-    if (PyInt_Check(key) || PyLong_Check(key))
-        return static_cast<int32_t>(PyInt_AsLong(key));
+    if (PyInt_Check(key) || PyLong_Check(key)) {
+        const long index = PyInt_AsLong(key);
+        if (index == -1 && PyErr_Occurred() != nullptr)
+            PyErr_Clear();
+        return index >= 0 && index <= INT32_MAX ? static_cast<int32_t>(index) : -1;
+    }
     return 0;
 }
+
+// An entry index that a socket's 16-bit entries can hold; a wider one names no entry.
+bool IsEntryIndex(int entry) { return entry >= 0 && entry <= UINT16_MAX; }
 
 PyObject* GetSocketObjCount(PyObject* self, PyObject* args) {
     Model* model = GuardedModel(self);
@@ -65,7 +75,7 @@ PyObject* GetSocketObjFile(PyObject* self, PyObject* args) {
         PyErr_SetString(PyExc_ValueError, "Socket index is out of range");
         return nullptr;
     }
-    const char* file = model->GetSocketObjFile(socket, static_cast<uint16_t>(entry));
+    const char* file = IsEntryIndex(entry) ? model->GetSocketObjFile(socket, static_cast<uint16_t>(entry)) : nullptr;
     if (file == nullptr)
         Py_RETURN_NONE;
     return PyString_FromString(file);
@@ -93,7 +103,7 @@ PyObject* GetSocketObj(PyObject* self, PyObject* args) {
     if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &key, &entry))
         return nullptr;
     const int32_t socket = SocketKey(*model, key);
-    if (socket < 0)
+    if (socket < 0 || static_cast<uint32_t>(socket) >= model->GetSocketCount() || !IsEntryIndex(entry))
         Py_RETURN_NONE;
     return ScriptObjectOf(
         model->GetSocketObj(static_cast<uint16_t>(socket), static_cast<uint16_t>(entry), true, nullptr));

@@ -131,6 +131,11 @@ TEST_F(ModelScriptTest, ObjectsBindToSocketsAndComeOff) {
         {"(m.get_socket_obj_file('tail'), m.get_socket_obj_file(2, 1))", "('fx/spark.sfx', None)"},
         {"m.get_socket_obj_file(3)", "<error: exceptions.ValueError: Socket index is out of range>"},
         {"m.get_socket_obj_file('wing')", "<error: exceptions.ValueError: Socket index is out of range>"},
+        // Indices wider than a socket or entry name none rather than wrapping onto one.
+        {"m.get_socket_obj_file(2**32 + m.get_socket_index('tail'))",
+         "<error: exceptions.ValueError: Socket index is out of range>"},
+        {"(m.get_socket_obj_file('tail', 65536), m.get_socket_obj_file('tail', -1))", "(None, None)"},
+        {"(m.get_socket_obj(2**32 + m.get_socket_index('tail')), m.get_socket_obj(2**80))", "(None, None)"},
         {"(m.get_socket_obj('tail'), m.get_socket_obj('wing'))", "(None, None)"},
         {"m.bind('wing', w)", "False"},
         {"m.bind(1.5, w)", "False"},
