@@ -359,6 +359,46 @@ TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
     EXPECT_GT(counts[0][0], 100);
 }
 
+// The main thread shuts endless effects down and restarts them while their updates run on the
+// worker threads: the updates read the frame's time and endlessness as taken before the hand-over.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsWhileTheMainThreadShutsThemDownOrRestartsThem) {
+    bool& option = GetWorldSwitches().multiThreadParticle;
+    const bool before = option;
+    data.fxLifeSpan = 100.0f;
+    data.emissionLifeSpan = 0.2f;
+    data.particlesPerSecond = 200.0f;
+    data.minSpriteLifespan = data.maxSpriteLifespan = 0.3f;
+    data.inheritEndLessPlay = true;
+    std::vector<int32_t> seen[2];
+    for (int threaded = 0; threaded < 2; ++threaded) {
+        option = threaded == 1;
+        std::vector<ParticlePoly*> effects;
+        for (int i = 0; i < 8; ++i) {
+            effects.push_back(ParticlePoly::Create());
+            effects.back()->SetGroup(group);
+            ASSERT_TRUE(effects.back()->InitFromData(&data, SfxBase::kFlagEndless));
+        }
+        for (int frame = 1; frame <= 40; ++frame) {
+            group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+            for (size_t i = 0; i < effects.size(); ++i) {
+                effects[i]->Update();
+                if (frame == 10 && i % 2 == 0)
+                    effects[i]->SetActive(false);
+                if (frame == 20 && i % 2 == 1)
+                    effects[i]->Restart();
+            }
+        }
+        for (ParticlePoly* effect : effects) {
+            effect->SyncUpdateTask();
+            seen[threaded].push_back(effect->liveCount);
+            seen[threaded].push_back(effect->GetState());
+            effect->Release();
+        }
+    }
+    option = before;
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
 TEST_F(ParticlePolyTest, TheNodeTakesTheBucketsBoxOrAnEmptyOneAndTheParticlesBounds) {
     data.spriteScale.AddKey(0.0f, 1.0f);
     data.minRadius = data.maxRadius = 2.0f;
