@@ -163,6 +163,23 @@ TEST_F(ParticleDataTest, TheNewRotationFormConvertsEveryKey) {
     EXPECT_TRUE(attribute->rotDegreeSpeedOld);
 }
 
+// Keys come in any order: the curve holds them in rising time, and of two at one time the later one.
+TEST_F(ParticleDataTest, CurveKeysInFallingTimeRiseAndTheLastAtATimeWins) {
+    std::string text = "<ParticleSystem><GravityFrame>";
+    constexpr int kKeys = 2000;
+    for (int i = kKeys - 1; i >= 0; --i)
+        text += "<Key Time=\"" + std::to_string(i) + "\" Value=\"" + std::to_string(2 * i) + "\"/>";
+    text += "<Key Time=\"5\" Value=\"-1\"/></GravityFrame></ParticleSystem>";
+    auto data = Read<ParticlePolyFxData>(text);
+    const auto keys = Keys(data->gravity);
+    ASSERT_EQ(keys.size(), size_t{kKeys});
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(keys[static_cast<size_t>(i)], std::make_pair(float(i), i == 5 ? -1.0f : float(2 * i))) << i;
+    EXPECT_EQ(data->gravity.firstTime, 0.0f);
+    EXPECT_EQ(data->gravity.lastTime, float(kKeys - 1));
+    EXPECT_EQ(data->gravity.smallest, -1.0f);
+}
+
 TEST_F(ParticleDataTest, BoneListsTakeEveryRunOfDigits) {
     const std::pair<const char*, std::vector<uint16_t>> cases[] = {
         {"3, 7;12", {3, 7, 12}},
