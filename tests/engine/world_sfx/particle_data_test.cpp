@@ -269,6 +269,17 @@ TEST_F(ParticleDataTest, SamplingAndTheGridAreBounded) {
     std::vector<Vector2> points;
     EXPECT_TRUE(EmitterShape::BuildPoints(sliver, 1, points));
     EXPECT_LE(points.size(), EmitterShape::kMaxCells);
+    // The same sliver with thousands of points on its long edge: fewer cells, each testing every edge.
+    std::vector<Vector2> dense;
+    constexpr int kEdgePoints = 8192;
+    for (int i = 0; i < kEdgePoints; ++i) {
+        const float at = 1000.0f * static_cast<float>(i) / kEdgePoints;
+        dense.push_back({at, at});
+    }
+    dense.push_back({1000, 1000});
+    dense.push_back({1000, 1000.01f});
+    EXPECT_TRUE(EmitterShape::BuildPoints(dense, 1, points));
+    EXPECT_LE(points.size() * dense.size(), EmitterShape::kMaxEdgeTests);
     // A long thin rectangle still gets a row.
     const std::vector<Vector2> strip = {{0, 0}, {1000, 0}, {1000, 0.01f}, {0, 0.01f}};
     EXPECT_TRUE(EmitterShape::BuildPoints(strip, 1, points));
