@@ -152,6 +152,8 @@ void Emitter::CaptureFrameInputs() {
     FrameInputs inputs;
     inputs.valid = true;
     inputs.state = state;
+    inputs.curTime = curTime;
+    inputs.endless = endless;
     if (group != nullptr) {
         if (const math3d::Transform* entry = group->GetEntry(memberIndex)) {
             inputs.hasEntry = true;
@@ -200,9 +202,9 @@ void Emitter::InitParticle(Particle& particle, const Vector3& position, const Ve
 }
 
 void Emitter::Update(float dt) {
-    time = curTime;
-    minSpeed = minSpeedCurve.Evaluate(curTime);
-    maxSpeed = maxSpeedCurve.Evaluate(curTime);
+    time = frameInputs.valid ? frameInputs.curTime : curTime;
+    minSpeed = minSpeedCurve.Evaluate(time);
+    maxSpeed = maxSpeedCurve.Evaluate(time);
     const int32_t now = frameInputs.valid ? frameInputs.state : state;
     if (preEmitTime > preEmitted && now == kActive && dt > 0.0f) {
         // At most 3 s in steps of at least 0.033 s: the loop is bounded.
@@ -213,7 +215,7 @@ void Emitter::Update(float dt) {
         } while (preEmitTime >= preEmitted);
     }
     Emit(dt);
-    if (now == kShuttingDown && curTime > emissionLifeSpan && liveCount == 0) {
+    if (now == kShuttingDown && time > emissionLifeSpan && liveCount == 0) {
         if (frameInputs.valid)
             finishPending = true;
         else
@@ -254,7 +256,8 @@ int32_t Emitter::EmitCycleCount(float dt) {
 void Emitter::Emit(float dt) {
     int32_t count = 0;
     const int32_t now = frameInputs.valid ? frameInputs.state : state;
-    if (now == kActive && (endless || time <= emissionLifeSpan)) {
+    const bool lasting = frameInputs.valid ? frameInputs.endless : endless;
+    if (now == kActive && (lasting || time <= emissionLifeSpan)) {
         if (!emitEven) {
             if (!burstDone || time - lastBurstTime >= emitUnevenTime) {
                 count = GetFreeRoom() > 0 ? static_cast<int32_t>(std::clamp(rate, 0.0f, float(kCapacityLimit))) : 0;

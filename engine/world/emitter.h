@@ -108,6 +108,9 @@ public:
     struct FrameInputs {
         bool valid = false;
         int32_t state = kInactive;
+        // The main thread may restart or shut the effect down while the update runs.
+        float curTime = 0.0f;
+        bool endless = false;
         bool hasEntry = false;
         math3d::Transform entry;
         math3d::Transform reference;

@@ -99,6 +99,8 @@ void ParticlePoly::SyncUpdateTask() {
 bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (data == nullptr || data->GetKind() != SfxBaseData::kParticlePoly)
         return false;
+    // A running update must not see its storage made again.
+    SyncUpdateTask();
     if (GetWorldSwitches().multiThreadParticle && updateTask == nullptr) {
         // The update touches only this effect's particles and draws from a stream of its own.
         updateTask = utils::CreateTask([this] { Update(taskDt); });

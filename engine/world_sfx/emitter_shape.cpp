@@ -63,11 +63,13 @@ bool EmitterShape::BuildPoints(const std::vector<Vector2>& polygon, uint32_t sam
         return false;
     }
     const double k = static_cast<double>(width) * height * std::clamp<uint32_t>(sample, 1, kMaxSample) * 20.0 / area;
-    // At least one cell each way, and no more cells than the bound.
+    // At least one cell each way, and no more cells than the bounds.
+    const auto cellLimit =
+        static_cast<uint32_t>(std::clamp<uint64_t>(kMaxEdgeTests / polygon.size(), 1, uint64_t{kMaxCells}));
     auto columns =
-        static_cast<uint32_t>(std::clamp(std::sqrt(k * width / height), 1.0, static_cast<double>(kMaxCells)));
-    auto rows = static_cast<uint32_t>(std::clamp(std::sqrt(k * height / width), 1.0, static_cast<double>(kMaxCells)));
-    rows = std::min(rows, kMaxCells / columns);
+        static_cast<uint32_t>(std::clamp(std::sqrt(k * width / height), 1.0, static_cast<double>(cellLimit)));
+    auto rows = static_cast<uint32_t>(std::clamp(std::sqrt(k * height / width), 1.0, static_cast<double>(cellLimit)));
+    rows = std::min(rows, cellLimit / columns);
     const float halfX = width / static_cast<float>(columns) / 2.0f;
     const float halfY = height / static_cast<float>(rows) / 2.0f;
     for (uint32_t i = 0; i < columns; ++i) {

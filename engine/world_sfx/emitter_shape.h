@@ -14,6 +14,8 @@ class EmitterShape {
 public:
     static constexpr uint32_t kMaxSample = 64;
     static constexpr uint32_t kMaxCells = 1u << 20;
+    // Every cell tests every edge: a polygon of many points gets fewer cells.
+    static constexpr uint64_t kMaxEdgeTests = uint64_t{1} << 26;
 
     // False, with no points, for a polygon that cannot be sampled.
     static bool BuildPoints(const std::vector<Vector2>& polygon, uint32_t sample, std::vector<Vector2>& points);

@@ -1,6 +1,10 @@
 #include "engine/world_sfx/key_curve_reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math3d/math_text.h"
 #include "engine/utils/i_xml_doc.h"
@@ -15,11 +19,21 @@ template <typename Curve, typename ReadValue>
 void ReadKeys(utils::IXmlDoc* node, Curve& curve, ReadValue readValue) {
     node->GetAttrUInt("", "ChangeType", &curve.cycleMode, 0);
     const int count = node->GetChildCount("");
+    using Value = decltype(readValue(0));
+    std::vector<std::pair<float, Value>> keys;
+    keys.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         float time = 0.0f;
         node->GetChildAttrFloat("", i, "Time", &time, 0.0f);
-        curve.AddKey(time, readValue(i));
+        keys.emplace_back(time, readValue(i));
     }
+    // Keys written in falling time would each be inserted at the front: added in rising time they are
+    // appended. Stable, so that of keys at one time the last written still wins.
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (!std::isnan(a.first) && std::isnan(b.first));
+    });
+    for (const auto& [time, value] : keys)
+        curve.AddKey(time, value);
 }
 
 }  // namespace

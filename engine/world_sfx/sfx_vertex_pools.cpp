@@ -1,5 +1,6 @@
 #include "engine/world_sfx/sfx_vertex_pools.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/device/vertex_declaration.h"
@@ -104,7 +105,9 @@ render::VertexPoolDynamic* SfxVertexPools::GetVertexBlock(int32_t vertexCount, i
     auto* indices = static_cast<uint16_t*>(indexPointer);
     if (fillIndices && indices != nullptr) {
         if (requestKind == 0) {
-            for (int32_t i = 0; i < vertexCount; ++i)
+            // The block holds three indices a triangle, however many vertices were asked for.
+            const int32_t count = std::min<int64_t>(vertexCount, int64_t{3} * triangleCount);
+            for (int32_t i = 0; i < count; ++i)
                 indices[i] = static_cast<uint16_t>(i);
         } else {
             WriteQuads(indices, 0, 0, triangleCount / 2);

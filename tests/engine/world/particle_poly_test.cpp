@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/world/fx_group.h"
@@ -324,39 +325,67 @@ TEST_F(ParticlePolyTest, PlainVerticesAreWrittenByteByByte) {
     }
 }
 
+// Eight effects of the description, updated over the frames on the worker threads or on the main
+// thread; disturb(frame, index, effect) runs right after each update. Their live counts and states.
+template <typename Disturb>
+std::vector<std::pair<int32_t, int32_t>> RunEffects(FxGroup* group, const ParticlePolyFxData& data, uint32_t flags,
+                                                    bool threaded, int frames, Disturb disturb) {
+    bool& option = GetWorldSwitches().multiThreadParticle;
+    const bool before = option;
+    option = threaded;
+    std::vector<ParticlePoly*> effects;
+    for (int i = 0; i < 8; ++i) {
+        effects.push_back(ParticlePoly::Create());
+        effects.back()->SetGroup(group);
+        EXPECT_TRUE(effects.back()->InitFromData(&data, flags));
+        EXPECT_EQ(effects.back()->HasUpdateTask(), threaded);
+    }
+    for (int frame = 1; frame <= frames; ++frame) {
+        group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
+        for (size_t i = 0; i < effects.size(); ++i) {
+            effects[i]->Update();
+            disturb(frame, i, *effects[i]);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (ParticlePoly* effect : effects) {
+        effect->SyncUpdateTask();
+        seen.emplace_back(effect->liveCount, effect->GetState());
+        effect->Release();
+    }
+    option = before;
+    return seen;
+}
+
 // Each effect's update runs on the worker threads, all of them at once; the counts are those of the
 // main thread's updates.
 TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsBirthAsTheMainThreadDoes) {
-    bool& option = GetWorldSwitches().multiThreadParticle;
-    const bool before = option;
     data.fxLifeSpan = 100.0f;
     data.particlesPerSecond = 200.0f;
     data.particleSortType = 1;
     data.gravity.AddKey(0.0f, -9.8f);
-    std::vector<int32_t> counts[2];
-    for (int threaded = 0; threaded < 2; ++threaded) {
-        option = threaded == 1;
-        std::vector<ParticlePoly*> effects;
-        for (int i = 0; i < 8; ++i) {
-            effects.push_back(ParticlePoly::Create());
-            effects.back()->SetGroup(group);
-            ASSERT_TRUE(effects.back()->InitFromData(&data, 0));
-            EXPECT_EQ(effects.back()->HasUpdateTask(), threaded == 1);
-        }
-        for (int frame = 1; frame <= 20; ++frame) {
-            group->SetCurTimeDirectly(0.05f * static_cast<float>(frame));
-            for (ParticlePoly* effect : effects)
-                effect->Update();
-        }
-        for (ParticlePoly* effect : effects) {
-            effect->SyncUpdateTask();
-            counts[threaded].push_back(effect->liveCount);
-            effect->Release();
-        }
-    }
-    option = before;
-    EXPECT_EQ(counts[0], counts[1]);
-    EXPECT_GT(counts[0][0], 100);
+    auto none = [](int, size_t, ParticlePoly&) {};
+    const auto main = RunEffects(group, data, 0, false, 20, none);
+    EXPECT_EQ(RunEffects(group, data, 0, true, 20, none), main);
+    EXPECT_GT(main.front().first, 100);
+}
+
+// The main thread shuts endless effects down and restarts them while their updates run on the
+// worker threads: the updates read the frame's time and endlessness as taken before the hand-over.
+TEST_F(ParticlePolyTest, UpdatesOnWorkerThreadsWhileTheMainThreadShutsThemDownOrRestartsThem) {
+    data.fxLifeSpan = 100.0f;
+    data.emissionLifeSpan = 0.2f;
+    data.particlesPerSecond = 200.0f;
+    data.minSpriteLifespan = data.maxSpriteLifespan = 0.3f;
+    data.inheritEndLessPlay = true;
+    auto disturb = [](int frame, size_t index, ParticlePoly& effect) {
+        if (frame == 10 && index % 2 == 0)
+            effect.SetActive(false);
+        if (frame == 20 && index % 2 == 1)
+            effect.Restart();
+    };
+    const auto main = RunEffects(group, data, SfxBase::kFlagEndless, false, 40, disturb);
+    EXPECT_EQ(RunEffects(group, data, SfxBase::kFlagEndless, true, 40, disturb), main);
 }
 
 TEST_F(ParticlePolyTest, TheNodeTakesTheBucketsBoxOrAnEmptyOneAndTheParticlesBounds) {

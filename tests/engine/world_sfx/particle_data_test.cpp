@@ -163,6 +163,23 @@ TEST_F(ParticleDataTest, TheNewRotationFormConvertsEveryKey) {
     EXPECT_TRUE(attribute->rotDegreeSpeedOld);
 }
 
+// Keys come in any order: the curve holds them in rising time, and of two at one time the later one.
+TEST_F(ParticleDataTest, CurveKeysInFallingTimeRiseAndTheLastAtATimeWins) {
+    std::string text = "<ParticleSystem><GravityFrame>";
+    constexpr int kKeys = 2000;
+    for (int i = kKeys - 1; i >= 0; --i)
+        text += "<Key Time=\"" + std::to_string(i) + "\" Value=\"" + std::to_string(2 * i) + "\"/>";
+    text += "<Key Time=\"5\" Value=\"-1\"/></GravityFrame></ParticleSystem>";
+    auto data = Read<ParticlePolyFxData>(text);
+    const auto keys = Keys(data->gravity);
+    ASSERT_EQ(keys.size(), size_t{kKeys});
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(keys[static_cast<size_t>(i)], std::make_pair(float(i), i == 5 ? -1.0f : float(2 * i))) << i;
+    EXPECT_EQ(data->gravity.firstTime, 0.0f);
+    EXPECT_EQ(data->gravity.lastTime, float(kKeys - 1));
+    EXPECT_EQ(data->gravity.smallest, -1.0f);
+}
+
 TEST_F(ParticleDataTest, BoneListsTakeEveryRunOfDigits) {
     const std::pair<const char*, std::vector<uint16_t>> cases[] = {
         {"3, 7;12", {3, 7, 12}},
@@ -252,6 +269,17 @@ TEST_F(ParticleDataTest, SamplingAndTheGridAreBounded) {
     std::vector<Vector2> points;
     EXPECT_TRUE(EmitterShape::BuildPoints(sliver, 1, points));
     EXPECT_LE(points.size(), EmitterShape::kMaxCells);
+    // The same sliver with thousands of points on its long edge: fewer cells, each testing every edge.
+    std::vector<Vector2> dense;
+    constexpr int kEdgePoints = 8192;
+    for (int i = 0; i < kEdgePoints; ++i) {
+        const float at = 1000.0f * static_cast<float>(i) / kEdgePoints;
+        dense.push_back({at, at});
+    }
+    dense.push_back({1000, 1000});
+    dense.push_back({1000, 1000.01f});
+    EXPECT_TRUE(EmitterShape::BuildPoints(dense, 1, points));
+    EXPECT_LE(points.size() * dense.size(), EmitterShape::kMaxEdgeTests);
     // A long thin rectangle still gets a row.
     const std::vector<Vector2> strip = {{0, 0}, {1000, 0}, {1000, 0.01f}, {0, 0.01f}};
     EXPECT_TRUE(EmitterShape::BuildPoints(strip, 1, points));

@@ -92,6 +92,13 @@ TEST_F(SfxVertexPoolsTest, IndicesFollowTheRequestKind) {
     render::VertexPoolDynamic* sequential = pools.GetVertexBlock(6, 2, nullptr, &block, 0, true);
     ASSERT_NE(sequential, nullptr);
     EXPECT_EQ(Indices(sequential, block, 6), (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+    // More vertices than the triangles' indices: the block's three indices only, nothing past them.
+    render::VertexPoolDynamic* few = pools.GetVertexBlock(9, 1, nullptr, &block, 0, true);
+    ASSERT_NE(few, nullptr);
+    EXPECT_EQ(Indices(few, block, 3), (std::vector<uint16_t>{0, 1, 2}));
+    render::VertexPoolDynamic* next = pools.GetVertexBlock(3, 1, nullptr, &block, 0, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(Indices(next, block, 3), (std::vector<uint16_t>{3, 4, 5})) << "the next block keeps its own";
     // An odd triangle count fills whole quads only.
     render::VertexPoolDynamic* quads = pools.GetVertexBlock(8, 5, nullptr, &block, 2, true);
     ASSERT_NE(quads, nullptr);
