@@ -86,6 +86,7 @@ class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
 class TextObjectMgr;
+class VegetationMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -132,14 +133,14 @@ public:
     // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
     // list order and samples the tracked nodes.
     void Update() override;
-    void UpdateVegetationHitters() override {}
+    void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
     // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
-    void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
-    bool GetVegetationSwitch() override { return vegetationSwitch; }
+    void SetVegetationSwitch(bool on) override;
+    bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
     void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
@@ -254,6 +255,7 @@ public:
     // view id was taken.
     RenderView* GetRenderView() const { return renderView; }
     ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
+    VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
 
     // IViewScene. The first list of the culling spheres is tested against the frustum and delivered;
     // then the visible lights, which take no part in culling, are visited.
@@ -261,8 +263,8 @@ public:
     IAmbientLighting* GetAmbientLighting() override { return &ambientLighting; }
     // The scene has no irradiance volumes yet.
     uint32_t GetIrradianceWord() override { return 0; }
-    // No vegetation, road or open-world renderer takes the words yet.
-    void SetSceneSortKeys(uint32_t, uint32_t) override {}
+    // The vegetation takes the words.
+    void SetSceneSortKeys(uint32_t first, uint32_t second) override;
     const std::string& GetProbeSetName() override { return probeSetName; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -497,7 +499,6 @@ private:
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
-    bool vegetationSwitch = true;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
@@ -545,6 +546,7 @@ private:
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
+    VegetationMgr* vegetationMgr = nullptr;
     SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;
