@@ -8,6 +8,7 @@
 #include "engine/world/model_skeletal.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_anim/skeletal_anim.h"
 #include "engine/world_model/mesh_segment.h"
