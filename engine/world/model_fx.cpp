@@ -16,7 +16,7 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kModelPi = 3.14159265358979f;
 constexpr int32_t kMaterialChannel = 2;
 constexpr uint32_t kNoSmoothColor = 0xFFFFFFFF;
 constexpr int32_t kForegroundTechnique = 15;
@@ -87,7 +87,7 @@ bool ModelFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
             break;
     }
     if (described.dirType == 3 && group != nullptr)
-        model->SetYaw(group->random.GetFloat(0.0f, 2.0f) * kPi);
+        model->SetYaw(group->random.GetFloat(0.0f, 2.0f) * kModelPi);
 
     shader = &described.shader;
     model->BindShaderComponent(*shader);
