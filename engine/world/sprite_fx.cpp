@@ -9,6 +9,7 @@
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
+#include "engine/world/i_sfx_decals.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/sfx_merge_key.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
 constexpr uint32_t kInsideTrimPoints = 8;
 
+ISfxDecals* installedDecals = nullptr;
 bool softParticlesSupported = false;
 bool sortAdditiveModes = false;
 
@@ -68,6 +70,14 @@ private:
 
 }  // namespace
 
+ISfxDecals* SetSfxDecals(ISfxDecals* decals) {
+    ISfxDecals* previous = installedDecals;
+    installedDecals = decals;
+    return previous;
+}
+
+ISfxDecals* GetSfxDecals() { return installedDecals; }
+
 void SpriteFx::SetSoftParticlesSupported(bool on) { softParticlesSupported = on; }
 void SpriteFx::SetSortAdditiveModes(bool on) { sortAdditiveModes = on; }
 
@@ -103,6 +113,8 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     blendMode = described.blendMode;
     decal = described.isDecal;
     decalYMax = described.decalYMax;
+    decalTech = described.decalTech;
+    decalColorName = described.decalColorName;
     roundRadius = described.roundRadius;
     sprWorkMode = described.sprWorkMode;
     sprSpeedRate = described.sprSpeedRate;
@@ -167,7 +179,11 @@ void SpriteFx::SetActive(bool on) {
         texture->SetCurTime(0.0f);
 }
 
-void SpriteFx::Shutdown(bool) { ChangeState(kShutdown); }
+void SpriteFx::Shutdown(bool) {
+    if (decalObject != nullptr)
+        decalObject->SetNodeScale({0.0f, 0.0f, 0.0f});
+    ChangeState(kShutdown);
+}
 
 void SpriteFx::SetState(int32_t newState) {
     const int32_t before = state;
@@ -188,6 +204,9 @@ uint32_t SpriteFx::GetMemSize() const {
 }
 
 void SpriteFx::ReleaseResources() {
+    if (decalObject != nullptr)
+        decalObject->Release();
+    decalObject = nullptr;
     if (texture != nullptr)
         texture->Release();
     texture = nullptr;
@@ -209,6 +228,75 @@ void SpriteFx::UpdateFrame() {
     }
     previousFrameTime = position;
     UpdateOrientation();
+    if (decal && SceneSupportsDecals())
+        UpdateDecal();
+}
+
+bool SpriteFx::IsRenderable() {
+    const bool renderable = SfxBase::IsRenderable();
+    if (!renderable && decalObject != nullptr && decalObject->IsVisible())
+        decalObject->SetVisible(false);
+    return renderable;
+}
+
+bool SpriteFx::SceneSupportsDecals() const {
+    ISpaceNode* node = GetSpaceNode();
+    ISfxDecals* decals = GetSfxDecals();
+    return node != nullptr && node->GetScene() != nullptr && decals != nullptr &&
+           decals->SupportsDecals(node->GetScene());
+}
+
+void SpriteFx::DrawDecal() {
+    if (!decal || decalObject != nullptr || !SceneSupportsDecals())
+        return;
+    ISpaceNode* node = GetSpaceNode();
+    decalObject = GetSfxDecals()->CreateDecal(node->GetScene(), texture, *node);
+    if (decalObject == nullptr) {
+        common::LogMessage(-20, "Create decal_obj failed in SpriteFx\n");
+        return;
+    }
+    decalObject->SetTexture(texture);
+    decalObject->SetTechnique(decalTech, blendMode, texture != nullptr && texture->HasSeparateAlpha());
+    decalObject->SetBlendMode(blendMode);
+    decalObject->SetRenderBias(renderBias);
+}
+
+void SpriteFx::UpdateDecal() {
+    if (decalObject == nullptr)
+        return;
+    const bool shown = state != kInactive && state != kShutdown && CanDrawInScene() && GetDistanceAlpha() != 0.0f;
+    if (shown != decalObject->IsVisible())
+        decalObject->SetVisible(shown);
+    if (!shown)
+        return;
+    const float u = LifeFraction(curTime, lifeSpan);
+    const uint32_t argb = ColorAt(std::min(u, 1.0f));
+    const Frame frame = FrameAt(u);
+    ISpaceNode* node = GetSpaceNode();
+    const Vector3 scale = node->GetWorldScale();
+    math3d::Matrix3 axes = orientation;
+    axes.SetRow(1, orientation.GetRow(2));
+    axes.SetRow(2, orientation.GetRow(1));
+    decalObject->SetBox(node->GetWorldPosition(), axes,
+                        {2.0f * radius * scale.x, std::min(2.0f * radius * scale.z, decalYMax),
+                         -2.0f * scale.y * radius * aspectRatio});
+    decalObject->SetTexture(texture);
+    decalObject->SetTextureRect(frame.rect);
+    const float rect[4] = {frame.rect.left, frame.rect.top, frame.rect.right, frame.rect.bottom};
+    decalObject->SetVector("texuv_clamp", rect);
+    const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                           static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                           static_cast<float>(argb >> 24) / 255.0f};
+    decalObject->SetVector("blend_color", rgba);
+    if (decalTech[0] != '\0' && decalColorName[0] != '\0')
+        decalObject->SetVector(decalColorName, rgba);
+    decalObject->SetColor(argb);
+    Vector3 camera;
+    ISfxSceneServices* services = GetSceneServices();
+    const float distance = services != nullptr && services->GetCameraPosition(camera)
+                               ? (node->GetWorldPosition() - camera).Length()
+                               : 0.0f;
+    decalObject->SetSortDistance(distance + GetBiasOffset());
 }
 
 void SpriteFx::UpdateOrientation() {

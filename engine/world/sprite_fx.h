@@ -20,6 +20,7 @@ class ITexture;
 
 namespace zubo::world {
 
+class ISfxDecal;
 class SpriteFxData;
 struct TextureTrimInfo;
 
@@ -54,6 +55,11 @@ public:
     uint32_t GetMemSize() const override;
     void ReleaseResources() override;
     void UpdateFrame() override;
+    bool IsRenderable() override;
+    // The decal part of a draw: the decal is made at the first draw of a decal sprite in a scene with
+    // decals, and tried again at the next when the scene's manager gives none.
+    void DrawDecal();
+    ISfxDecal* GetDecal() const { return decalObject; }
     void ClearColorFrames() { color = math3d::ColorCurve{}; }
     // A key at a fraction of the life span (ARGB).
     void AddColorFrame(float fraction, uint32_t argb) { color.AddKey(fraction, argb); }
@@ -94,6 +100,8 @@ private:
     SpriteFx() : SfxBase(6) {}
     ~SpriteFx() override;
     void UpdateOrientation();
+    bool SceneSupportsDecals() const;
+    void UpdateDecal();
     bool IsAnimatedTexture() const;
 
     int32_t dirType = 0;
@@ -124,6 +132,9 @@ private:
     math3d::Matrix3 orientation;
     uint32_t mergeKey = 0;
     float roundRadius = 0.0f;
+    const char* decalTech = "";
+    const char* decalColorName = "";
+    ISfxDecal* decalObject = nullptr;
 };
 
 }  // namespace zubo::world

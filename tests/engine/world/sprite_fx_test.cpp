@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/math3d/rect.h"
 #include "engine/world/fx_group.h"
+#include "engine/world/i_sfx_decals.h"
 #include "engine/world/space_node.h"
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sprite_fx_data.h"
@@ -56,6 +59,64 @@ public:
     uint32_t frames;
     int references = 1;
     std::vector<float> asked;
+};
+
+// Decals that note what the sprite gives them, installed while they live.
+class RecordingDecals final : public ISfxDecals {
+public:
+    struct Decal final : ISfxDecal {
+        void Release() override { released = true; }
+        void SetVisible(bool on) override { visible = on; }
+        bool IsVisible() override { return visible; }
+        void SetTexture(render::ITexture* value) override { texture = value; }
+        void SetTechnique(const char* name, int32_t mode, bool) override {
+            technique = name;
+            techniqueMode = mode;
+        }
+        void SetBlendMode(int32_t mode) override { blendMode = mode; }
+        void SetRenderBias(int8_t) override {}
+        void SetBox(const Vector3& at, const math3d::Matrix3& axes, const Vector3& extent) override {
+            position = at;
+            boxAxes = axes;
+            size = extent;
+        }
+        void SetNodeScale(const Vector3& value) override { nodeScale = value; }
+        void SetTextureRect(const math3d::_Rect<float>& value) override { rect = value; }
+        void SetVector(const char* name, const float* values) override { vectors[name].assign(values, values + 4); }
+        void SetColor(uint32_t argb) override { color = argb; }
+        void SetSortDistance(float value) override { sortDistance = value; }
+
+        bool released = false;
+        bool visible = true;
+        render::ITexture* texture = nullptr;
+        std::string technique;
+        int32_t techniqueMode = -1;
+        int32_t blendMode = -1;
+        Vector3 position;
+        math3d::Matrix3 boxAxes;
+        Vector3 size;
+        Vector3 nodeScale{1.0f, 1.0f, 1.0f};
+        math3d::_Rect<float> rect;
+        std::map<std::string, std::vector<float>> vectors;
+        uint32_t color = 0;
+        float sortDistance = -1.0f;
+    };
+
+    RecordingDecals() : previous(SetSfxDecals(this)) {}
+    ~RecordingDecals() { SetSfxDecals(previous); }
+    bool SupportsDecals(INodeScene*) override { return supported; }
+    ISfxDecal* CreateDecal(INodeScene*, render::ITexture*, ISpaceNode&) override {
+        ++requests;
+        return give ? &decal : nullptr;
+    }
+
+    bool supported = true;
+    bool give = true;
+    int requests = 0;
+    Decal decal;
+
+private:
+    ISfxDecals* previous;
 };
 
 // A sprite of a group of its own on a node in a recording scene.
@@ -357,6 +418,52 @@ TEST_F(SpriteFxTest, MergeKeysAndSortDistances) {
     SpriteFx::SetSortAdditiveModes(true);
     EXPECT_FLOAT_EQ(effect->GetSortDistance({}), 25.0f);
     SpriteFx::SetSortAdditiveModes(false);
+}
+
+TEST_F(SpriteFxTest, DecalSpritesProjectTheirFrameAndColour) {
+    RecordingDecals decals;
+    data.isDecal = true;
+    data.radius = 1.0f;
+    data.decalYMax = 1.5f;
+    std::strcpy(data.decalTech, "fx/decal.fx");
+    std::strcpy(data.decalColorName, "tint");
+    data.color = {};
+    data.color.AddKey(0.0f, 0xFF336699);
+    node->SetScale({2.0f, 3.0f, 4.0f});
+    node->SetPosition({3.0f, 0.0f, 4.0f});
+    SpriteTexture& sheet = Texture(64, 32, 1000.0f, 10);
+    Use(sheet);
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    effect->SetActive(true);
+    decals.give = false;
+    effect->DrawDecal();
+    EXPECT_TRUE(log.Contains("Create decal_obj failed in SpriteFx"));
+    EXPECT_EQ(effect->GetDecal(), nullptr);
+    decals.give = true;
+    effect->DrawDecal();
+    effect->DrawDecal();
+    EXPECT_EQ(decals.requests, 2) << "made once, tried again after a failure";
+    ASSERT_EQ(effect->GetDecal(), &decals.decal);
+    EXPECT_EQ(decals.decal.technique, "fx/decal.fx");
+
+    At(0.5f);
+    const RecordingDecals::Decal& decal = decals.decal;
+    EXPECT_FLOAT_EQ(decal.rect.left, 0.2f) << "the frame at a quarter of the life";
+    EXPECT_EQ(decal.vectors.at("texuv_clamp"), (std::vector<float>{0.2f, 0.0f, 0.3f, 1.0f}));
+    const std::vector<float> rgba{0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f};
+    EXPECT_EQ(decal.vectors.at("blend_color"), rgba);
+    EXPECT_EQ(decal.vectors.at("tint"), rgba) << "the named colour parameter of the decal technique";
+    EXPECT_EQ(decal.color, 0xFF336699u);
+    EXPECT_EQ(decal.size, (Vector3{4.0f, 1.5f, -3.0f})) << "the height held to DecalYMax; 3 x 1 x 0.5 deep";
+    EXPECT_EQ(decal.boxAxes.GetRow(1), effect->GetOrientation().GetRow(2)) << "second and third axes swapped";
+    EXPECT_FLOAT_EQ(decal.sortDistance, 5.0f) << "the camera at the origin";
+
+    effect->Shutdown(false);
+    EXPECT_EQ(decal.nodeScale, (Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(effect->IsRenderable());
+    EXPECT_FALSE(decal.visible);
+    effect->ReleaseResources();
+    EXPECT_TRUE(decal.released);
 }
 
 TEST_F(SpriteFxTest, MissingTexturesFailTheSprite) {
