@@ -33,7 +33,7 @@ public:
 };
 
 // A model that notes what the effect does to it.
-class RecordingModel final : public ISfxModel {
+class RecordingSfxModel final : public ISfxModel {
 public:
     bool AttachTo(ISpaceNode&) override { return attach; }
     void RefreshNode() override {}
@@ -137,7 +137,7 @@ protected:
     testing::RecordingSfxSettings settings;
     ISfxModelSource* previous;
     bool giveModel = true;
-    RecordingModel model;
+    RecordingSfxModel model;
     FxGroup* group = FxGroup::Create();
     SpaceNode* node = SpaceNode::Create("model");
     ModelFx* effect = new ModelFx;
