@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/road_graph.h"
 #include "engine/battle/main_road_holder.h"
 #include "engine/battle/road_planner.h"
 
@@ -18,10 +19,7 @@ namespace {
 constexpr int kWayPoints = 2000;
 constexpr int kEdges = 80000;
 
-struct RoadGraph {
-    std::vector<float> x, y;
-    std::vector<std::pair<int, int>> edges;
-};
+using zubo::bench::RoadGraph;
 
 // Way points on a coarse lattice (many equal lengths), joined along a chain and by random edges.
 const RoadGraph& Graph() {
@@ -43,29 +41,6 @@ const RoadGraph& Graph() {
     return graph;
 }
 
-// The road data with an empty distance table: more than 1000 way points must bring one.
-std::vector<uint8_t> RoadData(const RoadGraph& graph) {
-    std::vector<uint8_t> bytes;
-    const auto put = [&bytes](auto value) {
-        const auto* raw = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), raw, raw + 4);
-    };
-    put(static_cast<uint32_t>(kWayPoints));
-    for (int i = 0; i < kWayPoints; ++i) {
-        put(static_cast<int32_t>(i));
-        put(graph.x[i]);
-        put(graph.y[i]);
-    }
-    put(static_cast<uint32_t>(graph.edges.size()));
-    for (size_t e = 0; e < graph.edges.size(); ++e) {
-        put(static_cast<int32_t>(e));
-        put(static_cast<int32_t>(graph.edges[e].first));
-        put(static_cast<int32_t>(graph.edges[e].second));
-    }
-    put(uint32_t{0});
-    return bytes;
-}
-
 // Entry and exit pairs, the same for both searches.
 std::vector<std::pair<int, int>> Pairs() {
     std::mt19937 random(62);
@@ -78,7 +53,7 @@ std::vector<std::pair<int, int>> Pairs() {
 
 void BM_RoadRoute(benchmark::State& state) {
     zubo::game::MainRoadHolder roads;
-    if (!roads.LoadRoadNetwork(RoadData(Graph()))) {
+    if (!roads.LoadRoadNetwork(zubo::bench::RoadData(Graph(), true))) {
         state.SkipWithError("road data refused");
         return;
     }
