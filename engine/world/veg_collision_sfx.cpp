@@ -25,17 +25,19 @@ void VegCollisionSfx::OnEnterScene(INodeScene* scene) {
     ISfxVegHitters* hitters = GetSfxVegHitters();
     if (hitters == nullptr || scene == nullptr)
         return;
-    if (hitter == nullptr)
+    if (hitter == nullptr) {
         hitter = hitters->New();
+        hitterSource = hitters;
+    }
     if (hitter != nullptr) {
-        hitters->Add(scene, hitter);
+        hitterSource->Add(scene, hitter);
         hitterScene = scene;
     }
 }
 
 void VegCollisionSfx::OnLeaveScene(INodeScene* scene) {
     if (hitter != nullptr && hitterScene != nullptr) {
-        GetSfxVegHitters()->Remove(hitterScene, hitter);
+        hitterSource->Remove(hitterScene, hitter);
         hitterScene = nullptr;
     }
     SfxBase::OnLeaveScene(scene);
@@ -55,8 +57,9 @@ uint32_t VegCollisionSfx::GetMemSize() const {
 
 void VegCollisionSfx::ReleaseResources() {
     if (hitter != nullptr)
-        GetSfxVegHitters()->Delete(hitter);
+        hitterSource->Delete(hitter);
     hitter = nullptr;
+    hitterSource = nullptr;
     hitterScene = nullptr;
     SfxBase::ReleaseResources();
 }

@@ -8,6 +8,7 @@
 namespace zubo::world {
 
 class ISfxVegHitter;
+class ISfxVegHitters;
 
 // An invisible effect (kind 5) that pushes plants aside: while it is in a scene it keeps a vegetation
 // hitter at its position, whose radius follows the scale curve over the effect's life.
@@ -28,6 +29,8 @@ private:
     ~VegCollisionSfx() override = default;
 
     ISfxVegHitter* hitter = nullptr;
+    // Where the hitter came from, which takes it back.
+    ISfxVegHitters* hitterSource = nullptr;
     // The scene the hitter is registered with.
     INodeScene* hitterScene = nullptr;
     math3d::Curve scale;
