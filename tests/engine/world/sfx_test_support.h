@@ -20,7 +20,8 @@
 
 namespace zubo::world::testing {
 
-// A scene with a camera, a level-of-detail group, shader macros and an effect manager's queue.
+// A scene with a camera, a level-of-detail group, shader macros and an effect manager's queue; it has no
+// vegetation.
 class RecordingSfxScene final : public RecordingNodeScene, public ISfxSceneServices {
 public:
     explicit RecordingSfxScene(Journal& journal) : RecordingNodeScene(journal) {}
@@ -45,6 +46,7 @@ public:
     uint32_t GetSceneMacroCount() override { return static_cast<uint32_t>(macros.size()); }
     void QueueShutdownNotice(SfxBase* effect) override { notices.push_back(effect); }
     bool IsObjectDisplayOn() override { return objectDisplay; }
+    IVegHitterHost* GetVegHitterHost() override { return nullptr; }
 
     bool hasCamera = true;
     Vector3 camera;
