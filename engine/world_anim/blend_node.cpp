@@ -249,10 +249,13 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         out.Clear();
         return;
     }
-    float accumulated[kMaxAnimBones];
+    // The skeleton's bones bound every per-bone loop; those beyond it keep weight 0.
+    const Animator* owner = GetAnimator();
+    const size_t bones = owner != nullptr ? owner->BoneLimit() : kMaxAnimBones;
+    float accumulated[kMaxAnimBones] = {};
     const BlendNodeChildState& lead = *children[first];
     lead.childNode->EvaluatePose(out, phaseOverride);
-    for (size_t i = 0; i < kMaxAnimBones; ++i) {
+    for (size_t i = 0; i < bones; ++i) {
         accumulated[i] = lead.boneWeights[i] * lead.currentWeight * out.weights[i];
     }
     float total = lead.currentWeight;
@@ -268,7 +271,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         if (scratch->empty) {
             continue;
         }
-        for (size_t i = 0; i < kMaxAnimBones; ++i) {
+        for (size_t i = 0; i < bones; ++i) {
             const float w = slot.boneWeights[i] * slot.currentWeight * scratch->weights[i];
             if (!(w > 0.0f)) {
                 continue;
