@@ -303,6 +303,8 @@ public:
     ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format,
                                  bool fullChain) override;
     ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
+    ITexture* CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth, uint64_t format) override;
+    bool WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) override;
     // Levels of detail and the thumbnails' budget of the texture manager; nothing without one.
     void SetTextureBaseQuality(uint32_t quality) override;
     void ApplyTextureQuality() override;

@@ -53,6 +53,7 @@ class ILightBase;
 namespace zubo::world {
 
 class FogCulling;
+class IrradianceVolumes;
 class ICamera;
 class ILight;
 class ISceneDrawable;
@@ -346,8 +347,11 @@ public:
     // file added sets the scene's settings from its description. Null when the data is not loaded scene
     // data or its content cannot be added; a refused content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
-    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it.
+    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
+    // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's.
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
+    // Null while no volumes were loaded.
+    IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -515,6 +519,7 @@ private:
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
+    std::unique_ptr<IrradianceVolumes> irradianceVolumes;
     bool useFogCulling = false;
     bool visibilityCulling = false;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.

@@ -20,6 +20,7 @@
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
 #include "engine/world/render_view.h"
 #include "engine/world/scene.h"
@@ -55,6 +56,10 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
+    if (irradianceVolumes != nullptr) {
+        irradianceVolumes->SetWindowCenter(renderCamera->GetWorldMatrix().GetTranslation());
+        irradianceVolumes->UpdateWindow();
+    }
     decalMgr->BuildGeometry(GetVisibleObjects());
     if (active)
         step->context->MakeCurrent();
