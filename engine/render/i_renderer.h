@@ -107,6 +107,7 @@ class ILightBase;
 class ILightUsage;
 class IPostProcessTarget;
 class RenderOverrides;
+class IRenderData;
 class IPrimitives;
 class IDecal;
 class IRenderView;
@@ -280,6 +281,10 @@ public:
     // Draw items for the world, models and effects: a new item of the renderer's pool, a copy of another
     // (geometry, matrices, material or technique, states, samplers, queue, lighting), and their return.
     virtual RenderContext* CreateRenderContext() = 0;
+    // Queues render data for their preparation on the main thread at the next frame's start, before
+    // anything is drawn; the caller keeps the data and forgets them here before destroying them.
+    virtual void PrepareRenderData(IRenderData* data) = 0;
+    virtual void ForgetRenderData(IRenderData* data) = 0;
     virtual RenderContext* CloneRenderContext(const RenderContext* source) = 0;
     // False (logged) for an item the pool did not hand out.
     virtual bool ReleaseRenderContext(RenderContext* item) = 0;

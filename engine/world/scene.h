@@ -87,6 +87,7 @@ class SpaceLinesMgr;
 class TextObject;
 class TextObjectMgr;
 class VegetationMgr;
+class RoadMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -254,6 +255,7 @@ public:
     RenderView* GetRenderView() const { return renderView; }
     ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
     VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
+    RoadMgr& GetRoadMgr() const { return *roadMgr; }
 
     // IViewScene. The walk goes down the scene's tree from its root: visible lights are offered without
     // a test, other visible objects whose world box the frustum keeps are visited and the rest culled.
@@ -348,7 +350,8 @@ public:
     // data or its content cannot be added; a refused content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
     // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
-    // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's.
+    // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's, and
+    // its road file ("road.scn") adds the scene's road pieces.
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
     // Null while no volumes were loaded.
     IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
@@ -549,6 +552,7 @@ private:
     SpaceLinesMgr* lineMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;
+    RoadMgr* roadMgr = nullptr;
     SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;

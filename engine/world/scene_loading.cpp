@@ -16,6 +16,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_speaker_mgr.h"
 #include "engine/world/irradiance_volumes.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scn_file_data.h"
@@ -53,6 +54,7 @@ SpaceNode* Scene::LoadFromFile(const char* path, uint32_t* outId, const Matrix* 
         std::make_unique<IrradianceVolumes>(GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer));
     if (volumes->LoadFile((folder + "/vol_gi/vol_gi.iv").c_str()))
         irradianceVolumes = std::move(volumes);
+    roadMgr->Load((folder + "/road.scn").c_str());
     return added;
 }
 

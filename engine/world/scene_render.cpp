@@ -23,6 +23,7 @@
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
 #include "engine/world/render_view.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines_mgr.h"
@@ -56,8 +57,10 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
+    const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
+    roadMgr->Update(eye, renderCamera->GetFrustum());
     if (irradianceVolumes != nullptr) {
-        irradianceVolumes->SetWindowCenter(renderCamera->GetWorldMatrix().GetTranslation());
+        irradianceVolumes->SetWindowCenter(eye);
         irradianceVolumes->UpdateWindow();
     }
     decalMgr->BuildGeometry(GetVisibleObjects());
@@ -71,6 +74,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
+        roadMgr->Render(*step->context);
         for (ISpaceObject* object : renderView->GetRenderList()) {
             const auto found = drawnObjects.find(object);
             if (found == drawnObjects.end())

@@ -20,6 +20,7 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/irradiance_volumes.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
@@ -183,6 +184,16 @@ TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     ASSERT_NE(scene->GetIrradianceVolumes(), nullptr);
     EXPECT_EQ(scene->GetIrradianceVolumes()->GetInverseCellSize(), 0.25f);
+}
+
+TEST_F(SceneLoadingTest, TheFoldersRoadFileListsTheScenesRoads) {
+    Write("town/a.scn", "<Root/>");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    EXPECT_FALSE(scene->GetRoadMgr().IsEnabled());
+    Write("town/road.scn", R"(<Root><RoadGroup><Road FilePath="town/r.bin" BoxMax="1,1,1"/></RoadGroup></Root>)");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    EXPECT_TRUE(scene->GetRoadMgr().IsEnabled());
+    EXPECT_EQ(scene->GetRoadMgr().GetDescriptors().size(), 1u);
 }
 
 TEST_F(SceneLoadingTest, HeightMapsReadTheirHalfFloats) {
