@@ -220,6 +220,8 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
             visible->SetVisible(false, false, false);
         else if (lodGroups != nullptr)
             lodGroups->Register(visible);
+        if (visible->IsVisible())
+            node->EnableSpatialEntry(true);
     }
     if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType()))) {
         if (!mgr->Add(object)) {
@@ -268,9 +270,9 @@ void Scene::DropModelPairs(ISpaceObject* model) {
     }
 }
 
-SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject*) { return new SpatialEntry; }
+SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject* object) { return cullingSpheres.Add(object); }
 
-void Scene::RemoveSpatialEntry(SpatialEntry* entry) { delete entry; }
+void Scene::RemoveSpatialEntry(SpatialEntry* entry) { cullingSpheres.Remove(entry); }
 
 // ---- Tracks -------------------------------------------------------------------------------------
 

@@ -14,7 +14,8 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/world/culling_sphere_set.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
@@ -228,9 +229,11 @@ public:
     // Every model the ray hits, each with its own t; the bounds decide unless `precise`.
     void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
                         void* userData, bool pickableOnly, bool includeHidden, const Vector3* scale = nullptr);
-    // The models of the scene, or of the named group, whose nodes' world boxes meet the box, each handed
-    // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
+    // Without a group, every object whose culling sphere meets the box (both lists); with one, the
+    // group's models whose nodes' world boxes meet it. Each is handed to the visitor until it answers false.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
+    // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
+    CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
     // The objects whose nodes' world boxes meet the box, of every kind: up to `capacity` of them copied
     // into the buffer, the number copied returned (with a null buffer, the number found). The searches
@@ -257,8 +260,8 @@ public:
     VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
     RoadMgr& GetRoadMgr() const { return *roadMgr; }
 
-    // IViewScene. The walk goes down the scene's tree from its root: visible lights are offered without
-    // a test, other visible objects whose world box the frustum keeps are visited and the rest culled.
+    // IViewScene. The first list of the culling spheres is tested against the frustum and delivered;
+    // then the visible lights, which take no part in culling, are visited.
     void QueryFrustum(const math3d::Frustum& frustum, IQuery& query) override;
     IAmbientLighting* GetAmbientLighting() override { return &ambientLighting; }
     // The scene has no irradiance volumes yet.
@@ -560,6 +563,8 @@ private:
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;
+    // Declared before the nodes are released in the destructor's body, so it outlives their entries.
+    CullingSphereSet cullingSpheres;
     DepthSlots<ISpaceObject> updateLists;
     DepthSlots<SpaceNode> changedLists;
     std::vector<std::vector<SpaceNode*>> trackedLists;

@@ -32,7 +32,7 @@ public:
         return hasCamera;
     }
     bool GetCameraRotation(math3d::Matrix3& out) override {
-        out = math3d::Matrix3::Identity();
+        out = cameraRotation;
         return hasCamera;
     }
     bool AddToLodGroup(SfxBase* effect) override {
@@ -50,6 +50,7 @@ public:
 
     bool hasCamera = true;
     Vector3 camera;
+    math3d::Matrix3 cameraRotation;
     bool refuseLod = false;
     std::set<SfxBase*> lod;
     std::vector<SceneMacro> macros;
