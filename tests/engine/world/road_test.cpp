@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/filesystem/zb_file_system.h"
 #include "engine/game/file_system.h"
 #include "engine/game/res_file_system.h"
 #include "engine/math3d/frustum.h"
