@@ -322,6 +322,10 @@ void ModelSkeletal::Reset() {
 }
 
 void ModelSkeletal::RunPostAnimation() {
+    // A skipped frame left the pose, and so the skinning, as it was.
+    if (!poseEvaluated) {
+        return;
+    }
     AnimationComponent& animation = *GetAnimation();
     animation.UpdateSkinning();
     if (gpuSkinning) {
@@ -435,6 +439,7 @@ void ModelSkeletal::Update() {
     FinishPostedUpdate();
     RefreshOptions();
     const bool updatePose = DecideUpdate();
+    poseEvaluated = updatePose;
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
         return;
