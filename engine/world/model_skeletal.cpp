@@ -11,6 +11,7 @@
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world/world_services.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/skeletal_anim.h"
 #include "engine/world_model/mesh_skel_segment.h"

@@ -13,6 +13,7 @@
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world_anim/anim_trigger_container.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_anim/skeletal_anim.h"
