@@ -168,6 +168,18 @@ protected:
     friend class zubo::BlockPool;
 
     void Destroy() override;
+    // The checks every frame's draw makes first: visible, neither inactive nor shut down, renderable and
+    // not faded out; the update task has finished once it answers true.
+    bool BeginRender(bool visible);
+    // The billboard axes of the scene's camera and the effect's rotation.
+    BillboardAxes GetFrameAxes();
+
+    render::ITexture* texture = nullptr;
+    bool spriteSheet = false;
+    render::RenderContext* item = nullptr;
+    std::unique_ptr<render::RenderOverrides> stages;
+    SfxRenderObject drawObject;
+    int32_t drawnCount = 0;
 
 private:
     void BakeCurveTables();
@@ -175,8 +187,6 @@ private:
     // false (logged) when the texture is missing.
     bool PrepareDrawing(const ParticlePolyFxData& data);
     void ReleaseDrawing();
-    // The billboard axes of the scene's camera and the effect's rotation.
-    BillboardAxes GetFrameAxes();
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>
     static float TableTime(const Curve& curve, float fraction);
@@ -195,17 +205,11 @@ private:
     std::vector<float> bakedWidths;
     std::vector<float> bakedHeights;
     uint32_t mergeKey = 0;
-    render::ITexture* texture = nullptr;
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
-    bool spriteSheet = false;
     bool spriteStartRandom = true;
     // The sheet's total time in milliseconds; 0 shows frame 0.
     float spriteTotalMs = 0.0f;
     render::IMaterial* material = nullptr;
-    render::RenderContext* item = nullptr;
-    std::unique_ptr<render::RenderOverrides> stages;
-    SfxRenderObject drawObject;
-    int32_t drawnCount = 0;
 };
 
 }  // namespace zubo::world

@@ -25,28 +25,28 @@
 namespace zubo::world {
 namespace {
 
-constexpr const char* kBlendOp = "blend_op";
+constexpr const char* kBlendOpParam = "blend_op";
 // A particle at the end of its life shows the last frame, not the first again.
-constexpr float kLastFrameBias = 0.0001f;
-constexpr float kMinimumLifespan = 0.01f;
+constexpr float kSpriteLastFrameBias = 0.0001f;
+constexpr float kSpriteMinimumLifespan = 0.01f;
 
-render::IRenderer* Renderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
+render::IRenderer* EffectRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
-void Put(uint8_t* at, const void* value, size_t bytes) { std::memcpy(at, value, bytes); }
+void PutParticleBytes(uint8_t* at, const void* value, size_t bytes) { std::memcpy(at, value, bytes); }
 
-void PutVector(uint8_t* at, const Vector3& v) {
+void PutParticleVector(uint8_t* at, const Vector3& v) {
     const float values[3] = {v.x, v.y, v.z};
-    Put(at, values, sizeof values);
+    PutParticleBytes(at, values, sizeof values);
 }
 
-void PutWord(uint8_t* at, uint32_t word) { Put(at, &word, sizeof word); }
+void PutParticleWord(uint8_t* at, uint32_t word) { PutParticleBytes(at, &word, sizeof word); }
 
-void PutUv(uint8_t* at, float u, float v) {
+void PutParticleUv(uint8_t* at, float u, float v) {
     const float values[2] = {u, v};
-    Put(at, values, sizeof values);
+    PutParticleBytes(at, values, sizeof values);
 }
 
-std::array<float, 4> ToArray(const math3d::_Rect<float>& rect) {
+std::array<float, 4> RectWords(const math3d::_Rect<float>& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
@@ -107,15 +107,15 @@ bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
         spriteTotalMs = std::max(texture->GetDuration(), 0.0f);
         // Particles that live no time at all take the sheet's time.
         if (spriteTotalMs > 0.0f) {
-            if (minLifespan < kMinimumLifespan)
+            if (minLifespan < kSpriteMinimumLifespan)
                 minLifespan = spriteTotalMs / 1000.0f;
-            if (maxLifespan < kMinimumLifespan)
+            if (maxLifespan < kSpriteMinimumLifespan)
                 maxLifespan = spriteTotalMs / 1000.0f;
         }
         texture->SetSpeedRate(sprSpeedRate);
         spriteBlend = data.isSprBlend && texture->GetFrameCount() >= 2;
     }
-    render::IRenderer* renderer = Renderer();
+    render::IRenderer* renderer = EffectRenderer();
     if (customMaterial || renderer == nullptr)
         return true;
     SfxRenderRes& resources = SfxRenderRes::Instance();
@@ -130,7 +130,7 @@ bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
     // The draw item's depth and blend blocks decide, not a transparency mode of the material's.
     material->SetTransparentMode(0);
     const SfxRenderRes::Float4 blendOp = SfxRenderRes::GetBlendOp(blendMode);
-    material->SetFloatArray(common::HashString(kBlendOp), blendOp.data(), 4, kBlendOp);
+    material->SetFloatArray(common::HashString(kBlendOpParam), blendOp.data(), 4, kBlendOpParam);
     item = render::RenderContext::New();
     item->SetMaterial(material);
     render::RenderStateCache& cache = render::RenderStateCache::Instance();
@@ -179,7 +179,7 @@ ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle,
     }
     float fraction = particle.lifeFraction;
     if (plainFormat && fraction >= 1.0f)
-        fraction -= kLastFrameBias;
+        fraction -= kSpriteLastFrameBias;
     const float start = particle.instance != nullptr ? particle.instance->spriteStartMs : 0.0f;
     float time = start;
     if (sprWorkMode == 0)
@@ -191,13 +191,13 @@ ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle,
     render::ITexture* frameTexture = nullptr;
     math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
     const float into = texture->GetFrameByTime(time, &frameTexture, &rect);
-    frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, ToArray(rect));
+    frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(rect));
     frame.index = texture->GetFrameAtTime(time);
     frame.weight = static_cast<uint32_t>(std::clamp(1.0f - into, 0.0f, 1.0f) * 255.0f);
     if (spriteBlend) {
         math3d::_Rect<float> next{0.0f, 0.0f, 1.0f, 1.0f};
         texture->GetNextFrameByTime(time, &frameTexture, &next);
-        frame.next = SfxRenderRes::MapRectToAtlas(atlasArea, ToArray(next));
+        frame.next = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(next));
     } else {
         frame.next = frame.rect;
     }
@@ -237,25 +237,25 @@ uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count,
         const uint32_t alpha = look.color >> 24;
         for (int c = 0; c < 4; ++c) {
             uint8_t* vertex = out + (size_t{4} * static_cast<size_t>(i) + static_cast<size_t>(c)) * stride;
-            PutVector(vertex, corners[c]);
+            PutParticleVector(vertex, corners[c]);
             if (format == kSoftFormat)
                 std::memset(vertex + 12, 0, 12);
             else
-                PutVector(vertex + 12, normal);
+                PutParticleVector(vertex + 12, normal);
             if (twoFrames) {
                 // The frame weight rides in the colour's top byte, the alpha in all four of the next word.
-                PutWord(vertex + 24, ToDeviceColor((look.color & 0x00FFFFFFu) | frame.weight << 24));
-                PutWord(vertex + 28, alpha * 0x01010101u);
-                PutUv(vertex + 32, us[c], vs[c]);
-                PutUv(vertex + 40, nextUs[c], nextVs[c]);
+                PutParticleWord(vertex + 24, ToDeviceColor((look.color & 0x00FFFFFFu) | frame.weight << 24));
+                PutParticleWord(vertex + 28, alpha * 0x01010101u);
+                PutParticleUv(vertex + 32, us[c], vs[c]);
+                PutParticleUv(vertex + 40, nextUs[c], nextVs[c]);
             } else {
-                PutWord(vertex + 24, ToDeviceColor(look.color));
-                PutUv(vertex + 28, us[c], vs[c]);
+                PutParticleWord(vertex + 24, ToDeviceColor(look.color));
+                PutParticleUv(vertex + 28, us[c], vs[c]);
             }
             if (format == kSoftFormat || format == kSoftSpriteBlendFormat) {
                 const uint32_t at = format == kSoftFormat ? 36 : 48;
-                PutVector(vertex + at, particle.position);
-                PutWord(vertex + at + 12, frame.index);
+                PutParticleVector(vertex + at, particle.position);
+                PutParticleWord(vertex + at + 12, frame.index);
             } else if (format == kCustomFormat) {
                 std::memset(vertex + 36, 0, 16);
             }
@@ -278,19 +278,25 @@ void ParticlePoly::Submit(render::ISceneContext& context, const std::vector<rend
     Render(context, true);
 }
 
-void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
+bool ParticlePoly::BeginRender(bool visible) {
     drawnCount = 0;
     if (!visible || state == kInactive || state == kShutdown || !IsRenderable())
-        return;
+        return false;
     fadeFactor = GetDistanceAlpha();
     if (fadeFactor == 0.0f)
-        return;
+        return false;
     SyncUpdateTask();
+    if (ISpaceNode* node = GetSpaceNode())
+        effectScale = node->GetWorldScale();
+    return true;
+}
+
+void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
+    if (!BeginRender(visible))
+        return;
     const int32_t count = std::min(liveCount, capacity);
     if (count <= 0 || item == nullptr || material == nullptr)
         return;
-    if (ISpaceNode* node = GetSpaceNode())
-        effectScale = node->GetWorldScale();
     const int32_t format = GetVertexFormat();
     void* vertices = nullptr;
     int32_t block = -1;

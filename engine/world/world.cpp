@@ -25,6 +25,7 @@
 #include "engine/world_sfx/sfx_vertex_pools.h"
 #include "engine/world_sfx/track_data_mgr.h"
 #include "engine/world_sfx/track_factory.h"
+#include "engine/world/gpu_particle_quads.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/particle_render_service.h"
 #include "engine/world/render_view_mgr.h"
@@ -108,6 +109,7 @@ WorldUnits World::DefaultUnits() {
     defaults.effectDataLoader = &SfxDataMgr::Instance();
     defaults.effectCache = &SfxCache::Instance();
     defaults.particleRenderService = &ParticleRenderService::Instance();
+    defaults.gpuParticleBuffers = &GpuParticleQuads::Instance();
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
     defaults.speakerFactory = &SpeakerFactory::Instance();

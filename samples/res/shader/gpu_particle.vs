@@ -16,13 +16,14 @@
 #ifndef SPR_MODE
 #define SPR_MODE SPR_MODE_NONE
 #endif
-POSITION in vec3 corner;
+// The attribute names are the renderer's names of the vertex elements.
+POSITION in vec3 position;
 TEXCOORD0 in vec2 texcoord0;
 // The instance record: position and sprite start time (ms); width, height, life fraction, age (s);
 // rotation, rotation speed and two unused words.
-TEXCOORD4 in vec4 instPlace;
-TEXCOORD5 in vec4 instLife;
-TEXCOORD6 in vec4 instTurn;
+TEXCOORD4 in vec4 texcoord4;
+TEXCOORD5 in vec4 texcoord5;
+TEXCOORD6 in vec4 texcoord6;
 uniform mat4 ViewProjection;
 uniform vec4 InstUpDir;
 uniform vec4 InstRightDir;
@@ -52,6 +53,10 @@ vec4 SizeKey(float life) {
 }
 
 void VSMain() {
+    vec4 instPlace = texcoord4;
+    vec4 instLife = texcoord5;
+    vec4 instTurn = texcoord6;
+    vec3 corner = position;
     float life = instLife.z;
     if (life > 1.0) {
         // Outside the clip volume: the slot holds no live particle.
@@ -86,8 +91,8 @@ void VSMain() {
     vec3 turnedUp = up * cos(angle) - right * sin(angle);
     vec4 place = vec4(instPlace.xyz, 1.0);
     vec3 centre = vec3(dot(InstWorldMat[0], place), dot(InstWorldMat[1], place), dot(InstWorldMat[2], place));
-    vec3 position = centre + turnedRight * (corner.x * halfWidth) + turnedUp * (corner.y * halfHeight);
-    gl_Position = ViewProjection * vec4(position, 1.0);
+    vec3 placed = centre + turnedRight * (corner.x * halfWidth) + turnedUp * (corner.y * halfHeight);
+    gl_Position = ViewProjection * vec4(placed, 1.0);
     vertexColor = color;
     vertexTexcoord = texcoord0;
 #if SPR_MODE != SPR_MODE_NONE

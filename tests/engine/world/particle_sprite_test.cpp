@@ -10,6 +10,7 @@
 
 #include "engine/math3d/rect.h"
 #include "engine/world/fx_group.h"
+#include "engine/world/gpu_particle_poly.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -42,6 +43,10 @@ public:
         *uvRect = Rect((Index(time) + 1) % frames);
     }
     uint32_t GetFrameAtTime(float time) override { return Index(time); }
+    void GetFrameByIndex(uint32_t index, render::ITexture** texture, math3d::_Rect<float>* uvRect) override {
+        *texture = this;
+        *uvRect = Rect(index % frames);
+    }
     void SetSpeedRate(float rate) override { speedRate = rate; }
 
     float speedRate = 0.0f;
@@ -57,7 +62,8 @@ private:
     int references = 1;
 };
 
-// "sheet4.spr": four frames of 100 ms; "sheet1.spr": one; "still.spr": four frames of no time; other
+// "sheet4.spr": four frames of 100 ms; "sheet1.spr": one; "sheet65.spr": 65 of 10 ms; "still.spr": four
+// frames of no time; other
 // names plain textures, but for those with "missing" in them.
 class SheetRenderer final : public testing::RenderStandIn {
 public:
@@ -69,6 +75,8 @@ public:
             return sheet = new SpriteSheetStandIn(4, 100.0f);
         if (text == "sheet1.spr")
             return sheet = new SpriteSheetStandIn(1, 100.0f);
+        if (text == "sheet65.spr")
+            return sheet = new SpriteSheetStandIn(65, 10.0f);
         if (text == "still.spr")
             return sheet = new SpriteSheetStandIn(4, 0.0f);
         return text.find("missing") == std::string::npos ? new testing::StandInTexture(text, liveTextures) : nullptr;
@@ -112,11 +120,11 @@ protected:
         // The variants the stand-in could not give stay out of the next test.
         SfxRenderRes::Instance().ReleaseAll();
     }
-    ParticlePoly& Make(const char* texture, bool spriteBlend, int32_t workMode = 0) {
+    ParticlePoly& Make(const char* texture, bool spriteBlend, int32_t workMode = 0, bool gpu = false) {
         std::strcpy(data.texture, texture);
         data.isSprBlend = spriteBlend;
         data.sprWorkMode = workMode;
-        effect = ParticlePoly::Create();
+        effect = gpu ? GpuParticlePoly::Create() : ParticlePoly::Create();
         effect->SetGroup(group);
         EXPECT_TRUE(effect->InitFromData(&data, 0));
         return *effect;
@@ -277,6 +285,28 @@ TEST_F(ParticleSpriteTest, SoftAndCustomFormatsCarryTheCentreFrameAndFourWords) 
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace zubo::world
+
+namespace zubo::world {
+namespace {
+
+// The GPU kind takes a sheet's frames as it stores them, at most 64 of them.
+TEST_F(ParticleSpriteTest, TheGpuKindKeysTheSheetsFramesAndLeavesLargerSheetsToTheProcessor) {
+    auto& gpu = static_cast<GpuParticlePoly&>(Make("sheet4.spr", false, 1, true));
+    EXPECT_TRUE(gpu.IsGpuEligible());
+    ASSERT_EQ(gpu.GetSpriteKeyCount(), 4);
+    EXPECT_EQ(gpu.GetSpriteInfo(), (GpuParticlePoly::Float4{4.0f, 100.0f, 1.0f, 0.0f}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gpu.GetSpriteKeys()[static_cast<size_t>(i)],
+                  (GpuParticlePoly::Float4{i / 4.0f, 0.0f, (i + 1) / 4.0f, 1.0f}));
+    EXPECT_STREQ(gpu.GetMacros().spriteMode, "SPR_MODE_SPR_LIFE");
+    effect->Release();
+    effect = nullptr;
+    data.loadedTexture.Release();
+    EXPECT_FALSE(static_cast<GpuParticlePoly&>(Make("sheet65.spr", false, 0, true)).IsGpuEligible());
 }
 
 }  // namespace

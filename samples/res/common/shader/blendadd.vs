@@ -8,8 +8,8 @@ POSITION in vec4 position;
 COLOR0 in vec4 diffuse;
 TEXCOORD0 in vec2 texcoord0;
 #if TEX_COUNT == TEX_COUNT_2
-// The particle's alpha in every byte, and the next frame's texture coordinate.
-COLOR1 in vec4 particleAlpha;
+// The particle's alpha in every byte ("specular", the second colour), and the next frame's texture coordinate.
+COLOR1 in vec4 specular;
 TEXCOORD1 in vec2 texcoord1;
 #endif
 uniform mat4 WorldViewProjection;
@@ -26,7 +26,7 @@ void VSMain() {
 #if TEX_COUNT == TEX_COUNT_2
     // Two frames: the colour's top byte is the current frame's weight, the particle's alpha comes apart.
     frameWeight = diffuse.a;
-    vertexColor.a = particleAlpha.a;
+    vertexColor.a = specular.a;
     nextTexcoord = texcoord1;
 #endif
 }

@@ -2,7 +2,7 @@
 // texture coordinates; the fade needs only the vertex's own depth.
 POSITION in vec4 position;
 COLOR0 in vec4 diffuse;
-COLOR1 in vec4 particleAlpha;
+COLOR1 in vec4 specular;
 TEXCOORD0 in vec2 texcoord0;
 TEXCOORD1 in vec2 texcoord1;
 uniform mat4 WorldViewProjection;
@@ -24,6 +24,6 @@ void VSTwoTex() {
     Place();
     // The colour's top byte is the current frame's weight; the particle's alpha comes apart.
     frameWeight = diffuse.a;
-    vertexColor.a = particleAlpha.a;
+    vertexColor.a = specular.a;
     nextTexcoord = texcoord1;
 }

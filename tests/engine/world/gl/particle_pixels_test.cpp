@@ -21,6 +21,8 @@
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/world/gpu_particle_poly.h"
+#include "engine/world/gpu_particle_quads.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_render_service.h"
 #include "engine/world/space_node.h"
@@ -107,7 +109,7 @@ protected:
 
     // A camera-facing particle system of the blend mode whose particles stay where the test puts them: it
     // has no group, so its clock stands still, and it emits nothing in no time.
-    ParticlePoly* Make(int32_t blendMode) {
+    ParticlePoly* Make(int32_t blendMode, bool gpu = false) {
         std::strcpy(data.texture, kTextureName);
         data.blendMode = blendMode;
         data.dirType = 0;
@@ -122,7 +124,7 @@ protected:
         data.spriteScale.AddKey(0.0f, 1.0f);
         data.scaleStyle = 0;
         data.hwRatio.AddKey(0.0f, 0.75f);
-        auto* effect = ParticlePoly::Create();
+        ParticlePoly* effect = gpu ? GpuParticlePoly::Create() : ParticlePoly::Create();
         EXPECT_TRUE(effect->InitFromData(&data, 0));
         EXPECT_TRUE(scene->AddObject(effect));
         effect->SetActive(true);
@@ -139,6 +141,13 @@ protected:
         particle.scale = {1.0f, 1.0f, 1.0f};
         particle.initialRotation = 0.0f;
         particle.previousPosition = position;
+        // The record the GPU kind draws from, as the particle's spawn and steps leave it.
+        Emitter::InstanceRecord& record = *particle.instance;
+        record.position = position;
+        record.width = record.height = size;
+        record.lifeFraction = fraction;
+        record.age = particle.age;
+        record.rotation = 0.0f;
     }
 
     // The expected picture: numpy's composition of the particles' quads in the effect's order.
@@ -225,6 +234,41 @@ TEST_P(ParticleBlendPixelsTest, FixedParticlesEqualNumpysCompositionOfTheirTextu
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
                          ::testing::Values(BlendCase{"alpha_blend", 0, 0}, BlendCase{"additive", 2, 2}),
                          [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+// An eligible system drawn by the GPU kind lies where numpy composes the processor kind's quads, and a
+// slot that holds no live particle draws nothing, wherever its record says it is.
+TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmptySlots) {
+    ASSERT_TRUE(GpuParticleQuads::Instance().Start());
+    auto* effect = static_cast<GpuParticlePoly*>(Make(0, true));
+    ASSERT_TRUE(effect->IsGpuEnabled());
+    ASSERT_NE(effect->GetGpuMaterial(), nullptr);
+    effect->liveCount = 0;
+    Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+    Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+    ASSERT_GT(effect->capacity, 4);
+    Emitter::InstanceRecord& empty = effect->instances[static_cast<size_t>(effect->capacity - 1)];
+    EXPECT_EQ(empty.lifeFraction, 100.0f);
+    empty.position = {0.0f, 0.2f, 0.0f};
+    empty.width = empty.height = 2.0f;
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    const std::vector<float> reference = Compose(*effect, 0);
+    int compared = 0, covered = 0, wrong = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++compared;
+        covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
+    }
+    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
+    EXPECT_GT(covered, 2000);
+    EXPECT_EQ(wrong, 0);
+    GpuParticleQuads::Instance().Shutdown();
+}
 
 // The texts GL is handed for a stage of a sample file: the device's own assembly of the file with the
 // macros and the entry point.
