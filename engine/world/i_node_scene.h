@@ -13,10 +13,16 @@ class ISpaceObject;
 class IVisibleObject;
 class SpaceNode;
 
-// A node's bounding sphere in its scene's spatial index, owned by the scene.
+// A node's bounding sphere in its scene's culling-sphere set, owned by the set; the node keeps a pointer
+// to it, which the set moves when it moves the entry.
 struct SpatialEntry {
     Vector3 center;
     float radius = 0.0f;
+    ISpaceObject* object = nullptr;
+    // The last test's answer: 1 kept, 0 culled.
+    uint32_t visible = 1;
+    // 1 in the set's first list, 0 in its second.
+    uint32_t firstList = 1;
 };
 
 // What a node asks of the scene its tree belongs to. Main thread.

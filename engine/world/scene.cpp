@@ -34,6 +34,8 @@
 #include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/text_object_mgr.h"
+#include "engine/world/vegetation_cluster_model.h"
+#include "engine/world/vegetation_mgr.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
@@ -86,12 +88,23 @@ void Scene::RegisterManagers() {
     simUiMgr = new SimUiObjectMgr(*this);
     RegisterObjectMgr(simUiMgr);
     RegisterObjectMgr(new ModelMgr);
-    for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
+    static VegetationModelMaker clusterModels;
+    vegetationMgr = new VegetationMgr(&clusterModels);
+    RegisterObjectMgr(vegetationMgr);
+    for (const char* type : {"Road", "OpenWorldLod"})
         RegisterObjectMgr(new SimpleMgr(type));
     speakers = new SpeakerMgr;
     RegisterObjectMgr(speakers);
     speakerMgr = speakers;
 }
+
+void Scene::UpdateVegetationHitters() { vegetationMgr->UpdateHitters(); }
+
+void Scene::SetVegetationSwitch(bool on) { vegetationMgr->SetEnabled(on); }
+
+bool Scene::GetVegetationSwitch() { return vegetationMgr->IsEnabled(); }
+
+void Scene::SetSceneSortKeys(uint32_t first, uint32_t second) { vegetationMgr->SetSortKeys(first, second); }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
     for (uint32_t kind : {kEffectObject, kCameraObject, kLineObject, kDecalObject, kPrimitiveObject, kTextObject,
@@ -201,6 +214,8 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
             visible->SetVisible(false, false, false);
         else if (lodGroups != nullptr)
             lodGroups->Register(visible);
+        if (visible->IsVisible())
+            node->EnableSpatialEntry(true);
     }
     if (IObjectMgr* mgr = GetObjectMgr(static_cast<uint32_t>(object->GetType()))) {
         if (!mgr->Add(object)) {
@@ -249,9 +264,9 @@ void Scene::DropModelPairs(ISpaceObject* model) {
     }
 }
 
-SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject*) { return new SpatialEntry; }
+SpatialEntry* Scene::CreateSpatialEntry(SpaceNode*, IVisibleObject* object) { return cullingSpheres.Add(object); }
 
-void Scene::RemoveSpatialEntry(SpatialEntry* entry) { delete entry; }
+void Scene::RemoveSpatialEntry(SpatialEntry* entry) { cullingSpheres.Remove(entry); }
 
 // ---- Tracks -------------------------------------------------------------------------------------
 

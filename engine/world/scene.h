@@ -14,7 +14,8 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
+#include "engine/world/culling_sphere_set.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
@@ -85,6 +86,7 @@ class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
 class TextObjectMgr;
+class VegetationMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -131,14 +133,14 @@ public:
     // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
     // list order and samples the tracked nodes.
     void Update() override;
-    void UpdateVegetationHitters() override {}
+    void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
     // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
-    void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
-    bool GetVegetationSwitch() override { return vegetationSwitch; }
+    void SetVegetationSwitch(bool on) override;
+    bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
     void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
@@ -225,9 +227,11 @@ public:
     // Every model the ray hits, each with its own t; the bounds decide unless `precise`.
     void HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool precise, const char* group,
                         void* userData, bool pickableOnly, bool includeHidden, const Vector3* scale = nullptr);
-    // The models of the scene, or of the named group, whose nodes' world boxes meet the box, each handed
-    // to the visitor until it answers false. There is no spatial index yet: the candidates are walked.
+    // Without a group, every object whose culling sphere meets the box (both lists); with one, the
+    // group's models whose nodes' world boxes meet it. Each is handed to the visitor until it answers false.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
+    // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
+    CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
     // The objects whose nodes' world boxes meet the box, of every kind: up to `capacity` of them copied
     // into the buffer, the number copied returned (with a null buffer, the number found). The searches
@@ -251,15 +255,16 @@ public:
     // view id was taken.
     RenderView* GetRenderView() const { return renderView; }
     ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
+    VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
 
-    // IViewScene. The walk goes down the scene's tree from its root: visible lights are offered without
-    // a test, other visible objects whose world box the frustum keeps are visited and the rest culled.
+    // IViewScene. The first list of the culling spheres is tested against the frustum and delivered;
+    // then the visible lights, which take no part in culling, are visited.
     void QueryFrustum(const math3d::Frustum& frustum, IQuery& query) override;
     IAmbientLighting* GetAmbientLighting() override { return &ambientLighting; }
     // The scene has no irradiance volumes yet.
     uint32_t GetIrradianceWord() override { return 0; }
-    // No vegetation, road or open-world renderer takes the words yet.
-    void SetSceneSortKeys(uint32_t, uint32_t) override {}
+    // The vegetation takes the words.
+    void SetSceneSortKeys(uint32_t first, uint32_t second) override;
     const std::string& GetProbeSetName() override { return probeSetName; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -494,7 +499,6 @@ private:
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
-    bool vegetationSwitch = true;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
@@ -542,6 +546,7 @@ private:
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
+    VegetationMgr* vegetationMgr = nullptr;
     SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;
@@ -549,6 +554,8 @@ private:
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;
+    // Declared before the nodes are released in the destructor's body, so it outlives their entries.
+    CullingSphereSet cullingSpheres;
     DepthSlots<ISpaceObject> updateLists;
     DepthSlots<SpaceNode> changedLists;
     std::vector<std::vector<SpaceNode*>> trackedLists;

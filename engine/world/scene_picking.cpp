@@ -2,6 +2,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_pickable_model.h"
+#include "engine/world/i_query.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_space_node.h"
@@ -119,6 +120,23 @@ void Scene::HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool
 }
 
 void Scene::AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group) {
+    if (group == nullptr) {
+        // Forwards what passes until the visitor has had enough; culled objects are dropped.
+        class Forward final : public IQuery {
+        public:
+            explicit Forward(IObjectQuery& visitor) : visitor(visitor) {}
+            void Visit(ISpaceObject* object) override { open = open && visitor.Test(object); }
+            uint32_t SetTypeMask(uint32_t mask) override { return mask; }
+            void OnCulled(ISpaceObject*) override {}
+
+        private:
+            IObjectQuery& visitor;
+            bool open = true;
+        } forward(visitor);
+        cullingSpheres.TestBox(box.GetCenter(), (box.max - box.min) * 0.5f, CullingSphereSet::kBothLists);
+        cullingSpheres.Deliver(forward, CullingSphereSet::kBothLists);
+        return;
+    }
     std::vector<ISpaceObject*> models;
     if (!CollectCandidates(group, models))
         return;

@@ -5,7 +5,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/i_light_base.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/light_usage.h"
 #include "engine/render/render_operation_pool.h"
@@ -26,6 +26,7 @@
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines_mgr.h"
 #include "engine/world/text_object_mgr.h"
+#include "engine/world/vegetation_mgr.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -64,6 +65,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
+        vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
         for (ISpaceObject* object : renderView->GetRenderList()) {
             const auto found = drawnObjects.find(object);
             if (found == drawnObjects.end())

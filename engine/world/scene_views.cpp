@@ -1,13 +1,13 @@
 // The scene's render view and instancing front end: the walk its view collects with, and the scene's
 // answers to its views.
 #include "engine/math3d/color_f.h"
+#include "engine/world/i_object_mgr.h"
 #include "engine/world/i_query.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene_node_walk.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -37,21 +37,32 @@ const std::vector<ISpaceObject*>& Scene::GetVisibleObjects() const {
     return renderView != nullptr ? renderView->GetVisibleObjects() : kNone;
 }
 
+namespace {
+
+// Hands the visible lights of the light manager to the query.
+class VisibleLights final : public IObjectQuery {
+public:
+    explicit VisibleLights(IQuery& query) : query(query) {}
+    bool Test(ISpaceObject* object) override {
+        IVisibleObject* visible = object->AsVisibleObject();
+        if (visible != nullptr && visible->IsVisible() && object->GetSpaceNode() != nullptr)
+            query.Visit(object);
+        return true;
+    }
+
+private:
+    IQuery& query;
+};
+
+}  // namespace
+
 void Scene::QueryFrustum(const math3d::Frustum& frustum, IQuery& query) {
-    WalkNodes(root, [&](ISpaceNode* node) {
-        ISpaceObject* object = node->GetObject();
-        IVisibleObject* visible = object != nullptr ? object->AsVisibleObject() : nullptr;
-        if (visible == nullptr || !visible->IsVisible())
-            return;
-        if (object->GetType() != kLightObject) {
-            const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
-            if (frustum.CullsBox((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f, false)) {
-                query.OnCulled(object);
-                return;
-            }
-        }
-        query.Visit(object);
-    });
+    cullingSpheres.TestFrustum(frustum, CullingSphereSet::kFirstList);
+    cullingSpheres.Deliver(query, CullingSphereSet::kFirstList);
+    if (IObjectMgr* lights = GetObjectMgr(kLightObject)) {
+        VisibleLights offer(query);
+        lights->ForEach(offer, nullptr);
+    }
 }
 
 }  // namespace zubo::world

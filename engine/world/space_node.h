@@ -143,6 +143,8 @@ public:
     int32_t GetBillboardType() const override { return billboardType; }
     void EnableSpatialEntry(bool on) override;
     SpatialEntry* GetSpatialEntry() const { return spatialEntry; }
+    // The scene's culling-sphere set moves entries when it fills a hole.
+    void SetSpatialEntry(SpatialEntry* entry) { spatialEntry = entry; }
 
     // Bytes held by the node and its subtree.
     size_t GetMemorySize() const;

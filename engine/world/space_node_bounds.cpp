@@ -53,7 +53,8 @@ void SpaceNode::UpdateSpatialBounds() {
     if (spatialEntry == nullptr)
         return;
     spatialEntry->radius = GetWorldRadius();
-    spatialEntry->center = localBox.GetCenter() * GetWorldMatrix();
+    // Through the world placement: the cached world matrix is the flush's to make.
+    spatialEntry->center = localBox.GetCenter() * GetWorldTransform().ToMatrix();
 }
 
 void SpaceNode::EnableSpatialEntry(bool on) {

@@ -11,6 +11,7 @@
 #include "engine/world/py_model.h"
 #include "engine/world/py_world_module.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/space_node.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/res_folder_files.h"
@@ -55,11 +56,13 @@ protected:
         PyObject* wrapper = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), global);
         return wrapper != nullptr ? ModelOfScript(wrapper) : nullptr;
     }
-    // Places the model of a script global at the point.
+    // Places the model of a script global at the point, flushed as the scene's update does, so that its
+    // culling sphere follows.
     static void Place(const char* global, const Vector3& position) {
         Model* model = ModelNamed(global);
         ASSERT_NE(model, nullptr) << global;
         model->GetSpaceNode()->SetPosition(position);
+        static_cast<SpaceNode*>(model->GetSpaceNode())->Flush();
     }
 
     zubo::testing::ResFolderFiles files{ZUBO_MODEL_FIXTURES};

@@ -90,7 +90,8 @@ protected:
             }
         }
         // One level: minified quads would sample smaller ones.
-        raw = ServeDdsTexture(*res, kTextureName, texels, kTextureSize, kTextureSize, true);
+        raw = ServeTexture(*res, kTextureName, texels, kTextureSize, kTextureSize,
+                           "-define dds:compression=none -define dds:mipmaps=0 ");
         ASSERT_FALSE(raw.empty());
         // The module took the registry's resource files, which has none, when it started: ours serve.
         render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);

@@ -94,22 +94,21 @@ inline void ServeSampleFiles(render::material_test::ResFolder& res, const std::s
     }
 }
 
-// The texels (RGBA, top row first) as a raw file for numpy, and as the uncompressed DDS that
-// ImageMagick's convert writes of them (with its mipmaps, or of one level), served under the name; the
-// raw file's path, empty on failure.
-inline std::string ServeDdsTexture(render::material_test::ResFolder& res, const std::string& name,
-                                   const std::vector<uint8_t>& texels, int width, int height, bool oneLevel) {
-    const std::string stem = std::filesystem::path(name).stem().string();
-    const std::string raw = zubo::testing::TempPath(stem + "_texels.rgba");
+// The texels (RGBA, top row first) as a raw file for numpy, and as the picture ImageMagick's convert writes
+// of them with the options (its kind following the name's extension), served under the name; the raw
+// file's path, empty on failure.
+inline std::string ServeTexture(render::material_test::ResFolder& res, const std::string& name,
+                                const std::vector<uint8_t>& texels, int width, int height, const std::string& options) {
+    const std::filesystem::path path(name);
+    const std::string raw = zubo::testing::TempPath(path.stem().string() + "_texels.rgba");
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
-    const std::string dds = zubo::testing::TempPath(stem + ".dds");
+    const std::string picture = zubo::testing::TempPath(path.filename().string());
     const std::string command = std::string(ZUBO_CONVERT) + " -size " + std::to_string(width) + "x" +
-                                std::to_string(height) + " -depth 8 rgba:" + raw + " -define dds:compression=none " +
-                                (oneLevel ? "-define dds:mipmaps=0 " : "") + dds;
+                                std::to_string(height) + " -depth 8 rgba:" + raw + " " + options + picture;
     if (std::system(command.c_str()) != 0)
         return {};
-    std::ifstream file(dds, std::ios::binary);
+    std::ifstream file(picture, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     res.Write(name, bytes.str(), 0);
