@@ -180,15 +180,24 @@ protected:
             out << Line("quad", values.data(), values.size());
         }
         out.close();
-        const std::string command = std::string(ZUBO_NUMPY_PYTHON) + " " +
-                                    ZUBO_WORLD_GL_TESTS "/particle_reference.py " + inputs + " " + expected;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> reference(size_t{4} * kWidth * kHeight);
-        std::ifstream in(expected, std::ios::binary);
-        in.read(reinterpret_cast<char*>(reference.data()),
-                static_cast<std::streamsize>(reference.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        return reference;
+        return RunPictureReference("particle_reference.py", inputs, expected);
+    }
+    // The frame against numpy's composition of the effect's quads: every pixel numpy is sure of within 3
+    // levels, most of the window compared and a good part of it covered by the particles.
+    void ExpectComposition(const std::vector<uint8_t>& pixels, ParticlePoly& effect, int mode) {
+        const std::vector<float> reference = Compose(effect, mode);
+        int compared = 0, covered = 0, wrong = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            if (reference[i + 3] == 0.0f)
+                continue;
+            ++compared;
+            covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
+        }
+        EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
+        EXPECT_GT(covered, 2000);
+        EXPECT_EQ(wrong, 0);
     }
 
     ParticlePolyFxData data;
@@ -217,19 +226,7 @@ TEST_P(ParticleBlendPixelsTest, FixedParticlesEqualNumpysCompositionOfTheirTextu
     const std::vector<uint8_t> pixels = Frame();
     EXPECT_EQ(effect->liveCount, 3);
     EXPECT_EQ(effect->GetDrawnCount(), 3);
-    const std::vector<float> reference = Compose(*effect, GetParam().composition);
-    int compared = 0, covered = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
-    EXPECT_GT(covered, 2000);
-    EXPECT_EQ(wrong, 0);
+    ExpectComposition(pixels, *effect, GetParam().composition);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
@@ -255,19 +252,7 @@ TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmp
     Frame();
     const std::vector<uint8_t> pixels = Frame();
     EXPECT_EQ(effect->GetDrawnCount(), 3);
-    const std::vector<float> reference = Compose(*effect, 0);
-    int compared = 0, covered = 0, wrong = 0;
-    for (size_t i = 0; i < reference.size(); i += 4) {
-        if (reference[i + 3] == 0.0f)
-            continue;
-        ++compared;
-        covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
-        for (int c = 0; c < 3; ++c)
-            wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
-    }
-    EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
-    EXPECT_GT(covered, 2000);
-    EXPECT_EQ(wrong, 0);
+    ExpectComposition(pixels, *effect, 0);
     GpuParticleQuads::Instance().Shutdown();
 }
 

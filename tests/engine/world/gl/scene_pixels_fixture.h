@@ -115,6 +115,20 @@ inline std::string ServeTexture(render::material_test::ResFolder& res, const std
     return raw;
 }
 
+// The picture a numpy script of this folder composes from the inputs file: float32 RGBA per pixel of the
+// window, top row first (empty values, and a failure, when the script fails).
+inline std::vector<float> RunPictureReference(const char* script, const std::string& inputs,
+                                              const std::string& expected) {
+    const std::string command =
+        std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/" + script + " " + inputs + " " + expected;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::vector<float> reference(size_t{4} * kWidth * kHeight);
+    std::ifstream in(expected, std::ios::binary);
+    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * sizeof(float)));
+    EXPECT_TRUE(in.good());
+    return reference;
+}
+
 class ScenePixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {

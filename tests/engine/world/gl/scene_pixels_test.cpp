@@ -538,15 +538,7 @@ protected:
             out << Line("image", values, 12);
         }
         out.close();
-        const std::string command =
-            std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/quad_reference.py " + inputs + " " + expected;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> reference(size_t{4} * kWidth * kHeight);
-        std::ifstream in(expected, std::ios::binary);
-        in.read(reinterpret_cast<char*>(reference.data()),
-                static_cast<std::streamsize>(reference.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        return reference;
+        return RunPictureReference("quad_reference.py", inputs, expected);
     }
 
     std::vector<uint8_t> texels;
