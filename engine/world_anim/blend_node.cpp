@@ -324,6 +324,7 @@ void BlendNode::Activate() {
         }
     }
     IAnimationNode::Activate();
+    RearmExitTransition();
 }
 
 void BlendNode::Deactivate() {

@@ -51,6 +51,7 @@ public:
     void Activate() override {
         active = 1;
         IAnimationNode::Activate();
+        RearmExitTransition();
     }
     void Deactivate() override {
         active = 0;

@@ -15,8 +15,11 @@
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
 #include "engine/world_anim/dummy_node.h"
+#include "engine/world_anim/machine_state.h"
+#include "engine/world_anim/machine_transition.h"
 #include "engine/world_anim/select_node.h"
 #include "engine/world_anim/source_node.h"
+#include "engine/world_anim/state_machine_node.h"
 
 namespace zubo::world {
 namespace {
@@ -98,6 +101,9 @@ extern "C" void init_anim_tree_test() {
         {"BlendNode", BlendNodeType()},
         {"SelectNode", SelectNodeType()},
         {"DummyNode", DummyNodeType()},
+        {"StateMachineNode", StateMachineNodeType()},
+        {"MachineState", MachineStateType()},
+        {"MachineTransition", MachineTransitionType()},
         {"BlendNodeChildState", BlendNodeChildStateType()},
         {"BaseParameter", BaseParameterType()},
         {"IntParameter", IntParameterType()},
