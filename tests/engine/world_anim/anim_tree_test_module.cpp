@@ -15,6 +15,7 @@
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
 #include "engine/world_anim/dummy_node.h"
+#include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/machine_state.h"
 #include "engine/world_anim/machine_transition.h"
 #include "engine/world_anim/select_node.h"
@@ -102,6 +103,8 @@ extern "C" void init_anim_tree_test() {
         {"SelectNode", SelectNodeType()},
         {"DummyNode", DummyNodeType()},
         {"StateMachineNode", StateMachineNodeType()},
+        {"LayerNode", LayerNodeType()},
+        {"LayerNodeChildState", LayerNodeChildStateType()},
         {"MachineState", MachineStateType()},
         {"MachineTransition", MachineTransitionType()},
         {"BlendNodeChildState", BlendNodeChildStateType()},
