@@ -6,6 +6,7 @@
 #include "engine/utils/elapsed_time.h"
 #include "engine/world/camera.h"
 #include "engine/world/scene.h"
+#include "engine/world/space_node.h"
 #include "engine/world/skinned_update_rule.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
@@ -100,8 +101,92 @@ uint32_t ModelSkeletal::GetNodeFlags() {
     return node != nullptr ? static_cast<uint32_t>(node->GetSceneFlag()) : 0;
 }
 
-// Bone attachment is not built: nothing hangs on a bone of its own.
-void ModelSkeletal::GetAttachedBones(std::vector<uint16_t>& out) { out.clear(); }
+void ModelSkeletal::GetAttachedBones(std::vector<uint16_t>& out) {
+    out.clear();
+    ISpaceNode* node = GetSpaceNode();
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        uint16_t index = kNoBinding;
+        IModel* model = nullptr;
+        uint32_t type = 0;
+        node->GetChild(i)->GetBindInfo(&index, nullptr, &model, &type);
+        if (model != static_cast<IModel*>(this) || index == kNoBinding) {
+            continue;
+        }
+        out.push_back(type == kBindToBone ? index : GetSocketBoneIndex(index));
+    }
+}
+
+void ModelSkeletal::MarkNodeChanged() {
+    NotifyMoved();
+    ISpaceNode* node = GetSpaceNode();
+    for (int32_t i = 0; node != nullptr && i < node->GetChildCount(); ++i) {
+        if (auto* child = dynamic_cast<SpaceNode*>(node->GetChild(i))) {
+            child->SetTransformDirty();
+        }
+    }
+}
+
+ISpaceNode* ModelSkeletal::AttachToBone(ISpaceObject* child, uint16_t bone, uint32_t bind) {
+    if (child == nullptr) {
+        common::LogError("Model::AttachToBone failed: invalid child pointer!");
+        return nullptr;
+    }
+    if (bone >= GetAnimation()->GetAnimator().BoneLimit()) {
+        common::LogError("Model::AttachToBone failed: Invalid bone index %d", bone);
+        return nullptr;
+    }
+    if (GetSpaceNode() == nullptr) {
+        SpaceNode::Create(nullptr)->AttachObject(this);
+        common::LogMessage(-100, "auto create space node for model");
+    }
+    const bool keepWorld = (bind & kBindTranslateWorld) != 0;
+    bind &= ~kBindTranslateWorld;
+    if (GetSpaceNode()->AddChild(child, false) == nullptr) {
+        return nullptr;
+    }
+    auto* node = dynamic_cast<SpaceNode*>(child->GetSpaceNode());
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (!keepWorld) {
+        node->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
+    }
+    node->SetInheritFlag((bind != 0 ? bind : kBindAll) | 0x78u);
+    node->SetBindInfo(this, &bone, nullptr, kBindToBone);
+    node->SetTransformDirty();
+    return node;
+}
+
+bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& out) {
+    return GetSocketMatrix(socket, out, AnimationComponent::kSpaceWorld);
+}
+
+bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
+    Matrix local;
+    if (!GetSocketLocalMatrix(socket, local)) {
+        return false;
+    }
+    matrix = local;
+    const uint16_t bone = GetSocketBoneIndex(socket);
+    utils::WaitForTask(pendingTask);
+    Matrix pose;
+    if (bone != 0xFF && GetAnimation()->GetBoneMatrix(bone, pose, AnimationComponent::kSpaceLocal, -1.0f)) {
+        matrix = matrix * pose;
+    }
+    if (space == AnimationComponent::kSpaceLocal) {
+        return true;
+    }
+    ISpaceNode* node = GetSpaceNode();
+    if (node == nullptr) {
+        common::LogError(
+            "Model::GetSocketMatrix failed: can not get WORLD/PARENT socket matrix when is has no space node");
+        return true;
+    }
+    matrix =
+        matrix * (space == AnimationComponent::kSpaceWorld || node->GetParent() == nullptr ? node->GetWorldMatrix()
+                                                                                           : node->GetLocalMatrix());
+    return true;
+}
 
 size_t ModelSkeletal::GetChildCount() {
     ISpaceNode* node = GetSpaceNode();
@@ -141,6 +226,8 @@ void ModelSkeletal::OnLeaveScene(INodeScene* scene) {
 }
 
 bool ModelSkeletal::GetBoneMatrix(uint16_t bone, Matrix& out) {
+    // A posted update may still be writing the pose.
+    utils::WaitForTask(pendingTask);
     return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceWorld, -1.0f);
 }
 

@@ -54,6 +54,20 @@ public:
     bool NeedsUpdate() const override { return true; }
     void Update() override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // The socket's world matrix.
+    bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
+
+    // Bone attachment. Bind bits of the script constants: translate 1, rotate 2, scale 4, translate
+    // in world 8.
+    static constexpr uint32_t kBindTranslateWorld = 8;
+    static constexpr uint32_t kBindAll = 7;
+    // The child on a child node of the model's that follows the bone; the child's node, or null
+    // (logged) for a null child or a bone out of range. A model without a node gets one.
+    ISpaceNode* AttachToBone(ISpaceObject* child, uint16_t bone, uint32_t bind);
+    // The socket's matrix on its bone (the bone's model-space pose), then in space 2 (the model's),
+    // 1 (the world) or 0 (the node's parent; the world for a node without one). False, the matrix
+    // unchanged, for a socket the model does not have.
+    bool GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space);
     bool SetupNewSegment() override;
     // The posted update finished and the meshes' links dropped before the segments go.
     void Reset() override;
@@ -103,7 +117,8 @@ public:
     Vector3 GetNodePosition() override;
     void SetNodePosition(const Vector3& position) override;
     uint32_t GetNodeFlags() override;
-    void MarkNodeChanged() override { NotifyMoved(); }
+    // What hangs on the node follows the new pose.
+    void MarkNodeChanged() override;
     // No track factory reaches models yet: no node-motion tracks.
     INodeMotionTrack* MakeMotionTrack(TrackData&) override { return nullptr; }
     void MoveWithTrack(INodeMotionTrack*, float, bool, uint32_t, float) override {}

@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "engine/utils/block_pool.h"
-#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/task.h"
 #include "engine/world/world_options.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_merge_bucket.h"
+#include "engine/world/sfx_merge_key.h"
 #include "engine/world_sfx/particle_fx_data.h"
-#include "engine/world_sfx/sfx_render_res.h"
 
 namespace zubo::world {
 namespace {
@@ -19,7 +18,6 @@ namespace {
 constexpr float kAxisEpsilon = 0.0001f;
 constexpr float kBoundsGrowth = 1.415f;
 constexpr float kTableBias = 0.48f;
-constexpr uint32_t kMergeSeed = 0x9747b28cu;
 
 float ManhattanLength(const Vector3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
@@ -466,15 +464,7 @@ uint32_t ParticlePoly::FillPlain(PlainVertex* vertices, int32_t count, const Bil
 uint32_t ParticlePoly::GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity) {
     if (mergeKeyComputed)
         return mergeKey;
-    // Pointer-sized identities are folded to 32 bits: the key need only be stable within the process.
-    auto fold = [](uintptr_t value) { return static_cast<uint32_t>(value ^ (static_cast<uint64_t>(value) >> 32)); };
-    const uint32_t record[6] = {fold(textureIdentity),
-                                fold(materialIdentity),
-                                0,
-                                static_cast<uint32_t>(SfxRenderRes::GetBlendGroup(blendMode)),
-                                static_cast<uint32_t>(kind),
-                                static_cast<uint8_t>(renderBias)};
-    common::MurmurHash3_x86_32(record, sizeof record, kMergeSeed, &mergeKey);
+    mergeKey = ComputeSfxMergeKey(textureIdentity, materialIdentity, blendMode, kind, renderBias);
     mergeKeyComputed = true;
     return mergeKey;
 }

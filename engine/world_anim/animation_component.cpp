@@ -18,7 +18,13 @@ AnimationComponent::AnimationComponent(IAnimModelHost& host, const FrameTimeCont
 
 AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
 
-void AnimationComponent::AnimatorRelease::operator()(Animator* animator) const { Animator::Release(animator); }
+// Scripts may keep the animator after the model is gone: it forgets the model first.
+void AnimationComponent::AnimatorRelease::operator()(Animator* animator) const {
+    if (animator != nullptr) {
+        animator->model = nullptr;
+    }
+    Animator::Release(animator);
+}
 
 bool AnimationComponent::HasSkeletonData() const {
     return std::any_of(animator->animSets.begin(), animator->animSets.end(),

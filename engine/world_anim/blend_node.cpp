@@ -249,13 +249,18 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         out.Clear();
         return;
     }
-    float accumulated[kMaxAnimBones];
+    // The skeleton's bones bound every per-bone loop; those beyond it keep weight 0.
+    const Animator* owner = GetAnimator();
+    const size_t bones = owner != nullptr ? owner->BoneLimit() : kMaxAnimBones;
+    float accumulated[kMaxAnimBones] = {};
     const BlendNodeChildState& lead = *children[first];
     lead.childNode->EvaluatePose(out, phaseOverride);
-    for (size_t i = 0; i < kMaxAnimBones; ++i) {
+    for (size_t i = 0; i < bones; ++i) {
         accumulated[i] = lead.boneWeights[i] * lead.currentWeight * out.weights[i];
     }
     float total = lead.currentWeight;
+    // Empty only while no child has set a bone.
+    bool empty = out.empty;
     ScratchPose scratch(AnimationPosePool::ForThisThread());
     for (size_t k = first + 1; k < children.size(); ++k) {
         const BlendNodeChildState& slot = *children[k];
@@ -268,11 +273,12 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         if (scratch->empty) {
             continue;
         }
-        for (size_t i = 0; i < kMaxAnimBones; ++i) {
+        for (size_t i = 0; i < bones; ++i) {
             const float w = slot.boneWeights[i] * slot.currentWeight * scratch->weights[i];
             if (!(w > 0.0f)) {
                 continue;
             }
+            empty = false;
             if (accumulated[i] >= kMinBoneWeight) {
                 accumulated[i] += w;
                 out.bones[i].Lerp(scratch->bones[i], w / accumulated[i]);
@@ -285,7 +291,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
     for (size_t i = 0; i < kMaxAnimBones; ++i) {
         out.weights[i] = accumulated[i] / total;
     }
-    out.empty = false;
+    out.empty = empty;
     ApplyNodeRotation(out);
 }
 

@@ -9,6 +9,10 @@
 #include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world_sfx/texture_trim_info.h"
 
+namespace zubo::render {
+class ITexture;
+}
+
 namespace zubo::world {
 
 // "Sprite": one oriented, animated quad or a decal.
@@ -18,6 +22,7 @@ public:
     static constexpr size_t kColorNameField = 64;
 
     SpriteFxData() : SfxBaseData(kSprite) {}
+    ~SpriteFxData() override;
     void Read(utils::IXmlDoc& node) override;
     uint32_t GetMemSize() const override;
 
@@ -56,6 +61,8 @@ public:
     // Read only without a decal technique.
     TextureTrimInfo trim;
     EffectComponent shader;
+    // The texture the texture preparation loaded for the name, one reference held; null until then.
+    render::ITexture* loadedTexture = nullptr;
 };
 
 }  // namespace zubo::world

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+
 #include <memory>
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/space_node.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world_anim/animator.h"
@@ -14,6 +17,7 @@
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world_model/model_factory_switches.h"
+#include "tests/engine/math3d/eigen_reference.h"
 #include "tests/engine/world/model_test_support.h"
 
 namespace zubo::world::testing {
@@ -225,6 +229,99 @@ TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
         EXPECT_FALSE(model->IsTaskPosted());
         EXPECT_GT(RootSkinTranslation(*model).x, 0.5f);
     }
+}
+
+// Our row-vector matrices as Eigen's, multiplied in the same order (a point is a row on the left).
+Eigen::Matrix4f Row(const Matrix& m) { return math3d::testing::ToEigen(m); }
+
+void ExpectMatrix(const Matrix& actual, const Eigen::Matrix4f& expected, const char* what) {
+    const Eigen::Matrix4f got = Row(actual);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(got(r, c), expected(r, c), 1e-4f) << what << " " << r << "," << c;
+}
+
+// A socket's matrix in the three spaces is Eigen's product of its matrix to the bone, the bone's
+// model-space pose and the node's local or world matrix; a socket without a bone skips the pose,
+// and a node without a parent answers the parent space as the world.
+TEST_F(ModelSkeletalTest, SocketMatricesInTheThreeSpacesAreTheProductsOfTheirMatrices) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    const uint16_t toe = static_cast<uint16_t>(model->GetSocketIndex("toe"));
+    const uint16_t mark = static_cast<uint16_t>(model->GetSocketIndex("mark"));
+    ASSERT_EQ(model->GetSocketBoneIndex(toe), 3);
+    Matrix matrix;
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    EXPECT_TRUE(files.log.Contains("can not get WORLD/PARENT socket matrix when is has no space node"));
+
+    SpaceNode* parent = SpaceNode::Create("parent");
+    parent->SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    node->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    node->SetScale(Vector3(2.0f, 2.0f, 2.0f));
+    Matrix local;
+    Matrix foot;
+    ASSERT_TRUE(model->GetSocketLocalMatrix(toe, local));
+    ASSERT_TRUE(model->GetAnimation()->GetBoneMatrix(3, foot, AnimationComponent::kSpaceLocal, -1.0f));
+    EXPECT_NEAR(foot.m[3][0], 2.0f, 1e-5f);
+    const Eigen::Matrix4f onBone = Row(local) * Row(foot);
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "world, no parent");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceParent));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "parent, no parent");
+
+    ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceLocal));
+    ExpectMatrix(matrix, onBone, "local");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceParent));
+    ExpectMatrix(matrix, onBone * Row(node->GetLocalMatrix()), "parent");
+    ASSERT_TRUE(model->GetSocketMatrix(toe, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, onBone * Row(node->GetWorldMatrix()), "world");
+    ASSERT_TRUE(model->GetSocketLocalMatrix(mark, local));
+    ASSERT_TRUE(model->GetSocketMatrix(mark, matrix, AnimationComponent::kSpaceWorld));
+    ExpectMatrix(matrix, Row(local) * Row(node->GetWorldMatrix()), "without a bone");
+    const Matrix before = matrix;
+    EXPECT_FALSE(model->GetSocketMatrix(9, matrix, AnimationComponent::kSpaceWorld));
+    EXPECT_TRUE(matrix == before);
+    parent->Release();
+}
+
+// A child bound to a bone: inherit flags 0x7F for bind type 0, 0x7A for translate-in-world with
+// rotate (its position kept); a model without a node gets one; refusals are logged.
+TEST_F(ModelSkeletalTest, AttachingToABoneSetsTheInheritFlagsAndMakesTheNode) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Model* first = Create("head.gim");
+    Model* second = Create("head.gim");
+    SpaceNode::Create("second")->AttachObject(second);
+    second->GetSpaceNode()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+    ASSERT_EQ(model->GetSpaceNode(), nullptr);
+    ISpaceNode* node = model->AttachToBone(first, 3, 0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(model->GetSpaceNode(), nullptr);
+    EXPECT_TRUE(files.log.Contains("auto create space node for model"));
+    EXPECT_EQ(node->GetInheritFlag(), 0x7Fu);
+    ISpaceNode* kept = model->AttachToBone(second, 4, ModelSkeletal::kBindTranslateWorld | 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetInheritFlag(), 0x7Au);
+    EXPECT_EQ(kept->GetPosition().y, 2.0f);
+    uint16_t bone = 0;
+    uint32_t type = 0;
+    kept->GetBindInfo(&bone, nullptr, nullptr, &type);
+    EXPECT_EQ(bone, 4);
+    EXPECT_EQ(type, kBindToBone);
+    std::vector<uint16_t> attached;
+    model->GetAttachedBones(attached);
+    EXPECT_EQ(attached, (std::vector<uint16_t>{3, 4}));
+    EXPECT_EQ(model->AttachToBone(nullptr, 1, 0), nullptr);
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: invalid child pointer!"));
+    EXPECT_EQ(model->AttachToBone(second, 5, 0), nullptr);
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 5"));
+    model->GetSpaceNode()->Release();
 }
 
 }  // namespace

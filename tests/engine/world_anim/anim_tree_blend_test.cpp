@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/math3d/euler_angles.h"
+#include "engine/world_anim/animation_component.h"
 #include "engine/world_anim/animator_callback.h"
 #include "anim_tree_expectations.inc"
 #include "tests/engine/world_anim/anim_tree_support.h"
+#include "tests/engine/world_anim/recording_anim_model.h"
 
 namespace zubo::world {
 namespace {
@@ -122,6 +124,24 @@ TEST_F(TreeBlend, ABoneOnlyTheSecondChildSetsTakesItsRecordAndItsShare) {
     EXPECT_EQ(out.weights[2], 0.0f);
 }
 
+TEST_F(TreeBlend, AMixStaysEmptyOnlyWhileNoChildSetsABone) {
+    FixedPoseNode* nothing = Fixed();
+    nothing->pose.empty = true;
+    FixedPoseNode* arm = Fixed();
+    arm->pose.weights[2] = 1.0f;
+    BlendNode* blend = Over({nothing, arm});
+    blend->children[0]->SetTargetWeight(0.5f);
+    Step(blend);
+    AnimationPose out;
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_TRUE(out.empty);
+    blend->children[1]->SetTargetWeight(0.5f);
+    Step(blend);
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_FALSE(out.empty);
+    EXPECT_FLOAT_EQ(out.weights[2], 0.5f);
+}
+
 TEST_F(TreeBlend, SynchronisedChildrenShareTheWeightedMeanDuration) {
     FixedPoseNode* shortLeaf = Fixed(1.0f);
     FixedPoseNode* longLeaf = Fixed(3.0f);
@@ -203,6 +223,25 @@ TEST_F(TreeCallbacks, AnExitTimeCallbackWaitsForTheLateUpdateAndLeavesTheQueueWh
     EXPECT_TRUE(animator->pendingCallbacks.empty());
     animator->InvokePendingCallbacks();
     EXPECT_EQ(Calls(), 1);
+}
+
+TEST_F(TreeCallbacks, TheComponentsLateUpdateRunsItsAnimatorsQueue) {
+    testing::RecordingAnimModel model;
+    auto component = std::make_unique<AnimationComponent>(model, &frameTime);
+    Animator& owned = component->GetAnimator();
+    auto* leaf = new FixedPoseNode(&owned);
+    ASSERT_TRUE(leaf->SetExitTimeCallback(0.5f, hit));
+    leaf->CheckPhaseCrossing(0.4f, 0.6f);
+    EXPECT_EQ(owned.pendingCallbacks.size(), 1u);
+    component->LateUpdate();
+    EXPECT_EQ(Calls(), 1);
+    EXPECT_TRUE(owned.pendingCallbacks.empty());
+    // A script keeps the animator: it outlives the component and forgets the model.
+    owned.IncRef();
+    component.reset();
+    EXPECT_EQ(owned.model, nullptr);
+    leaf->DecRef();
+    owned.DecRef();
 }
 
 TEST_F(TreeCallbacks, ActivationCallbacksRunAtOnce) {

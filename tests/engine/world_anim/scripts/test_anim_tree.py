@@ -136,6 +136,21 @@ class AnimatorTest(unittest.TestCase):
         self.assertRaises(SystemError, a.FindParameter, 'none')
         self.assertTrue(logged("[Animator] Can't find param: none (AssetPath: trees/hero.xml"))
 
+    def test_reset_returns_the_parameters_and_the_tree_to_their_start(self):
+        a = self.animator
+        a.AddParameter('Int', 'count', '3')
+        a.AddParameter('Trigger', 'go', 'False')
+        root = a.CreateNode('Blend', 'root')
+        root.SynchronizeChildren()
+        a.SetAnimationTree(root)
+        a.SetInt('count', 9)
+        a.SetTrigger('go')
+        root.phase = 0.6
+        a.Reset()
+        self.assertEqual(a.GetInt('count'), 3)
+        self.assertFalse(a.GetTrigger('go'))
+        self.assertEqual(root.phase, 0.0)
+
     def test_parameter_kind_errors(self):
         a = self.animator
         a.AddParameter('Int', 'x', '1')
