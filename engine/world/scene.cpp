@@ -13,6 +13,7 @@
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_speaker_mgr.h"
+#include "engine/world/i_camera.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world_sfx/i_track.h"
@@ -453,6 +454,8 @@ void Scene::Update() {
         mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
+    if (ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr)
+        lodManager.Tick(camera->GetWorldPosition());
 }
 
 void Scene::FlushChangedNodes() {

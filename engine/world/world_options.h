@@ -98,6 +98,10 @@ struct WorldSwitches {
     // Set through the world's operations.
     bool showSceneDetail = false;
     bool selectedObjectsSkipLod0 = false;
+    // Level of detail measures from the player's position rather than the camera's (the `world` script
+    // module's `set_lod_use_player_pos` sets both).
+    bool lodUsePlayerPosition = false;
+    float lodPlayerPosition[3] = {0.0f, 0.0f, 0.0f};
     bool scriptShadowQuality = false;
 };
 
