@@ -370,7 +370,7 @@ ObjectGroup* Scene::GetObjectGroup(const char* groupName, bool create) {
         return nullptr;
     for (uint32_t i = 0; i < kObjectGroupCount; ++i) {
         if (objectGroups[i] == nullptr) {
-            objectGroups[i] = std::make_unique<ObjectGroup>(groupName, i);
+            objectGroups[i] = std::make_unique<ObjectGroup>(groupName, i, this);
             return objectGroups[i].get();
         }
     }
@@ -378,8 +378,11 @@ ObjectGroup* Scene::GetObjectGroup(const char* groupName, bool create) {
 }
 
 void Scene::RemoveObjectGroup(uint32_t index) {
-    if (index < kObjectGroupCount)
-        objectGroups[index].reset();
+    if (index >= kObjectGroupCount || objectGroups[index] == nullptr)
+        return;
+    // Its members lose its bit before it goes.
+    objectGroups[index]->Clear();
+    objectGroups[index].reset();
 }
 
 bool Scene::RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) {
