@@ -32,9 +32,8 @@ ROOTS = ("engine", "platform", "zorodero")
 CALL = re.compile(r"\b(zubo_library|zubo_interface_library|add_library|add_executable|target_link_libraries)"
                   r"\s*\(([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:' + "|".join(ROOTS) + r')/[^"]+)"')
-# The game builds on the renderer's core, while the texture, screenshot, material and texture-group
-# managers inside engine/render build on the game.
-TWO_WAY_TREES = {("engine/game", "engine/render")}
+# Pairs of folder trees not yet parted, each printed as a note: none today.
+TWO_WAY_TREES = set()
 KEYWORDS = {"DEPENDS", "LINKS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "OBJECT"}
 
 

@@ -30,7 +30,7 @@
 #include "engine/game/library_mgr.h"
 #include "engine/log/log_cache.h"
 #include "engine/python/i_python.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/engine_config.h"
 #include "engine/utils/i_log.h"

@@ -13,7 +13,7 @@
 #include "engine/game/record_kinds.h"
 #include "engine/game/replay_queues.h"
 #include "engine/game/res_task.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/event.h"
 #include "engine/utils/hashing.h"

@@ -26,7 +26,7 @@
 #include "engine/game/record_kinds.h"
 #include "engine/game/render_record_data.h"
 #include "engine/mirelui/i_mirel_ui.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/exception_message.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/i_perf_system.h"

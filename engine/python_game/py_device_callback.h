@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 
 namespace zubo::pyclient {
 

@@ -10,7 +10,7 @@
 #include "engine/python_game3d/game3d_dialog_callbacks.h"
 #include "engine/python_game3d/game3d_engine.h"
 #include "engine/python_game3d/game3d_function_tables.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/zubo_config_item.h"
 
 namespace zubo::python::game3d {

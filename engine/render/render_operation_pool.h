@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
 
 namespace zubo::render {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
 
 namespace zubo::render {
 

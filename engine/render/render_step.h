@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
 
 namespace zubo::render {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/decal/decal.h"
 #include "engine/render/decal/decal_mgr.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 
 namespace zubo::render {
 

@@ -1,7 +1,7 @@
 #include "engine/world/camera.h"
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/scene.h"
 

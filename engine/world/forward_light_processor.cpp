@@ -91,7 +91,9 @@ void ForwardLightProcessor::Process(RenderView& view) {
         ambient->GetDefaultBlock(block);
     frontEnd->SetLightParams(&block);
     indices.clear();
-    for (uint32_t i = 0; i < usage.GetCount() && indices.size() <= kMaxChosenLights; ++i) {
+    // Combinations number their lights in bytes: as for a model, only the lights a byte can number are walked.
+    const uint32_t walked = std::min(usage.GetCount(), kMaxConsideredLights);
+    for (uint32_t i = 0; i < walked && indices.size() <= kMaxChosenLights; ++i) {
         if (usage.Get(i)->GetType() == render::kDirectionLight)
             indices.push_back(static_cast<uint8_t>(i));
     }

@@ -14,7 +14,7 @@
 #include "engine/math3d/frustum.h"
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
 #include "engine/world/culling_sphere_set.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"

@@ -9,7 +9,7 @@
 #include "engine/render/material/param_table.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_param_item.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/game/engine_interfaces.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_state_cache.h"

@@ -52,6 +52,7 @@ void tcp_server::bind(const std::string& host, uint32_t port) {
         return;
     }
     const tcp::endpoint endpoint = results.begin()->endpoint();
+    std::lock_guard lock(acceptorMutex_);
     if (acceptor_.is_open() && acceptor_.close(error)) {
         log_error("async::tcp_server::bind", "acceptor error", this, error);
         return;
@@ -83,32 +84,34 @@ void tcp_server::start() {
 
 void tcp_server::stop() {
     server::stop();
-    auto self = std::static_pointer_cast<tcp_server>(shared_from_this());
-    boost::asio::post(*io_service, [self] {
-        boost::system::error_code error;
-        if (self->acceptor_.close(error)) {
-            log_error("async::tcp_server::stop", "close acceptor error", self.get(), error);
-        }
-    });
+    std::lock_guard lock(acceptorMutex_);
+    boost::system::error_code error;
+    if (acceptor_.close(error)) {
+        log_error("async::tcp_server::stop", "close acceptor error", this, error);
+    }
 }
 
 void tcp_server::handle_start_server() {
     using boost::asio::ip::tcp;
-    if (get_state() != running) {
-        return;
-    }
-    boost::system::error_code error;
-    if (acceptor_.set_option(tcp::acceptor::keep_alive(true), error)) {
-        log_error("async::tcp_server::handle_start_server", "acceptor set keep_alive error", this, error);
-        return;
-    }
-    if (acceptor_.set_option(tcp::no_delay(true), error)) {
-        log_error("async::tcp_server::handle_start_server", "acceptor set no_delay error", this, error);
-        return;
-    }
-    if (acceptor_.listen(static_cast<int>(backlog_), error)) {
-        log_error("async::tcp_server::handle_start_server", "acceptor listen error", this, error);
-        return;
+    {
+        // A stop that closed the acceptor first leaves nothing to listen on.
+        std::lock_guard lock(acceptorMutex_);
+        if (get_state() != running) {
+            return;
+        }
+        boost::system::error_code error;
+        if (acceptor_.set_option(tcp::acceptor::keep_alive(true), error)) {
+            log_error("async::tcp_server::handle_start_server", "acceptor set keep_alive error", this, error);
+            return;
+        }
+        if (acceptor_.set_option(tcp::no_delay(true), error)) {
+            log_error("async::tcp_server::handle_start_server", "acceptor set no_delay error", this, error);
+            return;
+        }
+        if (acceptor_.listen(static_cast<int>(backlog_), error)) {
+            log_error("async::tcp_server::handle_start_server", "acceptor listen error", this, error);
+            return;
+        }
     }
     accept_next();
 }
@@ -123,6 +126,10 @@ void tcp_server::accept_next() {
     // The accept holds its connection, as the pending one may be replaced before the peer arrives,
     // and fills a socket of its own, which the connection takes under its lock.
     auto socket = std::make_shared<boost::asio::ip::tcp::socket>(*io_service);
+    std::lock_guard lock(acceptorMutex_);
+    if (get_state() != running) {
+        return;
+    }
     acceptor_.async_accept(*socket, [self, target, socket](const boost::system::error_code& error) {
         if (!error) {
             target->adopt_socket(std::move(*socket));
@@ -134,6 +141,10 @@ void tcp_server::accept_next() {
 void tcp_server::refuse_next() {
     auto self = std::static_pointer_cast<tcp_server>(shared_from_this());
     auto socket = std::make_shared<boost::asio::ip::tcp::socket>(*io_service);
+    std::lock_guard lock(acceptorMutex_);
+    if (get_state() != running) {
+        return;
+    }
     acceptor_.async_accept(*socket, [self, socket](const boost::system::error_code& error) {
         if (error) {
             self->handle_accept(error, nullptr);

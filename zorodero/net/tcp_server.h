@@ -25,7 +25,8 @@ public:
     void bind(const std::string& host, uint32_t port);
     void listen(uint32_t backlog);
     void start() override;
-    // Ends accepting; the acceptor closes on the I/O thread, where the pending accept lives.
+    // Ends accepting: the acceptor closes at once, so the port refuses peers even when the loop stops
+    // before it runs again; the pending accept then reports its cancel.
     void stop() override;
     void set_reuse_addr(bool reuse) { reuseAddress_ = reuse; }
 
@@ -51,6 +52,8 @@ private:
     uint32_t port_ = 0;
     bool reuseAddress_ = false;
     std::string host_;
+    // The main thread's bind and stop and the I/O thread's accepts meet on the acceptor under this lock.
+    std::mutex acceptorMutex_;
     boost::asio::ip::tcp::acceptor acceptor_;
     mutable std::mutex pendingMutex_;
     std::shared_ptr<tcp_listen_connection> pending_;

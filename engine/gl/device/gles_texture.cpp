@@ -252,6 +252,12 @@ void GLESTexture::Init(std::shared_ptr<image::Pyramid> levels) {
     }
     GL.glGenTextures(1, &name);
     BindOnUnitZero();
+    // GL starts every texture with a mipmapped minification, which leaves a texture of one level incomplete (it
+    // samples black) until a sampler state says otherwise: point sampling within the level, as the sampler's own
+    // mapping gives one level.
+    if (mipLevels < 2) {
+        GL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
     if (!UploadLevels(levels.get())) {
         GL.glDeleteTextures(1, &name);
         name = 0;

@@ -12,7 +12,7 @@
 #include "engine/render/ext/ext_states.h"
 #include "engine/render/ext_context.h"
 #include "engine/render/i_param_table.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/scene_context.h"
 #include "engine/utils/hashing.h"
 

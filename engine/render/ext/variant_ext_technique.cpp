@@ -8,7 +8,7 @@
 #include "engine/render/ext/ext_services.h"
 #include "engine/render/ext_context.h"
 #include "engine/render/i_material.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/light_usage.h"

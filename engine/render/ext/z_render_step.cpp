@@ -12,7 +12,7 @@
 #include "engine/render/ext/technique_variant_cache.h"
 #include "engine/render/ext/variant_ext_technique.h"
 #include "engine/render/i_material.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"

@@ -6,7 +6,7 @@
 #include "engine/render/material/param_types.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_render_target.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_shader_param.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"

@@ -9,7 +9,7 @@
 #include "engine/render/material/res_file_bytes.h"
 #include "engine/render/material/supported_macros.h"
 #include "engine/render/material/xml_serializer.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"

@@ -7,7 +7,7 @@
 #include "engine/render/material/material_controller.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_material_group_data.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"

@@ -12,7 +12,7 @@
 #include "engine/game/res_task.h"
 #include "engine/render/material/material_group_data_mgr.h"
 #include "engine/render/material/xml_serializer.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/log_front.h"
 
 namespace zubo::render {

@@ -5,7 +5,7 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/material/material_group_data.h"
 #include "engine/render/material/xml_serializer.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"

@@ -8,7 +8,7 @@
 #include "engine/render/material/material_group_data.h"
 #include "engine/render/material/material_id_text.h"
 #include "engine/render/i_material_mgr.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/utils/log_front.h"
 

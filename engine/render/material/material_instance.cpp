@@ -15,7 +15,7 @@
 #include "engine/render/material/param_value.h"
 #include "engine/render/material/technique.h"
 #include "engine/render/hash_to_byte.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/shader_macro.h"

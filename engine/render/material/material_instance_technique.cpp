@@ -11,7 +11,7 @@
 #include "engine/render/material/param_table.h"
 #include "engine/render/material/param_types.h"
 #include "engine/render/material/param_value.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/mat_i_callback.h"
 #include "engine/render/shader_macro.h"

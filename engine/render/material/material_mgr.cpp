@@ -12,7 +12,7 @@
 #include "engine/render/material/material_pools.h"
 #include "engine/render/material/material_rebuild_async_data.h"
 #include "engine/render/material/param_table.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/shader_macro.h"
 #include "engine/utils/hashing.h"

@@ -5,7 +5,7 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/i_async_loader.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/utils/block_pool.h"
 

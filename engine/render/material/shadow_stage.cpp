@@ -2,7 +2,7 @@
 
 #include "engine/render/i_material.h"
 #include "engine/render/i_pipeline_stage.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"

@@ -16,7 +16,7 @@
 #include "engine/render/material/preload_effect_cache_data.h"
 #include "engine/render/material/technique_map_reader.h"
 #include "engine/render/i_effect_mgr.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/material/render_effect.h"
 #include "engine/utils/hashing.h"

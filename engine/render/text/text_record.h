@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 
 namespace zubo::render {
 

@@ -10,6 +10,7 @@
 #include "engine/render/texture/texture_image_file.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_names.h"
+#include "engine/render/texture/texture_row_order.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/cropped_copy.h"
@@ -201,7 +202,7 @@ bool TextureBase::LoadAtlas(const std::vector<AtlasSource>& entries, image::Pixe
     height = wantedHeight != 0 ? wantedHeight >> skip : atlasHeight;
     format = atlasFormat;
     bitsPerPixel = TextureBase::BitsPerTexel(format);
-    bottomUp = atlasBottomUp;
+    bottomUp = atlasBottomUp && !TurnTopRowFirst(atlas.get(), alphaAtlas.get());
     // The atlas has no file of its own: the stamp of its name keeps the change check from reading one.
     if (game::IResFileSystem* files = manager.GetFiles(); files != nullptr) {
         fileStamp = static_cast<uint64_t>(files->GetLastWriteTime(name.c_str()));

@@ -15,6 +15,7 @@
 #include "engine/render/texture/texture_alpha_mask.h"
 #include "engine/render/texture/texture_image_file.h"
 #include "engine/render/texture/texture_mgr.h"
+#include "engine/render/texture/texture_row_order.h"
 #include "engine/utils/elapsed_time.h"
 #include "engine/utils/log_front.h"
 #include "engine/zbimage/image.h"
@@ -195,7 +196,7 @@ bool TextureBase::LoadImage(const char* path, uint32_t wantedWidth, uint32_t wan
         }
         main = std::move(converted);
     }
-    bottomUp = decoded->IsBottomUp();
+    bottomUp = decoded->IsBottomUp() && !TurnTopRowFirst(main.get(), alpha.get());
     const std::shared_ptr<image::Mipmap> level0 = main->GetLevel(0);
     width = wantedWidth != 0 ? wantedWidth : level0->GetWidth();
     height = wantedHeight != 0 ? wantedHeight : level0->GetHeight();
@@ -437,7 +438,7 @@ bool TextureBase::FillFromCurrentTexels(image::Surface& surface, uint32_t level,
     std::shared_ptr<image::Mipmap> converted;
     const uint8_t* whole = nullptr;
     uint32_t wholePitch = width * bytesPerTexel;
-    // The device holds a bottom-up picture's rows as the decoder gave them; the lock shows the picture top down.
+    // A device texture holding the bottom row first is turned over: the lock shows the picture top down.
     bool flipped = false;
     readBack.resize(static_cast<size_t>(width) * height * bytesPerTexel);
     if (ReadBack(readBack.data())) {

@@ -235,7 +235,7 @@ protected:
     uint64_t fileStamp = ~uint64_t{0};
     std::shared_ptr<image::Surface> lockSurface;
     bool lockForRead = false;
-    // The decoder gave the picture's bottom row first; the device holds it that way.
+    // The device holds the picture's bottom row first: block-compressed rows the decoder gave that way stay so.
     bool bottomUp = false;
     uint32_t lockX = 0;
     uint32_t lockY = 0;

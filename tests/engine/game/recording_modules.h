@@ -13,7 +13,7 @@
 #include "engine/game/i_service.h"
 #include "engine/game/input_handler2.h"
 #include "engine/mirelui/i_mirel_ui.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "tests/support/null_renderer.h"
 #include "tests/support/recording_text.h"
 #include "engine/utils/i_timer.h"

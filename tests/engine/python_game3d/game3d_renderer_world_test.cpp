@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/world_scene/i_world.h"
 #include "tests/engine/python_game3d/game3d_fixture.h"
 #include "tests/engine/python/support/script_eval.h"

@@ -8,7 +8,7 @@
 
 #include "engine/game/event_queue.h"
 #include "engine/game/i_game.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "tests/support/null_game.h"
 
 namespace zubo::python::testing {

@@ -30,7 +30,7 @@
 #include "engine/render/ext/depth_buffer_step.h"
 #include "engine/render/fog/fog_of_war_mgr.h"
 #include "engine/render/fog/fog_of_war_update.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/macro_const_table.h"
 #include "engine/render/macro_table.h"
 #include "engine/render_module/renderer_draw_host.h"

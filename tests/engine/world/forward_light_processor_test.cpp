@@ -191,6 +191,26 @@ TEST_F(ForwardLightProcessorTest, TheFrontEndGetsTheDefaultAmbientAndAtMostSeven
         EXPECT_EQ(Ordered(index)->GetType(), render::kDirectionLight);
 }
 
+// A combination numbers its lights in bytes: a directional light past the first 255 in light order is left
+// out, as it is for a model, and never answers for an earlier light of that number. With none left the front
+// end has the view's default key, as in a view without directional lights.
+TEST_F(ForwardLightProcessorTest, TheFrontEndsDirectionalLightsPastTheFirst255AreLeftOut) {
+    ModelInstanceRenderer frontEnd;
+    scene.frontEnd = &frontEnd;
+    view->SetScene(&scene);
+    for (int i = 0; i < 260; ++i)
+        AddLight(ILight::kPoint, {0, 0, static_cast<float>(i)}, 100.0f, 1);
+    for (int i = 0; i < 3; ++i)
+        AddLight(ILight::kDirectional, {0, 0, static_cast<float>(i)});
+    ViewModel member("member");
+    scene.offered.push_back(&member);
+    view->Update();
+    ASSERT_EQ(view->GetLightUsage().GetCount(), 263u);
+    EXPECT_EQ(Ordered(260)->GetType(), render::kDirectionLight);
+    ASSERT_EQ(frontEnd.GetMemberCount(), 1u);
+    EXPECT_EQ(member.sortKeys, (std::array<uint32_t, 2>{10500, 0}));
+}
+
 TEST_F(ForwardLightProcessorTest, AmbientBlocksEqualNumpysSumOfTheLights) {
     for (const LightBlockCase& c : kLightBlockCases) {
         AmbientBlock block;

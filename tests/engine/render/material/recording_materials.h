@@ -16,7 +16,7 @@
 #include "engine/render/i_material_group_data.h"
 #include "engine/render/i_material_mgr.h"
 #include "engine/render/i_render_target.h"
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_serializer.h"
 #include "engine/render/i_shader_param.h"
 #include "engine/render/i_technique.h"

@@ -161,7 +161,8 @@ TEST_F(TextureGLTest, AnAtlasReadBackFromTheDeviceEqualsImageMagicksComposite) {
     // Three sources of two kinds, one of them half transparent, the other with an alpha gradient.
     const char* const commands[] = {
         "-size 64x64 -seed 41 plasma:red-yellow PNG32:a.png",
-        // Bottom-left TGA files come out upside down from the decoder, single textures as well: top-left here.
+        // ImageMagick's bottom-left TGA stores its rows top first, which a reader that follows the file turns over:
+        // top-left here.
         "-size 32x32 -seed 42 plasma:blue-green -alpha set -channel A -evaluate set 60% +channel -orient TopLeft "
         "b.tga",
         "-size 32x32 gradient:white-none PNG32:c.png",

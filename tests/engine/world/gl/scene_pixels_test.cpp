@@ -576,9 +576,16 @@ TEST_F(LinePixelsTest, OnTopLinesShowOverADepthTestedCube) {
     technique->Release();
 }
 
+// A picture file ImageMagick writes from the texels: its name and the options before it.
+struct SimUiPicture {
+    const char* file;
+    const char* options;
+};
+
 // Sim-UI images through the renderer's simple screen technique, against numpy's composition of the
-// texture's regions at their points (tests/engine/world/gl/quad_reference.py).
-class SimUiPixelsTest : public LinePixelsTest {
+// texture's regions at their points (tests/engine/world/gl/quad_reference.py). The texture is one picture
+// file, written by ImageMagick from the texels numpy composes: top row first whatever order the file keeps.
+class SimUiPixelsTest : public LinePixelsTest, public ::testing::WithParamInterface<SimUiPicture> {
 protected:
     static constexpr int kTextureWidth = 128;
     static constexpr int kTextureHeight = 64;
@@ -589,7 +596,7 @@ protected:
             return;
         ASSERT_TRUE(SimUiUnit::Instance().Start());
         ASSERT_NE(SimUiUnit::Instance().GetNormalTechnique(), nullptr);
-        // Blocks of 16 texels, each of its own opaque colour, which ImageMagick writes as an uncompressed DDS.
+        // Blocks of 16 texels, each of its own opaque colour.
         texels.resize(size_t{4} * kTextureWidth * kTextureHeight);
         for (int y = 0; y < kTextureHeight; ++y) {
             for (int x = 0; x < kTextureWidth; ++x) {
@@ -602,18 +609,19 @@ protected:
         raw = zubo::testing::TempPath("quad_texels.rgba");
         std::ofstream(raw, std::ios::binary)
             .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
-        const std::string dds = zubo::testing::TempPath("blocks.dds");
+        const std::string picture = zubo::testing::TempPath(GetParam().file);
         const std::string command = std::string(ZUBO_CONVERT) + " -size " + std::to_string(kTextureWidth) + "x" +
-                                    std::to_string(kTextureHeight) + " -depth 8 rgba:" + raw +
-                                    " -define dds:compression=none " + dds;
+                                    std::to_string(kTextureHeight) + " -depth 8 rgba:" + raw + " " +
+                                    GetParam().options + picture;
         ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream file(dds, std::ios::binary);
+        std::ifstream file(picture, std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
-        res->Write("ui/blocks.dds", bytes.str(), 0);
+        const std::string name = std::string("ui/") + GetParam().file;
+        res->Write(name, bytes.str(), 0);
         // The module took the registry's resource files, which has none, when it started: ours serve.
         render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
-        texture = renderer->LoadTexture("ui/blocks.dds", -1, 0, 0, nullptr, 0);
+        texture = renderer->LoadTexture(name.c_str(), -1, 0, 0, nullptr, 0);
         ASSERT_NE(texture, nullptr);
         for (int frame = 0; frame < 3 && !Loaded(); ++frame)
             Frame();
@@ -685,7 +693,7 @@ protected:
     std::vector<Placed> images;
 };
 
-TEST_F(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTexture) {
+TEST_P(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTexture) {
     // A plain screen image, a turned and centred one, and a larger one at a node's projected point.
     Add({{20.0f, 20.0f, 0.0f}, true, {0.0f, 0.0f}, {64.0f, 32.0f}, {0.0f, 0.0f}, 1.0f, 0.0f});
     Add({{180.0f, 60.0f, 0.0f}, true, {64.0f, 16.0f}, {48.0f, 32.0f}, {-24.0f, -16.0f}, 1.0f, 0.5f});
@@ -707,6 +715,24 @@ TEST_F(SimUiPixelsTest, ImagesInScreenAndWorldSpaceEqualNumpysCompositionOfTheTe
     EXPECT_GT(onImages, 4000);
     EXPECT_EQ(wrong, 0);
 }
+
+// The image decoders keep the bottom row of PNG, TGA and BMP files first; DDS files keep the top row first, with
+// their mip chain or with one level only.
+const SimUiPicture kSimUiPictures[] = {
+    {"blocks.dds", "-define dds:compression=none "},
+    {"one_level.dds", "-define dds:compression=none -define dds:mipmaps=0 "},
+    {"blocks.png", "PNG32:"},
+    // ImageMagick's bottom-left TGA stores its rows top first, which a reader that follows the file turns over.
+    {"blocks.tga", "-orient TopLeft "},
+    {"blocks.bmp", "BMP3:"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SimUiPixelsTest, ::testing::ValuesIn(kSimUiPictures),
+                         [](const ::testing::TestParamInfo<SimUiPicture>& info) {
+                             std::string name = info.param.file;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // Text objects draw with the client's system fonts, which the text drawer takes when it starts.
 class TextObjectPixelsTest : public LinePixelsTest {

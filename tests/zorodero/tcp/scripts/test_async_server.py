@@ -1,7 +1,8 @@
 # The script TCP server on loopback with Python socket clients: each accepted peer served by the
 # handler prepared for it, the script's own connection objects, the receive limit, bind's refusals,
-# a peer arriving with no connection prepared, stop with an accept pending, and a script's error
-# printed on the I/O thread (to the stream it began on, through the scripts' excepthook).
+# a peer arriving with no connection prepared, stop with an accept pending, the module's stop closing
+# a listening server at once, and a script's error printed on the I/O thread (to the stream it began
+# on, through the scripts' excepthook).
 import socket
 import sys
 import unittest
@@ -249,6 +250,14 @@ class ServerTest(unittest.TestCase):
         for line in lines:
             self.assertTrue(line.startswith('async::tcp_server::handle_accepthandle_accept error'), line)
             self.assertTrue(line.endswith(' code: 125 msg: Operation canceled'), line)
+
+    def test_the_global_stop_closes_a_listening_server_before_the_loop_runs_again(self):
+        server = self.listening(Server())
+        poll_until(lambda: listens(self.port), 'the accept pending')
+        zorodero.stop()
+        # The loop stays stopped until the next start: the port refuses already.
+        self.assertFalse(listens(self.port))
+        self.assertRaises(socket.error, socket.create_connection, ('127.0.0.1', self.port))
 
     def test_a_server_dropped_without_listening_is_freed(self):
         server = Server()

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/i_renderer.h"
+#include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/game/async_data.h"

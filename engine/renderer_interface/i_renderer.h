@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/i_render_operation.h"
+#include "engine/renderer_interface/i_render_operation.h"
 
 namespace zubo::utils {
 class IXmlDoc;
