@@ -321,7 +321,7 @@ public:
     // The level-of-detail groups visible objects and effects are registered with: the scene's own
     // manager unless others are given (not owned; null, none).
     void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
-    ILodGroups* GetLodGroups() const { return lodGroups; }
+    ILodGroups* GetLodGroups() const override { return lodGroups; }
     LODGroup& GetLodManager() { return lodManager; }
     // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
     void SetPresetCamera(const char* name, const std::array<float, 16>& camera);

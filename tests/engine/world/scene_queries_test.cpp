@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camera_light_expectations.inc"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_collision_meshes.h"
