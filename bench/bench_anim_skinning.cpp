@@ -11,6 +11,7 @@
 
 #include "engine/utils/frame_time_control.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/skeletal_anim.h"
 #include "tests/support/null_anim_model_host.h"

@@ -9,16 +9,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/road_graph.h"
 #include "engine/battle/main_road_holder.h"
 
 namespace {
 
 constexpr int kWayPoints = 1000;
 
-struct RoadGraph {
-    std::vector<float> x, y;
-    std::vector<std::pair<int, int>> edges;
-};
+using zubo::bench::RoadGraph;
 
 // A road net: each way point joined to a few near ones along a chain, plus random shortcuts.
 RoadGraph MakeGraph() {
@@ -36,29 +34,8 @@ RoadGraph MakeGraph() {
     return graph;
 }
 
-std::vector<uint8_t> RoadData(const RoadGraph& graph) {
-    std::vector<uint8_t> bytes;
-    const auto put = [&bytes](auto value) {
-        const auto* raw = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), raw, raw + 4);
-    };
-    put(static_cast<uint32_t>(kWayPoints));
-    for (int i = 0; i < kWayPoints; ++i) {
-        put(static_cast<int32_t>(i));
-        put(graph.x[i]);
-        put(graph.y[i]);
-    }
-    put(static_cast<uint32_t>(graph.edges.size()));
-    for (size_t e = 0; e < graph.edges.size(); ++e) {
-        put(static_cast<int32_t>(e));
-        put(static_cast<int32_t>(graph.edges[e].first));
-        put(static_cast<int32_t>(graph.edges[e].second));
-    }
-    return bytes;
-}
-
 void BM_RoadNetworkLoad(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = RoadData(MakeGraph());
+    const std::vector<uint8_t> bytes = zubo::bench::RoadData(MakeGraph(), false);
     for (auto _ : state) {
         zubo::game::MainRoadHolder roads;
         benchmark::DoNotOptimize(roads.LoadRoadNetwork(bytes));

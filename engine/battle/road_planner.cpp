@@ -1,8 +1,11 @@
 #include "engine/battle/road_planner.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <queue>
+#include <unordered_map>
 
 #include "engine/battle/angles.h"
 #include "engine/battle/battle_random.h"
@@ -45,6 +48,160 @@ bool CutCorner(const Tiling& grid, const Vector2& a, const Vector2& b, const Vec
         }
     }
     return false;
+}
+
+// The way points by dense number (id order) and each one's links in edge id order, in one buffer: the
+// edge's place in that order, the way point at the other end and the length.
+struct RoadLinks {
+    struct Link {
+        uint32_t order;
+        int32_t other;
+        float length;
+    };
+    std::vector<int32_t> ids;
+    std::unordered_map<int32_t, int32_t> dense;
+    std::vector<uint32_t> first;
+    std::vector<Link> links;
+};
+
+// False for an edge naming no way point (the holder enters every one an edge names).
+bool LinkRoads(const MainRoadHolder& roads, RoadLinks& out) {
+    std::vector<Vector2> positions;
+    out.ids.reserve(roads.WayPoints().size());
+    positions.reserve(roads.WayPoints().size());
+    out.dense.reserve(roads.WayPoints().size());
+    for (const auto& [id, wayPoint] : roads.WayPoints()) {
+        out.dense.emplace(id, static_cast<int32_t>(out.ids.size()));
+        out.ids.push_back(id);
+        positions.push_back(PositionOf(wayPoint));
+    }
+    const size_t count = out.ids.size();
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    ends.reserve(roads.Edges().size());
+    out.first.assign(count + 1, 0);
+    for (const auto& [id, edge] : roads.Edges()) {
+        const auto a = out.dense.find(edge.first);
+        const auto b = out.dense.find(edge.second);
+        if (a == out.dense.end() || b == out.dense.end()) {
+            return false;
+        }
+        ends.emplace_back(a->second, b->second);
+        // A link from a way point to itself never leads anywhere.
+        if (a->second != b->second) {
+            ++out.first[static_cast<size_t>(a->second) + 1];
+            ++out.first[static_cast<size_t>(b->second) + 1];
+        }
+    }
+    for (size_t k = 1; k <= count; ++k) {
+        out.first[k] += out.first[k - 1];
+    }
+    out.links.resize(out.first[count]);
+    std::vector<uint32_t> filled(out.first.begin(), out.first.end() - 1);
+    for (size_t order = 0; order < ends.size(); ++order) {
+        const auto [a, b] = ends[order];
+        if (a == b) {
+            continue;
+        }
+        const float length = (positions[static_cast<size_t>(b)] - positions[static_cast<size_t>(a)]).Length();
+        out.links[filled[static_cast<size_t>(a)]++] = {static_cast<uint32_t>(order), b, length};
+        out.links[filled[static_cast<size_t>(b)]++] = {static_cast<uint32_t>(order), a, length};
+    }
+    return true;
+}
+
+// Dijkstra whose choice among equal distances is the one of a scan over the edges in id order: the far
+// way point of the first edge, from a settled way point, at which the least distance is seen. A way point
+// lowered in this round is first seen at its distance on the edge that lowered it last; any other at the
+// first of its edges to a settled way point.
+std::vector<int32_t> SearchRoute(const RoadLinks& roads, int32_t start, int32_t goal) {
+    constexpr uint32_t kNoLink = UINT32_MAX;
+    const size_t count = roads.ids.size();
+    std::vector<float> distance(count, FLT_MAX);
+    std::vector<int32_t> previous(count, -1);
+    std::vector<uint8_t> settled(count, 0);
+    std::vector<uint32_t> leastLink(count, kNoLink);
+    std::vector<uint32_t> loweredBy(count, kNoLink);
+    std::vector<uint32_t> loweredIn(count, 0);
+    std::vector<uint32_t> seenIn(count, 0);
+    std::vector<int32_t> seen;
+    std::vector<int32_t> lowered;
+    struct Candidate {
+        float distance;
+        uint32_t link;
+        int32_t point;
+        bool operator>(const Candidate& other) const {
+            return distance > other.distance || (distance == other.distance && link > other.link);
+        }
+    };
+    std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> candidates;
+    uint32_t round = 0;
+    const auto firstSeenAt = [&](int32_t point) {
+        const auto at = static_cast<size_t>(point);
+        return loweredIn[at] == round ? loweredBy[at] : leastLink[at];
+    };
+    int32_t current = start;
+    distance[static_cast<size_t>(current)] = 0.0f;
+    while (true) {
+        settled[static_cast<size_t>(current)] = 1;
+        if (current == goal) {
+            break;
+        }
+        ++round;
+        seen.clear();
+        // Way points lowered last round are seen at their first link again.
+        seen.swap(lowered);
+        for (int32_t point : seen) {
+            seenIn[static_cast<size_t>(point)] = round;
+        }
+        const float base = distance[static_cast<size_t>(current)];
+        const auto here = static_cast<size_t>(current);
+        for (uint32_t k = roads.first[here]; k < roads.first[here + 1]; ++k) {
+            const RoadLinks::Link& link = roads.links[k];
+            const auto far = static_cast<size_t>(link.other);
+            if (settled[far] != 0) {
+                continue;
+            }
+            leastLink[far] = std::min(leastLink[far], link.order);
+            const float through = base + link.length;
+            if (through < distance[far]) {
+                distance[far] = through;
+                previous[far] = current;
+                loweredBy[far] = link.order;
+                if (loweredIn[far] != round) {
+                    loweredIn[far] = round;
+                    lowered.push_back(link.other);
+                }
+            }
+            if (seenIn[far] != round) {
+                seenIn[far] = round;
+                seen.push_back(link.other);
+            }
+        }
+        for (int32_t point : seen) {
+            const auto at = static_cast<size_t>(point);
+            if (settled[at] == 0 && distance[at] < FLT_MAX) {
+                candidates.push({distance[at], firstSeenAt(point), point});
+            }
+        }
+        current = -1;
+        while (!candidates.empty()) {
+            const Candidate top = candidates.top();
+            candidates.pop();
+            const auto at = static_cast<size_t>(top.point);
+            if (settled[at] == 0 && top.distance == distance[at] && top.link == firstSeenAt(top.point)) {
+                current = top.point;
+                break;
+            }
+        }
+        if (current == -1) {
+            return {};
+        }
+    }
+    std::vector<int32_t> route;
+    for (int32_t at = goal; at != -1; at = previous[static_cast<size_t>(at)]) {
+        route.push_back(roads.ids[static_cast<size_t>(at)]);
+    }
+    return route;
 }
 
 }  // namespace
@@ -91,71 +248,16 @@ std::vector<int32_t> RoadRoute(const MainRoadHolder& roads, int32_t entry, int32
     if (entry == exit) {
         return {entry};
     }
-    // Dense numbers for the way points, in id order.
-    std::map<int32_t, int32_t> dense;
-    std::vector<Vector2> positions;
-    std::vector<int32_t> ids;
-    for (const auto& [id, wayPoint] : roads.WayPoints()) {
-        dense.emplace(id, static_cast<int32_t>(ids.size()));
-        ids.push_back(id);
-        positions.push_back(PositionOf(wayPoint));
-    }
-    const auto from = dense.find(entry);
-    const auto to = dense.find(exit);
-    if (from == dense.end() || to == dense.end()) {
+    RoadLinks links;
+    if (!LinkRoads(roads, links)) {
         return {};
     }
-    struct Link {
-        int32_t a;
-        int32_t b;
-        float length;
-    };
-    std::vector<Link> links;
-    for (const auto& [id, edge] : roads.Edges()) {
-        const int32_t a = dense.at(edge.first);
-        const int32_t b = dense.at(edge.second);
-        links.push_back({a, b, (positions[static_cast<size_t>(b)] - positions[static_cast<size_t>(a)]).Length()});
+    const auto from = links.dense.find(entry);
+    const auto to = links.dense.find(exit);
+    if (from == links.dense.end() || to == links.dense.end()) {
+        return {};
     }
-    const size_t count = ids.size();
-    std::vector<float> distance(count, FLT_MAX);
-    std::vector<int32_t> previous(count, -1);
-    std::vector<uint8_t> settled(count, 0);
-    int32_t current = from->second;
-    distance[static_cast<size_t>(current)] = 0.0f;
-    while (true) {
-        settled[static_cast<size_t>(current)] = 1;
-        if (current == to->second) {
-            break;
-        }
-        int32_t candidate = -1;
-        float best = FLT_MAX;
-        for (const Link& link : links) {
-            const bool aSettled = settled[static_cast<size_t>(link.a)] != 0;
-            if (aSettled == (settled[static_cast<size_t>(link.b)] != 0)) {
-                continue;
-            }
-            const int32_t near = aSettled ? link.a : link.b;
-            const int32_t far = aSettled ? link.b : link.a;
-            const float through = distance[static_cast<size_t>(near)] + link.length;
-            if (through < distance[static_cast<size_t>(far)]) {
-                distance[static_cast<size_t>(far)] = through;
-                previous[static_cast<size_t>(far)] = near;
-            }
-            if (distance[static_cast<size_t>(far)] < best) {
-                best = distance[static_cast<size_t>(far)];
-                candidate = far;
-            }
-        }
-        if (candidate == -1) {
-            return {};
-        }
-        current = candidate;
-    }
-    std::vector<int32_t> route;
-    for (int32_t at = to->second; at != -1; at = previous[static_cast<size_t>(at)]) {
-        route.push_back(ids[static_cast<size_t>(at)]);
-    }
-    return route;
+    return SearchRoute(links, from->second, to->second);
 }
 
 Vector2 ScatteredPoint(const MainRoadHolder::WayPoint& point) {

@@ -14,8 +14,10 @@ class Tiling;
 // each later one replacing the first farthest entry when nearer), those within 1200 in plain
 // view, in list order; {-1} when none.
 std::vector<int32_t> NearbyWayPoints(const MainRoadHolder& roads, const Tiling& grid, const Vector2& point);
-// Dijkstra over the edges, scanned in id order each round: the way point ids from the exit back to
-// the entry; empty when either is -1 or they are not joined.
+// Dijkstra over the edges: the way point ids from the exit back to the entry; empty when either is -1
+// or they are not joined. Of way points at one distance the next settled is the one a scan of the
+// edges in id order from the settled way points meets first, so routes of equal length come out as
+// that scan gives them.
 std::vector<int32_t> RoadRoute(const MainRoadHolder& roads, int32_t entry, int32_t exit);
 // The way point, or for a scatter radius above 0.5 a point drawn around it from the battle
 // generator.

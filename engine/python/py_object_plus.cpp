@@ -5,9 +5,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
+#include <vector>
 
 #include "engine/python/type_object_init.h"
+#include "engine/utils/log_front.h"
 
 namespace zubo::python {
 namespace {
@@ -19,12 +23,31 @@ PyObject* RefuseObjectPlusConstruction(PyTypeObject* type, PyObject*, PyObject*)
 
 int InitialiseNothing(PyObject*, PyObject*, PyObject*) { return 0; }
 
-void DeallocateObjectPlus(PyObject* self) {
-    if (reinterpret_cast<PyObjectPlus*>(self)->IsOwnedByType()) {
-        Py_TYPE(self)->tp_free(self);
-    } else {
-        std::free(self);
+// The attribute tables by type; written on the main thread while types are made.
+std::map<const PyTypeObject*, std::vector<PyObjectPlus::AttributeHook>>& AttributeTables() {
+    static std::map<const PyTypeObject*, std::vector<PyObjectPlus::AttributeHook>> tables;
+    return tables;
+}
+
+// The hook of that name in the type's table or a base's; null when none has it.
+const PyObjectPlus::AttributeHook* FindHook(PyTypeObject* type, PyObject* name) {
+    if (!PyString_Check(name)) {
+        return nullptr;
     }
+    const char* text = PyString_AS_STRING(name);
+    auto& tables = AttributeTables();
+    for (PyTypeObject* at = type; at != nullptr; at = at->tp_base) {
+        const auto found = tables.find(at);
+        if (found == tables.end()) {
+            continue;
+        }
+        for (const auto& hook : found->second) {
+            if (std::strcmp(hook.name, text) == 0) {
+                return &hook;
+            }
+        }
+    }
+    return nullptr;
 }
 
 int CompareAddresses(PyObject* left, PyObject* right) {
@@ -54,10 +77,17 @@ PyObject* Describe(PyObject* self) {
     return PyString_FromString(text);
 }
 
-PyObject* ToString(PyObject* self, PyObject*) { return Describe(self); }
+// The optional text is the caller's label; the description is the same with or without it.
+PyObject* ToString(PyObject* self, PyObject* args) {
+    const char* label = nullptr;
+    if (!PyArg_ParseTuple(args, "|s:ToString", &label)) {
+        return nullptr;
+    }
+    return Describe(self);
+}
 
 PyMethodDef g_objectPlusMethods[] = {
-    {"ToString", ToString, METH_NOARGS, nullptr},
+    {"ToString", ToString, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -75,7 +105,57 @@ PyTypeObject g_metaClassPlusType;
 
 }  // namespace
 
-PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady) : PyTypeInit(type, false, deferReady) {}
+PyObjectPlus::PyObjectPlus(PyTypeObject* type, bool deferReady) : PyTypeInit(type, false, deferReady) {
+    // The collector would look for its record in front of the header, where the object has none.
+    if (type != nullptr && (type->tp_flags & Py_TPFLAGS_HAVE_GC) != 0 && owned == 0) {
+        common::LogError("A GC-aware object cannot be allocated with the standard new operator.");
+    }
+}
+
+PyObjectPlus::~PyObjectPlus() = default;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+ptrdiff_t PyObjectPlus::HeaderOffset() { return static_cast<ptrdiff_t>(offsetof(PyObjectPlus, header)); }
+
+ptrdiff_t PyObjectPlus::WeakListOffset() {
+    return static_cast<ptrdiff_t>(offsetof(PyObjectPlus, weakReferences)) - HeaderOffset();
+}
+#pragma GCC diagnostic pop
+
+PyObjectPlus* PyObjectPlus::FromScript(PyObject* object) {
+    if (object == nullptr || !PyObject_TypeCheck(object, Type())) {
+        return nullptr;
+    }
+    return reinterpret_cast<PyObjectPlus*>(reinterpret_cast<char*>(object) - HeaderOffset());
+}
+
+void PyObjectPlus::IncRef() { Py_INCREF(GetScriptObject()); }
+
+void PyObjectPlus::DecRef() { Py_DECREF(GetScriptObject()); }
+
+void PyObjectPlus::Deallocate(PyObject* self) {
+    PyObjectPlus* object = FromScript(self);
+    if (object->weakReferences != nullptr) {
+        PyObject_ClearWeakRefs(self);
+    }
+    // The whole object starts where its most derived class starts, which need not be here.
+    void* whole = dynamic_cast<void*>(object);
+    PyTypeObject* type = Py_TYPE(self);
+    const bool ownedByType = object->IsOwnedByType();
+    object->~PyObjectPlus();
+    if (ownedByType) {
+        type->tp_free(whole);
+    } else {
+        std::free(whole);
+    }
+}
+
+void PyObjectPlus::SetAttributeTable(PyTypeObject* type, std::initializer_list<AttributeHook> hooks) {
+    AttributeTables()[type] = std::vector<AttributeHook>(hooks);
+}
+
+void PyObjectPlus::EnableWeakReferences(PyTypeObject* type) { type->tp_weaklistoffset = WeakListOffset(); }
 
 void* PyObjectPlus::operator new(size_t size) {
     void* memory = std::malloc(size);
@@ -92,9 +172,22 @@ PyObject* PyObjectPlus::GetScriptObject() {
     return PyTypeInit::GetScriptObject();
 }
 
-PyObject* PyObjectPlus::GetAttribute(PyObject* self, PyObject* name) { return PyObject_GenericGetAttr(self, name); }
+PyObject* PyObjectPlus::GetAttribute(PyObject* self, PyObject* name) {
+    if (const AttributeHook* hook = FindHook(Py_TYPE(self), name); hook != nullptr && hook->get != nullptr) {
+        return hook->get(*FromScript(self));
+    }
+    return PyObject_GenericGetAttr(self, name);
+}
 
 int PyObjectPlus::SetAttribute(PyObject* self, PyObject* name, PyObject* value) {
+    if (const AttributeHook* hook = FindHook(Py_TYPE(self), name); hook != nullptr) {
+        if (hook->set == nullptr || value == nullptr) {
+            PyErr_Format(PyExc_TypeError, "Sorry, the attribute %s in %s is read-only", hook->name,
+                         Py_TYPE(self)->tp_name);
+            return -1;
+        }
+        return hook->set(*FromScript(self), value);
+    }
     return PyObject_GenericSetAttr(self, name, value);
 }
 
@@ -116,17 +209,21 @@ int PyObjectPlus::SetClassAttribute(PyObject* type, PyObject* name, PyObject* va
     return result;
 }
 
+// Filled at once; readied once an interpreter runs (engine objects whose script part waits can be
+// made before).
 PyTypeObject* PyObjectPlus::Type() {
-    if (!(g_objectPlusType.tp_flags & Py_TPFLAGS_READY)) {
+    if (g_objectPlusType.tp_name == nullptr) {
         InitTypeObject(g_objectPlusType, "PyObjectPlus", sizeof(PyObjectPlus));
         FillSharedSlots(g_objectPlusType);
-        g_objectPlusType.tp_dealloc = DeallocateObjectPlus;
+        g_objectPlusType.tp_dealloc = Deallocate;
         g_objectPlusType.tp_traverse = TraverseNothing;
         g_objectPlusType.tp_clear = ClearNothing;
         g_objectPlusType.tp_repr = Describe;
         g_objectPlusType.tp_str = Describe;
         g_objectPlusType.tp_getattro = GetAttribute;
         g_objectPlusType.tp_setattro = SetAttribute;
+    }
+    if (!(g_objectPlusType.tp_flags & Py_TPFLAGS_READY) && Py_IsInitialized()) {
         PyType_Ready(&g_objectPlusType);
     }
     return &g_objectPlusType;

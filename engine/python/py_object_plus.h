@@ -2,19 +2,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/python/py_type_init.h"
 
 namespace zubo::python {
 
 // An engine object that is at the same time a script object of a type derived from the script
-// type PyObjectPlus. Its memory comes from malloc (or from the type's allocator when the
-// ownership flag is set), because the script side frees it when the last reference goes,
-// without running a destructor. Derived classes keep the script part first: no virtual
-// functions in the class that derives from this one.
+// type PyObjectPlus. The class is virtual: its script header lies inside the object, right after
+// the virtual-table pointer, and the last script reference runs the destructor of the whole
+// object before its memory goes back where it came from (malloc, or the type's allocator when
+// the ownership flag is set; a type that asks for garbage collection has no such allocator).
+// A type may have a table of named attribute hooks, consulted before the generic look-up.
 class PyObjectPlus : public PyTypeInit {
 public:
     explicit PyObjectPlus(PyTypeObject* type, bool deferReady = false);
+    virtual ~PyObjectPlus();
+    PyObjectPlus(const PyObjectPlus&) = delete;
+    PyObjectPlus& operator=(const PyObjectPlus&) = delete;
 
     static void* operator new(size_t size);
     static void operator delete(void* memory);
@@ -26,9 +32,28 @@ public:
     PyObject* GetScriptObject();
     bool IsOwnedByType() const { return owned != 0; }
     void SetOwnedByType(bool value) { owned = value ? 1 : 0; }
+    // A new script reference, and the release of one (the last one ends the object).
+    void IncRef();
+    void DecRef();
+
+    // The engine object of a script object whose type derives from PyObjectPlus; null otherwise.
+    static PyObjectPlus* FromScript(PyObject* object);
 
     // The base script type, made ready on first use.
     static PyTypeObject* Type();
+
+    // A named attribute of a script type: a null setter makes the attribute read-only, and a
+    // setter that returns -1 (with the script error set) makes the store fail.
+    struct AttributeHook {
+        const char* name;
+        PyObject* (*get)(PyObjectPlus& self);
+        int (*set)(PyObjectPlus& self, PyObject* value);
+    };
+    // Gives the type its table, in the order of the hooks; derived types see their bases' hooks
+    // after their own. Main thread, before the type's first use.
+    static void SetAttributeTable(PyTypeObject* type, std::initializer_list<AttributeHook> hooks);
+    // Lets scripts hold weak references to the type's objects; before the type is readied.
+    static void EnableWeakReferences(PyTypeObject* type);
 
     // Attribute entry points of the engine's script types.
     static PyObject* GetAttribute(PyObject* self, PyObject* name);
@@ -39,6 +64,14 @@ public:
 
 protected:
     uint8_t owned = 0;
+    // The script weak references to this object.
+    PyObject* weakReferences = nullptr;
+
+private:
+    // The header's place in the object and the weak-reference list's place from the header.
+    static ptrdiff_t HeaderOffset();
+    static ptrdiff_t WeakListOffset();
+    static void Deallocate(PyObject* self);
 };
 
 // The base script type of engine types whose instances are classes; based on `type`.

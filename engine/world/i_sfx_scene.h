@@ -9,10 +9,12 @@
 
 namespace zubo::world {
 
+class IVegHitterHost;
 class SfxBase;
 
 // What effects ask of the scene they are in: its active camera, its level-of-detail group, its shader
-// macros, its effect manager's queue of shut-down notices and its object-display switch. Main thread.
+// macros, its effect manager's queue of shut-down notices, its object-display switch and its vegetation
+// hitters. Main thread.
 class ISfxSceneServices {
 public:
     // False without an active camera.
@@ -28,6 +30,8 @@ public:
     // already is not queued again.
     virtual void QueueShutdownNotice(SfxBase* effect) = 0;
     virtual bool IsObjectDisplayOn() = 0;
+    // Where the effects' vegetation hitters are registered; null when the scene has no vegetation.
+    virtual IVegHitterHost* GetVegHitterHost() = 0;
 
 protected:
     ~ISfxSceneServices() = default;

@@ -12,14 +12,30 @@
 #include "engine/world_model/mesh_data.h"
 #include "engine/world_model/manager_summary.h"
 #include "engine/world_model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world_model/model_factory_switches.h"
 #include "engine/world/model_object.h"
+#include "engine/world/model_skeletal.h"
 #include "engine/world/world_options.h"
 
 namespace zubo::world {
 namespace {
 
 using StaticModelPool = BlockPool<Model, ModelFactory::kModelsPerBlock, 16>;
+using SkeletalModelPool = BlockPool<ModelSkeletal, ModelSkeletal::kModelsPerBlock, 16>;
+
+// Skinned mesh data with a skeleton makes a skeletal model.
+bool IsSkeletalData(MeshData& data) {
+    auto* skeletal = dynamic_cast<MeshSkeletalData*>(&data);
+    return skeletal != nullptr && skeletal->GetBoneCount() > 0;
+}
+
+void DeletePooled(Model* model) {
+    if (model->IsSkeletal())
+        SkeletalModelPool::Instance().Delete(static_cast<ModelSkeletal*>(model));
+    else
+        StaticModelPool::Instance().Delete(model);
+}
 
 constexpr uint32_t kInstanceRowUsage = device::kUsageTexCoord0 + 4;
 constexpr uint32_t kInstanceRows = 3;
@@ -41,7 +57,9 @@ ModelFactory& ModelFactory::Instance() {
     return factory;
 }
 
-size_t ModelFactory::GetPooledCount() { return StaticModelPool::Instance().GetLiveCount(); }
+size_t ModelFactory::GetPooledCount() {
+    return StaticModelPool::Instance().GetLiveCount() + SkeletalModelPool::Instance().GetLiveCount();
+}
 
 uint32_t ModelFactory::GetPoolBlockCount() { return StaticModelPool::Instance().GetCore().GetBlockCount(); }
 
@@ -105,12 +123,12 @@ Model* ModelFactory::CreateModel(MeshData* data, bool loadBoundObjects, bool ini
                          data->GetOutstandingParts());
         return nullptr;
     }
-    Model* model = StaticModelPool::Instance().New();
+    Model* model = IsSkeletalData(*data) ? SkeletalModelPool::Instance().New() : StaticModelPool::Instance().New();
     if (model == nullptr)
         return nullptr;
     model->SetOptionWord(optionWord);
     if (!model->AddMeshData(data, initialise)) {
-        StaticModelPool::Instance().Delete(model);
+        DeletePooled(model);
         return nullptr;
     }
     if (loadBoundObjects)
@@ -138,7 +156,7 @@ void ModelFactory::DestroyModel(Model* model) {
             model->next = nullptr;
         }
     }
-    StaticModelPool::Instance().Delete(model);
+    DeletePooled(model);
 }
 
 void ModelFactory::DumpMemory(utils::IXmlDoc& world) { WriteManagerSummary(world, "Ragdoll", 0); }

@@ -19,9 +19,10 @@ namespace zubo::world {
 class MeshData;
 class Model;
 
-// Where models are born and die: static models come from a pool of 2048-slot blocks, are numbered from
-// 1, named model_0, model_1, ... and kept in a live list until they are destroyed. Models may be made
-// on loader threads; the live list, numbers and names are taken under the factory's lock.
+// Where models are born and die: static models come from a pool of 2048-slot blocks, skinned models
+// (of skinned mesh data with a skeleton) from one of 200-slot blocks; models are numbered from 1, named model_0,
+// model_1, ... and kept in a live list until they are destroyed. Models may be made on loader threads; the live list,
+// numbers and names are taken under the factory's lock.
 class ModelFactory final : public IModelFactory, public IModelVertexPools {
 public:
     static constexpr uint32_t kModelsPerBlock = 2048;
@@ -32,8 +33,8 @@ public:
     // The world's unit.
     bool Start() override { return Init(); }
     void Clear() override;
-    // "Ragdoll": the physics memory of the skinned models whose physics is on; no skinned model is
-    // made yet, so it holds none.
+    // "Ragdoll": the physics memory of the skinned models whose physics is on; no skinned model has
+    // physics yet, so it holds none.
     void DumpMemory(utils::IXmlDoc& world) override;
     uint32_t GetType() override { return kModelKind; }
     const char* GetTypeName() const { return "Model"; }

@@ -53,6 +53,7 @@ bool Model::RemoveMesh(const char* gimFile, bool keepOne) {
     socketBases.erase(socketBases.begin() + removed);
     segments.erase(segments.begin() + removed);
     segmentWords.erase(segmentWords.begin() + removed);
+    OnSegmentRemoved(removed);
     segment->Destroy();
     currentSegment = selected >= removed && selected > 0 ? selected - 1 : selected;
     if (currentSegment >= segments.size())

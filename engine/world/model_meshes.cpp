@@ -109,7 +109,7 @@ bool Model::AddMeshData(MeshData* data, bool) {
     const SegmentCopyOptions options{.useTextureAtlas = switches.useTextureAtlas,
                                      .mergeStaticModel = switches.mergeStaticModel,
                                      .instancing = switches.hardwareInstancing || switches.shaderInstancing};
-    if (!segment->Init(data, options)) {
+    if (!segment->Init(data, options) || !AcceptSegment(*segment)) {
         segment->Destroy();
         return false;
     }

@@ -455,6 +455,13 @@ public:
 protected:
     ~Model() override;
 
+    // A new segment, initialised, before it joins the model; false refuses it (it is destroyed).
+    virtual bool AcceptSegment(MeshSegment&) { return true; }
+    // Segment `index` has left the lists and is destroyed next.
+    virtual void OnSegmentRemoved(uint32_t) {}
+    MeshRenderer& GetRenderer() { return renderer; }
+    uint32_t GetCurrentSegmentIndex() const { return currentSegment; }
+
 private:
     // The segment in the model's own space, divided by the scale.
     void ToModelSpace(Vector3& start, Vector3& end, const Vector3* scale);

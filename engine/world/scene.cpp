@@ -9,6 +9,7 @@
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
@@ -23,6 +24,7 @@
 #include "engine/world_scene/i_render_dependency.h"
 #include "engine/world_scene/i_world_units.h"
 #include "engine/world/render_view_mgr.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/scene_sfx_services.h"
@@ -35,6 +37,8 @@
 #include "engine/world/space_lines_mgr.h"
 #include "engine/world/space_node.h"
 #include "engine/world/text_object_mgr.h"
+#include "engine/world/vegetation_cluster_model.h"
+#include "engine/world/vegetation_mgr.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world.h"
 #include "engine/world/world_services.h"
@@ -87,11 +91,26 @@ void Scene::RegisterManagers() {
     simUiMgr = new SimUiObjectMgr(*this);
     RegisterObjectMgr(simUiMgr);
     RegisterObjectMgr(new ModelMgr);
-    for (const char* type : {"Vegetation", "Road", "OpenWorldLod"})
-        RegisterObjectMgr(new SimpleMgr(type));
+    static VegetationModelMaker clusterModels;
+    vegetationMgr = new VegetationMgr(&clusterModels);
+    RegisterObjectMgr(vegetationMgr);
+    roadMgr = new RoadMgr;
+    RegisterObjectMgr(roadMgr);
+    RegisterObjectMgr(new SimpleMgr("OpenWorldLod"));
     speakers = new SpeakerMgr;
     RegisterObjectMgr(speakers);
     speakerMgr = speakers;
+}
+
+void Scene::UpdateVegetationHitters() { vegetationMgr->UpdateHitters(); }
+
+void Scene::SetVegetationSwitch(bool on) { vegetationMgr->SetEnabled(on); }
+
+bool Scene::GetVegetationSwitch() { return vegetationMgr->IsEnabled(); }
+
+void Scene::SetSceneSortKeys(uint32_t first, uint32_t second) {
+    vegetationMgr->SetSortKeys(first, second);
+    roadMgr->SetSortKeys(first, second);
 }
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {

@@ -55,6 +55,7 @@ class ILightBase;
 namespace zubo::world {
 
 class FogCulling;
+class IrradianceVolumes;
 class ICamera;
 class ILight;
 class ISceneDrawable;
@@ -87,6 +88,8 @@ class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
 class TextObjectMgr;
+class VegetationMgr;
+class RoadMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -133,14 +136,14 @@ public:
     // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
     // list order, samples the tracked nodes and ticks the level-of-detail manager from the active camera.
     void Update() override;
-    void UpdateVegetationHitters() override {}
+    void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
     // active camera or with rendering off. The objects the camera's frustum (and the fog, for models of
     // fog-culled nodes) keeps, in tree order, submit their draw items to the scene's context, drawn by a
     // scene step whose view clears to the background colour; the enabled lit lights fill its light list.
     void Render(int32_t target, int32_t view, int32_t shadow, float scale) override;
-    void SetVegetationSwitch(bool on) override { vegetationSwitch = on; }
-    bool GetVegetationSwitch() override { return vegetationSwitch; }
+    void SetVegetationSwitch(bool on) override;
+    bool GetVegetationSwitch() override;
     // The managers' statistics: effects, cameras, lines, decals, primitives, texts, sim-UI, models, speakers.
     void DumpManagerStatistics(utils::IXmlDoc& document) override;
     void* GetScriptObject() override { return scriptObject; }
@@ -255,6 +258,8 @@ public:
     // view id was taken.
     RenderView* GetRenderView() const { return renderView; }
     ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
+    VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
+    RoadMgr& GetRoadMgr() const { return *roadMgr; }
 
     // IViewScene. The first list of the culling spheres is tested against the frustum and delivered;
     // then the visible lights, which take no part in culling, are visited.
@@ -262,8 +267,8 @@ public:
     IAmbientLighting* GetAmbientLighting() override { return &ambientLighting; }
     // The scene has no irradiance volumes yet.
     uint32_t GetIrradianceWord() override { return 0; }
-    // No vegetation, road or open-world renderer takes the words yet.
-    void SetSceneSortKeys(uint32_t, uint32_t) override {}
+    // The vegetation takes the words.
+    void SetSceneSortKeys(uint32_t first, uint32_t second) override;
     const std::string& GetProbeSetName() override { return probeSetName; }
     // Made on the first frame and kept; null before.
     render::ISceneContext* GetSceneContext() const { return step->context; }
@@ -349,8 +354,12 @@ public:
     // file added sets the scene's settings from its description. Null when the data is not loaded scene
     // data or its content cannot be added; a refused content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
-    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it.
+    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
+    // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's, and
+    // its road file ("road.scn") adds the scene's road pieces.
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
+    // Null while no volumes were loaded.
+    IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -499,7 +508,6 @@ private:
     uint16_t serial;
     bool renderEnabled = true;
     bool active = false;
-    bool vegetationSwitch = true;
     float defaultNear = 1.0f;
     float defaultFar = 10000.0f;
     std::vector<std::string> nameSuffixes;
@@ -519,6 +527,7 @@ private:
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
+    std::unique_ptr<IrradianceVolumes> irradianceVolumes;
     bool useFogCulling = false;
     bool visibilityCulling = false;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.
@@ -547,6 +556,8 @@ private:
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
+    VegetationMgr* vegetationMgr = nullptr;
+    RoadMgr* roadMgr = nullptr;
     SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;

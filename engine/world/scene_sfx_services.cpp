@@ -8,6 +8,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_mgr.h"
+#include "engine/world/vegetation_mgr.h"
 
 namespace zubo::world {
 namespace {
@@ -58,5 +59,7 @@ void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {
     if (auto* effects = dynamic_cast<SfxMgr*>(scene.GetObjectMgr(kEffectObject)))
         effects->QueueShutdown(effect);
 }
+
+IVegHitterHost* SceneSfxServices::GetVegHitterHost() { return &scene.GetVegetationMgr(); }
 
 }  // namespace zubo::world

@@ -22,6 +22,7 @@ public:
     uint32_t GetSceneMacroCount() override { return 0; }
     void QueueShutdownNotice(SfxBase* effect) override;
     bool IsObjectDisplayOn() override { return true; }
+    IVegHitterHost* GetVegHitterHost() override;
 
 private:
     Scene& scene;

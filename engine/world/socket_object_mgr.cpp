@@ -87,16 +87,39 @@ bool SocketObjectMgr::TakeLoaded(uint16_t socket, uint16_t entry, IModelObjectMa
 }
 
 void SocketObjectMgr::RemoveSockets(uint16_t first, uint16_t count) {
+    const auto gone = [first, count](uint32_t socket) { return socket >= first && socket - first < count; };
+    const auto lowered = [first, count](uint32_t socket) {
+        return static_cast<uint16_t>(socket >= first + count ? socket - count : socket);
+    };
     std::erase_if(loading, [&](const Loading& record) {
-        if (record.socket < first || record.socket - first >= count)
+        if (!gone(record.socket))
             return false;
         record.task->Release();
         return true;
     });
-    for (Loading& record : loading) {
-        if (record.socket >= first + count)
-            record.socket = static_cast<uint16_t>(record.socket - count);
+    for (Loading& record : loading)
+        record.socket = lowered(record.socket);
+    // Parked objects go with their sockets' mesh or follow their socket down, as attached ones do; a
+    // release takes the last child into the released one's place, which was visited already.
+    for (int32_t i = parking != nullptr ? parking->GetChildCount() - 1 : -1; i >= 0; --i) {
+        auto* node = static_cast<SpaceNode*>(parking->GetChild(i));
+        uint16_t socket = 0;
+        IModel* model = nullptr;
+        uint32_t type = 0;
+        node->GetBindInfo(&socket, nullptr, &model, &type);
+        if (gone(socket)) {
+            node->Release();
+            continue;
+        }
+        const uint16_t moved = lowered(socket);
+        node->SetBindInfo(model, &moved, nullptr, type);
     }
+    std::map<uint32_t, uint32_t> kept;
+    for (const auto& [key, value] : values) {
+        if (!gone(key >> 16))
+            kept.emplace(Key(lowered(key >> 16), static_cast<uint16_t>(key)), value);
+    }
+    values = std::move(kept);
 }
 
 uint32_t SocketObjectMgr::SetValue(uint16_t socket, uint16_t entry, uint32_t value) {

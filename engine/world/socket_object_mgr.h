@@ -47,8 +47,9 @@ public:
     // when it failed). False while it loads or when none does.
     bool TakeLoaded(uint16_t socket, uint16_t entry, IModelObjectMaker& maker, ISpaceObject*& object);
     size_t GetLoadingCount() const { return loading.size(); }
-    // The sockets first to first + count − 1 are gone: their loads are given back, later sockets'
-    // loads numbered down by count.
+    // The sockets first to first + count − 1 are gone: their loads are given back and their parked
+    // objects released, their values dropped; later sockets' loads, parked objects and values are
+    // numbered down by count.
     void RemoveSockets(uint16_t first, uint16_t count);
 
     // The previous value, 0 when there was none.

@@ -1,12 +1,85 @@
 #include "engine/world/vegetation_mgr.h"
 
+#include <algorithm>
+
 #include "engine/math3d/frustum.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/render/vertex/i_instance_info.h"
 #include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/world_options.h"
 
 namespace zubo::world {
+
+VegetationMgr::VegetationMgr(IVegetationModelMaker* maker)
+    : SimpleMgr("Vegetation", kVegetationKind), maker(maker), enabled(GetWorldSwitches().vegetation) {}
+
+VegetationMgr::~VegetationMgr() {
+    for (VegHitter* hitter : hitters)
+        hitter->SetOwner(nullptr);
+    for (VegetationData* entry : data)
+        entry->SetOwner(nullptr);
+    ReleaseClusters();
+}
+
+void VegetationMgr::Release() {
+    if (!data.empty())
+        common::LogWarning("veg not cleared before quit");
+    if (!hitters.empty())
+        common::LogWarning("veg hitter not cleared before quit");
+    delete this;
+}
+
+void VegetationMgr::ReleaseClusters() {
+    for (auto& [key, clusters] : groups) {
+        for (VegetationCluster& cluster : clusters) {
+            if (cluster.model != nullptr)
+                cluster.model->Release();
+            if (cluster.holder != nullptr)
+                cluster.holder->Release();
+        }
+    }
+    groups.clear();
+}
+
+void VegetationMgr::AddHitter(VegHitter* hitter) {
+    if (hitter == nullptr || hitter->GetOwner() != nullptr)
+        return;
+    hitter->SetOwner(this);
+    hitters.push_back(hitter);
+}
+
+void VegetationMgr::RemoveHitter(VegHitter* hitter) {
+    const auto found = std::find(hitters.begin(), hitters.end(), hitter);
+    if (found == hitters.end())
+        return;
+    hitter->SetOwner(nullptr);
+    hitters.erase(found);
+}
+
+void VegetationMgr::UpdateHitters() {
+    if (!enabled || !hittersOn)
+        return;
+    for (VegHitter* hitter : hitters)
+        hitter->ClearChanged();
+}
+
+void VegetationMgr::AddVegetationData(VegetationData* entry) {
+    if (entry == nullptr || entry->GetOwner() != nullptr)
+        return;
+    entry->SetOwner(this);
+    data.push_back(entry);
+    if (data.size() == expectedCount)
+        BuildClusters();
+}
+
+void VegetationMgr::RemoveVegetationData(VegetationData* entry) {
+    const auto found = std::find(data.begin(), data.end(), entry);
+    if (found == data.end())
+        return;
+    entry->SetOwner(nullptr);
+    data.erase(found);
+}
 
 void VegetationMgr::FillInstanceBaskets(render::ICameraBase& camera, render::ISceneContext& queue) {
     if (!enabled)

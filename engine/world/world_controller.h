@@ -34,6 +34,10 @@ public:
     void SetMipmapLodBias(float bias) override { SetSamplerMipmapLodBias(bias); }
     // The renderer finds extension techniques by kind, not by name: the water technique has no taker.
     void SetWaterTechnique(const char*) override {}
+    // The screen-size ratios below which skinned models skip animation frames, d1 >= d2 >= d3 >= d4;
+    // all 0 (the start) updates every frame.
+    void SetAnimSkipThresholds(const std::array<float, 4>& values) { animSkipThresholds = values; }
+    const std::array<float, 4>& GetAnimSkipThresholds() const { return animSkipThresholds; }
     float GetLodDistanceSquared(uint32_t index) override { return index < 4 ? lodDistancesSquared[index] : 0.0f; }
     void SetLodDistances(float a, float b, float c, float d) override;
     uint32_t DrawEffectSeed(bool fromSecond) override;
@@ -53,6 +57,7 @@ private:
     float shakeWorkDistance = 300.0f;
     int32_t progressHidingTime = 0;
     std::array<float, 4> lodDistancesSquared{};
+    std::array<float, 4> animSkipThresholds{};
 };
 
 }  // namespace zubo::world

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/world_anim/animation_component_physical_bones.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/i_anim_model_host.h"
 #include "engine/world_anim/i_node_motion_track.h"
@@ -11,11 +12,19 @@
 namespace zubo::world {
 
 AnimationComponent::AnimationComponent(IAnimModelHost& host, const FrameTimeControl* frameTime)
-    : host(host), animator(std::make_unique<SkeletalAnim>(frameTime)) {
+    : host(host), animator(new Animator(frameTime)) {
     animator->model = host.GetPlayerModel();
 }
 
 AnimationComponent::~AnimationComponent() { ReleaseMotionTracks(); }
+
+// Scripts may keep the animator after the model is gone: it forgets the model first.
+void AnimationComponent::AnimatorRelease::operator()(Animator* animator) const {
+    if (animator != nullptr) {
+        animator->model = nullptr;
+    }
+    Animator::Release(animator);
+}
 
 bool AnimationComponent::HasSkeletonData() const {
     return std::any_of(animator->animSets.begin(), animator->animSets.end(),
@@ -79,6 +88,7 @@ void AnimationComponent::LateUpdate() {
     if (eventHooks != nullptr) {
         eventHooks->DispatchEvents();
     }
+    animator->InvokePendingCallbacks();
     if (animator->fadeRemaining > 0.0f) {
         SyncMotionTracks();
     }

@@ -24,8 +24,8 @@ class IAnimSkinnedMesh;
 class IFaceMorphTemplate;
 class IBonePaletteSegment;
 class INodeMotionTrack;
+class Animator;
 class PhysicalBoneChain;
-class SkeletalAnim;
 
 // The animation of one skinned model: it owns the model's clip player, ticks it at the model's
 // update interval and applies the tick's results in the late update; it plays clips, groups,
@@ -56,7 +56,7 @@ public:
     AnimationComponent(const AnimationComponent&) = delete;
     AnimationComponent& operator=(const AnimationComponent&) = delete;
 
-    SkeletalAnim& GetAnimator() { return *animator; }
+    Animator& GetAnimator() { return *animator; }
     void SetEventHooks(IAnimEventHooks* hooks) { eventHooks = hooks; }
     bool HasSkeletonData() const;
 
@@ -203,7 +203,11 @@ private:
 
     IAnimModelHost& host;
     IAnimEventHooks* eventHooks = nullptr;
-    std::unique_ptr<SkeletalAnim> animator;
+    // The animator may be held by scripts too: the component gives up its own reference.
+    struct AnimatorRelease {
+        void operator()(Animator* animator) const;
+    };
+    std::unique_ptr<Animator, AnimatorRelease> animator;
 
     std::map<std::string, int32_t> animLoadLevel;
     std::map<uint16_t, Matrix> frameBoneCache;

@@ -4,6 +4,7 @@
 
 #include "engine/math3d/prs.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/i_anim_clip_set.h"
 #include "engine/world_anim/i_anim_model_host.h"
 #include "engine/world_anim/skeletal_anim.h"

@@ -2,6 +2,7 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/i_anim_model_host.h"
 
 namespace zubo::world {

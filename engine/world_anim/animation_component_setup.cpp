@@ -3,6 +3,7 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/animation_component_physical_bones.h"
 #include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/i_anim_model_host.h"

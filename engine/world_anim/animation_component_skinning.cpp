@@ -5,6 +5,7 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/i_anim_model_host.h"
 #include "engine/world_anim/skeletal_anim.h"
 

@@ -184,9 +184,10 @@ public:
 
     // The player's per-frame update: the pose evaluation with or without sampling, then the bone
     // locks are cleared.
-    void RefreshPose(bool full) { Update(full); }
-    // The update entry: with a pose or without, then every sampled byte is cleared.
-    void Update(bool wantPose);
+    void RefreshPose(bool full) { SkeletalAnim::Update(full); }
+    // The update entry: with a pose or without, then every sampled byte is cleared. The animator
+    // of an animation tree runs its tree here instead.
+    virtual void Update(bool wantPose);
     void UpdatePose();
     void AdvanceWithoutPose();
 
@@ -220,6 +221,17 @@ public:
     static void EraseLayer(std::vector<AnimChannel>& layers, size_t position);
 
     IAnimClipSet* GetSet(uint16_t set) const;
+    // Milliseconds of the frame, by the frame time control.
+    double FrameTime() const;
+    const FrameTimeControl* GetFrameTimeControl() const { return frameTime; }
+    // Asks for the clip's keys in the background; a clip cached until its next use goes back to the
+    // normal cache mode.
+    void RequestKeysOf(const AnimChannel& channel);
+    // Pushes the clip's events passed between the two times as fired events and event records.
+    void QueueEvents(const AnimChannel& channel, float from, float to);
+    // Depth first, pre-order, from the bone down; at most the bone count of visits.
+    template <typename Visit>
+    void ForEachSubtreeBone(uint8_t bone, Visit&& visit);
     uint16_t BoneLimit() const { return boneCount < kMaxAnimBones ? boneCount : kMaxAnimBones; }
 
     // The skeleton table: 255 = none.
@@ -334,11 +346,8 @@ private:
     void RebuildSets();
     std::vector<GroupChannel> BuildGroupChannels(const AnimGroupMember* members, size_t memberCount);
     void PlayChannels(std::vector<GroupChannel>& channels, float fade, int32_t type, float rateScale);
-    void RequestKeysOf(const AnimChannel& channel);
     bool PlayAdditiveGroup(const AnimGroup& group, float fadeTime, int32_t type, float speedRate);
     void EmptyHistory() { firedEvents.Clear(); }
-    template <typename Visit>
-    void ForEachSubtreeBone(uint8_t bone, Visit&& visit);
     void SampleChannelPass(AnimChannel& channel, int32_t partMode, const float* weights, bool accumulate);
     void ClearWeights();
     bool CanEvaluate(const AnimChannel& channel, const std::vector<AnimChannel>& layers);
@@ -351,12 +360,10 @@ private:
     void AdvanceSplitPartner(const AnimChannel& channel, AnimChannel& other);
     void RequestAllClips();
     void StepOverlays(AnimChannel& channel, bool isPrevious);
-    void QueueEvents(const AnimChannel& channel, float from, float to);
     void StepKeyHint();
     void CrossFade();
     void CountDownFade();
     void ShowPose();
-    double FrameTime() const;
 
     // The pose the matrices are built from: the overrides while there are any.
     const AnimPose* SkinPose() const;

@@ -8,6 +8,8 @@
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world_model/mesh_file_format.h"
 #include "engine/world_model/model_files.h"
+#include "engine/world_model/skel_anims_data.h"
+#include "engine/world_model/skel_anims_data_mgr.h"
 #include "engine/world_model/socket.h"
 #include "engine/world_model/xml_floats.h"
 
@@ -42,6 +44,29 @@ std::string ReplaceEnding(const std::string& name, const char* ending, const cha
 
 }  // namespace
 
+MeshSkeletalData::~MeshSkeletalData() { ReleaseActions(); }
+
+void MeshSkeletalData::ReleaseActions() {
+    for (SkelAnimsData* data : animData) {
+        if (data != nullptr) {
+            data->Release();
+        }
+    }
+    animData.clear();
+}
+
+void MeshSkeletalData::ReadActions() {
+    ReleaseActions();
+    animData.reserve(animFiles.size());
+    for (const std::string& file : animFiles) {
+        SkelAnimsData* data = file.empty() ? nullptr : SkelAnimsDataMgr::Instance().CreateRes(file.c_str(), true);
+        if (data == nullptr) {
+            common::LogWarning("Action file %s not found, or a bad-formatted file!", file.c_str());
+        }
+        animData.push_back(data);
+    }
+}
+
 bool MeshSkeletalData::ParseDescription(utils::IXmlDoc& root) {
     if (!MeshData::ParseDescription(root)) {
         return false;
@@ -60,6 +85,7 @@ bool MeshSkeletalData::ParseDescription(utils::IXmlDoc& root) {
         animFiles.push_back(std::move(file));
     }
     LoadCompanionDocs();
+    ReadActions();
     ReadTriggers(root);
     return true;
 }
@@ -97,6 +123,19 @@ void MeshSkeletalData::ReadTriggers(utils::IXmlDoc& root) {
     XmlView music(musicDoc->GetNode("Triggers"));
     if (music != nullptr) {
         triggerSets.ReadMusicTriggers(*music, *this);
+        SetMusicKeyTimes();
+    }
+}
+
+void MeshSkeletalData::SetMusicKeyTimes() {
+    SkelAnimsData* primary = animData.empty() ? nullptr : animData.front();
+    if (primary == nullptr) {
+        return;
+    }
+    for (const auto& [key, set] : triggerSets.GetSets()) {
+        if (set.timeRatio > -1.0f) {
+            primary->SetTriggerKeyTime(set.animation.c_str(), set.trigger.c_str(), set.timeRatio);
+        }
     }
 }
 

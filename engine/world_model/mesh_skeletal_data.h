@@ -16,9 +16,16 @@ namespace zubo::world {
 // The shared mesh data of a skinned model (mesh type 1): the mesh data with the skeleton of the
 // mesh file, the bounding bone and the animation files that the description names, and its
 // sockets linked to bones by name. Read-only for models once loaded.
+class SkelAnimsData;
+
 class MeshSkeletalData : public MeshData {
 public:
     static constexpr uint16_t kNoBone = MeshSkeleton::kNoBone;
+
+    MeshSkeletalData() = default;
+    ~MeshSkeletalData() override;
+    MeshSkeletalData(const MeshSkeletalData&) = delete;
+    MeshSkeletalData& operator=(const MeshSkeletalData&) = delete;
 
     const MeshSkeleton& GetSkeleton() const { return skeleton; }
     uint16_t GetBoneCount() const { return skeleton.GetBoneCount(); }
@@ -31,6 +38,9 @@ public:
     Matrix GetRootBindMatrix() const { return skeleton.GetRootBindMatrix(); }
     // The "GisFiles" entries in order.
     const std::vector<std::string>& GetAnimFileNames() const { return animFiles; }
+    // The loaded animation data of each file, one reference each; null for a file that did not load.
+    // The first is the primary data.
+    const std::vector<SkelAnimsData*>& GetAnimData() const { return animData; }
     const AnimTriggerSets& GetTriggerSets() const { return triggerSets; }
     // A "MeshSkeletalData" child with "name", "mem_size", "sk_mem_size", "ref_count", "sub_count"
     // and an empty "VertexInfo".
@@ -58,12 +68,18 @@ protected:
 
 private:
     void LoadCompanionDocs();
+    // Every "GisFiles" entry loaded now through the skeletal-animation manager.
+    void ReadActions();
+    void ReleaseActions();
     void ReadTriggers(utils::IXmlDoc& root);
+    // The music triggers' time ratios become key times of the primary animation data.
+    void SetMusicKeyTimes();
     void LinkSocketsToBones();
 
     uint16_t boundingBone = kNoBone;
     MeshSkeleton skeleton;
     std::vector<std::string> animFiles;
+    std::vector<SkelAnimsData*> animData;
     utils::XmlDocHandle agsDoc;
     utils::XmlDocHandle musicDoc;
     AnimTriggerSets triggerSets;

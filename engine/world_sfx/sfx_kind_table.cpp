@@ -7,6 +7,7 @@
 #include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world_sfx/sfx_control_data.h"
 #include "engine/world_sfx/sfx_camera_sound_data.h"
+#include "engine/world_sfx/model_fx_data.h"
 #include "engine/world_sfx/particle_fx_data.h"
 
 namespace zubo::world {
@@ -42,6 +43,7 @@ struct KindTable {
             {"ParticleRes", Make<ParticleResData>},
             {"ParticlePolyTube", Make<ParticlePolyTubeFxData>},
             {"GpuParticle", Make<GpuParticleSfxData>},
+            {"VegCollision", Make<VegCollisionSfxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;

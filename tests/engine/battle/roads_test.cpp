@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "engine/battle/battle_field.h"
@@ -95,6 +99,122 @@ TEST(RoadsTest, RoutesAgreeWithNetworkx) {
     ASSERT_TRUE(roads.LoadRoadNetwork(LineRoad()));
     EXPECT_TRUE(RoadRoute(roads, -1, 2).empty());
     EXPECT_EQ(RoadRoute(roads, 3, 3), (std::vector<int32_t>{3}));
+}
+
+// The route search as a scan of every edge in id order each round, relaxing from the settled side and
+// taking the far way point of the first edge that meets the least distance: the order routes of equal
+// length have always come in, which the search must keep.
+std::vector<int32_t> ScannedRoute(const MainRoadHolder& roads, int32_t entry, int32_t exit) {
+    if (entry == -1 || exit == -1) {
+        return {};
+    }
+    if (entry == exit) {
+        return {entry};
+    }
+    std::map<int32_t, int32_t> dense;
+    std::vector<Vector2> positions;
+    std::vector<int32_t> ids;
+    for (const auto& [id, wayPoint] : roads.WayPoints()) {
+        dense.emplace(id, static_cast<int32_t>(ids.size()));
+        ids.push_back(id);
+        positions.push_back({wayPoint.x, wayPoint.y});
+    }
+    if (!dense.contains(entry) || !dense.contains(exit)) {
+        return {};
+    }
+    struct Link {
+        int32_t a;
+        int32_t b;
+        float length;
+    };
+    std::vector<Link> links;
+    for (const auto& [id, edge] : roads.Edges()) {
+        const int32_t a = dense.at(edge.first);
+        const int32_t b = dense.at(edge.second);
+        links.push_back({a, b, (positions[static_cast<size_t>(b)] - positions[static_cast<size_t>(a)]).Length()});
+    }
+    std::vector<float> distance(ids.size(), FLT_MAX);
+    std::vector<int32_t> previous(ids.size(), -1);
+    std::vector<uint8_t> settled(ids.size(), 0);
+    int32_t current = dense.at(entry);
+    distance[static_cast<size_t>(current)] = 0.0f;
+    while (true) {
+        settled[static_cast<size_t>(current)] = 1;
+        if (current == dense.at(exit)) {
+            break;
+        }
+        int32_t candidate = -1;
+        float best = FLT_MAX;
+        for (const Link& link : links) {
+            const bool aSettled = settled[static_cast<size_t>(link.a)] != 0;
+            if (aSettled == (settled[static_cast<size_t>(link.b)] != 0)) {
+                continue;
+            }
+            const auto near = static_cast<size_t>(aSettled ? link.a : link.b);
+            const auto far = static_cast<size_t>(aSettled ? link.b : link.a);
+            if (distance[near] + link.length < distance[far]) {
+                distance[far] = distance[near] + link.length;
+                previous[far] = static_cast<int32_t>(near);
+            }
+            if (distance[far] < best) {
+                best = distance[far];
+                candidate = static_cast<int32_t>(far);
+            }
+        }
+        if (candidate == -1) {
+            return {};
+        }
+        current = candidate;
+    }
+    std::vector<int32_t> route;
+    for (int32_t at = dense.at(exit); at != -1; at = previous[static_cast<size_t>(at)]) {
+        route.push_back(ids[static_cast<size_t>(at)]);
+    }
+    return route;
+}
+
+// Random road networks full of ties: way points on a coarse lattice (many equal lengths, some way points on
+// one spot), edges in shuffled id order with repeats, loops and ids that name no way point (entered at the
+// origin), several parts. Every route equals the scan's, way point for way point.
+TEST(RoadsTest, RoutesEqualTheEdgeScansOnTiedNetworks) {
+    std::mt19937 random(20261219);
+    int32_t joined = 0;
+    int32_t apart = 0;
+    for (int network = 0; network < 120; ++network) {
+        const int32_t points = 2 + static_cast<int32_t>(random() % 20);
+        const int32_t edges = static_cast<int32_t>(random() % static_cast<uint32_t>(points * 3));
+        const int32_t spread = 1 + static_cast<int32_t>(random() % 4);
+        RoadBytes bytes;
+        bytes.U32(static_cast<uint32_t>(points));
+        for (int32_t id = 1; id <= points; ++id) {
+            bytes.WayPoint(id * 3, 100.0f * static_cast<float>(random() % static_cast<uint32_t>(spread + 1)),
+                           100.0f * static_cast<float>(random() % static_cast<uint32_t>(spread + 1)));
+        }
+        std::vector<int32_t> edgeIds(static_cast<size_t>(edges));
+        std::iota(edgeIds.begin(), edgeIds.end(), 1);
+        std::shuffle(edgeIds.begin(), edgeIds.end(), random);
+        bytes.U32(static_cast<uint32_t>(edges));
+        const auto end = [&] {
+            // One in twenty names no way point.
+            return random() % 20 == 0 ? static_cast<int32_t>(points * 3 + 1)
+                                      : 3 * (1 + static_cast<int32_t>(random() % static_cast<uint32_t>(points)));
+        };
+        for (int32_t id : edgeIds) {
+            bytes.Edge(id, end(), end());
+        }
+        MainRoadHolder roads;
+        ASSERT_TRUE(roads.LoadRoadNetwork(bytes.Bytes()));
+        for (const auto& [from, fromPoint] : roads.WayPoints()) {
+            for (const auto& [to, toPoint] : roads.WayPoints()) {
+                const std::vector<int32_t> route = RoadRoute(roads, from, to);
+                ASSERT_EQ(route, ScannedRoute(roads, from, to))
+                    << "network " << network << ": " << from << " to " << to;
+                (route.empty() ? apart : joined) += 1;
+            }
+        }
+    }
+    EXPECT_GT(joined, 6000);
+    EXPECT_GT(apart, 600);
 }
 
 // 0.5 is used exactly; 0.6 scatters within 0.6, on the side where the sine is not negative while

@@ -67,12 +67,93 @@ TEST_F(ScriptObjectsTest, LinksPublishTypesAndAddClassAttributes) {
 TEST_F(ScriptObjectsTest, AnEngineObjectIsALiveScriptObjectFromConstruction) {
     auto* object = new PyObjectPlus(PyObjectPlus::Type());
     PyObject* script = object->GetScriptObject();
-    EXPECT_EQ(static_cast<void*>(script), static_cast<void*>(object));
+    // The header lies inside the object, after its virtual-table pointer.
+    EXPECT_EQ(PyObjectPlus::FromScript(script), object);
+    EXPECT_NE(static_cast<void*>(script), static_cast<void*>(object));
     EXPECT_EQ(Py_REFCNT(script), 1);
     EXPECT_EQ(Py_TYPE(script), PyObjectPlus::Type());
     EXPECT_TRUE(object->IsReady());
+    EXPECT_EQ(PyObjectPlus::FromScript(Py_None), nullptr);
     // The last reference frees the memory through free(), which new took it from.
     Py_DECREF(script);
+}
+
+// A class in front of the script part, as the animator has its clip player first.
+struct Counted {
+    virtual ~Counted() = default;
+    int32_t padding[5] = {};
+};
+
+int g_destroyed = 0;
+
+struct Tracked final : public Counted, public PyObjectPlus {
+    explicit Tracked(PyTypeObject* type) : PyObjectPlus(type) {}
+    ~Tracked() override { ++g_destroyed; }
+    float value = 1.5f;
+};
+
+PyTypeObject g_trackedType;
+
+PyObject* GetValue(PyObjectPlus& self) { return PyFloat_FromDouble(static_cast<Tracked&>(self).value); }
+
+int SetValue(PyObjectPlus& self, PyObject* value) {
+    if (!PyFloat_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "value must be set to a float");
+        return -1;
+    }
+    static_cast<Tracked&>(self).value = static_cast<float>(PyFloat_AsDouble(value));
+    return 0;
+}
+
+PyObject* GetConstant(PyObjectPlus&) { return PyInt_FromLong(7); }
+
+PyTypeObject* TrackedType() {
+    if (g_trackedType.tp_name == nullptr) {
+        InitTypeObject(g_trackedType, "Tracked", sizeof(Tracked));
+        g_trackedType.tp_base = PyObjectPlus::Type();
+        PyObjectPlus::EnableWeakReferences(&g_trackedType);
+        PyObjectPlus::SetAttributeTable(&g_trackedType,
+                                        {{"value", GetValue, SetValue}, {"constant", GetConstant, nullptr}});
+    }
+    return &g_trackedType;
+}
+
+TEST_F(ScriptObjectsTest, TheLastReleaseRunsTheWholeObjectsDestructor) {
+    g_destroyed = 0;
+    auto* object = new Tracked(TrackedType());
+    PyObject* script = object->GetScriptObject();
+    EXPECT_EQ(PyObjectPlus::FromScript(script), static_cast<PyObjectPlus*>(object));
+    object->IncRef();
+    object->DecRef();
+    EXPECT_EQ(g_destroyed, 0);
+    PyObject* weak = PyWeakref_NewRef(script, nullptr);
+    ASSERT_NE(weak, nullptr);
+    EXPECT_EQ(PyWeakref_GetObject(weak), script);
+    object->DecRef();
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(PyWeakref_GetObject(weak), Py_None);
+    Py_DECREF(weak);
+}
+
+TEST_F(ScriptObjectsTest, TheTypesAttributeHooksComeBeforeTheGenericLookUp) {
+    auto* object = new Tracked(TrackedType());
+    PyObject* main = PyImport_AddModule("__main__");
+    PyModule_AddObject(main, "tracked", object->GetScriptObject());
+    EXPECT_EQ(Eval("tracked.value"), "1.5");
+    ASSERT_TRUE(Exec("tracked.value = 2.25"));
+    EXPECT_FLOAT_EQ(object->value, 2.25f);
+    EXPECT_EQ(Eval("tracked.constant"), "7");
+    EXPECT_EQ(Eval("callable(tracked.ToString)"), "True");
+    ASSERT_TRUE(
+        Exec("try:\n    tracked.value = 'x'\nexcept TypeError as e:\n    refused = str(e)\n"
+             "try:\n    tracked.constant = 1\nexcept TypeError as e:\n    readOnly = str(e)\n"
+             "try:\n    del tracked.constant\nexcept TypeError as e:\n    deleted = str(e)\n"));
+    EXPECT_EQ(Eval("refused"), "'value must be set to a float'");
+    EXPECT_EQ(Eval("readOnly"), "'Sorry, the attribute constant in Tracked is read-only'");
+    EXPECT_EQ(Eval("deleted"), "'Sorry, the attribute constant in Tracked is read-only'");
+    EXPECT_FLOAT_EQ(object->value, 2.25f);
+    EXPECT_EQ(Eval("hasattr(tracked, 'missing')"), "False");
+    ASSERT_TRUE(Exec("del tracked"));
 }
 
 TEST_F(ScriptObjectsTest, AnObjectOfTheTypesAllocatorIsFreedThroughIt) {

@@ -242,6 +242,34 @@ TEST_F(ModelSocketsTest, SocketObjectsAreMadeParkedAndReused) {
     EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 0);
 }
 
+// Removing a mesh takes the parked objects and kept values of its sockets with it and numbers those of later
+// sockets down, as it does the attached objects: a later socket finds its own parked object again, and no
+// socket is answered with the object of a socket that went.
+TEST_F(ModelSocketsTest, RemovingAMeshRenumbersTheParkedObjectsAndValues) {
+    RecordingObjectMaker maker;
+    // armed's hand and foot, then trio's hand, knee and tail: the tail is socket 4.
+    Model* model = Create("armed.gim");
+    ASSERT_TRUE(model->AddMeshFile("trio.gim"));
+    ISpaceObject* tail = model->GetSocketObj(4, 0, true, nullptr);
+    ASSERT_NE(tail, nullptr);
+    model->RecycleSocketObj(4, 0);
+    EXPECT_EQ(model->SetSocketObjectValue(4, 0, 7), 0u);
+    EXPECT_EQ(model->SetSocketObjectValue(1, 0, 9), 0u);
+    ASSERT_TRUE(model->RemoveMesh("armed.gim", true));
+    EXPECT_EQ(model->TakeSocketObjectValue(1, 0), 0u) << "the foot's value went with it";
+    EXPECT_EQ(model->TakeSocketObjectValue(2, 0), 7u);
+    EXPECT_EQ(model->GetSocketObj(2, 0, true, nullptr), tail);
+    EXPECT_EQ(maker.journal.size(), 1u) << "taken from the parking, not made again";
+
+    // Now trio first: its tail's parked object goes with trio, and armed's sockets find none.
+    model->RecycleSocketObj(2, 0);
+    ASSERT_TRUE(model->AddMeshFile("armed.gim"));
+    ASSERT_TRUE(model->RemoveMesh("trio.gim", true));
+    EXPECT_EQ(model->GetParkedSocketObjectCount(), 0u);
+    EXPECT_EQ(ModelFactory::Instance().GetLiveCount(), 1);
+    model->GetSpaceNode()->Release();
+}
+
 // With the world loading in the background, the pair's object is null and its task is reported while it
 // loads; once loaded it is attached, and a failed load is logged and starts again when asked.
 TEST_F(ModelSocketsTest, SocketObjectsLoadInTheBackground) {

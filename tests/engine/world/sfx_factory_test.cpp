@@ -57,8 +57,8 @@ protected:
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
     RegisterSfxKind(3, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(GetRegisteredSfxKinds(),
-              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kDummy, SfxBaseData::kGroup}))
+    EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kVegCollision,
+                                                             SfxBaseData::kDummy, SfxBaseData::kGroup}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
     EXPECT_EQ(CreateSfxByKind(3), nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class ClusterModel final : public IVegetationClusterModel {
 public:
     explicit ClusterModel(std::string file) : file(std::move(file)) {}
     std::string GetFilename() const override { return file; }
+    void SetLightmap(render::ITexture*, const std::array<float, 4>&, const std::array<float, 4>&) override {}
+    math3d::BoundingBox GetLocalBounds() override { return {}; }
+    void SetShaderInstancingBatchSize(uint32_t) override {}
+    void Release() override {}
     void RefreshInstanceState() override { ++refreshes; }
     void ClearInstanceList() override { holders.clear(); }
     void AddInstanceList(render::IInstanceInfo* holder) override { holders.push_back(holder); }
@@ -54,8 +59,8 @@ protected:
     ~VegetationBatchingTest() override { GetWorldSwitches() = saved; }
     // A cluster of 10 instances of type 2 in front of the camera at distance z.
     VegetationCluster& AddCluster(ClusterModel& model, float z, int group = 0) {
-        holders.push_back(std::make_unique<render::InstanceInfo>(false));
-        render::InstanceInfo& holder = *holders.back();
+        // The manager releases the holder with its clusters.
+        auto& holder = *new render::InstanceInfo(false);
         holder.SetInstancingType(2);
         void* data = nullptr;
         holder.AllocStream(4, 16, 10, &data);
@@ -64,15 +69,18 @@ protected:
         cluster.holder = &holder;
         cluster.bounds = math3d::BoundingBox::FromCenter({0, 0, z}, {1, 1, 1});
         std::vector<VegetationCluster>& list =
-            vegetation.GetGroups()[{reinterpret_cast<const void*>(static_cast<uintptr_t>(group + 1)), nullptr}];
+            vegetation.GetGroups()[{reinterpret_cast<MeshData*>(static_cast<uintptr_t>(group + 1)), nullptr}];
         list.push_back(cluster);
         return list.back();
     }
 
+    // Outlive the manager, which releases them.
+    ClusterModel& AddModel(const char* file) { return models.emplace_back(file); }
+
     const WorldSwitches saved = GetWorldSwitches();
+    std::deque<ClusterModel> models;
     render::CameraBase camera{render::DepthRange::MinusOneToOne, nullptr};
     VegetationMgr vegetation;
-    std::vector<std::unique_ptr<render::InstanceInfo>> holders;
     testing::ItemQueue queue;
     std::vector<std::string> order;
 };
@@ -80,12 +88,12 @@ protected:
 TEST_F(VegetationBatchingTest, FarClustersBatchApartAndDrawHalfTheirInstances) {
     GetWorldSwitches().hardwareInstancing = true;
     // Every cluster has a model of its own; clusters of one file share the first one's.
-    ClusterModel nearGrass("grass.gim");
-    ClusterModel midGrass("grass.gim");
-    ClusterModel farGrass("grass.gim");
-    ClusterModel bush("bush.gim");
-    ClusterModel outOfRange("grass.gim");
-    ClusterModel behind("grass.gim");
+    ClusterModel& nearGrass = AddModel("grass.gim");
+    ClusterModel& midGrass = AddModel("grass.gim");
+    ClusterModel& farGrass = AddModel("grass.gim");
+    ClusterModel& bush = AddModel("bush.gim");
+    ClusterModel& outOfRange = AddModel("grass.gim");
+    ClusterModel& behind = AddModel("grass.gim");
     for (ClusterModel* model : {&nearGrass, &midGrass, &farGrass, &bush, &outOfRange, &behind})
         model->order = &order;
     AddCluster(nearGrass, 10.0f);

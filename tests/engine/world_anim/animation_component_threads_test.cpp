@@ -8,7 +8,7 @@
 #include "engine/utils/task_group.h"
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world_anim/animation_component.h"
-#include "engine/world_anim/skeletal_anim.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_model/model_files.h"
 #include "tests/engine/world_anim/recording_anim_model.h"
 

@@ -11,7 +11,7 @@
 #include "engine/world_anim/animation_component.h"
 #include "engine/world_anim/i_anim_model_host.h"
 #include "engine/world_anim/i_node_motion_track.h"
-#include "engine/world_anim/skeletal_anim.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_model/model_files.h"
 #include "engine/world_sfx/track_data.h"
 #include "tests/engine/world_anim/anim_test_support.h"

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math3d/matrix3.h"
+#include "engine/math3d/rect.h"
+#include "engine/math3d/vector3.h"
+#include "engine/world/sfx_base.h"
+#include "engine/world_sfx/key_curve.h"
+#include "engine/world_sfx/smooth_controller.h"
+
+namespace zubo {
+template <typename T, uint32_t N, size_t Alignment>
+class BlockPool;
+}
+
+namespace zubo::render {
+class ITexture;
+}
+
+namespace zubo::world {
+
+class ISfxDecal;
+class SpriteFxData;
+struct TextureTrimInfo;
+
+// One textured quad at the effect's node (kind 6): coloured over the effect's life, faded in and out,
+// turned to the camera or along a fixed direction, stepped through the frames of a sprite sheet.
+class SpriteFx final : public SfxBase {
+public:
+    // Vertex format ids: plain, sprite blend, soft, soft sprite blend, layered material.
+    enum VertexFormat : int32_t { kPlain = 1, kSpriteBlend = 2, kSoft = 3, kSoftSpriteBlend = 4, kLayered = 5 };
+    // The frame a draw shows: its rectangle, the next frame's and the blend factor between them.
+    struct Frame {
+        math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
+        math3d::_Rect<float> next{0.0f, 0.0f, 1.0f, 1.0f};
+        float blend = 1.0f;
+    };
+    // The four corners in draw order, each placed in the world, and the normal they share.
+    struct Quad {
+        Vector3 corners[4];
+        Vector3 normal;
+    };
+
+    static SpriteFx* Create();
+    void Destroy() override;
+
+    float GetSortDepth(const Vector3& point, const Vector3& direction) override;
+    float GetSortDistance(const Vector3& point) override;
+    bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
+    void SetActive(bool on) override;
+    void Shutdown(bool directly) override;
+    void SetState(int32_t newState) override;
+    void SetFrameRate(float rate) override;
+    uint32_t GetMemSize() const override;
+    void ReleaseResources() override;
+    void UpdateFrame() override;
+    bool IsRenderable() override;
+    // The decal part of a draw: the decal is made at the first draw of a decal sprite in a scene with
+    // decals, and tried again at the next when the scene's manager gives none.
+    void DrawDecal();
+    ISfxDecal* GetDecal() const { return decalObject; }
+    void ClearColorFrames() { color = math3d::ColorCurve{}; }
+    // A key at a fraction of the life span (ARGB).
+    void AddColorFrame(float fraction, uint32_t argb) { color.AddKey(fraction, argb); }
+
+    // The draw's colour at a life fraction: the colour curve, its alpha by the alpha percent and the
+    // distance fade, each channel by the smooth colour's when there is one.
+    uint32_t ColorAt(float u) const;
+    // The sheet's frame at a life fraction; the whole texture without a sheet.
+    Frame FrameAt(float u) const;
+    Quad BuildQuad() const;
+    // The vertex format the sprite draws with.
+    int32_t GetVertexFormat() const;
+    uint32_t GetVertexCount() const;
+    uint32_t GetTriangleCount() const;
+    // Writes the sprite's vertices in its format and its 16-bit indices from the block's first vertex;
+    // the layered format takes its four texture-slot values.
+    void FillVertices(void* vertices, uint16_t* indices, uint32_t baseVertex, const Quad& quad, const Frame& frame,
+                      uint32_t argb, const float* slots = nullptr) const;
+    // The 32-bit hash of the texture, the material, the blend group, the kind and the render bias.
+    uint32_t GetMergeKey(uintptr_t deviceTexture, uintptr_t material);
+    void ForgetMergeKey() { mergeKeyComputed = false; }
+
+    // Renderer and world switches the sprites read: soft particles, sorting of the additive modes.
+    static void SetSoftParticlesSupported(bool on);
+    static void SetSortAdditiveModes(bool on);
+
+    int32_t GetSortClass() const { return sortClass; }
+    float GetAspectRatio() const { return aspectRatio; }
+    bool IsSpriteBlend() const { return spriteBlend; }
+    bool IsSoft() const { return soft; }
+    int32_t GetSpriteDuration() const { return spriteDuration; }
+    const math3d::Matrix3& GetOrientation() const { return orientation; }
+    uint32_t GetSmoothColor() const { return smoothColor; }
+
+private:
+    template <typename, uint32_t, size_t>
+    friend class zubo::BlockPool;
+    SpriteFx() : SfxBase(6) {}
+    ~SpriteFx() override;
+    void UpdateOrientation();
+    bool SceneSupportsDecals() const;
+    void UpdateDecal();
+    bool IsAnimatedTexture() const;
+
+    int32_t dirType = 0;
+    Vector3 direction{0.0f, 1.0f, 0.0f};
+    float directionRotate = 0.0f;
+    float radius = 0.0f;
+    int32_t blendMode = 1;
+    int32_t sortClass = 1;
+    bool spriteBlend = false;
+    bool soft = false;
+    bool decal = false;
+    float decalYMax = 20.0f;
+    int32_t sprWorkMode = 0;
+    float sprSpeedRate = 1.0f;
+    float randomStart = 0.0f;
+    float textureRotation = 0.0f;
+    float randomRotation = 0.0f;
+    bool textureFlip = false;
+    float aspectRatio = 1.0f;
+    math3d::ColorCurve color;
+    SmoothController smooth;
+    uint32_t smoothColor = 0xFFFFFFFF;
+    render::ITexture* texture = nullptr;
+    int32_t spriteDuration = 0;
+    int32_t previousFrameTime = 0;
+    float spriteStartTime = 0.0f;
+    const TextureTrimInfo* trim = nullptr;
+    math3d::Matrix3 orientation;
+    uint32_t mergeKey = 0;
+    float roundRadius = 0.0f;
+    const char* decalTech = "";
+    const char* decalColorName = "";
+    ISfxDecal* decalObject = nullptr;
+};
+
+}  // namespace zubo::world

@@ -1,0 +1,101 @@
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/python/python.h"
+#include "engine/python/python_options.h"
+#include "engine/utils/task.h"
+#include "engine/utils/task_group.h"
+#include "engine/utils/worker_thread_pool.h"
+#include "engine/world_anim/anim_script_ref.h"
+#include "tests/engine/python/support/host_harness.h"
+#include "tests/engine/world_anim/anim_tree_support.h"
+
+namespace zubo::world {
+namespace {
+
+// A tree whose children swap weights every frame, with script callables on their activation and
+// deactivation and an exit time each, updated on workers.
+struct ThreadTree {
+    Animator* animator = nullptr;
+    BlendNode* root = nullptr;
+    std::vector<testing::FixedPoseNode*> leaves;
+};
+
+long CountOf(const char* name) {
+    PyObject* list = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), name);
+    return list != nullptr ? static_cast<long>(PyList_Size(list)) : -1;
+}
+
+// Script callables run on the workers under the interpreter lock while the main thread, which
+// holds none, waits for the group; exit-time callbacks wait for the main thread's late update.
+TEST(AnimatorThreads, TreesWithScriptCallablesUpdateOnWorkers) {
+    python::ThreadEnableOption().value = true;
+    {
+        python::testing::HostHarness harness;
+        ASSERT_TRUE(harness.Start());
+        ASSERT_TRUE(python::Python::Instance().AreThreadsEnabled());
+        FrameTimeControl clock;
+        clock.SetFixedFrameTime(100.0f);
+        constexpr int kTrees = 6;
+        std::vector<ThreadTree> trees(kTrees);
+        {
+            ScriptLockScope lock;
+            PyRun_SimpleString(
+                "switches = []\nexits = []\n"
+                "def switch():\n    switches.append(1)\n"
+                "def exit():\n    exits.append(1)\n");
+            PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
+            for (ThreadTree& tree : trees) {
+                tree.animator = new Animator(&clock);
+                tree.root = static_cast<BlendNode*>(tree.animator->CreateNode("Blend", "root"));
+                for (int i = 0; i < 2; ++i) {
+                    auto* leaf = new testing::FixedPoseNode(tree.animator);
+                    leaf->phaseStep = 0.3f;
+                    leaf->SetOnActivateCallback(PyDict_GetItemString(globals, "switch"));
+                    leaf->SetOnDeactivateCallback(PyDict_GetItemString(globals, "switch"));
+                    leaf->SetExitTimeCallback(0.45f, PyDict_GetItemString(globals, "exit"));
+                    tree.root->AddChild(leaf);
+                    tree.leaves.push_back(leaf);
+                }
+                tree.animator->SetAnimationTree(tree.root, true);
+            }
+        }
+        utils::WorkerThreadPool pool(3);
+        for (int frame = 0; frame < 10; ++frame) {
+            auto group = utils::TaskGroup::Create();
+            for (ThreadTree& tree : trees) {
+                tree.root->children[frame % 2]->SetTargetWeight(1.0f);
+                tree.root->children[1 - frame % 2]->SetTargetWeight(0.0f);
+                Animator* animator = tree.animator;
+                group->Add(utils::CreateTask([animator] { animator->Update(true); }));
+            }
+            ASSERT_TRUE(utils::TaskGroup::Run(group, 0, pool));
+            group->Wait();
+            for (ThreadTree& tree : trees) {
+                tree.animator->InvokePendingCallbacks();
+            }
+        }
+        {
+            ScriptLockScope lock;
+            // One activation on the first frame, then one in and one out on every later one.
+            EXPECT_EQ(CountOf("switches"), kTrees * (1 + 9 * 2));
+            // Each leaf runs five frames: 0.3, 0.6, 0.9, 0.2, 0.5 pass 0.45 twice.
+            EXPECT_EQ(CountOf("exits"), kTrees * 4);
+            for (ThreadTree& tree : trees) {
+                EXPECT_TRUE(tree.animator->pendingCallbacks.empty());
+                Animator::Release(tree.animator);
+                for (testing::FixedPoseNode* leaf : tree.leaves) {
+                    leaf->DecRef();
+                }
+            }
+        }
+        harness.Shutdown();
+    }
+    python::ThreadEnableOption().value = false;
+}
+
+}  // namespace
+}  // namespace zubo::world

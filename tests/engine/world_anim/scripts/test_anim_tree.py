@@ -1,0 +1,359 @@
+"""The animation tree's script types: the Animator's methods and attributes, the node kinds, child
+slots and parameters, with their argument errors, read-only messages and exception texts, and the
+references a tree holds and lets go."""
+import gc
+import sys
+import unittest
+
+import _anim_tree_test as tree
+import _script_test
+
+
+def logged(text):
+    return any(text in line[2] for line in _script_test.log_lines())
+
+
+class AnimatorTest(unittest.TestCase):
+    def setUp(self):
+        _script_test.clear_log()
+        self.animator = tree.new_animator()
+        self.animator.treePath = 'trees/hero.xml'
+
+    def test_methods_without_a_tree_raise_the_base_exception_with_the_path(self):
+        for call in (self.animator.ActivateAnimationTree, self.animator.DeactivateAnimationTree,
+                     self.animator.GetSpeed, lambda: self.animator.SetSpeed(2.0), self.animator.Reset,
+                     self.animator.PrintTree):
+            with self.assertRaises(Exception) as raised:
+                call()
+            self.assertIs(type(raised.exception), Exception)
+            self.assertEqual(str(raised.exception),
+                             '[Animator] There is no animation tree. (AssetPath: trees/hero.xml')
+        self.assertFalse(self.animator.HasAnimationTree())
+        self.assertFalse(self.animator.IsAnimationTreeActive())
+
+    def test_nodes_are_made_by_type_and_found_by_name(self):
+        kinds = {'Source': tree.SourceNode, 'Blend': tree.BlendNode, 'Select': tree.SelectNode,
+                 'Random': tree.SelectNode, 'SyncSelect': tree.SelectNode, 'Dummy': tree.DummyNode}
+        for kind, cls in kinds.items():
+            self.assertIsInstance(self.animator.CreateNode(kind), cls)
+        first = self.animator.CreateNode('Blend', 'twice')
+        second = self.animator.CreateNode('Dummy', 'twice')
+        self.assertIs(self.animator.Find('twice'), second)
+        self.assertEqual(self.animator.GetNodes()[-2:], (first, second))
+        self.assertRaises(SystemError, self.animator.CreateNode, 'Ladder')
+        self.assertTrue(logged('[Animator] Invalid node type: Ladder (AssetPath: trees/hero.xml)'))
+        self.assertIsNone(self.animator.Find('missing'))
+        self.assertTrue(logged("[Animator] Can't find Node: missing"))
+        with self.assertRaises(TypeError) as raised:
+            self.animator.Find(3)
+        self.assertEqual(str(raised.exception), '[Animator] Find: Argument parsing error.')
+        with self.assertRaises(TypeError):
+            self.animator.CreateNode()
+
+    def test_a_tree_is_set_activated_and_replaced(self):
+        root = self.animator.CreateNode('Blend', 'root')
+        self.animator.SetAnimationTree(root, False)
+        self.assertTrue(self.animator.HasAnimationTree())
+        self.assertFalse(self.animator.IsAnimationTreeActive())
+        self.animator.SetAnimationTree(root)
+        self.assertFalse(root.active)
+        self.animator.ActivateAnimationTree()
+        self.assertTrue(self.animator.IsAnimationTreeActive())
+        self.assertIs(self.animator.GetRootNode(), root)
+        self.animator.SetSpeed(1.5)
+        self.assertAlmostEqual(self.animator.GetSpeed(), 1.5)
+        self.animator.DeactivateAnimationTree()
+        self.assertFalse(root.active)
+        with self.assertRaises(TypeError) as raised:
+            self.animator.SetAnimationTree(3)
+        self.assertEqual(str(raised.exception), 'node must be set to a IAnimationNode')
+        with self.assertRaises(TypeError) as raised:
+            self.animator.SetAnimationTree()
+        self.assertEqual(str(raised.exception),
+                         'SetAnimationTree() expects between 1 and 2 arguments of types IAnimationNode , bool')
+
+    def test_replacing_a_tree_releases_the_old_nodes(self):
+        old = self.animator.CreateNode('Blend', 'old')
+        leaf = self.animator.CreateNode('Source', 'leaf')
+        old.AddChild(leaf)
+        self.animator.SetAnimationTree(old)
+        held = sys.getrefcount(leaf)
+        del old, leaf
+        gc.collect()
+        fresh = self.animator.CreateNode('Dummy', 'fresh')
+        self.animator.SetAnimationTree(fresh)
+        gc.collect()
+        self.assertIsNone(self.animator.Find('old'))
+        self.assertIsNone(self.animator.Find('leaf'))
+        self.assertIs(self.animator.Find('fresh'), fresh)
+        # The animator's own references to a node: its list (emptied on replacement) and the root.
+        self.assertEqual(sys.getrefcount(fresh), 3)
+        self.assertGreater(held, 2)
+
+    def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
+        kept = self.animator.CreateNode('Blend', 'kept')
+        self.animator.SetAnimationTree(kept)
+        self.animator.SetAnimationTree(self.animator.CreateNode('Dummy'))
+        self.assertEqual(sys.getrefcount(kept), 2)
+        kept.timeScale = 2.0
+        kept.phase = 0.5
+        self.assertIs(self.animator.Find('kept'), kept)
+
+    def test_nodes_outlive_their_animator_safely(self):
+        animator = tree.new_animator()
+        node = animator.CreateNode('Source', 'lonely')
+        animator.SetAnimationTree(node)
+        del animator
+        gc.collect()
+        node.phase = 0.3
+        self.assertEqual(node.duration, 0.0)
+        node.BindParameter('nothing')
+
+    def test_parameters_by_kind(self):
+        a = self.animator
+        a.AddParameter('Int', 'count', '3')
+        a.AddParameter('Float', 'speed', '0.5')
+        a.AddParameter('Bool', 'ready', 'False')
+        a.AddParameter('Trigger', 'jump', 'False')
+        self.assertRaises(SystemError, a.AddParameter, 'Bool', 'flag', 'true')
+        self.assertTrue(logged('[Animator] Invalid param: flag <Type: Bool, Value: true> (AssetPath: trees/hero.xml'))
+        a.SetInt('count', 7)
+        self.assertEqual(a.GetInt('count'), 7)
+        a.SetFloat('speed', 1.25)
+        self.assertAlmostEqual(a.GetFloat('speed'), 1.25)
+        a.SetBool('ready', True)
+        self.assertTrue(a.GetBool('ready'))
+        a.SetTrigger('jump')
+        self.assertTrue(a.GetBool('jump'))
+        self.assertTrue(a.GetTrigger('jump'))
+        self.assertTrue(a.GetTrigger('jump'))
+        a.ResetTrigger('jump')
+        self.assertFalse(a.GetTrigger('jump'))
+        a.ResetParameter('count')
+        self.assertEqual(a.GetInt('count'), 3)
+        self.assertIsInstance(a.FindParameter('speed'), tree.FloatParameter)
+        self.assertIsInstance(a.FindParameter('jump'), tree.TriggerParameter)
+        self.assertRaises(SystemError, a.FindParameter, 'none')
+        self.assertTrue(logged("[Animator] Can't find param: none (AssetPath: trees/hero.xml"))
+
+    def test_reset_returns_the_parameters_and_the_tree_to_their_start(self):
+        a = self.animator
+        a.AddParameter('Int', 'count', '3')
+        a.AddParameter('Trigger', 'go', 'False')
+        root = a.CreateNode('Blend', 'root')
+        root.SynchronizeChildren()
+        a.SetAnimationTree(root)
+        a.SetInt('count', 9)
+        a.SetTrigger('go')
+        root.phase = 0.6
+        a.Reset()
+        self.assertEqual(a.GetInt('count'), 3)
+        self.assertFalse(a.GetTrigger('go'))
+        self.assertEqual(root.phase, 0.0)
+
+    def test_parameter_kind_errors(self):
+        a = self.animator
+        a.AddParameter('Int', 'x', '1')
+        a.AddParameter('Bool', 'b', 'True')
+        cases = [(lambda: a.SetFloat('x', 1.0), "[Animator] Can't find FloatParam: x"),
+                 (lambda: a.GetFloat('x'), "[Animator] Can't find Float Param: x"),
+                 (lambda: a.GetTrigger('b'), "[Animator] Can't find TriggerParam: b"),
+                 (lambda: a.SetBool('x', True), "[Animator] Can't find BoolParam: x"),
+                 (lambda: a.GetInt('b'), "[Animator] Can't find Int Param: b")]
+        for call, message in cases:
+            _script_test.clear_log()
+            with self.assertRaises(Exception) as raised:
+                call()
+            self.assertIs(type(raised.exception), Exception)
+            self.assertEqual(str(raised.exception), message + ' (AssetPath: trees/hero.xml')
+            # A parameter of another kind is no missing one: no warning.
+            self.assertFalse(logged("Can't get param"))
+        with self.assertRaises(Exception):
+            a.SetInt('absent', 1)
+        self.assertTrue(logged("[Animator] Can't get param: absent (assetPath: trees/hero.xml)"))
+        self.assertRaises(TypeError, a.SetInt, 'x', 'one')
+        self.assertRaises(TypeError, a.SetInt, 'x')
+
+    def test_parameter_objects(self):
+        self.animator.AddParameter('Float', 'f', '2.5')
+        f = self.animator.FindParameter('f')
+        self.assertAlmostEqual(f.GetValue(), 2.5)
+        self.assertIsNone(f.SetValue(3.0))
+        self.assertAlmostEqual(self.animator.GetFloat('f'), 3.0)
+        with self.assertRaises(TypeError) as raised:
+            f.SetValue()
+        self.assertEqual(str(raised.exception), 'SetValue() expects 1 argument of type float')
+        self.assertRaises(TypeError, f.SetValue, 'x')
+        self.assertTrue(f.ToString().startswith('FloatParameter at 0x'))
+
+    def test_state_leave_callable(self):
+        self.animator.SetStateLeaveCallback(None)
+        with self.assertRaises(TypeError) as raised:
+            self.animator.SetStateLeaveCallback(5)
+        self.assertEqual(str(raised.exception), 'Argument callable is not a python callable.')
+        self.assertEqual(self.animator.GetAnimatorFileName(), '')
+
+    def test_print_tree(self):
+        root = self.animator.CreateNode('Blend', 'top')
+        root.AddChild(self.animator.CreateNode('Dummy', 'leaf')).targetWeight = 0.5
+        self.animator.SetAnimationTree(root)
+        _script_test.clear_log()
+        self.animator.PrintTree()
+        lines = [line[2] for line in _script_test.log_lines()]
+        self.assertIn('>>>>>>>>>>>>>>>>>>>> Animation Tree <<<<<<<<<<<<<<<<<<<<<<<\n', lines)
+        self.assertTrue(any(l.startswith('        [Blend] (top)  active, phase=') for l in lines), lines)
+        self.assertTrue(any(l.startswith('        |______ [Dummy] (leaf)  targetWeight=0.500000 currentWeight=0.000000 '
+                                         'inactive') for l in lines), lines)
+
+
+class NodeTest(unittest.TestCase):
+    def setUp(self):
+        _script_test.clear_log()
+        self.animator = tree.new_animator()
+
+    def test_attributes_and_read_only_messages(self):
+        node = self.animator.CreateNode('Blend', 'n')
+        node.nodeName = 'renamed'
+        self.assertEqual(node.nodeName, 'renamed')
+        for name in ('timeScale', 'yaw', 'pitch', 'roll', 'rotateBoneRad'):
+            setattr(node, name, 0.25)
+            self.assertAlmostEqual(getattr(node, name), 0.25)
+        for name in ('active', 'duration'):
+            with self.assertRaises(TypeError) as raised:
+                setattr(node, name, 1)
+            self.assertEqual(str(raised.exception), 'Sorry, the attribute %s in BlendNode is read-only' % name)
+        self.assertRaises(TypeError, setattr, node, 'timeScale', 'fast')
+        self.assertRaises(AttributeError, getattr, node, 'missing')
+        self.assertTrue(repr(node).startswith('BlendNode at 0x'))
+
+    def test_callbacks(self):
+        node = self.animator.CreateNode('Dummy')
+        calls = []
+        node.SetOnActivateCallback(lambda: calls.append('on'))
+        node.SetOnDeactivateCallback(lambda: calls.append('off'))
+        self.animator.SetAnimationTree(node)
+        self.animator.DeactivateAnimationTree()
+        self.assertEqual(calls, ['on', 'off'])
+        self.assertRaises(SystemError, node.SetOnActivateCallback, 3)
+        self.assertTrue(logged('Argument callable is not a python callable.'))
+        self.animator.ActivateAnimationTree()
+        self.assertEqual(calls, ['on', 'off', 'on'])
+        node.SetOnActivateCallback(None)
+        with self.assertRaises(TypeError) as raised:
+            node.SetExitTimeCallback(0.5)
+        self.assertEqual(str(raised.exception),
+                         'SetExitTimeCallback() expects 2 arguments of types Float, PyObject ')
+        self.assertRaises(SystemError, node.SetExitTimeCallback, 0.5, 7)
+
+    def test_a_raising_callable_is_printed_and_the_update_goes_on(self):
+        node = self.animator.CreateNode('Dummy')
+
+        def fail():
+            raise ValueError('broken')
+
+        node.SetOnActivateCallback(fail)
+        self.animator.SetAnimationTree(node)
+        self.assertTrue(node.active)
+
+    def test_blend_slots(self):
+        blend = self.animator.CreateNode('Blend')
+        leaf = self.animator.CreateNode('Dummy', 'leaf')
+        slot = blend.AddChild(leaf)
+        self.assertIsInstance(slot, tree.BlendNodeChildState)
+        self.assertIs(slot.childNode, leaf)
+        self.assertEqual(blend.GetChildStates(), (slot,))
+        slot.targetWeight = 0.5
+        self.assertEqual(slot.targetWeight, 0.5)
+        self.assertRaises(ValueError, setattr, slot, 'targetWeight', -1.0)
+        self.assertTrue(logged('targetWeight cannot be smaller than zero.'))
+        for name in ('currentWeight', 'childNode'):
+            with self.assertRaises(TypeError) as raised:
+                setattr(slot, name, 1)
+            self.assertEqual(str(raised.exception),
+                             'Sorry, the attribute %s in BlendNodeChildState is read-only' % name)
+        slot.SetBoneWeight('arm', 0.5)
+        slot.SetBoneTreeWeight('spine', 0.0)
+        self.assertRaises(SystemError, slot.SetBoneWeight, 'tail', 0.5)
+        self.assertTrue(logged('Invalid bone name: tail'))
+        self.assertRaises(SystemError, slot.SetBoneWeight, 'arm', 2.0)
+        self.assertTrue(logged('Bone weight must be in the range [0, 1]'))
+        slot.AppendParameterPosition(1.0)
+        slot.SetAsSyncMaster()
+        blend.SynchronizeChildren()
+        blend.smoothWeightsDuration = 0.2
+        self.assertAlmostEqual(blend.smoothWeightsDuration, 0.2)
+        blend.blendType = 'Simple1D'
+        self.assertEqual(blend.blendType, 'Simple1D')
+        blend.deactivateZeroWeightChild = False
+        self.assertFalse(blend.deactivateZeroWeightChild)
+        blend.Initial()
+        self.assertRaises(TypeError, blend.AddChild, 'leaf')
+        self.assertRaises(SystemError, blend.AddChild, blend)
+
+    def test_a_blend_drives_weights_from_its_parameter(self):
+        a = self.animator
+        a.AddParameter('Float', 'speed', '0')
+        blend = a.CreateNode('Blend', 'move')
+        blend.blendType = 'Simple1D'
+        for position in (0.0, 1.0):
+            blend.AddChild(a.CreateNode('Dummy')).AppendParameterPosition(position)
+        blend.BindParameter('speed')
+        blend.BindParameter('nothing')
+        self.assertTrue(logged("[Animator] Can't get param: nothing"))
+        blend.Initial()
+        a.SetAnimationTree(blend)
+        a.SetFloat('speed', 0.75)
+        self.assertEqual([s.targetWeight for s in blend.GetChildStates()], [0.25, 0.75])
+        tree.update(a, 100.0)
+        self.assertEqual([s.currentWeight for s in blend.GetChildStates()], [0.25, 0.75])
+        # Dummy children give nothing: every bone is left to the identity.
+        self.assertEqual(tree.pose_weights(a), (0.0, 0.0, 0.0, 0.0))
+
+    def test_exit_time_callbacks_wait_for_the_late_update(self):
+        a = self.animator
+        blend = a.CreateNode('Blend')
+        blend.SynchronizeChildren()
+        calls = []
+        blend.SetExitTimeCallback(0.0, lambda: calls.append(1))
+        a.SetAnimationTree(blend)
+        blend.phase = 0.5
+        tree.update(a, 100.0)
+        self.assertEqual(tree.pending_count(a), 1)
+        self.assertEqual(calls, [])
+        tree.late_update(a)
+        self.assertEqual(calls, [1])
+        self.assertEqual(tree.pending_count(a), 0)
+        blend.phase = 0.5
+        tree.update(a, 100.0)
+        blend.SetExitTimeCallback(0.3, lambda: calls.append(2))
+        self.assertEqual(tree.pending_count(a), 0)
+
+    def test_select_and_source_nodes(self):
+        a = self.animator
+        a.AddParameter('Int', 'pick', '0')
+        select = a.CreateNode('Select', 'choice')
+        select.blendType = '____Select__'
+        for i, name in enumerate(('idle', 'walk')):
+            select.AddChild(a.CreateNode('Dummy', name)).AppendParameterPosition(float(i))
+        select.BindParameter('pick')
+        select.SelectChildByName('walk')
+        self.assertEqual(a.GetInt('pick'), 1)
+        self.assertRaises(TypeError, select.SelectChildByName)
+        source = a.CreateNode('Source', 'clip')
+        self.assertRaises(ValueError, setattr, source, 'clipName', 'Fly')
+        self.assertTrue(logged('Invalid clip name: Fly'))
+        source.allowMissingAsset = True
+        source.clipName = 'Fly'
+        self.assertEqual(source.clipName, 'Fly')
+        self.assertEqual(source.length, 0.0)
+        with self.assertRaises(TypeError) as raised:
+            source.length = 1.0
+        self.assertEqual(str(raised.exception), 'Sorry, the attribute length in SourceNode is read-only')
+        source.ignoreEvent = True
+        self.assertTrue(source.ignoreEvent)
+        source.SetLoop(False)
+        self.assertRaises(TypeError, source.SetLoop)
+
+
+if __name__ == '__main__':
+    unittest.main()
