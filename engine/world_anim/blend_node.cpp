@@ -259,6 +259,8 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         accumulated[i] = lead.boneWeights[i] * lead.currentWeight * out.weights[i];
     }
     float total = lead.currentWeight;
+    // Empty only while no child has set a bone.
+    bool empty = out.empty;
     ScratchPose scratch(AnimationPosePool::ForThisThread());
     for (size_t k = first + 1; k < children.size(); ++k) {
         const BlendNodeChildState& slot = *children[k];
@@ -276,6 +278,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
             if (!(w > 0.0f)) {
                 continue;
             }
+            empty = false;
             if (accumulated[i] >= kMinBoneWeight) {
                 accumulated[i] += w;
                 out.bones[i].Lerp(scratch->bones[i], w / accumulated[i]);
@@ -288,7 +291,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
     for (size_t i = 0; i < kMaxAnimBones; ++i) {
         out.weights[i] = accumulated[i] / total;
     }
-    out.empty = false;
+    out.empty = empty;
     ApplyNodeRotation(out);
 }
 
@@ -324,6 +327,7 @@ void BlendNode::Activate() {
         }
     }
     IAnimationNode::Activate();
+    RearmExitTransition();
 }
 
 void BlendNode::Deactivate() {
@@ -344,16 +348,25 @@ void BlendNode::BindParameter(const std::string& name) {
     }
 }
 
-BlendNodeChildState* BlendNode::AddChild(IAnimationNode* node) {
+BlendNodeChildState* BlendNode::NewSlot(IAnimationNode* node) { return new BlendNodeChildState(this, node); }
+
+BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
     if (node == nullptr || Holds(node, this)) {
         common::LogError("[Animator] A node cannot be a child of itself or of a node below it.");
         return nullptr;
     }
-    auto* slot = new BlendNodeChildState(this, node);
+    BlendNodeChildState* slot = NewSlot(node);
     children.push_back(slot);
     node->parent = this;
     node->parentLink = slot;
-    RecomputeDuration();
+    return slot;
+}
+
+BlendNodeChildState* BlendNode::AddChild(IAnimationNode* node) {
+    BlendNodeChildState* slot = AttachNewSlot(node);
+    if (slot != nullptr) {
+        RecomputeDuration();
+    }
     return slot;
 }
 

@@ -197,11 +197,12 @@ void SourceNode::SetPhase(float phase) {
 void SourceNode::Activate() {
     IAnimationNode::Activate();
     active = 1;
+    RearmExitTransition();
     Animator* owner = GetAnimator();
     if (!Plays() || owner == nullptr) {
         return;
     }
-    owner->RequestClip(channel, 1);
+    owner->RequestKeysOf(channel);
     if (owner->model != nullptr) {
         owner->model->LoadBoundObjectsForAnimation(AnimNumber());
     }

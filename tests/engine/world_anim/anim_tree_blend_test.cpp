@@ -27,12 +27,7 @@ protected:
         return blend;
     }
     static void FillAll(FixedPoseNode& node, const float* rotations, const float* positions) {
-        for (int b = 0; b < kTreeBones; ++b) {
-            node.pose.bones[b].rotation =
-                Quaternion(rotations[4 * b], rotations[4 * b + 1], rotations[4 * b + 2], rotations[4 * b + 3]);
-            node.pose.bones[b].position = Vector3(positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]);
-            node.pose.weights[b] = 1.0f;
-        }
+        testing::FillPose(node.pose, rotations, positions, kTreeBones);
     }
 };
 
@@ -122,6 +117,24 @@ TEST_F(TreeBlend, ABoneOnlyTheSecondChildSetsTakesItsRecordAndItsShare) {
     blend->EvaluatePose(out, nullptr);
     EXPECT_TRUE(out.empty);
     EXPECT_EQ(out.weights[2], 0.0f);
+}
+
+TEST_F(TreeBlend, AMixStaysEmptyOnlyWhileNoChildSetsABone) {
+    FixedPoseNode* nothing = Fixed();
+    nothing->pose.empty = true;
+    FixedPoseNode* arm = Fixed();
+    arm->pose.weights[2] = 1.0f;
+    BlendNode* blend = Over({nothing, arm});
+    blend->children[0]->SetTargetWeight(0.5f);
+    Step(blend);
+    AnimationPose out;
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_TRUE(out.empty);
+    blend->children[1]->SetTargetWeight(0.5f);
+    Step(blend);
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_FALSE(out.empty);
+    EXPECT_FLOAT_EQ(out.weights[2], 0.5f);
 }
 
 TEST_F(TreeBlend, SynchronisedChildrenShareTheWeightedMeanDuration) {
