@@ -896,12 +896,7 @@ protected:
         ScenePixelsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* name : {"road.zfx", "road_gl.vs", "road_gl.ps"}) {
-            std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
-            std::stringstream text;
-            text << in.rdbuf();
-            res->Write(std::string("shader/") + name, text.str(), 0);
-        }
+        ServeSampleFiles(*res, "shader", {"road.zfx", "road_gl.vs", "road_gl.ps"});
         res->Write("town/road.dds", SolidDds(200, 100, 50, 255), 0);
         res->Write("town/mask.dds", SolidDds(0, 0, 0, 255), 0);
         res->Write("town/lm.dds", SolidDds(255, 255, 255, 255), 0);
