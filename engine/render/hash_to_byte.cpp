@@ -2,7 +2,7 @@
 
 namespace zubo::render {
 
-uint8_t HashToByte(uint32_t value) {
+uint32_t IntegerHash32(uint32_t value) {
     uint32_t h = value;
     h -= h << 6;
     h ^= h >> 17;
@@ -11,6 +11,11 @@ uint8_t HashToByte(uint32_t value) {
     h -= h << 3;
     h ^= h << 10;
     h ^= h >> 15;
+    return h;
+}
+
+uint8_t HashToByte(uint32_t value) {
+    const uint32_t h = IntegerHash32(value);
     return static_cast<uint8_t>(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
 }
 

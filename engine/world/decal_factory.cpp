@@ -1,6 +1,7 @@
 #include "engine/world/decal_factory.h"
 
 #include "engine/utils/log_front.h"
+#include "engine/world/decal_object_maker.h"
 #include "engine/world/drawn_object_services.h"
 
 namespace zubo::world {
@@ -9,6 +10,8 @@ DecalObjFactory& DecalObjFactory::Instance() {
     static DecalObjFactory factory;
     return factory;
 }
+
+DecalObjFactory::DecalObjFactory() : maker(&DecalObjectMaker::Instance()) {}
 
 void DecalObjFactory::SetPixelDecal(bool on) {
     pixelDecal.store(on);

@@ -16,7 +16,8 @@ class DecalObjFactory final : public IDecalFactory {
 public:
     static DecalObjFactory& Instance();
 
-    // The maker of the decal objects (not owned); none makes no decal.
+    // The maker of the decal objects (not owned), the program's own until another is set; none makes no
+    // decal.
     void SetMaker(IDecalObjectMaker* value) { maker = value; }
     IDecalObjectMaker* GetMaker() const { return maker; }
     // Logs "pixel decal enable: %s".
@@ -30,7 +31,7 @@ public:
     void Clear() override;
 
 private:
-    DecalObjFactory() = default;
+    DecalObjFactory();
 
     LiveObjectSet<IDecalObject> live;
     UniqueNameGenerator names{"Decal"};

@@ -30,7 +30,7 @@ protected:
 };
 
 // Makes the decal objects the decal factory hands out: pixel decals from a texture, vertex decals
-// around a renderer decal (which they take). Installed by the decal unit; without one no decal is made.
+// around a renderer decal (which they take).
 class IDecalObjectMaker {
 public:
     // Whether the renderer can project decals per pixel.

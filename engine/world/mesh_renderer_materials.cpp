@@ -8,6 +8,7 @@
 #include "engine/render/i_shadow_map.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/mesh_renderer.h"
+#include "engine/world/model_factory.h"
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world_model/sub_mesh.h"

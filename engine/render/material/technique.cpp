@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/render/hash_to_byte.h"
 #include "engine/render/material/technique_mgr.h"
 #include "engine/render/shader_macro.h"
 
@@ -39,16 +40,7 @@ const char* Technique::GetSasAttribute(const char* key) {
 
 void Technique::SetName(const char* text) { CopyCut(name, sizeof name, text); }
 
-uint8_t Technique::SortKeyOf(uint32_t a) {
-    a -= a << 6;
-    a ^= a >> 17;
-    a -= a << 9;
-    a ^= a << 4;
-    a -= a << 3;
-    a ^= a << 10;
-    a ^= a >> 15;
-    return static_cast<uint8_t>((a >> 24) ^ (a >> 16) ^ (a >> 8) ^ a);
-}
+uint8_t Technique::SortKeyOf(uint32_t a) { return HashToByte(a); }
 
 void Technique::SetDescription(const std::string& text) { CopyCut(description, sizeof description, text.c_str()); }
 

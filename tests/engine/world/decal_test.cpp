@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera_base.h"
 #include "engine/render/decal/i_decal.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/decal_mgr.h"
+#include "engine/world/decal_object_maker.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object.h"
+#include "engine/world/vertex_decal_object.h"
 #include "tests/engine/world/drawn_object_stand_ins.h"
 #include "tests/support/recording_device/recording_device.h"
 #include "tests/support/recording_device/recording_resources.h"
@@ -29,7 +32,7 @@ public:
     explicit RecordingDecal(render::ITexture* texture) : texture(texture) {}
     void Release() override { delete this; }
     void Render(render::ISceneContext&) override {}
-    render::ICameraBase* GetCamera() override { return nullptr; }
+    render::ICameraBase* GetCamera() override { return &projector; }
     void ClearPieces() override {
         ++clears;
         pieces.clear();
@@ -49,8 +52,8 @@ public:
     void SetBlendMode(uint32_t) override {}
     void SetTextureRect(const float*, const float*) override {}
     void GetTextureRect(float*, float*) override {}
-    void SetQueueOffset(uint8_t) override {}
-    uint8_t GetQueueOffset() override { return 0; }
+    void SetQueueOffset(uint8_t value) override { queueOffset = value; }
+    uint8_t GetQueueOffset() override { return queueOffset; }
     void ComputeTexCoords(const render::DecalVertexList& vertices) override {
         ++computed;
         for (uint32_t i = 0; i < vertices.count; ++i) {
@@ -63,6 +66,8 @@ public:
     std::vector<render::DrawRange> pieces;
     int clears = 0;
     int computed = 0;
+    uint8_t queueOffset = 0;
+    render::CameraBase projector{render::DepthRange::ZeroToOne};
 
 private:
     ~RecordingDecal() override = default;
@@ -135,7 +140,7 @@ protected:
     ~DecalTest() override {
         scene.reset();
         DecalObjFactory::Instance().Clear();
-        DecalObjFactory::Instance().SetMaker(nullptr);
+        DecalObjFactory::Instance().SetMaker(&DecalObjectMaker::Instance());
         DecalObjFactory::Instance().SetPixelDecal(true);
     }
     StandInDecal* Add(render::ITexture* texture) { return static_cast<StandInDecal*>(scene->CreateDecal(texture)); }
@@ -181,6 +186,38 @@ TEST_F(DecalTest, TheFactoryChoosesTheKindAndNamesInTurn) {
     factory.Clear();
     EXPECT_TRUE(log.Contains("There're 2 decal object in the factory"));
     EXPECT_EQ(factory.GetLiveCount(), 0u);
+}
+
+// The program's own decals: vertex decals whose projector spans the node's box from its top face.
+TEST_F(DecalTest, TheProgramsVertexDecalFollowsItsNode) {
+    DecalObjFactory::Instance().SetMaker(&DecalObjectMaker::Instance());
+    DecalObjFactory::Instance().SetPixelDecal(true);
+    IDecalObject* decal = scene->CreateDecal(&painted);
+    ASSERT_NE(decal, nullptr);
+    EXPECT_FALSE(decal->IsPixelDecal());
+    EXPECT_EQ(decal->GetType(), kDecalObject);
+    auto& recording = *static_cast<RecordingDecal*>(decal->GetRenderDecal());
+    SpaceNode& node = *static_cast<SpaceNode*>(decal->GetSpaceNode());
+    const math3d::BoundingBox& local = node.GetBoundingBox(kLocalSpace);
+    EXPECT_EQ(local.max, Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(local.min, Vector3(-0.5f, -0.5f, -0.5f));
+    node.SetScale({2, 3, 4});
+    node.SetPosition({1, 2, 3});
+    node.Flush();
+    // Orthographic over x 2 and z 4, depth 1 to 3: the box's bottom centre lies at depth 3.
+    const Vector3 bottom = Vector3(1, 0.5f, 3).TransformAffine(recording.projector.GetViewMatrix());
+    EXPECT_NEAR(bottom.z, 3.0f, 1e-4f);
+    render::CameraBase expected{render::DepthRange::ZeroToOne};
+    expected.SetOrthographic(2, 4, 1, 3);
+    EXPECT_TRUE(recording.projector.GetProjection(false).NearlyEquals(expected.GetProjection(false)));
+    decal->SetRenderLevel(-3);
+    EXPECT_EQ(recording.queueOffset, 253);
+    static_cast<VertexDecalObject*>(decal)->SetDrawEnabled(false);
+    EXPECT_EQ(recording.clears, 1);
+    // The manager writes its quad like any other while pixel decals are off.
+    DecalObjFactory::Instance().SetPixelDecal(false);
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_EQ(recording.pieces.size(), 1u);
 }
 
 TEST_F(DecalTest, FiveThousandQuadsFillTheBufferAndTheNextIsLeftOut) {

@@ -636,37 +636,7 @@ TEST_F(TextObjectPixelsTest, ATextObjectEqualsTheFreeTypeCompositionAtItsNodesSc
     text->Release();
 }
 
-// A vertex decal as the scene's decal objects are to be: a flat quad whose triangles the scene's decal
-// manager writes, drawn through its renderer decal.
-class QuadDecal final : public VisibleObject<IDecalObject>, public ISceneDrawable {
-public:
-    explicit QuadDecal(render::IDecal* decal) : decal(decal) {}
-    int32_t GetType() const override { return kDecalObject; }
-    void Release() override {
-        DecalObjFactory::Instance().Forget(this);
-        VisibleObject<IDecalObject>::Release();
-    }
-    bool IsPixelDecal() const override { return false; }
-    bool IsQuad() const override { return true; }
-    render::IDecal* GetRenderDecal() override { return decal; }
-    bool Clip(uint8_t*, uint32_t, uint32_t*) override { return false; }
-    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) override {
-        decal->Render(context);
-    }
-
-private:
-    ~QuadDecal() override { decal->Release(); }
-    render::IDecal* decal;
-};
-
-class QuadDecalMaker final : public IDecalObjectMaker {
-public:
-    bool IsPixelDecalSupported() override { return false; }
-    IDecalObject* MakePixelDecal(render::ITexture*) override { return nullptr; }
-    IDecalObject* MakeVertexDecal(render::IDecal* decal) override { return new QuadDecal(decal); }
-};
-
-// The quad decal of the renderer's falloff texture over the background, against numpy's composition
+// The program's quad decal of the renderer's falloff texture over the background, against numpy's composition
 // (tests/engine/world/gl/decal_reference.py).
 class DecalPixelsTest : public LinePixelsTest {
 protected:
@@ -676,14 +646,12 @@ protected:
             return;
         // The decals' technique again, now that the simple technique's files are served.
         ASSERT_TRUE(render::DecalMgr::Instance().Init(*renderer));
-        DecalObjFactory::Instance().SetMaker(&maker);
         DecalObjFactory::Instance().SetPixelDecal(false);
     }
     void TearDown() override {
-        DecalObjFactory::Instance().SetMaker(nullptr);
+        DecalObjFactory::Instance().SetPixelDecal(true);
         LinePixelsTest::TearDown();
     }
-    QuadDecalMaker maker;
 };
 
 TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {

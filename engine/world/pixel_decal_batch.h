@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <tuple>
+#include <vector>
+
+#include "engine/math3d/matrix4.h"
+
+namespace zubo::render {
+class ITexture;
+}
+
+namespace zubo::world {
+
+// The unit cube a pixel decal draws: eight corners and twelve triangles.
+inline constexpr uint32_t kDecalCubeVertices = 8;
+inline constexpr uint32_t kDecalCubeIndices = 36;
+// One shared pool serves a group of at most this many decals.
+inline constexpr uint32_t kMergedDecalsPerDraw = 1000;
+extern const std::array<Vector3, kDecalCubeVertices> kDecalCubeCorners;
+extern const std::array<uint16_t, kDecalCubeIndices> kDecalCubeTriangles;
+
+// Orders the groups of like pixel decals: the texture's identity hashed, low four bits cleared, plus the
+// blend mode. Only the texture and blend mode themselves say which decals are alike.
+uint32_t PixelDecalBatchKey(const render::ITexture* texture, int32_t blendMode);
+
+// What one decal of a merged group puts in its eight vertices.
+struct MergedDecalInput {
+    Matrix world;
+    std::array<float, 4> uvRect{0, 1, 0, 1};  // uMin, uMax, vMin, vMax
+    std::array<float, 4> color{1, 1, 1, 1};
+};
+
+// A merged decal vertex: world position, the decal's local Y axis, its texture rectangle, the four rows of
+// its inverse world matrix and its color, so that no per-decal constants are set.
+struct MergedDecalVertex {
+    float position[3];
+    float direction[3];
+    float uvRect[4];
+    float inverse[16];
+    float color[4];
+};
+static_assert(sizeof(MergedDecalVertex) == 120);
+
+// Eight vertices and thirty-six indices per decal, into room for decals.size() of each; indices count from
+// the first vertex written.
+void BuildMergedDecalVertices(std::span<const MergedDecalInput> decals, MergedDecalVertex* vertices, uint16_t* indices);
+
+// The frame's pixel decals collected into groups of one texture and one blend mode, ordered by batch key.
+// Decals whose keys collide stay apart. T is the decal as the drawing sees it.
+template <typename T>
+class PixelDecalGroups {
+public:
+    struct Likeness {
+        uint32_t key = 0;
+        const render::ITexture* texture = nullptr;
+        int32_t blendMode = 0;
+        bool operator<(const Likeness& b) const {
+            return std::tie(key, texture, blendMode) < std::tie(b.key, b.texture, b.blendMode);
+        }
+    };
+
+    void Add(T decal, const render::ITexture* texture, int32_t blendMode) {
+        groups[{PixelDecalBatchKey(texture, blendMode), texture, blendMode}].push_back(decal);
+    }
+    // Calls draw(span of at most kMergedDecalsPerDraw like decals) for each group in key order, then empties.
+    template <typename Draw>
+    void DrawAll(Draw&& draw) {
+        for (auto& [likeness, decals] : groups) {
+            for (size_t first = 0; first < decals.size(); first += kMergedDecalsPerDraw) {
+                const size_t count = std::min<size_t>(kMergedDecalsPerDraw, decals.size() - first);
+                draw(std::span<const T>(decals.data() + first, count));
+            }
+        }
+        groups.clear();
+    }
+    size_t GetGroupCount() const { return groups.size(); }
+
+private:
+    std::map<Likeness, std::vector<T>> groups;
+};
+
+}  // namespace zubo::world
