@@ -30,7 +30,11 @@ constexpr const char* kOptional[] = {
 class WorldModuleTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&log)); }
-    void TearDown() override { ClearEngineInterfaces(); }
+    // The module kept the fixture's stand-ins among the world's services: they go with the fixture.
+    void TearDown() override {
+        ClearEngineInterfaces();
+        GetWorldServices() = {};
+    }
 
     // Publishes a stand-in object under each name; the module only keeps the pointers it finds.
     void Publish(const std::vector<const char*>& names) {
