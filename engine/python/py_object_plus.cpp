@@ -5,9 +5,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "engine/python/type_object_init.h"
@@ -42,7 +42,7 @@ const PyObjectPlus::AttributeHook* FindHook(PyTypeObject* type, PyObject* name) 
             continue;
         }
         for (const auto& hook : found->second) {
-            if (std::string(hook.name) == text) {
+            if (std::strcmp(hook.name, text) == 0) {
                 return &hook;
             }
         }

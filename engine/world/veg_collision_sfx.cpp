@@ -1,43 +1,29 @@
 #include "engine/world/veg_collision_sfx.h"
 
-#include "engine/world/i_sfx_veg_hitters.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/veg_hitter.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/model_fx_data.h"
 
 namespace zubo::world {
-namespace {
-
-ISfxVegHitters* installedHitters = nullptr;
-
-}  // namespace
-
-ISfxVegHitters* SetSfxVegHitters(ISfxVegHitters* hitters) {
-    ISfxVegHitters* previous = installedHitters;
-    installedHitters = hitters;
-    return previous;
-}
-
-ISfxVegHitters* GetSfxVegHitters() { return installedHitters; }
 
 void VegCollisionSfx::OnEnterScene(INodeScene* scene) {
     SfxBase::OnEnterScene(scene);
-    ISfxVegHitters* hitters = GetSfxVegHitters();
-    if (hitters == nullptr || scene == nullptr)
+    if (scene == nullptr)
         return;
     if (hitter == nullptr)
-        hitter = hitters->New();
-    if (hitter != nullptr) {
-        hitters->Add(scene, hitter);
-        hitterScene = scene;
-    }
+        hitter = VegHitter::New();
+    ISfxSceneServices* services = scene->GetSfxSceneServices();
+    IVegHitterHost* host = services != nullptr ? services->GetVegHitterHost() : nullptr;
+    if (hitter != nullptr && host != nullptr)
+        host->AddHitter(hitter);
 }
 
 void VegCollisionSfx::OnLeaveScene(INodeScene* scene) {
-    if (hitter != nullptr && hitterScene != nullptr) {
-        GetSfxVegHitters()->Remove(hitterScene, hitter);
-        hitterScene = nullptr;
-    }
+    if (hitter != nullptr && hitter->GetOwner() != nullptr)
+        hitter->GetOwner()->RemoveHitter(hitter);
     SfxBase::OnLeaveScene(scene);
 }
 
@@ -54,10 +40,9 @@ uint32_t VegCollisionSfx::GetMemSize() const {
 }
 
 void VegCollisionSfx::ReleaseResources() {
-    if (hitter != nullptr)
-        GetSfxVegHitters()->Delete(hitter);
+    // Unregisters it as well.
+    VegHitter::Delete(hitter);
     hitter = nullptr;
-    hitterScene = nullptr;
     SfxBase::ReleaseResources();
 }
 

@@ -7,7 +7,7 @@
 
 namespace zubo::world {
 
-class ISfxVegHitter;
+class VegHitter;
 
 // An invisible effect (kind 5) that pushes plants aside: while it is in a scene it keeps a vegetation
 // hitter at its position, whose radius follows the scale curve over the effect's life.
@@ -22,14 +22,13 @@ public:
     void ReleaseResources() override;
     void UpdateFrame() override;
 
-    ISfxVegHitter* GetHitter() const { return hitter; }
+    VegHitter* GetHitter() const { return hitter; }
 
 private:
     ~VegCollisionSfx() override = default;
 
-    ISfxVegHitter* hitter = nullptr;
-    // The scene the hitter is registered with.
-    INodeScene* hitterScene = nullptr;
+    // Kept from the first entry into a scene until the release.
+    VegHitter* hitter = nullptr;
     math3d::Curve scale;
 };
 

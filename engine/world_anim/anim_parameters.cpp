@@ -18,67 +18,41 @@ Parameter* ParameterOf(PyObject* self) {
     return dynamic_cast<Parameter*>(python::PyObjectPlus::FromScript(self));
 }
 
-PyObject* GetIntValue(PyObject* self, PyObject*) {
-    return python::Script::toPython(ParameterOf<IntParameter>(self)->GetValue());
+template <typename Parameter>
+PyObject* GetValueMethod(PyObject* self, PyObject*) {
+    return python::Script::toPython(ParameterOf<Parameter>(self)->GetValue());
 }
 
-PyObject* SetIntValue(PyObject* self, PyObject* args) {
+constexpr char kIntWord[] = "int";
+constexpr char kFloatWord[] = "float";
+constexpr char kBoolWord[] = "bool";
+
+template <typename Parameter, typename Value, const char* Word>
+PyObject* SetValueMethod(PyObject* self, PyObject* args) {
     if (PyTuple_GET_SIZE(args) != 1) {
-        return python::Script::raiseArgumentError("SetValue", 1, 1, {"int"});
+        return python::Script::raiseArgumentError("SetValue", 1, 1, {Word});
     }
-    int32_t value = 0;
+    Value value{};
     if (python::Script::setData(PyTuple_GET_ITEM(args, 0), value, "value") < 0) {
         return nullptr;
     }
-    ParameterOf<IntParameter>(self)->SetValue(value);
-    Py_RETURN_NONE;
-}
-
-PyObject* GetFloatValue(PyObject* self, PyObject*) {
-    return python::Script::toPython(ParameterOf<FloatParameter>(self)->GetValue());
-}
-
-PyObject* SetFloatValue(PyObject* self, PyObject* args) {
-    if (PyTuple_GET_SIZE(args) != 1) {
-        return python::Script::raiseArgumentError("SetValue", 1, 1, {"float"});
-    }
-    float value = 0.0f;
-    if (python::Script::setData(PyTuple_GET_ITEM(args, 0), value, "value") < 0) {
-        return nullptr;
-    }
-    ParameterOf<FloatParameter>(self)->SetValue(value);
-    Py_RETURN_NONE;
-}
-
-PyObject* GetBoolValue(PyObject* self, PyObject*) {
-    return python::Script::toPython(ParameterOf<BoolParameter>(self)->GetValue());
-}
-
-PyObject* SetBoolValue(PyObject* self, PyObject* args) {
-    if (PyTuple_GET_SIZE(args) != 1) {
-        return python::Script::raiseArgumentError("SetValue", 1, 1, {"bool"});
-    }
-    bool value = false;
-    if (python::Script::setData(PyTuple_GET_ITEM(args, 0), value, "value") < 0) {
-        return nullptr;
-    }
-    ParameterOf<BoolParameter>(self)->SetValue(value);
+    ParameterOf<Parameter>(self)->SetValue(value);
     Py_RETURN_NONE;
 }
 
 PyMethodDef g_intMethods[] = {
-    {"GetValue", GetIntValue, METH_NOARGS, nullptr},
-    {"SetValue", SetIntValue, METH_VARARGS, nullptr},
+    {"GetValue", GetValueMethod<IntParameter>, METH_NOARGS, nullptr},
+    {"SetValue", SetValueMethod<IntParameter, int32_t, kIntWord>, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 PyMethodDef g_floatMethods[] = {
-    {"GetValue", GetFloatValue, METH_NOARGS, nullptr},
-    {"SetValue", SetFloatValue, METH_VARARGS, nullptr},
+    {"GetValue", GetValueMethod<FloatParameter>, METH_NOARGS, nullptr},
+    {"SetValue", SetValueMethod<FloatParameter, float, kFloatWord>, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 PyMethodDef g_boolMethods[] = {
-    {"GetValue", GetBoolValue, METH_NOARGS, nullptr},
-    {"SetValue", SetBoolValue, METH_VARARGS, nullptr},
+    {"GetValue", GetValueMethod<BoolParameter>, METH_NOARGS, nullptr},
+    {"SetValue", SetValueMethod<BoolParameter, bool, kBoolWord>, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -163,76 +163,54 @@ bool ParseNameAndValue(PyObject* args, const char* method, const char* typeWord,
     return value == nullptr || python::Script::setData(PyTuple_GET_ITEM(args, 1), *value, "value") == 0;
 }
 
+template <typename Kind, typename Value>
+PyObject* SetTyped(PyObject* self, PyObject* args, const char* method, const char* word, const char* message) {
+    std::string name;
+    Value value{};
+    if (!ParseNameAndValue(args, method, word, name, &value)) {
+        return nullptr;
+    }
+    Kind* parameter = TypedParameter<Kind>(*AnimatorOf(self), name, message);
+    if (parameter == nullptr) {
+        return nullptr;
+    }
+    parameter->SetValue(value);
+    Py_RETURN_NONE;
+}
+
+template <typename Kind, typename Value>
+PyObject* GetTyped(PyObject* self, PyObject* args, const char* method, const char* word, const char* message) {
+    std::string name;
+    if (!ParseNameAndValue<Value>(args, method, word, name, nullptr)) {
+        return nullptr;
+    }
+    Kind* parameter = TypedParameter<Kind>(*AnimatorOf(self), name, message);
+    return parameter != nullptr ? python::Script::toPython(parameter->GetValue()) : nullptr;
+}
+
 PyObject* SetInt(PyObject* self, PyObject* args) {
-    std::string name;
-    int32_t value = 0;
-    if (!ParseNameAndValue(args, "SetInt", "int", name, &value)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<IntParameter>(*AnimatorOf(self), name, "[Animator] Can't find Int Param: ");
-    if (parameter == nullptr) {
-        return nullptr;
-    }
-    parameter->SetValue(value);
-    Py_RETURN_NONE;
+    return SetTyped<IntParameter, int32_t>(self, args, "SetInt", "int", "[Animator] Can't find Int Param: ");
 }
-
 PyObject* GetInt(PyObject* self, PyObject* args) {
-    std::string name;
-    if (!ParseNameAndValue<int32_t>(args, "GetInt", "int", name, nullptr)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<IntParameter>(*AnimatorOf(self), name, "[Animator] Can't find Int Param: ");
-    return parameter != nullptr ? python::Script::toPython(parameter->GetValue()) : nullptr;
+    return GetTyped<IntParameter, int32_t>(self, args, "GetInt", "int", "[Animator] Can't find Int Param: ");
 }
-
 PyObject* SetFloat(PyObject* self, PyObject* args) {
-    std::string name;
-    float value = 0.0f;
-    if (!ParseNameAndValue(args, "SetFloat", "float", name, &value)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<FloatParameter>(*AnimatorOf(self), name, "[Animator] Can't find FloatParam: ");
-    if (parameter == nullptr) {
-        return nullptr;
-    }
-    parameter->SetValue(value);
-    Py_RETURN_NONE;
+    return SetTyped<FloatParameter, float>(self, args, "SetFloat", "float", "[Animator] Can't find FloatParam: ");
 }
-
 PyObject* GetFloat(PyObject* self, PyObject* args) {
-    std::string name;
-    if (!ParseNameAndValue<float>(args, "GetFloat", "float", name, nullptr)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<FloatParameter>(*AnimatorOf(self), name, "[Animator] Can't find Float Param: ");
-    return parameter != nullptr ? python::Script::toPython(parameter->GetValue()) : nullptr;
+    return GetTyped<FloatParameter, float>(self, args, "GetFloat", "float", "[Animator] Can't find Float Param: ");
 }
-
 PyObject* SetBool(PyObject* self, PyObject* args) {
-    std::string name;
-    bool value = false;
-    if (!ParseNameAndValue(args, "SetBool", "bool", name, &value)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<BoolParameter>(*AnimatorOf(self), name, "[Animator] Can't find BoolParam: ");
-    if (parameter == nullptr) {
-        return nullptr;
-    }
-    parameter->SetValue(value);
-    Py_RETURN_NONE;
+    return SetTyped<BoolParameter, bool>(self, args, "SetBool", "bool", "[Animator] Can't find BoolParam: ");
 }
-
 PyObject* GetBool(PyObject* self, PyObject* args) {
-    std::string name;
-    if (!ParseNameAndValue<bool>(args, "GetBool", "bool", name, nullptr)) {
-        return nullptr;
-    }
-    auto* parameter = TypedParameter<BoolParameter>(*AnimatorOf(self), name, "[Animator] Can't find BoolParam: ");
-    return parameter != nullptr ? python::Script::toPython(parameter->GetValue()) : nullptr;
+    return GetTyped<BoolParameter, bool>(self, args, "GetBool", "bool", "[Animator] Can't find BoolParam: ");
+}
+PyObject* GetTrigger(PyObject* self, PyObject* args) {
+    return GetTyped<TriggerParameter, bool>(self, args, "GetTrigger", "bool", "[Animator] Can't find TriggerParam: ");
 }
 
-// SetTrigger, GetTrigger and ResetTrigger: the trigger of the one name argument.
+// SetTrigger and ResetTrigger: the trigger of the one name argument.
 TriggerParameter* TriggerOf(PyObject* self, PyObject* args, const char* method) {
     std::string name;
     if (!ParseNameAndValue<bool>(args, method, "bool", name, nullptr)) {
@@ -248,11 +226,6 @@ PyObject* SetTrigger(PyObject* self, PyObject* args) {
     }
     trigger->SetValue(true);
     Py_RETURN_NONE;
-}
-
-PyObject* GetTrigger(PyObject* self, PyObject* args) {
-    TriggerParameter* trigger = TriggerOf(self, args, "GetTrigger");
-    return trigger != nullptr ? python::Script::toPython(trigger->GetValue()) : nullptr;
 }
 
 PyObject* ResetTrigger(PyObject* self, PyObject* args) {

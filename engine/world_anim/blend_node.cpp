@@ -259,6 +259,8 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
         accumulated[i] = lead.boneWeights[i] * lead.currentWeight * out.weights[i];
     }
     float total = lead.currentWeight;
+    // Empty only while no child has set a bone.
+    bool empty = out.empty;
     ScratchPose scratch(AnimationPosePool::ForThisThread());
     for (size_t k = first + 1; k < children.size(); ++k) {
         const BlendNodeChildState& slot = *children[k];
@@ -276,6 +278,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
             if (!(w > 0.0f)) {
                 continue;
             }
+            empty = false;
             if (accumulated[i] >= kMinBoneWeight) {
                 accumulated[i] += w;
                 out.bones[i].Lerp(scratch->bones[i], w / accumulated[i]);
@@ -288,7 +291,7 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
     for (size_t i = 0; i < kMaxAnimBones; ++i) {
         out.weights[i] = accumulated[i] / total;
     }
-    out.empty = false;
+    out.empty = empty;
     ApplyNodeRotation(out);
 }
 

@@ -224,6 +224,9 @@ public:
     // Milliseconds of the frame, by the frame time control.
     double FrameTime() const;
     const FrameTimeControl* GetFrameTimeControl() const { return frameTime; }
+    // Asks for the clip's keys in the background; a clip cached until its next use goes back to the
+    // normal cache mode.
+    void RequestKeysOf(const AnimChannel& channel);
     // Pushes the clip's events passed between the two times as fired events and event records.
     void QueueEvents(const AnimChannel& channel, float from, float to);
     // Depth first, pre-order, from the bone down; at most the bone count of visits.
@@ -343,7 +346,6 @@ private:
     void RebuildSets();
     std::vector<GroupChannel> BuildGroupChannels(const AnimGroupMember* members, size_t memberCount);
     void PlayChannels(std::vector<GroupChannel>& channels, float fade, int32_t type, float rateScale);
-    void RequestKeysOf(const AnimChannel& channel);
     bool PlayAdditiveGroup(const AnimGroup& group, float fadeTime, int32_t type, float speedRate);
     void EmptyHistory() { firedEvents.Clear(); }
     void SampleChannelPass(AnimChannel& channel, int32_t partMode, const float* weights, bool accumulate);

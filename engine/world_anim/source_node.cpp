@@ -202,7 +202,7 @@ void SourceNode::Activate() {
     if (!Plays() || owner == nullptr) {
         return;
     }
-    owner->RequestClip(channel, 1);
+    owner->RequestKeysOf(channel);
     if (owner->model != nullptr) {
         owner->model->LoadBoundObjectsForAnimation(AnimNumber());
     }

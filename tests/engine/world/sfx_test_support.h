@@ -20,8 +20,8 @@
 
 namespace zubo::world::testing {
 
-// A scene with a camera, a level-of-detail group, shader macros and an effect manager's queue; it has no
-// vegetation.
+// A scene with a camera, a level-of-detail group, shader macros, an effect manager's queue and the
+// vegetation a test gives it.
 class RecordingSfxScene final : public RecordingNodeScene, public ISfxSceneServices {
 public:
     explicit RecordingSfxScene(Journal& journal) : RecordingNodeScene(journal) {}
@@ -46,11 +46,12 @@ public:
     uint32_t GetSceneMacroCount() override { return static_cast<uint32_t>(macros.size()); }
     void QueueShutdownNotice(SfxBase* effect) override { notices.push_back(effect); }
     bool IsObjectDisplayOn() override { return objectDisplay; }
-    IVegHitterHost* GetVegHitterHost() override { return nullptr; }
+    IVegHitterHost* GetVegHitterHost() override { return vegetation; }
 
     bool hasCamera = true;
     Vector3 camera;
     math3d::Matrix3 cameraRotation;
+    IVegHitterHost* vegetation = nullptr;
     bool refuseLod = false;
     std::set<SfxBase*> lod;
     std::vector<SceneMacro> macros;

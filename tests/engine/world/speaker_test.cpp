@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_speaker.h"
 #include "engine/world/scene.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/scene.h"

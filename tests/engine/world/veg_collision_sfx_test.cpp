@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/world/i_sfx_veg_hitters.h"
 #include "engine/world/veg_collision_sfx.h"
+#include "engine/world/veg_hitter.h"
+#include "engine/world/vegetation_mgr.h"
 #include "tests/engine/world/sfx_test_support.h"
 
 namespace zubo::world {
@@ -13,47 +12,26 @@ namespace {
 
 using testing::SfxStage;
 
-// Hitters that note what the effect asks of them, installed while they live.
-class RecordingVegHitters final : public ISfxVegHitters {
-public:
-    struct Hitter final : ISfxVegHitter {
-        void SetPosition(const Vector3& value) override { position = value; }
-        void SetRadius(float value) override { radius = value; }
-        Vector3 position;
-        float radius = -1.0f;
-    };
-
-    RecordingVegHitters() : previous(SetSfxVegHitters(this)) {}
-    ~RecordingVegHitters() { SetSfxVegHitters(previous); }
-
-    ISfxVegHitter* New() override {
-        journal.push_back("new");
-        made.push_back(std::make_unique<Hitter>());
-        return made.back().get();
-    }
-    void Delete(ISfxVegHitter*) override { journal.push_back("delete"); }
-    void Add(INodeScene*, ISfxVegHitter*) override { journal.push_back("add"); }
-    void Remove(INodeScene*, ISfxVegHitter*) override { journal.push_back("remove"); }
-
-    std::vector<std::string> journal;
-    std::vector<std::unique_ptr<Hitter>> made;
-
-private:
-    ISfxVegHitters* previous;
-};
-
 constexpr const char* kCollision =
     R"(<Effect><VegCollision Name="push" FxLifeSpan="2"><ScaleFrame><Key Time="0" Value="2"/>)"
     R"(<Key Time="10" Value="4"/></ScaleFrame></VegCollision></Effect>)";
 
-TEST(VegCollisionSfxTest, TheHitterFollowsTheEffectWithTheScaleCurveOverItsLife) {
-    RecordingVegHitters hitters;
+// An effect file with a collision member in a scene whose vegetation takes hitters.
+class VegCollisionSfxTest : public ::testing::Test {
+protected:
+    VegCollisionSfxTest() { stage.scene.vegetation = &vegetation; }
+    VegCollisionSfx& Effect() { return static_cast<VegCollisionSfx&>(stage.Member(0)); }
+
+    VegetationMgr vegetation;
     SfxStage stage;
+};
+
+TEST_F(VegCollisionSfxTest, TheHitterFollowsTheEffectWithTheScaleCurveOverItsLife) {
     ASSERT_TRUE(stage.Build(kCollision));
-    auto& effect = static_cast<VegCollisionSfx&>(stage.Member(0));
+    VegCollisionSfx& effect = Effect();
     EXPECT_EQ(effect.GetSfxType(), SfxBaseData::kVegCollision);
-    EXPECT_EQ(hitters.journal, (std::vector<std::string>{"new", "add"}));
-    ASSERT_EQ(effect.GetHitter(), hitters.made[0].get());
+    ASSERT_NE(effect.GetHitter(), nullptr);
+    EXPECT_EQ(vegetation.GetHitters(), (std::vector<VegHitter*>{effect.GetHitter()}));
 
     stage.groupNode->SetPosition(Vector3{1.0f, 2.0f, 3.0f});
     stage.groupNode->SetScale(Vector3{3.0f, 1.0f, 1.0f});
@@ -66,31 +44,36 @@ TEST(VegCollisionSfxTest, TheHitterFollowsTheEffectWithTheScaleCurveOverItsLife)
     ASSERT_GT(u, 0.0f);
     ASSERT_LT(u, 1.0f);
     // The keys span 0 to 10, so the life fraction u reads the curve at 10 u.
-    EXPECT_FLOAT_EQ(hitters.made[0]->radius, 3.0f * (2.0f + 2.0f * u));
-    EXPECT_EQ(hitters.made[0]->position, (Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_FLOAT_EQ(effect.GetHitter()->GetRadius(), 3.0f * (2.0f + 2.0f * u));
+    EXPECT_EQ(effect.GetHitter()->GetPosition(), (Vector3{1.0f, 2.0f, 3.0f}));
 }
 
-TEST(VegCollisionSfxTest, LeavingTheSceneKeepsTheHitterForTheNextEntry) {
-    RecordingVegHitters hitters;
-    SfxStage stage;
+TEST_F(VegCollisionSfxTest, LeavingTheSceneKeepsTheHitterForTheNextEntry) {
+    const size_t before = VegHitter::GetLiveCount();
     ASSERT_TRUE(stage.Build(kCollision));
+    VegHitter* hitter = Effect().GetHitter();
+    ASSERT_NE(hitter, nullptr);
     stage.root->RemoveChild(stage.groupNode);
+    EXPECT_TRUE(vegetation.GetHitters().empty());
+    EXPECT_EQ(hitter->GetOwner(), nullptr);
     stage.Enter();
-    EXPECT_EQ(hitters.journal, (std::vector<std::string>{"new", "add", "remove", "add"}));
-    EXPECT_EQ(hitters.made.size(), 1u);
+    EXPECT_EQ(Effect().GetHitter(), hitter) << "the same hitter, registered again";
+    EXPECT_EQ(vegetation.GetHitters(), (std::vector<VegHitter*>{hitter}));
+    EXPECT_EQ(VegHitter::GetLiveCount(), before + 1);
     stage.groupNode->Release();
     stage.groupNode = nullptr;
-    EXPECT_EQ(hitters.journal.back(), "delete") << "the release gives the hitter back";
+    EXPECT_TRUE(vegetation.GetHitters().empty()) << "the release gives the hitter back";
+    EXPECT_EQ(VegHitter::GetLiveCount(), before);
 }
 
-TEST(VegCollisionSfxTest, WithoutHittersTheEffectKeepsNone) {
-    SfxStage stage;
+TEST_F(VegCollisionSfxTest, ASceneWithoutVegetationStillLendsAHitter) {
+    stage.scene.vegetation = nullptr;
     ASSERT_TRUE(stage.Build(kCollision));
-    auto& effect = static_cast<VegCollisionSfx&>(stage.Member(0));
     stage.group->Update();
-    effect.Update();
-    EXPECT_EQ(effect.GetHitter(), nullptr);
-    EXPECT_GT(effect.GetMemSize(), 0u);
+    Effect().Update();
+    ASSERT_NE(Effect().GetHitter(), nullptr);
+    EXPECT_EQ(Effect().GetHitter()->GetOwner(), nullptr);
+    EXPECT_GT(Effect().GetMemSize(), 0u);
 }
 
 }  // namespace

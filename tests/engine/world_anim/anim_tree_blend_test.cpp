@@ -119,6 +119,24 @@ TEST_F(TreeBlend, ABoneOnlyTheSecondChildSetsTakesItsRecordAndItsShare) {
     EXPECT_EQ(out.weights[2], 0.0f);
 }
 
+TEST_F(TreeBlend, AMixStaysEmptyOnlyWhileNoChildSetsABone) {
+    FixedPoseNode* nothing = Fixed();
+    nothing->pose.empty = true;
+    FixedPoseNode* arm = Fixed();
+    arm->pose.weights[2] = 1.0f;
+    BlendNode* blend = Over({nothing, arm});
+    blend->children[0]->SetTargetWeight(0.5f);
+    Step(blend);
+    AnimationPose out;
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_TRUE(out.empty);
+    blend->children[1]->SetTargetWeight(0.5f);
+    Step(blend);
+    blend->EvaluatePose(out, nullptr);
+    EXPECT_FALSE(out.empty);
+    EXPECT_FLOAT_EQ(out.weights[2], 0.5f);
+}
+
 TEST_F(TreeBlend, SynchronisedChildrenShareTheWeightedMeanDuration) {
     FixedPoseNode* shortLeaf = Fixed(1.0f);
     FixedPoseNode* longLeaf = Fixed(3.0f);

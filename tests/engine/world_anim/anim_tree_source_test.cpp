@@ -108,6 +108,15 @@ TEST_F(TreeSources, AClipThatEndedReportsItsStopUntilRestartedAndItsChangeOnDeac
     EXPECT_EQ(source->GetClock().Time(), 0.0);
 }
 
+TEST_F(TreeSources, ActivationAsksForTheKeysAndEndsTheCacheUntilUse) {
+    EnableAsyncAnimationLoading();
+    SourceNode* source = Source("Once");
+    constexpr uint16_t once = 3;  // play53.gis: Idle, Walk, Run, Once
+    play->SetCacheMode(once, CACHE_ANIM_UNTIL_USED);
+    source->Activate();
+    EXPECT_EQ(play->GetAnim(once)->cacheMode, CACHE_ANIM_NONE);
+}
+
 TEST_F(TreeSources, MissingClips) {
     auto* source = static_cast<SourceNode*>(animator->CreateNode("Source", ""));
     EXPECT_FALSE(source->SetClip("Fly"));
