@@ -1,6 +1,7 @@
 // The script types "ITwistNode" and "SimpleTwistNode".
 #include <Python.h>
 
+#include "engine/python/binding/script_vector.h"
 #include "engine/python/script_conversions.h"
 #include "engine/world_anim/anim_tree_type.h"
 #include "engine/world_anim/twist_node.h"
@@ -28,6 +29,15 @@ int SetHalflife(python::PyObjectPlus& self, PyObject* value) {
     return python::Script::setData(value, TwistOf(self).halflife, "halflife");
 }
 
+PyObject* GetTwistAxis(python::PyObjectPlus& self) { return python::NewScriptVector(SimpleOf(self).twistAxis); }
+int SetTwistAxis(python::PyObjectPlus& self, PyObject* value) {
+    if (!python::math3d_vector_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, python::ScriptVectorKind::kRequired);
+        return -1;
+    }
+    SimpleOf(self).twistAxis = python::ScriptVectorValue(value);
+    return 0;
+}
 PyObject* GetTwistAngle(python::PyObjectPlus& self) { return python::Script::toPython(SimpleOf(self).twistAngle); }
 int SetTwistAngle(python::PyObjectPlus& self, PyObject* value) {
     float degrees = 0.0f;
@@ -78,7 +88,8 @@ PyTypeObject* TwistNodeType() {
 
 PyTypeObject* SimpleTwistNodeType() {
     return MakeTreeType(g_simpleType, "SimpleTwistNode", sizeof(SimpleTwistNode), TwistNodeType(), g_noTwistMethods,
-                        {{"twistAngle", GetTwistAngle, SetTwistAngle},
+                        {{"twistAxis", GetTwistAxis, SetTwistAxis},
+                         {"twistAngle", GetTwistAngle, SetTwistAngle},
                          {"coordinate", GetCoordinate, SetCoordinate},
                          {"isAdditive", GetAdditive, SetAdditive},
                          {"smoothDuration", GetSmoothDuration, SetSmoothDurationHook}});

@@ -2,6 +2,7 @@
 import unittest
 
 import _anim_tree_test as tree
+import math3d
 
 
 class SimpleTwistNodeTest(unittest.TestCase):
@@ -17,6 +18,12 @@ class SimpleTwistNodeTest(unittest.TestCase):
         node.halflife = 0.25
         self.assertEqual((node.startBone, node.endBone, node.setAngleMethod, node.halflife),
                          ('spine', 'hand', 1, 0.25))
+        self.assertEqual((node.twistAxis.x, node.twistAxis.y, node.twistAxis.z), (1.0, 0.0, 0.0))
+        node.twistAxis = math3d.vector(0.0, 0.0, 2.0)
+        self.assertEqual((node.twistAxis.x, node.twistAxis.y, node.twistAxis.z), (0.0, 0.0, 2.0))
+        with self.assertRaises(TypeError) as raised:
+            node.twistAxis = (1.0, 0.0, 0.0)
+        self.assertEqual(str(raised.exception), 'a math3d.vector is required!')
         node.twistAngle = 370.0
         self.assertAlmostEqual(node.twistAngle, 10.0, places=4)
         node.coordinate = 2
