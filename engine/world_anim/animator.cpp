@@ -13,6 +13,7 @@
 #include "engine/world_anim/select_node.h"
 #include "engine/world_anim/source_node.h"
 #include "engine/world_anim/state_machine_node.h"
+#include "engine/world_anim/twist_node.h"
 
 namespace zubo::world {
 
@@ -68,6 +69,8 @@ IAnimationNode* Animator::CreateNode(const std::string& type, const std::string&
         node = new LayerNode(this);
     } else if (type == "StateMachine") {
         node = new StateMachineNode(this);
+    } else if (type == "TwistSimple") {
+        node = new SimpleTwistNode(this);
     } else if (type == "Dummy") {
         node = new DummyNode(this);
     } else {

@@ -28,7 +28,7 @@ int SetBasePhase(python::PyObjectPlus& self, PyObject* value) {
 }
 
 // Both types have only their bases' methods.
-PyMethodDef g_noMethods[] = {{nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_noLayerMethods[] = {{nullptr, nullptr, 0, nullptr}};
 
 PyTypeObject g_layerType;
 PyTypeObject g_layerSlotType;
@@ -36,12 +36,13 @@ PyTypeObject g_layerSlotType;
 }  // namespace
 
 PyTypeObject* LayerNodeType() {
-    return MakeTreeType(g_layerType, "LayerNode", sizeof(LayerNode), BlendNodeType(), g_noMethods, {});
+    return MakeTreeType(g_layerType, "LayerNode", sizeof(LayerNode), BlendNodeType(), g_noLayerMethods, {});
 }
 
 PyTypeObject* LayerNodeChildStateType() {
     return MakeTreeType(
-        g_layerSlotType, "LayerNodeChildState", sizeof(LayerNodeChildState), BlendNodeChildStateType(), g_noMethods,
+        g_layerSlotType, "LayerNodeChildState", sizeof(LayerNodeChildState), BlendNodeChildStateType(),
+        g_noLayerMethods,
         {{"blendingMode", GetBlendingMode, SetBlendingMode}, {"additiveBasePhase", GetBasePhase, SetBasePhase}});
 }
 

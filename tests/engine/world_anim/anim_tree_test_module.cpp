@@ -21,6 +21,7 @@
 #include "engine/world_anim/select_node.h"
 #include "engine/world_anim/source_node.h"
 #include "engine/world_anim/state_machine_node.h"
+#include "engine/world_anim/twist_node.h"
 
 namespace zubo::world {
 namespace {
@@ -104,6 +105,8 @@ extern "C" void init_anim_tree_test() {
         {"DummyNode", DummyNodeType()},
         {"StateMachineNode", StateMachineNodeType()},
         {"LayerNode", LayerNodeType()},
+        {"ITwistNode", TwistNodeType()},
+        {"SimpleTwistNode", SimpleTwistNodeType()},
         {"LayerNodeChildState", LayerNodeChildStateType()},
         {"MachineState", MachineStateType()},
         {"MachineTransition", MachineTransitionType()},

@@ -10,6 +10,8 @@
 #include "engine/utils/task_group.h"
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world_anim/anim_script_ref.h"
+#include "engine/world_anim/machine_state.h"
+#include "engine/world_anim/state_machine_node.h"
 #include "tests/engine/python/support/host_harness.h"
 #include "tests/engine/world_anim/anim_tree_support.h"
 
@@ -90,6 +92,72 @@ TEST(AnimatorThreads, TreesWithScriptCallablesUpdateOnWorkers) {
                 for (testing::FixedPoseNode* leaf : tree.leaves) {
                     leaf->DecRef();
                 }
+            }
+        }
+        harness.Shutdown();
+    }
+    python::ThreadEnableOption().value = false;
+}
+
+// State machines that swap their two states at each wrap of the playing state's cycle, on
+// workers; the leave signals wait for the main thread and reach the script there.
+TEST(AnimatorThreads, StateMachinesTransitOnWorkers) {
+    python::ThreadEnableOption().value = true;
+    {
+        python::testing::HostHarness harness;
+        ASSERT_TRUE(harness.Start());
+        FrameTimeControl clock;
+        clock.SetFixedFrameTime(100.0f);
+        constexpr int kTrees = 6;
+        std::vector<Animator*> animators;
+        std::vector<testing::FixedPoseNode*> leaves;
+        {
+            ScriptLockScope lock;
+            PyRun_SimpleString("left = []\n");
+            PyObject* left = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "left");
+            PyObject* append = PyObject_GetAttrString(left, "append");
+            for (int t = 0; t < kTrees; ++t) {
+                auto* animator = new Animator(&clock);
+                animator->SetStateLeaveCallable(append);
+                auto* machine = static_cast<StateMachineNode*>(animator->CreateNode("StateMachine", "legs"));
+                for (int id = 1; id <= 2; ++id) {
+                    auto* leaf = new testing::FixedPoseNode(animator);
+                    leaf->phaseStep = 0.5f;
+                    leaves.push_back(leaf);
+                    MachineState* state = machine->AddState(id, "s", leaf);
+                    state->BindFinishSignal(id == 1 ? "one" : "two");
+                    state->AddTransition(3 - id, 0.0f, 1.0f);
+                }
+                machine->SetStartState(1);
+                machine->Initialize();
+                animator->SetAnimationTree(machine, true);
+                animators.push_back(animator);
+            }
+            Py_DECREF(append);
+        }
+        utils::WorkerThreadPool pool(3);
+        for (int frame = 0; frame < 10; ++frame) {
+            auto group = utils::TaskGroup::Create();
+            for (Animator* animator : animators) {
+                group->Add(utils::CreateTask([animator] { animator->Update(true); }));
+            }
+            ASSERT_TRUE(utils::TaskGroup::Run(group, 0, pool));
+            group->Wait();
+            for (Animator* animator : animators) {
+                animator->InvokePendingCallbacks();
+            }
+        }
+        {
+            ScriptLockScope lock;
+            // A state plays two frames (0.5, then the wrap) after the frame its weight rises in,
+            // so each machine swaps on frames 2, 4, 6, 8 and 10.
+            EXPECT_EQ(CountOf("left"), kTrees * 5);
+            for (Animator* animator : animators) {
+                EXPECT_TRUE(animator->pendingCallbacks.empty());
+                Animator::Release(animator);
+            }
+            for (testing::FixedPoseNode* leaf : leaves) {
+                leaf->DecRef();
             }
         }
         harness.Shutdown();
