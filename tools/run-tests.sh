@@ -19,6 +19,10 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # Mesa's shader disk cache keeps a writer thread until the process exits, when LeakSanitizer's scan
 # can crash on it being torn down; the tests also leave the user's cache alone this way.
 export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
+# LeakSanitizer's record of dynamic TLS blocks misreads one that starts 16 bytes into a page, and its scan at
+# exit dies on it (tests/support/lsan_options.cpp, which every test program links); the programs the tests
+# start go without the record too.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-intercept_tls_get_addr=0}
 # Tests with real windows need an X display: without one, a virtual one (Xvfb) on a free display
 # number serves this run and goes with it.
 display=()

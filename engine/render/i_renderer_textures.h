@@ -13,6 +13,10 @@ namespace zubo::dyntex {
 class IDataProvider;
 }
 
+namespace zubo::image {
+class VolumeData;
+}
+
 namespace zubo::utils {
 class IXmlDoc;
 }
@@ -36,6 +40,12 @@ public:
     // As LoadTexture, the file's image converted to the format (0 keeps the file's).
     virtual ITexture* LoadTextureEx(const char* name, image::PixelFormat format, int32_t mipCount, int32_t type,
                                     int32_t asyncPriority, common::AsyncData** task) = 0;
+    // An empty volume texture of side x side x depth texels and one level, with one reference for the caller, or
+    // null; format 0 is the default colour format.
+    virtual ITexture* CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth,
+                                          image::PixelFormat format) = 0;
+    // Writes level 0 of a volume texture whole; false for any other texture or one without storage.
+    virtual bool WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) = 0;
     // A texture of one colour, with one reference for the caller, or null; format 0 is the default colour format
     // with alpha.
     virtual ITexture* CreateColorTexture(uint32_t width, uint32_t height, uint32_t color, image::PixelFormat format,

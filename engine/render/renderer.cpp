@@ -170,6 +170,7 @@ bool Renderer::BeginFrame() {
         return false;
     }
     currentEntry = nullptr;
+    renderData.PrepareAll();
     defaultTargetId = kBackBufferTargetId;
     entries.clear();
     geometryDraws = 0;

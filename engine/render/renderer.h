@@ -14,6 +14,7 @@
 #include "engine/render/pending_renderer_services.h"
 #include "engine/render/script_render_records.h"
 #include "engine/render/quality_tables.h"
+#include "engine/render/render_data_queue.h"
 #include "engine/render/render_manager_set.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_step.h"
@@ -303,6 +304,12 @@ public:
     ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format,
                                  bool fullChain) override;
     ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
+    ITexture* CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth, uint64_t format) override;
+    // Prepared by BeginFrame.
+    void PrepareRenderData(IRenderData* data) override { renderData.Add(data); }
+    void ForgetRenderData(IRenderData* data) override { renderData.Remove(data); }
+    size_t GetQueuedRenderDataCount() const { return renderData.GetCount(); }
+    bool WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) override;
     // Levels of detail and the thumbnails' budget of the texture manager; nothing without one.
     void SetTextureBaseQuality(uint32_t quality) override;
     void ApplyTextureQuality() override;
@@ -521,6 +528,7 @@ private:
     // Hands the request to the screenshot service; false (no task) without the service or a device.
     bool StartScreenshot(ScreenshotRequest request, common::AsyncData** task);
     IRendererTextures* textures = nullptr;
+    RenderDataQueue renderData;
     IRenderQualityListener* qualityListener = nullptr;
     RenderQuality renderQuality;
     uint32_t debugMode = 0;

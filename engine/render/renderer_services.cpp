@@ -128,6 +128,16 @@ ITexture* Renderer::CreateEmptyTexture(const char* name, int32_t width, int32_t 
                                         image::PixelFormat(format), renderTarget, mipLevels);
 }
 
+ITexture* Renderer::CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth, uint64_t format) {
+    return textures != nullptr && side != 0 && depth != 0
+               ? textures->CreateVolumeTexture(name, side, depth, image::PixelFormat(format))
+               : nullptr;
+}
+
+bool Renderer::WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) {
+    return textures != nullptr && textures->WriteVolumeTexture(texture, volume);
+}
+
 ITexture* Renderer::LoadTextureEx(const char* name, uint64_t format, int32_t, int32_t, int32_t, int32_t mipCount,
                                   int32_t type, int32_t, int32_t, int32_t asyncPriority, common::AsyncData** task,
                                   bool) {

@@ -25,7 +25,8 @@ class IDataProvider;
 
 namespace zubo::image {
 class Surface;
-}
+class VolumeData;
+}  // namespace zubo::image
 
 namespace zubo::render {
 
@@ -106,6 +107,7 @@ class ILightBase;
 class ILightUsage;
 class IPostProcessTarget;
 class RenderOverrides;
+class IRenderData;
 class IPrimitives;
 class IDecal;
 class IRenderView;
@@ -215,6 +217,11 @@ public:
     virtual ITexture* CreateEmptyTexture(const char* name, int32_t width, int32_t height, uint64_t format,
                                          bool renderTarget, int32_t mipLevels, int32_t a, int32_t b) = 0;
     virtual ITexture* CreateColorTexture(int32_t width, int32_t height, uint32_t color, uint64_t format, bool flag) = 0;
+    // An empty volume texture of side x side x depth texels and one level, with one reference for the
+    // caller, or null; format 0 is the default colour format with alpha.
+    virtual ITexture* CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth, uint64_t format) = 0;
+    // Writes level 0 of a volume texture whole; false for any other texture or one without storage.
+    virtual bool WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) = 0;
     // A texture fed by the provider, which it keeps alive for as long as it needs it.
     virtual ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) = 0;
     // Random noise; only the A8R8G8B8 format is made.
@@ -274,6 +281,10 @@ public:
     // Draw items for the world, models and effects: a new item of the renderer's pool, a copy of another
     // (geometry, matrices, material or technique, states, samplers, queue, lighting), and their return.
     virtual RenderContext* CreateRenderContext() = 0;
+    // Queues render data for their preparation on the main thread at the next frame's start, before
+    // anything is drawn; the caller keeps the data and forgets them here before destroying them.
+    virtual void PrepareRenderData(IRenderData* data) = 0;
+    virtual void ForgetRenderData(IRenderData* data) = 0;
     virtual RenderContext* CloneRenderContext(const RenderContext* source) = 0;
     // False (logged) for an item the pool did not hand out.
     virtual bool ReleaseRenderContext(RenderContext* item) = 0;

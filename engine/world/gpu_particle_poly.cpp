@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/game/engine_interfaces.h"
+#include "engine/math3d/rect.h"
+#include "engine/render/i_material.h"
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
+#include "engine/render/shader_macro.h"
 #include "engine/utils/block_pool.h"
+#include "engine/utils/hashing.h"
 #include "engine/world_sfx/i_sfx_settings.h"
 
 namespace zubo::world {
@@ -11,6 +21,12 @@ namespace {
 
 // 1/31: the 32 keys span the particle's life.
 constexpr float kKeyStep = 0.032258f;
+constexpr const char* kGpuEffect = "shader\\gpu_particle.fx";
+
+// A vector parameter of the material by its name.
+void SetGpuParam(render::IMaterial& material, const char* name, const float* values, uint32_t floats) {
+    material.SetFloatArray(common::HashString(name), values, floats, name);
+}
 
 }  // namespace
 
@@ -27,14 +43,110 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     gpuEnabled = IsGpuEligible();
     if (gpuEnabled)
         FillKeys();
+    // Without a draw item of the processor kind (no texture, no renderer) there is nothing to draw with.
+    if (gpuEnabled && item != nullptr && !PrepareGpuMaterial())
+        gpuEnabled = false;
     return true;
+}
+
+bool GpuParticlePoly::PrepareGpuMaterial() {
+    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
+    if (renderer == nullptr)
+        return false;
+    render::ShaderMacro* macros = render::ShaderMacro::Create();
+    const Macros chosen = GetMacros();
+    const std::pair<const char*, const char*> values[] = {{"COLOR_CONTROL_MODE", chosen.colorControl},
+                                                          {"SCALE_CONTROL_MODE", chosen.scaleControl},
+                                                          {"SPR_MODE", chosen.spriteMode}};
+    for (const auto& [name, value] : values) {
+        if (value != nullptr && macros != nullptr)
+            macros->DeclareMacro(name, value);
+    }
+    render::ITechnique* technique = renderer->CreateTechnique(kGpuEffect, "TShader", macros, false, nullptr);
+    if (macros != nullptr)
+        macros->Release();
+    if (technique == nullptr)
+        return false;
+    gpuMaterial = renderer->CreateMaterialFromTechnique(technique);
+    technique->Release();
+    if (gpuMaterial == nullptr)
+        return false;
+    // The draw item's depth and blend blocks decide.
+    gpuMaterial->SetTransparentMode(0);
+    item->SetMaterial(gpuMaterial);
+    item->GetDrawInputs().geometryRenderer = &instanceDraw;
+    return true;
+}
+
+void GpuParticlePoly::ReleaseResources() {
+    ParticlePoly::ReleaseResources();
+    if (gpuMaterial != nullptr)
+        gpuMaterial->Release();
+    gpuMaterial = nullptr;
+    instanceDraw.Release();
+    gpuEnabled = false;
+}
+
+void GpuParticlePoly::Render(render::ISceneContext& queue, bool visible) {
+    if (!gpuEnabled) {
+        ParticlePoly::Render(queue, visible);
+        return;
+    }
+    if (!BeginRender(visible))
+        return;
+    const int32_t count = GetDrawCount();
+    if (count <= 0 || gpuMaterial == nullptr || item == nullptr)
+        return;
+    // Every slot of the storage, live or not: the shader draws nothing of the dead ones.
+    stream4.resize(static_cast<size_t>(capacity) * sizeof(InstanceRecord));
+    stream5.resize(static_cast<size_t>(capacity) * sizeof(uint32_t));
+    WriteInstanceStreams(stream4.data(), stream5.data());
+    if (!instanceDraw.Upload(stream4.data(), static_cast<uint32_t>(capacity)))
+        return;
+    instanceDraw.SetMirrored(textureFlip);
+    WriteShaderParams();
+    item->GetDrawInputs().depthBias = depthBias;
+    item->SetWorldMatrix(Matrix::Identity().Data());
+    item->SetQueueId(drawObject.level);
+    queue.AddRenderContext(item);
+    drawnCount = count;
+}
+
+void GpuParticlePoly::WriteShaderParams() {
+    const BillboardAxes axes = GetFrameAxes();
+    render::IMaterial& target = *gpuMaterial;
+    const float up[4] = {axes.up.x, axes.up.y, axes.up.z, effectScale.x};
+    const float right[4] = {axes.right.x, axes.right.y, axes.right.z, effectScale.y};
+    // The particles are placed in world space: the effect's matrix is the identity, a column a row.
+    const float world[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const uint32_t effect = effectColor.Evaluate(lifeSpan > 0.0f ? curTime / lifeSpan : 0.0f);
+    const float color[4] = {static_cast<float>((effect >> 16) & 0xFFu) / 255.0f,
+                            static_cast<float>((effect >> 8) & 0xFFu) / 255.0f,
+                            static_cast<float>(effect & 0xFFu) / 255.0f, static_cast<float>(effect >> 24) / 255.0f};
+    const float alpha[4] = {alphaPercent * fadeFactor, 0.0f, 0.0f, 0.0f};
+    const float forward[4] = {axes.facing.x, axes.facing.y, axes.facing.z, 0.0f};
+    SetGpuParam(target, "InstUpDir", up, 4);
+    SetGpuParam(target, "InstRightDir", right, 4);
+    SetGpuParam(target, "InstWorldMat", world, 12);
+    SetGpuParam(target, "InstColor_g", color, 4);
+    SetGpuParam(target, "color_key", colorKeys[0].data(), 4 * kKeyCount);
+    SetGpuParam(target, "script_alpha", alpha, 4);
+    SetGpuParam(target, "wh_key", sizeKeys[0].data(), 4 * kKeyCount);
+    SetGpuParam(target, "spr_info", spriteInfo.data(), 4);
+    if (spriteKeyCount > 0)
+        SetGpuParam(target, "spr_key", spriteKeys[0].data(), 4 * static_cast<uint32_t>(spriteKeyCount));
+    SetGpuParam(target, "forward_dir", forward, 4);
 }
 
 uint32_t GpuParticlePoly::GetMemSize() const {
     return ParticlePoly::GetMemSize() + static_cast<uint32_t>(sizeof(GpuParticlePoly) - sizeof(ParticlePoly));
 }
 
-bool GpuParticlePoly::IsGpuEligible() const { return !spriteBlend && !soft && !customMaterial && !alongMoveDir; }
+bool GpuParticlePoly::IsGpuEligible() const {
+    if (spriteSheet && texture != nullptr && texture->GetFrameCount() > static_cast<uint32_t>(kSpriteKeyLimit))
+        return false;
+    return !spriteBlend && !soft && !customMaterial && !alongMoveDir;
+}
 
 GpuParticlePoly::Macros GpuParticlePoly::GetMacros() const {
     Macros macros;
@@ -61,8 +173,21 @@ void GpuParticlePoly::FillKeys() {
             static_cast<float>(color & 0xFFu) / 255.0f, static_cast<float>(color >> 24) / 255.0f};
         sizeKeys[static_cast<size_t>(i)] = {widthCurve.Evaluate(t), heightCurve.Evaluate(t), 0.0f, 0.0f};
     }
-    // No texture here is a sprite sheet.
     spriteKeyCount = 0;
+    spriteInfo = {};
+    if (!spriteSheet || texture == nullptr || texture->GetFrameCount() == 0)
+        return;
+    // The frames as the sheet keeps them, not mapped into an atlas area.
+    const uint32_t frames = texture->GetFrameCount();
+    const uint32_t n = std::min(frames, static_cast<uint32_t>(kSpriteKeyLimit));
+    spriteInfo = {static_cast<float>(n), texture->GetDuration() / static_cast<float>(frames), sprSpeedRate, 0.0f};
+    for (uint32_t i = 0; i < n; ++i) {
+        render::ITexture* frameTexture = nullptr;
+        math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
+        texture->GetFrameByIndex(i % frames, &frameTexture, &rect);
+        spriteKeys[i] = {rect.left, rect.top, rect.right, rect.bottom};
+    }
+    spriteKeyCount = static_cast<int32_t>(n);
 }
 
 int32_t GpuParticlePoly::GetDrawCount() const {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "engine/world/gpu_particle_quads.h"
 #include "engine/world/particle_poly.h"
 
 namespace zubo::world {
@@ -27,16 +29,23 @@ public:
 
     bool InitFromData(const SfxBaseData* data, uint32_t flags) override;
     uint32_t GetMemSize() const override;
+    // One instanced draw of every slot; the processor's drawing when the shader cannot draw the effect.
+    void Render(render::ISceneContext& queue, bool visible) override;
+    void ReleaseResources() override;
+    render::IMaterial* GetGpuMaterial() const { return gpuMaterial; }
 
-    // Sprite blending, soft particles, a custom material and along-move-direction need the processor.
+    // Sprite blending, soft particles, a custom material, along-move-direction and a sheet of more than 64
+    // frames need the processor.
     bool IsGpuEligible() const;
     bool IsGpuEnabled() const { return gpuEnabled; }
     Macros GetMacros() const;
-    // The particle colour and size curves at 32 points of the particle's life.
+    // The particle colour and size curves at 32 points of the particle's life, and a sheet's frames.
     void FillKeys();
     const std::array<Float4, kKeyCount>& GetColorKeys() const { return colorKeys; }
     const std::array<Float4, kKeyCount>& GetSizeKeys() const { return sizeKeys; }
     int32_t GetSpriteKeyCount() const { return spriteKeyCount; }
+    const std::array<Float4, kSpriteKeyLimit>& GetSpriteKeys() const { return spriteKeys; }
+    const Float4& GetSpriteInfo() const { return spriteInfo; }
     // The instances the merged batcher is told of: the capacity, thinned by the world's particle
     // ratio above 2 slots, at most the live count.
     int32_t GetDrawCount() const;
@@ -49,8 +58,18 @@ private:
 
     ~GpuParticlePoly() override = default;
     void Destroy() override;
+    // The material of "shader\gpu_particle.fx" with the description's macros on the draw item; false
+    // when the renderer gives none.
+    bool PrepareGpuMaterial();
+    void WriteShaderParams();
 
     bool gpuEnabled = false;
+    render::IMaterial* gpuMaterial = nullptr;
+    GpuParticleInstances instanceDraw;
+    std::vector<uint8_t> stream4;
+    std::vector<uint8_t> stream5;
+    std::array<Float4, kSpriteKeyLimit> spriteKeys{};
+    Float4 spriteInfo{};
     std::array<Float4, kKeyCount> colorKeys{};
     std::array<Float4, kKeyCount> sizeKeys{};
     int32_t spriteKeyCount = 0;

@@ -323,6 +323,10 @@ void ModelSkeletal::Reset() {
 }
 
 void ModelSkeletal::RunPostAnimation() {
+    // A skipped frame left the pose, and so the skinning, as it was.
+    if (!poseEvaluated) {
+        return;
+    }
     AnimationComponent& animation = *GetAnimation();
     animation.UpdateSkinning();
     if (gpuSkinning) {
@@ -436,6 +440,7 @@ void ModelSkeletal::Update() {
     FinishPostedUpdate();
     RefreshOptions();
     const bool updatePose = DecideUpdate();
+    poseEvaluated = updatePose;
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
         return;

@@ -180,6 +180,8 @@ private:
     uint32_t cacheIdentity = 0;
     std::shared_ptr<utils::Task> pendingTask;
     bool taskPosted = false;
+    // This frame's update evaluates the pose; read by the late half on the main thread.
+    bool poseEvaluated = true;
 };
 
 }  // namespace zubo::world

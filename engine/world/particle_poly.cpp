@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/render_overrides.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/task.h"
@@ -62,6 +63,8 @@ bool NearUnit(float value) {
 
 }  // namespace
 
+ParticlePoly::ParticlePoly() : Emitter(0) {}
+
 ParticlePoly::~ParticlePoly() = default;
 
 ParticlePoly* ParticlePoly::Create() { return BlockPool<ParticlePoly, 256>::Instance().New(); }
@@ -75,6 +78,7 @@ void ParticlePoly::ReleaseResources() {
     SyncUpdateTask();
     updateTask.reset();
     ownStream = false;
+    ReleaseDrawing();
     Emitter::ReleaseResources();
 }
 
@@ -121,12 +125,6 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     blendMode = poly.blendMode;
     trackCacheType = poly.trackCacheType;
     sprSpeedRate = poly.sprSpeedRate;
-    // No texture here is a sprite sheet: no sprite animation, no sprite blending, no soft particles
-    // (the renderer reports no soft-particle support).
-    sprWorkMode = 2;
-    spriteBlend = false;
-    soft = false;
-    customMaterial = poly.decalTech[0] != '\0';
     effectColor = poly.color;
     particleColor = poly.particleColor;
     widthCurve = poly.spriteScale;
@@ -136,16 +134,12 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
         heightCurve = poly.hwRatio;
     }
     depthBias = poly.roundRadius;
+    // The particles live and move without a texture; without one they draw nothing.
+    PrepareDrawing(poly);
     BakeCurveTables();
     maxScaleFactor = GetMaxScaleFactor();
     orientationSign = dirType == 0 || dirType == 1 ? 1.0f : -1.0f;
     textureRotation *= orientationSign;
-    // The particles live and move without a texture; without one they draw nothing.
-    if (poly.texture[0] == '\0') {
-        common::LogError("Particle's texture is empty!");
-        return true;
-    }
-    common::LogError("Failed to load particle's virtual texture file %s!", poly.texture);
     return true;
 }
 
@@ -158,7 +152,7 @@ void ParticlePoly::InitParticle(Particle& particle, const Vector3& position, con
     particle.initialRotation *= orientationSign;
     particle.scale = particleScale;
     if (InstanceRecord* record = particle.instance) {
-        record->spriteStartMs = 0.0f;
+        record->spriteStartMs = spriteSheet && spriteStartRandom ? Draw(0.0f, spriteTotalMs) : 0.0f;
         record->width = particle.scale.x * particle.size;
         record->height = particle.scale.y * particle.size;
         record->rotation = textureRotation + particle.initialRotation;
@@ -433,32 +427,6 @@ void ParticlePoly::ComputeQuadCorners(Particle& particle, const Look& look, cons
     corners[1] = centre + a * w + b * h;
     corners[2] = centre + a * w - b * h;
     corners[3] = centre - a * w - b * h;
-}
-
-uint32_t ParticlePoly::FillPlain(PlainVertex* vertices, int32_t count, const BillboardAxes& axes) {
-    count = std::min({count, liveCount, capacity});
-    uint32_t color = 0xFFFFFFFFu;
-    // A plain texture covers the quad; a flip swaps its top and bottom.
-    const float top = textureFlip ? 1.0f : 0.0f;
-    const float bottom = textureFlip ? 0.0f : 1.0f;
-    const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    const float vs[4] = {top, top, bottom, bottom};
-    for (int32_t i = 0; i < count; ++i) {
-        Particle& particle = *particles[static_cast<size_t>(i)];
-        const Look look = GetLook(particle, color);
-        color = look.color;
-        Vector3 corners[4];
-        ComputeQuadCorners(particle, look, axes, corners);
-        for (int c = 0; c < 4; ++c) {
-            PlainVertex& vertex = vertices[4 * i + c];
-            vertex.position = corners[c];
-            vertex.normal = {0.0f, 0.0f, -1.0f};
-            vertex.color = look.color;
-            vertex.u = us[c];
-            vertex.v = vs[c];
-        }
-    }
-    return color;
 }
 
 uint32_t ParticlePoly::GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity) {

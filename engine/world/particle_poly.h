@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -7,7 +8,17 @@
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/vector3.h"
 #include "engine/world/emitter.h"
+#include "engine/world/i_scene_drawable.h"
 #include "engine/world_sfx/key_curve.h"
+
+namespace zubo::render {
+class IMaterial;
+class ISceneContext;
+class ITechnique;
+class ITexture;
+class RenderContext;
+class RenderOverrides;
+}  // namespace zubo::render
 
 namespace zubo::utils {
 class Task;
@@ -19,7 +30,7 @@ class ParticlePolyFxData;
 
 // The particle system drawn on the processor (effect kind 0): every live particle one textured quad,
 // written each frame into a vertex block of the shared effect pools in world space. Main thread.
-class ParticlePoly : public Emitter {
+class ParticlePoly : public Emitter, public ISceneDrawable {
 public:
     // Facing, up and right axes of the frame's quads.
     struct BillboardAxes {
@@ -42,9 +53,23 @@ public:
         float height = 0.0f;
     };
 
+    // The vertex formats of the frame's block: plain, two frames blended, soft, soft with two frames,
+    // and a custom material's (the pool of each is the format's request kind).
     static constexpr int32_t kPlainFormat = 1;
+    static constexpr int32_t kSpriteBlendFormat = 2;
+    static constexpr int32_t kSoftFormat = 3;
+    static constexpr int32_t kSoftSpriteBlendFormat = 4;
+    static constexpr int32_t kCustomFormat = 5;
+    // The sprite frame a particle shows: its rectangle and the next one's in the atlas area, the
+    // weight of the current frame (0 to 255) and the frame's index.
+    struct SpriteFrame {
+        std::array<float, 4> rect{0.0f, 0.0f, 1.0f, 1.0f};
+        std::array<float, 4> next{0.0f, 0.0f, 1.0f, 1.0f};
+        uint32_t weight = 255;
+        uint32_t index = 0;
+    };
 
-    ParticlePoly() : Emitter(0) {}
+    ParticlePoly();
     ~ParticlePoly() override;
     static ParticlePoly* Create();
 
@@ -83,6 +108,23 @@ public:
     // Four format-1 vertices a live particle in the emitter's order, at most count particles; the
     // colour of the last one written.
     uint32_t FillPlain(PlainVertex* vertices, int32_t count, const BillboardAxes& axes);
+    // The vertices of a format (its stride a vertex, four a particle) for at most count particles in the
+    // emitter's order; the colour of the last one written.
+    uint32_t FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes);
+    static uint32_t GetFormatStride(int32_t format);
+    // The format this frame's block takes: custom material 5, else by sprite blending and soft.
+    int32_t GetVertexFormat() const;
+    // The frame of a sprite sheet at the particle's life; the whole atlas area for other textures.
+    SpriteFrame GetSpriteFrame(const Particle& particle, bool plainFormat) const;
+    // The frame's draw: one vertex block of the live particles, one draw item in the queue.
+    virtual void Render(render::ISceneContext& queue, bool visible);
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
+    render::ITexture* GetTexture() const { return texture; }
+    bool IsSpriteSheet() const { return spriteSheet; }
+    render::IMaterial* GetMaterial() const { return material; }
+    render::RenderContext* GetRenderContext() const { return item; }
+    // Particles drawn by the last Render.
+    int32_t GetDrawnCount() const { return drawnCount; }
     float GetMaxScaleFactor() const;
     float GetMaxParticleRadius() const { return maxScaleFactor * maxRadius; }
     // The key under which like effects draw together.
@@ -126,9 +168,25 @@ protected:
     friend class zubo::BlockPool;
 
     void Destroy() override;
+    // The checks every frame's draw makes first: visible, neither inactive nor shut down, renderable and
+    // not faded out; the update task has finished once it answers true.
+    bool BeginRender(bool visible);
+    // The billboard axes of the scene's camera and the effect's rotation.
+    BillboardAxes GetFrameAxes();
+
+    render::ITexture* texture = nullptr;
+    bool spriteSheet = false;
+    render::RenderContext* item = nullptr;
+    std::unique_ptr<render::RenderOverrides> stages;
+    SfxRenderObject drawObject;
+    int32_t drawnCount = 0;
 
 private:
     void BakeCurveTables();
+    // The texture, its sprite settings, the material of the blend mode's variant and the draw item;
+    // false (logged) when the texture is missing.
+    bool PrepareDrawing(const ParticlePolyFxData& data);
+    void ReleaseDrawing();
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>
     static float TableTime(const Curve& curve, float fraction);
@@ -147,7 +205,11 @@ private:
     std::vector<float> bakedWidths;
     std::vector<float> bakedHeights;
     uint32_t mergeKey = 0;
-    bool hasTexture = false;
+    std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    bool spriteStartRandom = true;
+    // The sheet's total time in milliseconds; 0 shows frame 0.
+    float spriteTotalMs = 0.0f;
+    render::IMaterial* material = nullptr;
 };
 
 }  // namespace zubo::world

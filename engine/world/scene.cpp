@@ -9,6 +9,7 @@
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/object_group.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
@@ -22,6 +23,7 @@
 #include "engine/world_scene/i_render_dependency.h"
 #include "engine/world_scene/i_world_units.h"
 #include "engine/world/render_view_mgr.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/scene_sfx_services.h"
@@ -91,8 +93,9 @@ void Scene::RegisterManagers() {
     static VegetationModelMaker clusterModels;
     vegetationMgr = new VegetationMgr(&clusterModels);
     RegisterObjectMgr(vegetationMgr);
-    for (const char* type : {"Road", "OpenWorldLod"})
-        RegisterObjectMgr(new SimpleMgr(type));
+    roadMgr = new RoadMgr;
+    RegisterObjectMgr(roadMgr);
+    RegisterObjectMgr(new SimpleMgr("OpenWorldLod"));
     speakers = new SpeakerMgr;
     RegisterObjectMgr(speakers);
     speakerMgr = speakers;
@@ -104,7 +107,10 @@ void Scene::SetVegetationSwitch(bool on) { vegetationMgr->SetEnabled(on); }
 
 bool Scene::GetVegetationSwitch() { return vegetationMgr->IsEnabled(); }
 
-void Scene::SetSceneSortKeys(uint32_t first, uint32_t second) { vegetationMgr->SetSortKeys(first, second); }
+void Scene::SetSceneSortKeys(uint32_t first, uint32_t second) {
+    vegetationMgr->SetSortKeys(first, second);
+    roadMgr->SetSortKeys(first, second);
+}
 
 void Scene::DumpManagerStatistics(utils::IXmlDoc& document) {
     for (uint32_t kind : {kEffectObject, kCameraObject, kLineObject, kDecalObject, kPrimitiveObject, kTextObject,

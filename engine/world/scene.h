@@ -54,6 +54,7 @@ class ILightBase;
 namespace zubo::world {
 
 class FogCulling;
+class IrradianceVolumes;
 class ICamera;
 class ILight;
 class ISceneDrawable;
@@ -87,6 +88,7 @@ class SpaceLinesMgr;
 class TextObject;
 class TextObjectMgr;
 class VegetationMgr;
+class RoadMgr;
 class SceneSfxServices;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
@@ -256,6 +258,7 @@ public:
     RenderView* GetRenderView() const { return renderView; }
     ModelInstanceRenderer* GetInstanceRenderer() override { return instanceRenderer.get(); }
     VegetationMgr& GetVegetationMgr() const { return *vegetationMgr; }
+    RoadMgr& GetRoadMgr() const { return *roadMgr; }
 
     // IViewScene. The first list of the culling spheres is tested against the frustum and delivered;
     // then the visible lights, which take no part in culling, are visited.
@@ -349,8 +352,12 @@ public:
     // file added sets the scene's settings from its description. Null when the data is not loaded scene
     // data or its content cannot be added; a refused content still takes its id, name and triggers.
     SpaceNode* Load(common::AsyncData* data, uint32_t* outId, const Matrix* transform);
-    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it.
+    // Hands the renderer the path hashes of the file's folder, loads the file synchronously and adds it;
+    // the folder's irradiance volumes ("vol_gi/vol_gi.iv"), when it holds them, replace the scene's, and
+    // its road file ("road.scn") adds the scene's road pieces.
     SpaceNode* LoadFromFile(const char* path, uint32_t* outId, const Matrix* transform);
+    // Null while no volumes were loaded.
+    IrradianceVolumes* GetIrradianceVolumes() const { return irradianceVolumes.get(); }
     // Null past the last file added.
     const char* GetFileName(size_t index) const;
     // The height map of half floats (width, height, then the samples in rows). False, with no map,
@@ -518,6 +525,7 @@ private:
     std::shared_ptr<StepResources> step = std::make_shared<StepResources>();
     SceneMainView mainView;
     std::unique_ptr<FogCulling> fogCulling;
+    std::unique_ptr<IrradianceVolumes> irradianceVolumes;
     bool useFogCulling = false;
     bool visibilityCulling = false;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.
@@ -547,6 +555,7 @@ private:
     SpaceLinesMgr* lineMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;
+    RoadMgr* roadMgr = nullptr;
     SpeakerMgr* speakers = nullptr;
     TextObjectMgr* textMgr = nullptr;
     SimUiObjectMgr* simUiMgr = nullptr;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/game/i_async_loader.h"
@@ -14,6 +15,8 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_speaker_mgr.h"
+#include "engine/world/irradiance_volumes.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scn_file_data.h"
@@ -47,6 +50,11 @@ SpaceNode* Scene::LoadFromFile(const char* path, uint32_t* outId, const Matrix* 
     }
     SpaceNode* added = Load(loaded, outId, transform);
     loaded->Release();
+    auto volumes =
+        std::make_unique<IrradianceVolumes>(GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer));
+    if (volumes->LoadFile((folder + "/vol_gi/vol_gi.iv").c_str()))
+        irradianceVolumes = std::move(volumes);
+    roadMgr->Load((folder + "/road.scn").c_str());
     return added;
 }
 

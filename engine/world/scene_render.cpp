@@ -20,8 +20,10 @@
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
 #include "engine/world/render_view.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_mgr.h"
 #include "engine/world/space_lines_mgr.h"
@@ -55,6 +57,12 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     step->context->Clear();
     BuildCulling();
     CollectVisible(*renderCamera);
+    const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
+    roadMgr->Update(eye, renderCamera->GetFrustum());
+    if (irradianceVolumes != nullptr) {
+        irradianceVolumes->SetWindowCenter(eye);
+        irradianceVolumes->UpdateWindow();
+    }
     decalMgr->BuildGeometry(GetVisibleObjects());
     if (active)
         step->context->MakeCurrent();
@@ -66,6 +74,7 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);
         vegetationMgr->FillInstanceBaskets(*renderCamera, *step->context);
+        roadMgr->Render(*step->context);
         for (ISpaceObject* object : renderView->GetRenderList()) {
             const auto found = drawnObjects.find(object);
             if (found == drawnObjects.end())

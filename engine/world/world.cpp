@@ -25,7 +25,9 @@
 #include "engine/world_sfx/sfx_vertex_pools.h"
 #include "engine/world_sfx/track_data_mgr.h"
 #include "engine/world_sfx/track_factory.h"
+#include "engine/world/gpu_particle_quads.h"
 #include "engine/world/model_factory.h"
+#include "engine/world/particle_render_service.h"
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/decal_factory.h"
@@ -106,6 +108,8 @@ WorldUnits World::DefaultUnits() {
     defaults.effectDataMgr = &SfxDataMgr::Instance();
     defaults.effectDataLoader = &SfxDataMgr::Instance();
     defaults.effectCache = &SfxCache::Instance();
+    defaults.particleRenderService = &ParticleRenderService::Instance();
+    defaults.gpuParticleBuffers = &GpuParticleQuads::Instance();
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
     defaults.speakerFactory = &SpeakerFactory::Instance();

@@ -9,8 +9,10 @@
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/dummy_node.h"
 #include "engine/world_anim/i_animation_node.h"
+#include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/select_node.h"
 #include "engine/world_anim/source_node.h"
+#include "engine/world_anim/state_machine_node.h"
 
 namespace zubo::world {
 
@@ -62,6 +64,10 @@ IAnimationNode* Animator::CreateNode(const std::string& type, const std::string&
         node = new BlendNode(this);
     } else if (type == "Select" || type == "Random" || type == "SyncSelect") {
         node = new SelectNode(this);
+    } else if (type == "Layer") {
+        node = new LayerNode(this);
+    } else if (type == "StateMachine") {
+        node = new StateMachineNode(this);
     } else if (type == "Dummy") {
         node = new DummyNode(this);
     } else {

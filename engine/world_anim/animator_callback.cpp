@@ -23,4 +23,10 @@ ExitTimeCallback::ExitTimeCallback(const ScriptWeakRef& animator, float exitTime
     this->callable.Reset(callable);
 }
 
+void StateLeaveCallback::Invoke() {
+    if (Animator* owner = GetAnimator()) {
+        owner->InvokeStateLeave(signal);
+    }
+}
+
 }  // namespace zubo::world

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "engine/world_anim/anim_script_ref.h"
 
 namespace zubo::world {
@@ -35,6 +38,18 @@ public:
 private:
     float exitTime;
     ScriptCallable callable;
+};
+
+// Hands a state's finish signal to the animator's state-leave callable when the state is left.
+class StateLeaveCallback final : public AnimatorCallback {
+public:
+    StateLeaveCallback(const ScriptWeakRef& animator, std::string signal)
+        : AnimatorCallback(animator), signal(std::move(signal)) {}
+    void Invoke() override;
+    const std::string& GetSignal() const { return signal; }
+
+private:
+    std::string signal;
 };
 
 }  // namespace zubo::world

@@ -327,6 +327,7 @@ void BlendNode::Activate() {
         }
     }
     IAnimationNode::Activate();
+    RearmExitTransition();
 }
 
 void BlendNode::Deactivate() {
@@ -347,16 +348,25 @@ void BlendNode::BindParameter(const std::string& name) {
     }
 }
 
-BlendNodeChildState* BlendNode::AddChild(IAnimationNode* node) {
+BlendNodeChildState* BlendNode::NewSlot(IAnimationNode* node) { return new BlendNodeChildState(this, node); }
+
+BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
     if (node == nullptr || Holds(node, this)) {
         common::LogError("[Animator] A node cannot be a child of itself or of a node below it.");
         return nullptr;
     }
-    auto* slot = new BlendNodeChildState(this, node);
+    BlendNodeChildState* slot = NewSlot(node);
     children.push_back(slot);
     node->parent = this;
     node->parentLink = slot;
-    RecomputeDuration();
+    return slot;
+}
+
+BlendNodeChildState* BlendNode::AddChild(IAnimationNode* node) {
+    BlendNodeChildState* slot = AttachNewSlot(node);
+    if (slot != nullptr) {
+        RecomputeDuration();
+    }
     return slot;
 }
 

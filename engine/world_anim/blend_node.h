@@ -54,6 +54,10 @@ public:
     std::unique_ptr<BaseBlendHandler> handler;
 
 protected:
+    // The slot of a new child; kinds with slots of their own make theirs.
+    virtual BlendNodeChildState* NewSlot(IAnimationNode* node);
+    // A new slot for the node, appended and linked; null (logged) as AddChild refuses.
+    BlendNodeChildState* AttachNewSlot(IAnimationNode* node);
     // With a master its duration; synchronised, the weighted mean of the weighted children's, or
     // the first child's when none has weight. Returns whether the mean was taken.
     void RecomputeDuration();

@@ -99,8 +99,8 @@ PyTypeObject* BlendNodeChildStateType() {
                          {"childNode", GetChildNode, nullptr}});
 }
 
-BlendNodeChildState::BlendNodeChildState(BlendNode* parent, IAnimationNode* child)
-    : PyObjectPlus(BlendNodeChildStateType()), parent(parent), childNode(child) {
+BlendNodeChildState::BlendNodeChildState(BlendNode* parent, IAnimationNode* child, PyTypeObject* type)
+    : PyObjectPlus(type != nullptr ? type : BlendNodeChildStateType()), parent(parent), childNode(child) {
     boneWeights.fill(1.0f);
     childNode->IncRef();
 }

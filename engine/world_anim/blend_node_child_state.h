@@ -15,12 +15,12 @@ class IAnimationNode;
 // One child slot of a blend node: the child (one counted reference), its target and current
 // weight, the weight's speed, a per-bone mask and the slot's place in parameter space. The
 // parent clears its link when it goes; the slot clears the child's when it goes.
-class BlendNodeChildState final : public python::PyObjectPlus {
+class BlendNodeChildState : public python::PyObjectPlus {
 public:
     // The weight speed that reaches any target within one update.
     static constexpr float kImmediateSpeed = 100000.0f;
 
-    BlendNodeChildState(BlendNode* parent, IAnimationNode* child);
+    BlendNodeChildState(BlendNode* parent, IAnimationNode* child, PyTypeObject* type = nullptr);
     ~BlendNodeChildState() override;
 
     // False, logged and nothing changed, for a negative weight.

@@ -598,8 +598,41 @@ const CueEvent* GisData::FindCueEvent(uint16_t anim, const char* eventName) cons
     return nullptr;
 }
 
+bool GisData::SetTriggerKeyTime(const char* animation, const char* key, float ratio) {
+    const uint16_t anim = animation != nullptr ? GetAnimIndex(animation) : 0xFFFF;
+    if (anim == 0xFFFF || key == nullptr) {
+        return false;
+    }
+    // Mesh data sharing this file set their keys from their own loader threads.
+    std::lock_guard<std::mutex> guard(lock);
+    AnimTriggerContainer* container = GetCueEvents(anim);
+    if (container == nullptr) {
+        return false;
+    }
+    const float time = GetAnim(anim)->duration * ratio;
+    std::unique_ptr<CueEvent> event;
+    for (size_t i = 0; i < container->GetCueEventCount(); ++i) {
+        if (std::strncmp(container->GetCueEvent(static_cast<uint16_t>(i))->name, key, sizeof(CueEvent::name)) == 0) {
+            event = container->RemoveCueEvent(i);
+            break;
+        }
+    }
+    if (event == nullptr) {
+        event = std::make_unique<CueEvent>();
+        std::strncpy(event->name, key, sizeof(event->name) - 1);
+    }
+    event->time = time;
+    size_t at = 0;
+    while (at < container->GetCueEventCount() && container->GetCueEvent(static_cast<uint16_t>(at))->time <= time) {
+        ++at;
+    }
+    container->InsertCueEvent(at, std::move(event));
+    return true;
+}
+
 void GisData::CollectCueEvents(uint16_t anim, float oldTime, float newTime, const utils::TimeLine& clock,
                                std::vector<uint16_t>& out) const {
+    std::lock_guard<std::mutex> guard(lock);
     out.clear();
     if (const AnimTriggerContainer* container = GetCueEvents(anim)) {
         container->CollectCueEvents(oldTime, newTime, clock, out);

@@ -13,6 +13,7 @@
 #include "engine/world_anim/animator_callback.h"
 #include "engine/world_anim/anim_tree_type.h"
 #include "engine/world_anim/blend_node.h"
+#include "engine/world_anim/machine_transition.h"
 
 namespace zubo::world {
 namespace {
@@ -219,6 +220,15 @@ bool IAnimationNode::PhasePassed(float oldPhase, float newPhase, float mark) {
 void IAnimationNode::CheckPhaseCrossing(float oldPhase, float newPhase) {
     if (exitTimeCallback != nullptr && PhasePassed(oldPhase, newPhase, exitTimeCallback->GetExitTime())) {
         exitTimeCallback->Queue();
+    }
+    if (exitTransition != nullptr) {
+        exitTransition->OnExitStep(oldPhase, newPhase);
+    }
+}
+
+void IAnimationNode::RearmExitTransition() {
+    if (exitTransition != nullptr) {
+        exitTransition->Rearm();
     }
 }
 

@@ -14,6 +14,7 @@ class Animator;
 class BlendNode;
 class BlendNodeChildState;
 class ExitTimeCallback;
+class MachineTransition;
 struct AnimationPose;
 
 // A node of an animation tree: leaf nodes play clips, inner nodes mix their children. Every node
@@ -59,8 +60,11 @@ public:
     // None clears; false, the old one kept, for anything else that is not callable.
     bool SetOnActivateCallback(PyObject* callable);
     bool SetOnDeactivateCallback(PyObject* callable);
-    // Queues the exit-time callback when the step from oldPhase to newPhase passed its time.
+    // Queues the exit-time callback when the step from oldPhase to newPhase passed its time, and
+    // reports the step to the state machine's exit transition.
     void CheckPhaseCrossing(float oldPhase, float newPhase);
+    // The exit transition counts its cycles again; the kinds that play call it on activation.
+    void RearmExitTransition();
     // Whether a step passed a phase: with a wrap, anything after the old or up to the new.
     static bool PhasePassed(float oldPhase, float newPhase, float mark);
 
@@ -72,6 +76,8 @@ public:
     float roll = 0.0f;
     Timing timing;
     std::unique_ptr<ExitTimeCallback> exitTimeCallback;
+    // Set by the state machine whose state this node plays; the machine's state holds it.
+    MachineTransition* exitTransition = nullptr;
     BlendNode* parent = nullptr;
     BlendNodeChildState* parentLink = nullptr;
     ScriptCallable onActivate;

@@ -197,6 +197,7 @@ void SourceNode::SetPhase(float phase) {
 void SourceNode::Activate() {
     IAnimationNode::Activate();
     active = 1;
+    RearmExitTransition();
     Animator* owner = GetAnimator();
     if (!Plays() || owner == nullptr) {
         return;

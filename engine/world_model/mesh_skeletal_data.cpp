@@ -123,6 +123,19 @@ void MeshSkeletalData::ReadTriggers(utils::IXmlDoc& root) {
     XmlView music(musicDoc->GetNode("Triggers"));
     if (music != nullptr) {
         triggerSets.ReadMusicTriggers(*music, *this);
+        SetMusicKeyTimes();
+    }
+}
+
+void MeshSkeletalData::SetMusicKeyTimes() {
+    SkelAnimsData* primary = animData.empty() ? nullptr : animData.front();
+    if (primary == nullptr) {
+        return;
+    }
+    for (const auto& [key, set] : triggerSets.GetSets()) {
+        if (set.timeRatio > -1.0f) {
+            primary->SetTriggerKeyTime(set.animation.c_str(), set.trigger.c_str(), set.timeRatio);
+        }
     }
 }
 

@@ -20,6 +20,9 @@ public:
     virtual uint32_t GetAnimationCount() = 0;
     // What LoadAndApply hands over.
     virtual void Apply(void* argument) = 0;
+    // The named key of the animation moves to its length times the ratio (the key is added when the
+    // animation has none); false without that animation. Safe beside other loader threads.
+    virtual bool SetTriggerKeyTime(const char* animation, const char* key, float ratio) = 0;
 };
 
 }  // namespace zubo::world

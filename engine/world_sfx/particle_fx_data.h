@@ -6,6 +6,7 @@
 #include "engine/math3d/vector3.h"
 #include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/emitter_data.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/sfx_base_data.h"
 
@@ -53,6 +54,8 @@ public:
     uint32_t scaleStyle = 0;
     math3d::Curve hwRatio;
     EffectComponent shader;
+    // The texture the effects load on the main thread as they start.
+    mutable FxTexture loadedTexture;
 };
 
 // "ParticleModel": each particle a model of the mesh file, whose data the description holds.

@@ -134,6 +134,10 @@ public:
         return nullptr;
     }
     render::ITexture* CreateNoiseTexture(int32_t, float, uint64_t, int32_t, int32_t) override { return nullptr; }
+    render::ITexture* CreateVolumeTexture(const char*, uint32_t, uint32_t, uint64_t) override { return nullptr; }
+    void PrepareRenderData(render::IRenderData*) override {}
+    void ForgetRenderData(render::IRenderData*) override {}
+    bool WriteVolumeTexture(render::ITexture*, const std::shared_ptr<image::VolumeData>&) override { return false; }
     render::ITexture* LoadTextureEx(const char*, uint64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                     int32_t, int32_t, common::AsyncData** task, bool) override {
         *task = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/render/loaded_resource_check.h"
 #include "engine/render/texture/atlas_table.h"
 #include "engine/render/texture/texture_async_data.h"
+#include "engine/render/texture/texture_kinds.h"
 #include "engine/render/texture/texture_mgr.h"
 #include "engine/render/texture/texture_shader.h"
 #include "engine/render/texture/virtual_texture_mgr.h"
@@ -54,6 +55,16 @@ ITexture* RendererTextures::CreateEmptyTexture(const char* name, uint32_t width,
                                                image::PixelFormat format, bool renderTarget, int32_t mipLevels) {
     return manager().CreateEmptyTexture(name, width, height, format, renderTarget ? kUsageRenderTarget : 0, mipLevels,
                                         0, 0);
+}
+
+ITexture* RendererTextures::CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth,
+                                                image::PixelFormat format) {
+    return manager().CreateEmptyTexture(name, side, depth, format, 0, 1, kTextureTypeVolume, 0);
+}
+
+bool RendererTextures::WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) {
+    auto* target = dynamic_cast<TextureVolume*>(texture);
+    return target != nullptr && target->WriteVolume(volume);
 }
 
 void RendererTextures::SetSkipLevel(uint32_t level) { manager().SetSkipLevel(level); }

@@ -32,6 +32,8 @@ public:
     ITexture* CreateColorTexture(uint32_t width, uint32_t height, uint32_t color, image::PixelFormat format,
                                  bool fullChain) override;
     ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>& provider) override;
+    ITexture* CreateVolumeTexture(const char* name, uint32_t side, uint32_t depth, image::PixelFormat format) override;
+    bool WriteVolumeTexture(ITexture* texture, const std::shared_ptr<image::VolumeData>& volume) override;
     void SetSkipLevel(uint32_t level) override;
     void SetBaseQuality(int32_t quality) override;
     void ApplyQuality() override;

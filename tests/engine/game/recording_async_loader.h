@@ -28,6 +28,7 @@ public:
     bool CancelTask(common::AsyncData* task) override {
         if (journal != nullptr)
             journal->push_back("loader cancels");
+        cancelled.push_back(task);
         return false;
     }
     common::AsyncData* LoadRecordedRequest(const char* name, uint32_t type, int32_t priority,
@@ -38,8 +39,11 @@ public:
     // The rest of the loader is not used by these tests.
     void ClearQueue() override {}
     void PostTask(ResTask*) override {}
+    // Submitted tasks are kept, with the reference they came with, when keepSubmitted is set.
     void Submit(common::AsyncData* task, int32_t) override {
-        if (task != nullptr)
+        if (task != nullptr && keepSubmitted)
+            submitted.push_back(task);
+        else if (task != nullptr)
             task->Release();
     }
     void AppendDeviceResource(ResTask*, render::IDeviceResource*) override {}
@@ -75,6 +79,9 @@ public:
     void Unlock() override {}
 
     std::vector<Request> requests;
+    bool keepSubmitted = false;
+    std::vector<common::AsyncData*> submitted;
+    std::vector<common::AsyncData*> cancelled;
     common::AsyncData* nextTask = nullptr;
     bool resObjectCache = true;
 

@@ -476,6 +476,8 @@ public:
         return nullptr;
     }
     ITexture* CreateColorTexture(uint32_t, uint32_t, uint32_t, image::PixelFormat, bool) override { return nullptr; }
+    ITexture* CreateVolumeTexture(const char*, uint32_t, uint32_t, image::PixelFormat) override { return nullptr; }
+    bool WriteVolumeTexture(ITexture*, const std::shared_ptr<image::VolumeData>&) override { return false; }
     ITexture* CreateDynamicTexture(const std::shared_ptr<dyntex::IDataProvider>&) override { return nullptr; }
     void SetSkipLevel(uint32_t level) override { skipLevels.push_back(level); }
     void SetBaseQuality(int32_t) override {}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/i_render_data.h"
 #include "engine/render_thread/frame_scratch_ring.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/color.h"
@@ -126,6 +127,30 @@ TEST(Renderer, AFrameBeginsDrawsItsStepsAndPresents) {
     EXPECT_EQ(fixture.journal, (std::vector<std::string>{"prepare", "draw 16", "draw 48", "draw 32", "draw 64",
                                                          "draw 80", "draw 96", "draw 112", "draw 144"}));
     EXPECT_FALSE(fixture.owner->IsBeginFramePending());
+}
+
+// Render data queued during a frame are prepared once, in queue order, when the next frame begins; data
+// forgotten before that are not.
+TEST(Renderer, QueuedRenderDataArePreparedWhenTheNextFrameBegins) {
+    class NotedData final : public IRenderData {
+    public:
+        NotedData(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+        void Prepare() override { journal.push_back("prepare " + name); }
+        std::vector<std::string>& journal;
+        std::string name;
+    };
+    FrameFixture fixture;
+    std::vector<std::string> prepared;
+    NotedData road(prepared, "road"), shared(prepared, "shared"), dropped(prepared, "dropped");
+    for (IRenderData* data : {static_cast<IRenderData*>(&shared), static_cast<IRenderData*>(&road),
+                              static_cast<IRenderData*>(&shared), static_cast<IRenderData*>(&dropped)})
+        fixture.renderer->PrepareRenderData(data);
+    fixture.renderer->ForgetRenderData(&dropped);
+    EXPECT_EQ(fixture.renderer->GetQueuedRenderDataCount(), 2u);
+    EXPECT_TRUE(prepared.empty());
+    ASSERT_TRUE(fixture.renderer->BeginFrame());
+    EXPECT_EQ(prepared, (std::vector<std::string>{"prepare shared", "prepare road"}));
+    EXPECT_EQ(fixture.renderer->GetQueuedRenderDataCount(), 0u);
 }
 
 // A step that writes what it is asked to do, with the scene it was given.

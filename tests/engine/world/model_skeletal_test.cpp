@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
@@ -11,7 +12,9 @@
 #include "engine/world/space_node.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
+#include "engine/world_anim/anim_trigger_container.h"
 #include "engine/world_anim/animator.h"
+#include "engine/world_anim/gis_data.h"
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_anim/skeletal_anim.h"
 #include "engine/world_model/mesh_segment.h"
@@ -229,6 +232,31 @@ TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
         EXPECT_FALSE(model->IsTaskPosted());
         EXPECT_GT(RootSkinTranslation(*model).x, 0.5f);
     }
+}
+
+// Two skinned files sharing an animation file load on two threads at once; each one's music
+// document moves a key of the shared file by its time ratio (under the file's lock), and a ratio of
+// -1 adds none. Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, MusicKeyTimesOfASharedFileOnLoaderThreads) {
+    MeshData* body = nullptr;
+    MeshData* cape = nullptr;
+    std::thread first([&] { body = Load("skin_body.gim"); });
+    std::thread second([&] { cape = Load("skin_cape.gim"); });
+    first.join();
+    second.join();
+    ASSERT_TRUE(body != nullptr && cape != nullptr);
+    auto* shared = dynamic_cast<GisData*>(static_cast<MeshSkeletalData*>(body)->GetAnimData().at(0));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(static_cast<MeshSkeletalData*>(cape)->GetAnimData().at(0), shared);
+    const uint16_t walk = shared->GetAnimIndex("Walk");
+    const CueEvent* hit = shared->FindCueEvent(walk, "hit");
+    const CueEvent* step = shared->FindCueEvent(walk, "step");
+    ASSERT_TRUE(hit != nullptr && step != nullptr);
+    EXPECT_FLOAT_EQ(hit->time, 300.0f);
+    EXPECT_FLOAT_EQ(step->time, 150.0f);
+    EXPECT_EQ(shared->FindCueEvent(walk, "miss"), nullptr);
+    body->Release();
+    cape->Release();
 }
 
 // Our row-vector matrices as Eigen's, multiplied in the same order (a point is a row on the left).

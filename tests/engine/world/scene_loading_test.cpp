@@ -4,6 +4,7 @@
 #include <murmurhash.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,6 +19,8 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_scene_trigger.h"
+#include "engine/world/irradiance_volumes.h"
+#include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scn_file_data.h"
@@ -165,6 +168,32 @@ TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {
     std::string name;
     document->GetAttrString("SceneCol", "name", &name, "");
     EXPECT_EQ(name, "town\\a.scn");
+}
+
+TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
+    Write("town/a.scn", "<Root/>");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    EXPECT_EQ(scene->GetIrradianceVolumes(), nullptr);
+    // A version-5 file of cell size 4 and no blocks.
+    std::vector<uint8_t> volumes(88, 0);
+    volumes[0] = 5;
+    const float cellSize = 4.0f;
+    std::memcpy(volumes.data() + 8, &cellSize, sizeof cellSize);
+    std::filesystem::create_directories(folder + "/town/vol_gi");
+    WriteBytes("town/vol_gi/vol_gi.iv", volumes);
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    ASSERT_NE(scene->GetIrradianceVolumes(), nullptr);
+    EXPECT_EQ(scene->GetIrradianceVolumes()->GetInverseCellSize(), 0.25f);
+}
+
+TEST_F(SceneLoadingTest, TheFoldersRoadFileListsTheScenesRoads) {
+    Write("town/a.scn", "<Root/>");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    EXPECT_FALSE(scene->GetRoadMgr().IsEnabled());
+    Write("town/road.scn", R"(<Root><RoadGroup><Road FilePath="town/r.bin" BoxMax="1,1,1"/></RoadGroup></Root>)");
+    ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
+    EXPECT_TRUE(scene->GetRoadMgr().IsEnabled());
+    EXPECT_EQ(scene->GetRoadMgr().GetDescriptors().size(), 1u);
 }
 
 TEST_F(SceneLoadingTest, HeightMapsReadTheirHalfFloats) {

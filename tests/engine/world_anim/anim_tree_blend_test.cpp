@@ -27,12 +27,7 @@ protected:
         return blend;
     }
     static void FillAll(FixedPoseNode& node, const float* rotations, const float* positions) {
-        for (int b = 0; b < kTreeBones; ++b) {
-            node.pose.bones[b].rotation =
-                Quaternion(rotations[4 * b], rotations[4 * b + 1], rotations[4 * b + 2], rotations[4 * b + 3]);
-            node.pose.bones[b].position = Vector3(positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]);
-            node.pose.weights[b] = 1.0f;
-        }
+        testing::FillPose(node.pose, rotations, positions, kTreeBones);
     }
 };
 

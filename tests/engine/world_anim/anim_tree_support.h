@@ -51,6 +51,7 @@ public:
     void Activate() override {
         active = 1;
         IAnimationNode::Activate();
+        RearmExitTransition();
     }
     void Deactivate() override {
         active = 0;
@@ -63,6 +64,16 @@ public:
     int updates = 0;
     float lastFactor = 0.0f;
 };
+
+// Sets the first bones of a pose from packed quaternions (x, y, z, w) and positions, at weight 1.
+inline void FillPose(AnimationPose& pose, const float* rotations, const float* positions, int bones) {
+    for (int b = 0; b < bones; ++b) {
+        pose.bones[b].rotation =
+            Quaternion(rotations[4 * b], rotations[4 * b + 1], rotations[4 * b + 2], rotations[4 * b + 3]);
+        pose.bones[b].position = Vector3(positions[3 * b], positions[3 * b + 1], positions[3 * b + 2]);
+        pose.weights[b] = 1.0f;
+    }
+}
 
 // An animator over a small skeleton (root, then bones under it in a chain), stepping 100 ms a
 // frame; nodes the test makes itself are released after it.

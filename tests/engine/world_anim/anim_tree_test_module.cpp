@@ -15,8 +15,12 @@
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
 #include "engine/world_anim/dummy_node.h"
+#include "engine/world_anim/layer_node.h"
+#include "engine/world_anim/machine_state.h"
+#include "engine/world_anim/machine_transition.h"
 #include "engine/world_anim/select_node.h"
 #include "engine/world_anim/source_node.h"
+#include "engine/world_anim/state_machine_node.h"
 
 namespace zubo::world {
 namespace {
@@ -98,6 +102,11 @@ extern "C" void init_anim_tree_test() {
         {"BlendNode", BlendNodeType()},
         {"SelectNode", SelectNodeType()},
         {"DummyNode", DummyNodeType()},
+        {"StateMachineNode", StateMachineNodeType()},
+        {"LayerNode", LayerNodeType()},
+        {"LayerNodeChildState", LayerNodeChildStateType()},
+        {"MachineState", MachineStateType()},
+        {"MachineTransition", MachineTransitionType()},
         {"BlendNodeChildState", BlendNodeChildStateType()},
         {"BaseParameter", BaseParameterType()},
         {"IntParameter", IntParameterType()},

@@ -54,6 +54,7 @@ public:
     uint32_t GetVersion() override { return 3; }
     uint32_t GetAnimationCount() override { return 12; }
     void Apply(void* argument) override { applied = argument; }
+    bool SetTriggerKeyTime(const char*, const char*, float) override { return false; }
     bool failLoad = false;
     void* applied = nullptr;
 };

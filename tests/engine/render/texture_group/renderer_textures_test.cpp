@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/device/device_caps.h"
+#include "engine/device/device_texture.h"
 #include "engine/device/zubo_device.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/d3d_device.h"
@@ -24,6 +25,7 @@
 #include "engine/render/texture_group/texture_group_res_loader.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/zubo_config_item_registry.h"
+#include "engine/zbimage/volume_data.h"
 #include "tests/engine/render/recording_back_ends.h"
 #include "tests/engine/render/texture/texture_test_support.h"
 
@@ -65,6 +67,25 @@ protected:
                               [this]() -> TextureGroupMgr& { return *groups; },
                               [this]() -> VirtualTextureMgr& { return *virtuals; }};
 };
+
+TEST_F(RendererTexturesTest, VolumeTexturesAreMadeAndWrittenWhole) {
+    ITexture* volume = renderer->CreateVolumeTexture("probes", 4, 2, image::PixelFormat::A8R8G8B8.value);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetTextureType(), kTextureTypeVolume);
+    EXPECT_EQ(volume->GetDeviceTexture()->GetDepth(), 2u);
+    EXPECT_EQ(renderer->CreateVolumeTexture("none", 0, 2, 0), nullptr);
+    std::shared_ptr<uint8_t> texels(new uint8_t[4 * 4 * 2 * 4](), std::default_delete<uint8_t[]>());
+    const std::shared_ptr<image::VolumeData> data =
+        image::VolumeData::Create(texels, 0, image::PixelFormat::A8R8G8B8, 4, 4, 2, 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(renderer->WriteVolumeTexture(volume, data));
+    // Only a volume takes a volume.
+    ITexture* flat = renderer->CreateEmptyTexture("flat", 4, 4, image::PixelFormat::A8R8G8B8.value, false, 1, 0, 0);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_FALSE(renderer->WriteVolumeTexture(flat, data));
+    flat->Release();
+    volume->Release();
+}
 
 TEST_F(RendererTexturesTest, AGroupAndClipNameLoadsTheClip) {
     ITexture* clip = renderer->LoadTexture("ui\\ui.xml|icon", -1, 0, 0, nullptr, 0);

@@ -14,32 +14,17 @@ import sys
 
 import numpy as np
 
+from reference_inputs import read_inputs
+
 BLOCK = 16
 MARGIN = 1.5
 
 
 def main():
-    given = {}
-    images = []
-    texture_path = None
-    with open(sys.argv[1]) as source:
-        for line in source:
-            parts = line.split()
-            if not parts:
-                continue
-            if parts[0] == "texture":
-                texture_path = parts[3]
-                given["texture"] = np.array([float(parts[1]), float(parts[2])])
-                continue
-            values = np.array([float(v) for v in parts[1:]], dtype=np.float64)
-            if parts[0] == "image":
-                images.append(values)
-            else:
-                given[parts[0]] = values
+    given, images, texels = read_inputs(sys.argv[1], "image")
     transform = given["view"].reshape(4, 4) @ given["projection"].reshape(4, 4)
     width, height = (int(v) for v in given["size"])
-    tw, th = (int(v) for v in given["texture"])
-    texels = np.fromfile(texture_path, dtype=np.uint8).reshape(th, tw, 4).astype(np.float32)
+    th, tw = texels.shape[0:2]
 
     ys, xs = np.mgrid[0:height, 0:width]
     centres = np.stack([xs + 0.5, ys + 0.5], axis=-1)

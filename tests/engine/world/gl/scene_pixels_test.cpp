@@ -62,6 +62,7 @@
 #include "engine/world/space_node.h"
 #include "engine/world/text_object.h"
 #include "tests/engine/gl/gl_test_support.h"
+#include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/render/material/res_folder.h"
 #include "tests/engine/render/numpy_reference.h"
 #include "tests/engine/render/text/gl/composed_text.h"
@@ -72,43 +73,6 @@ namespace zubo::world {
 namespace {
 
 using namespace gl;
-
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
-
-// Flat faces lit by the scene's directional light (its record's colour row 1 and direction row 3) over the
-// scene's ambient colour; depth-tested so that only the faces towards the camera show.
-constexpr char kEffect[] = R"(matrix4 World : World;
-matrix4 WorldViewProjection : WorldViewProjection;
-float4 Ambient : Ambient;
-float4 DirLightAttr[5] : DirLightAttr;
-technique Main {
-    pass Lit {
-        EnableZTest = true;
-        EnableZWritable = true;
-        CullMode = CullNone;
-        EnableAlphaBlend = false;
-        VertexShader = "cube.vs" vs_3_0 VSMain;
-        PixelShader = "cube.ps" ps_3_0 PSMain;
-    }
-})";
-constexpr char kVertexShader[] = R"(POSITION in vec3 position;
-NORMAL in vec3 normal;
-uniform mat4 World;
-uniform mat4 WorldViewProjection;
-varying vec3 worldNormal;
-void VSMain() {
-    gl_Position = WorldViewProjection * vec4(position, 1.0);
-    worldNormal = (World * vec4(normal, 0.0)).xyz;
-})";
-constexpr char kPixelShader[] = R"(precision highp float;
-uniform vec4 Ambient;
-uniform vec4 DirLightAttr[5];
-varying vec3 worldNormal;
-void PSMain() {
-    float lit = max(dot(normalize(worldNormal), -DirLightAttr[3].xyz), 0.0);
-    gl_FragColor = vec4(clamp(Ambient.rgb + DirLightAttr[1].rgb * lit, 0.0, 1.0), 1.0);
-})";
 
 // The cube of half size 1: per face two triangles of (position, normal) vertices.
 std::vector<float> CubeVertices() {
@@ -181,93 +145,9 @@ public:
     render::RenderContext item;
 };
 
-std::string Line(const char* name, const float* values, size_t count) {
-    std::ostringstream line;
-    line.precision(9);
-    line << name;
-    for (size_t i = 0; i < count; ++i)
-        line << ' ' << values[i];
-    return line.str() + "\n";
-}
-
 struct CameraCase {
     const char* name;
     bool orthographic;
-};
-
-class ScenePixelsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ZUBO_REQUIRE_GL();
-        window = std::make_unique<gl::testing::TestWindow>(kWidth, kHeight, "scene-pixels");
-        res = std::make_unique<render::material_test::ResFolder>();
-        ServeFiles();
-        constexpr char kConfig[] = "<zubo/>";
-        ASSERT_TRUE(config.LoadBuffer(kConfig, sizeof(kConfig) - 1));
-        registry.RegisterInterface("Config", &config);
-        module = static_cast<render::RenderModule*>(render::GetRenderModule());
-        ASSERT_TRUE(module->Init(&registry));
-        render::RenderMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
-        // The game's mode names its back buffer too, which screen-space draw items are placed in.
-        mode.backBufferWidth = kWidth;
-        mode.backBufferHeight = kHeight;
-        mode.colorDepth = 32;
-        renderer = module->GetRenderer();
-        // The module fetched the registry's services, which has no resource files: ours serve.
-        SetEngineInterface(EngineInterface::kResFileSystem, &res->resFiles);
-        ASSERT_TRUE(renderer->Init(reinterpret_cast<void*>(window->handle()), mode));
-        SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(renderer));
-        res->Write("fx/cube.zfx", kEffect, 0);
-        res->Write("fx/cube_gl.vs", kVertexShader, 0);
-        res->Write("fx/cube_gl.ps", kPixelShader, 0);
-        scene = std::make_unique<Scene>(1, 2, 3);
-        camera = scene->CreateCamera(true);
-        ASSERT_NE(camera, nullptr);
-    }
-    // Files the renderer's own parts load as they start (the text drawer's technique among them).
-    virtual void ServeFiles() {}
-    void TearDown() override {
-        scene.reset();
-        res.reset();
-        if (module != nullptr) {
-            module->Prerelease();
-            module->Release();
-        }
-        ClearEngineInterfaces();
-        window.reset();
-    }
-
-    // One frame of the scene into the back buffer, read back top row first as RGBA.
-    std::vector<uint8_t> Frame() {
-        scene->Update();
-        renderer->Update();
-        EXPECT_TRUE(renderer->BeginFrame());
-        scene->Render(0, 0, 0, 1.0f);
-        // As the game's display does: the frame's queued texts are drawn after the world.
-        renderer->PostProcess();
-        renderer->FlipFrameIndex();
-        EXPECT_TRUE(renderer->RenderFrame());
-        std::vector<uint8_t> rgba(size_t{4} * kWidth * kHeight);
-        GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        GL.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        renderer->EndFrame();
-        renderer->Present();
-        std::vector<uint8_t> top(rgba.size());
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(&rgba[size_t{4} * kWidth * (kHeight - 1 - y)], 4 * kWidth, &top[size_t{4} * kWidth * y]);
-        return top;
-    }
-
-    std::unique_ptr<gl::testing::TestWindow> window;
-    game::InterfaceMgr registry;
-    utils::XmlDocHandle config;
-    render::RenderModule* module = nullptr;
-    render::Renderer* renderer = nullptr;
-    std::unique_ptr<render::material_test::ResFolder> res;
-    std::unique_ptr<Scene> scene;
-    ICamera* camera = nullptr;
 };
 
 TEST_F(ScenePixelsTest, TheSceneStepClearsToTheBackgroundColour) {
@@ -423,17 +303,9 @@ protected:
             ->SetPlacement({0.0f, 1.0f, -6.0f}, Vector3{0.0f, -0.15f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
     }
     void ServeFiles() override {
-        for (const char* name :
-             {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"}) {
-            std::ifstream in(std::string(ZUBO_SAMPLE_SHADERS) + "/" + name);
-            std::stringstream text;
-            text << in.rdbuf();
-            res->Write(std::string("common/shader/") + name, text.str(), 0);
-            // The game's macro values, which the render module reads before our files are served: every
-            // switch of the simple technique reaches its shaders as 0 or 1.
-            if (std::string(name) == "macro_const.xml")
-                render::MacroConstTable::Instance().LoadFromBuffer(text.str().data(), text.str().size());
-        }
+        ServeSampleFiles(
+            *res, "common/shader",
+            {"simpletech.zfx", "simpletech_sp.zfx", "simpletech_gl.vs", "simpletech_gl.ps", "macro_const.xml"});
     }
     void TearDown() override {
         SpaceLinesUnit::Instance().Shutdown();
@@ -606,19 +478,9 @@ protected:
                 std::copy_n(rgba, 4, &texels[4 * (size_t{kTextureWidth} * y + x)]);
             }
         }
-        raw = zubo::testing::TempPath("quad_texels.rgba");
-        std::ofstream(raw, std::ios::binary)
-            .write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
-        const std::string picture = zubo::testing::TempPath(GetParam().file);
-        const std::string command = std::string(ZUBO_CONVERT) + " -size " + std::to_string(kTextureWidth) + "x" +
-                                    std::to_string(kTextureHeight) + " -depth 8 rgba:" + raw + " " +
-                                    GetParam().options + picture;
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream file(picture, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
         const std::string name = std::string("ui/") + GetParam().file;
-        res->Write(name, bytes.str(), 0);
+        raw = ServeTexture(*res, name, texels, kTextureWidth, kTextureHeight, GetParam().options);
+        ASSERT_FALSE(raw.empty());
         // The module took the registry's resource files, which has none, when it started: ours serve.
         render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
         texture = renderer->LoadTexture(name.c_str(), -1, 0, 0, nullptr, 0);
@@ -676,15 +538,7 @@ protected:
             out << Line("image", values, 12);
         }
         out.close();
-        const std::string command =
-            std::string(ZUBO_NUMPY_PYTHON) + " " + ZUBO_WORLD_GL_TESTS "/quad_reference.py " + inputs + " " + expected;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::vector<float> reference(size_t{4} * kWidth * kHeight);
-        std::ifstream in(expected, std::ios::binary);
-        in.read(reinterpret_cast<char*>(reference.data()),
-                static_cast<std::streamsize>(reference.size() * sizeof(float)));
-        EXPECT_TRUE(in.good());
-        return reference;
+        return RunPictureReference("quad_reference.py", inputs, expected);
     }
 
     std::vector<uint8_t> texels;

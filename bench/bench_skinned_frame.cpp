@@ -1,0 +1,88 @@
+// The frame update of 1,000 skinned models playing a walk, with distance-based frame skipping on and
+// off: with the thresholds set and no camera to measure by, every model sits in the lowest band and
+// evaluates its pose on every other frame. The skip ratio (frames whose pose was not evaluated) is
+// reported as a counter. The model fixtures are the world tests' own, written again here.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/filesystem/zb_file_system.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/game/file_system.h"
+#include "engine/game/res_file_system.h"
+#include "engine/utils/frame_time_control.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_skeletal.h"
+#include "engine/world/world_controller.h"
+#include "engine/world_anim/skel_anims_registration.h"
+#include "engine/world_model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_skeletal_data.h"
+
+namespace {
+
+constexpr int kModels = 1000;
+uint32_t g_frame = 0;
+
+void SkinnedFrames(benchmark::State& state, bool skipping) {
+    using namespace zubo;
+    game::FileSystem::Res().Renew()->Init("", {{"os", "discrete", ZUBO_MODEL_FIXTURES, 0}});
+    game::ResFileSystem files{game::FileSystem::Res()};
+    files.SetCacheEnabled(false);
+    SetEngineInterface(EngineInterface::kResFileSystem, &files);
+    world::RegisterSkelAnimsData();
+    world::RegisterSkeletalMeshData();
+    FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+    world::ModelSkeletal::SetFrameCounter([] { return g_frame; });
+    world::WorldController::Instance().SetAnimSkipThresholds({0.4f, 0.3f, 0.2f, 0.1f});
+    std::vector<world::ModelSkeletal*> models;
+    for (int i = 0; i < kModels; ++i) {
+        auto* model = dynamic_cast<world::ModelSkeletal*>(
+            world::ModelFactory::Instance().CreateModelFromFile("skin_body.gim", false));
+        if (model == nullptr) {
+            state.SkipWithError("skin_body.gim did not load");
+            return;
+        }
+        model->EnableFrameSkipping(skipping);
+        world::AnimationComponent& animation = *model->GetAnimation();
+        animation.PlayAnimation(animation.FindAnimation("Walk"), 0.0f, 0, 0.0f, 4, 1.0f, 1);
+        models.push_back(model);
+    }
+    for (auto _ : state) {
+        ++g_frame;
+        for (world::ModelSkeletal* model : models)
+            model->Update();
+    }
+    // Untimed: the share of model frames whose pose was not evaluated.
+    int64_t evaluated = 0;
+    constexpr int kSampleFrames = 30;
+    for (int frame = 0; frame < kSampleFrames; ++frame) {
+        ++g_frame;
+        for (world::ModelSkeletal* model : models) {
+            const Matrix before = model->GetMesh(0)->GetSkinMatrices()[0];
+            model->Update();
+            evaluated += model->GetMesh(0)->GetSkinMatrices()[0] == before ? 0 : 1;
+        }
+    }
+    state.counters["skip_ratio"] = 1.0 - static_cast<double>(evaluated) / (kSampleFrames * kModels);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kModels);
+    for (world::ModelSkeletal* model : models)
+        model->Release();
+    world::WorldController::Instance().SetAnimSkipThresholds({});
+    world::ModelSkeletal::SetFrameCounter(nullptr);
+    FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
+    world::ModelFactory::Instance().Clear();
+    world::MeshDataMgr::Instance().ClearAll();
+    world::MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+    SetEngineInterface(EngineInterface::kResFileSystem, nullptr);
+    game::FileSystem::Res().Renew();
+}
+
+void BM_SkinnedFramesSkippingOn(benchmark::State& state) { SkinnedFrames(state, true); }
+void BM_SkinnedFramesSkippingOff(benchmark::State& state) { SkinnedFrames(state, false); }
+BENCHMARK(BM_SkinnedFramesSkippingOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinnedFramesSkippingOff)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

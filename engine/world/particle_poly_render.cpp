@@ -1,0 +1,322 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/game/engine_interfaces.h"
+#include "engine/math3d/rect.h"
+#include "engine/render/i_material.h"
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/render/i_scene_context.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_overrides.h"
+#include "engine/render/render_state_cache.h"
+#include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/drawn_object_services.h"
+#include "engine/world/i_sfx_scene.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/particle_poly.h"
+#include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world_sfx/sfx_render_res.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr const char* kBlendOpParam = "blend_op";
+// A particle at the end of its life shows the last frame, not the first again.
+constexpr float kSpriteLastFrameBias = 0.0001f;
+constexpr float kSpriteMinimumLifespan = 0.01f;
+
+render::IRenderer* EffectRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
+
+void PutParticleBytes(uint8_t* at, const void* value, size_t bytes) { std::memcpy(at, value, bytes); }
+
+void PutParticleVector(uint8_t* at, const Vector3& v) {
+    const float values[3] = {v.x, v.y, v.z};
+    PutParticleBytes(at, values, sizeof values);
+}
+
+void PutParticleWord(uint8_t* at, uint32_t word) { PutParticleBytes(at, &word, sizeof word); }
+
+void PutParticleUv(uint8_t* at, float u, float v) {
+    const float values[2] = {u, v};
+    PutParticleBytes(at, values, sizeof values);
+}
+
+std::array<float, 4> RectWords(const math3d::_Rect<float>& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+uint32_t ParticlePoly::GetFormatStride(int32_t format) {
+    switch (format) {
+        case kPlainFormat:
+            return 36;
+        case kSpriteBlendFormat:
+            return 48;
+        case kSoftFormat:
+        case kCustomFormat:
+            return 52;
+        case kSoftSpriteBlendFormat:
+            return 64;
+        default:
+            return 0;
+    }
+}
+
+int32_t ParticlePoly::GetVertexFormat() const {
+    if (customMaterial)
+        return kCustomFormat;
+    if (spriteBlend)
+        return soft ? kSoftSpriteBlendFormat : kSpriteBlendFormat;
+    return soft ? kSoftFormat : kPlainFormat;
+}
+
+bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
+    ReleaseDrawing();
+    spriteStartRandom = data.sprStartRandom;
+    // A plain texture has no sprite animation, no sprite blending; the renderer has no scene depth
+    // for soft particles to fade against.
+    sprWorkMode = 2;
+    spriteSheet = false;
+    spriteBlend = false;
+    soft = false;
+    spriteTotalMs = 0.0f;
+    // A description's own material ("DecalTech") is not built: such effects live but draw nothing.
+    customMaterial = data.decalTech[0] != '\0';
+    if (data.texture[0] == '\0') {
+        common::LogError("Particle's texture is empty!");
+        return false;
+    }
+    render::ITexture* loaded = data.loadedTexture.Prepare(data.texture);
+    if (loaded == nullptr) {
+        common::LogError("Failed to load particle's texture file %s!", data.texture);
+        return false;
+    }
+    texture = loaded;
+    texture->AddRef();
+    atlasArea = data.loadedTexture.GetAtlasArea();
+    spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
+    if (spriteSheet) {
+        sprWorkMode = data.sprWorkMode;
+        texture->SetCurTime(0.0f);
+        spriteTotalMs = std::max(texture->GetDuration(), 0.0f);
+        // Particles that live no time at all take the sheet's time.
+        if (spriteTotalMs > 0.0f) {
+            if (minLifespan < kSpriteMinimumLifespan)
+                minLifespan = spriteTotalMs / 1000.0f;
+            if (maxLifespan < kSpriteMinimumLifespan)
+                maxLifespan = spriteTotalMs / 1000.0f;
+        }
+        texture->SetSpeedRate(sprSpeedRate);
+        spriteBlend = data.isSprBlend && texture->GetFrameCount() >= 2;
+    }
+    render::IRenderer* renderer = EffectRenderer();
+    if (customMaterial || renderer == nullptr)
+        return true;
+    SfxRenderRes& resources = SfxRenderRes::Instance();
+    render::ITechnique* technique = spriteBlend
+                                        ? resources.GetEffectTwoTex(blendMode, texture->HasSeparateAlpha(), true, 0)
+                                        : resources.GetEffect(blendMode, texture->HasSeparateAlpha(), true, 0);
+    if (technique == nullptr)
+        return true;
+    material = renderer->CreateMaterialFromTechnique(technique);
+    if (material == nullptr)
+        return true;
+    // The draw item's depth and blend blocks decide, not a transparency mode of the material's.
+    material->SetTransparentMode(0);
+    const SfxRenderRes::Float4 blendOp = SfxRenderRes::GetBlendOp(blendMode);
+    material->SetFloatArray(common::HashString(kBlendOpParam), blendOp.data(), 4, kBlendOpParam);
+    item = render::RenderContext::New();
+    item->SetMaterial(material);
+    render::RenderStateCache& cache = render::RenderStateCache::Instance();
+    item->SetStates(render::kBlendSlot, SfxRenderRes::GetBlendState(blendMode));
+    item->SetStates(render::kDepthSlot, cache.GetDepthPreset(render::DepthPreset::TestOnly));
+    item->SetPrimaryStates(0, true);
+    stages = std::make_unique<render::RenderOverrides>();
+    stages->SetTexture(0, texture);
+    if (spriteBlend) {
+        stages->SetTexture(1, texture);
+        stages->SetTexture(2, resources.GetBlackGradient());
+    }
+    for (const auto& [stage, bound] : stages->GetTextures())
+        item->SetSamplerStates(stage, resources.GetSamplerStates(1));
+    item->SetOverrides(stages.get());
+    item->GetDrawInputs().textures = stages->GetTextures();
+    SetRenderObject(&drawObject);
+    WriteLevel(true);
+    return true;
+}
+
+void ParticlePoly::ReleaseDrawing() {
+    if (item != nullptr) {
+        item->SetOverrides(nullptr);
+        item->SetMaterial(nullptr);
+        render::RenderContext::Delete(item);
+        item = nullptr;
+    }
+    stages.reset();
+    if (material != nullptr)
+        material->Release();
+    material = nullptr;
+    if (texture != nullptr)
+        texture->Release();
+    texture = nullptr;
+    if (GetRenderObject() == &drawObject)
+        SetRenderObject(nullptr);
+}
+
+ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
+    SpriteFrame frame;
+    if (!spriteSheet || texture == nullptr) {
+        frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, frame.rect);
+        frame.next = frame.rect;
+        return frame;
+    }
+    float fraction = particle.lifeFraction;
+    if (plainFormat && fraction >= 1.0f)
+        fraction -= kSpriteLastFrameBias;
+    const float start = particle.instance != nullptr ? particle.instance->spriteStartMs : 0.0f;
+    float time = start;
+    if (sprWorkMode == 0)
+        time = fraction * spriteTotalMs + start;
+    else if (sprWorkMode == 1)
+        time = particle.age * 1000.0f * sprSpeedRate + start;
+    // A sheet without time shows its first frame.
+    time = spriteTotalMs > 0.0f ? std::fmod(time, spriteTotalMs) : 0.0f;
+    render::ITexture* frameTexture = nullptr;
+    math3d::_Rect<float> rect{0.0f, 0.0f, 1.0f, 1.0f};
+    const float into = texture->GetFrameByTime(time, &frameTexture, &rect);
+    frame.rect = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(rect));
+    frame.index = texture->GetFrameAtTime(time);
+    frame.weight = static_cast<uint32_t>(std::clamp(1.0f - into, 0.0f, 1.0f) * 255.0f);
+    if (spriteBlend) {
+        math3d::_Rect<float> next{0.0f, 0.0f, 1.0f, 1.0f};
+        texture->GetNextFrameByTime(time, &frameTexture, &next);
+        frame.next = SfxRenderRes::MapRectToAtlas(atlasArea, RectWords(next));
+    } else {
+        frame.next = frame.rect;
+    }
+    return frame;
+}
+
+uint32_t ParticlePoly::FillPlain(PlainVertex* vertices, int32_t count, const BillboardAxes& axes) {
+    static_assert(sizeof(PlainVertex) == 36);
+    return FillVertices(reinterpret_cast<uint8_t*>(vertices), kPlainFormat, count, axes);
+}
+
+uint32_t ParticlePoly::FillVertices(uint8_t* out, int32_t format, int32_t count, const BillboardAxes& axes) {
+    const uint32_t stride = GetFormatStride(format);
+    count = std::min({count, liveCount, capacity});
+    uint32_t color = 0xFFFFFFFFu;
+    if (stride == 0)
+        return color;
+    const bool plain = format == kPlainFormat || format == kCustomFormat;
+    const bool twoFrames = format == kSpriteBlendFormat || format == kSoftSpriteBlendFormat;
+    const Vector3 normal{0.0f, 0.0f, -1.0f};
+    for (int32_t i = 0; i < count; ++i) {
+        Particle& particle = *particles[static_cast<size_t>(i)];
+        const Look look = GetLook(particle, color);
+        color = look.color;
+        Vector3 corners[4];
+        ComputeQuadCorners(particle, look, axes, corners);
+        const SpriteFrame frame = GetSpriteFrame(particle, plain);
+        // A flip swaps the top and bottom of each rectangle.
+        const float top = textureFlip ? frame.rect[3] : frame.rect[1];
+        const float bottom = textureFlip ? frame.rect[1] : frame.rect[3];
+        const float nextTop = textureFlip ? frame.next[3] : frame.next[1];
+        const float nextBottom = textureFlip ? frame.next[1] : frame.next[3];
+        const float us[4] = {frame.rect[0], frame.rect[2], frame.rect[2], frame.rect[0]};
+        const float vs[4] = {top, top, bottom, bottom};
+        const float nextUs[4] = {frame.next[0], frame.next[2], frame.next[2], frame.next[0]};
+        const float nextVs[4] = {nextTop, nextTop, nextBottom, nextBottom};
+        const uint32_t alpha = look.color >> 24;
+        for (int c = 0; c < 4; ++c) {
+            uint8_t* vertex = out + (size_t{4} * static_cast<size_t>(i) + static_cast<size_t>(c)) * stride;
+            PutParticleVector(vertex, corners[c]);
+            if (format == kSoftFormat)
+                std::memset(vertex + 12, 0, 12);
+            else
+                PutParticleVector(vertex + 12, normal);
+            if (twoFrames) {
+                // The frame weight rides in the colour's top byte, the alpha in all four of the next word.
+                PutParticleWord(vertex + 24, ToDeviceColor((look.color & 0x00FFFFFFu) | frame.weight << 24));
+                PutParticleWord(vertex + 28, alpha * 0x01010101u);
+                PutParticleUv(vertex + 32, us[c], vs[c]);
+                PutParticleUv(vertex + 40, nextUs[c], nextVs[c]);
+            } else {
+                PutParticleWord(vertex + 24, ToDeviceColor(look.color));
+                PutParticleUv(vertex + 28, us[c], vs[c]);
+            }
+            if (format == kSoftFormat || format == kSoftSpriteBlendFormat) {
+                const uint32_t at = format == kSoftFormat ? 36 : 48;
+                PutParticleVector(vertex + at, particle.position);
+                PutParticleWord(vertex + at + 12, frame.index);
+            } else if (format == kCustomFormat) {
+                std::memset(vertex + 36, 0, 16);
+            }
+        }
+    }
+    return color;
+}
+
+ParticlePoly::BillboardAxes ParticlePoly::GetFrameAxes() {
+    math3d::Matrix3 camera = math3d::Matrix3::Identity();
+    if (ISfxSceneServices* services = GetSceneServices())
+        services->GetCameraRotation(camera);
+    math3d::Matrix3 world = math3d::Matrix3::Identity();
+    if (ISpaceNode* node = GetSpaceNode())
+        world = node->GetWorldRotation();
+    return BuildBillboardAxes(camera, world);
+}
+
+void ParticlePoly::Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) {
+    Render(context, true);
+}
+
+bool ParticlePoly::BeginRender(bool visible) {
+    drawnCount = 0;
+    if (!visible || state == kInactive || state == kShutdown || !IsRenderable())
+        return false;
+    fadeFactor = GetDistanceAlpha();
+    if (fadeFactor == 0.0f)
+        return false;
+    SyncUpdateTask();
+    if (ISpaceNode* node = GetSpaceNode())
+        effectScale = node->GetWorldScale();
+    return true;
+}
+
+void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
+    if (!BeginRender(visible))
+        return;
+    const int32_t count = std::min(liveCount, capacity);
+    if (count <= 0 || item == nullptr || material == nullptr)
+        return;
+    const int32_t format = GetVertexFormat();
+    void* vertices = nullptr;
+    int32_t block = -1;
+    render::VertexPoolDynamic* pool =
+        SfxVertexPools::Instance().GetVertexBlock(4 * count, 2 * count, &vertices, &block, format, true);
+    if (pool == nullptr || block < 0 || vertices == nullptr)
+        return;
+    FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes());
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    item->GetDrawInputs().depthBias = depthBias;
+    item->SetWorldMatrix(Matrix::Identity().Data());
+    item->SetQueueId(drawObject.level);
+    render::RenderGeometry& geometry = item->GetGeometry();
+    geometry.SetBufferSource(reinterpret_cast<uintptr_t>(pool));
+    geometry.SetWord(static_cast<uint32_t>(block));
+    queue.AddRenderContext(item);
+    if (IsForegroundBypass())
+        queue.AddForegroundBypass(item);
+    drawnCount = count;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+namespace zubo::render {
+class ITexture;
+}
+
+namespace zubo::world {
+
+// The texture a description's "Texture" names, and the area of it the effect draws (x, y, width,
+// height in texture coordinates; the whole texture unless an atlas holds it). Descriptions are read on
+// loader threads, so the renderer is asked on the main thread, the first time an effect of the
+// description starts; the texture stays with the description. Main thread.
+class FxTexture {
+public:
+    using Float4 = std::array<float, 4>;
+
+    FxTexture() = default;
+    ~FxTexture();
+    FxTexture(const FxTexture&) = delete;
+    FxTexture& operator=(const FxTexture&) = delete;
+
+    // Loads the texture once; later calls answer the first load's texture. An empty name loads
+    // nothing; a texture the renderer cannot give logs "Failed to load fx's texture file %s!".
+    render::ITexture* Prepare(const char* name);
+    render::ITexture* GetTexture() const { return texture; }
+    const Float4& GetAtlasArea() const { return atlasArea; }
+    bool IsPrepared() const { return prepared; }
+    // Gives the texture back; the next Prepare loads again.
+    void Release();
+
+private:
+    render::ITexture* texture = nullptr;
+    Float4 atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    bool prepared = false;
+};
+
+}  // namespace zubo::world

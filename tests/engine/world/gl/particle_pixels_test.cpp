@@ -1,0 +1,353 @@
+// Particle systems drawn by a world scene on llvmpipe: fixed particles of the processor kind, in the alpha
+// and additive modes, lie and blend as numpy composes their textured quads
+// (tests/engine/world/gl/particle_reference.py); the particle shaders' stages pass Debian's glslangValidator
+// (glslang-tools) in every variant their macros make, and their techniques load on the driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/fx/shader_source.h"
+#include "engine/gl/device/gles2_program.h"
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/i_texture.h"
+#include "engine/render/texture/texture_mgr.h"
+#include "engine/world/gpu_particle_poly.h"
+#include "engine/world/gpu_particle_quads.h"
+#include "engine/world/particle_poly.h"
+#include "engine/world/particle_render_service.h"
+#include "engine/world/space_node.h"
+#include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world_sfx/sfx_render_res.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
+#include "tests/engine/world/gl/scene_pixels_fixture.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr int kTextureSize = 64;
+constexpr int kBlock = 16;
+constexpr const char* kTextureName = "fx/blocks.dds";
+
+std::string SampleText(const std::string& path) {
+    std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ParticlePixelsTest : public ScenePixelsTest {
+protected:
+    void ServeFiles() override {
+        ServeSampleFiles(*res, "common/shader",
+                         {"blendadd.zfx", "blendadd_gl.vs", "blendadd_gl.ps", "softparticle.zfx", "softparticle_gl.vs",
+                          "softparticle_gl.ps", "macro_const.xml"});
+        ServeSampleFiles(*res, "shader", {"gpu_particle.zfx", "gpu_particle_gl.vs", "gpu_particle_gl.ps"});
+    }
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        WriteTexture();
+        ASSERT_TRUE(ParticleRenderService::Instance().Start());
+        scene->GetEnvironment().backgroundColor = 0xFF304050;
+        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
+        static_cast<SpaceNode*>(camera->GetSpaceNode())
+            ->SetPlacement({0.0f, 0.5f, -6.0f}, Vector3{0.0f, -0.1f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
+    }
+    void TearDown() override {
+        scene.reset();
+        data.loadedTexture.Release();
+        if (texture != nullptr)
+            texture->Release();
+        SfxVertexPools::Instance().Release();
+        ParticleRenderService::Instance().Shutdown();
+        ScenePixelsTest::TearDown();
+    }
+
+    // 16-texel blocks of colours and alphas that differ from their neighbours'.
+    void WriteTexture() {
+        std::vector<uint8_t> texels(size_t{4} * kTextureSize * kTextureSize);
+        const uint8_t alphas[4] = {255, 160, 96, 224};
+        for (int y = 0; y < kTextureSize; ++y) {
+            for (int x = 0; x < kTextureSize; ++x) {
+                const int bx = x / kBlock, by = y / kBlock;
+                uint8_t* texel = &texels[4 * (size_t{kTextureSize} * y + x)];
+                texel[0] = static_cast<uint8_t>(40 + 60 * bx);
+                texel[1] = static_cast<uint8_t>(230 - 60 * by);
+                texel[2] = static_cast<uint8_t>(90 + 40 * ((bx + by) % 3));
+                texel[3] = alphas[(bx + 2 * by) % 4];
+            }
+        }
+        // One level: minified quads would sample smaller ones.
+        raw = ServeTexture(*res, kTextureName, texels, kTextureSize, kTextureSize,
+                           "-define dds:compression=none -define dds:mipmaps=0 ");
+        ASSERT_FALSE(raw.empty());
+        // The module took the registry's resource files, which has none, when it started: ours serve.
+        render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
+        // The effects' load of one level shares this texture once it is in.
+        texture = renderer->LoadTexture(kTextureName, 1, 0, 0, nullptr, 0);
+        ASSERT_NE(texture, nullptr);
+        for (int frame = 0; frame < 3 && !Loaded(); ++frame)
+            Frame();
+        ASSERT_TRUE(Loaded());
+    }
+    bool Loaded() {
+        uint32_t w = 0, h = 0;
+        texture->GetSize(&w, &h);
+        return w == kTextureSize && h == kTextureSize;
+    }
+
+    // A camera-facing particle system of the blend mode whose particles stay where the test puts them: it
+    // has no group, so its clock stands still, and it emits nothing in no time.
+    ParticlePoly* Make(int32_t blendMode, bool gpu = false) {
+        std::strcpy(data.texture, kTextureName);
+        data.blendMode = blendMode;
+        data.dirType = 0;
+        data.alongMoveDir = false;
+        data.particlesPerSecond = 4.0f;
+        data.minSpriteLifespan = 2.0f;
+        data.maxSpriteLifespan = 2.0f;
+        data.emissionLifeSpan = 100.0f;
+        data.colorType = 1;
+        data.particleColor.AddKey(0.0f, 0xFFFFFFFFu);
+        data.particleColor.AddKey(1.0f, 0x80FF8040u);
+        data.spriteScale.AddKey(0.0f, 1.0f);
+        data.scaleStyle = 0;
+        data.hwRatio.AddKey(0.0f, 0.75f);
+        ParticlePoly* effect = gpu ? GpuParticlePoly::Create() : ParticlePoly::Create();
+        EXPECT_TRUE(effect->InitFromData(&data, 0));
+        EXPECT_TRUE(scene->AddObject(effect));
+        effect->SetActive(true);
+        return effect;
+    }
+    // A live particle of half width size at the position, life fraction into its 2 s.
+    static void Place(ParticlePoly& effect, const Vector3& position, float size, float fraction) {
+        Emitter::Particle& particle = *effect.particles[static_cast<size_t>(effect.liveCount++)];
+        effect.Emitter::InitParticle(particle, position, {}, 0.0f);
+        particle.lifespan = 2.0f;
+        particle.age = 2.0f * fraction;
+        particle.lifeFraction = fraction;
+        particle.size = size;
+        particle.scale = {1.0f, 1.0f, 1.0f};
+        particle.initialRotation = 0.0f;
+        particle.previousPosition = position;
+        // The record the GPU kind draws from, as the particle's spawn and steps leave it.
+        Emitter::InstanceRecord& record = *particle.instance;
+        record.position = position;
+        record.width = record.height = size;
+        record.lifeFraction = fraction;
+        record.age = particle.age;
+        record.rotation = 0.0f;
+    }
+
+    // The expected picture: numpy's composition of the particles' quads in the effect's order.
+    std::vector<float> Compose(ParticlePoly& effect, int mode) {
+        render::ICameraBase& view = *camera->GetRenderCamera();
+        const ParticlePoly::BillboardAxes axes =
+            effect.BuildBillboardAxes(camera->GetSpaceNode()->GetWorldRotation(), math3d::Matrix3::Identity());
+        const float size[2] = {kWidth, kHeight};
+        const float background[3] = {0x30, 0x40, 0x50};
+        const std::string inputs = zubo::testing::TempPath("particle_inputs.txt");
+        const std::string expected = zubo::testing::TempPath("particle_expected.bin");
+        std::ofstream out(inputs);
+        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
+            << Line("size", size, 2) << Line("background", background, 3) << "texture " << kTextureSize << ' '
+            << kTextureSize << ' ' << raw << "\n";
+        uint32_t color = 0xFFFFFFFFu;
+        for (int32_t i = 0; i < effect.liveCount; ++i) {
+            Emitter::Particle& particle = *effect.particles[static_cast<size_t>(i)];
+            const ParticlePoly::Look look = effect.GetLook(particle, color);
+            color = look.color;
+            Vector3 corners[4];
+            effect.ComputeQuadCorners(particle, look, axes, corners);
+            std::vector<float> values = {static_cast<float>(mode)};
+            for (const Vector3& c : corners)
+                values.insert(values.end(), {c.x, c.y, c.z});
+            values.insert(values.end(), {static_cast<float>(color >> 16 & 0xFF), static_cast<float>(color >> 8 & 0xFF),
+                                         static_cast<float>(color & 0xFF), static_cast<float>(color >> 24)});
+            values.insert(values.end(), {0.0f, 0.0f, 1.0f, 1.0f});
+            out << Line("quad", values.data(), values.size());
+        }
+        out.close();
+        return RunPictureReference("particle_reference.py", inputs, expected);
+    }
+    // The frame against numpy's composition of the effect's quads: every pixel numpy is sure of within 3
+    // levels, most of the window compared and a good part of it covered by the particles.
+    void ExpectComposition(const std::vector<uint8_t>& pixels, ParticlePoly& effect, int mode) {
+        const std::vector<float> reference = Compose(effect, mode);
+        int compared = 0, covered = 0, wrong = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            if (reference[i + 3] == 0.0f)
+                continue;
+            ++compared;
+            covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
+            for (int c = 0; c < 3; ++c)
+                wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
+        }
+        EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
+        EXPECT_GT(covered, 2000);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    ParticlePolyFxData data;
+    render::ITexture* texture = nullptr;
+    std::string raw;
+};
+
+struct BlendCase {
+    const char* name;
+    int32_t blendMode;
+    // The composition's mode: 0 by the source alpha, 2 added.
+    int composition;
+};
+
+class ParticleBlendPixelsTest : public ParticlePixelsTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(ParticleBlendPixelsTest, FixedParticlesEqualNumpysCompositionOfTheirTexturedQuads) {
+    ParticlePoly* effect = Make(GetParam().blendMode);
+    ASSERT_NE(effect->GetMaterial(), nullptr);
+    // Three overlapping particles at different points of their lives, so of different colours.
+    effect->liveCount = 0;
+    Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+    Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->liveCount, 3);
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    ExpectComposition(pixels, *effect, GetParam().composition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
+                         ::testing::Values(BlendCase{"alpha_blend", 0, 0}, BlendCase{"additive", 2, 2}),
+                         [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+// An eligible system drawn by the GPU kind lies where numpy composes the processor kind's quads, and a
+// slot that holds no live particle draws nothing, wherever its record says it is.
+TEST_F(ParticlePixelsTest, TheGpuKindDrawsTheProcessorKindsPixelsAndNothingOfEmptySlots) {
+    ASSERT_TRUE(GpuParticleQuads::Instance().Start());
+    auto* effect = static_cast<GpuParticlePoly*>(Make(0, true));
+    ASSERT_TRUE(effect->IsGpuEnabled());
+    ASSERT_NE(effect->GetGpuMaterial(), nullptr);
+    effect->liveCount = 0;
+    Place(*effect, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*effect, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+    Place(*effect, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+    ASSERT_GT(effect->capacity, 4);
+    Emitter::InstanceRecord& empty = effect->instances[static_cast<size_t>(effect->capacity - 1)];
+    EXPECT_EQ(empty.lifeFraction, 100.0f);
+    empty.position = {0.0f, 0.2f, 0.0f};
+    empty.width = empty.height = 2.0f;
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    EXPECT_EQ(effect->GetDrawnCount(), 3);
+    ExpectComposition(pixels, *effect, 0);
+    GpuParticleQuads::Instance().Shutdown();
+}
+
+// The texts GL is handed for a stage of a sample file: the device's own assembly of the file with the
+// macros and the entry point.
+bool GlslangAccepts(int stage, const std::string& file, const std::string& entry,
+                    const std::vector<std::pair<std::string, std::string>>& macros) {
+    fx::ShaderSource source;
+    source.name = std::string(ZUBO_SAMPLE_RES) + "/" + file;
+    source.text = SampleText(file);
+    source.entryPoint = entry;
+    // As the renderer hands them on: each value name as the number the game's macro table gives it.
+    for (const auto& [name, value] : macros)
+        source.macros.emplace_back(name,
+                                   std::to_string(render::MacroConstTable::Instance().GetMacroConst(value.c_str())));
+    const std::vector<std::string> pieces = device::GLES2Program::AssembleSource(stage, source);
+    const std::string path = zubo::testing::TempPath(stage == 0 ? "particle_stage.vert" : "particle_stage.frag");
+    {
+        std::ofstream out(path);
+        for (const std::string& piece : pieces)
+            out << piece;
+    }
+    const std::string command = std::string(ZUBO_GLSLANG_VALIDATOR) + " " + path + " > /dev/null";
+    const bool accepted = std::system(command.c_str()) == 0;
+    std::filesystem::remove(path);
+    return accepted;
+}
+
+TEST_F(ParticlePixelsTest, EveryVariantOfTheParticleEffectPassesGlslangAndLoads) {
+    int variants = 0;
+    for (const char* textures : {"TEX_COUNT_1", "TEX_COUNT_2"}) {
+        for (const char* colorMode : {"VCOLOR_MODE_MUL", "VCOLOR_MODE_ADD", "VCOLOR_MODE_CHANGE"}) {
+            for (const char* ratio : {"MUL_RATIO_1", "MUL_RATIO_2", "MUL_RATIO_4"}) {
+                for (const char* alpha : {"TRUE", "FALSE"}) {
+                    const std::vector<std::pair<std::string, std::string>> macros = {{"TEX_COUNT", textures},
+                                                                                     {"VCOLOR_MODE", colorMode},
+                                                                                     {"MUL_RATIO", ratio},
+                                                                                     {"HSV_CHANGE_HUE", "TRUE"},
+                                                                                     {"SEPARATE_ALPHA_TEX", alpha}};
+                    SCOPED_TRACE(std::string(textures) + " " + colorMode + " " + ratio + " " + alpha);
+                    EXPECT_TRUE(GlslangAccepts(0, "common/shader/blendadd_gl.vs", "VSMain", macros));
+                    EXPECT_TRUE(GlslangAccepts(1, "common/shader/blendadd_gl.ps", "PSMain", macros));
+                    ++variants;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(variants, 36);
+    // The default record and the variants of blend modes 0 to 8 with one and two textures load.
+    SfxRenderRes& resources = SfxRenderRes::Instance();
+    for (int32_t mode = 0; mode < SfxRenderRes::kBlendModes; ++mode) {
+        SCOPED_TRACE(mode);
+        for (render::ITechnique* technique :
+             {resources.GetEffect(mode, false, true, 0), resources.GetEffectTwoTex(mode, false, true, 0)}) {
+            ASSERT_NE(technique, nullptr);
+            EXPECT_FALSE(technique->IsPlaceholder());
+        }
+    }
+}
+
+TEST_F(ParticlePixelsTest, EverySoftTechniquePassesGlslangAndLoads) {
+    for (const char* entry : {"VSOneTex", "VSTwoTex"})
+        EXPECT_TRUE(GlslangAccepts(0, "common/shader/softparticle_gl.vs", entry, {})) << entry;
+    SfxRenderRes& resources = SfxRenderRes::Instance();
+    for (int32_t mode = 0; mode < SfxRenderRes::kBlendModes; ++mode) {
+        SCOPED_TRACE(mode);
+        for (render::ITechnique* technique :
+             {resources.GetSoftTechnique(mode), resources.GetSoftTechniqueTwoTex(mode)}) {
+            ASSERT_NE(technique, nullptr);
+            EXPECT_FALSE(technique->IsPlaceholder());
+            // The technique's pixel entry is "PS" and its name without the leading "T".
+            const std::string entry = std::string("PS") + (technique->GetName() + std::strlen("T"));
+            EXPECT_TRUE(GlslangAccepts(1, "common/shader/softparticle_gl.ps", entry, {})) << entry;
+        }
+    }
+}
+
+TEST_F(ParticlePixelsTest, EveryVariantOfTheGpuParticleEffectPassesGlslangAndLoads) {
+    for (const char* color : {"COLOR_CONTROL_WHOLE_TIME", "COLOR_CONTROL_LIFESPAN",
+                              "COLOR_CONTROL_MULTIPLY_WHOLE_PARTICLE", "COLOR_CONTROL_INTRP_WHOLE_PARTICLE"}) {
+        for (const char* scale : {"SCALE_CONTROL_RATION", "SCALE_CONTROL_WIDTH_HEIGHT"}) {
+            for (const char* sprite : {"SPR_MODE_PARTICLE_LIFE", "SPR_MODE_SPR_LIFE", "SPR_MODE_NONE"}) {
+                SCOPED_TRACE(std::string(color) + " " + scale + " " + sprite);
+                EXPECT_TRUE(GlslangAccepts(
+                    0, "shader/gpu_particle_gl.vs", "VSMain",
+                    {{"COLOR_CONTROL_MODE", color}, {"SCALE_CONTROL_MODE", scale}, {"SPR_MODE", sprite}}));
+            }
+        }
+    }
+    EXPECT_TRUE(GlslangAccepts(1, "shader/gpu_particle_gl.ps", "PSMain", {}));
+    render::ITechnique* technique = renderer->CreateTechnique("shader\\gpu_particle.fx", "TShader", nullptr, false, "");
+    ASSERT_NE(technique, nullptr);
+    EXPECT_FALSE(technique->IsPlaceholder());
+    technique->Release();
+}
+
+}  // namespace
+}  // namespace zubo::world
