@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/math3d/matrix3.h"
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
-#include "engine/world/i_sfx_scene.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/leading_fx_data.h"
 
@@ -179,20 +177,11 @@ void LeadingFx::CrossSection(uint32_t j, float baseAngle, bool curved, Vector3& 
     }
 }
 
-bool LeadingFx::CameraDirection(Vector3& out) const {
-    ISfxSceneServices* services = GetSceneServices();
-    math3d::Matrix3 camera;
-    if (services == nullptr || !services->GetCameraRotation(camera))
-        return false;
-    out = camera.GetRow(2);
-    return true;
-}
-
 void LeadingFx::BuildStraight(const Vector3& toEnd) {
     const float step = toEnd.Length() / static_cast<float>(segCount + 1);
     Vector3 rows[3];
     Vector3 view;
-    if (faceCamera && CameraDirection(view)) {
+    if (faceCamera && GetCameraDirection(view)) {
         Vector3 along = toEnd.Normalized();
         if (std::fabs(std::fabs(along.x) - 1.0f) <= kNear && std::fabs(along.y) <= kNear && std::fabs(along.z) <= kNear)
             along = {along.x, 0.0f, 0.001f};
@@ -235,7 +224,7 @@ void LeadingFx::BuildCurved(const Vector3& toEnd) {
         c2 = toEnd + endDir.Normalized() * (l * alongStartDir);
     const Vector3 control = hasStart ? c1 : c2;
     Vector3 view;
-    const bool turnToCamera = faceCamera && CameraDirection(view);
+    const bool turnToCamera = faceCamera && GetCameraDirection(view);
     std::vector<Vector3> frames(2 * GetPointCount());
     for (uint32_t j = 0; j < GetPointCount(); ++j) {
         const float t = static_cast<float>(j) / static_cast<float>(segCount + 1);

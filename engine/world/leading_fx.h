@@ -55,7 +55,6 @@ private:
     void CrossSection(uint32_t j, float baseAngle, bool curved, Vector3& inner, Vector3& outer) const;
     void BuildStraight(const Vector3& toEnd);
     void BuildCurved(const Vector3& toEnd);
-    bool CameraDirection(Vector3& out) const;
 
     float startAngle = 0.0f;
     bool faceCamera = false;

@@ -1,6 +1,7 @@
 #include "engine/world/leading_fx_base.h"
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/math3d/matrix3.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world_sfx/leading_fx_data.h"
@@ -87,6 +88,15 @@ void LeadingFxBase::UpdateEndPos() {
         worldEndPos = groupNode != nullptr ? endPos * groupNode->GetWorldMatrix() : endPos;
     else
         worldEndPos = endPos;
+}
+
+bool LeadingFxBase::GetCameraDirection(Vector3& out) const {
+    ISfxSceneServices* services = GetSceneServices();
+    math3d::Matrix3 camera;
+    if (services == nullptr || !services->GetCameraRotation(camera))
+        return false;
+    out = camera.GetRow(2);
+    return true;
 }
 
 void LeadingFxBase::UpdateBoundingBox() {

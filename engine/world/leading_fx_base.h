@@ -52,6 +52,8 @@ protected:
     virtual void UpdateBoundsRadius() {}
     // The node's world bounds become the box around its position and the world end, grown by the radius.
     void UpdateBoundingBox();
+    // The viewing direction of the scene's camera (its rotation's third axis); false without one.
+    bool GetCameraDirection(Vector3& out) const;
 
     Vector3 endPos{5.0f, 0.0f, 0.0f};
     Vector3 worldEndPos;
