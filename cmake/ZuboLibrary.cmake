@@ -135,7 +135,8 @@ endfunction()
 
 # Writes one include file at build time with a Python script of the tree (run by the system
 # python3, whose numpy and scipy the fixture makers use) into <binary dir>/<DIRECTORY>, and lets
-# <target> include it. STEP names the custom target that makes it, for other targets to wait on.
+# <target> include it; the shared C++ literal helpers count as its input. STEP names the custom
+# target that makes it, for other targets to wait on.
 function(zubo_generated_include target)
   cmake_parse_arguments(ARG "" "SCRIPT;OUTPUT;DIRECTORY;STEP;COMMENT" "" ${ARGN})
   find_program(ZUBO_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -144,7 +145,7 @@ function(zubo_generated_include target)
     OUTPUT ${directory}/${ARG_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
     COMMAND ${ZUBO_SYSTEM_PYTHON3} ${ARG_SCRIPT} ${directory}/${ARG_OUTPUT}
-    DEPENDS ${ARG_SCRIPT}
+    DEPENDS ${ARG_SCRIPT} ${PROJECT_SOURCE_DIR}/tests/fixtures/cpp_literals.py
     COMMENT "${ARG_COMMENT}")
   add_custom_target(${ARG_STEP} DEPENDS ${directory}/${ARG_OUTPUT})
   add_dependencies(${target} ${ARG_STEP})
