@@ -15,6 +15,7 @@ namespace zubo::world {
 Model::Model() = default;
 
 Model::~Model() {
+    SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();
     DropLightmapTextures();
@@ -47,6 +48,7 @@ void Model::SetSpaceNode(ISpaceNode* node) {
 
 void Model::OnEnterScene(INodeScene* scene) {
     VisibleObject::OnEnterScene(scene);
+    JoinVegetation(scene, true);
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services == nullptr)
         return;
@@ -109,6 +111,7 @@ void Model::SetScriptCreated(bool on) {
 }
 
 void Model::OnLeaveScene(INodeScene* scene) {
+    JoinVegetation(scene, false);
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
@@ -126,7 +129,10 @@ render::VertexFormat* Model::GetVertexFormat() const { return ModelFactory::Inst
 
 bool Model::HasPhysics() const { return !segments.empty() && segments.front()->GetMeshData()->GetPhysics() != nullptr; }
 
-void Model::NotifyMoved() { transformDirty = true; }
+void Model::NotifyMoved() {
+    transformDirty = true;
+    MoveVegHitter();
+}
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }
 

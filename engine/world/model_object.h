@@ -41,6 +41,7 @@ struct SceneMacro;
 class ISharedSceneObject;
 class MeshSegment;
 class ModelFactory;
+class VegHitter;
 class Socket;
 class SubMesh;
 
@@ -167,6 +168,12 @@ public:
     bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) override;
     bool SetupNewSegment() override;
     bool SetupPhysics() override;
+    // A hitter that bends the scene's vegetation around the model, made only while the model is in a scene
+    // with vegetation; off deletes it.
+    void SetVegHitterEnable(bool enable);
+    // Above 0 the hitter's radius; otherwise the larger of the world box's x and z half extents.
+    void SetVegHitterRadius(float radius);
+    VegHitter* GetVegHitter() const { return vegHitter; }
     void GetGeometryInfo(uint32_t& vertexCount, uint32_t& triangleCount) const override;
     Model* Clone(bool loadBoundObjects) override;
     // The collision module found the description physical.
@@ -519,6 +526,10 @@ private:
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
+    void MoveVegHitter();
+    // A live hitter follows the model into and out of a scene's vegetation.
+    void JoinVegetation(INodeScene* scene, bool join);
+
     // The factory's live list.
     Model* previous = nullptr;
     Model* next = nullptr;
@@ -541,6 +552,8 @@ private:
     bool transparent = false;
     // Set when the node moves: the merge baking runs again.
     bool transformDirty = true;
+    VegHitter* vegHitter = nullptr;
+    float vegHitterRadius = -1.0f;
     bool mergeRefresh = true;
     bool prepared = true;
     bool updated = false;

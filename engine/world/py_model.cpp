@@ -233,6 +233,36 @@ int SetScriptCreated(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+int SetVegHitterEnable(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "veg_hitter_enable cannot be deleted");
+        return -1;
+    }
+    const int on = PyObject_IsTrue(value);
+    if (on < 0)
+        return -1;
+    model->SetVegHitterEnable(on != 0);
+    return 0;
+}
+
+int SetVegHitterRadius(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "veg_hitter_radius cannot be deleted");
+        return -1;
+    }
+    const double radius = PyFloat_AsDouble(value);
+    if (radius == -1.0 && PyErr_Occurred())
+        return -1;
+    model->SetVegHitterRadius(static_cast<float>(radius));
+    return 0;
+}
+
 const PyMethodDef kOwnMethods[] = {
     {"update", UpdateModel, METH_NOARGS, "update(): updates the model now."},
     {"get_detour_attr", GetDetourAttr, METH_NOARGS,
@@ -255,6 +285,10 @@ const PyGetSetDef kOwnProperties[] = {
      const_cast<char*>("The model keeps its own visibility."), nullptr},
     {const_cast<char*>("volume"), GetVolume, SetVolume,
      const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
+    {const_cast<char*>("veg_hitter_enable"), nullptr, SetVegHitterEnable,
+     const_cast<char*>("The model bends the scene's vegetation around itself."), nullptr},
+    {const_cast<char*>("veg_hitter_radius"), nullptr, SetVegHitterRadius,
+     const_cast<char*>("The radius of the model's vegetation hitter; 0 or less takes its bounds."), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -14,6 +14,7 @@
 #include "engine/world/scene_registry.h"
 #include "engine/world/world_options.h"
 #include "engine/world/space_node.h"
+#include "engine/world/veg_hitter.h"
 #include "tests/engine/python/support/script_eval.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/res_folder_files.h"
@@ -103,6 +104,19 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
     });
     EXPECT_TRUE(files.log.Contains("scene.get_model(idx) is very slow! scene.get_model(name) is better!"));
     EXPECT_NE(ModelNamed("loose")->GetSpaceNode(), nullptr);
+}
+
+// A model in a scene bends its vegetation once the script turns its hitter on.
+TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
+    ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nm.veg_hitter_radius = 0.75\nm.veg_hitter_enable = True\n"));
+    Model* model = ModelNamed("m");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetVegHitter(), nullptr);
+    EXPECT_EQ(model->GetVegHitter()->GetRadius(), 0.75f);
+    EXPECT_NE(model->GetVegHitter()->GetOwner(), nullptr);
+    ExpectShown({{"setattr(m, 'veg_hitter_radius', 'x')", "<error: exceptions.TypeError: a float is required>"},
+                 {"setattr(m, 'veg_hitter_enable', False)", "None"}});
+    EXPECT_EQ(model->GetVegHitter(), nullptr);
 }
 
 // Meshes come out and hide by file name, sub-meshes by index or name; sockets are numbered over the
