@@ -109,7 +109,14 @@ void CullingSphereSet::Mark(uint32_t chosen, Test test) {
 }
 
 void CullingSphereSet::TestFrustum(const math3d::Frustum& frustum, uint32_t chosen) {
-    Mark(chosen, [&frustum](const SpatialEntry& entry) { return !frustum.CullsSphere(entry.center, entry.radius); });
+    // Frustum::CullsSphere's test, with the planes held in place of a call per sphere.
+    const math3d::Plane* planes = frustum.planes;
+    Mark(chosen, [planes](const SpatialEntry& entry) {
+        bool kept = true;
+        for (int i = 0; i < 6; ++i)
+            kept &= planes[i].SignedDistance(entry.center) >= -entry.radius;
+        return kept;
+    });
 }
 
 void CullingSphereSet::TestBox(const Vector3& center, const Vector3& halfExtents, uint32_t chosen) {

@@ -11,6 +11,8 @@ public:
     static constexpr int32_t kNoSavedBlendMode = -1;
     // The mode a fading material is switched to.
     static constexpr int32_t kFadingBlendMode = 2;
+    // The mode a group's fade ends in.
+    static constexpr int32_t kOpaqueBlendMode = 1;
 
     virtual int32_t GetBlendMode() const = 0;
     virtual void SetBlendMode(int32_t mode) = 0;

@@ -1,15 +1,51 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "engine/math3d/vector3.h"
+
 namespace zubo::world {
 
 class IVisibleObject;
 
-// The scene's level-of-detail groups as the scene's object entry uses them: a visible object takes part
-// in level of detail from when it enters the scene until it leaves. Main thread.
+// A model as the scene's level-of-detail manager drives it: matched to named settings by its group name,
+// given their four thresholds, and re-levelled from the viewer position.
+class ILodModel {
+public:
+    virtual const char* GetLodGroupName() const = 0;
+    virtual void SetLodGroupName(const char* name) = 0;
+    virtual void SetLodDistances(const std::array<float, 4>& thresholds) = 0;
+    virtual void UpdateLod(const Vector3& viewer, int32_t fadeSpeed, bool recompute) = 0;
+    // It has level-of-detail settings or a first threshold in use.
+    virtual bool TakesPartInLod() const = 0;
+
+protected:
+    ~ILodModel() = default;
+};
+
+// An effect as the manager drives it: it takes the first two thresholds of its group's settings.
+class ILodEffect {
+public:
+    virtual const char* GetLodGroupName() const = 0;
+    virtual void SetLodGroupName(const char* name) = 0;
+    virtual void SetLodDistances(float nearDistance, float farDistance) = 0;
+    virtual void UpdateLod(const Vector3& viewer) = 0;
+
+protected:
+    ~ILodEffect() = default;
+};
+
+// The scene's level-of-detail manager as the scene's object entry and its effects use it: a visible
+// object that takes part is registered when it enters the scene and forgotten when it leaves; effects
+// join and leave as their level-of-detail settings come and go. Main thread.
 class ILodGroups {
 public:
     virtual void Register(IVisibleObject* object) = 0;
     virtual void Unregister(IVisibleObject* object) = 0;
+    // False when the effect was registered already.
+    virtual bool AddEffect(ILodEffect* effect) = 0;
+    virtual bool RemoveEffect(ILodEffect* effect) = 0;
 
 protected:
     ~ILodGroups() = default;

@@ -6,6 +6,7 @@
 
 namespace zubo::world {
 
+class ILodGroups;
 class IModel;
 class IModelSceneServices;
 class ISfxSceneServices;
@@ -51,6 +52,8 @@ public:
     virtual bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) = 0;
     // What models entering and leaving ask of the scene; null while the scene has none of it.
     virtual IModelSceneServices* GetModelSceneServices() { return nullptr; }
+    // The scene's level-of-detail manager; null while the scene has none.
+    virtual ILodGroups* GetLodGroups() const { return nullptr; }
     // What effects ask of the scene; null while the scene has none of it.
     virtual ISfxSceneServices* GetSfxSceneServices() { return nullptr; }
 

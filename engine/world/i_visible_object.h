@@ -12,6 +12,7 @@ class RenderContext;
 namespace zubo::world {
 
 class IInstancingModel;
+class ILodModel;
 class ISortKeyed;
 
 // A space object that is drawn. Main thread.
@@ -43,6 +44,8 @@ public:
     // processor's sort words: null for an object that is neither.
     virtual IInstancingModel* AsInstancingModel() { return nullptr; }
     virtual ISortKeyed* AsSortKeyed() { return nullptr; }
+    // The object as the scene's level-of-detail manager drives a model; null for one that is not.
+    virtual ILodModel* AsLodModel() { return nullptr; }
 
 protected:
     ~IVisibleObject() override = default;

@@ -9,6 +9,8 @@
 
 #include "engine/render/render_state_cache.h"
 #include "engine/world/i_instancing_model.h"
+#include "engine/world/i_lod_groups.h"
+#include "engine/world/model_lod.h"
 #include "engine/world/i_model_base.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/mesh_renderer.h"
@@ -46,8 +48,32 @@ class SubMesh;
 // A scene object that shows one or more mesh files: one segment per file, in load order, with a flat
 // list of all their sub-mesh records. Models are made and destroyed by the model factory only (Release
 // ends in the factory). Main thread, except that the factory makes models on loader threads too.
-class Model : public VisibleObject<IModelBase>, public IInstancingModel, public ISfxHostModel {
+class Model : public VisibleObject<IModelBase>,
+              public IInstancingModel,
+              public ISfxHostModel,
+              public ILodModel,
+              private ILodHost {
 public:
+    // Level of detail (model_level_of_detail.cpp): the models of levels 1 and 2 hang on child nodes
+    // "LOD2" and "LOD3" of the model's node; the scene's manager drives the update.
+    ILodModel* AsLodModel() override { return this; }
+    const char* GetLodGroupName() const override { return lodGroupName.c_str(); }
+    // Thresholds 0 to 2 go to -1: the group's settings supply them.
+    void SetLodGroupName(const char* name) override;
+    void SetLodDistances(const std::array<float, 4>& thresholds) override;
+    void UpdateLod(const Vector3& viewer, int32_t fadeSpeed, bool recompute) override;
+    bool TakesPartInLod() const override;
+    // Index 0 to 3.
+    void SetLodDistance(float value, int32_t index);
+    bool GetLodDistance(float& out, int32_t index) const;
+    void SetLodCallback(std::unique_ptr<IModelLODCallback> callback) { lod.SetCallback(std::move(callback)); }
+    // The model of the file at the level (1 or 2), hidden until its level is chosen; an empty path or one
+    // starting with "0" clears the level. Level 0, levels from 3 and a model without a node are logged.
+    void SetLodModel(const char* path, int32_t level);
+    // Null for a level without a model.
+    Model* GetLodModel(int32_t level) const;
+    const ModelLod& GetLod() const { return lod; }
+
     // What effects on the model's nodes read of it (model_sfx_host.cpp): sockets by model-wide
     // number, bones (none on a plain model), hidden while not visible, flagged while script-made.
     int32_t FindSocket(const char* name) override;
@@ -461,6 +487,26 @@ private:
     friend class ModelFactory;
     template <typename T, uint32_t N, size_t Alignment>
     friend class zubo::BlockPool;
+    // A level's model as its level of detail shows, hides and fades it.
+    class LodLevelView final : public ILodLevel {
+    public:
+        explicit LodLevelView(Model& model) : model(model) {}
+        bool IsLoaded() const override { return model.GetSegmentCount() != 0; }
+        bool IsShown() const override { return model.IsVisible(); }
+        void Show(bool on) override { model.SetVisible(on, false, false); }
+        void SetFadeAlpha(uint8_t alpha) override { model.SetAlpha(static_cast<float>(alpha) / 255.0f); }
+        void ResetFadeAlpha() override { model.SetAlpha(1.0f); }
+
+    private:
+        Model& model;
+    };
+    // ILodHost.
+    ILodLevel* GetLevel(int32_t level) override;
+    Vector3 GetPosition() override;
+    int32_t GetSceneFlag() override;
+    void SwitchLod(int32_t level) override;
+    // Into the scene's level-of-detail manager while the model takes part, out of it otherwise.
+    void RegisterLod();
     // The front ends whose baskets hold the model take it out.
     void LeaveBaskets();
 
@@ -574,6 +620,9 @@ private:
     uint64_t batchKey = 0;
     // One per render segment.
     std::vector<uint64_t> subMeshKeys;
+    std::string lodGroupName;
+    LodLevelView lodView{*this};
+    ModelLod lod{*this};
 };
 
 }  // namespace zubo::world

@@ -110,9 +110,19 @@ ObjectGroupMask ObjectGroup::GetMask() const {
 }
 
 bool ObjectGroup::AddMember(ISpaceObject* object) {
+    ISpaceNode* node = object != nullptr ? object->GetSpaceNode() : nullptr;
+    if (node == nullptr || (scene != nullptr && node->GetScene() != scene))
+        return false;
     if (std::find(members.begin(), members.end(), object) != members.end())
         return false;
     members.push_back(object);
+    ObjectGroupMask mask = object->GetObjectGroupMask();
+    const ObjectGroupMask own = GetMask();
+    for (int w = 0; w < 4; ++w)
+        mask.words[w] |= own.words[w];
+    object->SetObjectGroupMask(mask);
+    if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && overrideSet != 0)
+        visible->SetVisible(overrideValue != 0, false, false);
     return true;
 }
 
@@ -121,7 +131,80 @@ bool ObjectGroup::RemoveMember(ISpaceObject* object) {
     if (it == members.end())
         return false;
     members.erase(it);
+    ObjectGroupMask mask = object->GetObjectGroupMask();
+    const ObjectGroupMask own = GetMask();
+    for (int w = 0; w < 4; ++w)
+        mask.words[w] &= ~own.words[w];
+    object->SetObjectGroupMask(mask);
     return true;
+}
+
+void ObjectGroup::Clear() {
+    while (!members.empty())
+        RemoveMember(members.back());
+}
+
+void ObjectGroup::ForEach(IVisitor& visitor) const {
+    for (ISpaceObject* member : members) {
+        if (!visitor.Visit(member))
+            return;
+    }
+}
+
+void ObjectGroup::SetVisible(int32_t slot, bool visible) {
+    if (slot >= 1)
+        return;
+    overrideSet = 1;
+    overrideValue = visible ? 1 : 0;
+    for (ISpaceObject* member : members) {
+        if (IVisibleObject* shown = member->AsVisibleObject())
+            shown->SetVisible(visible, false, false);
+    }
+}
+
+void ObjectGroup::BeginFade() {
+    ForEachFadingModel(members, [](IFadingModel& model, IVisibleObject&) {
+        ForEachMaterial(model, [](IFadeMaterial& material) {
+            material.SetBlendMode(IFadeMaterial::kFadingBlendMode);
+            material.SetAlpha(255);
+        });
+        model.SetFadeSwitch(false);
+    });
+}
+
+void ObjectGroup::EndFade() {
+    ForEachFadingModel(members, [](IFadingModel& model, IVisibleObject&) {
+        ForEachMaterial(model, [](IFadeMaterial& material) { material.SetBlendMode(IFadeMaterial::kOpaqueBlendMode); });
+        model.SetFadeSwitch(true);
+    });
+}
+
+void ObjectGroup::ShowAndRestore() {
+    ForEachFadingModel(members, [](IFadingModel&, IVisibleObject& visible) { visible.SetVisible(true, false, false); });
+    EndFade();
+}
+
+math3d::BoundingBox ObjectGroup::GetModelBoundingBox() const {
+    math3d::BoundingBox box = math3d::BoundingBox::FromCenter(Vector3(), Vector3());
+    bool first = true;
+    for (ISpaceObject* member : members) {
+        ISpaceNode* node = member->GetType() == kModelObject ? member->GetSpaceNode() : nullptr;
+        if (node == nullptr)
+            continue;
+        const math3d::BoundingBox& part = node->GetBoundingBox(kWorldSpace);
+        if (first) {
+            box.max = part.max;
+            box.min = part.min;
+            first = false;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            box.max[c] = std::max(box.max[c], part.max[c]);
+            box.min[c] = std::min(box.min[c], part.min[c]);
+        }
+    }
+    box.halfExtents = (box.max - box.min) * 0.5f;
+    return box;
 }
 
 }  // namespace zubo::world

@@ -79,6 +79,8 @@ public:
     bool IsRenderable() override;
     void OnExpire() override;
     void SetActive(bool on) override;
+    // The effect's rate, then the texture's, so sprite animations keep pace.
+    void SetFrameRate(float rate) override;
     void UpdateBoundingBox() override;
     // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
     // space), or with "DisableBB" an empty world box.

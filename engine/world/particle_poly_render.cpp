@@ -152,6 +152,12 @@ bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
     return true;
 }
 
+void ParticlePoly::SetFrameRate(float rate) {
+    SfxBase::SetFrameRate(rate);
+    if (texture != nullptr)
+        texture->SetSpeedRate(rate);
+}
+
 void ParticlePoly::ReleaseDrawing() {
     if (item != nullptr) {
         item->SetOverrides(nullptr);

@@ -308,13 +308,14 @@ const PyGetSetDef kOwnProperties[] = {
 
 // The type's tables: its own entries, then the mesh family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table =
-        JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods()});
+    static std::vector<PyMethodDef> table = JoinMethodTables(
+        {kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods(), ModelLodMethods()});
     return table.data();
 }
 
 PyGetSetDef* ModelProperties() {
-    static std::vector<PyGetSetDef> table = JoinPropertyTables({kOwnProperties, ModelMeshProperties()});
+    static std::vector<PyGetSetDef> table =
+        JoinPropertyTables({kOwnProperties, ModelMeshProperties(), ModelLodProperties()});
     return table.data();
 }
 

@@ -36,6 +36,9 @@ const PyMethodDef* ModelMeshMethods();
 const PyGetSetDef* ModelMeshProperties();
 // Removing and hiding meshes, hit masks and the socket queries (py_model_parts.cpp).
 const PyMethodDef* ModelPartMethods();
+// Level of detail (py_model_lod.cpp).
+const PyMethodDef* ModelLodMethods();
+const PyGetSetDef* ModelLodProperties();
 // Objects on sockets, binding and unbinding, reloading the sockets and the stencil state
 // (py_model_sockets.cpp).
 const PyMethodDef* ModelSocketMethods();

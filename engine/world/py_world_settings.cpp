@@ -1,3 +1,4 @@
+#include "engine/world/world_options.h"
 #include "engine/world/py_world_settings.h"
 
 #include <Python.h>
@@ -99,6 +100,33 @@ PyObject* EnablePixelDecal(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+PyObject* SetLodType(PyObject*, PyObject* args) {
+    int type = 0;
+    if (!PyArg_ParseTuple(args, "i", &type))
+        return nullptr;
+    GetWorldSwitches().lodType = type;
+    Py_RETURN_NONE;
+}
+
+PyObject* SetLodDistancePercent(PyObject*, PyObject* args) {
+    float scales[3] = {1.0f, 1.0f, 1.0f};
+    if (!PyArg_ParseTuple(args, "fff", &scales[0], &scales[1], &scales[2]))
+        return nullptr;
+    for (int i = 0; i < 3; ++i)
+        GetWorldSwitches().lodScales[i] = scales[i];
+    Py_RETURN_NONE;
+}
+
+PyObject* SkipLodLevel(PyObject*, PyObject* args) {
+    int level = -1;
+    if (!PyArg_ParseTuple(args, "i", &level))
+        return nullptr;
+    // Only levels 0 to 2 can be passed over.
+    if (level >= 0 && level <= 2)
+        GetWorldSwitches().lodSkippedLevel = level;
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kFunctions[] = {
     {"set_is_sfx_merge_render", SetSfxMergeRender, METH_VARARGS, "Whether like effects are drawn merged."},
     {"get_is_sfx_merge_render", GetSfxMergeRender, METH_NOARGS, "Whether like effects are drawn merged."},
@@ -112,6 +140,10 @@ const PyMethodDef kFunctions[] = {
     {"set_progress_hiding_time", SetProgressHidingTime, METH_VARARGS, "The fade time in milliseconds, at least 0."},
     {"get_progress_hiding_time", GetProgressHidingTime, METH_NOARGS, "The fade time in milliseconds."},
     {"enable_pixel_decal", EnablePixelDecal, METH_VARARGS, "enable_pixel_decal(on): new decals project per pixel."},
+    {"set_lod_type", SetLodType, METH_VARARGS, "set_lod_type(t): 0 fades between levels, 2 keeps level 0."},
+    {"set_lod_distance_percent", SetLodDistancePercent, METH_VARARGS,
+     "set_lod_distance_percent(a, b, c): the scales of the first three level-of-detail thresholds."},
+    {"skip_lod_level", SkipLodLevel, METH_VARARGS, "skip_lod_level(level): level 0 to 2 is passed over."},
     {nullptr, nullptr, 0, nullptr},
 };
 

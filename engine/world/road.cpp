@@ -9,14 +9,12 @@
 #include "engine/game/engine_interfaces.h"
 #include "engine/render/i_material.h"
 #include "engine/renderer_interface/i_renderer.h"
-#include "engine/render/i_shader_param.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
-#include "engine/render/material/param_types.h"
 #include "engine/render/render_context.h"
-#include "engine/render/render_overrides.h"
 #include "engine/render/vertex/vertex_buffer.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/utils/hashing.h"
 
 namespace zubo::world {
 namespace {
@@ -25,6 +23,7 @@ constexpr size_t kRoadHeaderBytes = 16;
 constexpr uint32_t kRoadBufferUsage = 0;
 constexpr uint32_t kRoadCullMode = 2;
 constexpr const char* kRoadGeometryName = "Road";
+constexpr const char* kLightmapScaleName = "ps_lightMapScale";
 
 render::IRenderer* RoadRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
@@ -73,13 +72,8 @@ Road::~Road() {
     render::IRenderer* renderer = RoadRenderer();
     if (renderer != nullptr)
         renderer->ForgetRenderData(this);
-    if (context != nullptr) {
-        context->SetOverrides(nullptr);
-        if (renderer != nullptr)
-            renderer->ReleaseRenderContext(context);
-    }
-    if (overrides != nullptr && renderer != nullptr)
-        renderer->DestroyOverrides(overrides);
+    if (context != nullptr && renderer != nullptr)
+        renderer->ReleaseRenderContext(context);
     if (binding != nullptr) {
         binding->SetStream(0, nullptr, 0);
         binding->Release();
@@ -123,15 +117,9 @@ void Road::Prepare() {
         if (context == nullptr)
             return;
         if (render::IMaterial* material = shared.GetMaterial()) {
-            render::IMaterial* own = renderer->CreateMaterialInstance(material);
-            if (own != nullptr) {
-                if (render::IShaderParam* scale =
-                        renderer->CreateShaderParam("ps_lightMapScale", render::kParamFloat4, 1)) {
-                    const float value[4] = {lightmapScale[0], lightmapScale[1], lightmapScale[2], 1.0f};
-                    scale->SetVector4(value);
-                    own->SetParam(scale);
-                    scale->Release();
-                }
+            if (render::IMaterial* own = renderer->CreateMaterialInstance(material)) {
+                const float scale[4] = {lightmapScale[0], lightmapScale[1], lightmapScale[2], 1.0f};
+                own->SetFloatArray(common::HashString(kLightmapScaleName), scale, 4, kLightmapScaleName);
                 context->SetMaterial(own);
                 own->Release();
             }
@@ -140,11 +128,10 @@ void Road::Prepare() {
         context->GetGeometry().SetSource(reinterpret_cast<uintptr_t>(binding));
         context->GetGeometry().SetDrawRange({0, GetTriangleCount(), 0, static_cast<uint32_t>(vertices.size()), 0, 0});
         context->GetDrawInputs().depthBias = kDepthBias;
-        overrides = renderer->CreateOverrides();
-        if (overrides != nullptr) {
-            for (uint32_t sampler = 0; sampler < textures.size(); ++sampler)
-                overrides->SetTexture(sampler, textures[sampler]);
-            context->SetOverrides(overrides);
+        // Samplers 0 to 2 in order; the road keeps the textures' references.
+        for (uint32_t sampler = 0; sampler < textures.size(); ++sampler) {
+            if (textures[sampler] != nullptr)
+                context->GetDrawInputs().textures.emplace_back(sampler, textures[sampler]);
         }
     }
     ready = true;

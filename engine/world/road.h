@@ -18,7 +18,6 @@ namespace zubo::render {
 class IMaterial;
 class ITexture;
 class RenderContext;
-class RenderOverrides;
 class VertexBuffer;
 }  // namespace zubo::render
 
@@ -90,7 +89,6 @@ private:
     RefPtr<device::DeviceVertexBuffer> buffer;
     render::VertexBuffer* binding = nullptr;
     render::RenderContext* context = nullptr;
-    render::RenderOverrides* overrides = nullptr;
 };
 
 }  // namespace zubo::world

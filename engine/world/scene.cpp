@@ -14,6 +14,7 @@
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_speaker_mgr.h"
+#include "engine/world/i_camera.h"
 #include "engine/world/i_lod_groups.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world_sfx/i_track.h"
@@ -388,7 +389,7 @@ ObjectGroup* Scene::GetObjectGroup(const char* groupName, bool create) {
         return nullptr;
     for (uint32_t i = 0; i < kObjectGroupCount; ++i) {
         if (objectGroups[i] == nullptr) {
-            objectGroups[i] = std::make_unique<ObjectGroup>(groupName, i);
+            objectGroups[i] = std::make_unique<ObjectGroup>(groupName, i, this);
             return objectGroups[i].get();
         }
     }
@@ -396,8 +397,11 @@ ObjectGroup* Scene::GetObjectGroup(const char* groupName, bool create) {
 }
 
 void Scene::RemoveObjectGroup(uint32_t index) {
-    if (index < kObjectGroupCount)
-        objectGroups[index].reset();
+    if (index >= kObjectGroupCount || objectGroups[index] == nullptr)
+        return;
+    // Its members lose its bit before it goes.
+    objectGroups[index]->Clear();
+    objectGroups[index].reset();
 }
 
 bool Scene::RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) {
@@ -472,6 +476,8 @@ void Scene::Update() {
         mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
+    if (ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr)
+        lodManager.Tick(camera->GetWorldPosition());
 }
 
 void Scene::FlushChangedNodes() {

@@ -20,6 +20,7 @@
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_view_scene.h"
+#include "engine/world/lod_group.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
@@ -133,7 +134,7 @@ public:
     size_t GetAutoMovingNodeCount() override { return autoMovingNodes.size(); }
     void StepAutoMovingNode(size_t index, float deltaMs) override;
     // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
-    // list order and samples the tracked nodes.
+    // list order, samples the tracked nodes and ticks the level-of-detail manager from the active camera.
     void Update() override;
     void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
@@ -322,10 +323,11 @@ public:
     // The global dependencies leave with the scene's turn as the current scene.
     void DetachGlobalRenderDependencies();
 
-    // The level-of-detail groups visible objects are registered with; none until the level-of-detail
-    // unit gives the scene its groups (not owned).
+    // The level-of-detail groups visible objects and effects are registered with: the scene's own
+    // manager unless others are given (not owned; null, none).
     void SetLodGroups(ILodGroups* groups) { lodGroups = groups; }
-    ILodGroups* GetLodGroups() const { return lodGroups; }
+    ILodGroups* GetLodGroups() const override { return lodGroups; }
+    LODGroup& GetLodManager() { return lodManager; }
     // Preset cameras: 16 floats that describe a camera, by name. False when there is none of that name.
     void SetPresetCamera(const char* name, const std::array<float, 16>& camera);
     bool GetPresetCamera(const char* name, std::array<float, 16>& camera) const;
@@ -563,8 +565,9 @@ private:
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;
-    // Declared before the nodes are released in the destructor's body, so it outlives their entries.
+    // Both outlive the nodes, which the destructor's body releases.
     CullingSphereSet cullingSpheres;
+    LODGroup lodManager{this};
     DepthSlots<ISpaceObject> updateLists;
     DepthSlots<SpaceNode> changedLists;
     std::vector<std::vector<SpaceNode*>> trackedLists;
@@ -573,7 +576,7 @@ private:
     std::vector<NamedTrack> tracks;
     std::vector<IRenderDependency*> renderDependencies;
     IObjectListener* objectListener = nullptr;
-    ILodGroups* lodGroups = nullptr;
+    ILodGroups* lodGroups = &lodManager;
     std::unordered_map<std::string, std::array<float, 16>> presetCameras;
     IStreamingUnit* streaming = nullptr;
     ILoadingUnit* terrain = nullptr;

@@ -46,13 +46,13 @@ bool SceneSfxServices::AddToLodGroup(SfxBase* effect) {
     ILodGroups* groups = scene.GetLodGroups();
     if (groups == nullptr)
         return false;
-    groups->Register(effect);
+    groups->AddEffect(effect);
     return true;
 }
 
 void SceneSfxServices::RemoveFromLodGroup(SfxBase* effect) {
     if (ILodGroups* groups = scene.GetLodGroups())
-        groups->Unregister(effect);
+        groups->RemoveEffect(effect);
 }
 
 void SceneSfxServices::QueueShutdownNotice(SfxBase* effect) {

@@ -7,6 +7,7 @@
 
 #include "engine/math3d/vector3.h"
 #include "engine/utils/block_pool.h"
+#include "engine/world/i_lod_groups.h"
 #include "engine/world/sfx_render_object.h"
 #include "engine/world/space_object.h"
 
@@ -71,7 +72,7 @@ protected:
 // machine, the child effects made from the description, level of detail, distance fades, frame skipping,
 // the visibility gates and the render object's level byte. An effect is released through Release, never
 // deleted directly; kinds override what they need. Main thread.
-class SfxBase : public VisibleObject<ISfxBase> {
+class SfxBase : public VisibleObject<ISfxBase>, public ILodEffect {
 public:
     // Told when the effect shuts down; owned by its user.
     class IListener {
@@ -216,6 +217,10 @@ public:
     int32_t GetMemberIndex() const { return memberIndex; }
     const char* GetSfxName() const { return name; }
     const char* GetLodGroup() const { return lodGroup; }
+    // ILodEffect, over the effect's own level-of-detail operations.
+    const char* GetLodGroupName() const override { return lodGroup; }
+    void SetLodGroupName(const char* name) override { SetLodGroup(name); }
+    void SetLodDistances(float nearDistance, float farDistance) override { SetLodDistance(nearDistance, &farDistance); }
     void GetLodDistance(float& far, float& near) const {
         far = lodFar;
         near = lodNear;

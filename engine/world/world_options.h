@@ -98,6 +98,15 @@ struct WorldSwitches {
     // Set through the world's operations.
     bool showSceneDetail = false;
     bool selectedObjectsSkipLod0 = false;
+    // Level of detail measures from the player's position rather than the camera's (the `world` script
+    // module's `set_lod_use_player_pos` sets both).
+    bool lodUsePlayerPosition = false;
+    float lodPlayerPosition[3] = {0.0f, 0.0f, 0.0f};
+    // The models' level of detail (`set_lod_type`, `set_lod_distance_percent`, `skip_lod_level`): 0 fades,
+    // 2 keeps level 0, any other switches at once; a scale per threshold; the level passed over (-1 none).
+    int32_t lodType = 0;
+    float lodScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t lodSkippedLevel = -1;
     bool scriptShadowQuality = false;
 };
 

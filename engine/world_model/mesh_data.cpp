@@ -180,6 +180,13 @@ void MeshData::ReadSockets(utils::IXmlDoc& root) {
     }
 }
 
+Socket* MeshData::AddSocket(const char* name) {
+    auto socket = std::make_unique<Socket>();
+    socket->SetName(name);
+    sockets.push_back(std::move(socket));
+    return sockets.back().get();
+}
+
 bool MeshData::ParseDescription(utils::IXmlDoc& root) {
     ReadHeader(root);
     if (subMeshCount == 0) {

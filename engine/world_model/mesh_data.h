@@ -115,6 +115,8 @@ protected:
     virtual int32_t PostLoadCheck() { return 0; }
     // The "Sockets" of the document replace the mesh data's sockets.
     void ReadSockets(utils::IXmlDoc& root);
+    // A socket of that name at the end of the list, for a description that adds sockets.
+    Socket* AddSocket(const char* name);
 
 private:
     void ReadHeader(utils::IXmlDoc& root);

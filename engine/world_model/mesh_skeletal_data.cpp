@@ -120,10 +120,32 @@ void MeshSkeletalData::ReadTriggers(utils::IXmlDoc& root) {
             triggerSets.ReadEventTracks(*tracks, *this);
         }
     }
+    ReadMusicSockets();
     XmlView music(musicDoc->GetNode("Triggers"));
     if (music != nullptr) {
         triggerSets.ReadMusicTriggers(*music, *this);
         SetMusicKeyTimes();
+    }
+}
+
+void MeshSkeletalData::ReadMusicSockets() {
+    const int count = musicDoc->GetChildCount("Sockets");
+    int32_t version = 1;
+    musicDoc->GetAttrInt("Sockets", "Version", &version, 1);
+    for (int i = 0; i < count; ++i) {
+        XmlView child(musicDoc->GetChild("Sockets", i));
+        std::string name;
+        if (child != nullptr) {
+            child->GetAttrString(nullptr, "Name", &name, "");
+        }
+        if (name.empty()) {
+            continue;
+        }
+        Socket* socket = FindSocket(name.c_str());
+        if (socket == nullptr) {
+            socket = AddSocket(name.c_str());
+        }
+        socket->ReadFlagAndObjects(*child, static_cast<uint32_t>(version));
     }
 }
 

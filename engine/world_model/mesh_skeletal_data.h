@@ -72,6 +72,8 @@ private:
     void ReadActions();
     void ReleaseActions();
     void ReadTriggers(utils::IXmlDoc& root);
+    // The music document's sockets: new names added, then each one's "Flag" and object entries.
+    void ReadMusicSockets();
     // The music triggers' time ratios become key times of the primary animation data.
     void SetMusicKeyTimes();
     void LinkSocketsToBones();

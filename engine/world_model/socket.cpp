@@ -1,6 +1,7 @@
 #include "engine/world_model/socket.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -131,6 +132,19 @@ void Socket::AppendEntry(const char* path, bool active, uint16_t refSocket) {
 void Socket::Read(utils::IXmlDoc& node, uint32_t version) {
     ReadBasic(node);
     ReadTrack(node);
+    ReadBoundObjects(node, version);
+}
+
+void Socket::ReadFlagAndObjects(utils::IXmlDoc& node, uint32_t version) {
+    int32_t value = 0;
+    node.GetAttrInt(nullptr, "Flag", &value, 0);
+    flag = static_cast<uint32_t>(value);
+    ReadBoundObjects(node, version);
+}
+
+void Socket::SetName(const char* text) { std::snprintf(name, sizeof(name), "%s", text != nullptr ? text : ""); }
+
+void Socket::ReadBoundObjects(utils::IXmlDoc& node, uint32_t version) {
     XmlView bound(node.GetNode("BoundObject"));
     if (bound == nullptr) {
         return;

@@ -44,6 +44,9 @@ public:
 
     void Read(utils::IXmlDoc& node, uint32_t version);
     void ReadBasic(utils::IXmlDoc& node);
+    // The "Flag" and the bound-object entries of another description of the same socket.
+    void ReadFlagAndObjects(utils::IXmlDoc& node, uint32_t version);
+    void SetName(const char* text);
 
     uint16_t GetObjectCount() const { return static_cast<uint16_t>(entries.size()); }
     Entry* GetObjectEntry(uint16_t index);
@@ -84,6 +87,7 @@ public:
 private:
     void ReadTrack(utils::IXmlDoc& node);
     void ReadAnimationBinding(utils::IXmlDoc& boundObject);
+    void ReadBoundObjects(utils::IXmlDoc& node, uint32_t version);
     void AppendEntry(const char* path, bool active, uint16_t refSocket);
 
     uint32_t flag = 0;

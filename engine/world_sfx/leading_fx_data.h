@@ -7,6 +7,10 @@
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/sfx_base_data.h"
 
+namespace zubo::render {
+class ITexture;
+}
+
 namespace zubo::world {
 
 // What both leading kinds read first: where the lead ends.
@@ -23,9 +27,12 @@ public:
     bool enableZBuffer = false;
     float alongStartDir = 0.0f;
     float alongEndDir = 0.0f;
+    // The texture the texture preparation loaded for the kind's name, one reference held; null until then.
+    render::ITexture* loadedTexture = nullptr;
 
 protected:
     explicit LeadingFxBaseData(int32_t kind) : SfxBaseData(kind) {}
+    ~LeadingFxBaseData() override;
 };
 
 // "Leading": a ribbon from the effect to its end point.

@@ -9,6 +9,7 @@
 
 #include "engine/render/camera_base.h"
 #include "engine/render/decal/i_decal.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/decal_mgr.h"

@@ -10,7 +10,9 @@
 #include "engine/world/model_object.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_world_module.h"
+#include "engine/world/scene.h"
 #include "engine/world/scene_registry.h"
+#include "engine/world/world_options.h"
 #include "engine/world/space_node.h"
 #include "engine/world/veg_hitter.h"
 #include "tests/engine/python/support/script_eval.h"
@@ -279,6 +281,35 @@ TEST_F(ModelScriptTest, ABoxFindsTheModelsItMeets) {
         {"scene.aabb_cast(math3d.vector(1, 6, 1), math3d.vector(-1, 4, -1), 'no group')", "[]"},
         {"scene.aabb_cast(1, math3d.vector(0, 0, 0))", "<error: exceptions.TypeError: invalid parameter!>"},
     });
+}
+
+TEST_F(ModelScriptTest, LevelOfDetailFromTheScripts) {
+    ASSERT_TRUE(
+        Run("m = world.model('head.gim', scene)\nheard = []\nm.lod_config = (10, 20)\n"
+            "m.set_lod_model('head.gim', 1)\nm.lod_callback = heard.append\nworld.set_lod_type(1)\n"));
+    ExpectShown({
+        {"m.lod_config", "(10.0, 20.0)"},
+        {"m.lod_callback", "<error: exceptions.AttributeError: lod_callback is write only>"},
+        {"setattr(m, 'lod_callback', 3)", "<error: exceptions.TypeError: lod_callback must be callable>"},
+        {"m.set_lod_model('head.gim')", "<error: exceptions.TypeError: function takes exactly 2 arguments (1 given)>"},
+    });
+    Model* model = ModelNamed("m");
+    ASSERT_NE(model->GetLodModel(1), nullptr);
+    auto* scene = static_cast<Scene*>(static_cast<SpaceNode*>(model->GetSpaceNode())->GetScene());
+    scene->GetLodManager().Update(Vector3(15, 0, 0), nullptr, true);
+    scene->GetLodManager().Update(Vector3(25, 0, 0), nullptr, true);
+    ExpectShown({{"heard", "[1, 2]"}});
+    ASSERT_TRUE(
+        Run("world.skip_lod_level(1)\nworld.skip_lod_level(5)\nworld.set_lod_distance_percent(2, 3, 4)\n"
+            "world.set_lod_type(0)\n"));
+    EXPECT_EQ(GetWorldSwitches().lodSkippedLevel, 1) << "levels beyond 2 are refused";
+    EXPECT_EQ(GetWorldSwitches().lodScales[2], 4.0f);
+    EXPECT_EQ(GetWorldSwitches().lodScales[3], 1.0f);
+    GetWorldSwitches().lodSkippedLevel = -1;
+    for (float& scale : GetWorldSwitches().lodScales)
+        scale = 1.0f;
+    ASSERT_TRUE(Run("m.set_lod_model('0', 1)\n"));
+    EXPECT_EQ(model->GetLodModel(1), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world_model/model_factory_switches.h"
+#include "engine/world_model/socket.h"
 #include "tests/engine/math3d/eigen_reference.h"
 #include "tests/engine/world/model_test_support.h"
 
@@ -257,6 +258,26 @@ TEST_F(ModelSkeletalTest, MusicKeyTimesOfASharedFileOnLoaderThreads) {
     EXPECT_EQ(shared->FindCueEvent(walk, "miss"), nullptr);
     body->Release();
     cape->Release();
+}
+
+// The music document's sockets: a socket the mesh has takes their flag and object entries, a new
+// name adds a socket, a nameless one adds nothing.
+TEST_F(ModelSkeletalTest, TheMusicDocumentAddsSocketsAndEntries) {
+    MeshData* body = Load("skin_body.gim");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->GetSocketCount(), 3u);
+    const Socket* toe = body->FindSocket("toe");
+    ASSERT_NE(toe, nullptr);
+    EXPECT_EQ(toe->GetFlag(), 5u);
+    ASSERT_EQ(toe->GetObjectCount(), 1);
+    EXPECT_STREQ(const_cast<Socket*>(toe)->GetObjectEntry(0)->path, "fx/toe.sfx");
+    EXPECT_FALSE(toe->IsObjectActive(0));
+    EXPECT_STREQ(toe->GetBoneName(), "foot");
+    const Socket* spark = body->FindSocket("spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->GetFlag(), 2u);
+    EXPECT_EQ(body->FindSocketIndex("spark"), 2);
+    body->Release();
 }
 
 // Our row-vector matrices as Eigen's, multiplied in the same order (a point is a row on the left).

@@ -186,7 +186,7 @@ TEST_F(ParticleSpriteTest, TexturesLoadOnceAsOneLevelAndDecideTheSpriteSettings)
     EXPECT_EQ(effect->GetTexture(), nullptr);
 }
 
-TEST_F(ParticleSpriteTest, ASheetsTimeBecomesTheLifespanOfParticlesThatLiveNoTime) {
+TEST_F(ParticleSpriteTest, ASheetsTimeBecomesTheLifespanOfParticlesThatLiveNoTimeAndItsRateTheEffects) {
     data.minSpriteLifespan = 0.005f;
     data.maxSpriteLifespan = 3.0f;
     data.sprSpeedRate = 1.5f;
@@ -194,6 +194,10 @@ TEST_F(ParticleSpriteTest, ASheetsTimeBecomesTheLifespanOfParticlesThatLiveNoTim
     EXPECT_FLOAT_EQ(effect->minLifespan, 0.4f);
     EXPECT_FLOAT_EQ(effect->maxLifespan, 3.0f);
     EXPECT_FLOAT_EQ(renderer.sheet->speedRate, 1.5f);
+    // The effect's frame rate replaces the speed rate on the sheet.
+    effect->SetFrameRate(2.0f);
+    EXPECT_FLOAT_EQ(effect->GetFrameRate(), 2.0f);
+    EXPECT_FLOAT_EQ(renderer.sheet->speedRate, 2.0f);
 }
 
 TEST_F(ParticleSpriteTest, FramesFollowTheLifeOrTheAgeAndTheLastFrameShowsAtDeath) {

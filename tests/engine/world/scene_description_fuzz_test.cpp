@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"

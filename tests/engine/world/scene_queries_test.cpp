@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camera_light_expectations.inc"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/i_collision_meshes.h"
@@ -101,6 +102,8 @@ protected:
 
     zubo::testing::EngineWideLog log;
     RenderStandIn renderer;
+    // Before the scene, whose objects write to it as they go.
+    testing::Journal journal;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
 };
 
@@ -343,9 +346,10 @@ TEST_F(HidingTest, WithoutAnActiveCameraNothingIsHidden) {
 TEST_F(HidingTest, AModelInsideFadesByTheStepDownToTheMinimum) {
     StandInModel* model = Member("autohide", "roof", inside);
     StandInModel* clear = Member("autohide", "tree", outside);
-    testing::Journal journal;
     Model("spare", 0.0f);
-    scene->GetObjectGroup("autohide", false)->AddMember(new testing::KindObject(journal, kLightObject, "lamp"));
+    auto* lamp = new testing::KindObject(journal, kLightObject, "lamp");
+    ASSERT_TRUE(scene->AddObject(lamp));
+    ASSERT_TRUE(scene->GetObjectGroup("autohide", false)->AddMember(lamp));
     Hide(100, true);
     Frame();
     EXPECT_EQ(model->materials[0].blendMode, IFadeMaterial::kFadingBlendMode);
@@ -360,11 +364,6 @@ TEST_F(HidingTest, AModelInsideFadesByTheStepDownToTheMinimum) {
         Frame();
     EXPECT_EQ(model->materials[0].alpha, 100);
     EXPECT_TRUE(model->IsVisible());
-    // The lamp of the group was never looked at.
-    for (ISpaceObject* member : scene->GetObjectGroup("autohide", false)->GetMembers()) {
-        if (member->GetType() == kLightObject)
-            member->Release();
-    }
 }
 
 TEST_F(HidingTest, AtAlphaZeroTheModelHidesAndComesBackOnceClear) {
@@ -439,6 +438,80 @@ TEST_F(HidingTest, ASpeedFromTheScriptsCannotOverflowTheStep) {
     ASSERT_TRUE(scene->HideModes(Vec(kHidingTarget), kHidingAngleScale, kHidingDistanceScale, 0, 1e30f, true));
     Frame();
     EXPECT_FALSE(model->IsVisible());
+}
+
+// Membership marks the group's bit in the object's mask, the override of index 0 reaches members old and
+// new, and the group-wide fades and bounds act on the models alone.
+TEST_F(SceneQueriesTest, ObjectGroupsMarkTheirMembersAndFadeTheirModelsAsOne) {
+    ObjectGroup* group = scene->GetObjectGroup("g", true);
+    ObjectGroup* other = scene->GetObjectGroup("h", true);
+    StandInModel* a = Model("a", 0.0f, {0, 0, 0}, 1.0f);
+    StandInModel* b = Model("b", 0.0f, {4, 0, 0}, 1.0f);
+    auto* lamp = new testing::KindObject(journal, kLightObject, "lamp");
+    ASSERT_TRUE(scene->AddObject(lamp));
+    testing::KindObject loose(journal, kModelObject, "loose");
+    Scene elsewhere(4, 5, 6);
+    auto* stranger = new StandInModel("stranger", 0.0f);
+    ASSERT_TRUE(elsewhere.AddObject(stranger));
+    EXPECT_FALSE(group->AddMember(nullptr));
+    EXPECT_FALSE(group->AddMember(&loose)) << "no node";
+    EXPECT_FALSE(group->AddMember(stranger)) << "another scene's";
+    ASSERT_TRUE(group->AddMember(a));
+    EXPECT_FALSE(group->AddMember(a));
+    ASSERT_TRUE(other->AddMember(a));
+    ObjectGroupMask both;
+    both.words[0] = 0xC0000000u;
+    EXPECT_EQ(a->GetObjectGroupMask(), both) << "group slots 0 and 1 are the two top bits";
+
+    group->SetVisible(1, false);
+    EXPECT_EQ(group->HasVisibleOverride(1), 0) << "index 1 stores nothing";
+    EXPECT_TRUE(a->IsVisible());
+    group->SetVisible(0, false);
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_EQ(group->HasVisibleOverride(0), 1);
+    EXPECT_EQ(group->GetVisibleOverride(0), 0);
+    ASSERT_TRUE(group->AddMember(b));
+    EXPECT_FALSE(b->IsVisible()) << "a new member takes the override";
+    ASSERT_TRUE(group->AddMember(lamp));
+    EXPECT_EQ(group->GetCount(), 3u);
+
+    group->BeginFade();
+    EXPECT_EQ(a->materials[1].blendMode, IFadeMaterial::kFadingBlendMode);
+    EXPECT_EQ(a->materials[1].alpha, 255);
+    EXPECT_FALSE(b->fadeSwitch);
+    group->FadeToZero();
+    EXPECT_TRUE(b->IsVisible());
+    EXPECT_EQ(b->materials[0].alpha, 0);
+    group->SetAlpha(128);
+    EXPECT_EQ(a->materials[0].alpha, 128);
+    group->EndFade();
+    EXPECT_EQ(b->materials[0].blendMode, IFadeMaterial::kOpaqueBlendMode);
+    EXPECT_TRUE(b->fadeSwitch);
+    group->HideModels();
+    EXPECT_FALSE(a->IsVisible());
+    group->ShowAndRestore();
+    EXPECT_TRUE(a->IsVisible() && b->IsVisible());
+    const math3d::BoundingBox box = group->GetModelBoundingBox();
+    EXPECT_EQ(box.min, (Vector3{-1, -1, -1}));
+    EXPECT_EQ(box.max, (Vector3{5, 1, 1})) << "the lamp's box takes no part";
+
+    std::vector<std::string> seen;
+    struct Names final : ObjectGroup::IVisitor {
+        explicit Names(std::vector<std::string>& seen) : seen(seen) {}
+        bool Visit(ISpaceObject* object) override {
+            seen.push_back(object->GetName());
+            return seen.size() < 2;
+        }
+        std::vector<std::string>& seen;
+    } names(seen);
+    group->ForEach(names);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"})) << "until the visitor answers false";
+
+    EXPECT_TRUE(group->RemoveMember(a));
+    EXPECT_EQ(a->GetObjectGroupMask().words[0], 0x40000000u) << "the other group's bit stays";
+    scene->RemoveObjectGroup(1);
+    EXPECT_EQ(a->GetObjectGroupMask(), ObjectGroupMask{}) << "a removed group's members lose its bit";
+    EXPECT_EQ(ObjectGroup("empty", 5).GetModelBoundingBox().max, (Vector3{0, 0, 0}));
 }
 
 }  // namespace

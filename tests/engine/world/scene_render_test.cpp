@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/light_usage.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/render/render_operations.h"
 #include "engine/render/scene_context.h"

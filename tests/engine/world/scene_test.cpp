@@ -451,6 +451,8 @@ class RecordingLodGroups final : public ILodGroups {
 public:
     void Register(IVisibleObject* object) override { notes.push_back("register " + object->GetName()); }
     void Unregister(IVisibleObject* object) override { notes.push_back("unregister " + object->GetName()); }
+    bool AddEffect(ILodEffect*) override { return true; }
+    bool RemoveEffect(ILodEffect*) override { return true; }
     std::vector<std::string> notes;
 };
 

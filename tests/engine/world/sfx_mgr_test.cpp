@@ -49,6 +49,14 @@ class LodGroupsRecord final : public ILodGroups {
 public:
     void Register(IVisibleObject* object) override { registered.push_back(object); }
     void Unregister(IVisibleObject* object) override { unregistered.push_back(object); }
+    bool AddEffect(ILodEffect* effect) override {
+        registered.push_back(dynamic_cast<IVisibleObject*>(effect));
+        return true;
+    }
+    bool RemoveEffect(ILodEffect* effect) override {
+        unregistered.push_back(dynamic_cast<IVisibleObject*>(effect));
+        return true;
+    }
     std::vector<IVisibleObject*> registered;
     std::vector<IVisibleObject*> unregistered;
 };
@@ -144,6 +152,7 @@ TEST_F(SfxMgrTest, EffectsReadTheCameraAndLodGroupsOfTheirScene) {
     ASSERT_EQ(services, scene->GetSfxSceneServices());
     Vector3 position;
     EXPECT_FALSE(services->GetCameraPosition(position)) << "no active camera";
+    scene->SetLodGroups(nullptr);
     EXPECT_FALSE(services->AddToLodGroup(effect)) << "no level-of-detail groups";
     Camera* camera = CameraFactory::Instance().CreateCamera();
     ASSERT_TRUE(scene->SetActiveCamera(camera));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,23 +135,32 @@ TEST(SfxColorCurve, OneKeyIsItsColourAtEveryTime) {
         EXPECT_EQ(curve.Evaluate(t), 0x80FF0010u);
 }
 
-// The pools of effect objects, on the link pool of 2048 slots a block.
+// The pools of effect objects, on the link pool of 2048 slots a block. The pool is the process's own:
+// earlier tests leave its kept block with freed slots in any order, so only a fresh block shows the
+// order from slot 0, and the test hands back every slot it takes.
 TEST(SfxPools, SlotsBlocksAndDamagedTrailers) {
     zubo::testing::EngineWideLog log;
     using Pool = BlockPool<SfxTrackLink, 2048>;
     Pool& pool = Pool::Instance();
-    const size_t live = pool.GetLiveCount();
-    ASSERT_EQ(live, 0u);
+    ASSERT_EQ(pool.GetLiveCount(), 0u);
+    const auto stride = static_cast<std::ptrdiff_t>(pool.GetCore().GetStride());
     std::vector<SfxTrackLink*> links;
     for (int i = 0; i < 2048; ++i)
         links.push_back(pool.New());
-    // The first slot taken is slot 0: the next ones follow it in the block.
-    const auto* first = reinterpret_cast<const std::byte*>(links[0]);
-    EXPECT_EQ(reinterpret_cast<const std::byte*>(links[1]) - first,
-              static_cast<std::ptrdiff_t>(pool.GetCore().GetStride()));
+    // The 2048 links fill the one kept block, slot after slot.
     EXPECT_EQ(pool.GetCore().GetBlockCount(), 1u);
+    std::vector<const std::byte*> slots;
+    for (const SfxTrackLink* link : links)
+        slots.push_back(reinterpret_cast<const std::byte*>(link));
+    std::sort(slots.begin(), slots.end());
+    for (size_t i = 1; i < slots.size(); ++i)
+        ASSERT_EQ(slots[i] - slots[i - 1], stride) << i;
+    // A fresh block hands out its slot 0 first, then slot 1.
     SfxTrackLink* extra = pool.New();
+    SfxTrackLink* next = pool.New();
     EXPECT_EQ(pool.GetCore().GetBlockCount(), 2u);
+    EXPECT_EQ(reinterpret_cast<const std::byte*>(next) - reinterpret_cast<const std::byte*>(extra), stride);
+    EXPECT_TRUE(pool.Delete(next));
     EXPECT_TRUE(pool.Delete(extra));
     EXPECT_EQ(pool.GetCore().GetBlockCount(), 1u);
     for (SfxTrackLink* link : links)
@@ -157,11 +168,20 @@ TEST(SfxPools, SlotsBlocksAndDamagedTrailers) {
     EXPECT_EQ(pool.GetCore().GetBlockCount(), 1u);
     EXPECT_EQ(pool.GetLiveCount(), 0u);
 
+    // The most recently freed slot is handed out first.
     SfxTrackLink* damaged = pool.New();
+    EXPECT_EQ(damaged, links.back());
     auto* trailer = reinterpret_cast<std::byte*>(damaged) + sizeof(SfxTrackLink);
-    std::memset(trailer, 0xAB, 4);
+    std::byte kept[4];
+    std::memcpy(kept, trailer, sizeof(kept));
+    std::memset(trailer, 0xAB, sizeof(kept));
     EXPECT_FALSE(pool.Delete(damaged));
     EXPECT_TRUE(log.Contains("Fatal Error! invalid memory!"));
+    EXPECT_EQ(pool.GetLiveCount(), 1u);
+    // Mended, the slot goes back, so the pool is left as it was found.
+    std::memcpy(trailer, kept, sizeof(kept));
+    EXPECT_TRUE(pool.Delete(damaged));
+    EXPECT_EQ(pool.GetLiveCount(), 0u);
 }
 
 }  // namespace

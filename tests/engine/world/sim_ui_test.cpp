@@ -8,6 +8,7 @@
 
 #include "engine/render/primitives/i_primitives.h"
 #include "engine/render/render_context.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
 #include "engine/world/scene.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/utils/log_front.h"
+#include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_lines.h"

@@ -30,7 +30,11 @@ constexpr const char* kOptional[] = {
 class WorldModuleTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.RegisterInterface("ILog_1.6", static_cast<common::ILog*>(&log)); }
-    void TearDown() override { ClearEngineInterfaces(); }
+    // The module keeps the services it found process-wide; they point into this fixture.
+    void TearDown() override {
+        ClearEngineInterfaces();
+        GetWorldServices() = WorldServices{};
+    }
 
     // Publishes a stand-in object under each name; the module only keeps the pointers it finds.
     void Publish(const std::vector<const char*>& names) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +45,8 @@
 #include "engine/utils/ref_ptr.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/camera.h"
+#include "engine/world/road_mgr.h"
+#include "engine/world/world_services.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_decal_object.h"
@@ -61,6 +64,7 @@
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/space_node.h"
 #include "engine/world/text_object.h"
+#include "tests/engine/game/recording_async_loader.h"
 #include "tests/engine/gl/gl_test_support.h"
 #include "tests/engine/world/gl/scene_pixels_fixture.h"
 #include "tests/engine/render/material/res_folder.h"
@@ -698,6 +702,52 @@ TEST_F(DecalPixelsTest, AQuadDecalEqualsNumpysCompositionOfTheFalloffTexture) {
 // sharing the vertex data at their placements, and the same with static merging baking the placements.
 // The triangles lie where numpy projects the mesh's corners by each node's world matrix and the camera,
 // rasterised by the vertex-pool tests' numpy rasteriser.
+// The window pixels (x, y from the top left) of world points placed by the matrix and seen by the camera,
+// as numpy projects them (tests/engine/render/material/project_points.py).
+std::vector<float> ProjectedPoints(const Matrix& world, render::ICameraBase& view, const float* points, size_t count) {
+    std::ostringstream corners;
+    const float size[2] = {kWidth, kHeight};
+    corners << Line("world", world.Data(), 16) << Line("view", view.GetViewMatrix().Data(), 16)
+            << Line("projection", view.GetProjection(false).Data(), 16) << Line("points", points, 3 * count)
+            << Line("size", size, 2);
+    const std::string path = zubo::testing::TempPath("projected_corners.txt");
+    std::ofstream(path) << corners.str();
+    std::istringstream projected(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
+                                                              ZUBO_MATERIAL_TESTS "/project_points.py " + path));
+    std::vector<float> screen;
+    float x = 0.0f, y = 0.0f;
+    while (screen.size() < 2 * count && projected >> x >> y)
+        screen.insert(screen.end(), {x, y});
+    return screen;
+}
+
+// The frame against numpy's rasterisation of flat triangles (inputs as triangle_raster_reference.py takes
+// them): the pixels compared, those inside a triangle, and the channels further than the tolerance off.
+struct RasterComparison {
+    int compared = 0;
+    int coloured = 0;
+    int wrong = 0;
+};
+
+RasterComparison CompareWithRaster(const std::vector<uint8_t>& pixels, const std::vector<float>& inputs,
+                                   int tolerance) {
+    const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
+    RasterComparison out;
+    if (reference.size() != size_t{4} * kWidth * kHeight || pixels.size() != reference.size()) {
+        out.wrong = -1;
+        return out;
+    }
+    for (size_t i = 0; i < reference.size(); i += 4) {
+        if (reference[i + 3] == 0.0f)
+            continue;
+        ++out.compared;
+        out.coloured += reference[i] != 0.0f ? 1 : 0;
+        for (int c = 0; c < 3; ++c)
+            out.wrong += std::abs(pixels[i + c] - static_cast<int>(reference[i + c])) > tolerance ? 1 : 0;
+    }
+    return out;
+}
+
 class ModelScenePixelsTest : public ScenePixelsTest {
 protected:
     void SetUp() override {
@@ -765,41 +815,124 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
         std::vector<float> inputs = {kWidth, kHeight};
         render::ICameraBase& view = *camera->GetRenderCamera();
         for (Model* model : models) {
-            std::ostringstream corners;
-            corners << Line("world", model->GetSpaceNode()->GetWorldMatrix().Data(), 16)
-                    << Line("view", view.GetViewMatrix().Data(), 16)
-                    << Line("projection", view.GetProjection(false).Data(), 16)
-                    << Line("points", model->GetSegment(0)->GetVertexData()->GetPositions().data(), 9);
-            const float size[2] = {kWidth, kHeight};
-            corners << Line("size", size, 2);
-            const std::string path = zubo::testing::TempPath("model_scene_corners.txt");
-            std::ofstream(path) << corners.str();
-            std::istringstream points(zubo::testing::CommandOutput(std::string(ZUBO_NUMPY_PYTHON) + " " +
-                                                                   ZUBO_MATERIAL_TESTS "/project_points.py " + path));
-            for (int k = 0; k < 3; ++k) {
-                float x = 0.0f, y = 0.0f;
-                ASSERT_TRUE(points >> x >> y);
-                inputs.insert(inputs.end(), {x, y});
-            }
+            const std::vector<float> screen =
+                ProjectedPoints(model->GetSpaceNode()->GetWorldMatrix(), view,
+                                model->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+            ASSERT_EQ(screen.size(), 6u);
+            inputs.insert(inputs.end(), screen.begin(), screen.end());
             inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
         }
-        const std::vector<float> reference = render::numpy::RunReference("triangle_raster_reference.py", inputs);
-        ASSERT_EQ(reference.size(), size_t{4} * kWidth * kHeight);
-        int compared = 0, coloured = 0, wrong = 0;
-        for (size_t i = 0; i < reference.size(); i += 4) {
-            if (reference[i + 3] == 0.0f)
-                continue;
-            ++compared;
-            coloured += reference[i] != 0.0f ? 1 : 0;
-            for (int c = 0; c < 3; ++c)
-                wrong += pixels[i + c] != static_cast<uint8_t>(reference[i + c]) ? 1 : 0;
-        }
+        const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 0);
         EXPECT_GT(compared, kWidth * kHeight / 2);
         EXPECT_GT(coloured, 2000);
         EXPECT_EQ(wrong, 0);
         for (Model* model : models)
             ASSERT_TRUE(scene->RemoveObject(model));
     }
+}
+
+// A 4 x 4 uncompressed DDS of one colour (B8G8R8A8 texels).
+std::string SolidDds(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint32_t header[32] = {};
+    header[0] = 0x20534444;  // "DDS "
+    header[1] = 124;
+    header[2] = 0x100F;
+    header[3] = 4;
+    header[4] = 4;
+    header[5] = 16;
+    header[19] = 32;
+    header[20] = 0x41;
+    header[22] = 32;
+    header[23] = 0x00FF0000;
+    header[24] = 0x0000FF00;
+    header[25] = 0x000000FF;
+    header[26] = 0xFF000000;
+    header[27] = 0x1000;
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 16; ++i)
+        bytes += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(a)};
+    return bytes;
+}
+
+// A road piece of the scene's road file, streamed through a loader whose task the test runs, prepared
+// when a frame begins and drawn by the scene's pass with the shipped road effect: its strip equals numpy's
+// rasterisation of the same vertices (tests/engine/render/vertex/gl/fixtures/triangle_raster_reference.py),
+// in the colour texture's colour cut by the mask and lit by the lightmap times the piece's scale.
+class RoadPixelsTest : public ScenePixelsTest {
+protected:
+    void SetUp() override {
+        ScenePixelsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ServeSampleFiles(*res, "shader", {"road.zfx", "road_gl.vs", "road_gl.ps"});
+        res->Write("town/road.dds", SolidDds(200, 100, 50, 255), 0);
+        res->Write("town/mask.dds", SolidDds(0, 0, 0, 255), 0);
+        res->Write("town/lm.dds", SolidDds(255, 255, 255, 255), 0);
+        GetWorldServices().resFileSystem = &res->resFiles;
+        // The module took the registry's resource files, which has none, when it started: ours serve.
+        render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
+        // After the render module's start, so that the tasks come here.
+        loader = std::make_unique<game::testing::RecordingAsyncLoader>();
+        loader->keepSubmitted = true;
+    }
+    void TearDown() override {
+        scene.reset();
+        if (loader != nullptr) {
+            for (common::AsyncData* task : loader->submitted)
+                task->Release();
+        }
+        loader.reset();
+        GetWorldServices().resFileSystem = nullptr;
+        ScenePixelsTest::TearDown();
+    }
+
+    std::unique_ptr<game::testing::RecordingAsyncLoader> loader;
+};
+
+TEST_F(RoadPixelsTest, AStripDrawsAsNumpyRasterisesIt) {
+    constexpr float kScale = 12.0f;
+    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+    static_cast<SpaceNode*>(camera->GetSpaceNode())
+        ->SetPlacement({0.0f, 0.0f, -20.0f}, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    // A zigzag band of six vertices in the plane z = 0.
+    const float points[6][3] = {{-8, -3, 0}, {-6, 3, 0}, {-2, -4, 0}, {1, 2, 0}, {4, -3, 0}, {8, 4, 0}};
+    std::string vertices(16, '\0');
+    const uint32_t count = 6;
+    std::memcpy(vertices.data() + 8, &count, 4);
+    for (const auto& point : points) {
+        const float vertex[8] = {point[0], point[1], point[2], 1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+        vertices.append(reinterpret_cast<const char*>(vertex), sizeof vertex);
+    }
+    res->Write("town/road0.bin", vertices, 0);
+    res->Write(
+        "town/road.scn",
+        "<Root><RoadGroup><Road FilePath='town/road0.bin' TexturePath='town/road.dds' MaskPath='town/mask.dds'"
+        " LightMapPath='town/lm.dds' BoxMin='-8,-4,-1' BoxMax='8,4,1' LightMapScale='1,1,1'/></RoadGroup></Root>",
+        0);
+    ASSERT_TRUE(scene->GetRoadMgr().Load("town/road.scn"));
+    Frame();
+    ASSERT_EQ(loader->submitted.size(), 1u);
+    loader->submitted[0]->Load();
+    // The road is taken, then prepared as the next frame begins, and drawn from the frame after that.
+    Frame();
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    ASSERT_EQ(scene->GetRoadMgr().GetVisible().size(), 1u);
+
+    const std::vector<float> screen = ProjectedPoints(Matrix(), *camera->GetRenderCamera(), &points[0][0], 6);
+    ASSERT_EQ(screen.size(), 12u);
+    // The strip's triangles (0 1 2), (1 2 3), (2 3 4), (3 4 5), all in the road's colour.
+    std::vector<float> inputs = {kWidth, kHeight};
+    for (int t = 0; t < 4; ++t) {
+        inputs.insert(inputs.end(), screen.begin() + 2 * t, screen.begin() + 2 * t + 6);
+        inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+    }
+    // Within one level: the texture, mask and lightmap are multiplied at the shader's precision.
+    const auto [compared, coloured, wrong] = CompareWithRaster(pixels, inputs, 1);
+    EXPECT_GT(compared, kWidth * kHeight / 2);
+    EXPECT_GT(coloured, 2000);
+    EXPECT_EQ(wrong, 0);
 }
 
 const CameraCase kCameras[] = {{"perspective", false}, {"orthographic", true}};

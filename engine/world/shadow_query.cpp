@@ -1,0 +1,74 @@
+#include "engine/world/shadow_query.h"
+
+#include <algorithm>
+
+#include "engine/world/i_instancing_model.h"
+#include "engine/world/i_model_instance_renderer.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/space_object_kinds.h"
+
+namespace zubo::world {
+namespace {
+
+bool CastsShadows(ISpaceObject* object) {
+    const ISpaceNode* node = object->GetSpaceNode();
+    return node != nullptr && (node->GetSceneFlag() & ShadowQuery::kCastsShadowsFlag) != 0;
+}
+
+}  // namespace
+
+bool ShadowQuery::AcceptsWithFlag(ISpaceObject* object, int32_t flag) const {
+    static const int32_t kTerrainChunk = static_cast<int32_t>(SpaceObjectKindFromName("TerrainChunk"));
+    const int32_t kind = object->GetType();
+    if (kind == kTerrainChunk)
+        return terrain;
+    if (kind != kModelObject)
+        return false;
+    const ISpaceNode* node = object->GetSpaceNode();
+    return node != nullptr && (node->GetSceneFlag() & flag) != 0;
+}
+
+void ShadowQuery::Visit(ISpaceObject* object) {
+    if (Accepts(object)) {
+        if (objects != nullptr)
+            objects->push_back(object);
+        ISpaceNode* node = object->GetSpaceNode();
+        if (bounds != nullptr && node != nullptr) {
+            const math3d::BoundingBox& part = node->GetBoundingBox(kWorldSpace);
+            if (bounds->valid == 0) {
+                *bounds = part;
+                bounds->valid = 1;
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    bounds->max[c] = std::max(bounds->max[c], part.max[c]);
+                    bounds->min[c] = std::min(bounds->min[c], part.min[c]);
+                }
+                bounds->halfExtents = (bounds->max - bounds->min) * 0.5f;
+            }
+        }
+        return;
+    }
+    OnCulled(object);
+}
+
+void ShadowQuery::OnCulled(ISpaceObject* object) {
+    if (instancing == nullptr || object->GetType() != kModelObject)
+        return;
+    if (IInstancingModel* model = InstancingModelOf(object))
+        instancing->RemoveModel(model);
+}
+
+bool AABBCasterQuery::Test(ISpaceObject* object) {
+    if (object->GetType() != kModelObject || !CastsShadows(object))
+        return true;
+    ++counter;
+    IInstancingModel* model = InstancingModelOf(object);
+    if (filter != nullptr && model != nullptr && filter->AddModel(model))
+        return true;
+    if (IVisibleObject* visible = object->AsVisibleObject())
+        result.push_back(visible);
+    return true;
+}
+
+}  // namespace zubo::world
