@@ -15,8 +15,6 @@
 namespace zubo::world {
 namespace {
 
-constexpr int32_t kDecalReceivableFlag = 0x2000;
-constexpr int32_t kCastsShadowFlag = 0x400000;
 // The merged-render state the low three bits of the state word hold while the model takes part in merging.
 constexpr uint32_t kMergedRenderMask = 7;
 constexpr uint32_t kMergedRenderOn = 2;
@@ -108,7 +106,7 @@ bool Model::IsBatchable() const {
         return false;
     if (transparent && !switches.enableMergeAlpha)
         return false;
-    return (node->GetSceneFlag() & kCastsShadowFlag) == 0 || switches.mergeStaticShadowMap;
+    return (node->GetSceneFlag() & kCastsShadowsFlag) == 0 || switches.mergeStaticShadowMap;
 }
 
 void Model::RebuildBatchKeys() {

@@ -92,8 +92,10 @@ public:
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
-    // Node flag of objects that cast shadows.
+    // Node flags of objects that cast and receive shadows and take decals.
     static constexpr int32_t kCastsShadowsFlag = 0x400000;
+    static constexpr int32_t kReceivesShadowsFlag = 0x800000;
+    static constexpr int32_t kDecalReceivableFlag = 0x2000;
     // Node flag of objects the navigation builder takes.
     static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
@@ -168,6 +170,14 @@ public:
     bool HitBoundingBox(const Vector3& start, const Vector3& end, float* ratio) override;
     bool SetupNewSegment() override;
     bool SetupPhysics() override;
+    // Node flags; without a node nothing is set and all answer false. Casting refreshes the model only when
+    // the flags change, receiving always does.
+    void SetCastShadow(bool on);
+    bool IsCastShadow() const;
+    void SetReceiveShadow(bool on);
+    bool IsReceiveShadow() const;
+    void SetDecalReceivable(bool on);
+    bool IsDecalReceivable() const;
     // A hitter that bends the scene's vegetation around the model, made only while the model is in a scene
     // with vegetation; off deletes it.
     void SetVegHitterEnable(bool enable);

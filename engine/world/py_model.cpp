@@ -233,18 +233,26 @@ int SetScriptCreated(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
-int SetVegHitterEnable(PyObject* self, PyObject* value, void*) {
+// The model's switches as script attributes.
+template <bool (Model::*Get)() const>
+PyObject* GetSwitch(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyBool_FromLong((model->*Get)()) : nullptr;
+}
+
+template <void (Model::*Set)(bool)>
+int SetSwitch(PyObject* self, PyObject* value, void*) {
     Model* model = GuardedModel(self);
     if (model == nullptr)
         return -1;
     if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "veg_hitter_enable cannot be deleted");
+        PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted");
         return -1;
     }
     const int on = PyObject_IsTrue(value);
     if (on < 0)
         return -1;
-    model->SetVegHitterEnable(on != 0);
+    (model->*Set)(on != 0);
     return 0;
 }
 
@@ -285,7 +293,13 @@ const PyGetSetDef kOwnProperties[] = {
      const_cast<char*>("The model keeps its own visibility."), nullptr},
     {const_cast<char*>("volume"), GetVolume, SetVolume,
      const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
-    {const_cast<char*>("veg_hitter_enable"), nullptr, SetVegHitterEnable,
+    {const_cast<char*>("cast_shadow"), GetSwitch<&Model::IsCastShadow>, SetSwitch<&Model::SetCastShadow>,
+     const_cast<char*>("The model casts shadows."), nullptr},
+    {const_cast<char*>("receive_shadow"), GetSwitch<&Model::IsReceiveShadow>, SetSwitch<&Model::SetReceiveShadow>,
+     const_cast<char*>("The model receives shadows."), nullptr},
+    {const_cast<char*>("decal_recievable"), GetSwitch<&Model::IsDecalReceivable>, SetSwitch<&Model::SetDecalReceivable>,
+     const_cast<char*>("Decals paint the model."), nullptr},
+    {const_cast<char*>("veg_hitter_enable"), nullptr, SetSwitch<&Model::SetVegHitterEnable>,
      const_cast<char*>("The model bends the scene's vegetation around itself."), nullptr},
     {const_cast<char*>("veg_hitter_radius"), nullptr, SetVegHitterRadius,
      const_cast<char*>("The radius of the model's vegetation hitter; 0 or less takes its bounds."), nullptr},

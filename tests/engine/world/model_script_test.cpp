@@ -106,7 +106,7 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
     EXPECT_NE(ModelNamed("loose")->GetSpaceNode(), nullptr);
 }
 
-// A model in a scene bends its vegetation once the script turns its hitter on.
+// A model in a scene bends its vegetation once the script turns its hitter on; its shadow and decal switches.
 TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
     ASSERT_TRUE(Run("m = world.model('head.gim', scene)\nm.veg_hitter_radius = 0.75\nm.veg_hitter_enable = True\n"));
     Model* model = ModelNamed("m");
@@ -115,7 +115,11 @@ TEST_F(ModelScriptTest, TheVegetationHitterIsSwitchedFromTheScript) {
     EXPECT_EQ(model->GetVegHitter()->GetRadius(), 0.75f);
     EXPECT_NE(model->GetVegHitter()->GetOwner(), nullptr);
     ExpectShown({{"setattr(m, 'veg_hitter_radius', 'x')", "<error: exceptions.TypeError: a float is required>"},
-                 {"setattr(m, 'veg_hitter_enable', False)", "None"}});
+                 {"setattr(m, 'veg_hitter_enable', False)", "None"},
+                 {"(m.cast_shadow, m.receive_shadow, m.decal_recievable)", "(False, False, False)"},
+                 {"setattr(m, 'cast_shadow', 1) or setattr(m, 'decal_recievable', True) or "
+                  "(m.cast_shadow, m.receive_shadow, m.decal_recievable)",
+                  "(True, False, True)"}});
     EXPECT_EQ(model->GetVegHitter(), nullptr);
 }
 

@@ -1,5 +1,5 @@
-// The vegetation hitter of a model in a scene: made with the scene's vegetation, sized by the radius rule,
-// following the node and the scene.
+// The vegetation hitter of a model in a scene (made with the scene's vegetation, sized by the radius rule,
+// following the node and the scene), and the node flags of its shadows and decals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +72,36 @@ TEST_F(ModelVegHitterTest, TheHitterFollowsTheNodeAndTheScene) {
     EXPECT_EQ(VegHitter::GetLiveCount(), 0u);
     ASSERT_TRUE(scene->RemoveObject(model));
     model->GetSpaceNode()->Release();
+}
+
+// Casting refreshes the model (its batching keys are rebuilt) only on a change; receiving always does.
+TEST_F(ModelVegHitterTest, ShadowAndDecalFlagsLieOnTheNode) {
+    Model* model = Create("body.gim");
+    model->SetCastShadow(true);
+    EXPECT_FALSE(model->IsCastShadow());  // no node
+    SpaceNode* node = SpaceNode::Create("holder");
+    ASSERT_TRUE(node->AttachObject(model));
+    model->GetBatchKey(-1);
+    model->SetCastShadow(false);
+    EXPECT_FALSE(model->HasChanged());
+    model->SetCastShadow(true);
+    EXPECT_TRUE(model->HasChanged());
+    EXPECT_TRUE(model->IsCastShadow());
+    EXPECT_EQ(node->GetSceneFlag() & 0x400000, 0x400000);
+    model->GetBatchKey(-1);
+    model->SetReceiveShadow(false);
+    EXPECT_TRUE(model->HasChanged());
+    model->SetReceiveShadow(true);
+    EXPECT_TRUE(model->IsReceiveShadow());
+    EXPECT_EQ(node->GetSceneFlag() & 0x800000, 0x800000);
+    model->SetDecalReceivable(true);
+    EXPECT_TRUE(model->IsDecalReceivable());
+    model->SetDecalReceivable(false);
+    EXPECT_FALSE(model->IsDecalReceivable());
+    EXPECT_EQ(node->GetSceneFlag() & 0x2000, 0);
+    node->DetachObject();
+    model->Release();
+    node->Release();
 }
 
 }  // namespace
