@@ -231,7 +231,10 @@ bool ModelSkeletal::GetBoneMatrix(uint16_t bone, Matrix& out) {
     return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceWorld, -1.0f);
 }
 
-uint32_t ModelSkeletal::GetCurrentAnimation(int32_t) { return GetAnimation()->GetCurrentAnimation(); }
+uint32_t ModelSkeletal::GetCurrentAnimation(int32_t) {
+    utils::WaitForTask(pendingTask);
+    return GetAnimation()->GetCurrentAnimation();
+}
 
 void ModelSkeletal::TakeSkeleton(MeshSkeletalData& data) {
     const MeshSkeleton& skeleton = data.GetSkeleton();
@@ -265,6 +268,8 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
                            segment.GetMeshData()->GetName().c_str(), GetFilename().c_str());
         return false;
     }
+    // The skeleton, the clips and the pose a new mesh changes are the posted update's too.
+    utils::WaitForTask(pendingTask);
     AnimationComponent& animation = *GetAnimation();
     const bool wantGpu = GetModelFactorySwitches().gpuSkinning;
     if (links.empty()) {

@@ -235,6 +235,25 @@ TEST_F(ModelSkeletalTest, PostedUpdatesRunOnWorkersOneAtATimePerModel) {
     }
 }
 
+// A mesh added, or the current clip asked for, while the model's update is posted waits for the
+// worker: the new mesh changes the skeleton's packing and skins from the pose the worker writes.
+// Run under ThreadSanitizer too.
+TEST_F(ModelSkeletalTest, PostedUpdatesFinishBeforeAMeshIsAdded) {
+    GetWorldSwitches().animationThread = true;
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    Play(*model, "Walk");
+    for (int i = 0; i < 5; ++i)
+        model->Update();
+    ASSERT_TRUE(model->IsTaskPosted());
+    EXPECT_EQ(model->GetCurrentAnimation(0), Clip(*model, "Walk"));
+    model->Update();
+    ASSERT_TRUE(model->AddMeshFile("skin_cape.gim"));
+    model->Update();
+    model->FinishPostedUpdate();
+    EXPECT_TRUE(model->GetMesh(0)->GetSkinMatrices()[0] == model->GetMesh(1)->GetSkinMatrices()[0]);
+}
+
 // Two skinned files sharing an animation file load on two threads at once; each one's music
 // document moves a key of the shared file by its time ratio (under the file's lock), and a ratio of
 // -1 adds none. Run under ThreadSanitizer too.
