@@ -1,7 +1,5 @@
 #include "engine/world_anim/state_machine_node.h"
 
-#include <algorithm>
-
 #include "engine/utils/log_front.h"
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/blend_node_child_state.h"
@@ -111,29 +109,32 @@ void StateMachineNode::Leave(MachineState* state) {
 }
 
 void StateMachineNode::Transit(MachineState* destination, float duration) {
-    if (currentState == nullptr || destination == nullptr ||
-        std::find(enteredThisCall.begin(), enteredThisCall.end(), destination) != enteredThisCall.end()) {
-        return;
-    }
-    float fade = duration;
-    if (absoluteTransitDuration) {
-        IAnimationNode* node = currentState->Node();
-        if (node != nullptr) {
-            const Timing& now = node->GetTiming();
-            fade = node->timeScale > 0.0f ? now.duration * duration / node->timeScale : kNoTimeScaleFade;
-        }
-    }
-    smoothWeightsDuration = fade;
     ++transitDepth;
-    enteredThisCall.push_back(destination);
-    Leave(currentState);
-    currentState = destination;
-    Enter(destination);
-    for (MachineTransition* transition : destination->transitions) {
-        if (currentState != destination) {
-            break;
+    // One hop after another rather than one call inside the next: a script may chain any
+    // number of states.
+    while (currentState != nullptr && destination != nullptr && enteredThisCall.insert(destination).second) {
+        float fade = duration;
+        if (absoluteTransitDuration) {
+            IAnimationNode* node = currentState->Node();
+            if (node != nullptr) {
+                const Timing& now = node->GetTiming();
+                fade = node->timeScale > 0.0f ? now.duration * duration / node->timeScale : kNoTimeScaleFade;
+            }
         }
-        TryTransition(*transition);
+        smoothWeightsDuration = fade;
+        Leave(currentState);
+        currentState = destination;
+        Enter(destination);
+        MachineState* next = nullptr;
+        for (MachineTransition* transition : destination->transitions) {
+            if (transition->dstState != nullptr && transition->Check(false) &&
+                enteredThisCall.count(transition->dstState) == 0) {
+                next = transition->dstState;
+                duration = transition->duration;
+                break;
+            }
+        }
+        destination = next;
     }
     if (--transitDepth == 0) {
         enteredThisCall.clear();

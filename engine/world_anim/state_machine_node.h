@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "engine/world_anim/blend_node.h"
 
@@ -51,7 +51,7 @@ private:
 
     MachineState* anyState;
     MachineState* currentState = nullptr;
-    std::vector<const MachineState*> enteredThisCall;
+    std::unordered_set<const MachineState*> enteredThisCall;
     int32_t transitDepth = 0;
 };
 

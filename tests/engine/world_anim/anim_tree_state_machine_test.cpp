@@ -155,6 +155,23 @@ TEST_F(StateMachine, AChainOfHoldingTransitionsRunsInOneCallAndACycleEnds) {
     EXPECT_EQ(State(1)->childLink->targetWeight, 0.0f);
 }
 
+TEST_F(StateMachine, ALongScriptBuiltChainOfHoldingTransitionsRunsWithoutDeepCalls) {
+    // Each hop once called the next: a chain this long overran the stack.
+    constexpr int kStates = 20000;
+    animator->AddParameter("Bool", "go", "False");
+    for (int id = 1; id <= kStates; ++id) {
+        ASSERT_NE(machine->AddState(id, "s" + std::to_string(id), Fixed()), nullptr);
+    }
+    for (int id = 1; id < kStates; ++id) {
+        ASSERT_TRUE(State(id)->AddTransition(id + 1, 0.0f, 0.0f)->AddCondition("Bool", "True", "go", 1));
+    }
+    Start();
+    SetBool("go", true);
+    EXPECT_EQ(Current(), kStates);
+    EXPECT_EQ(State(kStates)->childLink->targetWeight, 1.0f);
+    EXPECT_EQ(State(kStates - 1)->childLink->targetWeight, 0.0f);
+}
+
 TEST_F(StateMachine, AnAnyStateTransitionToTheCurrentStateReentersItAndQueuesItsLeave) {
     animator->AddParameter("Trigger", "again", "False");
     AddStates(1);
