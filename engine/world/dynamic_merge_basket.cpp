@@ -73,14 +73,19 @@ void DynamicMergeBasket::BuildMergedContext(uint8_t pass) {
 void DynamicMergeBasket::Render(render::ISceneContext& queue, uint8_t pass) {
     if (members.empty())
         return;
+    IInstancingModel& first = *members.front();
+    // Without a recorded sub-mesh of the first member there is no source context: the last frame's merged
+    // geometry is not drawn again.
+    const auto recorded = subMeshes.find(&first);
+    if (recorded == subMeshes.end() || recorded->second.empty())
+        return;
     BuildMergedContext(pass);
     if (mergedContext == nullptr)
         return;
-    IInstancingModel& first = *members.front();
     mergedContext->SetSortKeys(sortKeys[0], sortKeys[1]);
     mergedContext->SetInstanceData(ambient.data());
     mergedContext->SetWorldMatrix(render::RenderContext::kIdentityMatrix.data());
-    if (const render::RenderContext* source = first.GetSubMeshRenderContext(subMeshes[&first].front())) {
+    if (const render::RenderContext* source = first.GetSubMeshRenderContext(recorded->second.front())) {
         mergedContext->GetGeometry().SetCountSource(source->GetGeometry().GetSource());
         const auto [cullMode, counterClockwise] = source->GetPrimaryStates();
         mergedContext->SetPrimaryStates(cullMode, counterClockwise);

@@ -17,10 +17,15 @@ bool SameName(const char* a, const char* b) { return std::strcmp(a != nullptr ? 
 
 bool Named(const char* name) { return name != nullptr && name[0] != '\0'; }
 
-// Members re-levelled from a copy: an effect given new distances may leave or join the set.
-template <typename T>
-std::vector<T*> Copy(const std::set<T*>& members) {
-    return std::vector<T*>(members.begin(), members.end());
+// Members re-levelled from a copy: an effect given new distances may leave or join the set, and a level
+// callback may take another member out of its scene, so a member that left meanwhile is passed over.
+template <typename T, typename Visit>
+void ForEachMember(const std::set<T*>& members, Visit visit) {
+    const std::vector<T*> copy(members.begin(), members.end());
+    for (T* member : copy) {
+        if (members.count(member) != 0)
+            visit(member);
+    }
 }
 
 }  // namespace
@@ -81,18 +86,18 @@ bool LODGroup::SetSettings(const char* name, const Thresholds& thresholds) {
     ICamera* camera = scene != nullptr ? scene->GetActiveCamera() : nullptr;
     if (ISpaceNode* node = camera != nullptr ? camera->GetSpaceNode() : nullptr)
         viewer = node->GetWorldPosition();
-    for (ILodModel* model : Copy(models)) {
+    ForEachMember(models, [&](ILodModel* model) {
         if (SameName(model->GetLodGroupName(), name)) {
             model->SetLodDistances(thresholds);
             model->UpdateLod(viewer, FadeSpeed(), true);
         }
-    }
-    for (ILodEffect* effect : Copy(effects)) {
+    });
+    ForEachMember(effects, [&](ILodEffect* effect) {
         if (SameName(effect->GetLodGroupName(), name)) {
             effect->SetLodDistances(thresholds[0], thresholds[1]);
             effect->UpdateLod(viewer);
         }
-    }
+    });
     return true;
 }
 
@@ -100,14 +105,14 @@ bool LODGroup::RemoveSettings(const char* name) {
     auto found = name != nullptr ? settings.find(common::HashString(name)) : settings.end();
     if (found == settings.end())
         return false;
-    for (ILodModel* model : Copy(models)) {
+    ForEachMember(models, [name](ILodModel* model) {
         if (SameName(model->GetLodGroupName(), name))
             model->SetLodGroupName("");
-    }
-    for (ILodEffect* effect : Copy(effects)) {
+    });
+    ForEachMember(effects, [name](ILodEffect* effect) {
         if (SameName(effect->GetLodGroupName(), name))
             effect->SetLodGroupName("");
-    }
+    });
     settings.erase(found);
     return true;
 }
@@ -118,14 +123,14 @@ void LODGroup::Update(const Vector3& viewer, const char* filter, bool recompute)
                                                               world.lodPlayerPosition[2])
                                                     : viewer;
     const bool all = !Named(filter);
-    for (ILodModel* model : Copy(models)) {
+    ForEachMember(models, [&](ILodModel* model) {
         if (all || SameName(model->GetLodGroupName(), filter))
             model->UpdateLod(from, FadeSpeed(), recompute);
-    }
-    for (ILodEffect* effect : Copy(effects)) {
+    });
+    ForEachMember(effects, [&](ILodEffect* effect) {
         if (all || SameName(effect->GetLodGroupName(), filter))
             effect->UpdateLod(from);
-    }
+    });
 }
 
 void LODGroup::Tick(const Vector3& viewer) {

@@ -1,7 +1,6 @@
 #include "engine/world/shadow_query.h"
 
-#include <algorithm>
-
+#include "engine/world/basket_bounds.h"
 #include "engine/world/i_instancing_model.h"
 #include "engine/world/i_model_instance_renderer.h"
 #include "engine/world/i_space_node.h"
@@ -34,19 +33,8 @@ void ShadowQuery::Visit(ISpaceObject* object) {
         if (objects != nullptr)
             objects->push_back(object);
         ISpaceNode* node = object->GetSpaceNode();
-        if (bounds != nullptr && node != nullptr) {
-            const math3d::BoundingBox& part = node->GetBoundingBox(kWorldSpace);
-            if (bounds->valid == 0) {
-                *bounds = part;
-                bounds->valid = 1;
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    bounds->max[c] = std::max(bounds->max[c], part.max[c]);
-                    bounds->min[c] = std::min(bounds->min[c], part.min[c]);
-                }
-                bounds->halfExtents = (bounds->max - bounds->min) * 0.5f;
-            }
-        }
+        if (bounds != nullptr && node != nullptr)
+            GrowBounds(*bounds, node->GetBoundingBox(kWorldSpace));
         return;
     }
     OnCulled(object);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,43 @@ protected:
     std::vector<std::string> journal;
     LODGroup lod{nullptr};
 };
+
+// Takes its partner out of the manager and destroys it when updated, as a level callback may.
+class PartingModel final : public ILodModel {
+public:
+    PartingModel(LODGroup& lod, std::unique_ptr<PartingModel>& partner, int& updates)
+        : lod(lod), partner(partner), updates(updates) {}
+    const char* GetLodGroupName() const override { return ""; }
+    void SetLodGroupName(const char*) override {}
+    void SetLodDistances(const Thresholds&) override {}
+    void UpdateLod(const Vector3&, int32_t, bool) override {
+        ++updates;
+        if (partner != nullptr) {
+            lod.RemoveModel(partner.get());
+            partner.reset();
+        }
+    }
+    bool TakesPartInLod() const override { return true; }
+
+private:
+    LODGroup& lod;
+    std::unique_ptr<PartingModel>& partner;
+    int& updates;
+};
+
+TEST_F(LodGroupTest, AMemberTakenOutByAnEarlierUpdateIsPassedOver) {
+    std::unique_ptr<PartingModel> first;
+    std::unique_ptr<PartingModel> second;
+    int updates = 0;
+    first = std::make_unique<PartingModel>(lod, second, updates);
+    second = std::make_unique<PartingModel>(lod, first, updates);
+    ASSERT_TRUE(lod.AddModel(first.get()));
+    ASSERT_TRUE(lod.AddModel(second.get()));
+    lod.Update(Vector3(), nullptr, true);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(lod.GetModelCount(), 1u);
+    EXPECT_NE(first == nullptr, second == nullptr);
+}
 
 TEST_F(LodGroupTest, TheCountdownRunsTenToOneUpdatingOnEvenValuesAndRecomputingOnTen) {
     lod.Tick(Vector3(1, 0, 0));

@@ -357,5 +357,20 @@ TEST_F(ModelInstanceRendererTest, DynamicSubMeshesDrawFromOneMergedContext) {
     EXPECT_EQ(second.merged.at(0), nullptr);
 }
 
+TEST_F(ModelInstanceRendererTest, ADynamicBasketWhoseFirstMemberRecordsNoSubMeshDrawsNothing) {
+    DynamicMergeBasket basket;
+    ViewModel gone("gone");
+    ViewModel whole("whole");
+    ASSERT_TRUE(basket.AddSubMesh(&gone, 0));
+    basket.Render(queue, ModelInstanceBasket::kOrdinaryPass);
+    ASSERT_EQ(queue.items.size(), 1u);
+    // The member that leaves takes its geometry with it; a whole model after it gives no source context.
+    basket.RemoveModel(&gone);
+    ASSERT_TRUE(basket.AddModel(&whole));
+    queue.items.clear();
+    basket.Render(queue, ModelInstanceBasket::kOrdinaryPass);
+    EXPECT_TRUE(queue.items.empty());
+}
+
 }  // namespace
 }  // namespace zubo::world
