@@ -51,11 +51,11 @@ SkeletalMeshLink::SkeletalMeshLink(MeshSkelSegment& segment, MeshSkeletalData& d
 }
 
 void SkeletalMeshLink::PushToSegment() {
-    std::vector<MeshSegment::Matrix> bones(skinMatrices.size());
+    pushed.resize(skinMatrices.size());
     for (size_t i = 0; i < skinMatrices.size(); ++i) {
-        std::copy(skinMatrices[i].Data(), skinMatrices[i].Data() + 16, bones[i].begin());
+        std::copy(skinMatrices[i].Data(), skinMatrices[i].Data() + 16, pushed[i].begin());
     }
-    segment.SetBoneMatrices(bones);
+    segment.SetBoneMatrices(pushed);
 }
 
 const char* SkeletalMeshLink::GetFileName() { return data.GetName().c_str(); }

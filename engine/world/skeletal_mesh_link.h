@@ -6,6 +6,7 @@
 
 #include "engine/math3d/matrix4.h"
 #include "engine/world_anim/i_anim_model_host.h"
+#include "engine/world_model/mesh_segment.h"
 
 namespace zubo::world {
 
@@ -46,6 +47,8 @@ private:
     std::vector<uint8_t> cutBones;
     std::vector<uint8_t> remap;
     std::vector<Matrix> skinMatrices;
+    // The segment's form of the skinning matrices, kept between frames.
+    std::vector<MeshSegment::Matrix> pushed;
 };
 
 }  // namespace zubo::world
