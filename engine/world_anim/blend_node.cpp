@@ -122,6 +122,11 @@ BlendNode::BlendNode(Animator* owner, PyTypeObject* type)
 BlendNode::~BlendNode() {
     handler.reset();
     for (BlendNodeChildState* slot : children) {
+        // A script may keep the slot, and with it the child: the child must not point here.
+        if (slot->childNode->parentLink == slot) {
+            slot->childNode->parent = nullptr;
+            slot->childNode->parentLink = nullptr;
+        }
         slot->parent = nullptr;
         slot->DecRef();
     }
