@@ -151,7 +151,9 @@ BlendNodeChildState* BlendNode::Master() const {
 
 void BlendNode::Reset() {
     timing.phase = 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    // Activation runs script callables, which may add children: these loops go by index.
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         slot->Reset();
     }
 }
@@ -193,7 +195,8 @@ void BlendNode::Update(float timeFactor) {
     const float scaled = timeScale * timeFactor;
     Animator* owner = GetAnimator();
     const float step = owner != nullptr ? static_cast<float>(owner->FrameTime()) * scaled * 0.001f : 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         IAnimationNode* child = slot->childNode;
         if (slot->weightSpeed > 0.0f) {
             const float before = slot->currentWeight;
@@ -223,7 +226,8 @@ void BlendNode::Update(float timeFactor) {
     RecomputeDuration();
     const float oldPhase = timing.phase;
     timing.phase = 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         IAnimationNode* child = slot->childNode;
         if (!child->IsActive()) {
             continue;
@@ -302,7 +306,8 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
 
 void BlendNode::Dump(int32_t depth, const std::string& suffix) {
     IAnimationNode::Dump(depth, suffix);
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         char text[96];
         std::snprintf(text, sizeof(text), " targetWeight=%f currentWeight=%f", slot->targetWeight, slot->currentWeight);
         slot->childNode->Dump(depth + 1, text);
@@ -310,7 +315,8 @@ void BlendNode::Dump(int32_t depth, const std::string& suffix) {
 }
 
 void BlendNode::SetPhase(float phase) {
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (slot->childNode->IsActive()) {
             slot->childNode->SetPhase(phase);
         }
@@ -323,7 +329,8 @@ void BlendNode::Activate() {
         handler->Update();
     }
     active = 1;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (Counts(*slot) && !slot->childNode->IsActive()) {
             slot->childNode->Activate();
             if (synchronized) {
@@ -337,7 +344,8 @@ void BlendNode::Activate() {
 
 void BlendNode::Deactivate() {
     active = 0;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (Counts(*slot) && slot->childNode->IsActive()) {
             slot->childNode->Deactivate();
         }

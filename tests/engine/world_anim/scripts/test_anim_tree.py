@@ -308,6 +308,28 @@ class NodeTest(unittest.TestCase):
         self.assertIs(slot.childNode, leaf)
         self.assertRaises(SystemError, slot.SetBoneTreeWeight, 'spine', 0.5)
 
+    def test_an_activation_callable_may_add_children_to_the_blend_being_activated(self):
+        blend = self.animator.CreateNode('Blend', 'grows')
+        blend.deactivateZeroWeightChild = False
+        leaf = self.animator.CreateNode('Dummy', 'first')
+        blend.AddChild(leaf)
+        blend.AddChild(self.animator.CreateNode('Dummy', 'second'))
+        added = []
+
+        def grow():
+            for _ in range(8):
+                added.append(blend.AddChild(self.animator.CreateNode('Dummy')))
+
+        leaf.SetOnActivateCallback(grow)
+        self.animator.SetAnimationTree(blend)
+        leaf.SetOnActivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 10)
+        self.assertTrue(all(slot.childNode.active for slot in added))
+        leaf.SetOnDeactivateCallback(grow)
+        self.animator.DeactivateAnimationTree()
+        leaf.SetOnDeactivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 18)
+
     def test_a_blend_drives_weights_from_its_parameter(self):
         a = self.animator
         a.AddParameter('Float', 'speed', '0')
