@@ -122,9 +122,8 @@ BlendNode::BlendNode(Animator* owner, PyTypeObject* type)
 BlendNode::~BlendNode() {
     handler.reset();
     for (BlendNodeChildState* slot : children) {
-        // A script may keep the slot, and with it the child: the child must not point here.
+        // A script may keep the slot, and with it the child: the child has no parent now.
         if (slot->childNode->parentLink == slot) {
-            slot->childNode->parent = nullptr;
             slot->childNode->parentLink = nullptr;
         }
         slot->parent = nullptr;
@@ -370,7 +369,6 @@ BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
     }
     BlendNodeChildState* slot = NewSlot(node);
     children.push_back(slot);
-    node->parent = this;
     node->parentLink = slot;
     return slot;
 }
