@@ -122,6 +122,10 @@ BlendNode::BlendNode(Animator* owner, PyTypeObject* type)
 BlendNode::~BlendNode() {
     handler.reset();
     for (BlendNodeChildState* slot : children) {
+        // A script may keep the slot, and with it the child: the child has no parent now.
+        if (slot->childNode->parentLink == slot) {
+            slot->childNode->parentLink = nullptr;
+        }
         slot->parent = nullptr;
         slot->DecRef();
     }
@@ -146,7 +150,9 @@ BlendNodeChildState* BlendNode::Master() const {
 
 void BlendNode::Reset() {
     timing.phase = 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    // Activation runs script callables, which may add children: these loops go by index.
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         slot->Reset();
     }
 }
@@ -188,7 +194,8 @@ void BlendNode::Update(float timeFactor) {
     const float scaled = timeScale * timeFactor;
     Animator* owner = GetAnimator();
     const float step = owner != nullptr ? static_cast<float>(owner->FrameTime()) * scaled * 0.001f : 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         IAnimationNode* child = slot->childNode;
         if (slot->weightSpeed > 0.0f) {
             const float before = slot->currentWeight;
@@ -218,7 +225,8 @@ void BlendNode::Update(float timeFactor) {
     RecomputeDuration();
     const float oldPhase = timing.phase;
     timing.phase = 0.0f;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         IAnimationNode* child = slot->childNode;
         if (!child->IsActive()) {
             continue;
@@ -297,7 +305,8 @@ void BlendNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
 
 void BlendNode::Dump(int32_t depth, const std::string& suffix) {
     IAnimationNode::Dump(depth, suffix);
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         char text[96];
         std::snprintf(text, sizeof(text), " targetWeight=%f currentWeight=%f", slot->targetWeight, slot->currentWeight);
         slot->childNode->Dump(depth + 1, text);
@@ -305,7 +314,8 @@ void BlendNode::Dump(int32_t depth, const std::string& suffix) {
 }
 
 void BlendNode::SetPhase(float phase) {
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (slot->childNode->IsActive()) {
             slot->childNode->SetPhase(phase);
         }
@@ -318,7 +328,8 @@ void BlendNode::Activate() {
         handler->Update();
     }
     active = 1;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (Counts(*slot) && !slot->childNode->IsActive()) {
             slot->childNode->Activate();
             if (synchronized) {
@@ -332,7 +343,8 @@ void BlendNode::Activate() {
 
 void BlendNode::Deactivate() {
     active = 0;
-    for (BlendNodeChildState* slot : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        BlendNodeChildState* slot = children[i];
         if (Counts(*slot) && slot->childNode->IsActive()) {
             slot->childNode->Deactivate();
         }
@@ -357,7 +369,6 @@ BlendNodeChildState* BlendNode::AttachNewSlot(IAnimationNode* node) {
     }
     BlendNodeChildState* slot = NewSlot(node);
     children.push_back(slot);
-    node->parent = this;
     node->parentLink = slot;
     return slot;
 }

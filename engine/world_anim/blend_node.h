@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/world_anim/i_animation_node.h"
@@ -48,7 +47,6 @@ public:
     bool deactivateZeroWeightChild = true;
     std::string blendType;
     std::vector<BlendNodeChildState*> children;
-    std::unordered_multiset<IAnimationNode*> activeChildren;
     bool synchronized = false;
     int32_t syncMaster = -1;
     std::unique_ptr<BaseBlendHandler> handler;

@@ -107,7 +107,6 @@ BlendNodeChildState::BlendNodeChildState(BlendNode* parent, IAnimationNode* chil
 
 BlendNodeChildState::~BlendNodeChildState() {
     if (childNode->parentLink == this) {
-        childNode->parent = nullptr;
         childNode->parentLink = nullptr;
     }
     childNode->DecRef();

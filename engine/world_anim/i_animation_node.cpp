@@ -12,7 +12,6 @@
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/animator_callback.h"
 #include "engine/world_anim/anim_tree_type.h"
-#include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/machine_transition.h"
 
 namespace zubo::world {
@@ -179,19 +178,9 @@ void IAnimationNode::Dump(int32_t depth, const std::string& suffix) {
     common::LogMessage(kDumpLevel, "%s", line.c_str());
 }
 
-void IAnimationNode::Activate() {
-    if (parent != nullptr) {
-        parent->activeChildren.insert(this);
-    }
-    onActivate.Call();
-}
+void IAnimationNode::Activate() { onActivate.Call(); }
 
-void IAnimationNode::Deactivate() {
-    if (parent != nullptr) {
-        parent->activeChildren.erase(this);
-    }
-    onDeactivate.Call();
-}
+void IAnimationNode::Deactivate() { onDeactivate.Call(); }
 
 bool IAnimationNode::SetExitTimeCallback(float exitTime, PyObject* callable) {
     exitTimeCallback.reset();

@@ -11,7 +11,6 @@
 namespace zubo::world {
 
 class Animator;
-class BlendNode;
 class BlendNodeChildState;
 class ExitTimeCallback;
 class MachineTransition;
@@ -78,7 +77,7 @@ public:
     std::unique_ptr<ExitTimeCallback> exitTimeCallback;
     // Set by the state machine whose state this node plays; the machine's state holds it.
     MachineTransition* exitTransition = nullptr;
-    BlendNode* parent = nullptr;
+    // The slot that holds this node in its blend; its bone mask weighs the node's pose.
     BlendNodeChildState* parentLink = nullptr;
     ScriptCallable onActivate;
     ScriptCallable onDeactivate;

@@ -290,6 +290,46 @@ class NodeTest(unittest.TestCase):
         self.assertRaises(TypeError, blend.AddChild, 'leaf')
         self.assertRaises(SystemError, blend.AddChild, blend)
 
+    def test_a_kept_slot_and_child_outlive_their_blend(self):
+        blend = self.animator.CreateNode('Blend', 'gone')
+        leaf = self.animator.CreateNode('Dummy', 'leaf')
+        slot = blend.AddChild(leaf)
+        self.animator.SetAnimationTree(blend)
+        self.animator.SetAnimationTree(self.animator.CreateNode('Dummy'))
+        del blend
+        gc.collect()
+        self.assertIsNone(self.animator.Find('gone'))
+        # The child no longer reaches the freed blend when it is activated and deactivated.
+        self.animator.SetAnimationTree(leaf)
+        self.assertTrue(leaf.active)
+        self.animator.DeactivateAnimationTree()
+        self.assertFalse(leaf.active)
+        slot.targetWeight = 0.25
+        self.assertIs(slot.childNode, leaf)
+        self.assertRaises(SystemError, slot.SetBoneTreeWeight, 'spine', 0.5)
+
+    def test_an_activation_callable_may_add_children_to_the_blend_being_activated(self):
+        blend = self.animator.CreateNode('Blend', 'grows')
+        blend.deactivateZeroWeightChild = False
+        leaf = self.animator.CreateNode('Dummy', 'first')
+        blend.AddChild(leaf)
+        blend.AddChild(self.animator.CreateNode('Dummy', 'second'))
+        added = []
+
+        def grow():
+            for _ in range(8):
+                added.append(blend.AddChild(self.animator.CreateNode('Dummy')))
+
+        leaf.SetOnActivateCallback(grow)
+        self.animator.SetAnimationTree(blend)
+        leaf.SetOnActivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 10)
+        self.assertTrue(all(slot.childNode.active for slot in added))
+        leaf.SetOnDeactivateCallback(grow)
+        self.animator.DeactivateAnimationTree()
+        leaf.SetOnDeactivateCallback(None)
+        self.assertEqual(len(blend.GetChildStates()), 18)
+
     def test_a_blend_drives_weights_from_its_parameter(self):
         a = self.animator
         a.AddParameter('Float', 'speed', '0')
