@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/game/i_file.h"
 #include "engine/game/i_res_file_system.h"
@@ -188,21 +189,27 @@ bool IrradianceVolumes::LoadBlocks(const uint8_t* bytes, size_t size) {
         common::LogError("IrradianceVolumes::Load: %u blocks run past the file.", blockCount);
         return false;
     }
-    struct Block {
-        uint32_t nodeCount;
-        uint32_t probeCount;
-        size_t offset;
-    };
+    // Node count, probe count, data offset.
+    using Block = std::array<uint32_t, 3>;
     std::map<Cell, Block> blocks;
+    // Records naming the same data share one copy; the data of distinct blocks together fit the file, so
+    // that records pointing again and again at one span cost no more than that span.
+    std::map<Block, std::optional<PackedBlock>> distinct;
+    uint64_t distinctBytes = 0;
     for (uint32_t i = 0; i < blockCount; ++i) {
         const size_t record = kBlockHeaderBytes + size_t{i} * kBlockRecordBytes;
         const Cell key{ReadVolumeValue<int32_t>(bytes, record), ReadVolumeValue<int32_t>(bytes, record + 4),
                        ReadVolumeValue<int32_t>(bytes, record + 8)};
         const Block block{ReadVolumeValue<uint32_t>(bytes, record + 12), ReadVolumeValue<uint32_t>(bytes, record + 16),
                           ReadVolumeValue<uint32_t>(bytes, record + 20)};
-        const uint64_t end = uint64_t{block.offset} + uint64_t{block.nodeCount} * kOctreeNodeBytes +
-                             uint64_t{block.probeCount} * (4 + 3 * kProbeChannelBytes);
-        if (end > size || !VolumeBlockNodesFit(bytes + block.offset, block.nodeCount, block.probeCount)) {
+        const auto [nodeCount, probeCount, offset] = block;
+        const uint64_t length =
+            uint64_t{nodeCount} * kOctreeNodeBytes + uint64_t{probeCount} * (4 + 3 * kProbeChannelBytes);
+        const bool fresh = distinct.emplace(block, std::nullopt).second;
+        if (fresh)
+            distinctBytes += length;
+        if (uint64_t{offset} + length > size || distinctBytes > size ||
+            (fresh && !VolumeBlockNodesFit(bytes + offset, nodeCount, probeCount))) {
             common::LogError("IrradianceVolumes::Load: block %u is damaged.", i);
             return false;
         }
@@ -211,14 +218,20 @@ bool IrradianceVolumes::LoadBlocks(const uint8_t* bytes, size_t size) {
     inverseCellSize = 1.0f / cellSize;
     const Cell base = CellOf({0.5f * cellSize, 0.5f * cellSize, 0.5f * cellSize});
     for (const auto& [fileKey, block] : blocks) {
-        const Cell key{fileKey[0] + base[0], fileKey[1] + base[1], fileKey[2] + base[2]};
-        const auto firstNode = static_cast<uint32_t>(nodes.size() / kOctreeNodeBytes);
-        packed[key] = {firstNode, static_cast<uint32_t>(red.size())};
-        const uint8_t* data = bytes + block.offset;
-        nodes.insert(nodes.end(), data, data + size_t{block.nodeCount} * kOctreeNodeBytes);
-        const size_t probes = block.offset + size_t{block.nodeCount} * kOctreeNodeBytes + size_t{block.probeCount} * 4;
-        const size_t channel = size_t{block.probeCount} * kProbeChannelBytes;
-        for (uint32_t p = 0; p < block.probeCount; ++p) {
+        std::optional<PackedBlock>& place = distinct.at(block);
+        const bool copied = place.has_value();
+        if (!copied)
+            place =
+                PackedBlock{static_cast<uint32_t>(nodes.size() / kOctreeNodeBytes), static_cast<uint32_t>(red.size())};
+        packed[{fileKey[0] + base[0], fileKey[1] + base[1], fileKey[2] + base[2]}] = *place;
+        if (copied)
+            continue;
+        const auto [nodeCount, probeCount, offset] = block;
+        const uint8_t* data = bytes + offset;
+        nodes.insert(nodes.end(), data, data + size_t{nodeCount} * kOctreeNodeBytes);
+        const size_t probes = offset + size_t{nodeCount} * kOctreeNodeBytes + size_t{probeCount} * 4;
+        const size_t channel = size_t{probeCount} * kProbeChannelBytes;
+        for (uint32_t p = 0; p < probeCount; ++p) {
             const size_t at = probes + size_t{p} * kProbeChannelBytes;
             PushProbe(PackVolumeProbe(bytes, at, {0, 1, 2, 3}), PackVolumeProbe(bytes, at + channel, {0, 1, 2, 3}),
                       PackVolumeProbe(bytes, at + 2 * channel, {0, 1, 2, 3}));

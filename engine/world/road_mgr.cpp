@@ -80,6 +80,7 @@ void RoadMgr::Clear() {
     for (auto& [index, task] : pending) {
         if (loader != nullptr)
             loader->CancelTask(task);
+        const std::shared_ptr<Road> dropped = task->TakeRoad();
         task->Release();
     }
     pending.clear();
@@ -149,8 +150,8 @@ void RoadMgr::Update(const Vector3& camera, const math3d::Frustum& frustum) {
             ++entry;
             continue;
         }
-        if (task->GetRoad() != nullptr)
-            loaded[entry->first] = task->GetRoad();
+        if (std::shared_ptr<Road> road = task->TakeRoad())
+            loaded[entry->first] = std::move(road);
         else
             failed.insert(entry->first);
         task->Release();
@@ -172,6 +173,7 @@ void RoadMgr::Update(const Vector3& camera, const math3d::Frustum& frustum) {
             if (found != pending.end()) {
                 if (loader != nullptr)
                     loader->CancelTask(found->second);
+                const std::shared_ptr<Road> dropped = found->second->TakeRoad();
                 found->second->Release();
                 pending.erase(found);
             }

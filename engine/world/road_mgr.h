@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     int32_t Load() override;
     // Null while busy, and when the vertex file was missing or damaged.
     const std::shared_ptr<Road>& GetRoad() const { return road; }
+    // Moves the road out once the task no longer runs, so that the road dies on the main thread and not
+    // with the loader's last reference to the task.
+    std::shared_ptr<Road> TakeRoad() { return std::move(road); }
     const RoadDescriptor& GetDescriptor() const { return descriptor; }
 
 private:

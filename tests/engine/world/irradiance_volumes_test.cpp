@@ -144,6 +144,61 @@ TEST_F(IrradianceVolumesTest, WrongVersionsAndDamagedFilesAddNothing) {
     EXPECT_TRUE(log.Contains("Wrong version IrradianceVolumes file."));
 }
 
+// A version-5 file of the first block's data alone, with one record per entry of the table (node count,
+// probe count) at blocks (32 i, 0, 0), all pointing at that data, and some zero bytes after it.
+std::vector<uint8_t> RecordsOfTheFirstBlock(const std::vector<std::array<uint32_t, 2>>& counts, size_t padding) {
+    uint32_t offset = 0;
+    std::memcpy(&offset, kVersion5.data() + 88 + 20, sizeof offset);
+    const size_t dataStart = 88 + 3 * 24;
+    uint32_t nodeCount = 0;
+    uint32_t probeCount = 0;
+    std::memcpy(&nodeCount, kVersion5.data() + 88 + 12, sizeof nodeCount);
+    std::memcpy(&probeCount, kVersion5.data() + 88 + 16, sizeof probeCount);
+    const size_t length = size_t{nodeCount} * 136 + size_t{probeCount} * 28;
+    std::vector<uint8_t> file(kVersion5.begin(), kVersion5.begin() + 88);
+    Put(file, 84, static_cast<uint32_t>(counts.size()));
+    const auto newOffset = static_cast<uint32_t>(88 + 24 * counts.size() + (offset - dataStart));
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const uint32_t record[6] = {static_cast<uint32_t>(32 * i), 0, 0, counts[i][0], counts[i][1], newOffset};
+        file.insert(file.end(), reinterpret_cast<const uint8_t*>(record), reinterpret_cast<const uint8_t*>(record + 6));
+    }
+    file.insert(file.end(), kVersion5.begin() + dataStart, kVersion5.begin() + offset + length);
+    file.resize(file.size() + padding, 0);
+    return file;
+}
+
+TEST_F(IrradianceVolumesTest, RecordsOfOneDataShareItAndDistinctDataMustFitTheFile) {
+    uint32_t nodeCount = 0;
+    uint32_t probeCount = 0;
+    std::memcpy(&nodeCount, kVersion5.data() + 88 + 12, sizeof nodeCount);
+    std::memcpy(&probeCount, kVersion5.data() + 88 + 16, sizeof probeCount);
+    const std::vector<uint8_t> single = RecordsOfTheFirstBlock({{nodeCount, probeCount}}, 0);
+    ASSERT_TRUE(volumes.Load(single.data(), single.size()));
+    // A thousand records of one span keep one copy of its probes, and every block reads them alike.
+    const std::vector<std::array<uint32_t, 2>> same(1000, {nodeCount, probeCount});
+    const std::vector<uint8_t> repeated = RecordsOfTheFirstBlock(same, 0);
+    IrradianceVolumes shared(nullptr);
+    ASSERT_TRUE(shared.Load(repeated.data(), repeated.size()));
+    EXPECT_EQ(shared.GetProbeCount(), 1 + probeCount);
+    IrradianceVolumes::LookupCache expectedCache;
+    IrradianceVolumes::LookupCache cache;
+    for (int32_t block : {0, 1, 517, 999}) {
+        for (int32_t cell = 0; cell < 32; cell += 3) {
+            EXPECT_EQ(shared.Lookup({32 * block + cell, cell, 31 - cell}, cache),
+                      volumes.Lookup({cell, cell, 31 - cell}, expectedCache))
+                << block << " " << cell;
+        }
+    }
+    // Two records of one offset with other counts are two blocks, together larger than the file.
+    const std::vector<uint8_t> overlapping =
+        RecordsOfTheFirstBlock({{nodeCount, probeCount}, {nodeCount, probeCount + 1}}, 28);
+    IrradianceVolumes refused(nullptr);
+    EXPECT_FALSE(refused.Load(overlapping.data(), overlapping.size()));
+    EXPECT_EQ(refused.GetProbeCount(), 1u);
+    const std::vector<uint8_t> apart = RecordsOfTheFirstBlock({{nodeCount, probeCount + 1}}, 28);
+    EXPECT_TRUE(refused.Load(apart.data(), apart.size()));
+}
+
 TEST_F(IrradianceVolumesTest, TheWindowRefreshesOnEveryTenthUpdate) {
     ASSERT_TRUE(volumes.Load(kVersion5.data(), kVersion5.size()));
     IrradianceVolumes other(nullptr);

@@ -218,6 +218,31 @@ TEST_F(RoadMgrTest, TwoVerticesDrawNothing) {
     EXPECT_TRUE(queue.items.empty());
 }
 
+// The loader's reference to a task may be the last: the manager takes each road out of its task, so
+// that no road dies with the task on the loader thread.
+TEST_F(RoadMgrTest, TasksGiveUpTheirRoadsToTheMainThread) {
+    auto taskRoads = [this] {
+        size_t held = 0;
+        for (common::AsyncData* task : loader.submitted) {
+            auto* road = dynamic_cast<RoadTask*>(task);
+            held += road != nullptr && road->GetRoad() != nullptr ? 1 : 0;
+        }
+        return held;
+    };
+    LoadPieces();
+    StreamAndPrepare();
+    ASSERT_EQ(roads->GetLoaded().size(), 1u);
+    EXPECT_EQ(taskRoads(), 0u);
+    // A task that ran but was not yet collected when its manager went.
+    roads = std::make_unique<RoadMgr>();
+    ASSERT_TRUE(roads->Load("town/road.scn"));
+    Update(5.0f);
+    RunTasks();
+    EXPECT_EQ(taskRoads(), 1u);
+    roads.reset();
+    EXPECT_EQ(taskRoads(), 0u);
+}
+
 TEST_F(RoadMgrTest, AFileWithoutPiecesLeavesTheManagerOff) {
     Write("town/road.scn", "<Root><RoadGroup/></Root>");
     EXPECT_TRUE(roads->Load("town/road.scn"));
