@@ -1,6 +1,7 @@
 #include "engine/world_anim/layer_node.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/world_anim/anim_blend_handlers.h"
 #include "engine/world_anim/animator.h"
@@ -83,24 +84,64 @@ void LayerNode::EvaluatePose(AnimationPose& out, const float* phaseOverride) {
 }
 
 void LayerNode::EvaluateLayer(size_t index, const float* budget, AnimationPose& out, const float* phaseOverride) {
-    auto& layer = static_cast<LayerNodeChildState&>(*children[index]);
-    if (index == 0) {
-        if (!(layer.currentWeight > 0.0f)) {
-            return;
+    // Down the layers in a loop, not a call per layer: a script may stack any number of them.
+    AnimationPosePool& pool = AnimationPosePool::ForThisThread();
+    std::vector<PendingLayer> above;
+    while (index > 0) {
+        auto& layer = static_cast<LayerNodeChildState&>(*children[index]);
+        if (layer.blendingMode == LayerNodeChildState::kAdditive) {
+            above.push_back({&layer, budget, nullptr});
+            --index;
+            continue;
         }
-        out.empty = false;
-        layer.childNode->EvaluatePose(out, phaseOverride);
+        AnimationPose* scratch = nullptr;
+        if (layer.currentWeight > 0.0f) {
+            scratch = pool.Take();
+            scratch->empty = false;
+            layer.childNode->EvaluatePose(*scratch, phaseOverride);
+            if (scratch->empty) {
+                pool.Give(scratch);
+                scratch = nullptr;
+            }
+        }
+        above.push_back({&layer, budget, scratch});
+        bool left = scratch == nullptr;
         for (size_t b = 0; b < bones; ++b) {
-            coverage[b] = out.weights[b] > 0.0f && layer.boneWeights[b] > 0.0f ? BudgetOf(budget, b) : 0.0f;
+            layer.lowerBudget[b] =
+                BudgetOf(budget, b) - (scratch != nullptr ? Claim(layer, *scratch, budget, b) : 0.0f);
+            left = left || layer.lowerBudget[b] > kMinBudget;
         }
+        if (!left) {
+            break;
+        }
+        budget = layer.lowerBudget.data();
+        --index;
+    }
+    if (index == 0) {
+        EvaluateBase(budget, out, phaseOverride);
+    }
+    for (auto pending = above.rbegin(); pending != above.rend(); ++pending) {
+        if (pending->layer->blendingMode == LayerNodeChildState::kAdditive) {
+            EvaluateAdditive(*pending->layer, pending->budget, out, phaseOverride);
+        } else {
+            ApplyOverride(*pending->layer, pending->budget, pending->scratch, out);
+            if (pending->scratch != nullptr) {
+                pool.Give(pending->scratch);
+            }
+        }
+    }
+}
+
+void LayerNode::EvaluateBase(const float* budget, AnimationPose& out, const float* phaseOverride) {
+    auto& layer = static_cast<LayerNodeChildState&>(*children[0]);
+    if (!(layer.currentWeight > 0.0f)) {
         return;
     }
-    if (layer.blendingMode == LayerNodeChildState::kAdditive) {
-        EvaluateLayer(index - 1, budget, out, phaseOverride);
-        EvaluateAdditive(layer, budget, out, phaseOverride);
-        return;
+    out.empty = false;
+    layer.childNode->EvaluatePose(out, phaseOverride);
+    for (size_t b = 0; b < bones; ++b) {
+        coverage[b] = out.weights[b] > 0.0f && layer.boneWeights[b] > 0.0f ? BudgetOf(budget, b) : 0.0f;
     }
-    EvaluateOverride(index, budget, out, phaseOverride);
 }
 
 void LayerNode::EvaluateAdditive(LayerNodeChildState& layer, const float* budget, AnimationPose& out,
@@ -125,33 +166,11 @@ void LayerNode::EvaluateAdditive(LayerNodeChildState& layer, const float* budget
     }
 }
 
-void LayerNode::EvaluateOverride(size_t index, const float* budget, AnimationPose& out, const float* phaseOverride) {
-    auto& layer = static_cast<LayerNodeChildState&>(*children[index]);
-    ScratchPose scratch(AnimationPosePool::ForThisThread());
-    bool evaluated = false;
-    if (layer.currentWeight > 0.0f) {
-        scratch->empty = false;
-        layer.childNode->EvaluatePose(*scratch, phaseOverride);
-        evaluated = !scratch->empty;
-    }
-    if (!evaluated) {
-        for (size_t b = 0; b < bones; ++b) {
-            layer.lowerBudget[b] = BudgetOf(budget, b);
-        }
-        EvaluateLayer(index - 1, layer.lowerBudget.data(), out, phaseOverride);
-    } else {
-        bool left = false;
-        for (size_t b = 0; b < bones; ++b) {
-            layer.lowerBudget[b] = BudgetOf(budget, b) - Claim(layer, *scratch, budget, b);
-            left = left || layer.lowerBudget[b] > kMinBudget;
-        }
-        if (left) {
-            EvaluateLayer(index - 1, layer.lowerBudget.data(), out, phaseOverride);
-        }
-    }
+void LayerNode::ApplyOverride(LayerNodeChildState& layer, const float* budget, const AnimationPose* scratch,
+                              AnimationPose& out) {
     for (size_t b = 0; b < bones; ++b) {
         const float whole = BudgetOf(budget, b);
-        const float w = evaluated ? Claim(layer, *scratch, budget, b) : 0.0f;
+        const float w = scratch != nullptr ? Claim(layer, *scratch, budget, b) : 0.0f;
         if (!(w > 0.0f)) {
             if (coverage[b] > 0.0f) {
                 coverage[b] = whole;

@@ -58,7 +58,17 @@ private:
     void EvaluateLayer(size_t index, const float* budget, AnimationPose& out, const float* phaseOverride);
     void EvaluateAdditive(LayerNodeChildState& layer, const float* budget, AnimationPose& out,
                           const float* phaseOverride);
-    void EvaluateOverride(size_t index, const float* budget, AnimationPose& out, const float* phaseOverride);
+    void EvaluateBase(const float* budget, AnimationPose& out, const float* phaseOverride);
+    // scratch null: the layer gave nothing.
+    void ApplyOverride(LayerNodeChildState& layer, const float* budget, const AnimationPose* scratch,
+                       AnimationPose& out);
+
+    // A layer above the ones still to evaluate, with the budget it had and the pose it gave.
+    struct PendingLayer {
+        LayerNodeChildState* layer;
+        const float* budget;
+        AnimationPose* scratch;
+    };
 
     // Per bone, how much of it the layers evaluated so far have claimed.
     std::array<float, kMaxAnimBones> coverage{};

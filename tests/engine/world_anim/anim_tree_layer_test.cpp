@@ -79,6 +79,20 @@ TEST_F(TreeLayer, AFullOverrideLayerHidesTheBaseWhichIsNotEvaluated) {
     EXPECT_EQ(node->GetTypeName(), "[Layer]");
 }
 
+TEST_F(TreeLayer, ManyScriptBuiltLayersAtNoWeightPassTheBaseThrough) {
+    constexpr size_t kLayers = 80000;
+    std::vector<IAnimationNode*> leaves{Posed(kFirstRotations, kFirstPositions)};
+    std::vector<float> weights{1.0f};
+    for (size_t i = 1; i < kLayers; ++i) {
+        leaves.push_back(Fixed());
+        weights.push_back(0.0f);
+    }
+    LayerNode* node = Layers(leaves, weights);
+    AnimationPose out;
+    node->EvaluatePose(out, nullptr);
+    ExpectPose(out, kFirstRotations, kFirstPositions, 1e-6f);
+}
+
 TEST_F(TreeLayer, AnOverrideLayerAtThreeQuartersMixesLikeScipysSlerp) {
     LayerNode* node =
         Layers({Posed(kFirstRotations, kFirstPositions), Posed(kSecondRotations, kSecondPositions)}, {1.0f, 0.75f});
