@@ -22,6 +22,7 @@ namespace {
 // 1/31: the 32 keys span the particle's life.
 constexpr float kKeyStep = 0.032258f;
 constexpr const char* kGpuEffect = "shader\\gpu_particle.fx";
+static_assert(sizeof(Emitter::InstanceRecord) == 48, "the instance stream's record");
 
 // A vector parameter of the material by its name.
 void SetGpuParam(render::IMaterial& material, const char* name, const float* values, uint32_t floats) {
@@ -97,11 +98,9 @@ void GpuParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     const int32_t count = GetDrawCount();
     if (count <= 0 || gpuMaterial == nullptr || item == nullptr)
         return;
-    // Every slot of the storage, live or not: the shader draws nothing of the dead ones.
-    stream4.resize(static_cast<size_t>(capacity) * sizeof(InstanceRecord));
-    stream5.resize(static_cast<size_t>(capacity) * sizeof(uint32_t));
-    WriteInstanceStreams(stream4.data(), stream5.data());
-    if (!instanceDraw.Upload(stream4.data(), static_cast<uint32_t>(capacity)))
+    // Every slot of the storage, live or not, straight from the records: the shader draws nothing of
+    // the dead ones.
+    if (!instanceDraw.Upload(instances.data(), static_cast<uint32_t>(capacity)))
         return;
     instanceDraw.SetMirrored(textureFlip);
     WriteShaderParams();

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/world/gpu_particle_quads.h"
 #include "engine/world/particle_poly.h"
@@ -66,8 +65,6 @@ private:
     bool gpuEnabled = false;
     render::IMaterial* gpuMaterial = nullptr;
     GpuParticleInstances instanceDraw;
-    std::vector<uint8_t> stream4;
-    std::vector<uint8_t> stream5;
     std::array<Float4, kSpriteKeyLimit> spriteKeys{};
     Float4 spriteInfo{};
     std::array<Float4, kKeyCount> colorKeys{};

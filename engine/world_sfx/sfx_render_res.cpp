@@ -117,25 +117,22 @@ SfxRenderRes::MacroRecord SfxRenderRes::GetDefaultRecord(int32_t blendMode) {
 }
 
 render::ITechnique* SfxRenderRes::GetEffect(int32_t blendMode, bool separateAlpha, bool hueChange, uint32_t fogType) {
-    MacroRecord record = GetDefaultRecord(blendMode >= kHueBlendOffset ? blendMode - kHueBlendOffset : blendMode);
-    if (blendMode >= kHueBlendOffset) {
-        record.colorMode = 2;
-        record.hueChange = hueChange;
-    }
-    record.textureCount = 0;
-    record.separateAlpha = separateAlpha;
-    record.fogType = fogType;
-    return GetVariant(record);
+    return GetBlendVariant(blendMode, 0, separateAlpha, hueChange, fogType);
 }
 
 render::ITechnique* SfxRenderRes::GetEffectTwoTex(int32_t blendMode, bool separateAlpha, bool hueChange,
                                                   uint32_t fogType) {
+    return GetBlendVariant(blendMode, 1, separateAlpha, hueChange, fogType);
+}
+
+render::ITechnique* SfxRenderRes::GetBlendVariant(int32_t blendMode, uint32_t textureCount, bool separateAlpha,
+                                                  bool hueChange, uint32_t fogType) {
     MacroRecord record = GetDefaultRecord(blendMode >= kHueBlendOffset ? blendMode - kHueBlendOffset : blendMode);
     if (blendMode >= kHueBlendOffset) {
         record.colorMode = 2;
         record.hueChange = hueChange;
     }
-    record.textureCount = 1;
+    record.textureCount = textureCount;
     record.separateAlpha = separateAlpha;
     record.fogType = fogType;
     return GetVariant(record);

@@ -74,6 +74,9 @@ public:
 
 private:
     SfxRenderRes() = default;
+    // The blend mode's variant with one texture (0) or two (1).
+    render::ITechnique* GetBlendVariant(int32_t blendMode, uint32_t textureCount, bool separateAlpha, bool hueChange,
+                                        uint32_t fogType);
     render::ITechnique* GetVariant(const MacroRecord& record);
     void LoadSoftTechniques();
 
