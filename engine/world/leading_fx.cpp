@@ -87,7 +87,6 @@ bool LeadingFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 void LeadingFx::BuildPointArrays() {
-    lastSegCount = segCount;
     points.assign(GetPointCount(), Vector3{});
     torque.assign(GetPointCount(), 0.0f);
 }
@@ -126,14 +125,13 @@ void LeadingFx::ReleaseResources() {
 void LeadingFx::UpdateFrame() {
     LeadingFxBase::UpdateFrame();
     ISpaceNode* node = GetSpaceNode();
-    if (node == nullptr || frameRate < kNear)
+    // Without a description read there are no point arrays to build on.
+    if (node == nullptr || frameRate < kNear || points.empty())
         return;
     const Vector3 toEnd = worldEndPos - node->GetWorldPosition();
     if (!(toEnd.Length() > kNear))
         return;
     length = toEnd.Length();
-    if (segCount != lastSegCount)
-        BuildPointArrays();
     const float dt = curTime - prevTime;
     rotation += dt * rotSpeed * kLeadingPi / 180.0f;
     UpdateTorqueAndScroll(dt);
@@ -267,6 +265,8 @@ uint32_t LeadingFx::ColorAt(float u) const {
 }
 
 void LeadingFx::FillVertices(void* vertices, const math3d::_Rect<float>& rect) const {
+    if (!HasGeometry())
+        return;
     const float u = LifeFraction(curTime, lifeSpan);
     const uint32_t argb = ColorAt(u);
     float colorWord;

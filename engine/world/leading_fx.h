@@ -33,7 +33,8 @@ public:
     void ReleaseResources() override;
     void UpdateFrame() override;
 
-    uint32_t GetQuadCount() const { return (segCount + 1) * pieceCount; }
+    // None until the first frame that finds start and end apart has built the ribbons.
+    uint32_t GetQuadCount() const { return HasGeometry() ? (segCount + 1) * pieceCount : 0; }
     uint32_t GetPointCount() const { return segCount + 2; }
     // The inner and outer vertex of point j of ribbon r, relative to the node's world position.
     const Vector3& GetInner(uint32_t r, uint32_t j) const { return ribbon[2 * (r * GetPointCount() + j)]; }
@@ -43,7 +44,7 @@ public:
     bool HasGeometry() const { return !ribbon.empty(); }
     // The draw's colour (ARGB) at the effect's life fraction.
     uint32_t ColorAt(float u) const;
-    // Writes 4 vertices a quad, ribbon after ribbon, with the texture's rectangle.
+    // Writes 4 vertices a quad (GetQuadCount of them), ribbon after ribbon, with the texture's rectangle.
     void FillVertices(void* vertices, const math3d::_Rect<float>& textureRect) const;
 
 private:
@@ -74,7 +75,6 @@ private:
     math3d::Curve lenUvScale;
     render::ITexture* texture = nullptr;
     float rotation = 0.0f;
-    uint32_t lastSegCount = UINT32_MAX;
     std::vector<float> torque;
     float scroll = 0.0f;
     float torqueTime = 0.0f;

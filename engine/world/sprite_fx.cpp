@@ -25,7 +25,6 @@ namespace {
 constexpr float kSpritePi = 3.14159265358979f;
 constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
-constexpr uint32_t kInsideTrimPoints = 8;
 
 ISfxDecals* installedDecals = nullptr;
 bool softParticlesSupported = false;
@@ -382,7 +381,7 @@ int32_t SpriteFx::GetVertexFormat() const {
 uint32_t SpriteFx::GetVertexCount() const {
     if (trim == nullptr)
         return 4;
-    return trim->insideTrimming ? kInsideTrimPoints : trim->pointsNumPerFrame;
+    return trim->insideTrimming ? TextureTrimInfo::kInsidePoints : trim->pointsNumPerFrame;
 }
 
 uint32_t SpriteFx::GetTriangleCount() const {

@@ -7,6 +7,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/world_model/xml_floats.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
 
 namespace zubo::world {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 // Bands between an outer ring of four points (0 to 3) and an inner ring (4 to 7), as the authoring
 // side lays them out.
 constexpr uint32_t kInsideIndices[] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 4, 0, 3, 0, 7};
-constexpr uint32_t kInsidePoints = 8;
 
 // "u,v" (the pieces are split at spaces); a piece without two numbers keeps what was scanned, zeros for
 // the rest.
@@ -58,7 +58,9 @@ void ReadTextureTrimInfo(utils::IXmlDoc& node, TextureTrimInfo& info) {
         AppendFramePoints(vertices, info.points);
     }
     const uint32_t pointCount = static_cast<uint32_t>(info.points.size());
-    if (info.pointsNumPerFrame > pointCount || (info.insideTrimming && pointCount < kInsidePoints)) {
+    // An outline drawn at once lives in one block of a vertex pool, its 16-bit indices within it.
+    if (info.pointsNumPerFrame > pointCount || info.pointsNumPerFrame > SfxVertexPools::kVerticesPerPool ||
+        (info.insideTrimming && pointCount < TextureTrimInfo::kInsidePoints)) {
         common::LogWarning("texture trim info with %u points per frame and %u points is ignored",
                            info.pointsNumPerFrame, pointCount);
         info.points.clear();

@@ -14,6 +14,9 @@ namespace zubo::world {
 // The outline that replaces a sprite's quad: points in texture units of each frame, one frame after the
 // other, and the triangles over them.
 struct TextureTrimInfo {
+    // The inside bands' outer and inner rings of four.
+    static constexpr uint32_t kInsidePoints = 8;
+
     bool insideTrimming = false;
     uint32_t pointsNumPerFrame = 0;
     std::vector<Vector2> points;
@@ -26,8 +29,8 @@ struct TextureTrimInfo {
 };
 
 // Reads the node's "TextureTrimInfo" into the info; without it the info stays empty. An outline whose
-// triangles would reach past its points, or whose count per frame does not fit the points given, is
-// logged and left empty.
+// triangles would reach past its points, or whose count per frame does not fit the points given or one
+// vertex pool block, is logged and left empty.
 void ReadTextureTrimInfo(utils::IXmlDoc& node, TextureTrimInfo& info);
 
 }  // namespace zubo::world

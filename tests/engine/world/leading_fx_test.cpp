@@ -216,6 +216,8 @@ TEST_F(LeadingFxTest, StartAtTheEndKeepsThePreviousGeometry) {
     data.endPosType = 1;
     Start();
     EXPECT_FALSE(effect->HasGeometry()) << "nothing until start and end are apart";
+    EXPECT_EQ(effect->GetQuadCount(), 0u) << "no quads to draw before the ribbons are built";
+    effect->FillVertices(nullptr, math3d::_Rect<float>{0.0f, 0.0f, 1.0f, 1.0f});
     At(0.5f);
     const Vector3 kept = effect->GetOuter(0, 1);
     data.endPos = {};

@@ -111,6 +111,14 @@ TEST_F(SpriteModelDataTest, TrimOutlinesMakeFansOrTheInsideBands) {
         auto bad = ReadKind<SpriteFxData>(std::string("<Sprite>") + info + "</Sprite>");
         EXPECT_TRUE(bad->trim.IsEmpty() && bad->trim.points.empty()) << info;
     }
+    // One point past what a vertex pool block holds (its 16-bit indices would wrap further on).
+    std::string many;
+    for (int i = 0; i < 8193; ++i)
+        many += "0,0 ";
+    auto outsized = ReadKind<SpriteFxData>("<Sprite><TextureTrimInfo pointsNumPerFrame=\"8193\"><F Vertices=\"" + many +
+                                           "\"/></TextureTrimInfo></Sprite>");
+    EXPECT_TRUE(outsized->trim.IsEmpty() && outsized->trim.points.empty());
+    EXPECT_TRUE(files.log.Contains("texture trim info with 8193 points per frame and 8193 points is ignored"));
     EXPECT_TRUE(files.log.Contains("texture trim info with 4000000000 points per frame and 3 points is ignored"));
     EXPECT_TRUE(
         TrimIndices("<TextureTrimInfo pointsNumPerFrame=\"2\"><F Vertices=\"0,0 1,0\"/></TextureTrimInfo>").empty())
