@@ -156,11 +156,15 @@ void SceneNode::CacheObjectGroups(ISpaceObject* object) {
                 common::LogError("caching object group failed!");
                 continue;
             }
-            CachedGroup& cached = groupCache[common::HashStdString(group->GetName())];
-            cached.name = group->GetName();
-            cached.objects.push_back(object);
+            AddToCachedGroup(group->GetName(), object);
         }
     }
+}
+
+void SceneNode::AddToCachedGroup(const std::string& name, ISpaceObject* object) {
+    CachedGroup& cached = groupCache[common::HashStdString(name)];
+    cached.name = name;
+    cached.objects.push_back(object);
 }
 
 const std::vector<ISpaceObject*>* SceneNode::GetCachedGroup(const std::string& name) const {

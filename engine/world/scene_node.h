@@ -56,6 +56,8 @@ public:
     // Files the object's groups in the cache ("caching object group failed!" for a group bit the scene
     // does not have).
     void CacheObjectGroups(ISpaceObject* object);
+    // Files the object in the cached group of that name; it joins the group when the node joins a scene.
+    void AddToCachedGroup(const std::string& name, ISpaceObject* object);
     // The cached group names with their objects, while the node is outside a scene.
     size_t GetCachedGroupCount() const { return groupCache.size(); }
     const std::vector<ISpaceObject*>* GetCachedGroup(const std::string& name) const;
