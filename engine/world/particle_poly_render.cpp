@@ -76,7 +76,7 @@ int32_t ParticlePoly::GetVertexFormat() const {
     return soft ? kSoftFormat : kPlainFormat;
 }
 
-bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
+bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     ReleaseDrawing();
     spriteStartRandom = data.sprStartRandom;
     // A plain texture has no sprite animation, no sprite blending; the renderer has no scene depth
@@ -92,14 +92,14 @@ bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
         common::LogError("Particle's texture is empty!");
         return false;
     }
-    render::ITexture* loaded = data.loadedTexture.Prepare(data.texture);
+    render::ITexture* loaded = data.loadedTexture != nullptr ? data.loadedTexture->Prepare(data.texture) : nullptr;
     if (loaded == nullptr) {
         common::LogError("Failed to load particle's texture file %s!", data.texture);
         return false;
     }
     texture = loaded;
     texture->AddRef();
-    atlasArea = data.loadedTexture.GetAtlasArea();
+    atlasArea = data.loadedTexture->GetAtlasArea();
     spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
     if (spriteSheet) {
         sprWorkMode = data.sprWorkMode;
@@ -315,6 +315,11 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     drawObject.worldBias = worldBias;
     item->GetDrawInputs().depthBias = depthBias;
     item->SetWorldMatrix(Matrix::Identity().Data());
+    QueueBlock(queue, pool, block, count);
+}
+
+void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,
+                              int32_t drawn) {
     item->SetQueueId(drawObject.level);
     render::RenderGeometry& geometry = item->GetGeometry();
     geometry.SetBufferSource(reinterpret_cast<uintptr_t>(pool));
@@ -322,7 +327,7 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     queue.AddRenderContext(item);
     if (IsForegroundBypass())
         queue.AddForegroundBypass(item);
-    drawnCount = count;
+    drawnCount = drawn;
 }
 
 }  // namespace zubo::world
