@@ -214,8 +214,7 @@ bool AnimEventDispatch::AddEventEffect(const char* path, uint16_t animation, con
     auto reused = std::find_if(first, last, [bone](const auto& item) { return item.second.bone == bone; });
     const auto socket = bone == kNoBone ? TriggerEx::kModelNode : static_cast<int16_t>(bone);
     if (reused != last) {
-        const auto active =
-            std::find(activeEventEffects.begin(), activeEventEffects.end(), reused->second.effect);
+        const auto active = std::find(activeEventEffects.begin(), activeEventEffects.end(), reused->second.effect);
         if (active != activeEventEffects.end())
             Deactivate(active);
         reused->second.effect->Redefine(stored.c_str(), flags);

@@ -138,8 +138,7 @@ ISpaceObject* AnimTrigger::Fetch(ModelSkeletal& model, Model& host, uint16_t onS
     return nullptr;
 }
 
-void AnimTrigger::OnObjectArrived(ModelSkeletal& model, Model& host, uint16_t onSocket, uint16_t onObject,
-                                  bool child) {
+void AnimTrigger::OnObjectArrived(ModelSkeletal& model, Model& host, uint16_t onSocket, uint16_t onObject, bool child) {
     host.TakeSocketObjectValue(onSocket, onObject);
     arriving = true;
     if (!child) {

@@ -16,7 +16,6 @@
 #include "engine/game/async_data.h"
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
-#include "engine/game/event_queue.h"
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/hashing.h"
 #include "engine/world/anim_event_dispatch.h"
@@ -34,27 +33,15 @@
 #include "engine/world_model/anim_trigger_sets.h"
 #include "engine/world_model/mesh_skeletal_data.h"
 #include "tests/engine/world/model_test_support.h"
-#include "tests/support/null_game.h"
+#include "tests/engine/world/queue_game.h"
 #include "tests/support/recording_audio/recording_audio.h"
 
 namespace zubo::world::testing {
 namespace {
 
-// The game's real event queue behind a game that answers nothing else; its clock is the test's.
-class QueueGame final : public zubo::testing::NullGame {
+class TriggerSpeaker final : public SpaceObject<ISpeaker> {
 public:
-    void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
-    void RemoveEventById(uint32_t id) override { queue.RemoveEventById(id); }
-    void RemoveEventsFor(const void* object) override { queue.RemoveEventsFor(object); }
-    uint32_t GetTickCount() override { return ticks; }
-
-    game::EventQueue queue;
-    uint32_t ticks = 1000;
-};
-
-class StandInSpeaker final : public SpaceObject<ISpeaker> {
-public:
-    explicit StandInSpeaker(Journal& journal) : journal(journal) {}
+    explicit TriggerSpeaker(Journal& journal) : journal(journal) {}
     int32_t GetType() const override { return kSpeakerObject; }
     bool LoadSound(int32_t, const char*, int32_t, int32_t) override { return true; }
     bool LoadCue(int32_t, const char*) override { return true; }
@@ -109,7 +96,7 @@ public:
             return effect;
         }
         if (name.find(".fev:") != std::string::npos)
-            return new StandInSpeaker(journal);
+            return new TriggerSpeaker(journal);
         Model* model = ModelFactory::Instance().CreateModelFromFile(path, false);
         if (model != nullptr)
             model->SetVisible(visible, false, false);
@@ -330,10 +317,10 @@ TEST_F(AnimTriggerTest, SpeakerTriggerPlaysTheSoundEvent) {
     auto speaker = CreateTrigger(action);
     audioJournal.clear();
     speaker->Fire(*model);
-    EXPECT_EQ(audioJournal, (Journal{"PlayEvent event/step 1 (0,0,0) out -1 none", "IAudioEvent::SetParameter event/step 3rd 1",
-                                     "IAudioEvent::SetParameter event/step pitch 0.25",
-                                     "IAudioEvent::Set3DAttributes event/step (0,0,0) (0,0,0)",
-                                     "IAudioEvent::Release event/step"}));
+    EXPECT_EQ(audioJournal,
+              (Journal{"PlayEvent event/step 1 (0,0,0) out -1 none", "IAudioEvent::SetParameter event/step 3rd 1",
+                       "IAudioEvent::SetParameter event/step pitch 0.25",
+                       "IAudioEvent::Set3DAttributes event/step (0,0,0) (0,0,0)", "IAudioEvent::Release event/step"}));
     audioJournal.clear();
     speaker->OnAnimationChanged(*model);
     EXPECT_TRUE(maker.journal.empty()) << "a new sound is not stopped by a change";
