@@ -149,6 +149,13 @@ void AnimTrigger::OnObjectArrived(ModelSkeletal& model, Model& host, uint16_t on
     arriving = false;
 }
 
+ISpaceObject* AnimTrigger::HeldOrCancel(ModelSkeletal& model) {
+    ISpaceObject* found = model.GetSocketObj(socket, object, false, nullptr);
+    if (found == nullptr)
+        CancelPending(model, socket, object);
+    return found;
+}
+
 void AnimTrigger::CancelPending(Model& host, uint16_t onSocket, uint16_t onObject) {
     const uint32_t id = host.TakeSocketObjectValue(onSocket, onObject);
     if (game::IGame* game = GetWorldServices().game; game != nullptr && id != 0)
@@ -210,13 +217,7 @@ void SfxTrigger::Stop(SfxBase& effect) {
 }
 
 void SfxTrigger::Undo(ModelSkeletal& model, bool respond) {
-    if (!respond)
-        return;
-    ISpaceObject* found = model.GetSocketObj(socket, object, false, nullptr);
-    if (found == nullptr) {
-        CancelPending(model, socket, object);
-        return;
-    }
+    ISpaceObject* found = respond ? HeldOrCancel(model) : nullptr;
     SfxBase* effect = AsEffect(found);
     if (effect == nullptr)
         return;
@@ -378,13 +379,9 @@ void ModelTrigger::Stop(Model& shown) {
 }
 
 void ModelTrigger::Undo(ModelSkeletal& model, bool respond) {
-    if (!respond)
+    ISpaceObject* found = respond ? HeldOrCancel(model) : nullptr;
+    if (found == nullptr)
         return;
-    ISpaceObject* found = model.GetSocketObj(socket, object, false, nullptr);
-    if (found == nullptr) {
-        CancelPending(model, socket, object);
-        return;
-    }
     Hide(*found);
     model.RecycleSocketObject(*found, socket, object);
 }

@@ -65,6 +65,9 @@ protected:
     // when it has arrived). When it is still loading, an event waits for it and the host keeps the
     // event as the pair's pending creation; an older pending creation is cancelled.
     ISpaceObject* Fetch(ModelSkeletal& model, Model& host, uint16_t onSocket, uint16_t onObject, bool child);
+    // The model's object on the trigger's socket when it holds one; else its pending creation is
+    // cancelled.
+    ISpaceObject* HeldOrCancel(ModelSkeletal& model);
     // The pair's pending creation is taken back from the host and its event cancelled.
     static void CancelPending(Model& host, uint16_t onSocket, uint16_t onObject);
     // Objects on the sockets of a socket model that arrive later are restarted there.
