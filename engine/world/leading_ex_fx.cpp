@@ -113,11 +113,12 @@ bool LeadingExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     colorType = described.colorType;
     color = described.color;
 
-    if (described.loadedTexture == nullptr) {
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    if (loaded == nullptr) {
         common::LogError("Failed to create Leadingexfx, no virtual texture!");
         return false;
     }
-    texture = described.loadedTexture;
+    texture = loaded;
     texture->AddRef();
 
     float span = lifeMax * (lengthMax + 1.0f);

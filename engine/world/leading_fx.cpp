@@ -50,17 +50,18 @@ bool LeadingFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     roundRadius = described.roundRadius;
     zBuffer = true;
 
-    if (described.loadedTexture == nullptr) {
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    if (!described.loadedTexture.IsPrepared()) {
         common::LogError("Failed to create Leading-fx, no virtual texture!");
         return false;
     }
-    if (!described.loadedTexture->IsValid()) {
+    if (loaded == nullptr) {
         common::LogError("Failed to create Leading-fx, no texture!");
         return false;
     }
     if (texture != nullptr)
         texture->Release();
-    texture = described.loadedTexture;
+    texture = loaded;
     texture->AddRef();
     const bool animated = texture->GetTextureType() == render::kTextureTypeSprite;
     if (animated) {

@@ -9,6 +9,7 @@
 #include "engine/world_sfx/sfx_camera_sound_data.h"
 #include "engine/world_sfx/model_fx_data.h"
 #include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world_sfx/sprite_fx_data.h"
 
 namespace zubo::world {
 namespace {
@@ -44,6 +45,7 @@ struct KindTable {
             {"ParticlePolyTube", Make<ParticlePolyTubeFxData>},
             {"GpuParticle", Make<GpuParticleSfxData>},
             {"VegCollision", Make<VegCollisionSfxData>},
+            {"Sprite", Make<SpriteFxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;

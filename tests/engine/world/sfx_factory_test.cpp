@@ -55,13 +55,14 @@ protected:
 };
 
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
-    RegisterSfxKind(3, [] { return static_cast<SfxBase*>(new DrawnDummy); });
+    RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kVegCollision,
+    EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticlePolyTube,
+                                                             SfxBaseData::kVegCollision, SfxBaseData::kSprite,
                                                              SfxBaseData::kDummy, SfxBaseData::kGroup}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
-    EXPECT_EQ(CreateSfxByKind(3), nullptr);
+    EXPECT_EQ(CreateSfxByKind(13), nullptr);
     SfxBase* dummy = CreateSfxByKind(SfxBaseData::kDummy);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->GetSfxType(), SfxBaseData::kDummy);
@@ -239,6 +240,22 @@ TEST_F(SfxFactoryTest, TheFrameTimeControlIsRegisteredOnceAndScalesTheRawTime) {
         EXPECT_FLOAT_EQ(control.GetFrameTime(), step.seconds) << step.raw << " " << step.index;
         EXPECT_FLOAT_EQ(control.GetPartlyScaledFrameTime(), step.partly) << step.raw << " " << step.index;
     }
+}
+
+// An effect file's sprite member is a sprite with the description's texture; one whose texture will not
+// load fails the whole effect.
+TEST_F(SfxFactoryTest, SpriteMembersOfEffectFilesAreSprites) {
+    testing::RenderStandIn renderer;
+    folder.Write("fx/sprite.sfx", "<Effect><Sprite Name=\"spark\" Texture=\"fx/spark.dds\" Radius=\"2\"/></Effect>");
+    folder.Write("fx/broken.sfx", "<Effect><Sprite Name=\"none\" Texture=\"fx/missing.dds\"/></Effect>");
+    SfxBase* effect = factory.CreateSfx("fx/sprite.sfx", false, 0);
+    ASSERT_NE(effect, nullptr);
+    SfxBase* member = static_cast<FxGroup*>(effect)->GetSubFx(0);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->GetSfxType(), SfxBaseData::kSprite);
+    EXPECT_EQ(renderer.liveTextures, 1);
+    effect->GetSpaceNode()->Release();
+    EXPECT_EQ(factory.CreateSfx("fx/broken.sfx", false, 0), nullptr);
 }
 
 TEST_F(SfxFactoryTest, ObjectListsAndTheWorldMakeEffectsThroughTheFactory) {
