@@ -377,9 +377,10 @@ const PyMethodDef kSceneMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-// The scene's own methods, then the model family's.
+// The scene's own methods, then the model family's and the settings'.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneMethods, SceneModelMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kSceneMethods, SceneModelMethods(), SceneSettingsMethods()});
     return table.data();
 }
 

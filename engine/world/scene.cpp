@@ -248,6 +248,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
     drawnObjects.erase(object);
+    DropBindingsOf(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -474,14 +475,35 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr;
+    if (camera == nullptr) {
+        common::LogError("No active camera specified!");
+    } else {
+        UpdateBindings();
+        for (ISceneTrigger* trigger : triggers)
+            trigger->Update();
+    }
     // The effect manager tells the listeners of the effects that shut down; the speaker manager picks
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
-    if (ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr)
-        lodManager.Tick(camera->GetWorldPosition());
+    if (camera == nullptr)
+        return;
+    const double now = ClockNow();
+    ambientBlend.Step(now);
+    env.fog.color.Step(now);
+    viewerPosition = camera->GetWorldPosition();
+    CompactLists();
+    lodManager.Tick(viewerPosition);
+}
+
+void Scene::CompactLists() {
+    updateLists.Compact([](ISpaceObject* object, int32_t index) {
+        static_cast<SpaceNode*>(object->GetSpaceNode())->SetUpdateListIndex(index);
+    });
+    changedLists.Compact([](SpaceNode* node, int32_t index) { node->SetChangedListIndex(index); });
 }
 
 void Scene::FlushChangedNodes() {

@@ -173,7 +173,7 @@ void Scene::FillFrameValues() {
     }
     values.ambient = Floats(ColorF(env.ambientColor));
     values.fogMode = static_cast<uint32_t>(env.fog.mode);
-    values.fogColor = Floats(env.fog.colors[0]);
+    values.fogColor = Floats(env.fog.color.current);
     values.fogExponent = env.fog.exponent;
     values.heightFogStart = env.fog.heightStartDistance;
     step->context->SetFrameValues(&values);
