@@ -15,6 +15,7 @@ namespace zubo::world {
 Model::Model() = default;
 
 Model::~Model() {
+    ReleaseCollision();
     SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();
@@ -53,6 +54,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     if (services == nullptr)
         return;
     services->AddLodModel(this);
+    JoinCollisionWorld(services->GetSceneCol());
     ApplySceneSettings(scene);
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
@@ -115,6 +117,7 @@ void Model::OnLeaveScene(INodeScene* scene) {
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
+    LeaveCollisionWorlds(services != nullptr ? services->GetSceneCol() : nullptr);
     LeaveBaskets();
     VisibleObject::OnLeaveScene(scene);
     if (services != nullptr)
@@ -132,6 +135,7 @@ bool Model::HasPhysics() const { return !segments.empty() && segments.front()->G
 void Model::NotifyMoved() {
     transformDirty = true;
     MoveVegHitter();
+    UpdateBoundColObjects();
 }
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }
