@@ -18,6 +18,7 @@ Model::~Model() {
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    ReleaseCollision();
     SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();
@@ -56,6 +57,7 @@ void Model::OnEnterScene(INodeScene* scene) {
     if (services == nullptr)
         return;
     services->AddLodModel(this);
+    JoinCollisionWorld(services->GetSceneCol());
     ApplySceneSettings(scene);
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
@@ -118,6 +120,7 @@ void Model::OnLeaveScene(INodeScene* scene) {
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
+    LeaveCollisionWorlds(services != nullptr ? services->GetSceneCol() : nullptr);
     LeaveBaskets();
     VisibleObject::OnLeaveScene(scene);
     if (services != nullptr)
@@ -135,6 +138,7 @@ bool Model::HasPhysics() const { return !segments.empty() && segments.front()->G
 void Model::NotifyMoved() {
     transformDirty = true;
     MoveVegHitter();
+    UpdateBoundColObjects();
 }
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }

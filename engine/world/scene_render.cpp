@@ -22,6 +22,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
+#include "engine/world/pixel_decal_merger.h"
 #include "engine/world/render_view.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
@@ -84,6 +85,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             else if (found->second.drawable != nullptr)
                 found->second.drawable->Submit(*step->context, frameLights);
         }
+        // The merged pixel decals the objects handed over, one item a group.
+        PixelDecalMerger::Instance().DrawAll(*step->context);
     }
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
