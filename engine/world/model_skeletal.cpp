@@ -472,6 +472,10 @@ void ModelSkeletal::Update() {
     RefreshOptions();
     const bool updatePose = DecideUpdate();
     poseEvaluated = updatePose;
+    // Face-to-world twists turn against the model's world transform: read here, on the main thread.
+    if (GetSpaceNode() != nullptr) {
+        GetAnimation()->GetAnimator().SetModelWorldTransform(GetNodeWorldMatrix());
+    }
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
         return;
