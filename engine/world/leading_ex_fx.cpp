@@ -167,7 +167,7 @@ void LeadingExFx::Restart() {
     LeadingFxBase::Restart();
 }
 
-void LeadingExFx::Shutdown(bool) {
+void LeadingExFx::Shutdown(bool directly) {
     if (state == kShuttingDown)
         return;
     if (smoothShutdown) {
@@ -175,7 +175,7 @@ void LeadingExFx::Shutdown(bool) {
         return;
     }
     EndPosDetach();
-    ChangeState(kShutdown);
+    LeadingFxBase::Shutdown(directly);
 }
 
 void LeadingExFx::SetCurTime(float seconds) {
