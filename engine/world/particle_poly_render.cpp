@@ -73,7 +73,7 @@ int32_t ParticlePoly::GetVertexFormat() const {
     return soft ? kSoftFormat : kPlainFormat;
 }
 
-bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
+bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
     ReleaseDrawing();
     spriteStartRandom = data.sprStartRandom;
     // A plain texture has no sprite animation, no sprite blending; the renderer has no scene depth
@@ -89,14 +89,14 @@ bool ParticlePoly::PrepareDrawing(const ParticlePolyFxData& data) {
         common::LogError("Particle's texture is empty!");
         return false;
     }
-    render::ITexture* loaded = data.loadedTexture.Prepare(data.texture);
+    render::ITexture* loaded = data.loadedTexture != nullptr ? data.loadedTexture->Prepare(data.texture) : nullptr;
     if (loaded == nullptr) {
         common::LogError("Failed to load particle's texture file %s!", data.texture);
         return false;
     }
     texture = loaded;
     texture->AddRef();
-    atlasArea = data.loadedTexture.GetAtlasArea();
+    atlasArea = data.loadedTexture->GetAtlasArea();
     spriteSheet = texture->GetTextureType() == render::kTextureTypeSprite;
     if (spriteSheet) {
         sprWorkMode = data.sprWorkMode;
@@ -264,8 +264,13 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes());
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
+    QueueBlock(queue, pool, block, count);
+}
+
+void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,
+                              int32_t drawn) {
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
-    drawnCount = count;
+    drawnCount = drawn;
 }
 
 }  // namespace zubo::world

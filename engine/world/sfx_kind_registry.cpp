@@ -8,7 +8,9 @@
 #include "engine/world/leading_ex_fx.h"
 #include "engine/world/leading_fx.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/particle_poly_tube.h"
 #include "engine/world/sprite_fx.h"
+#include "engine/world/particle_res.h"
 #include "engine/world/veg_collision_sfx.h"
 #include "engine/world/world_options.h"
 #include "engine/world_sfx/sfx_base_data.h"
@@ -28,6 +30,8 @@ CreatorMap ProgramCreators() {
              return GetWorldSwitches().gpuParticle ? static_cast<SfxBase*>(GpuParticlePoly::Create())
                                                    : static_cast<SfxBase*>(ParticlePoly::Create());
          }},
+        {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
+        {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
         {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},

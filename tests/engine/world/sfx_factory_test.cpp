@@ -55,15 +55,16 @@ protected:
 };
 
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
-    RegisterSfxKind(3, [] { return static_cast<SfxBase*>(new DrawnDummy); });
+    RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(GetRegisteredSfxKinds(),
-              (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kVegCollision, SfxBaseData::kSprite,
-                                    SfxBaseData::kLeading, SfxBaseData::kLeadingEx, SfxBaseData::kDummy,
-                                    SfxBaseData::kGroup}))
+    EXPECT_EQ(
+        GetRegisteredSfxKinds(),
+        (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes, SfxBaseData::kParticlePolyTube,
+                              SfxBaseData::kVegCollision, SfxBaseData::kSprite, SfxBaseData::kLeading,
+                              SfxBaseData::kLeadingEx, SfxBaseData::kDummy, SfxBaseData::kGroup}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
-    EXPECT_EQ(CreateSfxByKind(3), nullptr);
+    EXPECT_EQ(CreateSfxByKind(13), nullptr);
     SfxBase* dummy = CreateSfxByKind(SfxBaseData::kDummy);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->GetSfxType(), SfxBaseData::kDummy);
