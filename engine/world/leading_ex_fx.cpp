@@ -11,6 +11,7 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/world.h"
 #include "engine/world/world_units.h"
+#include "engine/world/sfx_fast_length.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world_sfx/leading_fx_data.h"
@@ -161,7 +162,7 @@ void LeadingExFx::Restart() {
     LeadingFxBase::Restart();
 }
 
-void LeadingExFx::Shutdown(bool) {
+void LeadingExFx::Shutdown(bool directly) {
     if (state == kShuttingDown)
         return;
     if (smoothShutdown) {
@@ -169,7 +170,7 @@ void LeadingExFx::Shutdown(bool) {
         return;
     }
     EndPosDetach();
-    ChangeState(kShutdown);
+    LeadingFxBase::Shutdown(directly);
 }
 
 void LeadingExFx::SetCurTime(float seconds) {
