@@ -11,7 +11,6 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/world.h"
 #include "engine/world/world_units.h"
-#include "engine/world/sfx_fast_length.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world_sfx/leading_fx_data.h"

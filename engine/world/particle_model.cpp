@@ -5,7 +5,6 @@
 
 #include "engine/utils/log_front.h"
 #include "engine/world/i_sfx_particle_model.h"
-#include "engine/world/sfx_fast_length.h"
 #include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/track_math.h"
