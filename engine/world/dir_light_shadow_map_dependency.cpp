@@ -44,7 +44,18 @@ std::vector<Vector3> ViewCornersTo(render::ICameraBase& camera, float distance) 
     return corners;
 }
 
+render::ICameraBase* ViewCamera(Scene& scene) {
+    ICamera* active = scene.GetActiveCamera();
+    return active != nullptr ? active->GetRenderCamera() : nullptr;
+}
+
 }  // namespace
+
+Vector3 DirLightShadowMapDependency::LightDirection() const {
+    Vector3 direction(0.0f, -1.0f, 0.0f);
+    GetLight().GetWorldDir(direction);
+    return direction;
+}
 
 bool DirLightShadowMapDependency::Fit(render::ICameraBase& camera) {
     collectedCasters.clear();
@@ -63,12 +74,10 @@ bool DirLightShadowMapDependency::Fit(render::ICameraBase& camera) {
 }
 
 bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& camera) {
-    ICamera* active = scene.GetActiveCamera();
-    render::ICameraBase* view = active != nullptr ? active->GetRenderCamera() : nullptr;
+    render::ICameraBase* view = ViewCamera(scene);
     if (view == nullptr)
         return false;
-    Vector3 direction(0.0f, -1.0f, 0.0f);
-    GetLight().GetWorldDir(direction);
+    const Vector3 direction = LightDirection();
     const math3d::Frustum& frustum = view->GetFrustum();
     math3d::BoundingBox casterBox;
     CastShadowQuery casters;
@@ -107,12 +116,10 @@ bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& c
 
 bool DirLightShadowMapDependency::FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent,
                                            bool keepBox) {
-    ICamera* active = scene.GetActiveCamera();
-    render::ICameraBase* view = active != nullptr ? active->GetRenderCamera() : nullptr;
+    render::ICameraBase* view = ViewCamera(scene);
     if (view == nullptr)
         return false;
-    Vector3 direction(0.0f, -1.0f, 0.0f);
-    GetLight().GetWorldDir(direction);
+    const Vector3 direction = LightDirection();
     const Matrix& placement = view->GetWorldMatrix();
     const Vector3 center = placement.GetTranslation() + placement.GetForward().Normalized() * distance;
     const math3d::BoundingBox box = math3d::BoundingBox::FromCenter(center, Vector3(extent, extent, extent));

@@ -51,15 +51,23 @@ PyObject* SetSfxRenderLevel(PyObject*, PyObject* args) {
 
 PyObject* GetSfxRenderLevel(PyObject*, PyObject*) { return PyInt_FromLong(Controller().GetSfxRenderLevel()); }
 
-PyObject* SetShakeReceiver(PyObject*, PyObject* args) {
+// The one argument, a math3d.vector; false with the interpreter's error set.
+bool ParseVector(PyObject* args, Vector3& out) {
     PyObject* position = nullptr;
     if (!PyArg_ParseTuple(args, "O", &position))
-        return nullptr;
+        return false;
     if (!IsScriptVector(position)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
-        return nullptr;
+        return false;
     }
-    const Vector3 value = ScriptVectorValue(position);
+    out = ScriptVectorValue(position);
+    return true;
+}
+
+PyObject* SetShakeReceiver(PyObject*, PyObject* args) {
+    Vector3 value;
+    if (!ParseVector(args, value))
+        return nullptr;
     Controller().SetSfxShakeRecvPos(value.x, value.y, value.z);
     Py_RETURN_NONE;
 }
@@ -121,14 +129,9 @@ PyObject* SetLodUsePlayerPosition(PyObject*, PyObject* args) {
 }
 
 PyObject* SetPlayerPosition(PyObject*, PyObject* args) {
-    PyObject* position = nullptr;
-    if (!PyArg_ParseTuple(args, "O", &position))
+    Vector3 value;
+    if (!ParseVector(args, value))
         return nullptr;
-    if (!IsScriptVector(position)) {
-        PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
-        return nullptr;
-    }
-    const Vector3 value = ScriptVectorValue(position);
     float* stored = GetWorldSwitches().lodPlayerPosition;
     stored[0] = value.x;
     stored[1] = value.y;

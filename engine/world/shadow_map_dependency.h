@@ -83,6 +83,8 @@ public:
     bool Fit(render::ICameraBase& camera) override;
 
 private:
+    // The light's world direction; straight down for a light without a node.
+    Vector3 LightDirection() const;
     bool FitToView(Scene& scene, render::ICameraBase& camera);
     bool FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent, bool keepBox);
 };
