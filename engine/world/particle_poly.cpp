@@ -65,6 +65,8 @@ bool NearUnit(float value) {
 
 ParticlePoly::ParticlePoly() : Emitter(0) {}
 
+ParticlePoly::ParticlePoly(int32_t kind) : Emitter(kind) {}
+
 ParticlePoly::~ParticlePoly() = default;
 
 ParticlePoly* ParticlePoly::Create() { return BlockPool<ParticlePoly, 256>::Instance().New(); }
@@ -135,7 +137,8 @@ bool ParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     }
     depthBias = poly.roundRadius;
     // The particles live and move without a texture; without one they draw nothing.
-    PrepareDrawing(poly);
+    PrepareDrawing(
+        {poly.texture, poly.decalTech, &poly.loadedTexture, poly.sprWorkMode, poly.isSprBlend, poly.sprStartRandom});
     BakeCurveTables();
     maxScaleFactor = GetMaxScaleFactor();
     orientationSign = dirType == 0 || dirType == 1 ? 1.0f : -1.0f;

@@ -9,6 +9,7 @@
 #include "engine/math3d/vector3.h"
 #include "engine/world/emitter.h"
 #include "engine/world/i_scene_drawable.h"
+#include "engine/world/sfx_draw_item.h"
 #include "engine/world_sfx/key_curve.h"
 
 namespace zubo::render {
@@ -18,6 +19,7 @@ class ITechnique;
 class ITexture;
 class RenderContext;
 class RenderOverrides;
+class VertexPoolDynamic;
 }  // namespace zubo::render
 
 namespace zubo::utils {
@@ -26,6 +28,7 @@ class Task;
 
 namespace zubo::world {
 
+class FxTexture;
 class ParticlePolyFxData;
 
 // The particle system drawn on the processor (effect kind 0): every live particle one textured quad,
@@ -67,6 +70,16 @@ public:
         std::array<float, 4> next{0.0f, 0.0f, 1.0f, 1.0f};
         uint32_t weight = 255;
         uint32_t index = 0;
+    };
+
+    // What the texture and the material of a frame's block are made of.
+    struct DrawingSettings {
+        const char* texture = "";
+        const char* decalTech = "";
+        FxTexture* loadedTexture = nullptr;
+        int32_t sprWorkMode = 0;
+        bool isSprBlend = false;
+        bool sprStartRandom = true;
     };
 
     ParticlePoly();
@@ -123,8 +136,8 @@ public:
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     render::ITexture* GetTexture() const { return texture; }
     bool IsSpriteSheet() const { return spriteSheet; }
-    render::IMaterial* GetMaterial() const { return material; }
-    render::RenderContext* GetRenderContext() const { return item; }
+    render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }
+    render::RenderContext* GetRenderContext() const { return draw.GetContext(); }
     // Particles drawn by the last Render.
     int32_t GetDrawnCount() const { return drawnCount; }
     float GetMaxScaleFactor() const;
@@ -169,26 +182,29 @@ protected:
     template <typename, uint32_t, size_t>
     friend class zubo::BlockPool;
 
+    // The kinds that draw their particles otherwise.
+    explicit ParticlePoly(int32_t kind);
     void Destroy() override;
+    // The texture, its sprite settings, the material of the blend mode's variant and the draw item;
+    // false (logged) when the texture is missing.
+    bool PrepareDrawing(const DrawingSettings& settings);
+    void ReleaseDrawing();
     // The checks every frame's draw makes first: visible, neither inactive nor shut down, renderable and
     // not faded out; the update task has finished once it answers true.
     bool BeginRender(bool visible);
     // The billboard axes of the scene's camera and the effect's rotation.
     BillboardAxes GetFrameAxes();
+    // The draw item over the pool's block, queued with drawn particles counted.
+    void QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, int32_t drawn);
 
     render::ITexture* texture = nullptr;
     bool spriteSheet = false;
-    render::RenderContext* item = nullptr;
-    std::unique_ptr<render::RenderOverrides> stages;
+    SfxDrawItem draw;
     SfxRenderObject drawObject;
     int32_t drawnCount = 0;
 
 private:
     void BakeCurveTables();
-    // The texture, its sprite settings, the material of the blend mode's variant and the draw item;
-    // false (logged) when the texture is missing.
-    bool PrepareDrawing(const ParticlePolyFxData& data);
-    void ReleaseDrawing();
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>
     static float TableTime(const Curve& curve, float fraction);
@@ -207,11 +223,12 @@ private:
     std::vector<float> bakedWidths;
     std::vector<float> bakedHeights;
     uint32_t mergeKey = 0;
-    std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     bool spriteStartRandom = true;
+
+protected:
+    std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     // The sheet's total time in milliseconds; 0 shows frame 0.
     float spriteTotalMs = 0.0f;
-    render::IMaterial* material = nullptr;
 };
 
 }  // namespace zubo::world

@@ -127,6 +127,7 @@ void ParticlePolyTubeFxData::Read(utils::IXmlDoc& node) {
     node.GetAttrInt("", "SprWorkMode", &sprWorkMode, 1);
     node.GetAttrInt("", "BlendMode", &blendMode, 1);
     node.GetAttrString("", "Texture", texture, sizeof texture, "");
+    SfxDataMgr::Instance().ReplaceTexturePath(texture, sizeof texture);
     node.GetAttrString("", "DecalTech", decalTech, sizeof decalTech, "");
     node.GetAttrString("", "EffectColorName", effectColorName, sizeof effectColorName, "");
 }

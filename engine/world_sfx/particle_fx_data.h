@@ -117,9 +117,12 @@ public:
     float sprSpeedRate = 1.0f;
     int32_t sprWorkMode = 1;
     int32_t blendMode = 1;
+    // After the sprite-atlas replacement.
     char texture[kPathField] = {};
     char decalTech[kPathField] = {};
     char effectColorName[kColorNameField] = {};
+    // The texture the effects load on the main thread as they start.
+    mutable FxTexture loadedTexture;
 };
 
 // "GpuParticle": read and kept; no effect is made of it.
