@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engine/render/i_camera_base.h"
 #include "engine/world/basket_bounds.h"
@@ -25,7 +26,6 @@ constexpr float kRemapSize = 2.0f;
 constexpr float kRemapNear = 0.5f;
 constexpr float kRemapFar = 2.5f;
 constexpr float kRemapLift = 1.5f;
-constexpr float kPi = 3.14159265358979f;
 
 bool Fail(ShadowFitResult& out) {
     out.shadowMatrix = Matrix::Zero();
@@ -127,7 +127,8 @@ bool FitWarped(const WarpInputs& inputs, render::ICameraBase& camera, ShadowFitR
     widest = std::max(widest, 1e-6f);
     tallest = std::max(tallest, 1e-6f);
     // The height covers the light's depth of the focus, which becomes the map's depth.
-    camera.SetPerspective(std::atan(tallest) / kPi * 360.0f, widest / tallest, n, std::max(farthest, n * 1.001f));
+    camera.SetPerspective(std::atan(tallest) / std::numbers::pi_v<float> * 360.0f, widest / tallest, n,
+                          std::max(farthest, n * 1.001f));
     const Matrix perspective = camera.GetProjection(false);
     camera.SetOrthographic(kRemapSize, kRemapSize, kRemapNear, kRemapFar);
     const Matrix remap = SwapYZ() * Matrix::MakeTranslation(0.0f, 0.0f, kRemapLift) * camera.GetProjection(false);
