@@ -19,11 +19,11 @@ struct Box {
 
 #include "shadow_fit_expectations.inc"
 
-Vector3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
-Vector3 Vec(const std::array<float, 3>& v) { return {v[0], v[1], v[2]}; }
+Vector3 Point(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 Point(const std::array<float, 3>& v) { return {v[0], v[1], v[2]}; }
 
 math3d::BoundingBox ToBox(const Box& box) {
-    const Vector3 low = Vec(box.min), high = Vec(box.max);
+    const Vector3 low = Point(box.min), high = Point(box.max);
     return math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f);
 }
 
@@ -78,7 +78,7 @@ TEST(ShadowFitTest, UnwarpedFitsEqualNumpysAndHoldTheCasters) {
     for (const UnwarpedCase& c : kUnwarped) {
         render::CameraBase camera(render::DepthRange::MinusOneToOne);
         ShadowFitResult result;
-        ASSERT_TRUE(FitUnwarped(ToBox(c.casters), Vec(c.direction), ShadowClip{}, camera, result));
+        ASSERT_TRUE(FitUnwarped(ToBox(c.casters), Point(c.direction), ShadowClip{}, camera, result));
         ExpectMatrix(result.view, c.view, 2e-5f, "view", index);
         const Matrix& projection = camera.GetProjection(false);
         ExpectPadded(2.0f / projection.m[0][0], c.extent[0], index, 0);
@@ -98,8 +98,8 @@ TEST(ShadowFitTest, WarpedFitsEqualNumpysLightSpacePerspective) {
     size_t index = 0;
     for (const WarpedCase& c : kWarped) {
         render::CameraBase camera(render::DepthRange::MinusOneToOne);
-        WarpInputs inputs{Vec(c.direction),   Vec(c.view), Vec(c.eye), ToBoxes(c.focus),
-                          ToBoxes(c.casters), c.factor,    c.fixed};
+        WarpInputs inputs{Point(c.direction), Point(c.view), Point(c.eye), ToBoxes(c.focus),
+                          ToBoxes(c.casters), c.factor,      c.fixed};
         ShadowFitResult result;
         ASSERT_TRUE(FitWarped(inputs, camera, result)) << "case " << index;
         ExpectMatrix(result.shadowMatrix, c.shadow, 2e-3f, "warped", index);
@@ -114,9 +114,9 @@ TEST(ShadowFitTest, BoxFitsEqualNumpys) {
     size_t index = 0;
     for (const BoxCase& c : kBoxFits) {
         render::CameraBase camera(render::DepthRange::MinusOneToOne);
-        BoxFitInputs inputs{Vec(c.direction), ToBox(c.box), ToBoxes(c.casters), {}, false, c.scale};
+        BoxFitInputs inputs{Point(c.direction), ToBox(c.box), ToBoxes(c.casters), {}, false, c.scale};
         for (const std::array<float, 3>& corner : c.viewCorners)
-            inputs.viewCorners.push_back(Vec(corner));
+            inputs.viewCorners.push_back(Point(corner));
         ShadowFitResult result;
         ASSERT_TRUE(FitBox(inputs, camera, result)) << "case " << index;
         ExpectMatrix(result.shadowMatrix, c.shadow, 2e-4f, "box", index);
@@ -163,7 +163,8 @@ TEST(ShadowFitTest, AWarpAlongTheViewOrWithoutCastersFitsNothing) {
 
 TEST(ShadowFitTest, ABoxFitWithoutCastersGivesAZeroMatrix) {
     render::CameraBase camera(render::DepthRange::MinusOneToOne);
-    BoxFitInputs inputs{Vector3(0, -1, 0), math3d::BoundingBox::FromCenter(Vector3(0, 0, 0), Vector3(10, 10, 10))};
+    BoxFitInputs inputs{
+        Vector3(0, -1, 0), math3d::BoundingBox::FromCenter(Vector3(0, 0, 0), Vector3(10, 10, 10)), {}, {}, false, 1.0f};
     ShadowFitResult result;
     result.shadowMatrix = Matrix::Identity();
     EXPECT_FALSE(FitBox(inputs, camera, result));
@@ -174,7 +175,7 @@ TEST(ShadowFitTest, ABoxFitWithoutCastersGivesAZeroMatrix) {
 // it whole, and a box they do not reach stays whole too.
 TEST(ShadowFitTest, TheBoxNarrowsToWhatTheCastersAndTheViewReach) {
     const math3d::BoundingBox box = math3d::BoundingBox::FromCenter(Vector3(0, 0, 0), Vector3(10, 10, 10));
-    BoxFitInputs inputs{Vector3(0, -1, 0), box};
+    BoxFitInputs inputs{Vector3(0, -1, 0), box, {}, {}, false, 1.0f};
     inputs.casters = {math3d::BoundingBox::FromCenter(Vector3(2, 0, 0), Vector3(1, 1, 1))};
     inputs.viewCorners = {Vector3(-3, -2, -4), Vector3(20, 2, 1)};
     math3d::BoundingBox narrowed = NarrowBox(inputs);
