@@ -354,6 +354,15 @@ int SetActiveCamera(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+PyObject* SetLodInterval(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    int interval = -1;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "i", &interval))
+        return nullptr;
+    scene->GetLodManager().SetInterval(interval);
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kSceneMethods[] = {
     {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
     {"update", Update, METH_NOARGS, "One logic step of this scene."},
@@ -371,6 +380,8 @@ const PyMethodDef kSceneMethods[] = {
      "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."},
     {"get_light", GetLight, METH_VARARGS, "get_light(name): the scene's light of that name, or None."},
     {"get_light_count", GetLightCount, METH_NOARGS, "The number of the scene's lights."},
+    {"set_lod_interval", SetLodInterval, METH_VARARGS,
+     "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."},
     {"hide_models", HideModels, METH_VARARGS,
      "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
      "models of the autohide groups between the active camera and dest fade out."},

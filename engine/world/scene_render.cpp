@@ -56,6 +56,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     }
     // What the context held was drawn last frame.
     step->context->Clear();
+    // Shadow maps and the like are filled before the view's own walk retests the spheres.
+    RenderDependencies();
     BuildCulling();
     CollectVisible(*renderCamera);
     const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
@@ -92,6 +94,16 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);
     DrawBackground();
+}
+
+void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&caster);
+    if (found == drawnObjects.end())
+        return;
+    if (found->second.model != nullptr)
+        found->second.model->SubmitToQueue(queue);
+    else if (found->second.drawable != nullptr)
+        found->second.drawable->Submit(queue, {});
 }
 
 bool Scene::IsCellVisible(int32_t cell) const {

@@ -312,5 +312,28 @@ TEST_F(ModelScriptTest, LevelOfDetailFromTheScripts) {
     EXPECT_EQ(model->GetLodModel(1), nullptr);
 }
 
+// The world's player position replaces the viewer while the scripts say so; the scene's interval paces
+// the updates.
+TEST_F(ModelScriptTest, LevelOfDetailFromThePlayersPositionAtTheScenesInterval) {
+    ASSERT_TRUE(
+        Run("m = world.model('head.gim', scene)\nm.lod_config = (10, 20)\nheard = []\n"
+            "m.set_lod_model('head.gim', 1)\nm.lod_callback = heard.append\nscene.set_lod_interval(4)\n"
+            "world.set_lod_type(1)\nworld.set_player_pos(math3d.vector(25, 0, 0))\n"
+            "world.set_lod_use_player_pos(1)\n"));
+    ExpectShown({{"world.get_lod_type()", "1"},
+                 {"world.set_player_pos(3)", "<error: exceptions.TypeError: a math3d.vector is required!>"},
+                 {"world.set_lod_use_player_pos('x')", "<error: exceptions.TypeError: invalid parameter!>"}});
+    Model* model = ModelNamed("m");
+    auto* scene = static_cast<Scene*>(static_cast<SpaceNode*>(model->GetSpaceNode())->GetScene());
+    EXPECT_EQ(scene->GetLodManager().GetInterval(), 4);
+    // Measured from the player at 25, not the viewer at 5; then from the viewer again.
+    scene->GetLodManager().Update(Vector3(5, 0, 0), nullptr, true);
+    ASSERT_TRUE(Run("world.set_lod_use_player_pos(0)\n"));
+    scene->GetLodManager().Update(Vector3(5, 0, 0), nullptr, true);
+    ASSERT_TRUE(Run("world.set_lod_type(0)\n"));
+    ExpectShown({{"heard", "[2, 0]"}});
+    GetWorldSwitches().lodPlayerPosition[0] = 0.0f;
+}
+
 }  // namespace
 }  // namespace zubo::world
