@@ -513,7 +513,6 @@ public:
     // Stored and handed to the terrain.
     void SetRenderQuality(int32_t quality);
     int32_t GetRenderQuality() const { return renderQuality; }
-    void SetLodInterval(int32_t interval) { lodManager.SetInterval(interval); }
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }
     void SetSceneTime(float time) { sceneTime = time; }
