@@ -23,13 +23,13 @@ namespace bg = boost::geometry;
 using Point = bg::model::d2::point_xy<double>;
 // Counter-clockwise, as the areas' hulls run.
 using Polygon = bg::model::polygon<Point, false>;
-using Box = bg::model::box<Point>;
+using BoundingBox = bg::model::box<Point>;
 using Line = bg::model::linestring<Point>;
 
 struct RandomArea {
     IrregularChunk area;
     Polygon polygon;
-    Box box;
+    BoundingBox box;
 };
 
 // The hull of a handful of random points, with its box as the area's bounds.
