@@ -16,20 +16,21 @@
 
 #include "engine/world/convex_areas.h"
 
-namespace zubo::world {
+// Its own namespace: the Boost aliases would meet other tests' names in a unity batch.
+namespace zubo::world::convex_areas_test {
 namespace {
 
 namespace bg = boost::geometry;
 using Point = bg::model::d2::point_xy<double>;
 // Counter-clockwise, as the areas' hulls run.
 using Polygon = bg::model::polygon<Point, false>;
-using BoundingBox = bg::model::box<Point>;
+using Box = bg::model::box<Point>;
 using Line = bg::model::linestring<Point>;
 
 struct RandomArea {
     IrregularChunk area;
     Polygon polygon;
-    BoundingBox box;
+    Box box;
 };
 
 // The hull of a handful of random points, with its box as the area's bounds.
@@ -157,4 +158,4 @@ TEST_F(ConvexAreaCollections, NeighboursByLinkAndTheirSplit) {
 }
 
 }  // namespace
-}  // namespace zubo::world
+}  // namespace zubo::world::convex_areas_test
