@@ -107,26 +107,11 @@ int DecalSetZRange(PyObject* self, PyObject* value, void*) {
     IDecalObject* decal = GuardedDecal(self);
     if (decal == nullptr || value == nullptr)
         return -1;
-    if (!PyTuple_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a tuple is required!");
+    float nearZ = 0.0f, farZ = 0.0f;
+    if (!ScriptZRange(value, nearZ, farZ))
         return -1;
-    }
-    if (PyTuple_GET_SIZE(value) != 2) {
-        PyErr_SetString(PyExc_TypeError, "tuple size must be 2!");
-        return -1;
-    }
-    float range[2] = {0.0f, 0.0f};
-    for (Py_ssize_t i = 0; i < 2; ++i) {
-        PyObject* item = PyTuple_GET_ITEM(value, i);
-        if (!PyFloat_Check(item) && !PyInt_Check(item) && !PyLong_Check(item)) {
-            PyErr_SetString(PyExc_TypeError, "a float or int is required!");
-            return -1;
-        }
-        if (!ScriptFloat(item, range[i]))
-            return -1;
-    }
     if (render::ICameraBase* projector = decal->GetProjector())
-        projector->SetNearFar(range[0], range[1]);
+        projector->SetNearFar(nearZ, farZ);
     return 0;
 }
 
