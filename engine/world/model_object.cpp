@@ -16,6 +16,9 @@ Model::Model() = default;
 
 Model::~Model() {
     ReleaseCollision();
+    // Events waiting for its socket objects name the model.
+    if (game::IGame* game = GetWorldServices().game)
+        game->RemoveEventsFor(this);
     SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();
