@@ -8,6 +8,7 @@
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
+#include "engine/world/fast_length.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/world.h"
 #include "engine/world/world_units.h"
@@ -37,12 +38,6 @@ float ParabolicSine(float x) {
     while (x < -kExPi)
         x += 2.0f * kExPi;
     return 4.0f / kExPi * x - 4.0f / (kExPi * kExPi) * x * std::fabs(x);
-}
-
-float FastLength(const Vector3& v) {
-    const float a[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-    const float largest = std::max({a[0], a[1], a[2]});
-    return largest + 0.25f * (a[0] + a[1] + a[2] - largest);
 }
 
 Vector3 Average(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/utils/log_front.h"
+#include "engine/world/fast_length.h"
 #include "engine/world/i_sfx_particle_model.h"
 #include "engine/world_sfx/effect_component.h"
 #include "engine/world_sfx/particle_fx_data.h"
@@ -17,13 +18,6 @@ constexpr uint32_t kDisplayFlag = 2;
 constexpr int32_t kAlphaChannel = 2;
 
 ISfxParticleModelSource* g_source = nullptr;
-
-// The largest absolute component and a quarter of the other two.
-float FastLength(const Vector3& v) {
-    const float a = std::fabs(v.x), b = std::fabs(v.y), c = std::fabs(v.z);
-    const float largest = std::max({a, b, c});
-    return largest + 0.25f * (a + b + c - largest);
-}
 
 Vector3 Divide(const Vector3& a, const Vector3& b) {
     return {b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y, b.z != 0.0f ? a.z / b.z : a.z};
