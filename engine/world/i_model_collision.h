@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
-namespace zubo::collision {
-class IColObject;
-}
-
 namespace zubo::world {
 
+class ICollisionBody;
 class ICollisionMesh;
 
 // The collision module's side of a model's collision: the collision object made from a mesh's collider
@@ -17,7 +14,7 @@ class IModelCollision {
 public:
     virtual ~IModelCollision() = default;
     // One reference for the caller; null when the data makes none.
-    virtual collision::IColObject* CreateObject(ICollisionMesh& collider) = 0;
+    virtual ICollisionBody* CreateObject(ICollisionMesh& collider) = 0;
     // On, visible and hidden models take filters of their own; off, the default.
     virtual bool IsVisibilityFilterOn() = 0;
     virtual uint16_t GetDefaultFilter() = 0;

@@ -4,10 +4,6 @@
 
 #include "engine/math3d/vector3.h"
 
-namespace zubo::collision {
-class ISceneCol;
-}
-
 namespace zubo::world {
 
 class IModelBase;
@@ -49,8 +45,6 @@ public:
     // The model's occlusion id, −1 when the map has none for it.
     virtual int32_t FindOccludeId(const IModelBase* model) = 0;
     virtual ModelSceneSettings GetModelSceneSettings() = 0;
-    // The scene's collision world; null while the scene has none.
-    virtual collision::ISceneCol* GetSceneCol() { return nullptr; }
 
 protected:
     ~IModelSceneServices() = default;

@@ -2,10 +2,10 @@
 // collision filters.
 #include <atomic>
 
-#include "engine/collision/i_col_object.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_model_collision.h"
-#include "engine/world/i_model_scene_services.h"
+#include "engine/world/i_node_scene.h"
+#include "engine/world/i_scene_content_host.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_object.h"
 #include "engine/world_model/mesh_data.h"
@@ -22,9 +22,14 @@ void SetModelCollision(IModelCollision* collision) { g_modelCollision.store(coll
 
 IModelCollision* GetModelCollision() { return g_modelCollision.load(); }
 
-collision::ISceneCol* Model::SceneCollisionWorld() const {
-    IModelSceneServices* services = SceneServices();
-    return services != nullptr ? services->GetSceneCol() : nullptr;
+ICollisionWorld* Model::SceneCollisionWorld() const {
+    const ISpaceNode* node = GetSpaceNode();
+    return CollisionWorldOf(node != nullptr ? node->GetScene() : nullptr);
+}
+
+ICollisionWorld* Model::CollisionWorldOf(INodeScene* scene) {
+    ISceneContentHost* host = scene != nullptr ? scene->GetContentHost() : nullptr;
+    return host != nullptr ? host->GetCollisionWorld() : nullptr;
 }
 
 void Model::ActiveCollision(bool enable) {
@@ -34,7 +39,7 @@ void Model::ActiveCollision(bool enable) {
         return;
     }
     collisionActive = enable;
-    collision::ISceneCol* world = SceneCollisionWorld();
+    ICollisionWorld* world = SceneCollisionWorld();
     IModelCollision* maker = GetModelCollision();
     if (enable && colObject == nullptr && !physicsCreated && maker != nullptr && !segments.empty()) {
         if (ICollisionMesh* collider = segments.front()->GetMeshData()->GetColliderMeshData(true))
@@ -46,11 +51,11 @@ void Model::ActiveCollision(bool enable) {
         // A second enabling only places the object again; the world holds it once.
         if (colObjectWorld != world) {
             LeaveCollisionWorld();
-            world->AddObject(colObject);
+            world->AddBody(colObject);
             colObjectWorld = world;
         }
         colObject->SetLocalMatrix(Matrix::Identity());
-        colObject->SetTransform(node->GetWorldMatrix());
+        colObject->SetWorldMatrix(node->GetWorldMatrix());
     } else {
         LeaveCollisionWorld();
     }
@@ -58,53 +63,53 @@ void Model::ActiveCollision(bool enable) {
 
 void Model::LeaveCollisionWorld() {
     if (colObjectWorld != nullptr)
-        colObjectWorld->RemoveObject(colObject);
+        colObjectWorld->RemoveBody(colObject);
     colObjectWorld = nullptr;
 }
 
-bool Model::BindColObj(collision::IColObject* object, const char* bone) {
+bool Model::BindColObj(ICollisionBody* object, const char* bone) {
     if (object == nullptr)
         return false;
     if (boundColObjects.contains(object)) {
         common::LogError("col_obj already bound to model!");
         return false;
     }
-    if (collision::ISceneCol* world = SceneCollisionWorld())
-        world->AddObject(object);
+    if (ICollisionWorld* world = SceneCollisionWorld())
+        world->AddBody(object);
     boundColObjects.emplace(object, bone != nullptr ? bone : "");
     object->AddRef();
     return true;
 }
 
-bool Model::UnbindColObj(collision::IColObject* object) {
+bool Model::UnbindColObj(ICollisionBody* object) {
     const auto found = boundColObjects.find(object);
     if (found == boundColObjects.end()) {
         common::LogError("col_obj not bound to this model!");
         return false;
     }
-    if (collision::ISceneCol* world = SceneCollisionWorld())
-        world->RemoveObject(object);
+    if (ICollisionWorld* world = SceneCollisionWorld())
+        world->RemoveBody(object);
     boundColObjects.erase(found);
     object->Release();
     return true;
 }
 
-void Model::JoinCollisionWorld(collision::ISceneCol* world) {
+void Model::JoinCollisionWorld(ICollisionWorld* world) {
     if (world == nullptr)
         return;
     for (auto& [object, bone] : boundColObjects)
-        world->AddObject(object);
+        world->AddBody(object);
     if (colObject != nullptr && collisionActive && colObjectWorld == nullptr) {
-        world->AddObject(colObject);
+        world->AddBody(colObject);
         colObjectWorld = world;
     }
 }
 
-void Model::LeaveCollisionWorlds(collision::ISceneCol* world) {
+void Model::LeaveCollisionWorlds(ICollisionWorld* world) {
     // The world goes with its scene: nothing of the model stays in it.
     if (world != nullptr) {
         for (auto& [object, bone] : boundColObjects)
-            world->RemoveObject(object);
+            world->RemoveBody(object);
     }
     if (colObject != nullptr)
         LeaveCollisionWorld();
@@ -133,7 +138,7 @@ void Model::UpdateBoundColObjects() {
             if (index < 0 || !GetBoneMatrix(static_cast<uint16_t>(index), placement))
                 continue;
         }
-        object->SetTransform(object->GetLocalMatrix() * placement);
+        object->SetWorldMatrix(object->GetLocalMatrix() * placement);
     }
 }
 
@@ -143,11 +148,11 @@ void Model::SetPhysicsEnable(bool on) {
         StopAllAnimations();
     if (listener != nullptr)
         listener->SetPhysicsEnable(on);
-    collision::ISceneCol* world = SceneCollisionWorld();
+    ICollisionWorld* world = SceneCollisionWorld();
     if (colObject == nullptr || world == nullptr)
         return;
     if (on) {
-        world->EnableObject(colObject);
+        world->EnableBody(colObject);
     } else if (colObjectWorld == world) {
         LeaveCollisionWorld();
     }

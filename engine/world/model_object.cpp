@@ -53,11 +53,11 @@ void Model::SetSpaceNode(ISpaceNode* node) {
 void Model::OnEnterScene(INodeScene* scene) {
     VisibleObject::OnEnterScene(scene);
     JoinVegetation(scene, true);
+    JoinCollisionWorld(CollisionWorldOf(scene));
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services == nullptr)
         return;
     services->AddLodModel(this);
-    JoinCollisionWorld(services->GetSceneCol());
     ApplySceneSettings(scene);
     if ((flag & kScenePhysicsBit) != 0 && HasPhysics())
         services->AddPhysicsObject(this);
@@ -117,10 +117,10 @@ void Model::SetScriptCreated(bool on) {
 
 void Model::OnLeaveScene(INodeScene* scene) {
     JoinVegetation(scene, false);
+    LeaveCollisionWorlds(CollisionWorldOf(scene));
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
-    LeaveCollisionWorlds(services != nullptr ? services->GetSceneCol() : nullptr);
     LeaveBaskets();
     VisibleObject::OnLeaveScene(scene);
     if (services != nullptr)

@@ -24,11 +24,6 @@ template <typename T, uint32_t N, size_t Alignment>
 class BlockPool;
 }
 
-namespace zubo::collision {
-class IColObject;
-class ISceneCol;
-}  // namespace zubo::collision
-
 namespace zubo::common {
 class AsyncData;
 }
@@ -43,6 +38,8 @@ class VertexFormat;
 
 namespace zubo::world {
 
+class ICollisionBody;
+class ICollisionWorld;
 class IModelSceneServices;
 struct SceneMacro;
 class ISharedSceneObject;
@@ -204,10 +201,10 @@ public:
     // placement (once) and disabling takes it out. Logs and does nothing without a node.
     void ActiveCollision(bool enable);
     bool IsCollisionActive() const { return collisionActive; }
-    collision::IColObject* GetColObject() const { return colObject; }
+    ICollisionBody* GetColObject() const { return colObject; }
     // Extra collision objects that follow the node, or a bone when named; one reference each.
-    bool BindColObj(collision::IColObject* object, const char* bone);
-    bool UnbindColObj(collision::IColObject* object);
+    bool BindColObj(ICollisionBody* object, const char* bone);
+    bool UnbindColObj(ICollisionBody* object);
     size_t GetBoundColObjCount() const { return boundColObjects.size(); }
     // Each bound object to its node or bone, times its local matrix; an unknown bone is skipped.
     void UpdateBoundColObjects();
@@ -575,12 +572,13 @@ private:
     // The model scene services of the node's scene; null outside a scene.
     IModelSceneServices* SceneServices() const;
     // The collision world of the scene the node is in; null without one.
-    collision::ISceneCol* SceneCollisionWorld() const;
+    ICollisionWorld* SceneCollisionWorld() const;
+    static ICollisionWorld* CollisionWorldOf(INodeScene* scene);
     void LeaveCollisionWorld();
     // Entering a scene brings the bound objects, and the own object while active, into its world;
     // leaving takes them all out.
-    void JoinCollisionWorld(collision::ISceneCol* world);
-    void LeaveCollisionWorlds(collision::ISceneCol* world);
+    void JoinCollisionWorld(ICollisionWorld* world);
+    void LeaveCollisionWorlds(ICollisionWorld* world);
     void ReleaseCollision();
     uint16_t DefaultCollisionFilter(uint16_t stored) const;
     // Physics takes over from the animation: a skinned model stops every animation.
@@ -647,12 +645,12 @@ private:
     bool fogEnabled = true;
     bool weatherEnabled = false;
     uint32_t shadowType = 0;
-    collision::IColObject* colObject = nullptr;
+    ICollisionBody* colObject = nullptr;
     bool collisionActive = false;
     // The collision world the own object was put in; null while it is in none.
-    collision::ISceneCol* colObjectWorld = nullptr;
+    ICollisionWorld* colObjectWorld = nullptr;
     // The bone each bound object follows, empty for the node.
-    std::unordered_map<collision::IColObject*, std::string> boundColObjects;
+    std::unordered_map<ICollisionBody*, std::string> boundColObjects;
     uint16_t collisionMask = 0;
     uint16_t collisionGroup = 0;
     bool skyEnabled = false;

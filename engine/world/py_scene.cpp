@@ -17,6 +17,9 @@
 #include "engine/world/light.h"
 #include "engine/world/object_group.h"
 #include "engine/world/py_camera.h"
+#include "engine/python/binding/script_texture.h"
+#include "engine/world/i_decal_object.h"
+#include "engine/world/py_decal.h"
 #include "engine/world/py_light.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
@@ -281,6 +284,22 @@ PyObject* CreateLight(PyObject* self, PyObject* args) {
     return WrapLight(*light);
 }
 
+PyObject* CreateSceneDecal(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    PyObject* texture = nullptr;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &texture))
+        return nullptr;
+    if (!python::render_texture_Check(texture)) {
+        PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
+        return nullptr;
+    }
+    // The decal keeps its own reference to the texture.
+    IDecalObject* decal = scene->CreateDecal(python::GetScriptTexture(texture));
+    if (decal == nullptr)
+        Py_RETURN_NONE;
+    return WrapDecal(*decal);
+}
+
 PyObject* GetLight(PyObject* self, PyObject* args) {
     Scene* scene = Guarded(self);
     const char* lightName = nullptr;
@@ -378,6 +397,7 @@ const PyMethodDef kSceneMethods[] = {
      "create_camera(active=False): a new camera of the scene, its active one when active."},
     {"create_light", CreateLight, METH_VARARGS,
      "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."},
+    {"create_decal", CreateSceneDecal, METH_VARARGS, "create_decal(texture): a decal of the render.texture, or None."},
     {"get_light", GetLight, METH_VARARGS, "get_light(name): the scene's light of that name, or None."},
     {"get_light_count", GetLightCount, METH_NOARGS, "The number of the scene's lights."},
     {"set_lod_interval", SetLodInterval, METH_VARARGS,

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/collision/i_col_object.h"
 #include "engine/math3d/bounding_box.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/decal_object_base.h"
 #include "engine/world/decal_object_maker.h"
 #include "engine/world/i_model_collision.h"
+#include "engine/world/i_scene_content_host.h"
+#include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world_model/i_collision_mesh_maker.h"
 #include "tests/engine/world/model_test_support.h"
@@ -28,13 +29,14 @@ Matrix Placement(const Vector3& at) {
     return matrix;
 }
 
-class RecordingColObject final : public collision::IColObject {
+class RecordingColObject final : public ICollisionBody {
 public:
+    void SetPosition(const Vector3&) override {}
     void AddRef() override { ++references; }
     void Release() override { --references; }
     void SetLocalMatrix(const Matrix& value) override { local = value; }
     const Matrix& GetLocalMatrix() const override { return local; }
-    void SetTransform(const Matrix& value) override {
+    void SetWorldMatrix(const Matrix& value) override {
         ++placed;
         transform = value;
     }
@@ -45,12 +47,12 @@ public:
     Matrix transform;
 };
 
-class RecordingSceneCol final : public collision::ISceneCol {
+class RecordingSceneCol final : public ICollisionWorld {
 public:
-    void AddObject(collision::IColObject* object) override { journal.push_back({"add", object}); }
-    void RemoveObject(collision::IColObject* object) override { journal.push_back({"remove", object}); }
-    void EnableObject(collision::IColObject* object) override { journal.push_back({"enable", object}); }
-    using Entry = std::pair<std::string, collision::IColObject*>;
+    void AddBody(ICollisionBody* object) override { journal.push_back({"add", object}); }
+    void RemoveBody(ICollisionBody* object) override { journal.push_back({"remove", object}); }
+    void EnableBody(ICollisionBody* object) override { journal.push_back({"enable", object}); }
+    using Entry = std::pair<std::string, ICollisionBody*>;
     std::vector<Entry> journal;
 };
 
@@ -72,7 +74,7 @@ public:
                                                const uint32_t*) override {
         return std::make_unique<Mesh>();
     }
-    collision::IColObject* CreateObject(ICollisionMesh&) override {
+    ICollisionBody* CreateObject(ICollisionMesh&) override {
         ++made;
         return &object;
     }
@@ -98,13 +100,12 @@ public:
 
 class ModelCollisionTest : public ModelTest {
 protected:
-    ModelCollisionTest() { scene.sceneCol = &world; }
-    // A model on a node in the scene.
+    ModelCollisionTest() { scene->SetCollisionWorld(&world); }
+    ~ModelCollisionTest() override { scene.reset(); }
+    // A model in the scene.
     Model* Placed() {
         Model* model = Create("body.gim");
-        SpaceNode* node = SpaceNode::Create("holder");
-        EXPECT_TRUE(node->AttachObject(model));
-        EXPECT_TRUE(root->AddChild(static_cast<ISpaceNode*>(node), false));
+        EXPECT_TRUE(scene->AddObject(model));
         return model;
     }
     std::vector<RecordingSceneCol::Entry> Journal(std::initializer_list<RecordingSceneCol::Entry> entries) {
@@ -114,9 +115,7 @@ protected:
     zubo::testing::EngineWideLog log;
     RecordingCollision collision;
     RecordingSceneCol world;
-    world::testing::Journal journal;
-    ModelServicesScene scene{journal};
-    SceneRootStandIn root{scene};
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(0.0f, 0.0f, 0.0f);
 };
 
 TEST_F(ModelCollisionTest, ActiveCollisionTwiceMakesTheObjectOnceAndAddsItOnce) {
@@ -147,7 +146,7 @@ TEST_F(ModelCollisionTest, ActiveCollisionTwiceMakesTheObjectOnceAndAddsItOnce) 
     EXPECT_EQ(world.journal,
               Journal({{"add", &collision.object}, {"remove", &collision.object}, {"add", &collision.object}}));
     // Leaving the scene takes the object out of its world; the model keeps its reference until it goes.
-    ASSERT_TRUE(node.RemoveFromParent());
+    ASSERT_TRUE(scene->RemoveObject(model));
     EXPECT_EQ(world.journal.back(), (RecordingSceneCol::Entry{"remove", &collision.object}));
     EXPECT_EQ(collision.object.references, 1);
     node.Release();

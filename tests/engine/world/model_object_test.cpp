@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/i_object_mgr.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/i_object_mgr.h"

@@ -60,10 +60,8 @@ public:
         return occludeId;
     }
     ModelSceneSettings GetModelSceneSettings() override { return settings; }
-    collision::ISceneCol* GetSceneCol() override { return sceneCol; }
 
     ISharedSceneObject* shared = nullptr;
-    collision::ISceneCol* sceneCol = nullptr;
     int32_t occludeId = -1;
     ModelSceneSettings settings;
 };
