@@ -575,7 +575,8 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
     ModelSkeletal* idle = Make();
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*idle);
     EXPECT_EQ(idle->GetSocketObj(kFx, 0, false, nullptr), nullptr) << "nothing made at once on demand";
-    idle->GetAnimEvents().RequestBoundObjects(idle->GetAnimation()->FindAnimation("Walk"));
+    Play(*idle, "Walk");
+    EXPECT_EQ(idle->GetAnimEvents().GetPendingLoadCount(), 1u) << "a play asks for its objects";
     Drain();
     ASSERT_NE(idle->GetSocketObj(kFx, 0, false, nullptr), nullptr);
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*idle);
