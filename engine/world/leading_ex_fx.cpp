@@ -14,6 +14,7 @@
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world_sfx/leading_fx_data.h"
+#include "engine/world_sfx/track_math.h"
 
 namespace zubo::world {
 namespace {
@@ -39,11 +40,7 @@ float ParabolicSine(float x) {
     return 4.0f / kExPi * x - 4.0f / (kExPi * kExPi) * x * std::fabs(x);
 }
 
-float FastLength(const Vector3& v) {
-    const float a[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-    const float largest = std::max({a[0], a[1], a[2]});
-    return largest + 0.25f * (a[0] + a[1] + a[2] - largest);
-}
+using math3d::FastLength;
 
 Vector3 Average(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }
 

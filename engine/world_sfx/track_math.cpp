@@ -1,5 +1,6 @@
 #include "engine/world_sfx/track_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math3d/matrix4.h"
@@ -33,6 +34,12 @@ Matrix3 MakeAxisAngleRotation(const Vector3& axis, float angle) {
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
     const float u = 1.0f - t;
     return p0 * (u * u * u) + p1 * (3.0f * t * u * u) + p2 * (3.0f * t * t * u) + p3 * (t * t * t);
+}
+
+float FastLength(const Vector3& v) {
+    const float a = std::fabs(v.x), b = std::fabs(v.y), c = std::fabs(v.z);
+    const float largest = std::max({a, b, c});
+    return largest + 0.25f * (a + b + c - largest);
 }
 
 }  // namespace zubo::math3d
