@@ -129,6 +129,10 @@ bool SceneUnserializer::ReadScene(utils::IXmlDoc& scene) {
         if (!ReadEntities(*entities))
             return false;
     }
+    if (!ReadAudio(scene)) {
+        common::LogError("Fail to load speaker or reverb");
+        return false;
+    }
     // No collision module loads a node's collision data yet.
     if (collision) {
         if (XmlView element{scene.GetNode("Collision")})

@@ -15,6 +15,8 @@
 
 #include "engine/game/async_data.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/world/area_reverb.h"
 #include "engine/world/i_attribute.h"
 #include "engine/world/i_scene_content_makers.h"
 #include "engine/world/model_factory.h"
@@ -23,11 +25,13 @@
 #include "engine/world/scene.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
+#include "engine/world/speaker.h"
 #include "engine/world/vegetation_data.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/mesh_data.h"
 #include "scene_content_files.inc"
 #include "tests/support/command_output.h"
+#include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
@@ -258,6 +262,79 @@ TEST_F(SceneUnserializerTest, TheProgressFallsWhileALoaderThreadReads) {
     EXPECT_FALSE(rising);
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 200);
     EXPECT_EQ(progress.load(), SceneUnserializer::kProgressLate);
+}
+
+class SceneAudioContentTest : public SceneUnserializerTest {
+protected:
+    SceneAudioContentTest() {
+        SetEngineInterface(EngineInterface::kAudio, static_cast<audio::IAudio*>(&audio));
+        audio.cueNames = {"night"};
+        audio.reverbPresets = {"cave"};
+    }
+    ~SceneAudioContentTest() override {
+        reader.reset();
+        SetEngineInterface(EngineInterface::kAudio, nullptr);
+    }
+    // The kinds of the objects on the root's children, in order.
+    std::vector<std::string> Kinds(SceneNode& node) {
+        std::vector<std::string> kinds;
+        for (int32_t i = 0; i < node.GetChildCount(); ++i) {
+            if (ISpaceObject* object = node.GetChild(i)->GetObject())
+                kinds.push_back(object->GetTypeName());
+        }
+        return kinds;
+    }
+
+    std::vector<std::string> journal;
+    zubo::testing::RecordingAudio audio{&journal};
+};
+
+TEST_F(SceneAudioContentTest, SpeakersAndReverbsHangUnderTheNode) {
+    ASSERT_TRUE(reader->Load("audio.scn", nullptr, &progress, nullptr));
+    ASSERT_NE(audio.FindProject("sound/town.fev"), nullptr);
+    SceneNode& root = *reader->GetRoot();
+    EXPECT_EQ(Kinds(root), (std::vector<std::string>{"Speaker", "Speaker", "Reverb"}));
+    auto* wind = static_cast<Speaker*>(root.GetChild(0)->GetObject());
+    EXPECT_EQ(wind->GetSpaceNode()->GetPosition(), (Vector3{5, 0, 0}));
+    // A 3D event takes its distances in place of the shape; a speaker given a shape does not play by itself.
+    EXPECT_EQ(wind->GetAreaShape(), nullptr);
+    EXPECT_FALSE(wind->IsAutoPlay());
+    auto* river = static_cast<Speaker*>(root.GetChild(1)->GetObject());
+    EXPECT_TRUE(river->IsAutoPlay());
+    EXPECT_STREQ(river->GetCueName(1), "night");
+    auto* cave = static_cast<AreaReverb*>(root.GetChild(2)->GetObject());
+    float minimum = 0;
+    float maximum = 0;
+    cave->GetMinMaxDistance(&minimum, &maximum);
+    EXPECT_EQ(minimum, 2.0f);
+    EXPECT_EQ(maximum, 2.0f);
+    EXPECT_EQ(cave->GetShape()->GetType(), GeoObject::kCuboid);
+    EXPECT_EQ(cave->GetSpaceNode()->GetPosition(), (Vector3{0, 0, 7}));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to create area-reverb hall!"));
+}
+
+TEST_F(SceneAudioContentTest, AChunkReadsItsOwnPartAndAFailedSpeakerFailsTheLoad) {
+    reader->SetChunk(1, 2);
+    ASSERT_TRUE(reader->Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_EQ(Kinds(*reader->GetRoot()), (std::vector<std::string>{"Speaker", "Speaker", "Reverb"}));
+    SceneUnserializer other(makers);
+    other.SetChunk(3, 3);
+    ASSERT_TRUE(other.Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(Kinds(*other.GetRoot()).empty());
+    // With global audio, chunks read no audio of their own.
+    GetWorldSwitches().useGlobalAudio = true;
+    SceneUnserializer global(makers);
+    global.SetChunk(1, 2);
+    ASSERT_TRUE(global.Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(Kinds(*global.GetRoot()).empty());
+    GetWorldSwitches().useGlobalAudio = false;
+
+    const size_t events = audio.events.size();
+    SceneUnserializer bad(makers);
+    EXPECT_FALSE(bad.Load("audio_bad.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to load speaker forest/birds!"));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Fail to load speaker or reverb"));
+    EXPECT_EQ(audio.events.size(), events) << "the failed speaker went with what it had loaded";
 }
 
 }  // namespace
