@@ -157,6 +157,30 @@ TEST_F(SoundEmitterTest, GlobalAudioSwitchesOnlySpeakersWithAnArea) {
     EXPECT_EQ(Count("IAudioEvent::Start town/day"), 0u);
 }
 
+TEST_F(SoundEmitterTest, PausingVolumeAndParametersReachEveryTrack) {
+    auto* speaker = new Speaker(false);
+    ASSERT_TRUE(speaker->LoadSound(0, "town/day", 8, -1));
+    ASSERT_TRUE(speaker->LoadSound(1, "town/night", 8, -1));
+    speaker->SetVolume(0.5f);
+    speaker->SetEventParameter("wind", 2.0f);
+    speaker->SetPaused(true);
+    speaker->SetPaused(false);
+    for (const char* name : {"town/day", "town/night"}) {
+        const std::string event = name;
+        EXPECT_EQ(Count("IAudioEvent::SetParameter " + event + " wind 2"), 1u) << name;
+        EXPECT_EQ(Count("IAudioEvent::Pause " + event), 1u) << name;
+        EXPECT_EQ(Count("IAudioEvent::Resume " + event), 1u) << name;
+    }
+    ASSERT_EQ(audio.events.size(), 2u);
+    EXPECT_EQ(audio.events[0]->volume, 0.5f);
+    speaker->Play();
+    EXPECT_EQ(audio.events[1]->volume, 0.5f) << "a started event takes the speaker's volume";
+    EXPECT_TRUE(speaker->IsPlaying());
+    speaker->Stop();
+    EXPECT_FALSE(speaker->IsPlaying());
+    speaker->Release();
+}
+
 TEST_F(SoundEmitterTest, ReverbsClampTheirDistancesAndPlaceTheirPreset) {
     struct Case {
         float minimum, maximum, expectedMin, expectedMax;
