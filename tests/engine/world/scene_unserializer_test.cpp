@@ -19,6 +19,7 @@
 #include "engine/world/area_reverb.h"
 #include "engine/world/i_attribute.h"
 #include "engine/world/i_scene_content_makers.h"
+#include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/object_group.h"
@@ -27,9 +28,11 @@
 #include "engine/world/scene_unserializer.h"
 #include "engine/world/speaker.h"
 #include "engine/world/vegetation_data.h"
+#include "engine/world/world_content_makers.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/mesh_data.h"
 #include "scene_content_files.inc"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
 #include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
@@ -52,7 +55,10 @@ public:
         effects.push_back(flags);
         return nullptr;
     }
-    ISpaceObject* CreateLight(SpaceNode&, utils::IXmlDoc&, bool) override { return nullptr; }
+    // The world's light factory reads lights.
+    ISpaceObject* CreateLight(SpaceNode& parent, utils::IXmlDoc& element, bool bakeMode) override {
+        return WorldContentMakers::Instance().CreateLight(parent, element, bakeMode);
+    }
     render::ITexture* LoadTexture(const char* path) override {
         textures.push_back(path);
         return nullptr;
@@ -160,6 +166,22 @@ TEST_F(SceneUnserializerTest, FilesThatDoNotReadFail) {
 
     ASSERT_TRUE(reader->Load("boxed.scn", nullptr, &progress, nullptr));
     EXPECT_EQ(reader->GetRoot()->GetBoundingBox(kLocalSpace).max, (Vector3{3, 4, 5}));
+}
+
+TEST_F(SceneUnserializerTest, ALightWithoutAttenuationFallsOffLinearly) {
+    testing::RenderStandIn renderer;
+    ASSERT_TRUE(reader->Load("lights.scn", nullptr, &progress, nullptr));
+    SceneNode& root = *reader->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    auto* lamp = dynamic_cast<Light*>(root.GetChild(0)->GetObject());
+    ASSERT_NE(lamp, nullptr);
+    LightInfo info;
+    lamp->GetLightInfo(info);
+    EXPECT_EQ(info.attenuation[0], 0.0f);
+    EXPECT_FLOAT_EQ(info.attenuation[1], 0.045f);
+    EXPECT_EQ(info.attenuation[2], 0.0f);
+    // The light goes before the renderer that made its render light.
+    reader.reset();
 }
 
 TEST_F(SceneUnserializerTest, WithoutEntitiesTheStepIsZero) {
