@@ -125,14 +125,7 @@ void ParticlePoly::SetFrameRate(float rate) {
         texture->SetSpeedRate(rate);
 }
 
-void ParticlePoly::ReleaseDrawing() {
-    draw.Release();
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
-    if (GetRenderObject() == &drawObject)
-        SetRenderObject(nullptr);
-}
+void ParticlePoly::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
     SpriteFrame frame;

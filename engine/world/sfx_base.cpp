@@ -13,6 +13,7 @@
 #include "engine/world/fx_group.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_sfx_scene.h"
+#include "engine/world/particle_res.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world_sfx/i_sfx_settings.h"
 #include "engine/world_sfx/i_track.h"
@@ -132,6 +133,8 @@ bool SfxBase::CreateChildren(const SfxBaseData& data, uint32_t flags) {
     for (uint32_t i = 0; i < data.GetChildCount(); ++i) {
         const SfxBaseData& record = *data.GetChild(i);
         if (record.fxIgnore || static_cast<int64_t>(record.renderLevel) > globalLevel)
+            continue;
+        if (record.GetKind() == SfxBaseData::kParticleRes && ParticleRes::IsOverLimit())
             continue;
         SfxBase* child = CreateSfxByKind(record.GetKind());
         if (child == nullptr || owner == nullptr) {

@@ -10,6 +10,7 @@
 #include "engine/render/render_state_cache.h"
 #include "engine/renderer_interface/i_renderer.h"
 #include "engine/utils/hashing.h"
+#include "engine/world/sfx_base.h"
 #include "engine/world/sfx_render_object.h"
 #include "engine/world_sfx/sfx_render_res.h"
 
@@ -85,6 +86,15 @@ void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic*
     queue.AddRenderContext(item);
     if (foregroundBypass)
         queue.AddForegroundBypass(item);
+}
+
+void ReleaseSfxDrawing(SfxBase& effect, SfxDrawItem& item, SfxRenderObject& object, render::ITexture*& texture) {
+    item.Release();
+    if (effect.GetRenderObject() == &object)
+        effect.SetRenderObject(nullptr);
+    if (texture != nullptr)
+        texture->Release();
+    texture = nullptr;
 }
 
 }  // namespace zubo::world

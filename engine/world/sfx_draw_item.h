@@ -16,6 +16,7 @@ class VertexPoolDynamic;
 
 namespace zubo::world {
 
+class SfxBase;
 struct SfxRenderObject;
 
 // The draw item an effect kind draws its frame's vertex block with: the blend mode's variant of the
@@ -46,5 +47,9 @@ private:
     render::RenderContext* item = nullptr;
     std::unique_ptr<render::RenderOverrides> stages;
 };
+
+// Gives back a kind's draw item and its reference to the texture, and takes the kind's render object off
+// the effect.
+void ReleaseSfxDrawing(SfxBase& effect, SfxDrawItem& item, SfxRenderObject& object, render::ITexture*& texture);
 
 }  // namespace zubo::world

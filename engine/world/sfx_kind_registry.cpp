@@ -5,9 +5,12 @@
 
 #include "engine/world/fx_group.h"
 #include "engine/world/gpu_particle_poly.h"
+#include "engine/world/leading_ex_fx.h"
+#include "engine/world/leading_fx.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_poly_tube.h"
 #include "engine/world/sprite_fx.h"
+#include "engine/world/particle_res.h"
 #include "engine/world/veg_collision_sfx.h"
 #include "engine/world/world_options.h"
 #include "engine/world_sfx/sfx_base_data.h"
@@ -27,9 +30,12 @@ CreatorMap ProgramCreators() {
              return GetWorldSwitches().gpuParticle ? static_cast<SfxBase*>(GpuParticlePoly::Create())
                                                    : static_cast<SfxBase*>(ParticlePoly::Create());
          }},
+        {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
         {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
         {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
+        {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},
+        {SfxBaseData::kLeadingEx, [] { return static_cast<SfxBase*>(new LeadingExFx); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };

@@ -176,14 +176,7 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     return true;
 }
 
-void SpriteFx::ReleaseDrawing() {
-    draw.Release();
-    if (GetRenderObject() == &drawObject)
-        SetRenderObject(nullptr);
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
-}
+void SpriteFx::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
 
 void SpriteFx::SetActive(bool on) {
     SfxBase::SetActive(on);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/fx_group.h"
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sprite_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
@@ -33,11 +34,12 @@ protected:
         scene.reset();
         for (SpriteFxData& described : data)
             described.loadedTexture.Release();
+        group->Release();
         EffectPixelsTest::TearDown();
     }
 
-    // A camera-facing sprite of the blend mode at a place, of a colour and half width. It has no group, so
-    // its clock stands still at the start of its life, where its colour is the curve's first key.
+    // A camera-facing sprite of the blend mode at a place, of a colour and half width; a curve of one key
+    // keeps the colour over its life.
     SpriteFx* Make(SpriteFxData& described, const Vector3& at, float radius, uint32_t argb) {
         std::strcpy(described.texture, kTextureName);
         described.blendMode = GetParam().blendMode;
@@ -55,6 +57,7 @@ protected:
         SpriteFx* sprite = SpriteFx::Create();
         EXPECT_TRUE(scene->AddObject(sprite));
         sprite->GetSpaceNode()->SetPosition(at);
+        sprite->SetGroup(group);
         EXPECT_TRUE(sprite->InitFromData(&described, 0));
         sprite->SetActive(true);
         return sprite;
@@ -95,6 +98,7 @@ protected:
         return RunPictureReference("triangle_reference.py", inputs, expected);
     }
 
+    FxGroup* group = FxGroup::Create();
     SpriteFxData data[3];
 };
 
@@ -105,7 +109,12 @@ TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) 
                                             Make(data[2], {-1.1f, 0.4f, 0.0f}, 1.7f, 0x80FF8040u)};
     for (SpriteFx* sprite : sprites)
         ASSERT_NE(sprite->GetMaterial(), nullptr);
+    // The scene's update does not step its effects: the test turns the sprites to the placed camera.
     Frame();
+    // At the group's time 0 a member is not yet active.
+    group->SetCurTimeDirectly(0.5f);
+    for (SpriteFx* sprite : sprites)
+        sprite->Update();
     const std::vector<uint8_t> pixels = Frame();
     for (SpriteFx* sprite : sprites)
         EXPECT_EQ(sprite->GetDrawnVertices(), GetParam().trimmed ? 5u : 4u);
