@@ -245,8 +245,12 @@ bool SceneUnserializer::AddToScene(Scene& scene) {
 SceneNode* SceneUnserializer::TakeRoot() {
     SceneNode* node = root;
     root = nullptr;
-    if (node != nullptr && vegetation != nullptr)
+    if (node != nullptr && vegetation != nullptr) {
+        // The vegetation's keys point at the lightmaps, which must outlive this reader.
+        for (render::ITexture* texture : lightmaps)
+            node->HoldTexture(texture);
         node->SetVegetationData(std::move(vegetation));
+    }
     return node;
 }
 

@@ -34,12 +34,21 @@
 #include "scene_content_files.inc"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
 namespace {
+
+// Counts the references the reader and its node hold.
+class CountedTexture final : public zubo::testing::NullTexture {
+public:
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    int references = 0;
+};
 
 class RecordingMakers final : public ISceneContentMakers {
 public:
@@ -61,13 +70,15 @@ public:
     }
     render::ITexture* LoadTexture(const char* path) override {
         textures.push_back(path);
-        return nullptr;
+        lightmap.AddRef();
+        return &lightmap;
     }
     uint32_t GetRenderConditionLevel() override { return 1; }
 
     std::vector<std::string> fetched;
     std::vector<uint32_t> effects;
     std::vector<std::string> textures;
+    CountedTexture lightmap;
 };
 
 class SceneUnserializerTest : public ::testing::Test {
@@ -191,13 +202,14 @@ TEST_F(SceneUnserializerTest, WithoutEntitiesTheStepIsZero) {
     EXPECT_EQ(progress.load(), SceneUnserializer::kProgressLate);
 }
 
-// The pieces of the vegetation data by mesh path and lightmap.
+// The pieces of the vegetation data by mesh path, those without a lightmap first.
 std::map<std::string, std::vector<VegetationInstance>> Pieces(SceneNode& node) {
     std::map<std::string, std::vector<VegetationInstance>> out;
     if (node.GetVegetationData() == nullptr)
         return out;
     for (auto& [key, pieces] : node.GetVegetationData()->GetKeys())
-        out[key.first->GetName().c_str()] = pieces.instances;
+        out[key.first->GetName().c_str()].insert(out[key.first->GetName().c_str()].end(), pieces.instances.begin(),
+                                                 pieces.instances.end());
     return out;
 }
 
@@ -209,10 +221,10 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     SceneNode* root = reader->TakeRoot();
     ASSERT_NE(root, nullptr);
     const auto pieces = Pieces(*root);
-    // One key of grass without a lightmap: the instanced entry, then the -1 and -2 records; the record of
-    // lightmap 0 belongs to a key whose texture the recording makers never load, so it shares the null one.
+    // Grass without a lightmap: the instanced entry, then the -1 and -2 records; grass of lightmap 0: the
+    // last record.
     ASSERT_EQ(pieces.count("veg/grass.gim"), 1u);
-    const std::vector<VegetationInstance>& grass = pieces.at("veg/grass.gim");
+    std::vector<VegetationInstance> grass = pieces.at("veg/grass.gim");
     ASSERT_EQ(grass.size(), 4u) << "the count of 1000 reads the three whole records only";
     EXPECT_EQ(grass[0].cluster, 3);
     EXPECT_FLOAT_EQ(grass[0].lighting[0], 1.0f);
@@ -226,7 +238,11 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     EXPECT_EQ(grass[3].lighting, (std::array<float, 4>{0.3f, 0.4f, 0.1f, 0.2f}));
     EXPECT_EQ(grass[3].parameters, (std::array<float, 4>{2, 2, 3, 4}));
     EXPECT_EQ(grass[3].placement.m[3][0], 3.0f);
+    // The node keeps the lightmap its vegetation draws with after the reader has gone.
+    reader.reset();
+    EXPECT_EQ(makers.lightmap.references, 1);
     root->Release();
+    EXPECT_EQ(makers.lightmap.references, 0);
 
     SceneUnserializer second(makers);
     ASSERT_TRUE(second.Load("veg_v2.scn", nullptr, &progress, nullptr));
