@@ -21,7 +21,7 @@
 namespace zubo::world {
 namespace {
 
-constexpr int32_t kNoShape = -1;
+constexpr int32_t kNoAreaShape = -1;
 
 std::string AudioText(utils::IXmlDoc& node, const char* name) {
     std::string text;
@@ -65,9 +65,9 @@ bool SceneUnserializer::ReadSpeakers(utils::IXmlDoc& audio) {
         if (element == nullptr)
             continue;
         int32_t soundType = 0;
-        uint32_t shape = static_cast<uint32_t>(kNoShape);
+        uint32_t shape = static_cast<uint32_t>(kNoAreaShape);
         element->GetAttrInt(nullptr, "SoundType", &soundType, 0);
-        element->GetAttrUInt(nullptr, "AreaShape", &shape, static_cast<uint32_t>(kNoShape));
+        element->GetAttrUInt(nullptr, "AreaShape", &shape, static_cast<uint32_t>(kNoAreaShape));
         auto* speaker = dynamic_cast<Speaker*>(SpeakerFactory::Instance().CreateEmptySpeaker());
         if (speaker == nullptr)
             return false;
@@ -75,12 +75,12 @@ bool SceneUnserializer::ReadSpeakers(utils::IXmlDoc& audio) {
         if (!LoadTrack(*speaker, 0, AudioText(*element, "Path"), AudioText(*element, "CueName"), soundType, shapeType,
                        "Failed to load speaker %s!") ||
             !LoadTrack(*speaker, 1, AudioText(*element, "EffectPath"), AudioText(*element, "EffectCueName"), 0,
-                       kNoShape, "Failed to load speaker effect %s!")) {
+                       kNoAreaShape, "Failed to load speaker effect %s!")) {
             speaker->Release();
             result = false;
             continue;
         }
-        if (shapeType == kNoShape || GetWorldSwitches().useGlobalAudio)
+        if (shapeType == kNoAreaShape || GetWorldSwitches().useGlobalAudio)
             speaker->SetAutoPlay(true);
         if (root->AddChild(speaker, false) == nullptr)
             continue;
@@ -102,10 +102,10 @@ void SceneUnserializer::ReadAreaReverbs(utils::IXmlDoc& audio) {
             common::LogError("Failed to create area-reverb %s!", name.c_str());
             return;
         }
-        uint32_t shape = static_cast<uint32_t>(kNoShape);
+        uint32_t shape = static_cast<uint32_t>(kNoAreaShape);
         float inner = 0.0f;
         float outer = 0.0f;
-        element->GetAttrUInt(nullptr, "AreaShape", &shape, static_cast<uint32_t>(kNoShape));
+        element->GetAttrUInt(nullptr, "AreaShape", &shape, static_cast<uint32_t>(kNoAreaShape));
         element->GetAttrFloat(nullptr, "InnerRadius", &inner, 0.0f);
         element->GetAttrFloat(nullptr, "OuterRadius", &outer, 0.0f);
         reverb->SetShapeType(static_cast<int32_t>(shape));

@@ -43,7 +43,7 @@ namespace zubo::world {
 namespace {
 
 // Counts the references the reader and its node hold.
-class CountedTexture final : public zubo::testing::NullTexture {
+class ReaderLightmap final : public zubo::testing::NullTexture {
 public:
     void AddRef() override { ++references; }
     void Release() override { --references; }
@@ -78,7 +78,7 @@ public:
     std::vector<std::string> fetched;
     std::vector<uint32_t> effects;
     std::vector<std::string> textures;
-    CountedTexture lightmap;
+    ReaderLightmap lightmap;
 };
 
 class SceneUnserializerTest : public ::testing::Test {
@@ -168,8 +168,9 @@ TEST_F(SceneUnserializerTest, FilesThatDoNotReadFail) {
         EXPECT_FALSE(one.Load(name, nullptr, &progress, nullptr)) << name;
         EXPECT_EQ(progress.load(), 0) << name;
         EXPECT_EQ(one.GetRoot(), nullptr);
-        if (line != nullptr)
+        if (line != nullptr) {
             EXPECT_TRUE(HasLine(common::kLogLevelError, line)) << name;
+        }
     }
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Unable to open file missing.scn"));
     SceneUnserializer noName(makers);
