@@ -265,8 +265,14 @@ TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     EXPECT_EQ(yard->GetName(), "groups/yard");
     EXPECT_EQ(yard->GetSceneFlag(), 0x10);
     EXPECT_EQ(yard->GetPosition(), (Vector3{10, 0, 0}));
-    ASSERT_EQ(yard->GetChildCount(), 1) << "the lost and the skipped members are left out";
+    ASSERT_EQ(yard->GetChildCount(), 2) << "the lost and the skipped members are left out";
     EXPECT_EQ(yard->GetChild(0)->GetObject()->GetName(), "yard_well");
+    auto* bare = dynamic_cast<Model*>(yard->GetChild(1)->GetObject());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetName(), "bare");
+    EXPECT_EQ(bare->GetSpaceNode()->GetSceneFlag() & 0x300, 0) << "the node keeps the model's own flags";
+    EXPECT_EQ(bare->GetSpaceNode()->GetPosition(), (Vector3{}));
+    EXPECT_FALSE(bare->IsPickable());
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Invalid object group name!"));
     // Five entities: two models and three groups.
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 5);
@@ -277,7 +283,7 @@ TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     std::vector<std::string> members;
     for (ISpaceObject* member : village->GetMembers())
         members.push_back(member->GetName());
-    EXPECT_EQ(members, (std::vector<std::string>{"well", "yard_well"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"well", "yard_well", "bare"}));
 }
 
 TEST_F(SceneUnserializerTest, TheProgressFallsWhileALoaderThreadReads) {
