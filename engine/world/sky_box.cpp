@@ -20,7 +20,7 @@
 namespace zubo::world {
 namespace {
 
-constexpr float kWriteTolerance = 0.0001f;
+constexpr float kSkyWriteTolerance = 0.0001f;
 // The sky's materials draw in their own mode, after everything of the scene's render orders.
 constexpr uint8_t kSkyTransparentMode = 8;
 constexpr uint8_t kSkyRenderOrder = 32;
@@ -96,8 +96,8 @@ void SkyBox::SaveToXml(utils::IXmlDoc& parent) {
         return;
     const std::string path = model != nullptr ? model->GetFilename() : std::string();
     sky->SetAttrString(nullptr, "Path", path.c_str());
-    if (std::abs(offset.x) > kWriteTolerance || std::abs(offset.y) > kWriteTolerance ||
-        std::abs(offset.z) > kWriteTolerance) {
+    if (std::abs(offset.x) > kSkyWriteTolerance || std::abs(offset.y) > kSkyWriteTolerance ||
+        std::abs(offset.z) > kSkyWriteTolerance) {
         const float values[3] = {offset.x, offset.y, offset.z};
         XmlWriteVector3(*sky, nullptr, "Offset", values);
     }
@@ -106,7 +106,7 @@ void SkyBox::SaveToXml(utils::IXmlDoc& parent) {
         {"Scalar", &scale}, {"Rotate", &rotation}, {"FogRange", &fogRange}, {"FogStart", &fogStart}};
     const float defaults[] = {1.0f, 0.0f, 1.0f, 1.0f};
     for (size_t i = 0; i < std::size(values); ++i) {
-        if (std::abs(*values[i].second - defaults[i]) > kWriteTolerance)
+        if (std::abs(*values[i].second - defaults[i]) > kSkyWriteTolerance)
             sky->SetAttrFloat(nullptr, values[i].first, values[i].second);
     }
 }
