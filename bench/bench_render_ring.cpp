@@ -1,6 +1,8 @@
 // Commands per second and fence round trips through the render-command ring and its render thread,
 // against boost::lockfree::spsc_queue with a consumer thread carrying the same payloads: a function
-// and two 32-bit arguments, run in order on the other thread.
+// and two 32-bit arguments, run in order on the other thread. Payloads placed in the frame scratch
+// ring, a frame of 1024 run by one command each and released by the frame's delimiter, against the same
+// payloads pushed one by one through the queue (BM_SpscCommands).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "engine/render_thread/frame_scratch_ring.h"
 #include "engine/render_thread/render_thread.h"
 #include "engine/render_thread/spin_backoff.h"
 
@@ -124,6 +127,39 @@ void BM_SpscFenceRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpscFenceRoundTrip)->UseRealTime();
+
+constexpr uint32_t kPayloadsPerFrame = 1024;
+
+void BM_ScratchPayloads(benchmark::State& state) {
+    zubo::device::StartRenderThread(true);
+    zubo::device::FrameScratchRing scratch(zubo::device::FrameScratchRing::kGrowthStep);
+    ConsumerSum sum;
+    uint32_t index = 0;
+    // The frame's payloads, listed in the ring as well: a wrap may part them.
+    Payload** frame = nullptr;
+    for (auto _ : state) {
+        if (frame == nullptr)
+            frame = static_cast<Payload**>(scratch.Allocate(kPayloadsPerFrame * sizeof(Payload*), alignof(Payload*)));
+        auto* payload = static_cast<Payload*>(scratch.Allocate(sizeof(Payload), alignof(Payload)));
+        *payload = {Apply, ++index, 7, 0};
+        frame[(index - 1) % kPayloadsPerFrame] = payload;
+        if (index % kPayloadsPerFrame == 0) {
+            zubo::device::EnqueueRenderCommand("RunPayloads", [sum = &sum.value, frame] {
+                for (uint32_t i = 0; i < kPayloadsPerFrame; ++i)
+                    frame[i]->run(sum, frame[i]->state, frame[i]->value);
+            });
+            zubo::device::WaitFrameSemaphore();
+            zubo::device::EndScratchFrame(scratch);
+            frame = nullptr;
+        }
+    }
+    // A partial last frame runs nothing: its list is not complete.
+    zubo::device::FlushRenderCommands();
+    zubo::device::StopRenderThread();
+    benchmark::DoNotOptimize(sum.value);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScratchPayloads)->UseRealTime();
 
 }  // namespace
 

@@ -77,8 +77,9 @@ size_t FrameScratchRing::Place(size_t bytes, size_t alignment) const {
 }
 
 void FrameScratchRing::Grow(size_t bytes, size_t alignment) {
+    // Steps of 2 MiB, at least one, until the capacity exceeds the request with its alignment.
     const size_t needed = bytes + alignment;
-    const size_t steps = (needed + kGrowthStep - 1) / kGrowthStep;
+    const size_t steps = needed >= capacity ? (needed - capacity) / kGrowthStep + 1 : 1;
     retired.push_back({std::move(buffer), currentFrame});
     capacity += steps * kGrowthStep;
     buffer = std::make_unique<uint8_t[]>(capacity);

@@ -1,0 +1,117 @@
+// The particle trails' frame: 10 effects of 100 particles, each trail of 5 or 20 points walked into
+// camera-facing ribbon segments and written as six vertices a segment, against memcpy of the same
+// vertex bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/math3d/random.h"
+#include "engine/world/particle_poly_tube.h"
+#include "engine/world_sfx/particle_fx_data.h"
+#include "tests/engine/world/render_stand_in.h"
+
+namespace {
+
+using zubo::Vector3;
+using zubo::world::Emitter;
+using zubo::world::ParticlePolyTube;
+
+constexpr int32_t kEffects = 10;
+constexpr int32_t kParticles = 100;
+const Vector3 kForward{0.0f, 0.0f, 1.0f};
+
+struct Trails {
+    explicit Trails(int32_t steps) {
+        data.particlesPerSecond = static_cast<float>(kParticles);
+        data.minSpriteLifespan = data.maxSpriteLifespan = 1.0f;
+        data.emissionLifeSpan = 100.0f;
+        data.steps = steps;
+        data.stepFrameCount = 0.01f;
+        data.widthScale.AddKey(0.0f, 1.0f);
+        data.color.AddKey(0.0f, 0xFFFFFFFFu);
+        data.color.AddKey(1.0f, 0x00FF8000u);
+        std::strcpy(data.texture, "fx/trail.dds");
+        zubo::math3d::Random random;
+        random.SetSeed(77);
+        for (int32_t e = 0; e < kEffects; ++e) {
+            ParticlePolyTube* effect = ParticlePolyTube::Create();
+            if (!effect->InitFromData(&data, 0)) {
+                effect->Release();
+                continue;
+            }
+            for (int32_t i = 0; i < effect->capacity; ++i) {
+                Emitter::Particle& particle = *effect->particles[static_cast<size_t>(effect->liveCount++)];
+                effect->InitParticle(particle, {random.GetFloat(-10, 10), random.GetFloat(0, 5), 0.0f}, {}, 0.0f);
+                particle.lifespan = 1.0f;
+                particle.age = random.GetFloat(0.0f, 1.0f);
+            }
+            // Every particle wanders one step a frame until its trail is full.
+            for (int32_t step = 0; step < steps; ++step) {
+                for (int32_t i = 0; i < effect->liveCount; ++i)
+                    effect->particles[static_cast<size_t>(i)]->position +=
+                        Vector3{random.GetFloat(-1, 1), random.GetFloat(-1, 1), random.GetFloat(-1, 1)};
+                effect->RecordTrails(0.011f);
+            }
+            points += effect->GetTotalPoints();
+            effects.push_back(effect);
+        }
+        segments.resize(static_cast<size_t>(steps));
+        vertices.resize(static_cast<size_t>(points) * ParticlePolyTube::kVerticesPerSegment *
+                        ParticlePolyTube::kVertexStride);
+    }
+    ~Trails() {
+        for (ParticlePolyTube* effect : effects)
+            effect->Release();
+        data.loadedTexture.Release();
+    }
+    zubo::world::testing::RenderStandIn renderer;
+    zubo::world::ParticlePolyTubeFxData data;
+    std::vector<ParticlePolyTube*> effects;
+    std::vector<ParticlePolyTube::Segment> segments;
+    std::vector<uint8_t> vertices;
+    int64_t points = 0;
+};
+
+void TubeSegmentsAndVertices(benchmark::State& state) {
+    Trails fixture(static_cast<int32_t>(state.range(0)));
+    int64_t written = 0;
+    for (auto _ : state) {
+        uint8_t* out = fixture.vertices.data();
+        for (ParticlePolyTube* effect : fixture.effects) {
+            for (int32_t i = 0; i < effect->liveCount; ++i) {
+                const uint32_t made = effect->BuildSegments(*effect->particles[static_cast<size_t>(i)], kForward,
+                                                            fixture.segments.data());
+                for (uint32_t k = 0; k < made; ++k) {
+                    ParticlePolyTube::WriteSegmentVertices(fixture.segments[k], out);
+                    out += ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(fixture.vertices.data());
+        written += fixture.points;
+    }
+    state.SetItemsProcessed(written);
+    state.SetBytesProcessed(written * ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride);
+}
+
+// The same vertex bytes copied.
+void MemcpyOfTheVertices(benchmark::State& state) {
+    Trails fixture(static_cast<int32_t>(state.range(0)));
+    const std::vector<uint8_t> source(fixture.vertices.size(), 1);
+    int64_t written = 0;
+    for (auto _ : state) {
+        std::memcpy(fixture.vertices.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(fixture.vertices.data());
+        written += fixture.points;
+    }
+    state.SetItemsProcessed(written);
+    state.SetBytesProcessed(written * ParticlePolyTube::kVerticesPerSegment * ParticlePolyTube::kVertexStride);
+}
+
+BENCHMARK(TubeSegmentsAndVertices)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemcpyOfTheVertices)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
