@@ -39,12 +39,6 @@ float ParabolicSine(float x) {
     return 4.0f / kExPi * x - 4.0f / (kExPi * kExPi) * x * std::fabs(x);
 }
 
-float FastLength(const Vector3& v) {
-    const float a[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-    const float largest = std::max({a[0], a[1], a[2]});
-    return largest + 0.25f * (a[0] + a[1] + a[2] - largest);
-}
-
 Vector3 Average(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }
 
 }  // namespace
@@ -167,7 +161,7 @@ void LeadingExFx::Restart() {
     LeadingFxBase::Restart();
 }
 
-void LeadingExFx::Shutdown(bool) {
+void LeadingExFx::Shutdown(bool directly) {
     if (state == kShuttingDown)
         return;
     if (smoothShutdown) {
@@ -175,7 +169,7 @@ void LeadingExFx::Shutdown(bool) {
         return;
     }
     EndPosDetach();
-    ChangeState(kShutdown);
+    LeadingFxBase::Shutdown(directly);
 }
 
 void LeadingExFx::SetCurTime(float seconds) {
@@ -429,7 +423,7 @@ void LeadingExFx::BuildQuads(std::vector<Quad>& out, const math3d::_Rect<float>&
             const auto& [tB, b] = chain[q + 1];
             const Vector3 along = a - b;
             Vector3 across = view.Cross(along - view * along.Dot(view));
-            const float estimate = FastLength(across);
+            const float estimate = across.FastLength();
             if (estimate > 0.0f)
                 across = across * (strand->size / estimate);
             Quad quad;

@@ -119,15 +119,6 @@ PyObject* SetTerrainVisible(PyObject* self, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* SetLodInterval(PyObject* self, PyObject* args) {
-    Scene* scene = GuardedScene(self);
-    int interval = 0;
-    if (scene == nullptr || !PyArg_ParseTuple(args, "i", &interval))
-        return nullptr;
-    scene->SetLodInterval(interval);
-    Py_RETURN_NONE;
-}
-
 PyObject* TranslateAll(PyObject* self, PyObject* args) {
     Scene* scene = GuardedScene(self);
     PyObject* offset = nullptr;
@@ -166,8 +157,6 @@ const PyMethodDef kSettingsMethods[] = {
      "check_in_activity_convex(point or x, y=0, z=0): whether the point lies in the active region."},
     {"set_render_quality", SetRenderQuality, METH_VARARGS, "set_render_quality(quality): the scene's quality."},
     {"set_terrain_visible", SetTerrainVisible, METH_VARARGS, "set_terrain_visible(on): shows or hides the terrain."},
-    {"set_lod_interval", SetLodInterval, METH_VARARGS,
-     "set_lod_interval(frames): frames between level-of-detail updates."},
     {"translate_all", TranslateAll, METH_VARARGS,
      "translate_all(offset, updated=False): moves every layer of the scene by the offset."},
     {"unload", Unload, METH_VARARGS, "unload(layer_id): removes what one load added."},

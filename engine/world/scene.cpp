@@ -342,7 +342,17 @@ bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
     if (found == renderDependencies.end())
         return false;
     renderDependencies.erase(found);
+    dependency->SetScene(nullptr);
     return true;
+}
+
+void Scene::RenderDependencies() {
+    // A dependency may leave the list while it renders (its light's shadow switched off).
+    const std::vector<IRenderDependency*> frame = renderDependencies;
+    for (IRenderDependency* dependency : frame) {
+        if (std::find(renderDependencies.begin(), renderDependencies.end(), dependency) != renderDependencies.end())
+            dependency->Render();
+    }
 }
 
 void Scene::DetachGlobalRenderDependencies() {

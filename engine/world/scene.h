@@ -249,6 +249,11 @@ public:
     // Without a group, every object whose culling sphere meets the box (both lists); with one, the
     // group's models whose nodes' world boxes meet it. Each is handed to the visitor until it answers false.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
+    // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
+    void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
+    // Puts a shadow caster's draws into a shadow map's queue: a model's render contexts, or what a scene
+    // drawable submits; other objects draw nothing.
+    void SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue);
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
@@ -338,6 +343,8 @@ public:
     // False (logged for null) when the scene does not have it.
     bool RemoveRenderDependency(IRenderDependency* dependency);
     const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
+    // Each dependency's Render, in list order; the rendering pass calls it before the main view.
+    void RenderDependencies();
     // The global dependencies leave with the scene's turn as the current scene.
     void DetachGlobalRenderDependencies();
 
@@ -509,7 +516,6 @@ public:
     // Stored and handed to the terrain.
     void SetRenderQuality(int32_t quality);
     int32_t GetRenderQuality() const { return renderQuality; }
-    void SetLodInterval(int32_t interval) { lodManager.SetInterval(interval); }
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }
     void SetSceneTime(float time) { sceneTime = time; }

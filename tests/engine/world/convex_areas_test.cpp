@@ -16,7 +16,8 @@
 
 #include "engine/world/convex_areas.h"
 
-namespace zubo::world {
+// Its own namespace: the Boost aliases would meet other tests' names in a unity batch.
+namespace zubo::world::convex_areas_test {
 namespace {
 
 namespace bg = boost::geometry;
@@ -157,4 +158,4 @@ TEST_F(ConvexAreaCollections, NeighboursByLinkAndTheirSplit) {
 }
 
 }  // namespace
-}  // namespace zubo::world
+}  // namespace zubo::world::convex_areas_test

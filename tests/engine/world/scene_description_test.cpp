@@ -380,6 +380,12 @@ TEST_P(SceneDescriptionTest, TheLodTable) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.at("tree"), (std::array<float, 4>{1.5f, 0.0f, 0.0f, -1.0f}));
     EXPECT_EQ(table.at("rock"), (std::array<float, 4>{0.0f, 0.0f, 99.5f, -1.0f}));
+    // The level-of-detail manager holds the same settings, the later entry of a name replacing the earlier.
+    for (const auto& [name, thresholds] : table) {
+        std::array<float, 4> held{};
+        ASSERT_TRUE(scene->GetLodManager().GetSettings(name.c_str(), held)) << name;
+        EXPECT_EQ(held, thresholds) << name;
+    }
 }
 
 TEST_P(SceneDescriptionTest, TheVegetationSize) {
