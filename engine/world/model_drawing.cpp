@@ -158,6 +158,15 @@ void Model::SubmitToQueue(render::ISceneContext& queue) {
     }
 }
 
+void Model::DrawAt(render::ISceneContext& queue, const Matrix& placement) {
+    if (!prepared)
+        PrepareForDraw();
+    renderer.Update();
+    MeshRenderer::Matrix matrix;
+    std::memcpy(matrix.data(), &placement.m[0][0], sizeof matrix);
+    renderer.DrawAll(queue, matrix, GetDrawFlags());
+}
+
 void Model::SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool) {
     if (IsDrawnSubMesh(index))
         renderer.DrawSubMeshByIndex(queue, index, DrawMatrix(), GetDrawFlags());

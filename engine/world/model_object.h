@@ -313,6 +313,8 @@ public:
     void Draw(render::ISceneContext& queue, bool batched);
     // Every visible sub-mesh that has a material, after the merge refresh and the renderer's update.
     void SubmitToQueue(render::ISceneContext& queue);
+    // Every drawn sub-mesh at the placement, for a model that no scene holds (a scene's sky box).
+    void DrawAt(render::ISceneContext& queue, const Matrix& placement);
     // One visible, non-empty sub-mesh by its model index.
     void SubmitSubMesh(render::ISceneContext& queue, uint32_t index, bool transparent);
     // The transparent pass of the batched draw under way.

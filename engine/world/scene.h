@@ -437,6 +437,9 @@ public:
     // the old one's offset ((0, -500, 0) without one); false, keeping the old sky box, when it fails to load.
     bool SetSkyBox(const char* meshPath);
     ISkyBase* GetSkyBox() const { return described.skyBox.get(); }
+    // Forwarded to the sky box when the scene has one.
+    void SetSkyBoxOffset(const Vector3& offset);
+    void SetSkyBoxFogRange(float range);
     render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
     render::ITexture* GetIrradianceMap(size_t index) const { return described.irradianceMaps.at(index).get(); }
     ICgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }

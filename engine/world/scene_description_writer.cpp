@@ -124,6 +124,8 @@ void Scene::WriteMirrors(utils::IXmlDoc& node) {
 }
 
 void Scene::WriteEnvironment(utils::IXmlDoc& node) {
+    if (ISkyBase* sky = GetSkyBox())
+        sky->SaveToXml(node);
     if (!env.userProperties.empty()) {
         if (XmlView properties = WriterChild(node, "UserProperty")) {
             for (const auto& [key, value] : env.userProperties) {

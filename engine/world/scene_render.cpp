@@ -73,6 +73,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     BeginSceneStep(*renderer, static_cast<uint8_t>(target));
     step->context->SetCamera(renderCamera);
     FillFrameValues();
+    if (ISkyBase* sky = GetSkyBox())
+        sky->Render(*step->context, *renderCamera);
     // The model pass: the view's baskets, then every object the view keeps to draw alone.
     if (renderView != nullptr) {
         renderView->RenderInstanced(*step->context);

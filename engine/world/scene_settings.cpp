@@ -203,6 +203,16 @@ void Scene::SetGpuParticlePositions(const float* values, size_t count) {
         std::copy_n(values, std::min(count, gpuParticlePositions.size()), gpuParticlePositions.begin());
 }
 
+void Scene::SetSkyBoxOffset(const Vector3& offset) {
+    if (ISkyBase* sky = GetSkyBox())
+        sky->SetOffset(offset);
+}
+
+void Scene::SetSkyBoxFogRange(float range) {
+    if (ISkyBase* sky = GetSkyBox())
+        sky->SetFogRange(range);
+}
+
 void Scene::SetViewerPosition(float x, float y) {
     if (streaming != nullptr)
         streaming->SetViewerPosition(x, y);

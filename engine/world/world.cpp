@@ -33,6 +33,7 @@
 #include "engine/world/decal_factory.h"
 #include "engine/world/scn_file_data.h"
 #include "engine/world/sim_ui_factory.h"
+#include "engine/world/sky_box.h"
 #include "engine/world/sim_ui_unit.h"
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/speaker_factory.h"
@@ -117,6 +118,7 @@ WorldUnits World::DefaultUnits() {
     defaults.simUiUnit = &SimUiUnit::Instance();
     defaults.simUiFactory = &SimUiObjectFactory::Instance();
     defaults.textObjectFactory = &TextObjectFactory::Instance();
+    defaults.skyBoxFactory = &SkyBoxFactory::Instance();
     return defaults;
 }
 

@@ -55,6 +55,11 @@ public:
     }
     void SetOffset(const Vector3& value) override { offset = value; }
     const Vector3& GetOffset() const override { return offset; }
+    math3d::BoundingBox GetBoundingBox() const override { return {}; }
+    void Render(render::ISceneContext&, const render::ICameraBase&) override { journal.push_back("render " + mesh); }
+    void SetScale(float value) override { scale = value; }
+    void SetFogRange(float) override {}
+    void SaveToXml(utils::IXmlDoc&) override { journal.push_back("save " + mesh); }
     void Release() override {
         journal.push_back("release " + mesh);
         delete this;

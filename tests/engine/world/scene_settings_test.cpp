@@ -14,6 +14,7 @@
 #include "engine/python/python.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/depth_slots.h"
+#include "engine/world/i_camera.h"
 #include "engine/world/i_physics_constraints.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/scene.h"
@@ -207,8 +208,9 @@ TEST(DepthSlotsCompaction, OnlyListsOverFiftyAndLessThanHalfLiveAreRebuilt) {
         }
         // A compacted list has no holes left: it grows at its end again.
         int extra = 0;
-        if (c.compacted)
+        if (c.compacted) {
             EXPECT_EQ(slots.Insert(2, &extra), static_cast<int32_t>(live.size()));
+        }
     }
 }
 

@@ -52,6 +52,7 @@
 #include "engine/world/i_decal_object.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/light.h"
+#include "engine/world/sky_box.h"
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world_model/mesh_segment.h"
 #include "engine/world_model/mesh_vertex_data.h"
@@ -829,6 +830,39 @@ TEST_F(ModelScenePixelsTest, ModelsDrawnByTheScenesPassMatchNumpy) {
         for (Model* model : models)
             ASSERT_TRUE(scene->RemoveObject(model));
     }
+}
+
+// The scene's sky box from the half-precision triangle, drawn by the scene's pass around the camera: for
+// two camera positions the frame is the same picture, and it is numpy's rasterisation of the mesh's
+// corners placed at the camera plus the offset (project_points.py, triangle_raster_reference.py).
+TEST_F(ModelScenePixelsTest, TheSkyBoxStaysAroundTheCameraAsNumpyRasterisesIt) {
+    constexpr float kScale = 12.0f;
+    camera->SetOrtho(kWidth / kScale, kHeight / kScale, 1.0f, 50.0f);
+    auto* cameraNode = static_cast<SpaceNode*>(camera->GetSpaceNode());
+    scene->GetEnvironment().backgroundColor = 0xFF000000;
+    ASSERT_TRUE(scene->SetSkyBox("half_tri.gim"));
+    auto* sky = static_cast<SkyBox*>(scene->GetSkyBox());
+    sky->SetOffset({-2.0f, -1.0f, 20.0f});
+    std::vector<std::vector<uint8_t>> frames;
+    for (const Vector3& eye : {Vector3(1.0f, 0.5f, -20.0f), Vector3(-30.0f, 12.0f, 40.0f)}) {
+        cameraNode->SetPlacement(eye, Vector3{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+        WorldFrame();
+        frames.push_back(WorldFrame());
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the sky moves with the camera";
+
+    render::ICameraBase& view = *camera->GetRenderCamera();
+    const std::vector<float> screen =
+        ProjectedPoints(sky->PlacementAt(cameraNode->GetWorldPosition()), view,
+                        sky->GetModel()->GetSegment(0)->GetVertexData()->GetPositions().data(), 3);
+    ASSERT_EQ(screen.size(), 6u);
+    std::vector<float> inputs = {kWidth, kHeight};
+    inputs.insert(inputs.end(), screen.begin(), screen.end());
+    inputs.insert(inputs.end(), {200.0f, 100.0f, 50.0f});
+    const auto [compared, coloured, wrong] = CompareWithRaster(frames[1], inputs, 0);
+    EXPECT_GT(compared, kWidth * kHeight / 2);
+    EXPECT_GT(coloured, 1000);
+    EXPECT_EQ(wrong, 0);
 }
 
 // A 4 x 4 uncompressed DDS of one colour (B8G8R8A8 texels).
