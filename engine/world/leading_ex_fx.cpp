@@ -13,6 +13,7 @@
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world_sfx/leading_fx_data.h"
+#include "engine/world_sfx/track_math.h"
 
 namespace zubo::world {
 namespace {
@@ -36,12 +37,6 @@ float ParabolicSine(float x) {
     while (x < -kExPi)
         x += 2.0f * kExPi;
     return 4.0f / kExPi * x - 4.0f / (kExPi * kExPi) * x * std::fabs(x);
-}
-
-float FastLength(const Vector3& v) {
-    const float a[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-    const float largest = std::max({a[0], a[1], a[2]});
-    return largest + 0.25f * (a[0] + a[1] + a[2] - largest);
 }
 
 Vector3 Average(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }
@@ -429,7 +424,7 @@ void LeadingExFx::BuildQuads(std::vector<Quad>& out, const math3d::_Rect<float>&
             const auto& [tB, b] = chain[q + 1];
             const Vector3 along = a - b;
             Vector3 across = view.Cross(along - view * along.Dot(view));
-            const float estimate = FastLength(across);
+            const float estimate = math3d::FastLength(across);
             if (estimate > 0.0f)
                 across = across * (strand->size / estimate);
             Quad quad;

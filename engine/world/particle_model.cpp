@@ -18,13 +18,6 @@ constexpr int32_t kAlphaChannel = 2;
 
 ISfxParticleModelSource* g_source = nullptr;
 
-// The largest absolute component and a quarter of the other two.
-float FastLength(const Vector3& v) {
-    const float a = std::fabs(v.x), b = std::fabs(v.y), c = std::fabs(v.z);
-    const float largest = std::max({a, b, c});
-    return largest + 0.25f * (a + b + c - largest);
-}
-
 Vector3 Divide(const Vector3& a, const Vector3& b) {
     return {b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y, b.z != 0.0f ? a.z / b.z : a.z};
 }
@@ -253,7 +246,7 @@ void ParticleModel::UpdateFrame() {
             if (!alongMoveDir)
                 slot.rotation = slot.rotation * math3d::MakeAxisAngleRotation(spinAxis, angle);
         }
-        if (alongMoveDir && FastLength(particle.velocity) > kMoveEpsilon)
+        if (alongMoveDir && math3d::FastLength(particle.velocity) > kMoveEpsilon)
             slot.rotation = math3d::MakeRotationFromDirection(particle.velocity, particle.initialRotation + angle);
         model.SetLocalTransform(PlaceParticle(particle, slot));
         if (inScene)
