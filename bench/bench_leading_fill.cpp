@@ -13,6 +13,7 @@
 #include "engine/world/world_units.h"
 #include "engine/world_sfx/leading_fx_data.h"
 #include "tests/engine/world/null_track.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 
 namespace {
@@ -63,7 +64,8 @@ struct Strands {
         data.color.AddKey(0.0f, 0xFFFFFFFFu);
         data.color.AddKey(1.0f, 0x00FF8040u);
         data.leadingTrack[0] = 't';
-        data.loadedTexture = &texture;
+        data.texture[0] = 't';
+        renderer.give = &texture;
         for (int i = 0; i < kEffects; ++i) {
             zubo::world::SpaceNode* node = zubo::world::SpaceNode::Create("strands");
             node->SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
@@ -87,11 +89,12 @@ struct Strands {
         for (zubo::world::SpaceNode* node : nodes)
             node->Release();
         group->Release();
-        data.loadedTexture = nullptr;
+        data.loadedTexture.Release();
         zubo::world::World::Instance().SetUnits(zubo::world::World::DefaultUnits());
     }
 
     SpiralTracks tracks;
+    zubo::world::testing::TextureGiver renderer;
     PlainTexture texture;
     zubo::world::LeadingExFxData data;
     zubo::world::FxGroup* group = zubo::world::FxGroup::Create();

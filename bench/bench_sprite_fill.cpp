@@ -10,6 +10,7 @@
 #include "engine/world/space_node.h"
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sprite_fx_data.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Sprites {
         data.radius = 1.5f;
         data.dirType = 2;
         data.texture[0] = 't';
-        data.loadedTexture = &texture;
+        renderer.give = &texture;
         data.color.AddKey(0.5f, 0x80FF8040u);
         zubo::math3d::Random random;
         random.SetSeed(3);
@@ -54,9 +55,10 @@ struct Sprites {
         for (zubo::world::SpaceNode* node : nodes)
             node->Release();
         group->Release();
-        data.loadedTexture = nullptr;
+        data.loadedTexture.Release();
     }
 
+    zubo::world::testing::TextureGiver renderer;
     PlainTexture texture;
     zubo::world::SpriteFxData data;
     zubo::world::FxGroup* group = zubo::world::FxGroup::Create();

@@ -12,10 +12,17 @@
 namespace zubo::common {
 
 // A callback type may say that its work is script code with `static constexpr bool kIsScript`,
-// and may answer FindEvent keys with `bool Matches(const void* key) const`.
+// may answer FindEvent keys with `bool Matches(const void* key) const`, and may name the objects
+// it works on with `bool IsFor(const void* object) const`, so that their owners drop the event
+// when they go.
 template <typename Callback>
 concept ScriptCallbackMarked = requires {
     requires Callback::kIsScript;
+};
+
+template <typename Callback>
+concept ObjectBoundCallback = requires(const Callback& callback, const void* object) {
+    { callback.IsFor(object) } -> std::convertible_to<bool>;
 };
 
 template <typename Callback>
@@ -46,7 +53,15 @@ public:
         delete this;
     }
     bool IsScript() override { return ScriptCallbackMarked<Callback>; }
-    bool IsFor(const void* object) override { return object != nullptr && object == task; }
+    bool IsFor(const void* object) override {
+        if (object == nullptr)
+            return false;
+        if constexpr (ObjectBoundCallback<Callback>) {
+            if (callback.IsFor(object))
+                return true;
+        }
+        return object == task;
+    }
     bool Matches(const void* key) override {
         if constexpr (KeyMatchingCallback<Callback>)
             return callback.Matches(key);

@@ -237,6 +237,19 @@ bool AsyncLoader::CancelTask(common::AsyncData* task) {
     return false;
 }
 
+bool AsyncLoader::RemoveTask(common::AsyncData* task) {
+    if (task == nullptr)
+        return false;
+    Guard guard(lock);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (static_cast<common::AsyncData*>(queue[i]) == task || queue[i]->GetData() == task) {
+            DropOwned(TakeEntry(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 void AsyncLoader::ClearQueueEntry(int32_t index) {
     Guard guard(lock);
     if (index < 0 || static_cast<size_t>(index) >= queue.size())

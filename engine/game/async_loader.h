@@ -53,6 +53,7 @@ public:
     ResTask* GetQueuedTask(int32_t index) override;
     ResTask* GetRunningTask() override;
     bool CancelTask(common::AsyncData* task) override;
+    bool RemoveTask(common::AsyncData* task) override;
     void ClearQueueEntry(int32_t index) override;
     void CancelTasksFor(const void* key) override;
     int32_t IndexOfTask(ResTask* task) override;

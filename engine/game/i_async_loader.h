@@ -38,6 +38,9 @@ public:
     virtual ResTask* GetRunningTask() = 0;
     // Takes a queued task out, or waits while it runs; true when it was queued or running.
     virtual bool CancelTask(common::AsyncData* task) = 0;
+    // Takes the queued entry of the task (a submitted task's entry too) out and drops it; never
+    // waits: false when the task is running, done or unknown.
+    virtual bool RemoveTask(common::AsyncData* task) = 0;
     // Takes the task at that queue index out, without releasing it.
     virtual void ClearQueueEntry(int32_t index) = 0;
     // Takes out every queued task whose Matches(key) is true; a running one is marked

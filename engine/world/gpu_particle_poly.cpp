@@ -42,7 +42,7 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (gpuEnabled)
         FillKeys();
     // Without a draw item of the processor kind (no texture, no renderer) there is nothing to draw with.
-    if (gpuEnabled && item != nullptr && !PrepareGpuMaterial())
+    if (gpuEnabled && draw.IsReady() && !PrepareGpuMaterial())
         gpuEnabled = false;
     return true;
 }
@@ -56,8 +56,8 @@ bool GpuParticlePoly::PrepareGpuMaterial() {
         return false;
     // The draw item's depth and blend blocks decide.
     gpuMaterial->SetTransparentMode(0);
-    item->SetMaterial(gpuMaterial);
-    item->GetDrawInputs().geometryRenderer = &instanceDraw;
+    draw.GetContext()->SetMaterial(gpuMaterial);
+    draw.GetContext()->GetDrawInputs().geometryRenderer = &instanceDraw;
     return true;
 }
 
@@ -78,6 +78,7 @@ void GpuParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (!BeginRender(visible))
         return;
     const int32_t count = GetDrawCount();
+    render::RenderContext* item = draw.GetContext();
     if (count <= 0 || gpuMaterial == nullptr || item == nullptr)
         return;
     // Every slot of the storage, live or not, straight from the records: the shader draws nothing of

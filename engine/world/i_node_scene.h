@@ -9,6 +9,7 @@ namespace zubo::world {
 class ILodGroups;
 class IModel;
 class IModelSceneServices;
+class ISceneContentHost;
 class ISfxSceneServices;
 class ISpaceObject;
 class IVisibleObject;
@@ -56,6 +57,8 @@ public:
     virtual ILodGroups* GetLodGroups() const { return nullptr; }
     // What effects ask of the scene; null while the scene has none of it.
     virtual ISfxSceneServices* GetSfxSceneServices() { return nullptr; }
+    // Where streamed content keeps its point clouds, groups, vegetation and collision; null without it.
+    virtual ISceneContentHost* GetContentHost() { return nullptr; }
 
 protected:
     ~INodeScene() = default;

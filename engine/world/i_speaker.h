@@ -20,6 +20,11 @@ public:
     virtual const char* GetResourceName(int32_t track, bool* isEvent) = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
+    // The playing sound events keep their place while paused.
+    virtual void SetPaused(bool paused) = 0;
+    // A named parameter of the speaker's sound events ("3rd" for a first-person model).
+    virtual void SetEventParameter(const char* name, float value) = 0;
+    virtual void SetVolume(float volume) = 0;
     // Off stops it; on plays it when it plays by itself.
     virtual void SetActive(bool on) = 0;
     virtual bool IsActive() const = 0;

@@ -7,6 +7,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/world.h"
 #include "engine/world/world_units.h"
@@ -108,12 +109,12 @@ bool LeadingExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     colorType = described.colorType;
     color = described.color;
 
-    if (described.loadedTexture == nullptr) {
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    if (loaded == nullptr) {
         common::LogError("Failed to create Leadingexfx, no virtual texture!");
         return false;
     }
-    texture = described.loadedTexture;
-    texture->AddRef();
+    KeepTexture(loaded, described.loadedTexture);
 
     float span = lifeMax * (lengthMax + 1.0f);
     if (!endless && !loop)
@@ -139,6 +140,7 @@ bool LeadingExFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     }
     UpdateBoundsRadius();
     lastEmission = InitialEmissionTime(0.0f);
+    PrepareDraw(described.blendMode);
     return true;
 }
 
@@ -207,9 +209,7 @@ void LeadingExFx::ReleaseResources() {
         track->Release();
     track = nullptr;
     ClearStrands();
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
+    ReleaseDraw();
     EndPosDetach();
     LeadingFxBase::ReleaseResources();
 }
@@ -489,6 +489,26 @@ void LeadingExFx::WriteQuads(const std::vector<Quad>& quads, void* vertices) {
             at += sizeof words;
         }
     }
+}
+
+void LeadingExFx::Render(render::ISceneContext& queue, bool visible) {
+    if (!CanRender(visible) || track == nullptr)
+        return;
+    BuildQuads(frameQuads, GetTextureRect());
+    if (frameQuads.empty())
+        return;
+    const auto quads = static_cast<uint32_t>(frameQuads.size());
+    void* vertices = nullptr;
+    int32_t block = -1;
+    render::VertexPoolDynamic* pool = RequestBlock(quads, 6, 0, "LeadingExFx", &vertices, &block);
+    if (pool == nullptr)
+        return;
+    for (Quad& quad : frameQuads) {
+        quad.colors[0] = ToDeviceColor(quad.colors[0]);
+        quad.colors[1] = ToDeviceColor(quad.colors[1]);
+    }
+    WriteQuads(frameQuads, vertices);
+    QueueBlock(queue, pool, block, Matrix::Identity(), quads);
 }
 
 }  // namespace zubo::world

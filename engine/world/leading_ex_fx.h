@@ -64,6 +64,8 @@ public:
     void ReleaseResources() override;
     void OnExpire() override;
     void UpdateFrame() override;
+    // The strands' quad chains, in world space.
+    void Render(render::ISceneContext& queue, bool visible) override;
 
     // The two smooth noise values at a position along the noise cells (path position x density x
     // length / 100) for a seed.
@@ -134,13 +136,14 @@ private:
     math3d::ColorCurve color;
     std::vector<uint32_t> colorTable;
     std::vector<Vector3> trackSamples;
-    render::ITexture* texture = nullptr;
     std::vector<Strand> pool;
     int32_t freeHead = -1;
     int32_t liveHead = -1;
     int32_t liveTail = -1;
     uint32_t liveCount = 0;
     float lastEmission = 0.0f;
+    // This frame's quads, kept so frames reuse the room.
+    std::vector<Quad> frameQuads;
 };
 
 }  // namespace zubo::world

@@ -7,6 +7,7 @@
 #include "engine/math3d/matrix4.h"
 #include "engine/render/i_texture.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/fx_group.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/leading_fx_data.h"
@@ -23,11 +24,6 @@ void PutWords(uint8_t*& at, const float* words, size_t count) {
 }
 
 }  // namespace
-
-LeadingFx::~LeadingFx() {
-    if (texture != nullptr)
-        texture->Release();
-}
 
 bool LeadingFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (data == nullptr || data->GetKind() != SfxBaseData::kLeading || !LeadingFxBase::InitFromData(data, flags))
@@ -50,18 +46,16 @@ bool LeadingFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     roundRadius = described.roundRadius;
     zBuffer = true;
 
-    if (described.loadedTexture == nullptr) {
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    if (!described.loadedTexture.IsPrepared()) {
         common::LogError("Failed to create Leading-fx, no virtual texture!");
         return false;
     }
-    if (!described.loadedTexture->IsValid()) {
+    if (loaded == nullptr) {
         common::LogError("Failed to create Leading-fx, no texture!");
         return false;
     }
-    if (texture != nullptr)
-        texture->Release();
-    texture = described.loadedTexture;
-    texture->AddRef();
+    KeepTexture(loaded, described.loadedTexture);
     const bool animated = texture->GetTextureType() == render::kTextureTypeSprite;
     if (animated) {
         texture->SetSpeedRate(sprSpeed);
@@ -74,6 +68,7 @@ bool LeadingFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         common::LogError("Failed to create Leading-fx");
         return false;
     }
+    PrepareDraw(blendMode);
     rotation = 0.0f;
     scroll = 0.0f;
     torqueTime = 0.0f;
@@ -115,9 +110,7 @@ uint32_t LeadingFx::GetMemSize() const {
 }
 
 void LeadingFx::ReleaseResources() {
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
+    ReleaseDraw();
     EndPosDetach();
     LeadingFxBase::ReleaseResources();
 }
@@ -268,7 +261,7 @@ void LeadingFx::FillVertices(void* vertices, const math3d::_Rect<float>& rect) c
     if (!HasGeometry())
         return;
     const float u = LifeFraction(curTime, lifeSpan);
-    const uint32_t argb = ColorAt(u);
+    const uint32_t argb = ToDeviceColor(ColorAt(u));
     float colorWord;
     std::memcpy(&colorWord, &argb, 4);
     const float quadsPerRibbon = static_cast<float>(segCount + 1);
@@ -315,6 +308,21 @@ void LeadingFx::FillVertices(void* vertices, const math3d::_Rect<float>& rect) c
             }
         }
     }
+}
+
+void LeadingFx::Render(render::ISceneContext& queue, bool visible) {
+    ISpaceNode* node = GetSpaceNode();
+    if (!CanRender(visible) || GetDistanceAlpha() == 0.0f || node == nullptr || !HasGeometry())
+        return;
+    const uint32_t quads = GetQuadCount();
+    void* vertices = nullptr;
+    int32_t block = -1;
+    render::VertexPoolDynamic* pool = RequestBlock(quads, 4, 1, "LeadingFx", &vertices, &block);
+    if (pool == nullptr)
+        return;
+    FillVertices(vertices, GetTextureRect());
+    const Vector3& at = node->GetWorldPosition();
+    QueueBlock(queue, pool, block, Matrix::MakeTranslation(at.x, at.y, at.z), quads);
 }
 
 }  // namespace zubo::world

@@ -32,6 +32,8 @@ public:
     uint32_t GetMemSize() const override;
     void ReleaseResources() override;
     void UpdateFrame() override;
+    // The ribbons' quads, placed from the node's world position, once the ribbons are built.
+    void Render(render::ISceneContext& queue, bool visible) override;
 
     // None until the first frame that finds start and end apart has built the ribbons.
     uint32_t GetQuadCount() const { return HasGeometry() ? (segCount + 1) * pieceCount : 0; }
@@ -48,7 +50,7 @@ public:
     void FillVertices(void* vertices, const math3d::_Rect<float>& textureRect) const;
 
 private:
-    ~LeadingFx() override;
+    ~LeadingFx() override = default;
     void UpdateBoundsRadius() override { boundsRadius = width + torqueAmount; }
     void BuildPointArrays();
     void UpdateTorqueAndScroll(float dt);
@@ -73,7 +75,6 @@ private:
     float sprSpeed = 1.0f;
     math3d::ColorCurve color;
     math3d::Curve lenUvScale;
-    render::ITexture* texture = nullptr;
     float rotation = 0.0f;
     std::vector<float> torque;
     float scroll = 0.0f;

@@ -2,13 +2,21 @@
 
 #include "engine/math3d/bounding_box.h"
 #include "engine/math3d/matrix3.h"
+#include "engine/render/i_texture.h"
+#include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_scene.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/leading_fx_data.h"
+#include "engine/world_sfx/sfx_render_res.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
 
 namespace zubo::world {
 
-LeadingFxBase::~LeadingFxBase() { EndPosDetach(); }
+LeadingFxBase::~LeadingFxBase() {
+    ReleaseDraw();
+    EndPosDetach();
+}
 
 bool LeadingFxBase::InitFromData(const SfxBaseData* data, uint32_t flags) {
     if (!SfxBase::InitFromData(data, flags))
@@ -115,6 +123,57 @@ void LeadingFxBase::UpdateBoundingBox() {
     box.halfExtents = (box.max - box.min) * 0.5f;
     box.valid = 1;
     node->SetBoundingBox(box, kWorldSpace);
+}
+
+void LeadingFxBase::Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) {
+    Render(context, true);
+}
+
+void LeadingFxBase::KeepTexture(render::ITexture* loaded, const FxTexture& source) {
+    ReleaseDraw();
+    texture = loaded;
+    texture->AddRef();
+    atlasArea = source.GetAtlasArea();
+}
+
+void LeadingFxBase::PrepareDraw(int32_t blendMode) {
+    draw.Release();
+    if (!draw.Prepare(texture, blendMode, false))
+        return;
+    SetRenderObject(&drawObject);
+    WriteLevel(true);
+}
+
+void LeadingFxBase::ReleaseDraw() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
+
+bool LeadingFxBase::CanRender(bool visible) {
+    drawnQuads = 0;
+    return visible && state != kInactive && state != kShutdown && IsRenderable() && draw.IsReady();
+}
+
+math3d::_Rect<float> LeadingFxBase::GetTextureRect() const {
+    const SfxRenderRes::Float4 rect = SfxRenderRes::MapRectToAtlas(atlasArea, {0.0f, 0.0f, 1.0f, 1.0f});
+    return {rect[0], rect[1], rect[2], rect[3]};
+}
+
+render::VertexPoolDynamic* LeadingFxBase::RequestBlock(uint32_t quads, uint32_t verticesPerQuad, int32_t requestKind,
+                                                       const char* kindName, void** vertices, int32_t* block) {
+    render::VertexPoolDynamic* pool =
+        SfxVertexPools::Instance().GetVertexBlock(static_cast<int32_t>(verticesPerQuad * quads),
+                                                  static_cast<int32_t>(2 * quads), vertices, block, requestKind, true);
+    if (pool != nullptr && *block >= 0 && *vertices != nullptr)
+        return pool;
+    common::LogError("GetVertexBlock failed - too large:%d in %s sfx:%s : %s", static_cast<int32_t>(quads), kindName,
+                     GetFilename().c_str(), GetSfxName());
+    return nullptr;
+}
+
+void LeadingFxBase::QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,
+                               const Matrix& world, uint32_t quads) {
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, world, drawObject, IsForegroundBypass());
+    drawnQuads = quads;
 }
 
 }  // namespace zubo::world

@@ -15,6 +15,9 @@ namespace zubo::world {
 Model::Model() = default;
 
 Model::~Model() {
+    // Events waiting for its socket objects name the model.
+    if (game::IGame* game = GetWorldServices().game)
+        game->RemoveEventsFor(this);
     SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();

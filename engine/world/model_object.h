@@ -253,6 +253,8 @@ public:
     void RecycleSocketObject(ISpaceObject& object, uint16_t socket, uint16_t entry);
     // The attached object of the pair recycled, when there is one.
     void RecycleSocketObj(uint16_t socket, uint16_t entry);
+    // The socket object, attached or parked, is destroyed with its node.
+    void DestroySocketObject(uint16_t socket, uint16_t entry);
     size_t GetParkedSocketObjectCount() const { return socketObjects.GetParkedCount(); }
     size_t GetLoadingSocketObjectCount() const { return socketObjects.GetLoadingCount(); }
     // A value kept under the socket and entry; 0 when there was none.

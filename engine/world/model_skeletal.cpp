@@ -4,6 +4,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/utils/task.h"
 #include "engine/utils/elapsed_time.h"
+#include "engine/world/anim_event_dispatch.h"
 #include "engine/world/camera.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
@@ -38,19 +39,32 @@ void ModelSkeletal::SetFrameCounter(uint32_t (*counter)()) {
     g_frameCounter = counter != nullptr ? counter : GameFrameCounter;
 }
 
-ModelSkeletal::ModelSkeletal() {
+ModelSkeletal::ModelSkeletal() : animEvents(std::make_unique<AnimEventDispatch>(*this)) {
     RefreshOptions();
     AddComponent(new ModelAnimation(*this));
+    GetAnimation()->SetEventHooks(animEvents.get());
     UpdateAnimatedFlag();
 }
 
 ModelSkeletal::~ModelSkeletal() {
     utils::WaitForTask(pendingTask);
+    // The dispatch goes before the component it reads, and no event of its loads outlives it.
+    GetAnimation()->SetEventHooks(nullptr);
+    animEvents.reset();
     ReleaseCachedClips();
     // The component goes before the meshes it reads.
     ModelAnimation* animation = GetComponent<ModelAnimation>();
     RemoveComponent(KeyOf<ModelAnimation>());
     delete animation;
+}
+
+const MeshSkeletalData* ModelSkeletal::GetMainSkeletalData() const {
+    return links.empty() ? nullptr : &links.front()->GetData();
+}
+
+void ModelSkeletal::TouchBoundObject(uint16_t socket, uint16_t object) {
+    if (animEvents != nullptr)
+        animEvents->TouchBoundObject(socket, object);
 }
 
 AnimationComponent* ModelSkeletal::GetAnimation() const {
@@ -292,6 +306,9 @@ bool ModelSkeletal::AcceptSegment(MeshSegment& segment) {
         return false;
     }
     links.push_back(std::move(link));
+    // The component asked for the tables while the mesh was not the model's yet.
+    if (links.size() == 1)
+        animEvents->RebuildTables();
     return true;
 }
 
@@ -321,6 +338,7 @@ void ModelSkeletal::OnSegmentRemoved(uint32_t index) {
 
 void ModelSkeletal::Reset() {
     utils::WaitForTask(pendingTask);
+    animEvents->ResetAll();
     ReleaseCachedClips();
     links.clear();
     PointRendererAtBones();

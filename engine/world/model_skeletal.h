@@ -34,6 +34,7 @@ private:
 // on the main thread or as one worker task at a time), keeps the GPU-skinning choice the same over
 // its segments, records its cached clip frames and starts the automatic animation on entering a
 // scene. Made by the model factory from its 200-slot pool. Main thread, except the posted update.
+class AnimEventDispatch;
 class MeshSkeletalData;
 
 class ModelSkeletal final : public Model, public IAnimModelHost {
@@ -46,6 +47,17 @@ public:
 
     // Null on a model that has no component (none once made).
     AnimationComponent* GetAnimation() const;
+    // The triggers, registered event effects and bound objects of its animation events.
+    AnimEventDispatch& GetAnimEvents() { return *animEvents; }
+    // The first mesh's data, whose triggers the model's are; null without meshes.
+    const MeshSkeletalData* GetMainSkeletalData() const;
+    // The model handed out the socket object: its idle time starts again.
+    void TouchBoundObject(uint16_t socket, uint16_t object);
+    // Sounds of a first-person model hear it ("3rd" 1); sounds may start at the root bone.
+    bool IsFirstPerson() const { return firstPerson; }
+    void SetFirstPerson(bool on) { firstPerson = on; }
+    bool IsSoundOnBone() const { return soundOnBone; }
+    void SetSoundOnBone(bool on) { soundOnBone = on; }
 
     // Space object.
     void SetSpaceNode(ISpaceNode* node) override;
@@ -168,6 +180,9 @@ private:
     void PointRendererAtBones();
 
     std::vector<std::unique_ptr<SkeletalMeshLink>> links;
+    std::unique_ptr<AnimEventDispatch> animEvents;
+    bool firstPerson = false;
+    bool soundOnBone = false;
     AnimModelOptions options;
     bool follower = false;
     bool updatedByStep = false;

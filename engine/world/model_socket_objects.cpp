@@ -129,6 +129,16 @@ void Model::RecycleSocketObj(uint16_t socket, uint16_t entry) {
         RecycleSocketObject(*object, socket, entry);
 }
 
+void Model::DestroySocketObject(uint16_t socket, uint16_t entry) {
+    ISpaceNode* child = FindSocketChild(socket, entry);
+    if (child == nullptr) {
+        ISpaceObject* parked = socketObjects.Take(socket, entry);
+        child = parked != nullptr ? parked->GetSpaceNode() : nullptr;
+    }
+    if (child != nullptr)
+        child->Release();
+}
+
 void Model::OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bool active) {
     if (GetSpaceNode() == nullptr) {
         common::LogError("Model::OnActiveSocketBoundObj failed: model has no space node!");

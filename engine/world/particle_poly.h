@@ -9,6 +9,7 @@
 #include "engine/math3d/vector3.h"
 #include "engine/world/emitter.h"
 #include "engine/world/i_scene_drawable.h"
+#include "engine/world/sfx_draw_item.h"
 #include "engine/world_sfx/key_curve.h"
 
 namespace zubo::render {
@@ -135,8 +136,8 @@ public:
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     render::ITexture* GetTexture() const { return texture; }
     bool IsSpriteSheet() const { return spriteSheet; }
-    render::IMaterial* GetMaterial() const { return material; }
-    render::RenderContext* GetRenderContext() const { return item; }
+    render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }
+    render::RenderContext* GetRenderContext() const { return draw.GetContext(); }
     // Particles drawn by the last Render.
     int32_t GetDrawnCount() const { return drawnCount; }
     float GetMaxScaleFactor() const;
@@ -198,8 +199,7 @@ protected:
 
     render::ITexture* texture = nullptr;
     bool spriteSheet = false;
-    render::RenderContext* item = nullptr;
-    std::unique_ptr<render::RenderOverrides> stages;
+    SfxDrawItem draw;
     SfxRenderObject drawObject;
     int32_t drawnCount = 0;
 
@@ -229,7 +229,6 @@ protected:
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     // The sheet's total time in milliseconds; 0 shows frame 0.
     float spriteTotalMs = 0.0f;
-    render::IMaterial* material = nullptr;
 };
 
 }  // namespace zubo::world

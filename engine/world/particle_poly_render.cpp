@@ -25,12 +25,9 @@
 namespace zubo::world {
 namespace {
 
-constexpr const char* kBlendOpParam = "blend_op";
 // A particle at the end of its life shows the last frame, not the first again.
 constexpr float kSpriteLastFrameBias = 0.0001f;
 constexpr float kSpriteMinimumLifespan = 0.01f;
-
-render::IRenderer* EffectRenderer() { return GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer); }
 
 void PutParticleBytes(uint8_t* at, const void* value, size_t bytes) { std::memcpy(at, value, bytes); }
 
@@ -115,38 +112,8 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         texture->SetSpeedRate(sprSpeedRate);
         spriteBlend = data.isSprBlend && texture->GetFrameCount() >= 2;
     }
-    render::IRenderer* renderer = EffectRenderer();
-    if (customMaterial || renderer == nullptr)
+    if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend))
         return true;
-    SfxRenderRes& resources = SfxRenderRes::Instance();
-    render::ITechnique* technique = spriteBlend
-                                        ? resources.GetEffectTwoTex(blendMode, texture->HasSeparateAlpha(), true, 0)
-                                        : resources.GetEffect(blendMode, texture->HasSeparateAlpha(), true, 0);
-    if (technique == nullptr)
-        return true;
-    material = renderer->CreateMaterialFromTechnique(technique);
-    if (material == nullptr)
-        return true;
-    // The draw item's depth and blend blocks decide, not a transparency mode of the material's.
-    material->SetTransparentMode(0);
-    const SfxRenderRes::Float4 blendOp = SfxRenderRes::GetBlendOp(blendMode);
-    material->SetFloatArray(common::HashString(kBlendOpParam), blendOp.data(), 4, kBlendOpParam);
-    item = render::RenderContext::New();
-    item->SetMaterial(material);
-    render::RenderStateCache& cache = render::RenderStateCache::Instance();
-    item->SetStates(render::kBlendSlot, SfxRenderRes::GetBlendState(blendMode));
-    item->SetStates(render::kDepthSlot, cache.GetDepthPreset(render::DepthPreset::TestOnly));
-    item->SetPrimaryStates(0, true);
-    stages = std::make_unique<render::RenderOverrides>();
-    stages->SetTexture(0, texture);
-    if (spriteBlend) {
-        stages->SetTexture(1, texture);
-        stages->SetTexture(2, resources.GetBlackGradient());
-    }
-    for (const auto& [stage, bound] : stages->GetTextures())
-        item->SetSamplerStates(stage, resources.GetSamplerStates(1));
-    item->SetOverrides(stages.get());
-    item->GetDrawInputs().textures = stages->GetTextures();
     SetRenderObject(&drawObject);
     WriteLevel(true);
     return true;
@@ -158,23 +125,7 @@ void ParticlePoly::SetFrameRate(float rate) {
         texture->SetSpeedRate(rate);
 }
 
-void ParticlePoly::ReleaseDrawing() {
-    if (item != nullptr) {
-        item->SetOverrides(nullptr);
-        item->SetMaterial(nullptr);
-        render::RenderContext::Delete(item);
-        item = nullptr;
-    }
-    stages.reset();
-    if (material != nullptr)
-        material->Release();
-    material = nullptr;
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
-    if (GetRenderObject() == &drawObject)
-        SetRenderObject(nullptr);
-}
+void ParticlePoly::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
     SpriteFrame frame;
@@ -301,7 +252,7 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (!BeginRender(visible))
         return;
     const int32_t count = std::min(liveCount, capacity);
-    if (count <= 0 || item == nullptr || material == nullptr)
+    if (count <= 0 || !draw.IsReady())
         return;
     const int32_t format = GetVertexFormat();
     void* vertices = nullptr;
@@ -313,20 +264,12 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     FillVertices(static_cast<uint8_t*>(vertices), format, count, GetFrameAxes());
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
-    item->GetDrawInputs().depthBias = depthBias;
-    item->SetWorldMatrix(Matrix::Identity().Data());
     QueueBlock(queue, pool, block, count);
 }
 
 void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,
                               int32_t drawn) {
-    item->SetQueueId(drawObject.level);
-    render::RenderGeometry& geometry = item->GetGeometry();
-    geometry.SetBufferSource(reinterpret_cast<uintptr_t>(pool));
-    geometry.SetWord(static_cast<uint32_t>(block));
-    queue.AddRenderContext(item);
-    if (IsForegroundBypass())
-        queue.AddForegroundBypass(item);
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
     drawnCount = drawn;
 }
 

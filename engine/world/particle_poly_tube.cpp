@@ -282,9 +282,8 @@ void ParticlePolyTube::WriteSegmentVertices(const Segment& segment, uint8_t* out
 }
 
 void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
-    if (!BeginRender(visible) || item == nullptr || material == nullptr)
+    if (!BeginRender(visible) || !draw.IsReady())
         return;
-    item->SetWorldMatrix(Matrix::Identity().Data());
     if (liveCount <= 0 || totalPoints <= 0)
         return;
     if (texture != nullptr)
@@ -317,7 +316,7 @@ void ParticlePolyTube::Render(render::ISceneContext& queue, bool visible) {
     }
     if (effectColorHash != 0) {
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        material->SetFloatArray(effectColorHash, white, 4, effectColorName);
+        draw.GetMaterial()->SetFloatArray(effectColorHash, white, 4, effectColorName);
     }
     QueueBlock(queue, pool, block, liveCount);
 }

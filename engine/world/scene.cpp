@@ -374,6 +374,10 @@ bool Scene::GetPresetCamera(const char* cameraName, std::array<float, 16>& camer
 
 // ---- Groups -------------------------------------------------------------------------------------
 
+void Scene::AddVegetationData(VegetationData* data) { vegetationMgr->AddVegetationData(data); }
+
+void Scene::RemoveVegetationData(VegetationData* data) { vegetationMgr->RemoveVegetationData(data); }
+
 ObjectGroup* Scene::GetObjectGroupAt(uint32_t index) const {
     return index < kObjectGroupCount ? objectGroups[index].get() : nullptr;
 }

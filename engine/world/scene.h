@@ -19,8 +19,10 @@
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
 #include "engine/world/i_node_scene.h"
+#include "engine/world/i_scene_content_host.h"
 #include "engine/world/i_view_scene.h"
 #include "engine/world/lod_group.h"
+#include "engine/world/point_cloud.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
@@ -96,7 +98,7 @@ class SceneSfxServices;
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
 // update walks. The scene owns its nodes, managers and groups; objects belong to their kind's manager
 // while their node is in the scene. Main thread.
-class Scene final : public IWorldScene, public INodeScene, public IViewScene {
+class Scene final : public IWorldScene, public INodeScene, public IViewScene, public ISceneContentHost {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -164,6 +166,13 @@ public:
     bool RemoveFromObjectGroup(uint32_t group, ISpaceObject* object) override;
     // Made on first use (scene_sfx_services.cpp).
     ISfxSceneServices* GetSfxSceneServices() override;
+    ISceneContentHost* GetContentHost() override { return this; }
+    PointCloudSet& GetPointCloudSet() override { return pointClouds; }
+    void AddVegetationData(VegetationData* data) override;
+    void RemoveVegetationData(VegetationData* data) override;
+    ICollisionWorld* GetCollisionWorld() override { return collisionWorld; }
+    // The collision service's world of this scene (not owned); none leaves streamed bodies out of collision.
+    void SetCollisionWorld(ICollisionWorld* world) { collisionWorld = world; }
 
     // The scene takes the manager over; false (logged) for a null or nameless one or a second of a kind.
     bool RegisterObjectMgr(IObjectMgr* mgr);
@@ -290,9 +299,9 @@ public:
     static void SetHidingClock(double (*clock)());
 
     // Null above 127.
-    ObjectGroup* GetObjectGroupAt(uint32_t index) const;
+    ObjectGroup* GetObjectGroupAt(uint32_t index) const override;
     // The group of that exact name; with `create`, a new one in the first free slot (null when all are taken).
-    ObjectGroup* GetObjectGroup(const char* name, bool create);
+    ObjectGroup* GetObjectGroup(const char* name, bool create) override;
     void RemoveObjectGroup(uint32_t index);
 
     // A track of the track file made by the world's track factory; it joins the scene's tracks under
@@ -565,8 +574,10 @@ private:
     // Objects whose node entered the scene but whose kind's manager refused them.
     std::unordered_set<ISpaceObject*> refusedObjects;
     std::array<std::unique_ptr<ObjectGroup>, kObjectGroupCount> objectGroups;
-    // Both outlive the nodes, which the destructor's body releases.
+    // These outlive the nodes, which the destructor's body releases.
     CullingSphereSet cullingSpheres;
+    PointCloudSet pointClouds;
+    ICollisionWorld* collisionWorld = nullptr;
     LODGroup lodManager{this};
     DepthSlots<ISpaceObject> updateLists;
     DepthSlots<SpaceNode> changedLists;

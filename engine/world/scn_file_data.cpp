@@ -6,14 +6,16 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/i_space_node.h"
-#include "engine/world/space_node.h"
+#include "engine/world/scene_node.h"
+#include "engine/world/scene_unserializer.h"
+#include "engine/world/world_content_makers.h"
 #include "engine/world/world_services.h"
 
 namespace zubo::world {
 
 ScnFileData::ScnFileData() : SharedObject(kResType) {}
 
+// The reader releases a root no scene took.
 ScnFileData::~ScnFileData() = default;
 
 int32_t ScnFileData::Load() {
@@ -21,6 +23,7 @@ int32_t ScnFileData::Load() {
     game::IFile* file = files != nullptr ? files->Open(GetName().c_str(), false) : nullptr;
     if (file == nullptr) {
         common::LogError("Can't open scene file %s", GetName().c_str());
+        progress.store(0);
         return -1;
     }
     auto parsed = std::make_unique<utils::XmlDocHandle>();
@@ -28,6 +31,7 @@ int32_t ScnFileData::Load() {
     file->Release();
     if (!read || parsed->Get() == nullptr) {
         common::LogError("Can't parse scene file %s", GetName().c_str());
+        progress.store(0);
         return -1;
     }
     document = std::move(parsed);
@@ -39,16 +43,21 @@ int32_t ScnFileData::Load() {
         path = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
     }
     contentPath = path;
+    auto content = std::make_unique<SceneUnserializer>(WorldContentMakers::Instance());
+    if (!content->LoadDocument(*document->Get(), GetName().c_str(), nullptr, &progress, nullptr))
+        return -1;
+    reader = std::move(content);
+    progress.store(kProgressComplete);
     return 0;
 }
 
 utils::IXmlDoc* ScnFileData::GetDocument() const { return document != nullptr ? document->Get() : nullptr; }
 
 SpaceNode* ScnFileData::TakeRootNode() {
-    if (rootTaken || document == nullptr)
+    if (rootTaken || reader == nullptr)
         return nullptr;
     rootTaken = true;
-    return SpaceNode::Create(GetName().c_str(), kSceneNodeType);
+    return reader->TakeRoot();
 }
 
 ScnFileDataMgr& ScnFileDataMgr::Instance() {

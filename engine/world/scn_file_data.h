@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,20 +16,23 @@ class XmlDocHandle;
 
 namespace zubo::world {
 
+class SceneUnserializer;
 class SpaceNode;
 
-// One scene file as a resource (type 32): its parsed document and the root node of the content it adds
-// to a scene, handed over once. The file's objects are not read: its root node comes empty. Loads on
-// any thread; the root node is made on the main thread when first asked for.
+// One scene file as a resource (type 32): its parsed document and the scene node of the content the
+// content reader builds from it, handed over once. Loads on any thread, its progress word (in 1/65536,
+// 65536 complete, 0 failed) readable from any other meanwhile.
 class ScnFileData final : public SharedObject {
 public:
     static constexpr uint32_t kResType = 32;
+    static constexpr int32_t kProgressComplete = 65536;
 
     ScnFileData();
     ~ScnFileData() override;
 
-    // Reads and parses the file through the resource file system: 0, or -1 (logged).
+    // Reads and parses the file through the resource file system and builds its content: 0, or -1 (logged).
     int32_t Load() override;
+    int32_t GetLoadProgress() const { return progress.load(); }
 
     // The document's root element; null before a successful load.
     utils::IXmlDoc* GetDocument() const;
@@ -41,6 +45,8 @@ public:
     SpaceNode* TakeRootNode();
 
 private:
+    std::atomic<int32_t> progress{kProgressComplete};
+    std::unique_ptr<SceneUnserializer> reader;
     std::unique_ptr<utils::XmlDocHandle> document;
     std::string contentPath;
     std::vector<std::string> eventProjects;

@@ -5,8 +5,11 @@
 
 #include "engine/world/fx_group.h"
 #include "engine/world/gpu_particle_poly.h"
+#include "engine/world/leading_ex_fx.h"
+#include "engine/world/leading_fx.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_poly_tube.h"
+#include "engine/world/sprite_fx.h"
 #include "engine/world/particle_res.h"
 #include "engine/world/veg_collision_sfx.h"
 #include "engine/world/world_options.h"
@@ -30,6 +33,9 @@ CreatorMap ProgramCreators() {
         {SfxBaseData::kParticleRes, [] { return static_cast<SfxBase*>(ParticleRes::Create()); }},
         {SfxBaseData::kParticlePolyTube, [] { return static_cast<SfxBase*>(ParticlePolyTube::Create()); }},
         {SfxBaseData::kVegCollision, [] { return static_cast<SfxBase*>(new VegCollisionSfx); }},
+        {SfxBaseData::kSprite, [] { return static_cast<SfxBase*>(SpriteFx::Create()); }},
+        {SfxBaseData::kLeading, [] { return static_cast<SfxBase*>(new LeadingFx); }},
+        {SfxBaseData::kLeadingEx, [] { return static_cast<SfxBase*>(new LeadingExFx); }},
         {SfxBaseData::kDummy, [] { return static_cast<SfxBase*>(FxDummy::Create()); }},
         {SfxBaseData::kGroup, [] { return static_cast<SfxBase*>(FxGroup::Create()); }},
     };

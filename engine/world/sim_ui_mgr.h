@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math3d/vector2.h"
 #include "engine/world/simple_mgr.h"
 
 namespace zubo::render {

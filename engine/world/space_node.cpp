@@ -12,6 +12,7 @@
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"
+#include "engine/world/scene_node.h"
 #include "engine/world/space_node_movers.h"
 #include "engine/world/space_node_pool.h"
 #include "engine/world/unique_name_generator.h"
@@ -49,18 +50,23 @@ void WalkPreOrder(SpaceNode* root, Visit visit) {
 }  // namespace
 
 SpaceNodePool& SpaceNode::GetPool() {
-    static SpaceNodePool pool(sizeof(SpaceNode));
+    // Scene nodes share the slots of plain nodes.
+    static SpaceNodePool pool(std::max(sizeof(SpaceNode), sizeof(SceneNode)));
     return pool;
 }
 
-SpaceNode* SpaceNode::Create(const char* name, int32_t nodeType) {
+void* SpaceNode::AllocateSlot() {
     void* slot = GetPool().Allocate();
+    if (slot != nullptr)
+        g_liveNodes.fetch_add(1, std::memory_order_relaxed);
+    return slot;
+}
+
+SpaceNode* SpaceNode::Create(const char* name, int32_t nodeType) {
+    void* slot = AllocateSlot();
     if (slot == nullptr)
         return nullptr;
-    auto* node = ::new (slot) SpaceNode(name != nullptr ? std::string(name) : NodeNames().Next());
-    node->nodeType = nodeType;
-    g_liveNodes.fetch_add(1, std::memory_order_relaxed);
-    return node;
+    return ::new (slot) SpaceNode(name != nullptr ? std::string(name) : NodeNames().Next(), nodeType);
 }
 
 void SpaceNode::Destroy(SpaceNode* node) {
@@ -74,12 +80,13 @@ void SpaceNode::Destroy(SpaceNode* node) {
 
 size_t SpaceNode::GetLiveCount() { return g_liveNodes.load(std::memory_order_relaxed); }
 
-SpaceNode::SpaceNode(std::string nodeName)
+SpaceNode::SpaceNode(std::string nodeName, int32_t type)
     : nameHash(common::HashStdString(nodeName)),
       name(std::move(nodeName)),
       localBox(math3d::BoundingBox::FromCenter({}, {kDefaultHalfExtent, kDefaultHalfExtent, kDefaultHalfExtent})),
       worldBox(localBox),
-      localRadius(kDefaultHalfExtent) {}
+      localRadius(kDefaultHalfExtent),
+      nodeType(type) {}
 
 SpaceNode::~SpaceNode() {
     StopMoveTo();
@@ -319,9 +326,12 @@ bool SpaceNode::RemoveSceneObject() {
 // ---- Scene membership and change propagation ----------------------------------------------------
 
 void SpaceNode::SetScene(INodeScene* newScene) {
-    WalkPreOrder(this, [newScene](SpaceNode& node) {
+    std::vector<SpaceNode*> entered;
+    WalkPreOrder(this, [newScene, &entered](SpaceNode& node) {
         if (node.scene == newScene)
             return false;
+        if (newScene != nullptr && node.nodeType == kSceneNodeType)
+            entered.push_back(&node);
         if (node.parent != nullptr)
             node.depth = node.parent->depth + 1;
         node.scene = newScene;
@@ -334,9 +344,18 @@ void SpaceNode::SetScene(INodeScene* newScene) {
         }
         return true;
     });
+    for (SpaceNode* node : entered)
+        node->OnEnterScene();
 }
 
 void SpaceNode::ClearScene() {
+    WalkPreOrder(this, [](SpaceNode& node) {
+        if (node.scene == nullptr)
+            return false;
+        if (node.nodeType == kSceneNodeType)
+            node.OnLeaveScene();
+        return true;
+    });
     // A subtree outside every scene has nothing to leave.
     WalkPreOrder(this, [](SpaceNode& node) {
         if (node.scene == nullptr)

@@ -220,10 +220,16 @@ public:
     const math3d::Transform& GetTrackRecord() const { return trackRecord; }
 
 protected:
-    explicit SpaceNode(std::string name);
+    explicit SpaceNode(std::string name, int32_t nodeType = kSpaceNodeType);
     virtual ~SpaceNode();
+    // A pool slot for a node of a kind that derives from this one, counted as live; null when the pool
+    // cannot allocate.
+    static void* AllocateSlot();
     // Runs before the node's slot goes back.
     virtual void TearDown(bool keepChildren) {}
+    // Once the node's whole subtree has joined a scene, and before any of it leaves.
+    virtual void OnEnterScene() {}
+    virtual void OnLeaveScene() {}
 
 private:
     struct ChildEntry {

@@ -5,15 +5,20 @@
 #include <cstring>
 
 #include "engine/math3d/bounding_box.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
+#include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "engine/utils/block_pool.h"
+#include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_decals.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/sfx_merge_key.h"
 #include "engine/world_sfx/curve_life_time.h"
+#include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
 #include "engine/world_sfx/sprite_fx_data.h"
 #include "engine/world_sfx/texture_trim_info.h"
@@ -84,10 +89,7 @@ SpriteFx* SpriteFx::Create() { return BlockPool<SpriteFx, 256>::Instance().New()
 
 void SpriteFx::Destroy() { BlockPool<SpriteFx, 256>::Instance().Delete(this); }
 
-SpriteFx::~SpriteFx() {
-    if (texture != nullptr)
-        texture->Release();
-}
+SpriteFx::~SpriteFx() { ReleaseDrawing(); }
 
 float SpriteFx::GetSortDepth(const Vector3& point, const Vector3& viewDirection) {
     return IsUnsortedMode(blendMode) && !sortAdditiveModes ? 0.0f : SfxBase::GetSortDepth(point, viewDirection);
@@ -131,18 +133,19 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
         common::LogWarning("Sprite's texture is empty!");
         return false;
     }
-    if (described.loadedTexture == nullptr) {
+    render::ITexture* loaded = described.loadedTexture.Prepare(described.texture);
+    if (!described.loadedTexture.IsPrepared()) {
         common::LogError("Failed to load particle's virtual texture file %s!", described.texture);
         return false;
     }
-    if (!described.loadedTexture->IsValid()) {
+    if (loaded == nullptr) {
         common::LogError("Failed to load particle's texture file %s!", described.texture);
         return false;
     }
-    if (texture != nullptr)
-        texture->Release();
-    texture = described.loadedTexture;
+    ReleaseDrawing();
+    texture = loaded;
     texture->AddRef();
+    atlasArea = described.loadedTexture.GetAtlasArea();
     const bool animated = IsAnimatedTexture();
     spriteDuration = animated ? static_cast<int32_t>(texture->GetDuration()) : 0;
     // A sheet of 10 ms or less would leave no life at all.
@@ -161,12 +164,19 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     sortClass = SortClassOf(blendMode);
     trim = !described.trim.IsEmpty() && !spriteBlend ? &described.trim : nullptr;
     mergeKeyComputed = false;
+    // Without a renderer's material the sprite lives but draws nothing.
+    if (draw.Prepare(texture, blendMode, spriteBlend)) {
+        SetRenderObject(&drawObject);
+        WriteLevel(true);
+    }
     if (ISpaceNode* node = GetSpaceNode()) {
         const float half = radius * kSpriteBoundsGrowth;
         node->SetBoundingBox(math3d::BoundingBox::FromCenter({}, {half, half, half}), kLocalSpace);
     }
     return true;
 }
+
+void SpriteFx::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
 
 void SpriteFx::SetActive(bool on) {
     SfxBase::SetActive(on);
@@ -206,9 +216,7 @@ void SpriteFx::ReleaseResources() {
     if (decalObject != nullptr)
         decalObject->Release();
     decalObject = nullptr;
-    if (texture != nullptr)
-        texture->Release();
-    texture = nullptr;
+    ReleaseDrawing();
     SfxBase::ReleaseResources();
 }
 
@@ -333,6 +341,7 @@ uint32_t SpriteFx::ColorAt(float u) const {
 
 SpriteFx::Frame SpriteFx::FrameAt(float u) const {
     Frame frame;
+    frame.rect = frame.next = InAtlas(frame.rect);
     if (!IsAnimatedTexture())
         return frame;
     const float length = texture->GetDuration();
@@ -351,11 +360,19 @@ SpriteFx::Frame SpriteFx::FrameAt(float u) const {
     const float fraction = texture->GetFrameByTime(position, &frameTexture, &frame.rect);
     texture->GetNextFrameByTime(position, &frameTexture, &frame.next);
     frame.blend = 1.0f - fraction;
+    frame.rect = InAtlas(frame.rect);
+    frame.next = InAtlas(frame.next);
     if (textureFlip) {
         std::swap(frame.rect.top, frame.rect.bottom);
         std::swap(frame.next.top, frame.next.bottom);
     }
     return frame;
+}
+
+math3d::_Rect<float> SpriteFx::InAtlas(const math3d::_Rect<float>& rect) const {
+    const SfxRenderRes::Float4 mapped =
+        SfxRenderRes::MapRectToAtlas(atlasArea, {rect.left, rect.top, rect.right, rect.bottom});
+    return {mapped[0], mapped[1], mapped[2], mapped[3]};
 }
 
 SpriteFx::Quad SpriteFx::BuildQuad() const {
@@ -460,6 +477,47 @@ uint32_t SpriteFx::GetMergeKey(uintptr_t deviceTexture, uintptr_t material) {
         mergeKeyComputed = true;
     }
     return mergeKey;
+}
+
+void SpriteFx::Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>&) {
+    Render(context, true);
+}
+
+void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
+    drawnVertices = 0;
+    if (!visible || state == kInactive || state == kShutdown || !IsRenderable() || GetDistanceAlpha() == 0.0f)
+        return;
+    if (decal && SceneSupportsDecals()) {
+        DrawDecal();
+        return;
+    }
+    if (!draw.IsReady())
+        return;
+    const float u = LifeFraction(curTime, lifeSpan);
+    const uint32_t argb = ColorAt(u);
+    if (decalColorName[0] != '\0') {
+        const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                               static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                               static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+        draw.GetMaterial()->SetFloatArray(common::HashString(decalColorName), rgba, 4, decalColorName);
+    }
+    const uint32_t vertexCount = GetVertexCount();
+    void* vertices = nullptr;
+    int32_t block = -1;
+    render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
+        static_cast<int32_t>(vertexCount), static_cast<int32_t>(GetTriangleCount()), &vertices, &block,
+        GetVertexFormat(), false);
+    if (pool == nullptr || block < 0 || vertices == nullptr)
+        return;
+    void* indices = nullptr;
+    pool->GetIndexPointer(block, &indices);
+    if (indices == nullptr)
+        return;
+    FillVertices(vertices, static_cast<uint16_t*>(indices), 0, BuildQuad(), FrameAt(u), ToDeviceColor(argb));
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
+    drawnVertices = vertexCount;
 }
 
 }  // namespace zubo::world

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math3d/matrix3.h"
 #include "engine/math3d/rect.h"
 #include "engine/math3d/vector3.h"
+#include "engine/world/i_scene_drawable.h"
 #include "engine/world/sfx_base.h"
+#include "engine/world/sfx_draw_item.h"
+#include "engine/world/sfx_render_object.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/smooth_controller.h"
 
@@ -15,8 +20,9 @@ class BlockPool;
 }
 
 namespace zubo::render {
+class IMaterial;
 class ITexture;
-}
+}  // namespace zubo::render
 
 namespace zubo::world {
 
@@ -26,7 +32,7 @@ struct TextureTrimInfo;
 
 // One textured quad at the effect's node (kind 6): coloured over the effect's life, faded in and out,
 // turned to the camera or along a fixed direction, stepped through the frames of a sprite sheet.
-class SpriteFx final : public SfxBase {
+class SpriteFx final : public SfxBase, public ISceneDrawable {
 public:
     // Vertex format ids: plain, sprite blend, soft, soft sprite blend, layered material.
     enum VertexFormat : int32_t { kPlain = 1, kSpriteBlend = 2, kSoft = 3, kSoftSpriteBlend = 4, kLayered = 5 };
@@ -56,6 +62,9 @@ public:
     void ReleaseResources() override;
     void UpdateFrame() override;
     bool IsRenderable() override;
+    // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools.
+    void Render(render::ISceneContext& queue, bool visible);
+    void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     // The decal part of a draw: the decal is made at the first draw of a decal sprite in a scene with
     // decals, and tried again at the next when the scene's manager gives none.
     void DrawDecal();
@@ -86,6 +95,10 @@ public:
     static void SetSoftParticlesSupported(bool on);
     static void SetSortAdditiveModes(bool on);
 
+    render::IMaterial* GetMaterial() const { return draw.GetMaterial(); }
+    render::ITexture* GetTexture() const { return texture; }
+    // Vertices of the last quad drawn; 0 when the last draw drew none.
+    uint32_t GetDrawnVertices() const { return drawnVertices; }
     int32_t GetSortClass() const { return sortClass; }
     float GetAspectRatio() const { return aspectRatio; }
     bool IsSpriteBlend() const { return spriteBlend; }
@@ -103,6 +116,10 @@ private:
     bool SceneSupportsDecals() const;
     void UpdateDecal();
     bool IsAnimatedTexture() const;
+    // A rectangle of the texture in the area of it the sprite draws.
+    math3d::_Rect<float> InAtlas(const math3d::_Rect<float>& rect) const;
+    // Gives back the draw item and the texture.
+    void ReleaseDrawing();
 
     int32_t dirType = 0;
     Vector3 direction{0.0f, 1.0f, 0.0f};
@@ -135,6 +152,10 @@ private:
     const char* decalTech = "";
     const char* decalColorName = "";
     ISfxDecal* decalObject = nullptr;
+    std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
+    SfxDrawItem draw;
+    SfxRenderObject drawObject;
+    uint32_t drawnVertices = 0;
 };
 
 }  // namespace zubo::world

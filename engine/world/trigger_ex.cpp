@@ -161,6 +161,13 @@ void TriggerEx::Stop() {
     }
 }
 
+void TriggerEx::Redefine(const char* newName, uint32_t newFlags) {
+    Destroy();
+    name = newName != nullptr ? newName : "";
+    flags = newFlags;
+    fadeStep = -1;
+}
+
 void TriggerEx::Detach() {
     if (effect == nullptr) {
         return;

@@ -58,6 +58,10 @@ public:
     bool Fade();
     // Ends the effect as the flags ask: smoothly, fading out, by itself, or at once.
     void Stop();
+    // Another registration's file and flags; the effect made of the old file goes.
+    void Redefine(const char* newName, uint32_t newFlags);
+    uint32_t GetFlags() const { return flags; }
+    const std::string& GetName() const { return name; }
     void AddRef() { ++references; }
     // At 0 the trigger is destroyed; below 0 is a fault, logged once and taken as 0.
     void Release();

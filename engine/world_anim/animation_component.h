@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,6 +98,10 @@ public:
     bool IsSequenceFinished() const { return seqFinished; }
     bool HasAnimChanged() const { return animChanged; }
     int32_t GetAnimLoadLevel(const char* name) const;
+    // The cache levels of the animations kept answer true; the others are forgotten.
+    void KeepAnimLoadLevels(const std::function<bool(const std::string&)>& kept) {
+        std::erase_if(animLoadLevel, [&](const auto& entry) { return !kept(entry.first); });
+    }
 
     // The bone's matrix in a space; at a time of the current animation unless time is -1.
     bool GetBoneMatrix(uint16_t bone, Matrix& out, int32_t space, float time);

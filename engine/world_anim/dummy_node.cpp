@@ -1,5 +1,7 @@
 #include "engine/world_anim/dummy_node.h"
 
+#include <Python.h>
+
 #include "engine/world_anim/anim_tree_type.h"
 #include "engine/world_anim/animation_pose.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/world_anim/anim_blend_handlers.h"
 #include "engine/world_anim/blend_node.h"
+#include "engine/world_anim/blend_node_child_state.h"
 #include "engine/world_anim/twist_chain.h"
 
 namespace zubo::world {

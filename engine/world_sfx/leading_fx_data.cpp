@@ -1,15 +1,9 @@
 #include "engine/world_sfx/leading_fx_data.h"
 
-#include "engine/render/i_texture.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world_sfx/sfx_read_helpers.h"
 
 namespace zubo::world {
-
-LeadingFxBaseData::~LeadingFxBaseData() {
-    if (loadedTexture != nullptr)
-        loadedTexture->Release();
-}
 
 void LeadingFxBaseData::Read(utils::IXmlDoc& node) {
     SfxBaseData::Read(node);

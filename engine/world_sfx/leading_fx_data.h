@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "engine/math3d/vector3.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/sfx_base_data.h"
-
-namespace zubo::render {
-class ITexture;
-}
 
 namespace zubo::world {
 
@@ -27,12 +24,11 @@ public:
     bool enableZBuffer = false;
     float alongStartDir = 0.0f;
     float alongEndDir = 0.0f;
-    // The texture the texture preparation loaded for the kind's name, one reference held; null until then.
-    render::ITexture* loadedTexture = nullptr;
+    // The kind's "Texture", loaded on the main thread when the first effect of the description starts.
+    mutable FxTexture loadedTexture;
 
 protected:
     explicit LeadingFxBaseData(int32_t kind) : SfxBaseData(kind) {}
-    ~LeadingFxBaseData() override;
 };
 
 // "Leading": a ribbon from the effect to its end point.

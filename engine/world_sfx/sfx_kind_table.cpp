@@ -7,8 +7,10 @@
 #include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world_sfx/sfx_control_data.h"
 #include "engine/world_sfx/sfx_camera_sound_data.h"
+#include "engine/world_sfx/leading_fx_data.h"
 #include "engine/world_sfx/model_fx_data.h"
 #include "engine/world_sfx/particle_fx_data.h"
+#include "engine/world_sfx/sprite_fx_data.h"
 
 namespace zubo::world {
 namespace {
@@ -44,6 +46,9 @@ struct KindTable {
             {"ParticlePolyTube", Make<ParticlePolyTubeFxData>},
             {"GpuParticle", Make<GpuParticleSfxData>},
             {"VegCollision", Make<VegCollisionSfxData>},
+            {"Sprite", Make<SpriteFxData>},
+            {"Leading", Make<LeadingFxData>},
+            {"LeadingEx", Make<LeadingExFxData>},
         };
         for (const auto& row : named)
             creators[common::HashString(row.element)] = row.creator;

@@ -1,16 +1,10 @@
 #include "engine/world_sfx/sprite_fx_data.h"
 
-#include "engine/render/i_texture.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world_sfx/sfx_data_mgr.h"
 #include "engine/world_sfx/sfx_read_helpers.h"
 
 namespace zubo::world {
-
-SpriteFxData::~SpriteFxData() {
-    if (loadedTexture != nullptr)
-        loadedTexture->Release();
-}
 
 void SpriteFxData::Read(utils::IXmlDoc& node) {
     SfxBaseData::Read(node);

@@ -5,13 +5,10 @@
 
 #include "engine/math3d/vector3.h"
 #include "engine/world_sfx/effect_component.h"
+#include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/sfx_base_data.h"
 #include "engine/world_sfx/texture_trim_info.h"
-
-namespace zubo::render {
-class ITexture;
-}
 
 namespace zubo::world {
 
@@ -22,7 +19,6 @@ public:
     static constexpr size_t kColorNameField = 64;
 
     SpriteFxData() : SfxBaseData(kSprite) {}
-    ~SpriteFxData() override;
     void Read(utils::IXmlDoc& node) override;
     uint32_t GetMemSize() const override;
 
@@ -61,8 +57,8 @@ public:
     // Read only without a decal technique.
     TextureTrimInfo trim;
     EffectComponent shader;
-    // The texture the texture preparation loaded for the name, one reference held; null until then.
-    render::ITexture* loadedTexture = nullptr;
+    // "Texture", loaded on the main thread when the first sprite of the description starts.
+    mutable FxTexture loadedTexture;
 };
 
 }  // namespace zubo::world

@@ -31,6 +31,12 @@ public:
         cancelled.push_back(task);
         return false;
     }
+    bool RemoveTask(common::AsyncData* task) override {
+        if (journal != nullptr)
+            journal->push_back("loader removes");
+        cancelled.push_back(task);
+        return false;
+    }
     common::AsyncData* LoadRecordedRequest(const char* name, uint32_t type, int32_t priority,
                                            uint32_t requestId) override {
         requests.push_back({name, type, priority, requestId});

@@ -13,8 +13,8 @@
 #include "engine/world/world_units.h"
 #include "engine/world_sfx/leading_fx_data.h"
 #include "tests/engine/world/null_track.h"
-#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx_test_support.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -76,12 +76,12 @@ protected:
         data.fxLifeSpan = 4.0f;
         data.endPos = {10.0f, 0.0f, 0.0f};
         std::strcpy(data.leadingTrack, "fx/track/spiral.xml");
-        data.loadedTexture = &texture;
-        texture.AddRef();
+        std::strcpy(data.texture, "fx/strand.dds");
+        renderer.give = &texture;
     }
     ~LeadingExFxTest() override {
-        data.loadedTexture = nullptr;
         effect->Release();
+        data.loadedTexture.Release();
         node->Release();
         group->Release();
         World::Instance().SetUnits(World::DefaultUnits());
@@ -96,6 +96,7 @@ protected:
     }
 
     zubo::testing::EngineWideLog log;
+    testing::TextureGiver renderer;
     testing::RecordingSfxSettings settings;
     testing::Journal journal;
     testing::RecordingSfxScene scene{journal};
@@ -326,12 +327,11 @@ TEST_F(LeadingExFxTest, SmoothShutdownLetsTheStrandsFinish) {
 }
 
 TEST_F(LeadingExFxTest, FailuresAndRelease) {
-    data.loadedTexture = nullptr;
-    texture.Release();
+    renderer.give = nullptr;
     EXPECT_FALSE(effect->InitFromData(&data, 0));
     EXPECT_TRUE(log.Contains("Failed to create Leadingexfx, no virtual texture!"));
-    data.loadedTexture = &texture;
-    texture.AddRef();
+    data.loadedTexture.Release();
+    renderer.give = &texture;
     data.ployPerSecond = 1e9f;
     data.ployCount = 4000000000u;
     Start();

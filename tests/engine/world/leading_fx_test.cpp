@@ -8,8 +8,8 @@
 #include "engine/world/leading_fx.h"
 #include "engine/world/space_node.h"
 #include "engine/world_sfx/leading_fx_data.h"
-#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx_test_support.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -21,11 +21,9 @@ namespace {
 // A counted texture that loads.
 class CountedTexture final : public zubo::testing::NullTexture {
 public:
-    bool IsValid() override { return valid; }
     void AddRef() override { ++references; }
     void Release() override { --references; }
 
-    bool valid = true;
     int references = 1;
 };
 
@@ -48,12 +46,12 @@ protected:
         effect->SetGroup(group);
         group->random.SetSeed(7);
         data.fxLifeSpan = 4.0f;
-        data.loadedTexture = &texture;
-        texture.AddRef();
+        std::strcpy(data.texture, "fx/lead.dds");
+        renderer.give = &texture;
     }
     ~LeadingFxTest() override {
-        data.loadedTexture = nullptr;
         effect->Release();
+        data.loadedTexture.Release();
         if (modelNode != nullptr)
             modelNode->Release();
         node->Release();
@@ -75,6 +73,7 @@ protected:
     }
 
     zubo::testing::EngineWideLog log;
+    testing::TextureGiver renderer;
     testing::RecordingSfxSettings settings;
     testing::Journal journal;
     testing::RecordingSfxScene scene{journal};
@@ -315,20 +314,16 @@ TEST_F(LeadingFxTest, VerticesCarryTheFourTextureRotations) {
 }
 
 TEST_F(LeadingFxTest, FailuresAndBoundedSizes) {
-    data.loadedTexture = nullptr;
-    texture.Release();
+    // Without a renderer nothing loads; a renderer that gives no texture leaves the description none.
+    SetEngineInterface(EngineInterface::kRenderer, nullptr);
     EXPECT_FALSE(effect->InitFromData(&data, 0));
+    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
     EXPECT_TRUE(log.Contains("Failed to create Leading-fx, no virtual texture!"));
-    CountedTexture broken;
-    broken.valid = false;
-    data.loadedTexture = &broken;
-    broken.AddRef();
+    renderer.give = nullptr;
     EXPECT_FALSE(effect->InitFromData(&data, 0));
     EXPECT_TRUE(log.Contains("Failed to create Leading-fx, no texture!"));
-    EXPECT_EQ(broken.references, 2) << "a texture that fails is not held";
-    broken.Release();
-    data.loadedTexture = &texture;
-    texture.AddRef();
+    data.loadedTexture.Release();
+    renderer.give = &texture;
     const std::pair<uint32_t, uint32_t> sizes[] = {{0, 3}, {1, 2048}, {64, 32}, {2, UINT32_MAX}};
     for (const auto& [pieces, segments] : sizes) {
         data.pieceCount = pieces;

@@ -5,16 +5,20 @@
 
 namespace zubo::world::testing {
 
-// The game's event queue and frame time, as movers and tracks use them.
+// The game's event queue, frame time and clock, as movers, tracks and triggers use them.
 class QueueGame final : public zubo::testing::NullGame {
 public:
     void PostEvent(common::IEvent* event) override { queue.PostEvent(event); }
     void RemoveEvent(common::IEvent* event) override { queue.RemoveEvent(event); }
+    void RemoveEventById(uint32_t id) override { queue.RemoveEventById(id); }
+    void RemoveEventsFor(const void* object) override { queue.RemoveEventsFor(object); }
     void QueryEvents(const void* object, IQuery* query) override { queue.QueryEvents(object, query); }
     float GetFrameTime() override { return frameTime; }
+    uint32_t GetTickCount() override { return ticks; }
 
     game::EventQueue queue;
     float frameTime = 10.0f;
+    uint32_t ticks = 1000;
 };
 
 }  // namespace zubo::world::testing

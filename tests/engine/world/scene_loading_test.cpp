@@ -125,7 +125,7 @@ TEST_F(SceneLoadingTest, FilesTakeRisingIdsAndOnlyTheFirstSetsTheSettings) {
 }
 
 TEST_F(SceneLoadingTest, TheRendererGetsThePathHashesOfTheFilesFolder) {
-    Write("town/a.scn", "<Root/>");
+    Write("town/a.scn", "<Root><Scene/></Root>");
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     const std::vector<uint32_t>& hashes = renderer.GetSceneContextExtra();
     ASSERT_EQ(hashes.size(), 12u);
@@ -147,7 +147,7 @@ TEST_F(SceneLoadingTest, DataThatIsNotLoadedSceneDataAddsNothing) {
     EXPECT_EQ(scene->Load(unloaded, nullptr, nullptr), nullptr);
     unloaded->Release();
     // A file's root node is handed over once.
-    Write("town/a.scn", "<Root/>");
+    Write("town/a.scn", "<Root><Scene/></Root>");
     ScnFileData* data = ScnFileDataMgr::Instance().CreateRes("town/a.scn", true);
     ASSERT_NE(data, nullptr);
     EXPECT_NE(scene->Load(data, nullptr, nullptr), nullptr);
@@ -157,7 +157,7 @@ TEST_F(SceneLoadingTest, DataThatIsNotLoadedSceneDataAddsNothing) {
 }
 
 TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {
-    Write("town/a.scn", "<Root/>");
+    Write("town/a.scn", "<Root><Scene/></Root>");
     utils::XmlDocHandle document;
     ASSERT_TRUE(document.NewDocument("Statistics"));
     const int32_t scenes = SceneRegistry::Instance().GetSceneCount();
@@ -171,7 +171,7 @@ TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {
 }
 
 TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
-    Write("town/a.scn", "<Root/>");
+    Write("town/a.scn", "<Root><Scene/></Root>");
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     EXPECT_EQ(scene->GetIrradianceVolumes(), nullptr);
     // A version-5 file of cell size 4 and no blocks.
@@ -187,7 +187,7 @@ TEST_F(SceneLoadingTest, TheFoldersIrradianceVolumesComeWithTheFile) {
 }
 
 TEST_F(SceneLoadingTest, TheFoldersRoadFileListsTheScenesRoads) {
-    Write("town/a.scn", "<Root/>");
+    Write("town/a.scn", "<Root><Scene/></Root>");
     ASSERT_NE(scene->LoadFromFile("town/a.scn", nullptr, nullptr), nullptr);
     EXPECT_FALSE(scene->GetRoadMgr().IsEnabled());
     Write("town/road.scn", R"(<Root><RoadGroup><Road FilePath="town/r.bin" BoxMax="1,1,1"/></RoadGroup></Root>)");

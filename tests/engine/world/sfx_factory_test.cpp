@@ -57,9 +57,11 @@ protected:
 TEST_F(SfxFactoryTest, TheRegistryHoldsTheProgramsKindsAndNeverTwentyOne) {
     RegisterSfxKind(13, [] { return static_cast<SfxBase*>(new DrawnDummy); });
     RegisterSfxCreators();
-    EXPECT_EQ(GetRegisteredSfxKinds(), (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes,
-                                                             SfxBaseData::kParticlePolyTube, SfxBaseData::kVegCollision,
-                                                             SfxBaseData::kDummy, SfxBaseData::kGroup}))
+    EXPECT_EQ(
+        GetRegisteredSfxKinds(),
+        (std::vector<int32_t>{SfxBaseData::kParticlePoly, SfxBaseData::kParticleRes, SfxBaseData::kParticlePolyTube,
+                              SfxBaseData::kVegCollision, SfxBaseData::kSprite, SfxBaseData::kLeading,
+                              SfxBaseData::kLeadingEx, SfxBaseData::kDummy, SfxBaseData::kGroup}))
         << "the start replaces whatever was registered before";
     EXPECT_EQ(CreateSfxByKind(21), nullptr);
     EXPECT_EQ(CreateSfxByKind(13), nullptr);
@@ -240,6 +242,28 @@ TEST_F(SfxFactoryTest, TheFrameTimeControlIsRegisteredOnceAndScalesTheRawTime) {
         EXPECT_FLOAT_EQ(control.GetFrameTime(), step.seconds) << step.raw << " " << step.index;
         EXPECT_FLOAT_EQ(control.GetPartlyScaledFrameTime(), step.partly) << step.raw << " " << step.index;
     }
+}
+
+// An effect file's sprite and leading members are of their kinds, with their descriptions' textures; a
+// member whose texture will not load fails the whole effect.
+TEST_F(SfxFactoryTest, SpriteAndLeadingMembersOfEffectFilesAreOfTheirKinds) {
+    testing::RenderStandIn renderer;
+    folder.Write("fx/sprite.sfx",
+                 "<Effect><Sprite Name=\"spark\" Texture=\"fx/spark.dds\" Radius=\"2\"/>"
+                 "<Leading Name=\"lead\" Texture=\"fx/lead.dds\"/><LeadingEx Name=\"strands\" "
+                 "Texture=\"fx/strand.dds\"/></Effect>");
+    folder.Write("fx/broken.sfx", "<Effect><Sprite Name=\"none\" Texture=\"fx/missing.dds\"/></Effect>");
+    SfxBase* effect = factory.CreateSfx("fx/sprite.sfx", false, 0);
+    ASSERT_NE(effect, nullptr);
+    const int32_t kinds[] = {SfxBaseData::kSprite, SfxBaseData::kLeading, SfxBaseData::kLeadingEx};
+    for (uint32_t i = 0; i < 3; ++i) {
+        SfxBase* member = static_cast<FxGroup*>(effect)->GetSubFx(i);
+        ASSERT_NE(member, nullptr) << i;
+        EXPECT_EQ(member->GetSfxType(), kinds[i]);
+    }
+    EXPECT_EQ(renderer.liveTextures, 3);
+    effect->GetSpaceNode()->Release();
+    EXPECT_EQ(factory.CreateSfx("fx/broken.sfx", false, 0), nullptr);
 }
 
 TEST_F(SfxFactoryTest, ObjectListsAndTheWorldMakeEffectsThroughTheFactory) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "engine/utils/log_front.h"
+#include "engine/world/scene_node.h"
 #include "engine/world/space_node.h"
 #include "tests/support/recording_log.h"
 
@@ -80,8 +82,9 @@ TEST_F(SpaceNodePoolTest, TheOnlyChunkStaysWhenItsNodesAreGone) {
 
 TEST_F(SpaceNodePoolTest, DamagedGuardsAndSecondReleasesAreRefused) {
     CreateNodes(2);
-    // The guard words follow the node in its slot.
-    auto* guard = reinterpret_cast<unsigned char*>(nodes[0]) + (sizeof(SpaceNode) + 7) / 8 * 8;
+    // The guard words follow the node in its slot, which holds the largest kind of node.
+    const size_t objectBytes = std::max(sizeof(SpaceNode), sizeof(SceneNode));
+    auto* guard = reinterpret_cast<unsigned char*>(nodes[0]) + (objectBytes + 7) / 8 * 8;
     uint32_t word = 0;
     std::memcpy(&word, guard, sizeof(word));
     ASSERT_EQ(word, 0x6F766572u);

@@ -39,6 +39,11 @@ public:
     }
     void Play() override { journal.push_back(GetName() + " play"); }
     void Stop() override { journal.push_back(GetName() + " stop"); }
+    void SetPaused(bool paused) override { journal.push_back(GetName() + (paused ? " pause" : " resume")); }
+    void SetEventParameter(const char* name, float value) override {
+        journal.push_back(GetName() + " " + name + "=" + std::to_string(value));
+    }
+    void SetVolume(float volume) override { journal.push_back(GetName() + " volume " + std::to_string(volume)); }
     void SetActive(bool on) override {
         active = on;
         journal.push_back(GetName() + (on ? " on" : " off"));

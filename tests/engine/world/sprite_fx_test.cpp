@@ -13,8 +13,8 @@
 #include "engine/world/space_node.h"
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sprite_fx_data.h"
-#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx_test_support.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -129,19 +129,20 @@ protected:
         group->random.SetSeed(11);
         data.fxLifeSpan = 2.0f;
         std::strcpy(data.texture, "fx/spark.dds");
-        data.loadedTexture = &plain;
-        plain.AddRef();
+        Use(plain);
     }
     ~SpriteFxTest() override {
-        data.loadedTexture = nullptr;
         effect->ReleaseResources();
+        data.loadedTexture.Release();
         node->Release();
         group->Release();
     }
-    void Use(SpriteTexture& texture) {
-        data.loadedTexture = &texture;
-        texture.AddRef();
+    // The description loads the texture again at the next start.
+    void Use(SpriteTexture* texture) {
+        data.loadedTexture.Release();
+        renderer.give = texture;
     }
+    void Use(SpriteTexture& texture) { Use(&texture); }
     // Textures outlive the sprite that holds them.
     SpriteTexture& Texture(uint32_t width, uint32_t height, float lengthMs, uint32_t frames) {
         return textures.emplace_back(width, height, lengthMs, frames);
@@ -152,6 +153,7 @@ protected:
     }
 
     zubo::testing::EngineWideLog log;
+    testing::TextureGiver renderer;
     testing::RecordingSfxSettings settings;
     testing::Journal journal;
     testing::RecordingSfxScene scene{journal};
@@ -223,8 +225,7 @@ TEST_F(SpriteFxTest, TheSheetSetsTheLifeSpanAndThePlainTextureTheAspectRatio) {
     for (const auto& [textureRatio, aspect] : ratios) {
         data.fxLifeSpan = 2.0f;
         data.textureRatio = textureRatio;
-        data.loadedTexture = &plain;
-        plain.AddRef();
+        Use(plain);
         ASSERT_TRUE(effect->InitFromData(&data, 0));
         EXPECT_FLOAT_EQ(effect->GetAspectRatio(), aspect) << textureRatio;
     }
@@ -471,10 +472,28 @@ TEST_F(SpriteFxTest, MissingTexturesFailTheSprite) {
     EXPECT_FALSE(effect->InitFromData(&data, 0));
     EXPECT_TRUE(log.Contains("Sprite's texture is empty!"));
     std::strcpy(data.texture, "fx/none.dds");
-    plain.Release();
-    data.loadedTexture = nullptr;
+    Use(nullptr);
     EXPECT_FALSE(effect->InitFromData(&data, 0));
+    EXPECT_TRUE(log.Contains("Failed to load fx's texture file fx/none.dds!"));
+    EXPECT_TRUE(log.Contains("Failed to load particle's texture file fx/none.dds!"));
+    // Without a renderer nothing can load.
+    data.loadedTexture.Release();
+    SetEngineInterface(EngineInterface::kRenderer, nullptr);
+    EXPECT_FALSE(effect->InitFromData(&data, 0));
+    SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
     EXPECT_TRUE(log.Contains("Failed to load particle's virtual texture file fx/none.dds!"));
+}
+
+TEST_F(SpriteFxTest, TheDescriptionLoadsItsTextureOnceForAllItsSprites) {
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    SpriteFx* second = SpriteFx::Create();
+    second->SetGroup(group);
+    ASSERT_TRUE(second->InitFromData(&data, 0));
+    EXPECT_EQ(renderer.loads, (std::vector<std::string>{"fx/spark.dds"}));
+    EXPECT_EQ(second->GetTexture(), &plain);
+    EXPECT_EQ(plain.references, 4) << "the test's, the description's and one a sprite";
+    second->Release();
+    EXPECT_EQ(plain.references, 3);
 }
 
 }  // namespace

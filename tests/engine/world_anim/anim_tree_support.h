@@ -75,6 +75,18 @@ inline void FillPose(AnimationPose& pose, const float* rotations, const float* p
     }
 }
 
+// Root, then spine, arm and hand in a chain below it.
+inline void GiveSmallSkeleton(Animator& animator) {
+    std::vector<uint8_t> parents{255, 0, 1, 2};
+    std::vector<std::string> names{"root", "spine", "arm", "hand"};
+    std::vector<uint32_t> hashes;
+    for (const auto& name : names) {
+        hashes.push_back(common::HashString(name.c_str()));
+    }
+    animator.SetSkeleton(parents.data(), names, hashes, std::vector<math3d::PRS>(names.size()),
+                         static_cast<uint16_t>(names.size()), "");
+}
+
 // An animator over a small skeleton (root, then bones under it in a chain), stepping 100 ms a
 // frame; nodes the test makes itself are released after it.
 class TreeTest : public ::testing::Test {
@@ -85,13 +97,7 @@ protected:
         EnsureInterpreter();
         frameTime.SetFixedFrameTime(100.0f);
         animator = new Animator(&frameTime);
-        std::vector<uint8_t> parents{255, 0, 1, 2};
-        std::vector<std::string> names{"root", "spine", "arm", "hand"};
-        std::vector<uint32_t> hashes;
-        for (const auto& name : names) {
-            hashes.push_back(common::HashString(name.c_str()));
-        }
-        animator->SetSkeleton(parents.data(), names, hashes, std::vector<math3d::PRS>(kBones), kBones, "");
+        GiveSmallSkeleton(*animator);
     }
     ~TreeTest() override { ReleaseAnimator(); }
 

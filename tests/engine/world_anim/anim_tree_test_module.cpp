@@ -1,4 +1,4 @@
-// "_anim_tree_test": the animation tree's script types as the world module will hand them out,
+// "_anim_tree_test": the animation tree's script types and its loader as the world module will hand them out,
 // and what the script tests need of the engine side: an animator over a small skeleton, its
 // update at a chosen frame time, its queued callbacks and its pose.
 #include <Python.h>
@@ -11,6 +11,7 @@
 #include "engine/utils/hashing.h"
 #include "engine/world_anim/anim_parameters.h"
 #include "engine/world_anim/animation_pose.h"
+#include "engine/world_anim/animation_tree_loader.h"
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
@@ -88,16 +89,27 @@ PyObject* PoseWeights(PyObject*, PyObject* object) {
     return weights;
 }
 
+PyObject* GetAnimationTreeLoader(PyObject*, PyObject*) {
+    PyObject* loader = AnimationTreeLoader::Instance().GetScriptObject();
+    Py_INCREF(loader);
+    return loader;
+}
+
 PyMethodDef g_functions[] = {
-    {"new_animator", NewAnimator, METH_NOARGS, nullptr}, {"update", Update, METH_VARARGS, nullptr},
-    {"pending_count", PendingCount, METH_O, nullptr},    {"late_update", LateUpdate, METH_O, nullptr},
-    {"pose_weights", PoseWeights, METH_O, nullptr},      {nullptr, nullptr, 0, nullptr},
+    {"get_animation_tree_loader", GetAnimationTreeLoader, METH_NOARGS, nullptr},
+    {"new_animator", NewAnimator, METH_NOARGS, nullptr},
+    {"update", Update, METH_VARARGS, nullptr},
+    {"pending_count", PendingCount, METH_O, nullptr},
+    {"late_update", LateUpdate, METH_O, nullptr},
+    {"pose_weights", PoseWeights, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr},
 };
 
 extern "C" void init_anim_tree_test() {
     PyObject* module = Py_InitModule("_anim_tree_test", g_functions);
     const std::pair<const char*, PyTypeObject*> types[] = {
         {"Animator", AnimatorType()},
+        {"AnimationTreeLoader", AnimationTreeLoaderType()},
         {"IAnimationNode", AnimationNodeType()},
         {"SourceNode", SourceNodeType()},
         {"BlendNode", BlendNodeType()},

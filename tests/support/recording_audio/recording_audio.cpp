@@ -280,9 +280,16 @@ bool RecordingAudio::Play(const std::string& entry, common::IEvent* endEvent) {
 
 bool RecordingAudio::PlayEvent(const char* name, float volume, const float* position, audio::IAudioEvent** instance,
                                common::IEvent* endEvent, float maxDistance) {
-    return Play(
-        Entry("PlayEvent", Text(name), volume, Floats(position), instance != nullptr ? "out" : "-", maxDistance),
-        endEvent);
+    if (!Play(Entry("PlayEvent", Text(name), volume, Floats(position), instance != nullptr ? "out" : "-", maxDistance),
+              endEvent))
+        return false;
+    // The played instance, playing, for a caller that asks for it.
+    if (instance != nullptr) {
+        events.push_back(std::make_unique<RecordingAudioEvent>(*this, Text(name), nullptr, 1.0f));
+        events.back()->playing = true;
+        *instance = events.back().get();
+    }
+    return true;
 }
 
 bool RecordingAudio::PlayEventWithSelectedIndex(const char* name, int32_t index, float volume, const float* position,

@@ -41,6 +41,7 @@ public:
     game::ResTask* GetQueuedTask(int32_t) override { return nullptr; }
     game::ResTask* GetRunningTask() override { return nullptr; }
     bool CancelTask(common::AsyncData*) override { return false; }
+    bool RemoveTask(common::AsyncData*) override { return false; }
     void ClearQueueEntry(int32_t) override {}
     void CancelTasksFor(const void* key) override {
         const auto cancelled = std::stable_partition(queue.begin(), queue.end(),

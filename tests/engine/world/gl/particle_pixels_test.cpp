@@ -29,15 +29,11 @@
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
-#include "tests/engine/world/gl/scene_pixels_fixture.h"
+#include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
 namespace {
-
-constexpr int kTextureSize = 64;
-constexpr int kBlock = 16;
-constexpr const char* kTextureName = "fx/blocks.dds";
 
 std::string SampleText(const std::string& path) {
     std::ifstream in(std::string(ZUBO_SAMPLE_RES) + "/" + path);
@@ -46,66 +42,12 @@ std::string SampleText(const std::string& path) {
     return text.str();
 }
 
-class ParticlePixelsTest : public ScenePixelsTest {
+class ParticlePixelsTest : public EffectPixelsTest {
 protected:
-    void ServeFiles() override {
-        ServeSampleFiles(*res, "common/shader",
-                         {"blendadd.zfx", "blendadd_gl.vs", "blendadd_gl.ps", "softparticle.zfx", "softparticle_gl.vs",
-                          "softparticle_gl.ps", "macro_const.xml"});
-        ServeSampleFiles(*res, "shader", {"gpu_particle.zfx", "gpu_particle_gl.vs", "gpu_particle_gl.ps"});
-    }
-    void SetUp() override {
-        ScenePixelsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        WriteTexture();
-        ASSERT_TRUE(ParticleRenderService::Instance().Start());
-        scene->GetEnvironment().backgroundColor = 0xFF304050;
-        camera->SetPerspective(60.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 50.0f);
-        static_cast<SpaceNode*>(camera->GetSpaceNode())
-            ->SetPlacement({0.0f, 0.5f, -6.0f}, Vector3{0.0f, -0.1f, 1.0f}.Normalized(), {0.0f, 1.0f, 0.0f});
-    }
     void TearDown() override {
         scene.reset();
         data.loadedTexture.Release();
-        if (texture != nullptr)
-            texture->Release();
-        SfxVertexPools::Instance().Release();
-        ParticleRenderService::Instance().Shutdown();
-        ScenePixelsTest::TearDown();
-    }
-
-    // 16-texel blocks of colours and alphas that differ from their neighbours'.
-    void WriteTexture() {
-        std::vector<uint8_t> texels(size_t{4} * kTextureSize * kTextureSize);
-        const uint8_t alphas[4] = {255, 160, 96, 224};
-        for (int y = 0; y < kTextureSize; ++y) {
-            for (int x = 0; x < kTextureSize; ++x) {
-                const int bx = x / kBlock, by = y / kBlock;
-                uint8_t* texel = &texels[4 * (size_t{kTextureSize} * y + x)];
-                texel[0] = static_cast<uint8_t>(40 + 60 * bx);
-                texel[1] = static_cast<uint8_t>(230 - 60 * by);
-                texel[2] = static_cast<uint8_t>(90 + 40 * ((bx + by) % 3));
-                texel[3] = alphas[(bx + 2 * by) % 4];
-            }
-        }
-        // One level: minified quads would sample smaller ones.
-        raw = ServeTexture(*res, kTextureName, texels, kTextureSize, kTextureSize,
-                           "-define dds:compression=none -define dds:mipmaps=0 ");
-        ASSERT_FALSE(raw.empty());
-        // The module took the registry's resource files, which has none, when it started: ours serve.
-        render::TextureMgr::Instance().SetEngineServices(&res->resFiles, nullptr, nullptr);
-        // The effects' load of one level shares this texture once it is in.
-        texture = renderer->LoadTexture(kTextureName, 1, 0, 0, nullptr, 0);
-        ASSERT_NE(texture, nullptr);
-        for (int frame = 0; frame < 3 && !Loaded(); ++frame)
-            Frame();
-        ASSERT_TRUE(Loaded());
-    }
-    bool Loaded() {
-        uint32_t w = 0, h = 0;
-        texture->GetSize(&w, &h);
-        return w == kTextureSize && h == kTextureSize;
+        EffectPixelsTest::TearDown();
     }
 
     // A camera-facing particle system of the blend mode whose particles stay where the test puts them: it
@@ -153,17 +95,11 @@ protected:
 
     // The expected picture: numpy's composition of the particles' quads in the effect's order.
     std::vector<float> Compose(ParticlePoly& effect, int mode) {
-        render::ICameraBase& view = *camera->GetRenderCamera();
         const ParticlePoly::BillboardAxes axes =
             effect.BuildBillboardAxes(camera->GetSpaceNode()->GetWorldRotation(), math3d::Matrix3::Identity());
-        const float size[2] = {kWidth, kHeight};
-        const float background[3] = {0x30, 0x40, 0x50};
         const std::string inputs = zubo::testing::TempPath("particle_inputs.txt");
         const std::string expected = zubo::testing::TempPath("particle_expected.bin");
-        std::ofstream out(inputs);
-        out << Line("view", view.GetViewMatrix().Data(), 16) << Line("projection", view.GetProjection(false).Data(), 16)
-            << Line("size", size, 2) << Line("background", background, 3) << "texture " << kTextureSize << ' '
-            << kTextureSize << ' ' << raw << "\n";
+        std::ofstream out = BeginInputs(inputs);
         uint32_t color = 0xFFFFFFFFu;
         for (int32_t i = 0; i < effect.liveCount; ++i) {
             Emitter::Particle& particle = *effect.particles[static_cast<size_t>(i)];
@@ -182,27 +118,11 @@ protected:
         out.close();
         return RunPictureReference("particle_reference.py", inputs, expected);
     }
-    // The frame against numpy's composition of the effect's quads: every pixel numpy is sure of within 3
-    // levels, most of the window compared and a good part of it covered by the particles.
     void ExpectComposition(const std::vector<uint8_t>& pixels, ParticlePoly& effect, int mode) {
-        const std::vector<float> reference = Compose(effect, mode);
-        int compared = 0, covered = 0, wrong = 0;
-        for (size_t i = 0; i < reference.size(); i += 4) {
-            if (reference[i + 3] == 0.0f)
-                continue;
-            ++compared;
-            covered += std::abs(reference[i] - 0x30) + std::abs(reference[i + 1] - 0x40) > 2.0f ? 1 : 0;
-            for (int c = 0; c < 3; ++c)
-                wrong += std::abs(static_cast<float>(pixels[i + c]) - reference[i + c]) > 3.0f ? 1 : 0;
-        }
-        EXPECT_GT(compared, kWidth * kHeight * 8 / 10);
-        EXPECT_GT(covered, 2000);
-        EXPECT_EQ(wrong, 0);
+        EffectPixelsTest::ExpectComposition(pixels, Compose(effect, mode));
     }
 
     ParticlePolyFxData data;
-    render::ITexture* texture = nullptr;
-    std::string raw;
 };
 
 struct BlendCase {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math3d/matrix4.h"
+
+namespace zubo::render {
+class IMaterial;
+class ISceneContext;
+class ITexture;
+class RenderContext;
+class RenderOverrides;
+class VertexPoolDynamic;
+}  // namespace zubo::render
+
+namespace zubo::world {
+
+class SfxBase;
+struct SfxRenderObject;
+
+// The draw item an effect kind draws its frame's vertex block with: the blend mode's variant of the
+// particle effect as its material (with its "blend_op"), the mode's blend block, depth tested but not
+// written, the texture on stage 0 (and for sprite blending on stage 1 with the black gradient on 2), all
+// with the effects' sampler block. Main thread.
+class SfxDrawItem {
+public:
+    SfxDrawItem();
+    ~SfxDrawItem();
+    SfxDrawItem(const SfxDrawItem&) = delete;
+    SfxDrawItem& operator=(const SfxDrawItem&) = delete;
+
+    // False, with nothing kept, without a renderer or when it gives no technique or material: the
+    // effect lives but draws nothing.
+    bool Prepare(render::ITexture* texture, int32_t blendMode, bool spriteBlend);
+    void Release();
+    bool IsReady() const { return item != nullptr && material != nullptr; }
+    render::IMaterial* GetMaterial() const { return material; }
+    render::RenderContext* GetContext() const { return item; }
+    // Queues a block of the pool with the world matrix at the render object's level and depth bias; the
+    // foreground-bypass list takes it too when asked.
+    void Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, const Matrix& world,
+               const SfxRenderObject& object, bool foregroundBypass);
+
+private:
+    render::IMaterial* material = nullptr;
+    render::RenderContext* item = nullptr;
+    std::unique_ptr<render::RenderOverrides> stages;
+};
+
+// Gives back a kind's draw item and its reference to the texture, and takes the kind's render object off
+// the effect.
+void ReleaseSfxDrawing(SfxBase& effect, SfxDrawItem& item, SfxRenderObject& object, render::ITexture*& texture);
+
+}  // namespace zubo::world

@@ -1,0 +1,131 @@
+// Sprites drawn by a world scene on llvmpipe: camera-facing sprites in the alpha and additive modes, plain
+// and trimmed to an outline, lie and blend as numpy composes their textured triangles
+// (tests/engine/world/gl/triangle_reference.py).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/world/fx_group.h"
+#include "engine/world/sprite_fx.h"
+#include "engine/world_sfx/sprite_fx_data.h"
+#include "tests/engine/world/gl/effect_pixels_fixture.h"
+#include "tests/support/temp_path.h"
+
+namespace zubo::world {
+namespace {
+
+// A convex outline inside the quad, in texture units, as fans from its first point.
+constexpr float kOutline[5][2] = {{0.5f, 0.05f}, {0.95f, 0.4f}, {0.8f, 0.95f}, {0.2f, 0.95f}, {0.05f, 0.4f}};
+
+struct SpriteCase {
+    const char* name;
+    int32_t blendMode;
+    // The composition's mode: 0 by the source alpha, 2 added.
+    int composition;
+    bool trimmed;
+};
+
+class SpritePixelsTest : public EffectPixelsTest, public ::testing::WithParamInterface<SpriteCase> {
+protected:
+    void TearDown() override {
+        scene.reset();
+        for (SpriteFxData& described : data)
+            described.loadedTexture.Release();
+        group->Release();
+        EffectPixelsTest::TearDown();
+    }
+
+    // A camera-facing sprite of the blend mode at a place, of a colour and half width; a curve of one key
+    // keeps the colour over its life.
+    SpriteFx* Make(SpriteFxData& described, const Vector3& at, float radius, uint32_t argb) {
+        std::strcpy(described.texture, kTextureName);
+        described.blendMode = GetParam().blendMode;
+        described.dirType = 0;
+        described.radius = radius;
+        described.textureRatio = 0.75f;
+        described.fxLifeSpan = 2.0f;
+        described.color.AddKey(0.0f, argb);
+        if (GetParam().trimmed) {
+            for (const auto& p : kOutline)
+                described.trim.points.push_back({p[0], p[1]});
+            described.trim.pointsNumPerFrame = 5;
+            described.trim.indices = {0, 1, 2, 0, 2, 3, 0, 3, 4};
+        }
+        SpriteFx* sprite = SpriteFx::Create();
+        EXPECT_TRUE(scene->AddObject(sprite));
+        sprite->GetSpaceNode()->SetPosition(at);
+        sprite->SetGroup(group);
+        EXPECT_TRUE(sprite->InitFromData(&described, 0));
+        sprite->SetActive(true);
+        return sprite;
+    }
+
+    // The expected picture: numpy's composition of the sprites' triangles in the order drawn.
+    std::vector<float> Compose(const std::vector<SpriteFx*>& sprites, int mode) {
+        const std::string inputs = zubo::testing::TempPath("sprite_inputs.txt");
+        const std::string expected = zubo::testing::TempPath("sprite_expected.bin");
+        std::ofstream out = BeginInputs(inputs);
+        for (SpriteFx* sprite : sprites) {
+            const SpriteFx::Quad quad = sprite->BuildQuad();
+            const uint32_t argb = sprite->ColorAt(0.0f);
+            const float tint[4] = {static_cast<float>(argb >> 16 & 0xFF), static_cast<float>(argb >> 8 & 0xFF),
+                                   static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)};
+            // Points in quad units: the four corners, or the outline.
+            std::vector<std::array<float, 2>> points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            std::vector<uint32_t> indices = {0, 1, 3, 3, 1, 2};
+            if (GetParam().trimmed) {
+                points.clear();
+                for (const auto& p : kOutline)
+                    points.push_back({p[0], p[1]});
+                indices = {0, 1, 2, 0, 2, 3, 0, 3, 4};
+            }
+            const Vector3 across = quad.corners[1] - quad.corners[0];
+            const Vector3 down = quad.corners[3] - quad.corners[0];
+            for (size_t t = 0; t < indices.size(); t += 3) {
+                std::vector<float> values = {static_cast<float>(mode)};
+                for (size_t k = 0; k < 3; ++k) {
+                    const auto& p = points[indices[t + k]];
+                    const Vector3 at = quad.corners[0] + across * p[0] + down * p[1];
+                    values.insert(values.end(), {at.x, at.y, at.z, tint[0], tint[1], tint[2], tint[3], p[0], p[1]});
+                }
+                out << Line("triangle", values.data(), values.size());
+            }
+        }
+        out.close();
+        return RunPictureReference("triangle_reference.py", inputs, expected);
+    }
+
+    FxGroup* group = FxGroup::Create();
+    SpriteFxData data[3];
+};
+
+TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) {
+    // Three overlapping sprites of different colours, the farthest drawn first.
+    const std::vector<SpriteFx*> sprites = {Make(data[0], {1.2f, 0.8f, 1.0f}, 1.4f, 0xFFFFFFFFu),
+                                            Make(data[1], {0.2f, -0.1f, 0.5f}, 1.5f, 0xC0FFC080u),
+                                            Make(data[2], {-1.1f, 0.4f, 0.0f}, 1.7f, 0x80FF8040u)};
+    for (SpriteFx* sprite : sprites)
+        ASSERT_NE(sprite->GetMaterial(), nullptr);
+    // The scene's update does not step its effects: the test turns the sprites to the placed camera.
+    Frame();
+    // At the group's time 0 a member is not yet active.
+    group->SetCurTimeDirectly(0.5f);
+    for (SpriteFx* sprite : sprites)
+        sprite->Update();
+    const std::vector<uint8_t> pixels = Frame();
+    for (SpriteFx* sprite : sprites)
+        EXPECT_EQ(sprite->GetDrawnVertices(), GetParam().trimmed ? 5u : 4u);
+    ExpectComposition(pixels, Compose(sprites, GetParam().composition));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpritePixelsTest,
+                         ::testing::Values(SpriteCase{"alpha_blend", 0, 0, false}, SpriteCase{"additive", 2, 2, false},
+                                           SpriteCase{"alpha_blend_trimmed", 0, 0, true},
+                                           SpriteCase{"additive_trimmed", 2, 2, true}),
+                         [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zubo::world
