@@ -63,6 +63,14 @@ public:
         return v;
     }
 
+    // An estimate of the length within about 12%: the largest absolute component and a quarter of
+    // the other two.
+    T FastLength() const {
+        const T a = std::fabs(x), b = std::fabs(y), c = std::fabs(z);
+        const T largest = a > b ? (a > c ? a : c) : (b > c ? b : c);
+        return largest + static_cast<T>(0.25) * (a + b + c - largest);
+    }
+
     static _Vector3 Lerp(const _Vector3& a, const _Vector3& b, T u) { return a + (b - a) * u; }
 
     // Heading about y, 0 along +z and pi/2 along +x.

@@ -4,6 +4,8 @@
 
 namespace zubo::render {
 
+class ICameraBase;
+class ISceneContext;
 class LightBase;
 
 // A light's shadow map, as far as the light drives it.
@@ -17,6 +19,10 @@ public:
     virtual bool IsEnabled() = 0;
     // Its own size level; -1 follows the light's shadow quality.
     virtual void SetSizeLevel(int32_t level) = 0;
+    // The light's view the scene fills each frame: the shadow camera and the queue of the casters; null
+    // for a map that draws nothing.
+    virtual ICameraBase* GetViewCamera() { return nullptr; }
+    virtual ISceneContext* GetViewQueue() { return nullptr; }
 
 protected:
     virtual ~IShadowMap() = default;

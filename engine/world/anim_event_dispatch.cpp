@@ -12,6 +12,7 @@
 #include "engine/world/anim_trigger.h"
 #include "engine/world/load_bound_object_task.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/sfx_cache.h"
 #include "engine/world/sfx_factory.h"
 #include "engine/world/trigger_ex.h"
 #include "engine/world/world_options.h"
@@ -225,6 +226,9 @@ bool AnimEventDispatch::AddEventEffect(const char* path, uint16_t animation, con
     reused->second.flags = flags;
     reused->second.state = 1;
     reused->second.effect->SetBindFlags((inherit & kScriptInherit) | ~kScriptInherit);
+    // The description is at hand by the time the event fires.
+    if ((flags & TriggerEx::kSpawn) != 0)
+        SfxCache::Instance().Request(stored.c_str());
     return true;
 }
 

@@ -43,6 +43,12 @@ void WritePosition(uint8_t* vertex, const Vector3& p) {
     std::memcpy(vertex, xyz, sizeof(xyz));
 }
 
+// The decal's colour on each of its vertices, after the position.
+void WriteColor(uint8_t* at, uint32_t count, uint32_t deviceColor) {
+    for (uint32_t i = 0; i < count; ++i)
+        std::memcpy(at + size_t{i} * DecalObjMgr::kVertexBytes + 12, &deviceColor, sizeof(deviceColor));
+}
+
 void WriteTexCoords(uint8_t* vertex, float u, float v) {
     const float uv[2] = {u, v};
     std::memcpy(vertex + render::DecalVertexList::kTexCoordOffset, uv, sizeof(uv));
@@ -155,6 +161,7 @@ void DecalObjMgr::BuildGeometry(const std::vector<ISpaceObject*>& visibleObjects
         }
         if (made == 0)
             continue;
+        WriteColor(at, made, ToDeviceColor(decal->GetColor()));
         render::IDecal& renderDecal = *decal->GetRenderDecal();
         if (renderDecal.GetTexture() == builtin && builtin != nullptr && made <= kQuadVertices) {
             static constexpr float kU[kQuadVertices] = {0, 1, 0, 0, 1, 1};

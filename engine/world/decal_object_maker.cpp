@@ -1,5 +1,8 @@
 #include "engine/world/decal_object_maker.h"
 
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/world/drawn_object_services.h"
+#include "engine/world/pixel_decal_object.h"
 #include "engine/world/vertex_decal_object.h"
 
 namespace zubo::world {
@@ -8,6 +11,13 @@ DecalObjectMaker& DecalObjectMaker::Instance() {
     static DecalObjectMaker maker;
     return maker;
 }
+
+bool DecalObjectMaker::IsPixelDecalSupported() {
+    render::IRenderer* renderer = EngineRenderer();
+    return renderer != nullptr && renderer->IsDepthTextureEnabled();
+}
+
+IDecalObject* DecalObjectMaker::MakePixelDecal(render::ITexture* texture) { return new PixelDecalObject(texture); }
 
 IDecalObject* DecalObjectMaker::MakeVertexDecal(render::IDecal* decal) { return new VertexDecalObject(decal); }
 

@@ -4,14 +4,14 @@
 
 namespace zubo::world {
 
-// The decal objects the running program makes: vertex decals around the renderer's decals. Pixel decals
-// are not made yet, so the factory always asks the renderer.
+// The decal objects the running program makes: pixel decals where the renderer keeps the scene's depth
+// for them to project onto, else vertex decals around the renderer's decals.
 class DecalObjectMaker final : public IDecalObjectMaker {
 public:
     static DecalObjectMaker& Instance();
 
-    bool IsPixelDecalSupported() override { return false; }
-    IDecalObject* MakePixelDecal(render::ITexture*) override { return nullptr; }
+    bool IsPixelDecalSupported() override;
+    IDecalObject* MakePixelDecal(render::ITexture* texture) override;
     IDecalObject* MakeVertexDecal(render::IDecal* decal) override;
 
 private:

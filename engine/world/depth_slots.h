@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace zubo::world {
@@ -12,6 +13,8 @@ namespace zubo::world {
 template <typename T>
 class DepthSlots {
 public:
+    static constexpr size_t kCompactAbove = 50;
+
     // The entry's index in its depth's list.
     int32_t Insert(uint32_t depth, T* item) {
         if (depth >= lists.size())
@@ -44,6 +47,26 @@ public:
         }
         list.holes.push_back(index);
         std::push_heap(list.holes.begin(), list.holes.end(), std::greater<>());
+    }
+
+    // A depth with more than kCompactAbove slots of which fewer than half are live is rebuilt with only
+    // its live entries, in their order; moved(item, newIndex) is told of every kept entry.
+    template <typename Moved>
+    void Compact(Moved&& moved) {
+        for (List& list : lists) {
+            if (list.items.size() <= kCompactAbove || list.live * 2 >= list.items.size())
+                continue;
+            std::vector<T*> kept;
+            kept.reserve(list.live);
+            for (T* item : list.items) {
+                if (item == nullptr)
+                    continue;
+                moved(item, static_cast<int32_t>(kept.size()));
+                kept.push_back(item);
+            }
+            list.items = std::move(kept);
+            list.holes.clear();
+        }
     }
 
     uint32_t GetDepthCount() const { return static_cast<uint32_t>(lists.size()); }

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/math3d/vector2.h"
 #include "engine/world/i_visible_object.h"
 
 namespace zubo::render {
+class ICameraBase;
 class IDecal;
+class IMaterial;
+class ITechnique;
 class ITexture;
 }  // namespace zubo::render
 
@@ -24,6 +28,31 @@ public:
     // A vertex decal cut from the geometry under it: its triangles as 24-byte decal vertices written at
     // `vertices`, with room for `capacity`; false, with nothing counted, when they do not fit.
     virtual bool Clip(uint8_t* vertices, uint32_t capacity, uint32_t* count) = 0;
+
+    // A flag of the decal's own, kept for its owner.
+    virtual void SetDecalFlag(bool on) = 0;
+    virtual bool GetDecalFlag() const = 0;
+    virtual void SetTexture(render::ITexture* texture) = 0;
+    virtual render::ITexture* GetTexture() = 0;
+    // Counted; a vertex decal hands it to its renderer decal. An empty path only drops the old one.
+    virtual void SetEffect(render::ITechnique* effect) = 0;
+    virtual void SetEffectFile(const char* path) = 0;
+    virtual render::ITechnique* GetEffect() = 0;
+    virtual render::IMaterial* GetMaterial() = 0;
+    // 0xAARRGGBB.
+    virtual void SetColor(uint32_t color) = 0;
+    virtual uint32_t GetColor() = 0;
+    // The texture rectangle: uMin, vMin and uMax, vMax; false where there is nothing to answer for.
+    virtual bool SetUVRect(const Vector2& minimum, const Vector2& maximum) = 0;
+    virtual bool GetUVRect(Vector2* minimum, Vector2* maximum) = 0;
+    // The projector camera of a vertex decal; null for a pixel decal.
+    virtual render::ICameraBase* GetProjector() = 0;
+    // The node's world box in green lines.
+    virtual void SetDebugDraw(bool on) = 0;
+    virtual bool IsDebugDraw() const = 0;
+    virtual void SetBlendMode(int32_t mode) = 0;
+    // Off draws nothing.
+    virtual void SetDrawEnabled(bool on) = 0;
 
 protected:
     ~IDecalObject() override = default;

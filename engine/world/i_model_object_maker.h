@@ -14,7 +14,8 @@ namespace zubo::world {
 class IModelObjectMaker {
 public:
     virtual ~IModelObjectMaker() = default;
-    // Null when the object cannot be made; the caller owns what it gets.
+    // Null when the object cannot be made; the caller owns what it gets. Bound-object loads call it on
+    // the asynchronous loader's worker (without a template), so it must not touch main-thread state.
     virtual ISpaceObject* CreateObject(const char* path, common::AsyncData* loadedTemplate, bool visible) = 0;
     // The task that makes the object in the background, which the caller gives back with its
     // `Release`; null when the world makes objects only at once.

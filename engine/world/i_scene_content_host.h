@@ -11,12 +11,18 @@ class ObjectGroup;
 class PointCloudSet;
 class VegetationData;
 
-// A collision body of streamed content, made by the collision service; its scene node owns it.
+// A collision body made by the collision service, counted: of streamed content, whose scene node owns
+// it, or of a model, which holds a reference to its own and to each bound to it.
 class ICollisionBody {
 public:
     virtual void SetPosition(const Vector3& position) = 0;
+    // The position and rotation of the matrix.
     virtual void SetWorldMatrix(const Matrix& matrix) = 0;
+    virtual void AddRef() = 0;
     virtual void Release() = 0;
+    // The matrix by which a body follows the model or bone that carries it.
+    virtual void SetLocalMatrix(const Matrix& local) = 0;
+    virtual const Matrix& GetLocalMatrix() const = 0;
 
 protected:
     ~ICollisionBody() = default;
@@ -27,6 +33,8 @@ class ICollisionWorld {
 public:
     virtual void AddBody(ICollisionBody* body) = 0;
     virtual void RemoveBody(ICollisionBody* body) = 0;
+    // Wakes a body of the world to simulate again.
+    virtual void EnableBody(ICollisionBody* body) = 0;
 
 protected:
     ~ICollisionWorld() = default;

@@ -62,6 +62,8 @@ public:
     virtual size_t GetEventCount() const = 0;
     // Null past the last event.
     virtual ISceneTriggerEvent* GetEvent(size_t index) = 0;
+    // The scene's frame step: what entered and left the zone fires its events.
+    virtual void Update() = 0;
 
 protected:
     ~ISceneTrigger() = default;

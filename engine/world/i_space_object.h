@@ -43,6 +43,9 @@ public:
         virtual void Release() = 0;
         virtual void OnEnterScene(INodeScene* scene) = 0;
         virtual void OnLeaveScene(INodeScene* scene) = 0;
+        // Whether the physics drives the object rather than its animation.
+        virtual void SetPhysicsEnable(bool on) = 0;
+        virtual bool IsPhysicsEnabled() const = 0;
 
     protected:
         ~IPhysicsListener() = default;

@@ -22,6 +22,12 @@ public:
     virtual float GetChunkSize() const = 0;
     // The bytes the unit's chunks take.
     virtual size_t GetMemoryEstimate() const { return 0; }
+    // 2 while the unit streams by the scene's convex areas.
+    virtual int32_t GetState() const { return 0; }
+    virtual void SetViewerPosition(float x, float y) {}
+    virtual void SetViewRange(int32_t index, float range) {}
+    virtual void SetTerrainRange(int32_t index, float range) {}
+    virtual void Unload(int32_t fileId) {}
 
 protected:
     ~IStreamingUnit() = default;

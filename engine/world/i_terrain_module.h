@@ -7,12 +7,17 @@
 namespace zubo::world {
 
 class Scene;
+struct SceneMacro;
 
 // A scene's terrain as its description configures it; the terrain module owns it.
 class ISceneTerrain : public ILoadingUnit {
 public:
     virtual void SetLodDistance(int32_t level, float distance) = 0;
     virtual void AddChunkLod(const int32_t triple[3]) = 0;
+    // The scene's render quality, its shader macros and its terrain visibility switch.
+    virtual void SetRenderQuality(int32_t quality) = 0;
+    virtual void ApplySceneMacros(const SceneMacro* macros, uint32_t count) = 0;
+    virtual void SetVisible(bool on) = 0;
 
 protected:
     ~ISceneTerrain() = default;

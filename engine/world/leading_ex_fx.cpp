@@ -14,7 +14,6 @@
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/i_track.h"
 #include "engine/world_sfx/leading_fx_data.h"
-#include "engine/world_sfx/track_math.h"
 
 namespace zubo::world {
 namespace {
@@ -162,7 +161,7 @@ void LeadingExFx::Restart() {
     LeadingFxBase::Restart();
 }
 
-void LeadingExFx::Shutdown(bool) {
+void LeadingExFx::Shutdown(bool directly) {
     if (state == kShuttingDown)
         return;
     if (smoothShutdown) {
@@ -170,7 +169,7 @@ void LeadingExFx::Shutdown(bool) {
         return;
     }
     EndPosDetach();
-    ChangeState(kShutdown);
+    LeadingFxBase::Shutdown(directly);
 }
 
 void LeadingExFx::SetCurTime(float seconds) {
@@ -424,7 +423,7 @@ void LeadingExFx::BuildQuads(std::vector<Quad>& out, const math3d::_Rect<float>&
             const auto& [tB, b] = chain[q + 1];
             const Vector3 along = a - b;
             Vector3 across = view.Cross(along - view * along.Dot(view));
-            const float estimate = math3d::FastLength(across);
+            const float estimate = across.FastLength();
             if (estimate > 0.0f)
                 across = across * (strand->size / estimate);
             Quad quad;

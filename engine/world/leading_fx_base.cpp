@@ -6,6 +6,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/fx_group.h"
 #include "engine/world/i_sfx_scene.h"
+#include "engine/world/world.h"
 #include "engine/world_sfx/fx_texture.h"
 #include "engine/world_sfx/leading_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -13,7 +14,15 @@
 
 namespace zubo::world {
 
+namespace {
+
+// The end effect plays as effects made by name do, with its description's loop setting.
+constexpr uint32_t kEndEffectFlags = 2;
+
+}  // namespace
+
 LeadingFxBase::~LeadingFxBase() {
+    ReleaseEndEffect();
     ReleaseDraw();
     EndPosDetach();
 }
@@ -27,7 +36,53 @@ bool LeadingFxBase::InitFromData(const SfxBaseData* data, uint32_t flags) {
     zBuffer = described.enableZBuffer;
     alongEndDir = described.alongEndDir;
     alongStartDir = described.alongStartDir;
+    MakeEndEffect(described.endPosSfx);
     return true;
+}
+
+void LeadingFxBase::MakeEndEffect(const char* path) {
+    ReleaseEndEffect();
+    ISpaceNode* node = GetSpaceNode();
+    if (path[0] == '\0' || node == nullptr)
+        return;
+    ISfxBase* made = World::Instance().CreateSfx(path, kEndEffectFlags);
+    ISpaceNode* madeNode = made != nullptr ? made->GetSpaceNode() : nullptr;
+    if (madeNode == nullptr)
+        return;
+    if (!node->AddChild(madeNode, false)) {
+        madeNode->Release();
+        return;
+    }
+    endEffect = made;
+    madeNode->AddListener(&endListener);
+}
+
+void LeadingFxBase::ReleaseEndEffect() {
+    if (endEffect == nullptr)
+        return;
+    ISpaceNode* node = endEffect->GetSpaceNode();
+    endEffect = nullptr;
+    if (node != nullptr) {
+        node->RemoveListener(&endListener);
+        node->Release();
+    }
+}
+
+void LeadingFxBase::Restart() {
+    SfxBase::Restart();
+    if (endEffect != nullptr)
+        endEffect->Restart();
+}
+
+void LeadingFxBase::Shutdown(bool directly) {
+    SfxBase::Shutdown(directly);
+    if (endEffect != nullptr)
+        endEffect->Shutdown(directly);
+}
+
+void LeadingFxBase::ReleaseResources() {
+    ReleaseEndEffect();
+    SfxBase::ReleaseResources();
 }
 
 uint32_t LeadingFxBase::GetMemSize() const {
@@ -74,6 +129,8 @@ void LeadingFxBase::EndPosDetach() {
 void LeadingFxBase::UpdateFrame() {
     SfxBase::UpdateFrame();
     UpdateEndPos();
+    if (endEffect != nullptr && endEffect->GetSpaceNode() != nullptr)
+        endEffect->GetSpaceNode()->SetWorldPosition(worldEndPos);
 }
 
 void LeadingFxBase::UpdateEndPos() {

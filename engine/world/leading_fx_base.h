@@ -38,6 +38,15 @@ public:
     private:
         LeadingFxBase& owner;
     };
+    // Forgets the end effect when its node goes away with the effect's own.
+    class EndEffectListener final : public ISpaceNode::IListener {
+    public:
+        explicit EndEffectListener(LeadingFxBase& owner) : owner(owner) {}
+        void OnDestroy(ISpaceNode*) override { owner.endEffect = nullptr; }
+
+    private:
+        LeadingFxBase& owner;
+    };
 
     bool IsTransparent() const { return true; }
     // The frame's draw: the kind's quads in a block of the effect vertex pools.
@@ -51,6 +60,13 @@ public:
     uint32_t GetMemSize() const override;
     void OnExpire() override;
     void UpdateFrame() override;
+    // The effect base's, then the end effect's.
+    void Restart() override;
+    void Shutdown(bool directly) override;
+    // Gives back the end effect, then the effect base's.
+    void ReleaseResources() override;
+    // The effect of "EndPosSfx", a child of the effect's node kept at the world end; null without one.
+    ISfxBase* GetEndEffect() const { return endEffect; }
 
     // Follows a socket (or a bone) of a model whose node is given; a reset offset becomes zero.
     void EndPosAttach(ISfxHostModel* model, ISpaceNode* modelNode, int32_t socket, bool resetOffset);
@@ -109,12 +125,16 @@ protected:
 private:
     void Follow(ISfxHostModel* model, ISpaceNode* modelNode, bool resetOffset);
     void UpdateEndPos();
+    void MakeEndEffect(const char* path);
+    void ReleaseEndEffect();
 
     ISfxHostModel* followed = nullptr;
     ISpaceNode* followedNode = nullptr;
     int32_t socketIndex = -1;
     int32_t boneIndex = -1;
     EndPosListener listener{*this};
+    ISfxBase* endEffect = nullptr;
+    EndEffectListener endListener{*this};
     std::array<float, 4> atlasArea{0.0f, 0.0f, 1.0f, 1.0f};
     SfxDrawItem draw;
     SfxRenderObject drawObject;

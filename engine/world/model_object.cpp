@@ -18,6 +18,7 @@ Model::~Model() {
     // Events waiting for its socket objects name the model.
     if (game::IGame* game = GetWorldServices().game)
         game->RemoveEventsFor(this);
+    ReleaseCollision();
     SetVegHitterEnable(false);
     LeaveBaskets();
     DestroySegments();
@@ -52,6 +53,7 @@ void Model::SetSpaceNode(ISpaceNode* node) {
 void Model::OnEnterScene(INodeScene* scene) {
     VisibleObject::OnEnterScene(scene);
     JoinVegetation(scene, true);
+    JoinCollisionWorld(CollisionWorldOf(scene));
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services == nullptr)
         return;
@@ -115,6 +117,7 @@ void Model::SetScriptCreated(bool on) {
 
 void Model::OnLeaveScene(INodeScene* scene) {
     JoinVegetation(scene, false);
+    LeaveCollisionWorlds(CollisionWorldOf(scene));
     IModelSceneServices* services = scene != nullptr ? scene->GetModelSceneServices() : nullptr;
     if (services != nullptr && (flag & kScenePhysicsBit) != 0)
         services->RemovePhysicsObject(this);
@@ -135,6 +138,7 @@ bool Model::HasPhysics() const { return !segments.empty() && segments.front()->G
 void Model::NotifyMoved() {
     transformDirty = true;
     MoveVegHitter();
+    UpdateBoundColObjects();
 }
 
 void Model::Show(bool visible, bool, bool) { SetVisible(visible, false, false); }

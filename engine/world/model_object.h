@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/math3d/vector2.h"
 #include "engine/render/render_state_cache.h"
 #include "engine/world/i_instancing_model.h"
 #include "engine/world/i_lod_groups.h"
@@ -36,6 +38,8 @@ class VertexFormat;
 
 namespace zubo::world {
 
+class ICollisionBody;
+class ICollisionWorld;
 class IModelSceneServices;
 struct SceneMacro;
 class ISharedSceneObject;
@@ -96,6 +100,7 @@ public:
     static constexpr int32_t kCastsShadowsFlag = 0x400000;
     static constexpr int32_t kReceivesShadowsFlag = 0x800000;
     static constexpr int32_t kDecalReceivableFlag = 0x2000;
+    static constexpr int32_t kWeatherSceneFlag = 0x20000;
     // Node flag of objects the navigation builder takes.
     static constexpr int32_t kNavigationSceneFlag = 0x80000;
 
@@ -178,6 +183,38 @@ public:
     bool IsReceiveShadow() const;
     void SetDecalReceivable(bool on);
     bool IsDecalReceivable() const;
+    // Node bits 12 and 17 with the model's switches; both refresh the model.
+    void SetFogEnable(bool on);
+    void SetWeatherEnable(bool on);
+    bool IsWeatherEnabled() const { return weatherEnabled; }
+    uint32_t GetShadowType() const { return shadowType; }
+    void SetShadowType(uint32_t type) { shadowType = type; }
+    // The round shadow: a decal of the renderer's round-shadow texture on the child node "ShadowRound",
+    // sized from the node's own box or, given, (a, b) across; one at most.
+    void AddShadowRound(const Vector2* size);
+    void RemoveShadowRound();
+    // White with the alpha in the top byte; the light index is not used.
+    void SetShadowAlpha(int32_t light, uint8_t alpha);
+
+    // The model's own collision object from its first mesh's collider data, made on the first enabling
+    // and kept; while one exists, enabling puts it into the scene's collision world at the node's
+    // placement (once) and disabling takes it out. Logs and does nothing without a node.
+    void ActiveCollision(bool enable);
+    bool IsCollisionActive() const { return collisionActive; }
+    ICollisionBody* GetColObject() const { return colObject; }
+    // Extra collision objects that follow the node, or a bone when named; one reference each.
+    bool BindColObj(ICollisionBody* object, const char* bone);
+    bool UnbindColObj(ICollisionBody* object);
+    size_t GetBoundColObjCount() const { return boundColObjects.size(); }
+    // Each bound object to its node or bone, times its local matrix; an unknown bone is skipped.
+    void UpdateBoundColObjects();
+    // Enabling stops every animation first; the listener keeps the switch.
+    void SetPhysicsEnable(bool on);
+    bool IsPhysicsEnabled() const;
+    // 0 stored takes the collision module's filter for the model's visibility.
+    uint16_t GetCollisionMask() const;
+    uint16_t GetCollisionGroup() const;
+    void SetCollisionMaskAndGroup(uint16_t mask, uint16_t group);
     // A hitter that bends the scene's vegetation around the model, made only while the model is in a scene
     // with vegetation; off deletes it.
     void SetVegHitterEnable(bool enable);
@@ -444,7 +481,6 @@ public:
     // The macro when the material has a value for it, unless keepTrue holds it at "TRUE"; true on a
     // change.
     static bool SetBoolMacro(bool value, render::IMaterial& material, const char* name, bool keepTrue);
-    void SetFogEnable(bool on) { fogEnabled = on; }
     bool IsFogEnabled() const { return fogEnabled; }
     void SetSkyEnable(bool on) { skyEnabled = on; }
 
@@ -535,6 +571,18 @@ private:
     void DropLightmapTextures();
     // The model scene services of the node's scene; null outside a scene.
     IModelSceneServices* SceneServices() const;
+    // The collision world of the scene the node is in; null without one.
+    ICollisionWorld* SceneCollisionWorld() const;
+    static ICollisionWorld* CollisionWorldOf(INodeScene* scene);
+    void LeaveCollisionWorld();
+    // Entering a scene brings the bound objects, and the own object while active, into its world;
+    // leaving takes them all out.
+    void JoinCollisionWorld(ICollisionWorld* world);
+    void LeaveCollisionWorlds(ICollisionWorld* world);
+    void ReleaseCollision();
+    uint16_t DefaultCollisionFilter(uint16_t stored) const;
+    // Physics takes over from the animation: a skinned model stops every animation.
+    virtual void StopAllAnimations() {}
     bool IsBatchable() const;
     void RebuildBatchKeys();
 
@@ -595,6 +643,16 @@ private:
     float rotateRemaining = 0.0f;
     bool rotating = false;
     bool fogEnabled = true;
+    bool weatherEnabled = false;
+    uint32_t shadowType = 0;
+    ICollisionBody* colObject = nullptr;
+    bool collisionActive = false;
+    // The collision world the own object was put in; null while it is in none.
+    ICollisionWorld* colObjectWorld = nullptr;
+    // The bone each bound object follows, empty for the node.
+    std::unordered_map<ICollisionBody*, std::string> boundColObjects;
+    uint16_t collisionMask = 0;
+    uint16_t collisionGroup = 0;
     bool skyEnabled = false;
     bool meshFileFlag = false;
     bool canInstance = false;

@@ -1,4 +1,4 @@
-// The node flags of a model's shadows and decals.
+// The node flags of a model's shadows, decals, fog and weather.
 #include "engine/world/i_space_node.h"
 #include "engine/world/model_object.h"
 
@@ -36,5 +36,17 @@ bool Model::IsReceiveShadow() const { return HasNodeFlag(GetSpaceNode(), kReceiv
 void Model::SetDecalReceivable(bool on) { SetNodeFlag(GetSpaceNode(), kDecalReceivableFlag, on); }
 
 bool Model::IsDecalReceivable() const { return HasNodeFlag(GetSpaceNode(), kDecalReceivableFlag); }
+
+void Model::SetFogEnable(bool on) {
+    fogEnabled = on;
+    SetNodeFlag(GetSpaceNode(), kFogSceneFlag, on);
+    Refresh();
+}
+
+void Model::SetWeatherEnable(bool on) {
+    weatherEnabled = on;
+    SetNodeFlag(GetSpaceNode(), kWeatherSceneFlag, on);
+    Refresh();
+}
 
 }  // namespace zubo::world

@@ -239,6 +239,12 @@ void ModelSkeletal::OnLeaveScene(INodeScene* scene) {
     GetAnimation()->OnLeaveScene();
 }
 
+void ModelSkeletal::StopAllAnimations() {
+    utils::WaitForTask(pendingTask);
+    if (AnimationComponent* animation = GetAnimation())
+        animation->StopAnimation(AnimationComponent::kNone, AnimationComponent::kKindSkeletal);
+}
+
 bool ModelSkeletal::GetBoneMatrix(uint16_t bone, Matrix& out) {
     // A posted update may still be writing the pose.
     utils::WaitForTask(pendingTask);
@@ -461,9 +467,15 @@ void ModelSkeletal::Update() {
     Model::Update();
     // A posted update still running belongs to an earlier frame: it is finished first.
     FinishPostedUpdate();
+    // Last frame's pose is complete: bound collision objects follow its bones.
+    UpdateBoundColObjects();
     RefreshOptions();
     const bool updatePose = DecideUpdate();
     poseEvaluated = updatePose;
+    // Face-to-world twists turn against the model's world transform: read here, on the main thread.
+    if (GetSpaceNode() != nullptr) {
+        GetAnimation()->GetAnimator().SetModelWorldTransform(GetNodeWorldMatrix());
+    }
     if (!options.animationThread) {
         GetAnimation()->Update(updatePose);
         return;

@@ -65,6 +65,7 @@ public:
     void OnLeaveScene(INodeScene* scene) override;
     bool NeedsUpdate() const override { return true; }
     void Update() override;
+    void StopAllAnimations() override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
     // The socket's world matrix.
     bool GetSocketMatrix(uint16_t socket, Matrix& out) override;

@@ -246,7 +246,7 @@ void ParticleModel::UpdateFrame() {
             if (!alongMoveDir)
                 slot.rotation = slot.rotation * math3d::MakeAxisAngleRotation(spinAxis, angle);
         }
-        if (alongMoveDir && math3d::FastLength(particle.velocity) > kMoveEpsilon)
+        if (alongMoveDir && particle.velocity.FastLength() > kMoveEpsilon)
             slot.rotation = math3d::MakeRotationFromDirection(particle.velocity, particle.initialRotation + angle);
         model.SetLocalTransform(PlaceParticle(particle, slot));
         if (inScene)

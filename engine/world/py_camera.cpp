@@ -199,25 +199,10 @@ int SetZRange(PyObject* self, PyObject* value, void*) {
     ICamera* camera = GuardedCamera(self);
     if (camera == nullptr || value == nullptr)
         return -1;
-    if (!PyTuple_Check(value)) {
-        PyErr_SetString(PyExc_TypeError, "a tuple is required!");
+    float nearZ = 0.0f, farZ = 0.0f;
+    if (!ScriptZRange(value, nearZ, farZ))
         return -1;
-    }
-    if (PyTuple_GET_SIZE(value) != 2) {
-        PyErr_SetString(PyExc_TypeError, "tuple size must be 2!");
-        return -1;
-    }
-    float range[2] = {0.0f, 0.0f};
-    for (Py_ssize_t i = 0; i < 2; ++i) {
-        PyObject* item = PyTuple_GET_ITEM(value, i);
-        if (!PyFloat_Check(item) && !PyInt_Check(item) && !PyLong_Check(item)) {
-            PyErr_SetString(PyExc_TypeError, "a float or int is required!");
-            return -1;
-        }
-        if (!ScriptFloat(item, range[i]))
-            return -1;
-    }
-    camera->SetZRange(range[0], range[1]);
+    camera->SetZRange(nearZ, farZ);
     return 0;
 }
 

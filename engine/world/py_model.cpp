@@ -308,8 +308,9 @@ const PyGetSetDef kOwnProperties[] = {
 
 // The type's tables: its own entries, then the mesh family's.
 PyMethodDef* ModelMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables(
-        {kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods(), ModelLodMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kOwnMethods, ModelMeshMethods(), ModelPartMethods(), ModelSocketMethods(), ModelLodMethods(),
+                          ModelAnimEventMethods()});
     return table.data();
 }
 

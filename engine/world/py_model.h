@@ -42,5 +42,8 @@ const PyGetSetDef* ModelLodProperties();
 // Objects on sockets, binding and unbinding, reloading the sockets and the stencil state
 // (py_model_sockets.cpp).
 const PyMethodDef* ModelSocketMethods();
+// The effects and sounds registered on animation events, and the triggers' sound pause
+// (py_model_anim_events.cpp); a model without skeletal animation raises.
+const PyMethodDef* ModelAnimEventMethods();
 
 }  // namespace zubo::world

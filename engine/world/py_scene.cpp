@@ -17,6 +17,9 @@
 #include "engine/world/light.h"
 #include "engine/world/object_group.h"
 #include "engine/world/py_camera.h"
+#include "engine/python/binding/script_texture.h"
+#include "engine/world/i_decal_object.h"
+#include "engine/world/py_decal.h"
 #include "engine/world/py_light.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/scene.h"
@@ -281,6 +284,22 @@ PyObject* CreateLight(PyObject* self, PyObject* args) {
     return WrapLight(*light);
 }
 
+PyObject* CreateSceneDecal(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    PyObject* texture = nullptr;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "O", &texture))
+        return nullptr;
+    if (!python::render_texture_Check(texture)) {
+        PyErr_SetString(PyExc_TypeError, "a render.texture is required!");
+        return nullptr;
+    }
+    // The decal keeps its own reference to the texture.
+    IDecalObject* decal = scene->CreateDecal(python::GetScriptTexture(texture));
+    if (decal == nullptr)
+        Py_RETURN_NONE;
+    return WrapDecal(*decal);
+}
+
 PyObject* GetLight(PyObject* self, PyObject* args) {
     Scene* scene = Guarded(self);
     const char* lightName = nullptr;
@@ -354,6 +373,15 @@ int SetActiveCamera(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+PyObject* SetLodInterval(PyObject* self, PyObject* args) {
+    Scene* scene = Guarded(self);
+    int interval = -1;
+    if (scene == nullptr || !PyArg_ParseTuple(args, "i", &interval))
+        return nullptr;
+    scene->GetLodManager().SetInterval(interval);
+    Py_RETURN_NONE;
+}
+
 const PyMethodDef kSceneMethods[] = {
     {"destroy", DestroyScene, METH_NOARGS, "Destroys the scene."},
     {"update", Update, METH_NOARGS, "One logic step of this scene."},
@@ -369,17 +397,21 @@ const PyMethodDef kSceneMethods[] = {
      "create_camera(active=False): a new camera of the scene, its active one when active."},
     {"create_light", CreateLight, METH_VARARGS,
      "create_light(type): a new light (LIGHT_TYPE_POINT, LIGHT_TYPE_SPOT or LIGHT_TYPE_DIRECTION) of the scene."},
+    {"create_decal", CreateSceneDecal, METH_VARARGS, "create_decal(texture): a decal of the render.texture, or None."},
     {"get_light", GetLight, METH_VARARGS, "get_light(name): the scene's light of that name, or None."},
     {"get_light_count", GetLightCount, METH_NOARGS, "The number of the scene's lights."},
+    {"set_lod_interval", SetLodInterval, METH_VARARGS,
+     "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."},
     {"hide_models", HideModels, METH_VARARGS,
      "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
      "models of the autohide groups between the active camera and dest fade out."},
     {nullptr, nullptr, 0, nullptr},
 };
 
-// The scene's own methods, then the model family's.
+// The scene's own methods, then the model family's and the settings'.
 PyMethodDef* SceneMethods() {
-    static std::vector<PyMethodDef> table = JoinMethodTables({kSceneMethods, SceneModelMethods()});
+    static std::vector<PyMethodDef> table =
+        JoinMethodTables({kSceneMethods, SceneModelMethods(), SceneSettingsMethods()});
     return table.data();
 }
 

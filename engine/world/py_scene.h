@@ -21,5 +21,7 @@ Scene* SceneOfScript(PyObject* handle);
 Scene* GuardedScene(PyObject* handle);
 // The scene's model, picking and box-query methods (py_scene_models.cpp), ending with an empty entry.
 const PyMethodDef* SceneModelMethods();
+// The scene's fog, weather, macro, quality, activity-region and layer methods (py_scene_settings.cpp).
+const PyMethodDef* SceneSettingsMethods();
 
 }  // namespace zubo::world

@@ -7,6 +7,7 @@
 
 #include "engine/world/py_camera.h"
 #include "engine/world/py_ik_bone.h"
+#include "engine/world/py_decal.h"
 #include "engine/world/py_light.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_scene.h"
@@ -116,7 +117,7 @@ bool InitWorldModule() {
             return false;
     }
     return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
-           AddModelType(module) && AddIKBoneType(module);
+           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module);
 }
 
 }  // namespace zubo::world

@@ -51,15 +51,23 @@ PyObject* SetSfxRenderLevel(PyObject*, PyObject* args) {
 
 PyObject* GetSfxRenderLevel(PyObject*, PyObject*) { return PyInt_FromLong(Controller().GetSfxRenderLevel()); }
 
-PyObject* SetShakeReceiver(PyObject*, PyObject* args) {
+// The one argument, a math3d.vector; false with the interpreter's error set.
+bool ParseVector(PyObject* args, Vector3& out) {
     PyObject* position = nullptr;
     if (!PyArg_ParseTuple(args, "O", &position))
-        return nullptr;
+        return false;
     if (!IsScriptVector(position)) {
         PyErr_SetString(PyExc_TypeError, "a math3d.vector is required!");
-        return nullptr;
+        return false;
     }
-    const Vector3 value = ScriptVectorValue(position);
+    out = ScriptVectorValue(position);
+    return true;
+}
+
+PyObject* SetShakeReceiver(PyObject*, PyObject* args) {
+    Vector3 value;
+    if (!ParseVector(args, value))
+        return nullptr;
     Controller().SetSfxShakeRecvPos(value.x, value.y, value.z);
     Py_RETURN_NONE;
 }
@@ -108,6 +116,29 @@ PyObject* SetLodType(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+PyObject* GetLodType(PyObject*, PyObject*) { return PyInt_FromLong(GetWorldSwitches().lodType); }
+
+PyObject* SetLodUsePlayerPosition(PyObject*, PyObject* args) {
+    unsigned char on = 0;
+    if (!PyArg_ParseTuple(args, "b", &on)) {
+        PyErr_SetString(PyExc_TypeError, "invalid parameter!");
+        return nullptr;
+    }
+    GetWorldSwitches().lodUsePlayerPosition = on != 0;
+    Py_RETURN_NONE;
+}
+
+PyObject* SetPlayerPosition(PyObject*, PyObject* args) {
+    Vector3 value;
+    if (!ParseVector(args, value))
+        return nullptr;
+    float* stored = GetWorldSwitches().lodPlayerPosition;
+    stored[0] = value.x;
+    stored[1] = value.y;
+    stored[2] = value.z;
+    Py_RETURN_NONE;
+}
+
 PyObject* SetLodDistancePercent(PyObject*, PyObject* args) {
     float scales[3] = {1.0f, 1.0f, 1.0f};
     if (!PyArg_ParseTuple(args, "fff", &scales[0], &scales[1], &scales[2]))
@@ -141,6 +172,11 @@ const PyMethodDef kFunctions[] = {
     {"get_progress_hiding_time", GetProgressHidingTime, METH_NOARGS, "The fade time in milliseconds."},
     {"enable_pixel_decal", EnablePixelDecal, METH_VARARGS, "enable_pixel_decal(on): new decals project per pixel."},
     {"set_lod_type", SetLodType, METH_VARARGS, "set_lod_type(t): 0 fades between levels, 2 keeps level 0."},
+    {"get_lod_type", GetLodType, METH_NOARGS, "The models' level-of-detail type."},
+    {"set_lod_use_player_pos", SetLodUsePlayerPosition, METH_VARARGS,
+     "set_lod_use_player_pos(on): level of detail measures from the player's position, not the camera's."},
+    {"set_player_pos", SetPlayerPosition, METH_VARARGS,
+     "set_player_pos(pos): the player's position level of detail uses."},
     {"set_lod_distance_percent", SetLodDistancePercent, METH_VARARGS,
      "set_lod_distance_percent(a, b, c): the scales of the first three level-of-detail thresholds."},
     {"skip_lod_level", SkipLodLevel, METH_VARARGS, "skip_lod_level(level): level 0 to 2 is passed over."},

@@ -248,6 +248,7 @@ bool Scene::DropSceneObject(ISpaceObject* object) {
     if (IVisibleObject* visible = object->AsVisibleObject(); visible != nullptr && lodGroups != nullptr)
         lodGroups->Unregister(visible);
     drawnObjects.erase(object);
+    DropBindingsOf(object);
     if (refusedObjects.erase(object) != 0)
         return true;
     if (object->GetType() == kModelObject)
@@ -341,7 +342,17 @@ bool Scene::RemoveRenderDependency(IRenderDependency* dependency) {
     if (found == renderDependencies.end())
         return false;
     renderDependencies.erase(found);
+    dependency->SetScene(nullptr);
     return true;
+}
+
+void Scene::RenderDependencies() {
+    // A dependency may leave the list while it renders (its light's shadow switched off).
+    const std::vector<IRenderDependency*> frame = renderDependencies;
+    for (IRenderDependency* dependency : frame) {
+        if (std::find(renderDependencies.begin(), renderDependencies.end(), dependency) != renderDependencies.end())
+            dependency->Render();
+    }
 }
 
 void Scene::DetachGlobalRenderDependencies() {
@@ -474,14 +485,35 @@ void Scene::StepAutoMovingNode(size_t index, float) {
 }
 
 void Scene::Update() {
+    ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr;
+    if (camera == nullptr) {
+        common::LogError("No active camera specified!");
+    } else {
+        UpdateBindings();
+        for (ISceneTrigger* trigger : triggers)
+            trigger->Update();
+    }
     // The effect manager tells the listeners of the effects that shut down; the speaker manager picks
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
-    if (ISpaceNode* camera = activeCamera != nullptr ? activeCamera->GetSpaceNode() : nullptr)
-        lodManager.Tick(camera->GetWorldPosition());
+    if (camera == nullptr)
+        return;
+    const double now = ClockNow();
+    ambientBlend.Step(now);
+    env.fog.color.Step(now);
+    viewerPosition = camera->GetWorldPosition();
+    CompactLists();
+    lodManager.Tick(viewerPosition);
+}
+
+void Scene::CompactLists() {
+    updateLists.Compact([](ISpaceObject* object, int32_t index) {
+        static_cast<SpaceNode*>(object->GetSpaceNode())->SetUpdateListIndex(index);
+    });
+    changedLists.Compact([](SpaceNode* node, int32_t index) { node->SetChangedListIndex(index); });
 }
 
 void Scene::FlushChangedNodes() {

@@ -15,6 +15,8 @@
 #include "engine/math3d/vector2.h"
 #include "engine/render/i_camera_base.h"
 #include "engine/renderer_interface/i_render_operation.h"
+#include "engine/world/color_blend.h"
+#include "engine/world/convex_areas.h"
 #include "engine/world/culling_sphere_set.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
@@ -27,6 +29,7 @@
 #include "engine/world/scene_description_resources.h"
 #include "engine/world/scene_environment.h"
 #include "engine/world/scene_ambient_lighting.h"
+#include "engine/world/scene_macro.h"
 #include "engine/world/scene_main_view.h"
 #include "engine/world_scene/i_world_scene.h"
 
@@ -93,6 +96,8 @@ class TextObjectMgr;
 class VegetationMgr;
 class RoadMgr;
 class SceneSfxServices;
+class IPhysicsConstraints;
+class ISpaceObject;
 
 // One 3D scene: the root of a tree of space nodes ("SceneRoot" with "DefaultScene", where objects hang,
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
@@ -135,8 +140,10 @@ public:
     // IWorldScene
     size_t GetAutoMovingNodeCount() override { return autoMovingNodes.size(); }
     void StepAutoMovingNode(size_t index, float deltaMs) override;
-    // Updates the object managers, flushes the changed nodes parents first, steps the moving nodes in
-    // list order, samples the tracked nodes and ticks the level-of-detail manager from the active camera.
+    // With an active camera (else logged), the bindings and then the triggers step first. The object
+    // managers update, the changed nodes flush parents first, the tracked nodes sample their tracks; then,
+    // with the camera, the ambient and fog colour blends step, the viewer takes the camera's position, the
+    // per-depth lists are compacted and the level-of-detail manager ticks from the camera.
     void Update() override;
     void UpdateVegetationHitters() override;
     // The frame's scene pass into the numbered target (0: the renderer's default): nothing without an
@@ -242,6 +249,11 @@ public:
     // Without a group, every object whose culling sphere meets the box (both lists); with one, the
     // group's models whose nodes' world boxes meet it. Each is handed to the visitor until it answers false.
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
+    // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
+    void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
+    // Puts a shadow caster's draws into a shadow map's queue: a model's render contexts, or what a scene
+    // drawable submits; other objects draw nothing.
+    void SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue);
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
@@ -295,8 +307,10 @@ public:
     // The per-frame fading step.
     void UpdateAutoHide();
     const math3d::Frustum& GetHidingVolume() const { return hidingVolume; }
-    // The clock the fading reads (GetElapsedTimeMs unless replaced); null restores it.
-    static void SetHidingClock(double (*clock)());
+    // The millisecond clock the fading and the colour blends read (GetElapsedTimeMs unless replaced);
+    // null restores it.
+    static void SetClock(double (*clock)());
+    static double ClockNow();
 
     // Null above 127.
     ObjectGroup* GetObjectGroupAt(uint32_t index) const override;
@@ -329,6 +343,8 @@ public:
     // False (logged for null) when the scene does not have it.
     bool RemoveRenderDependency(IRenderDependency* dependency);
     const std::vector<IRenderDependency*>& GetRenderDependencies() const { return renderDependencies; }
+    // Each dependency's Render, in list order; the rendering pass calls it before the main view.
+    void RenderDependencies();
     // The global dependencies leave with the scene's turn as the current scene.
     void DetachGlobalRenderDependencies();
 
@@ -418,7 +434,7 @@ public:
     static void WriteTransform(const math3d::Transform& transform, utils::IXmlDoc& node);
 
     // Replaces the sky box by one of the world's sky-box factory loaded from the mesh path, which keeps
-    // the old one's offset ((0, -500, 0) without one); false, and no sky box, when it fails to load.
+    // the old one's offset ((0, -500, 0) without one); false, keeping the old sky box, when it fails to load.
     bool SetSkyBox(const char* meshPath);
     ISkyBase* GetSkyBox() const { return described.skyBox.get(); }
     render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
@@ -460,6 +476,87 @@ public:
     // The folder of the scene's side documents.
     void SetContentPath(const std::string& path) { contentPath = path; }
     const std::string& GetContentPath() const { return contentPath; }
+
+    // ---- Scene settings (scene_settings.cpp) ----
+    // One listener per scene: a second one is refused (logged) until null clears the first.
+    bool SetListener(ISpaceObject* listener);
+    ISpaceObject* GetListener() const { return listener; }
+    // The same rule for the terrain: a different terrain is refused while the scene has one.
+    bool SetTerrain(ISceneTerrain* terrain);
+    // Each record replaces the value of the macro of its name or is appended; the whole list then goes to
+    // every model and effect of the scene and to the terrain. Names and values are read within their fields.
+    void SetSceneMacros(const SceneMacro* records, uint32_t count);
+    const std::vector<SceneMacro>& GetSceneMacros() const { return sceneMacros; }
+    void SetFogBlock(const FogInfo& block) { env.fog = block; }
+    void GetFogBlock(FogInfo& block) const { block = env.fog; }
+    // The fog of a mode, a packed colour and twelve values: density f2, shader density f5, start f0,
+    // end f1, height f3, f4, f6 to f9, f10 and f11 at their words of the block.
+    void SetFog(int32_t mode, uint32_t color, const std::array<float, 12>& values);
+    // Words 43 to 46 of the fog block: a, c, b, d.
+    void SetSkyFog(float a, float b, float c, float d);
+    void SetFogShaderDensity(float density);
+    void SetFogEnd(float end);
+    // The saved start, and the current, from and to starts while no start blend runs.
+    void SetFogStart(float start);
+    // Index 0 and 1 store a value each; other indices are ignored.
+    void SetWeatherInfo(int32_t index, float value);
+    const std::array<float, 2>& GetWeatherInfo() const { return weatherInfo; }
+    enum class LightmapColor { Environment, Directional, Point, NoLightmap };
+    void SetLightmapColor(LightmapColor which, uint32_t argb);
+    const ColorBlend& GetLightmapColor(LightmapColor which) const { return lightmapColors[static_cast<size_t>(which)]; }
+    void SetLightmapDirScale(float scale) { lightmapDirScale = scale; }
+    void SetLightmapPointScale(float scale) { lightmapPointScale = scale; }
+    float GetLightmapDirScale() const { return lightmapDirScale; }
+    float GetLightmapPointScale() const { return lightmapPointScale; }
+    // The ambient colour's blend, stepped each frame beside the fog colour's.
+    ColorBlend& GetAmbientBlend() { return ambientBlend; }
+    // Stored and handed to the terrain.
+    void SetRenderQuality(int32_t quality);
+    int32_t GetRenderQuality() const { return renderQuality; }
+    void SetMinLodLevel(int32_t level) { minLodLevel = level; }
+    int32_t GetMinLodLevel() const { return minLodLevel; }
+    void SetSceneTime(float time) { sceneTime = time; }
+    float GetSceneTime() const { return sceneTime; }
+    void SetTerrainVisible(bool on);
+    void SetSceneAttribute(const char* key, const char* value);
+    // Null when the key has no value.
+    const char* GetSceneAttribute(const char* key) const;
+    // Every child node of the scene root moves by the offset.
+    void TranslateAll(const Vector3& offset);
+    // Releases the scene file's node (its own two nodes never); a negative id is refused (logged).
+    void Unload(int32_t fileId);
+    // Copies at most the buffer's capacity of the values.
+    static constexpr size_t kGpuParticleFloats = 720;
+    void SetGpuParticlePositions(const float* values, size_t count);
+    const std::array<float, kGpuParticleFloats>& GetGpuParticlePositions() const { return gpuParticlePositions; }
+    void SetGrassCollision(const std::array<float, 4>& values) { grassCollision = values; }
+    const std::array<float, 4>& GetGrassCollision() const { return grassCollision; }
+    // Streaming forwards: nothing without a streaming unit.
+    void SetViewerPosition(float x, float y);
+    void SetViewRange(int32_t index, float range);
+    void SetTerrainRange(int32_t index, float range);
+    // The last position the frame update gave the viewer.
+    const Vector3& GetViewerPosition() const { return viewerPosition; }
+
+    // ---- Object bindings (scene_object_bindings.cpp) ----
+    // Object A follows the bone of target B (B's node itself for a negative bone) each frame; a physical A
+    // gets a constraint there instead. False unless both are in this scene and A is no binding's target.
+    bool BindObject(ISpaceObject* bound, int32_t boundBone, ISpaceObject* target, int32_t targetBone);
+    void UnbindObject(ISpaceObject* bound);
+    size_t GetBindingCount() const { return bindings.size(); }
+    // The physics scene's constraints (not owned); without them no binding is physical.
+    void SetPhysicsConstraints(IPhysicsConstraints* constraints) { physicsConstraints = constraints; }
+
+    // ---- Convex areas (scene_convex_areas.cpp) ----
+    // True while the irregular chunks are off or no streaming unit is in state 2; else whether an enabled
+    // area holds the position.
+    bool CheckInActivityConvex(const Vector3& position) const;
+    // The first enabled area holding the position; empty for none.
+    std::string GetConvexAreaName(const Vector3& position) const;
+    // A change calls game.onConvexAreaChanged(previous, its flag, name, its flag).
+    void SetCurrentConvexArea(const char* name);
+    const std::string& GetCurrentConvexArea() const { return currentConvexArea; }
+    ConvexAreas& GetConvexAreas() { return convexAreas; }
 
     uint16_t GetSerial() const { return serial; }
     const std::array<uint32_t, 3>& GetIdentity() const { return identity; }
@@ -616,6 +713,7 @@ private:
     float chunkRangeInConvex = 0.0f;
     std::map<std::string, IrregularChunk> chunks;
     std::map<std::string, std::vector<ChunkLink>> chunkLinks;
+    ConvexAreas convexAreas{chunks, chunkLinks};
     std::vector<OverLargeEntry> overLargeEntries;
     ISceneTerrain* sceneTerrain = nullptr;
     int32_t navigationColor = -1;
@@ -627,6 +725,35 @@ private:
     std::string contentPath;
     SceneDescriptionResources described;
     std::unique_ptr<SceneSfxServices> sfxServices;
+    // One bound object following a target's bone; a physical one through its constraint (-1 without).
+    struct ObjectBinding {
+        ISpaceObject* bound = nullptr;
+        ISpaceObject* target = nullptr;
+        int32_t boundBone = -1;
+        int32_t targetBone = -1;
+        int32_t constraint = -1;
+    };
+    void UpdateBindings();
+    // An object that leaves the scene takes its bindings, as bound object or as target, with it.
+    void DropBindingsOf(ISpaceObject* object);
+    void CompactLists();
+    ISpaceObject* listener = nullptr;
+    std::vector<SceneMacro> sceneMacros;
+    std::array<float, 2> weatherInfo = {};
+    std::array<ColorBlend, 4> lightmapColors;
+    float lightmapDirScale = 1.0f;
+    float lightmapPointScale = 1.0f;
+    ColorBlend ambientBlend;
+    int32_t renderQuality = 0;
+    int32_t minLodLevel = 0;
+    float sceneTime = 0.0f;
+    std::map<std::string, std::string> sceneAttributes;
+    std::array<float, kGpuParticleFloats> gpuParticlePositions = {};
+    std::array<float, 4> grassCollision = {};
+    Vector3 viewerPosition{0.0f, 0.0f, 0.0f};
+    std::vector<ObjectBinding> bindings;
+    IPhysicsConstraints* physicsConstraints = nullptr;
+    std::string currentConvexArea;
 };
 
 }  // namespace zubo::world

@@ -179,7 +179,7 @@ void Scene::WriteEnvironment(utils::IXmlDoc& node) {
             WriterInt(*element, "Type", fog.type);
             WriterBool(*element, "Culling", fog.culling);
             WriterInt(*element, "Mode", fog.mode);
-            XmlWriteColor(*element, nullptr, "Color", fog.colors[0].Pack());
+            XmlWriteColor(*element, nullptr, "Color", fog.color.saved.Pack());
             WriterFloat(*element, "Start", fog.starts[0]);
             WriterFloat(*element, "End", fog.end);
             WriterFloat(*element, "Density", fog.density);

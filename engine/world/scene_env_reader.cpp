@@ -79,7 +79,7 @@ void EnvReadFogElement(utils::IXmlDoc& fogNode, FogInfo& fog) {
 void EnvReadLegacyFog(utils::IXmlDoc& global, FogInfo& fog) {
     fog.type = EnvInt(global, "Type", 2);
     fog.mode = EnvInt(global, "FogMode", fog.mode);
-    fog.SetColor(static_cast<uint32_t>(EnvInt(global, "FogColor", static_cast<int32_t>(fog.colors[0].Pack()))));
+    fog.SetColor(static_cast<uint32_t>(EnvInt(global, "FogColor", static_cast<int32_t>(fog.color.saved.Pack()))));
     fog.SetStart(EnvFloat(global, "FogStart", 0.0f));
     fog.end = EnvFloat(global, "FogEnd", fog.end);
     fog.density = EnvFloat(global, "FogDensity", fog.density);

@@ -52,8 +52,9 @@ void Scene::LoadEnvSky(utils::IXmlDoc& global) {
         return;
     }
     const std::string path = EnvAttribute(*sky, "Path");
-    if (!path.empty()) {
-        SetSkyBox(path.c_str());
+    // A sky that failed to load leaves the old one as it was.
+    if (!path.empty() && !SetSkyBox(path.c_str())) {
+        return;
     }
     if (described.skyBox != nullptr) {
         described.skyBox->LoadFromXml(*sky);
@@ -66,8 +67,8 @@ bool Scene::SetSkyBox(const char* meshPath) {
         return false;
     }
     const Vector3 offset = described.skyBox != nullptr ? described.skyBox->GetOffset() : Vector3(0.0f, -500.0f, 0.0f);
-    described.skyBox.reset();
     Released<ISkyBase> skyBox{factory->CreateSkyBox()};
+    // The old sky goes only once the new one has loaded.
     if (skyBox == nullptr || !skyBox->Load(meshPath)) {
         return false;
     }

@@ -1,12 +1,19 @@
 #include "engine/world/scene_environment.h"
 
+#include <cstring>
+
 namespace zubo::world {
 
-void FogInfo::SetColor(uint32_t argb) {
-    colors[0] = ColorF(argb);
-    if (colorControl <= 0.0f) {
-        colors.fill(colors[0]);
-    }
+static_assert(offsetof(FogInfo, density) == 20 * 4);
+static_assert(offsetof(FogInfo, end) == 28 * 4);
+static_assert(offsetof(FogInfo, skyFog) == 43 * 4);
+static_assert(offsetof(FogInfo, culling) == FogInfo::kWordCount * 4);
+
+uint32_t FogInfo::Word(size_t index) const {
+    uint32_t word = 0;
+    if (index < kWordCount)
+        std::memcpy(&word, reinterpret_cast<const char*>(this) + index * sizeof(word), sizeof(word));
+    return word;
 }
 
 void FogInfo::SetStart(float start) {

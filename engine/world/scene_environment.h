@@ -1,22 +1,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "engine/math3d/color_f.h"
+#include "engine/world/color_blend.h"
 
 namespace zubo::world {
 
-// The scene's fog parameter block. A band (colours, starts, heights) keeps four values; setting
-// the first copies it into the other three while the band's control value is not above zero.
+// The scene's fog parameter block: 47 words, then the culling switch. A band (starts, heights) keeps
+// four values; setting the first copies it into the other three while the band's control value is not
+// above zero. The colour is a blend record of the same rule.
 struct FogInfo {
+    static constexpr size_t kWordCount = 47;
+
     int32_t mode = 1;
     int32_t type = 1;
-    float colorLead = 0.0f;
-    float colorControl = -1.0f;
-    std::array<ColorF, 4> colors = {ColorF(0, 0, 0, 1), ColorF(0, 0, 0, 1), ColorF(0, 0, 0, 1), ColorF(1, 1, 1, 1)};
+    ColorBlend color{0.0f, -1.0f, ColorF(0, 0, 0, 1), ColorF(0, 0, 0, 1), ColorF(0, 0, 0, 1), ColorF(1, 1, 1, 1)};
     float density = 1.0f;
     float shaderDensity = 1.0f;
     float startLead = 0.0f;
@@ -33,11 +36,16 @@ struct FogInfo {
     float exponent = 1.0f;
     float heightStartDistance = 0.0f;
     float maxValue = 1.0f;
+    float lastValue = 0.0f;
+    // The sky's fog, in the order the shaders read it.
+    std::array<float, 4> skyFog = {};
     bool culling = false;
 
-    void SetColor(uint32_t argb);
+    void SetColor(uint32_t argb) { color.Set(argb); }
     void SetStart(float start);
     void SetHeight(float height);
+    // Word i of the block as its bits; 0 past the last.
+    uint32_t Word(size_t index) const;
 };
 
 // One set of baked-lighting settings.

@@ -16,7 +16,7 @@
 namespace zubo::world {
 namespace {
 
-double (*g_hidingClock)() = common::GetElapsedTimeMs;
+double (*g_sceneClock)() = common::GetElapsedTimeMs;
 
 constexpr const char* kMemberGroup = "autohide";
 constexpr const char* kWholeGroupPrefix = "autohide_";
@@ -40,7 +40,9 @@ bool FirstAlpha(IFadingModel& model, IFadeMaterial*& first, uint8_t& alpha) {
 
 }  // namespace
 
-void Scene::SetHidingClock(double (*clock)()) { g_hidingClock = clock != nullptr ? clock : common::GetElapsedTimeMs; }
+void Scene::SetClock(double (*clock)()) { g_sceneClock = clock != nullptr ? clock : common::GetElapsedTimeMs; }
+
+double Scene::ClockNow() { return g_sceneClock(); }
 
 bool Scene::HideModes(const Vector3& point, float angleScale, float distanceScale, int32_t minAlpha, float speed,
                       bool fadeBack) {
@@ -61,14 +63,14 @@ bool Scene::HideModes(const Vector3& point, float angleScale, float distanceScal
     hideSpeed = speed;
     hideFadeBack = fadeBack;
     // The first fading step counts from here, not from the clock's origin.
-    previousHideTime = g_hidingClock();
+    previousHideTime = g_sceneClock();
     return true;
 }
 
 void Scene::UpdateAutoHide() {
     if (!hiding)
         return;
-    const double now = g_hidingClock();
+    const double now = g_sceneClock();
     if (previousHideTime >= 0.0) {
         // More than a full alpha range in one step changes nothing more; a NaN speed steps by nothing.
         const double units = (now - previousHideTime) * hideSpeed * 0.5;

@@ -119,6 +119,11 @@ void Scene::HitModelsByRay(const render::Ray& ray, RayHitCallback callback, bool
     }
 }
 
+void Scene::FrustumCast(const math3d::Frustum& frustum, IQuery& query) {
+    cullingSpheres.TestFrustum(frustum, CullingSphereSet::kBothLists);
+    cullingSpheres.Deliver(query, CullingSphereSet::kBothLists);
+}
+
 void Scene::AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group) {
     if (group == nullptr) {
         // Forwards what passes until the visitor has had enough; culled objects are dropped.

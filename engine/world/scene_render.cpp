@@ -22,6 +22,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
+#include "engine/world/pixel_decal_merger.h"
 #include "engine/world/render_view.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
@@ -55,6 +56,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     }
     // What the context held was drawn last frame.
     step->context->Clear();
+    // Shadow maps and the like are filled before the view's own walk retests the spheres.
+    RenderDependencies();
     BuildCulling();
     CollectVisible(*renderCamera);
     const Vector3 eye = renderCamera->GetWorldMatrix().GetTranslation();
@@ -84,11 +87,23 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             else if (found->second.drawable != nullptr)
                 found->second.drawable->Submit(*step->context, frameLights);
         }
+        // The merged pixel decals the objects handed over, one item a group.
+        PixelDecalMerger::Instance().DrawAll(*step->context);
     }
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
     simUiMgr->Render(*step->context);
     DrawBackground();
+}
+
+void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&caster);
+    if (found == drawnObjects.end())
+        return;
+    if (found->second.model != nullptr)
+        found->second.model->SubmitToQueue(queue);
+    else if (found->second.drawable != nullptr)
+        found->second.drawable->Submit(queue, {});
 }
 
 bool Scene::IsCellVisible(int32_t cell) const {
@@ -173,7 +188,7 @@ void Scene::FillFrameValues() {
     }
     values.ambient = Floats(ColorF(env.ambientColor));
     values.fogMode = static_cast<uint32_t>(env.fog.mode);
-    values.fogColor = Floats(env.fog.colors[0]);
+    values.fogColor = Floats(env.fog.color.current);
     values.fogExponent = env.fog.exponent;
     values.heightFogStart = env.fog.heightStartDistance;
     step->context->SetFrameValues(&values);

@@ -92,6 +92,9 @@ void Scene::LoadLodConfig(utils::IXmlDoc& element) {
         config->GetChildAttrFloat(nullptr, i, "LOD2Distance", &entry[1], 0.0f);
         config->GetChildAttrFloat(nullptr, i, "InvisibleDistance", &entry[2], 0.0f);
         lodTable[name] = entry;
+        // The level-of-detail manager matches models and effects to the table by these names.
+        if (!lodManager.AddSettings(name.c_str(), entry))
+            lodManager.SetSettings(name.c_str(), entry);
     }
 }
 

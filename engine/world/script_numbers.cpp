@@ -39,4 +39,28 @@ bool ScriptFloat(PyObject* value, float& out) {
     return true;
 }
 
+bool ScriptZRange(PyObject* value, float& nearZ, float& farZ) {
+    if (!PyTuple_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a tuple is required!");
+        return false;
+    }
+    if (PyTuple_GET_SIZE(value) != 2) {
+        PyErr_SetString(PyExc_TypeError, "tuple size must be 2!");
+        return false;
+    }
+    float range[2] = {0.0f, 0.0f};
+    for (Py_ssize_t i = 0; i < 2; ++i) {
+        PyObject* item = PyTuple_GET_ITEM(value, i);
+        if (!PyFloat_Check(item) && !PyInt_Check(item) && !PyLong_Check(item)) {
+            PyErr_SetString(PyExc_TypeError, "a float or int is required!");
+            return false;
+        }
+        if (!ScriptFloat(item, range[i]))
+            return false;
+    }
+    nearZ = range[0];
+    farZ = range[1];
+    return true;
+}
+
 }  // namespace zubo::world

@@ -13,5 +13,8 @@ std::vector<float> ScriptNumbersToFloats(PyObject* list);
 // A script number as float32, as float() reads it; false with the interpreter's error when it is
 // not a number. Main thread, with the interpreter lock held.
 bool ScriptFloat(PyObject* value, float& out);
+// A depth range written by a script: a tuple of exactly two floats or ints; false with the
+// interpreter's TypeError otherwise.
+bool ScriptZRange(PyObject* value, float& nearZ, float& farZ);
 
 }  // namespace zubo::world

@@ -75,6 +75,11 @@ void SfxDrawItem::Release() {
     material = nullptr;
 }
 
+void SfxDrawItem::RebuildMaterial() {
+    if (material != nullptr)
+        material->RebuildTechniques();
+}
+
 void SfxDrawItem::Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,
                         const Matrix& world, const SfxRenderObject& object, bool foregroundBypass) {
     item->GetDrawInputs().depthBias = object.depthBias;

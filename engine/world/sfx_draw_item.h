@@ -37,6 +37,8 @@ public:
     bool IsReady() const { return item != nullptr && material != nullptr; }
     render::IMaterial* GetMaterial() const { return material; }
     render::RenderContext* GetContext() const { return item; }
+    // The material builds its techniques again (a render level or macro changed).
+    void RebuildMaterial();
     // Queues a block of the pool with the world matrix at the render object's level and depth bias; the
     // foreground-bypass list takes it too when asked.
     void Queue(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, const Matrix& world,

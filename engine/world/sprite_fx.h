@@ -62,6 +62,8 @@ public:
     void ReleaseResources() override;
     void UpdateFrame() override;
     bool IsRenderable() override;
+    // The material builds its techniques again; the level itself is not used.
+    void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools.
     void Render(render::ISceneContext& queue, bool visible);
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;

@@ -38,6 +38,7 @@
 #include "engine/world/space_lines_unit.h"
 #include "engine/world/speaker_factory.h"
 #include "engine/world/text_object.h"
+#include "engine/world/pixel_decal_merger.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/sfx_cache.h"
 #include "engine/world/sfx_factory.h"
@@ -259,6 +260,7 @@ void World::Prerelease() {
     if (renderer != nullptr)
         Shutdown(units.particleRenderService);
     SfxVertexPools::Instance().Release();
+    PixelDecalMerger::Instance().Release();
     Shutdown(units.effectFactory);
     for (render::IMaterial** material : {&backgroundMaterial, &boxLineMaterial}) {
         if (*material != nullptr)

@@ -10,6 +10,7 @@
 #include "engine/world_anim/animator.h"
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
+#include "engine/world_anim/face_to_world_twist_node.h"
 #include "engine/world_anim/i_animation_node.h"
 #include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/machine_state.h"
@@ -205,6 +206,25 @@ IAnimationNode* AnimTreeBuilder::BuildTwist(const TwistNodeInfo& info) {
         simple->twistAxis = simpleInfo->twistAxis;
         // The default of -1 leaves the node's own.
         simple->SetSmoothDuration(simpleInfo->smoothDuration);
+    } else if (const auto* faceInfo = dynamic_cast<const FaceToWorldTwistNodeInfo*>(&info)) {
+        auto* face = dynamic_cast<FaceToWorldDirTwistNode*>(node);
+        if (face == nullptr) {
+            return node;
+        }
+        face->pointingBone = faceInfo->pointingBone;
+        if (auto* pos = dynamic_cast<FaceToWorldPosTwistNode*>(face)) {
+            // The document's direction is the world point it turns toward.
+            pos->position = faceInfo->direction;
+        } else {
+            face->SetDirectionDegrees(faceInfo->direction);
+        }
+        face->axis = faceInfo->axis;
+        face->maxAngle = faceInfo->maxAngle;
+        face->minAngle = faceInfo->minAngle;
+        if (const auto* dirInfo = dynamic_cast<const FaceToWorldDirTwistNodeInfo*>(faceInfo);
+            dirInfo != nullptr && !dirInfo->baseBone.empty()) {
+            face->baseBone = dirInfo->baseBone;
+        }
     }
     return node;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -28,7 +27,6 @@ float FloatOf(const std::string& text) { return static_cast<float>(std::strtod(t
 
 // atoi without its overflow: out-of-range text saturates.
 int32_t IntOf(const std::string& text) {
-    errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }

@@ -196,6 +196,9 @@ void AnimationComponent::StopAnimation(uint16_t /*animation*/, int32_t kind) {
 
 void AnimationComponent::OnAnimChanged(bool prevFlag, uint16_t old, int32_t /*transitType*/, float transitTime) {
     animChanged = true;
+    if (eventHooks != nullptr) {
+        eventHooks->OnAnimationStarted(GetCurrentAnimation());
+    }
     if (!host.HasSpaceNode()) {
         common::LogError("Model::OnAnimChanged failed: model has no space node!");
         return;

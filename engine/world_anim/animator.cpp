@@ -8,6 +8,7 @@
 #include "engine/world_anim/animator_callback.h"
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/dummy_node.h"
+#include "engine/world_anim/face_to_world_twist_node.h"
 #include "engine/world_anim/i_animation_node.h"
 #include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/select_node.h"
@@ -71,6 +72,10 @@ IAnimationNode* Animator::CreateNode(const std::string& type, const std::string&
         node = new StateMachineNode(this);
     } else if (type == "TwistSimple") {
         node = new SimpleTwistNode(this);
+    } else if (type == "TwistToDir") {
+        node = new FaceToWorldDirTwistNode(this);
+    } else if (type == "TwistToPos") {
+        node = new FaceToWorldPosTwistNode(this);
     } else if (type == "Dummy") {
         node = new DummyNode(this);
     } else {
@@ -83,6 +88,12 @@ IAnimationNode* Animator::CreateNode(const std::string& type, const std::string&
     }
     nodes.push_back(node);
     return node;
+}
+
+void Animator::SetModelWorldTransform(const Matrix& world) {
+    worldRotation = Quaternion::FromRotationMatrix(world.GetRotation());
+    worldRotation.Normalize();
+    worldPosition = world.GetTranslation();
 }
 
 BaseParameter* Animator::GetParameter(const std::string& name) {

@@ -70,11 +70,16 @@ public:
     void InvokePendingCallbacks();
 
     const AnimationPose* GetTreePose() const { return treePose.get(); }
+    // The model's world rotation and position, which face-to-world twists turn against; the
+    // component hands them over before each tick.
+    void SetModelWorldTransform(const Matrix& world);
 
     std::string treePath;
     bool treeControlled = false;
     std::string fileName;
     math3d::Random random;
+    Quaternion worldRotation;
+    Vector3 worldPosition;
     std::vector<AnimatorCallback*> pendingCallbacks;
 
 private:

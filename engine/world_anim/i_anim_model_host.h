@@ -214,6 +214,8 @@ public:
     virtual void RebuildTables() = 0;
     // The bound objects of an animation at a cache level.
     virtual void RequestBoundObjects(const char* animation, int32_t level) = 0;
+    // A play made the animation current: its bound objects are wanted soon.
+    virtual void OnAnimationStarted(uint16_t animation) = 0;
 };
 
 }  // namespace zubo::world

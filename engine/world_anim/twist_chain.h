@@ -11,6 +11,10 @@ namespace zubo::world {
 class Animator;
 struct AnimationPose;
 
+// Twist angles come in degrees and turn in radians.
+inline constexpr float kTwistDegreesToRadians = 0.017453292f;
+inline constexpr float kTwistPi = 3.14159265358979f;
+
 // A rotation split about an axis into the swing and the twist (swing * twist = the rotation).
 // False, both identity, for a zero axis or a rotation with no part about the axis.
 bool SplitSwingTwist(const Quaternion& rotation, const Vector3& axis, Quaternion& swing, Quaternion& twist);

@@ -8,12 +8,6 @@
 #include "engine/world_anim/blend_node_child_state.h"
 
 namespace zubo::world {
-namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
-
-}  // namespace
-
 ITwistNode::ITwistNode(Animator* owner, PyTypeObject* type)
     : BlendNode(owner, type != nullptr ? type : TwistNodeType()) {}
 
@@ -138,7 +132,7 @@ void SimpleTwistNode::EvaluatePose(AnimationPose& pose, const float* phaseOverri
     }
     // A zero axis turns nothing.
     if (twistAxis.LengthSquared() > 0.0f) {
-        twist.wanted.SetAxisAngle(twistAxis.Normalized(), currentAngle * kDegreesToRadians);
+        twist.wanted.SetAxisAngle(twistAxis.Normalized(), currentAngle * kTwistDegreesToRadians);
         twist.coordinate = coordinate;
         twist.additive = isAdditive;
         twist.Apply(pose);

@@ -20,6 +20,8 @@ public:
     virtual bool IsGlobal() const = 0;
     // The scene it now serves; null when it leaves its scene.
     virtual void SetScene(IWorldScene* scene) = 0;
+    // Once a frame, in list order, before the scene draws its own view.
+    virtual void Render() = 0;
 
 protected:
     ~IRenderDependency() = default;

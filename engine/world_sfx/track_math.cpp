@@ -1,6 +1,5 @@
 #include "engine/world_sfx/track_math.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/math3d/matrix4.h"
@@ -29,12 +28,6 @@ Matrix3 MakeRotationFromDirection(const Vector3& direction, float roll) {
 
 Matrix3 MakeAxisAngleRotation(const Vector3& axis, float angle) {
     return Matrix3::FromMatrix4(Matrix::MakeRotationAxis(axis, angle));
-}
-
-float FastLength(const Vector3& v) {
-    const float a[3] = {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-    const float largest = std::max({a[0], a[1], a[2]});
-    return largest + 0.25f * (a[0] + a[1] + a[2] - largest);
 }
 
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {

@@ -20,7 +20,5 @@ Matrix3 MakeRotationFromDirection(const Vector3& direction, float roll);
 // The axis must be of unit length.
 Matrix3 MakeAxisAngleRotation(const Vector3& axis, float angle);
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
-// The largest absolute component plus a quarter of the other two: the effects' cheap length.
-float FastLength(const Vector3& v);
 
 }  // namespace zubo::math3d

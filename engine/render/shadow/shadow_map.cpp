@@ -33,6 +33,8 @@ void ShadowMap::Release() {
     }
 }
 
+ICameraBase* ShadowMap::GetViewCamera() { return camera.get(); }
+
 void ShadowMap::GetSize(uint32_t* outWidth, uint32_t* outHeight) const {
     *outWidth = width;
     *outHeight = height;

@@ -32,6 +32,8 @@ public:
     void SetEnable(bool on) override { enabled = on; }
     bool IsEnabled() override { return enabled; }
     void SetSizeLevel(int32_t level) override { sizeLevel = level; }
+    ICameraBase* GetViewCamera() override;
+    ISceneContext* GetViewQueue() override { return &sceneContext; }
 
     // What receivers sample; null when the map has no texture.
     virtual device::DeviceTexture* GetTexture() = 0;

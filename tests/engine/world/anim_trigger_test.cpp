@@ -24,6 +24,7 @@
 #include "engine/world/i_speaker.h"
 #include "engine/world/load_bound_object_task.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/sfx_cache.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_ex.h"
 #include "engine/world/world_options.h"
@@ -463,7 +464,16 @@ TEST_F(AnimTriggerTest, RegisteredEventEffects) {
     EXPECT_FALSE(events.AddEventEffect((longest + "x").c_str(), walk, "miss", 3, 1, 7)) << "260 characters";
     EXPECT_EQ(events.GetEventEffectCount(), 1u);
 
+    Journal preloads;
+    SfxCache::Instance().SetPreloadMaker([&preloads](const char* name) -> ISfxPreloadTask* {
+        preloads.push_back(name);
+        return nullptr;
+    });
     ASSERT_TRUE(events.AddEventEffect("fx/a.sfx", walk, "hit", AnimEventDispatch::kNoBone, 1, 7));
+    EXPECT_TRUE(events.AddEventEffect("sound/a", walk, "other", AnimEventDispatch::kNoBone, TriggerEx::kSound, 0));
+    SfxCache::Instance().SetPreloadMaker(nullptr);
+    EXPECT_EQ(preloads, Journal{"fx\\a.sfx"}) << "the effect's description is preloaded, the sound's is not";
+    events.ClearEventEffects(walk, "other", -1);
     TriggerEx* first = events.FindEventEffect(walk, "hit", AnimEventDispatch::kNoBone);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetName(), "fx\\a.sfx");
@@ -575,7 +585,8 @@ TEST_F(BoundObjectTest, OnDemandBoundObjectsLoadOnceAndUnloadWhenIdle) {
     ModelSkeletal* idle = Make();
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*idle);
     EXPECT_EQ(idle->GetSocketObj(kFx, 0, false, nullptr), nullptr) << "nothing made at once on demand";
-    idle->GetAnimEvents().RequestBoundObjects(idle->GetAnimation()->FindAnimation("Walk"));
+    Play(*idle, "Walk");
+    EXPECT_EQ(idle->GetAnimEvents().GetPendingLoadCount(), 1u) << "a play asks for its objects";
     Drain();
     ASSERT_NE(idle->GetSocketObj(kFx, 0, false, nullptr), nullptr);
     Trigger(2, kFx, AnimTrigger::kSparkStart)->Fire(*idle);

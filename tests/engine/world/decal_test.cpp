@@ -2,6 +2,7 @@
 // with the recording device's buffers keeping what the manager uploads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/decal_factory.h"
 #include "engine/world/decal_mgr.h"
+#include "engine/world/decal_object_base.h"
 #include "engine/world/decal_object_maker.h"
+#include "engine/world/drawn_object_services.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/space_object.h"
@@ -46,12 +49,17 @@ public:
     render::ITexture* GetTexture() override { return texture; }
     void SetContextWord(uint32_t) override {}
     uint32_t GetContextWord() override { return 0; }
-    void SetTechnique(render::ITechnique*) override {}
-    render::ITechnique* GetTechnique() override { return nullptr; }
+    void SetTechnique(render::ITechnique* value) override { technique = value; }
+    render::ITechnique* GetTechnique() override { return technique; }
     render::IMaterial* GetMaterial() override { return nullptr; }
-    void SetBlendMode(uint32_t) override {}
-    void SetTextureRect(const float*, const float*) override {}
-    void GetTextureRect(float*, float*) override {}
+    void SetBlendMode(uint32_t index) override { blendIndex = index; }
+    void SetTextureRect(const float* low, const float* high) override { rect = {low[0], low[1], high[0], high[1]}; }
+    void GetTextureRect(float* low, float* high) override {
+        low[0] = rect[0];
+        low[1] = rect[1];
+        high[0] = rect[2];
+        high[1] = rect[3];
+    }
     void SetQueueOffset(uint8_t value) override { queueOffset = value; }
     uint8_t GetQueueOffset() override { return queueOffset; }
     void ComputeTexCoords(const render::DecalVertexList& vertices) override {
@@ -67,6 +75,9 @@ public:
     int clears = 0;
     int computed = 0;
     uint8_t queueOffset = 0;
+    uint32_t blendIndex = 0;
+    std::array<float, 4> rect{0, 0, 1, 1};
+    render::ITechnique* technique = nullptr;
     render::CameraBase projector{render::DepthRange::ZeroToOne};
 
 private:
@@ -74,17 +85,12 @@ private:
 };
 
 // A decal object: pixel or vertex, quad or cut into `clipped` vertices, noting what it is shown.
-class StandInDecal final : public VisibleObject<IDecalObject> {
+class StandInDecal final : public DecalObjectBase {
 public:
     StandInDecal(bool pixel, RecordingDecal* decal) : pixel(pixel), decal(decal) {}
-    int32_t GetType() const override { return kDecalObject; }
-    void Release() override {
-        DecalObjFactory::Instance().Forget(this);
-        VisibleObject<IDecalObject>::Release();
-    }
     void SetVisible(bool show, bool keepOwn, bool fromParent) override {
         ++visibilityCalls;
-        VisibleObject<IDecalObject>::SetVisible(show, keepOwn, fromParent);
+        DecalObjectBase::SetVisible(show, keepOwn, fromParent);
     }
     bool IsPixelDecal() const override { return pixel; }
     bool IsQuad() const override { return quad; }
@@ -95,8 +101,19 @@ public:
         *count = clipped;
         return true;
     }
+    void SetTexture(render::ITexture*) override {}
+    render::ITexture* GetTexture() override { return nullptr; }
+    render::IMaterial* GetMaterial() override { return nullptr; }
+    void SetColor(uint32_t value) override { color = value; }
+    uint32_t GetColor() override { return color; }
+    bool SetUVRect(const Vector2&, const Vector2&) override { return false; }
+    bool GetUVRect(Vector2*, Vector2*) override { return false; }
+    render::ICameraBase* GetProjector() override { return nullptr; }
+    void SetBlendMode(int32_t) override {}
+    void SetDrawEnabled(bool) override {}
 
     bool pixel;
+    uint32_t color = 0xFFFFFFFF;
     RecordingDecal* decal;
     bool quad = true;
     uint32_t clipped = 0;
@@ -220,6 +237,36 @@ TEST_F(DecalTest, TheProgramsVertexDecalFollowsItsNode) {
     EXPECT_EQ(recording.pieces.size(), 1u);
 }
 
+TEST_F(DecalTest, AVertexDecalsSlotsReachItsRendererDecal) {
+    DecalObjFactory::Instance().SetMaker(&DecalObjectMaker::Instance());
+    IDecalObject* decal = scene->CreateDecal(&painted);
+    ASSERT_NE(decal, nullptr);
+    auto& recording = *static_cast<RecordingDecal*>(decal->GetRenderDecal());
+    EXPECT_EQ(decal->GetProjector(), &recording.projector);
+    EXPECT_EQ(decal->GetTexture(), &painted);
+    decal->SetTexture(&builtin);
+    EXPECT_EQ(recording.texture, &builtin);
+    EXPECT_TRUE(decal->SetUVRect({0.25f, 0.5f}, {0.75f, 1.0f}));
+    EXPECT_EQ(recording.rect, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
+    Vector2 low, high;
+    EXPECT_TRUE(decal->GetUVRect(&low, &high));
+    EXPECT_EQ(high, (Vector2{0.75f, 1.0f}));
+    // The blend mode goes as its render-state index.
+    for (const auto& [mode, index] : {std::pair{0, 1u}, {1, 4u}, {3, 3u}, {6, 1u}, {7, 1u}, {5, 2u}, {40, 2u}}) {
+        decal->SetBlendMode(mode);
+        EXPECT_EQ(recording.blendIndex, index) << mode;
+    }
+    decal->SetColor(0x40FFFFFF);
+    EXPECT_EQ(decal->GetColor(), 0x40FFFFFFu);
+    EXPECT_TRUE(decal->GetDecalFlag());
+    decal->SetDecalFlag(false);
+    EXPECT_FALSE(decal->GetDecalFlag());
+    EXPECT_FALSE(decal->IsDebugDraw()) << "no debug box without a box line mesh";
+    decal->SetEffectFile("");
+    EXPECT_EQ(decal->GetEffect(), nullptr);
+    EXPECT_EQ(recording.technique, nullptr);
+}
+
 TEST_F(DecalTest, FiveThousandQuadsFillTheBufferAndTheNextIsLeftOut) {
     std::vector<StandInDecal*> decals;
     for (int i = 0; i < 5001; ++i)
@@ -238,6 +285,7 @@ TEST_F(DecalTest, QuadsWithTheBuiltInTextureTakeFixedCoordinates) {
     StandInDecal* fixed = Add(&builtin);
     fixed->GetSpaceNode()->SetPosition({10, 0, 0});
     StandInDecal* projected = Add(&painted);
+    projected->SetColor(0x80402010);
     StandInDecal* cut = Add(&builtin);
     cut->quad = false;
     cut->clipped = 9;
@@ -260,6 +308,9 @@ TEST_F(DecalTest, QuadsWithTheBuiltInTextureTakeFixedCoordinates) {
     float uv[2];
     std::memcpy(uv, &bytes[projected->decal->pieces.at(0)[0] * 24 + 16], 8);
     EXPECT_FLOAT_EQ(uv[0], 0.25f);
+    uint32_t color = 0;
+    std::memcpy(&color, &bytes[projected->decal->pieces.at(0)[0] * 24 + 12], 4);
+    EXPECT_EQ(color, ToDeviceColor(0x80402010)) << "each quad in its decal's colour";
 }
 
 TEST_F(DecalTest, PixelDecalsNeverBuildGeometry) {

@@ -6,10 +6,14 @@
 
 #include "engine/world/fx_group.h"
 #include "engine/world/leading_fx.h"
+#include "engine/world/sfx_factory.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world.h"
+#include "engine/world_sfx/sfx_data_mgr.h"
 #include "engine/world_sfx/leading_fx_data.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/engine/world/texture_giver.h"
+#include "tests/engine/world_sfx/sfx_files_folder.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -50,11 +54,13 @@ protected:
         renderer.give = &texture;
     }
     ~LeadingFxTest() override {
-        effect->Release();
+        if (effect != nullptr)
+            effect->Release();
         data.loadedTexture.Release();
         if (modelNode != nullptr)
             modelNode->Release();
-        node->Release();
+        if (node != nullptr)
+            node->Release();
         group->Release();
         groupNode->Release();
     }
@@ -259,6 +265,45 @@ TEST_F(LeadingFxTest, EndPositionTypesAndFollowedBonesAndSockets) {
     At(0.7f);
     EXPECT_EQ(effect->GetWorldEndPos(), (Vector3{-1.0f, 0.0f, 0.0f})) << "the offset was reset";
     EXPECT_EQ(effect->GetEndDir(), (Vector3{0.0f, 3.0f, 0.0f}));
+}
+
+// "EndPosSfx" is made through the world's effect creation as a child of the effect's node, kept at the
+// world end, restarted and shut down with the lead, and given back with it or with the node.
+TEST_F(LeadingFxTest, TheEndEffectStaysAtTheEndAndFollowsTheLeadsLife) {
+    testing::SfxFilesFolder folder;
+    folder.Write("fx/tip.sfx", "<Effect><Dummy Name=\"tip\"/></Effect>");
+    const WorldUnits previous = World::Instance().GetUnits();
+    World::Instance().SetUnits(World::DefaultUnits());
+    std::strcpy(data.endPosSfx, "fx/tip.sfx");
+    data.endPos = {3.0f, 1.0f, -2.0f};
+    Start();
+    ISfxBase* tip = effect->GetEndEffect();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetSpaceNode()->GetParent(), node);
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 1u);
+    At(0.5f);
+    EXPECT_EQ(tip->GetSpaceNode()->GetWorldPosition(), (Vector3{3.0f, 1.0f, -2.0f}));
+    tip->SetState(SfxBase::kShuttingDown);
+    effect->Restart();
+    EXPECT_NE(tip->GetState(), SfxBase::kShuttingDown) << "restarted with the lead";
+    effect->Shutdown(false);
+    EXPECT_EQ(tip->GetState(), SfxBase::kShutdown);
+    // Made again at the next start; the first one goes.
+    Start();
+    EXPECT_NE(effect->GetEndEffect(), nullptr);
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 1u);
+    effect->ReleaseResources();
+    EXPECT_EQ(effect->GetEndEffect(), nullptr);
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
+    // Released with the effect's node, the end effect is forgotten before the lead is.
+    Start();
+    ASSERT_NE(effect->GetEndEffect(), nullptr);
+    node->Release();
+    node = nullptr;
+    effect = nullptr;
+    EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
+    SfxDataMgr::Instance().DeleteAll();
+    World::Instance().SetUnits(previous);
 }
 
 TEST_F(LeadingFxTest, AFollowedModelThatGoesDetachesTheEnd) {

@@ -23,6 +23,8 @@ public:
     }
     void OnEnterScene(INodeScene*) override {}
     void OnLeaveScene(INodeScene*) override {}
+    void SetPhysicsEnable(bool) override {}
+    bool IsPhysicsEnabled() const override { return false; }
 
 private:
     std::vector<std::string>& journal;

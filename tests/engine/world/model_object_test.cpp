@@ -7,6 +7,7 @@
 
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/xml_doc_handle.h"
+#include "engine/world/i_object_mgr.h"
 #include "engine/world/i_model_instance_renderer.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world_model/mesh_segment.h"

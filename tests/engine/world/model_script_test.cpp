@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "engine/python/binding/math3d_module.h"
+#include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_model/mesh_data_mgr.h"
+#include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
+#include "engine/world/model_skeletal.h"
+#include "engine/world/anim_event_dispatch.h"
+#include "engine/world/trigger_ex.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_world_module.h"
 #include "engine/world/scene.h"
@@ -47,6 +52,7 @@ protected:
         SceneRegistry::Instance().Clear();
         ModelFactory::Instance().Clear();
         MeshDataMgr::Instance().ClearAll();
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
     }
 
     static bool Run(const std::string& code) { return python::testing::Exec(code); }
@@ -310,6 +316,58 @@ TEST_F(ModelScriptTest, LevelOfDetailFromTheScripts) {
         scale = 1.0f;
     ASSERT_TRUE(Run("m.set_lod_model('0', 1)\n"));
     EXPECT_EQ(model->GetLodModel(1), nullptr);
+}
+
+// The world's player position replaces the viewer while the scripts say so; the scene's interval paces
+// the updates.
+TEST_F(ModelScriptTest, LevelOfDetailFromThePlayersPositionAtTheScenesInterval) {
+    ASSERT_TRUE(
+        Run("m = world.model('head.gim', scene)\nm.lod_config = (10, 20)\nheard = []\n"
+            "m.set_lod_model('head.gim', 1)\nm.lod_callback = heard.append\nscene.set_lod_interval(4)\n"
+            "world.set_lod_type(1)\nworld.set_player_pos(math3d.vector(25, 0, 0))\n"
+            "world.set_lod_use_player_pos(1)\n"));
+    ExpectShown({{"world.get_lod_type()", "1"},
+                 {"world.set_player_pos(3)", "<error: exceptions.TypeError: a math3d.vector is required!>"},
+                 {"world.set_lod_use_player_pos('x')", "<error: exceptions.TypeError: invalid parameter!>"}});
+    Model* model = ModelNamed("m");
+    auto* scene = static_cast<Scene*>(static_cast<SpaceNode*>(model->GetSpaceNode())->GetScene());
+    EXPECT_EQ(scene->GetLodManager().GetInterval(), 4);
+    // Measured from the player at 25, not the viewer at 5; then from the viewer again.
+    scene->GetLodManager().Update(Vector3(5, 0, 0), nullptr, true);
+    ASSERT_TRUE(Run("world.set_lod_use_player_pos(0)\n"));
+    scene->GetLodManager().Update(Vector3(5, 0, 0), nullptr, true);
+    ASSERT_TRUE(Run("world.set_lod_type(0)\n"));
+    ExpectShown({{"heard", "[2, 0]"}});
+    GetWorldSwitches().lodPlayerPosition[0] = 0.0f;
+}
+
+// The effects and sounds registered on a skinned model's animation events: by animation index or
+// name (an unknown name changes nothing), cleared by event; a model without skeletal animation raises.
+TEST_F(ModelScriptTest, EventEffectsAreRegisteredOnSkinnedModels) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(Run("plain = world.model('head.gim', None)\nskin = world.model('skin_trig.gim', None)\n"));
+    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("skin"));
+    ASSERT_NE(skin, nullptr);
+    ExpectShown({
+        {"skin.play_sound_on_trigger('sound/a.fev:step', 'Walk', 'hit')", "True"},
+        {"skin.play_sfx_on_trigger('fx/a.sfx', 1, 'hit', 2, 4, 1)", "True"},
+        {"skin.play_sfx_on_trigger('fx/a.sfx', 'Run', 'hit')", "None"},
+        {"skin.play_sound_on_trigger('', 'Walk', 'hit')", "False"},
+        {"skin.pause_sound(True)", "None"},
+        {"plain.clear_all_triggers()",
+         "<error: exceptions.Exception: Model head.gim does not have skeletal animation!>"},
+    });
+    AnimEventDispatch& events = skin->GetAnimEvents();
+    EXPECT_EQ(events.GetEventEffectCount(), 2u);
+    TriggerEx* effect = events.FindEventEffect(1, "hit", 2);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetFlags(), TriggerEx::kSpawn | TriggerEx::kPlayOnce);
+    EXPECT_EQ(effect->GetBindFlags() & 0x107u, 1u);
+    ASSERT_TRUE(Run("skin.clear_trigger('Walk', 'hit', 2)\n"));
+    EXPECT_EQ(events.GetEventEffectCount(), 1u);
+    ASSERT_TRUE(Run("skin.clear_trigger('Walk')\n"));
+    EXPECT_EQ(events.GetEventEffectCount(), 0u);
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ public:
     }
     size_t GetEventCount() const override { return events.size(); }
     ISceneTriggerEvent* GetEvent(size_t index) override { return index < events.size() ? &events[index] : nullptr; }
+    void Update() override { ++updates; }
     std::vector<std::string>& released;
+    int updates = 0;
     std::string name;
     uint32_t zoneType = 0;
     math3d::Transform transform;

@@ -85,8 +85,9 @@ TEST_P(SceneDescriptionTest, FogBandsAndTheTypeRule) {
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(fog.starts[i], 5.5f) << i;
         EXPECT_FLOAT_EQ(fog.heights[i], 2.5f) << i;
-        EXPECT_EQ(fog.colors[i], ColorF(1, 0, 0, 1)) << i;
     }
+    for (const ColorF& stage : {fog.color.saved, fog.color.from, fog.color.to, fog.color.current})
+        EXPECT_EQ(stage, ColorF(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(fog.custom3, 1.0f);
 
     LoadGlobal("", R"(<AmbientLight/><Fog Type="2" HeightStartDis="9.5" ShaderDensity="0.75"/>)");
@@ -96,13 +97,13 @@ TEST_P(SceneDescriptionTest, FogBandsAndTheTypeRule) {
 
 TEST_P(SceneDescriptionTest, ABandWithAControlValueAboveZeroChangesItsFirstValueOnly) {
     scene->GetEnvironment().fog.startControl = 1.0f;
-    scene->GetEnvironment().fog.colorControl = 1.0f;
+    scene->GetEnvironment().fog.color.duration = 1.0f;
     LoadGlobal("", R"(<AmbientLight/><Fog Start="5.5" Color="255,255,0,0"/>)");
     const FogInfo& fog = Env().fog;
     EXPECT_FLOAT_EQ(fog.starts[0], 5.5f);
     EXPECT_FLOAT_EQ(fog.starts[1], 0.0f);
-    EXPECT_EQ(fog.colors[0], ColorF(1, 0, 0, 1));
-    EXPECT_EQ(fog.colors[3], ColorF(1, 1, 1, 1));
+    EXPECT_EQ(fog.color.saved, ColorF(1, 0, 0, 1));
+    EXPECT_EQ(fog.color.current, ColorF(1, 1, 1, 1));
 }
 
 TEST_P(SceneDescriptionTest, WithoutAmbientLightTheFogElementIsIgnored) {
@@ -110,7 +111,7 @@ TEST_P(SceneDescriptionTest, WithoutAmbientLightTheFogElementIsIgnored) {
     EXPECT_EQ(Env().ambientColor, 0xFF00FF00u);
     EXPECT_EQ(Env().fog.type, 1);
     EXPECT_FLOAT_EQ(Env().fog.starts[0], 0.0f);
-    EXPECT_EQ(Env().fog.colors[0], ColorF(1, 0, 0, 1));
+    EXPECT_EQ(Env().fog.color.saved, ColorF(1, 0, 0, 1));
 }
 
 TEST_P(SceneDescriptionTest, AmbientLightWithoutFogReadsTheGlobalFogAttributes) {
@@ -279,12 +280,16 @@ TEST_P(SceneDescriptionTest, TheSkyModuleTakesNubelElseTheSkyElementMakesASkyBox
     LoadGlobal("", R"(<Sky Scalar="3.5"/>)");
     EXPECT_FLOAT_EQ(skies.made[1]->scale, 3.5f);
     skies.nextLoads = false;
-    LoadGlobal("", R"(<Sky Path="sky/broken.gim"/>)");
-    EXPECT_EQ(scene->GetSkyBox(), nullptr);
-    const testing::Journal expected = {"load sky/a.gim",    "read sky/a.gim",      "release sky/a.gim",
-                                       "load sky/b.gim",    "read sky/b.gim",      "read sky/b.gim",
-                                       "release sky/b.gim", "load sky/broken.gim", "release sky/broken.gim"};
+    LoadGlobal("", R"(<Sky Path="sky/broken.gim" Scalar="9.5"/>)");
+    EXPECT_EQ(scene->GetSkyBox(), skies.made[1]) << "a sky that fails to load keeps the old one";
+    EXPECT_FLOAT_EQ(skies.made[1]->scale, 3.5f) << "and the broken element's settings do not reach it";
+    const testing::Journal expected = {"load sky/a.gim",      "read sky/a.gim",        "load sky/b.gim",
+                                       "release sky/a.gim",   "read sky/b.gim",        "read sky/b.gim",
+                                       "load sky/broken.gim", "release sky/broken.gim"};
     EXPECT_EQ(skies.journal, expected);
+    // The kept sky goes with the scene, before its factory.
+    scene.reset();
+    EXPECT_EQ(skies.journal.back(), "release sky/b.gim");
 }
 
 TEST_P(SceneDescriptionTest, TheRegionVisibilityMapIsBuiltFromItsFile) {
@@ -375,6 +380,12 @@ TEST_P(SceneDescriptionTest, TheLodTable) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.at("tree"), (std::array<float, 4>{1.5f, 0.0f, 0.0f, -1.0f}));
     EXPECT_EQ(table.at("rock"), (std::array<float, 4>{0.0f, 0.0f, 99.5f, -1.0f}));
+    // The level-of-detail manager holds the same settings, the later entry of a name replacing the earlier.
+    for (const auto& [name, thresholds] : table) {
+        std::array<float, 4> held{};
+        ASSERT_TRUE(scene->GetLodManager().GetSettings(name.c_str(), held)) << name;
+        EXPECT_EQ(held, thresholds) << name;
+    }
 }
 
 TEST_P(SceneDescriptionTest, TheVegetationSize) {

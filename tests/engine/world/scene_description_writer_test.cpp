@@ -350,7 +350,7 @@ TEST_F(SceneWriterTest, AWrittenDocumentReadsBackIntoEqualSettings) {
         EXPECT_EQ(fogBack.type, fog.type);
         EXPECT_EQ(fogBack.mode, fog.mode);
         EXPECT_EQ(fogBack.culling, fog.culling);
-        EXPECT_EQ(fogBack.colors[0].Pack(), fog.colors[0].Pack());
+        EXPECT_EQ(fogBack.color.saved.Pack(), fog.color.saved.Pack());
         const float fogValues[] = {fog.starts[0], fog.end,        fog.density, fog.shaderDensity,
                                    fog.exponent,  fog.heights[0], fog.custom1, fog.custom2};
         const float fogBackValues[] = {fogBack.starts[0], fogBack.end,        fogBack.density, fogBack.shaderDensity,

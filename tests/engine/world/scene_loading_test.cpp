@@ -47,6 +47,7 @@ public:
     uint32_t GetZoneType() const { return 1; }
     size_t GetEventCount() const { return 0; }
     ISceneTriggerEvent* GetEvent(size_t) { return nullptr; }
+    void Update() override {}
 
     std::string name;
     Vector3 position;

@@ -10,6 +10,7 @@
 #include "engine/world/i_terrain_module.h"
 #include "engine/world/scene.h"
 #include "engine/world/world_services.h"
+#include "tests/engine/world/recording_terrain.h"
 #include "tests/engine/world/recording_triggers.h"
 #include "tests/engine/world/scene_description_fixture.h"
 #include "tests/support/recording_log.h"
@@ -21,18 +22,7 @@ using testing::DescriptionDoc;
 using testing::RecordingTrigger;
 using testing::RecordingTriggerFactory;
 
-class RecordingTerrain final : public ISceneTerrain {
-public:
-    float GetProgress() const override { return 1.0f; }
-    void SetLodDistance(int32_t level, float distance) override {
-        calls.push_back("lod " + std::to_string(level) + " " + std::to_string(distance));
-    }
-    void AddChunkLod(const int32_t triple[3]) override {
-        calls.push_back("chunk " + std::to_string(triple[0]) + "," + std::to_string(triple[1]) + "," +
-                        std::to_string(triple[2]));
-    }
-    std::vector<std::string> calls;
-};
+using testing::RecordingTerrain;
 
 class RecordingTerrainModule final : public ITerrainModule {
 public:

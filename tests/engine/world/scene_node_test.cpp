@@ -25,13 +25,17 @@ public:
     RecordingBody(Journal& journal, std::string name) : journal(journal), name(std::move(name)) {}
     void SetPosition(const Vector3& position) override { at = position; }
     void SetWorldMatrix(const Matrix& matrix) override { at = {matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]}; }
+    void AddRef() override {}
     void Release() override {
         journal.push_back(name + " released");
         delete this;
     }
+    void SetLocalMatrix(const Matrix&) override {}
+    const Matrix& GetLocalMatrix() const override { return local; }
     Journal& journal;
     std::string name;
     Vector3 at;
+    Matrix local;
 };
 
 class RecordingCollisionWorld final : public ICollisionWorld {
@@ -41,6 +45,7 @@ public:
     void RemoveBody(ICollisionBody* body) override {
         journal.push_back("remove " + static_cast<RecordingBody*>(body)->name);
     }
+    void EnableBody(ICollisionBody*) override {}
     Journal& journal;
 };
 

@@ -300,13 +300,13 @@ TEST_F(SceneQueriesTest, TheMemoryEstimateCountsTheObjectsUnderTheFirstLevelNode
 class HidingTest : public SceneQueriesTest {
 protected:
     void SetUp() override {
-        Scene::SetHidingClock(HidingNow);
+        Scene::SetClock(HidingNow);
         g_hidingNow = 1000.0;
         ActiveCamera(kHidingRotation, kHidingPosition);
         // On the camera's axis, halfway along the volume.
         inside = Vec(kHidingPosition) + Rows(kHidingRotation).GetRow(2) * 10.0f;
     }
-    void TearDown() override { Scene::SetHidingClock(nullptr); }
+    void TearDown() override { Scene::SetClock(nullptr); }
     void Hide(int32_t minAlpha, bool fadeBack) {
         ASSERT_TRUE(
             scene->HideModes(Vec(kHidingTarget), kHidingAngleScale, kHidingDistanceScale, minAlpha, 1.0f, fadeBack));

@@ -113,11 +113,13 @@ public:
     bool GoesLast() const override { return last; }
     bool IsGlobal() const override { return global; }
     void SetScene(IWorldScene* serving) override { scene = serving; }
+    void Render() override { ++renders; }
 
     uint16_t id;
     bool last;
     bool global;
     IWorldScene* scene = nullptr;
+    int renders = 0;
 };
 
 TEST_F(SceneRegistryTest, RenderDependenciesJoinInOrderOncePerId) {
@@ -133,7 +135,10 @@ TEST_F(SceneRegistryTest, RenderDependenciesJoinInOrderOncePerId) {
     EXPECT_FALSE(scene->AddRenderDependency(nullptr));
     EXPECT_FALSE(scene->RemoveRenderDependency(nullptr));
     EXPECT_EQ(log.Count("NULL IRenderDependency pointer!"), 2u);
+    scene->RenderDependencies();
+    EXPECT_EQ(front.renders + first.renders + last.renders, 3);
     EXPECT_TRUE(scene->RemoveRenderDependency(&first));
+    EXPECT_EQ(first.scene, nullptr) << "a removed dependency serves no scene";
     EXPECT_FALSE(scene->RemoveRenderDependency(&first));
     EXPECT_EQ(scene->GetRenderDependencies(), (std::vector<IRenderDependency*>{&front, &last}));
     scene->Destroy();

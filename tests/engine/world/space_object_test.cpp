@@ -32,6 +32,8 @@ public:
     }
     void OnEnterScene(INodeScene*) override { journal.push_back(name + " enters"); }
     void OnLeaveScene(INodeScene*) override { journal.push_back(name + " leaves"); }
+    void SetPhysicsEnable(bool) override {}
+    bool IsPhysicsEnabled() const override { return false; }
 
 private:
     Journal& journal;

@@ -12,9 +12,12 @@
 #include "engine/world/i_sfx_decals.h"
 #include "engine/world/space_node.h"
 #include "engine/world/sprite_fx.h"
+#include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sprite_fx_data.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/engine/world/texture_giver.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
 #include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
@@ -134,6 +137,8 @@ protected:
     ~SpriteFxTest() override {
         effect->ReleaseResources();
         data.loadedTexture.Release();
+        // The variants the renderer gave, or could not give, stay out of the next test.
+        SfxRenderRes::Instance().ReleaseAll();
         node->Release();
         group->Release();
     }
@@ -154,6 +159,9 @@ protected:
 
     zubo::testing::EngineWideLog log;
     testing::TextureGiver renderer;
+    // What the renderer gives when a test asks it to.
+    render::stand_in::StandInTechnique technique;
+    render::stand_in::StandInMaterial material{&technique};
     testing::RecordingSfxSettings settings;
     testing::Journal journal;
     testing::RecordingSfxScene scene{journal};
@@ -482,6 +490,19 @@ TEST_F(SpriteFxTest, MissingTexturesFailTheSprite) {
     EXPECT_FALSE(effect->InitFromData(&data, 0));
     SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(&renderer));
     EXPECT_TRUE(log.Contains("Failed to load particle's virtual texture file fx/none.dds!"));
+}
+
+// A change of the effects' render level has the sprite's material build its techniques again.
+TEST_F(SpriteFxTest, ARenderLevelChangeRebuildsTheMaterial) {
+    renderer.technique = &technique;
+    renderer.material = &material;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    ASSERT_EQ(effect->GetMaterial(), &material);
+    EXPECT_EQ(effect->GetRenderObject()->level, 0x60) << "drawn before post-processing";
+    effect->OnRenderLevelChanged(2);
+    EXPECT_EQ(material.rebuilds, 1);
+    effect->ReleaseResources();
+    EXPECT_EQ(material.references, 1) << "the sprite's reference given back";
 }
 
 TEST_F(SpriteFxTest, TheDescriptionLoadsItsTextureOnceForAllItsSprites) {

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "engine/game/engine_interfaces.h"
+#include "engine/render/i_material.h"
 #include "engine/render/i_texture.h"
 #include "tests/support/null_renderer.h"
 
 namespace zubo::world::testing {
 
 // The engine's renderer while it lives: its texture loads give the texture the test chose (one more
-// reference), none when it chose none, and note the names asked for.
+// reference), none when it chose none, and note the names asked for; its techniques and materials are
+// the ones the test chose (a material with one more reference), none by default.
 class TextureGiver final : public zubo::testing::NullRenderer {
 public:
     TextureGiver() { SetEngineInterface(EngineInterface::kRenderer, static_cast<render::IRenderer*>(this)); }
@@ -22,7 +24,18 @@ public:
         return give;
     }
 
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return technique;
+    }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override {
+        if (material != nullptr)
+            material->AddRef();
+        return material;
+    }
+
     render::ITexture* give = nullptr;
+    render::ITechnique* technique = nullptr;
+    render::IMaterial* material = nullptr;
     std::vector<std::string> loads;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/world_anim/anim_parameters.h"
 #include "engine/world_anim/anim_tree_reader.h"
 #include "engine/world_anim/animation_tree_loader.h"
+#include "engine/world_anim/face_to_world_twist_node.h"
 #include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/machine_state.h"
 #include "engine/world_anim/machine_transition.h"
@@ -155,8 +156,9 @@ TEST_F(AnimTreeLoaderTest, TheMainDocumentBuildsEveryKindWithItsValues) {
         names.push_back(slot->childNode->nodeName);
         EXPECT_EQ(slot->targetWeight, 0.0f);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"walk", "masked", "flagsAbsent", "flagsFalse", "flagsOne", "fromSub",
-                                               "layers", "syncSelect", "handled", "random", "twist", "machine"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"walk", "masked", "flagsAbsent", "flagsFalse", "flagsOne", "fromSub", "layers",
+                                        "syncSelect", "handled", "random", "twist", "machine", "look", "aim"}));
 
     auto* walk = dynamic_cast<SourceNode*>(top->children[0]->childNode);
     ASSERT_NE(walk, nullptr);
@@ -254,6 +256,24 @@ TEST_F(AnimTreeLoaderTest, TheMainDocumentBuildsEveryKindWithItsValues) {
     EXPECT_EQ(machine->GetAnyState()->transitions[0]->conditions[0]->comparison, BaseParameter::BoolWord(false));
     EXPECT_EQ(machine->startStateId, 1);
     EXPECT_EQ(machine->GetCurrentState(), one);
+
+    auto* look = dynamic_cast<FaceToWorldDirTwistNode*>(top->children[12]->childNode);
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->GetTypeName(), "[TwistToDir]");
+    EXPECT_EQ(look->pointingBone, "hand");
+    EXPECT_EQ(look->baseBone, "spine");
+    EXPECT_NEAR(look->GetDirection().y, 1.5707963f, 1e-6f);  // degrees in the document
+    EXPECT_EQ(look->axis, Vector3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(look->maxAngle, 0.5f);
+    EXPECT_EQ(look->minAngle, -0.25f);
+    EXPECT_EQ(look->Input()->nodeName, "looking");
+    auto* aim = dynamic_cast<FaceToWorldPosTwistNode*>(top->children[13]->childNode);
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(aim->position, Vector3(1.0f, 2.0f, 3.0f));  // the document's direction
+    EXPECT_TRUE(aim->baseBone.empty());
+    EXPECT_EQ(aim->axis, Vector3(0.0f, 0.0f, 0.0f));  // "(1,2)" is no vector
+    EXPECT_EQ(aim->maxAngle, 1.0f);
+    EXPECT_EQ(aim->startBone, "arm");
 }
 
 TEST_F(AnimTreeLoaderTest, BinaryFormsBuildTheSameTrees) {

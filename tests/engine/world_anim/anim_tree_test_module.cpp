@@ -16,6 +16,7 @@
 #include "engine/world_anim/blend_node.h"
 #include "engine/world_anim/blend_node_child_state.h"
 #include "engine/world_anim/dummy_node.h"
+#include "engine/world_anim/face_to_world_twist_node.h"
 #include "engine/world_anim/layer_node.h"
 #include "engine/world_anim/machine_state.h"
 #include "engine/world_anim/machine_transition.h"
@@ -119,6 +120,8 @@ extern "C" void init_anim_tree_test() {
         {"LayerNode", LayerNodeType()},
         {"ITwistNode", TwistNodeType()},
         {"SimpleTwistNode", SimpleTwistNodeType()},
+        {"FaceToWorldDirTwistNode", FaceToWorldDirTwistNodeType()},
+        {"FaceToWorldPosTwistNode", FaceToWorldPosTwistNodeType()},
         {"LayerNodeChildState", LayerNodeChildStateType()},
         {"MachineState", MachineStateType()},
         {"MachineTransition", MachineTransitionType()},

@@ -109,9 +109,11 @@ public:
     void RequestBoundObjects(const char* animation, int32_t level) override {
         boundRequests.push_back(std::string(animation) + ":" + std::to_string(level));
     }
+    void OnAnimationStarted(uint16_t animation) override { started.push_back(animation); }
 
     std::vector<uint16_t> left;
     std::vector<uint16_t> stopped;
+    std::vector<uint16_t> started;
     int effectStops = 0;
     int dispatches = 0;
     int rebuilds = 0;

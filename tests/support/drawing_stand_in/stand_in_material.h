@@ -44,7 +44,7 @@ public:
     bool OverrideTransparentMode(uint8_t, bool) override { return false; }
     void RestoreTransparentMode() override {}
     bool IsOpaque() override { return true; }
-    void RebuildTechniques() override {}
+    void RebuildTechniques() override { ++rebuilds; }
     void RebuildTechniquesAsync() override {}
     void SetFlagBit2(bool) override {}
     void SetInstanceSetting(uint32_t) override {}
@@ -104,6 +104,7 @@ public:
     std::map<uint32_t, std::array<float, 16>> textureMatrices;
     bool drawBoundTexture = false;
     int references = 1;
+    int rebuilds = 0;
 };
 
 }  // namespace zubo::render::stand_in

@@ -1,0 +1,70 @@
+#include "engine/world/decal_object_base.h"
+
+#include "engine/math3d/bounding_box.h"
+#include "engine/render/i_technique.h"
+#include "engine/render/primitives/i_primitives.h"
+#include "engine/renderer_interface/i_renderer.h"
+#include "engine/world/decal_factory.h"
+#include "engine/world/drawn_object_services.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/world.h"
+
+namespace zubo::world {
+
+DecalObjectBase::~DecalObjectBase() {
+    if (effect != nullptr)
+        effect->Release();
+    if (debugBox != nullptr) {
+        if (render::IRenderer* renderer = EngineRenderer())
+            renderer->DestroyPrimitives(debugBox);
+    }
+}
+
+void DecalObjectBase::Release() {
+    DecalObjFactory::Instance().Forget(this);
+    VisibleObject<IDecalObject>::Release();
+}
+
+void DecalObjectBase::SetSpaceNode(ISpaceNode* node) {
+    VisibleObject<IDecalObject>::SetSpaceNode(node);
+    if (node != nullptr)
+        node->SetBoundingBox(math3d::BoundingBox::FromCenter({0, 0, 0}, {0.5f, 0.5f, 0.5f}), kLocalSpace);
+}
+
+void DecalObjectBase::SetEffect(render::ITechnique* value) {
+    if (value != nullptr)
+        value->AddRef();
+    if (effect != nullptr)
+        effect->Release();
+    effect = value;
+}
+
+void DecalObjectBase::SetEffectFile(const char* path) {
+    if (effect != nullptr) {
+        effect->Release();
+        effect = nullptr;
+    }
+    render::IRenderer* renderer = EngineRenderer();
+    if (path != nullptr && *path != '\0' && renderer != nullptr)
+        effect = renderer->CreateTechniqueByFullName(path);
+}
+
+void DecalObjectBase::SetDebugDraw(bool on) {
+    if (on && debugBox == nullptr)
+        debugBox = World::Instance().CreateBoxLines();
+    debugShown = on && debugBox != nullptr;
+    RefreshDebugBox();
+}
+
+void DecalObjectBase::RefreshDebugBox() {
+    ISpaceNode* node = GetSpaceNode();
+    if (IsDebugDraw() && node != nullptr)
+        World::DrawBoxLines(node->GetBoundingBox(kWorldSpace), *debugBox);
+}
+
+void DecalObjectBase::DrawDebugBox() {
+    if (IsDebugDraw())
+        debugBox->Draw(-1, -1);
+}
+
+}  // namespace zubo::world

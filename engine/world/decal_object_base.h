@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/world/i_decal_object.h"
+#include "engine/world/space_object.h"
+
+namespace zubo::render {
+class IPrimitives;
+}
+
+namespace zubo::world {
+
+// What both decal kinds share: the unit cube of their node, the decal flag, a counted effect, and the
+// debug box (the node's world box in lines, made on first use). Main thread.
+class DecalObjectBase : public VisibleObject<IDecalObject> {
+public:
+    const char* GetTypeName() const override { return "Decal"; }
+    int32_t GetType() const override { return kDecalObject; }
+    // Leaves the decal factory's set.
+    void Release() override;
+    // The node's bounds become the unit cube.
+    void SetSpaceNode(ISpaceNode* node) override;
+    void NotifyMoved() override { RefreshDebugBox(); }
+
+    void SetDecalFlag(bool on) override { decalFlag = on; }
+    bool GetDecalFlag() const override { return decalFlag; }
+    void SetEffect(render::ITechnique* effect) override;
+    void SetEffectFile(const char* path) override;
+    render::ITechnique* GetEffect() override { return effect; }
+    void SetDebugDraw(bool on) override;
+    bool IsDebugDraw() const override { return debugBox != nullptr && debugShown; }
+
+protected:
+    ~DecalObjectBase() override;
+    // The box's lines again from the node's world box, while it is shown.
+    void RefreshDebugBox();
+    void DrawDebugBox();
+
+private:
+    bool decalFlag = true;
+    bool debugShown = false;
+    render::ITechnique* effect = nullptr;
+    render::IPrimitives* debugBox = nullptr;
+};
+
+}  // namespace zubo::world

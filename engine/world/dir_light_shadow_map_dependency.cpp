@@ -1,0 +1,156 @@
+// A directional light's shadow camera: fitted to what the active camera sees (the light's caster
+// radius 0) or to a fixed box of that radius in front of it; unwarped, or warped when the light's
+// LiSPSM switch is on and the view is not along the light.
+#include <algorithm>
+
+#include "engine/render/i_camera_base.h"
+#include "engine/render/i_light_base.h"
+#include "engine/world/culling_sphere_set.h"
+#include "engine/world/i_camera.h"
+#include "engine/world/i_light.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/model_instance_renderer.h"
+#include "engine/world/i_visible_object.h"
+#include "engine/world/scene.h"
+#include "engine/world/shadow_map_dependency.h"
+#include "engine/world/shadow_query.h"
+#include "engine/world/space_object_kinds.h"
+
+namespace zubo::world {
+namespace {
+
+math3d::BoundingBox WorldBox(ISpaceObject& object) {
+    ISpaceNode* node = object.GetSpaceNode();
+    return node != nullptr ? node->GetBoundingBox(kWorldSpace) : math3d::BoundingBox{};
+}
+
+// The four near corners of the view volume and the four where its edges reach the distance.
+std::vector<Vector3> ViewCornersTo(render::ICameraBase& camera, float distance) {
+    const math3d::Frustum& frustum = camera.GetFrustum();
+    const Matrix& world = camera.GetWorldMatrix();
+    const Vector3 eye = world.GetTranslation();
+    const Vector3 forward = world.GetForward().Normalized();
+    std::vector<Vector3> corners;
+    for (int k = 0; k < 4; ++k) {
+        const Vector3& nearCorner = frustum.corners[k];
+        const Vector3& farCorner = frustum.corners[k + 4];
+        const float nearDepth = (nearCorner - eye).Dot(forward);
+        const float farDepth = (farCorner - eye).Dot(forward);
+        const float share =
+            farDepth > nearDepth ? std::clamp((distance - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f) : 1.0f;
+        corners.push_back(nearCorner);
+        corners.push_back(nearCorner + (farCorner - nearCorner) * share);
+    }
+    return corners;
+}
+
+render::ICameraBase* ViewCamera(Scene& scene) {
+    ICamera* active = scene.GetActiveCamera();
+    return active != nullptr ? active->GetRenderCamera() : nullptr;
+}
+
+}  // namespace
+
+Vector3 DirLightShadowMapDependency::LightDirection() const {
+    Vector3 direction(0.0f, -1.0f, 0.0f);
+    GetLight().GetWorldDir(direction);
+    return direction;
+}
+
+bool DirLightShadowMapDependency::Fit(render::ICameraBase& camera) {
+    collectedCasters.clear();
+    individualCasters.clear();
+    Scene* scene = GetServedScene();
+    if (scene == nullptr)
+        return false;
+    float distance = 0.0f, extent = 0.0f;
+    bool keepBox = false;
+    GetLight().GetShadowCasterInfo(distance, extent, keepBox);
+    const bool fitted =
+        extent == 0.0f ? FitToView(*scene, camera) : FitToBox(*scene, camera, distance, extent, keepBox);
+    if (!fitted)
+        return false;
+    return ShadowMapDependency::Fit(camera);
+}
+
+bool DirLightShadowMapDependency::FitToView(Scene& scene, render::ICameraBase& camera) {
+    render::ICameraBase* view = ViewCamera(scene);
+    if (view == nullptr)
+        return false;
+    const Vector3 direction = LightDirection();
+    const math3d::Frustum& frustum = view->GetFrustum();
+    math3d::BoundingBox casterBox;
+    CastShadowQuery casters;
+    casters.SetTerrainFlag(false);
+    casters.SetInstancingSink(instancing.get());
+    casters.SetBoundingBox(&casterBox);
+    casters.SetObjectList(&collectedCasters);
+    scene.FrustumCast(frustum, casters);
+    SortCollected();
+    const Vector3 viewDirection = view->GetWorldMatrix().GetForward();
+    const float sine = direction.Normalized().Cross(viewDirection.Normalized()).Length();
+    ShadowFitResult result;
+    bool fitted = false;
+    if (!lispsmEnabled || !(sine > kMinWarpSine)) {
+        fitted = FitUnwarped(casterBox, direction, clip, camera, result);
+    } else {
+        std::vector<ISpaceObject*> receivers;
+        RcvShadowQuery receiving;
+        receiving.SetTerrainFlag(false);
+        receiving.SetObjectList(&receivers);
+        scene.FrustumCast(frustum, receiving);
+        WarpInputs warp{direction, viewDirection, view->GetWorldMatrix().GetTranslation(), {}, {}, lispsmRate, 0.0f};
+        for (ISpaceObject* object : receivers)
+            warp.focus.push_back(WorldBox(*object));
+        for (ISpaceObject* object : collectedCasters)
+            warp.casters.push_back(WorldBox(*object));
+        warp.focus.insert(warp.focus.end(), warp.casters.begin(), warp.casters.end());
+        fitted = FitWarped(warp, camera, result);
+    }
+    // No caster, or a flat one, gives nothing to shadow: the receivers read a zero matrix.
+    ApplyToLight(result);
+    if (render::ILightBase* renderLight = GetLight().GetRenderLight())
+        renderLight->SetShadowActive(static_cast<int32_t>(collectedCasters.size()));
+    return fitted;
+}
+
+bool DirLightShadowMapDependency::FitToBox(Scene& scene, render::ICameraBase& camera, float distance, float extent,
+                                           bool keepBox) {
+    render::ICameraBase* view = ViewCamera(scene);
+    if (view == nullptr)
+        return false;
+    const Vector3 direction = LightDirection();
+    const Matrix& placement = view->GetWorldMatrix();
+    const Vector3 center = placement.GetTranslation() + placement.GetForward().Normalized() * distance;
+    const math3d::BoundingBox box = math3d::BoundingBox::FromCenter(center, Vector3(extent, extent, extent));
+    std::vector<IVisibleObject*> found;
+    AABBCasterQuery casters(found, instancing.get());
+    scene.AabbCast(box, casters, nullptr);
+    BoxFitInputs fit{direction, box, {}, ViewCornersTo(*view, distance), keepBox, 1.0f};
+    GetLight().GetShadowRangeScale(fit.widthScale);
+    for (IVisibleObject* object : found) {
+        individualCasters.push_back(object);
+        fit.casters.push_back(WorldBox(*object));
+    }
+    ShadowFitResult result;
+    bool fitted = false;
+    if (casters.GetCount() != 0) {
+        if (fit.casters.empty())
+            fit.casters.push_back(NarrowBox(fit));
+        const Vector3 viewDirection = placement.GetForward();
+        const float sine = direction.Normalized().Cross(viewDirection.Normalized()).Length();
+        if (lispsmEnabled && sine > kMinWarpSine) {
+            WarpInputs warp{direction,  viewDirection, placement.GetTranslation(), {NarrowBox(fit)}, fit.casters,
+                            lispsmRate, extent};
+            fitted = FitWarped(warp, camera, result);
+        } else {
+            fitted = FitBox(fit, camera, result);
+        }
+    }
+    ApplyToLight(result);
+    if (render::ILightBase* renderLight = GetLight().GetRenderLight())
+        renderLight->SetShadowActive(static_cast<int32_t>(casters.GetCount()));
+    return fitted;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zubo::world {
+
+class ICollisionBody;
+class ICollisionMesh;
+
+// The collision module's side of a model's collision: the collision object made from a mesh's collider
+// data, and the filter a model takes when its mask or group is left at 0. Absent, models collide with
+// nothing. Main thread.
+class IModelCollision {
+public:
+    virtual ~IModelCollision() = default;
+    // One reference for the caller; null when the data makes none.
+    virtual ICollisionBody* CreateObject(ICollisionMesh& collider) = 0;
+    // On, visible and hidden models take filters of their own; off, the default.
+    virtual bool IsVisibilityFilterOn() = 0;
+    virtual uint16_t GetDefaultFilter() = 0;
+    virtual uint16_t GetVisibleFilter() = 0;
+    virtual uint16_t GetHiddenFilter() = 0;
+};
+
+// Process-wide; the collision module sets it at start-up. Null clears it.
+void SetModelCollision(IModelCollision* collision);
+IModelCollision* GetModelCollision();
+
+}  // namespace zubo::world
