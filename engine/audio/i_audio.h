@@ -38,6 +38,12 @@ public:
     virtual int32_t GetPriority() = 0;
     virtual void SetPriority(int32_t priority) = 0;
     virtual void Set3DAttributes(const float* position, const float* velocity) = 0;
+    // The mode flags it was made with: 4 two-dimensional, 8 three-dimensional.
+    virtual uint32_t GetModeFlags() = 0;
+    virtual void SetPaused(bool paused) = 0;
+    virtual void GetMinMaxDistance(float* minDistance, float* maxDistance) = 0;
+    // The file it was made from.
+    virtual const char* GetName() = 0;
 
 protected:
     ~ISound() = default;
@@ -72,9 +78,35 @@ public:
     // The owner's handle on this instance (null: no owner). When the service destroys the
     // instance, say because its project was unloaded, it nulls the handle.
     virtual void SetScriptObject(IAudioEvent** ownerHandle) = 0;
+    // An auto-playing event starts again by itself once it has ended.
+    virtual void SetAutoPlay(bool on) = 0;
+    virtual bool Is3D() = 0;
+    virtual void GetMinMaxDistance(float* minDistance, float* maxDistance) = 0;
 
 protected:
     ~IAudioEvent() = default;
+};
+
+// A music cue of the loaded projects, switched on and off.
+class ICueMusic {
+public:
+    virtual void Release() = 0;
+    virtual void SetOn(bool on) = 0;
+    virtual bool IsOn() = 0;
+    virtual const char* GetName() = 0;
+
+protected:
+    ~ICueMusic() = default;
+};
+
+// A reverb preset placed in the world: full inside the minimum distance, gone beyond the maximum.
+class IReverb {
+public:
+    virtual void Set3DAttributes(const float* position, float minDistance, float maxDistance) = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~IReverb() = default;
 };
 
 // What CreateSoundFromMemory is told of the samples it gets.
@@ -141,6 +173,10 @@ public:
     virtual bool PlayEventWithSelectedIndex(const char* name, int32_t index, float volume, const float* position,
                                             IAudioEvent** instance, common::IEvent* endEvent, float maxDistance) = 0;
 
+    // A new reference on the music cue of that name; null ("Cue not found: %s") when no project has it.
+    virtual ICueMusic* GetMusicCue(const char* name) = 0;
+    // A reverb of the preset; null when there is no such preset.
+    virtual IReverb* CreateReverb(const char* preset) = 0;
     virtual bool PlayCue(const char* cue) = 0;
     virtual void StopCue(const char* cue) = 0;
     virtual void StopAllCues() = 0;

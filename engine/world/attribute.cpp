@@ -3,11 +3,11 @@
 namespace zubo::world {
 namespace {
 
-class AttributeIter final : public IAttributeIter {
+class AttrIter final : public IAttributeIter {
 public:
     using Entries = std::map<std::string, std::string>;
 
-    explicit AttributeIter(const Entries& entries) : position(entries.begin()), end(entries.end()) {}
+    explicit AttrIter(const Entries& entries) : position(entries.begin()), end(entries.end()) {}
 
     void Release() override { delete this; }
     void Next() override {
@@ -28,15 +28,15 @@ std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
-void Attribute::Set(const char* key, const char* value) { entries[Text(key)] = Text(value); }
+void Attribute::SetAttr(const char* key, const char* value) { entries[Text(key)] = Text(value); }
 
-const char* Attribute::Get(const char* key) const {
+const char* Attribute::GetAttr(const char* key) const {
     auto found = entries.find(Text(key));
     return found != entries.end() ? found->second.c_str() : nullptr;
 }
 
-void Attribute::Remove(const char* key) { entries.erase(Text(key)); }
+void Attribute::RemoveAttr(const char* key) { entries.erase(Text(key)); }
 
-IAttributeIter* Attribute::CreateIterator() const { return new AttributeIter(entries); }
+IAttributeIter* Attribute::CreateIterator() const { return new AttrIter(entries); }
 
 }  // namespace zubo::world

@@ -20,13 +20,13 @@ protected:
 // Free-form text attributes of a node, ordered by key.
 class IAttribute {
 public:
-    virtual void Set(const char* key, const char* value) = 0;
+    virtual void SetAttr(const char* key, const char* value) = 0;
     // Null when the key is absent.
-    virtual const char* Get(const char* key) const = 0;
-    virtual void Remove(const char* key) = 0;
+    virtual const char* GetAttr(const char* key) const = 0;
+    virtual void RemoveAttr(const char* key) = 0;
     // Positioned at the first key; the caller releases it.
     virtual IAttributeIter* CreateIterator() const = 0;
-    virtual int32_t GetCount() const = 0;
+    virtual int32_t GetAttrCount() const = 0;
 
 protected:
     virtual ~IAttribute() = default;

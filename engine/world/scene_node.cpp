@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/render/i_texture.h"
 #include "engine/utils/hashing.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/i_node_scene.h"
@@ -100,6 +101,13 @@ void SceneNode::SetVegetationData(std::unique_ptr<VegetationData> data) {
         host->AddVegetationData(vegetation.get());
 }
 
+void SceneNode::HoldTexture(render::ITexture* texture) {
+    if (texture != nullptr) {
+        texture->AddRef();
+        heldTextures.push_back(texture);
+    }
+}
+
 void SceneNode::OnEnterScene() {
     ISceneContentHost* host = GetHost();
     if (host == nullptr)
@@ -178,6 +186,10 @@ void SceneNode::TearDown(bool) {
     collisionBodies.clear();
     vegetation.reset();
     pointCloud.reset();
+    // The vegetation that drew with them has gone.
+    for (render::ITexture* texture : heldTextures)
+        texture->Release();
+    heldTextures.clear();
 }
 
 }  // namespace zubo::world

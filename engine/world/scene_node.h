@@ -8,6 +8,10 @@
 
 #include "engine/world/space_node.h"
 
+namespace zubo::render {
+class ITexture;
+}
+
 namespace zubo::world {
 
 class ICollisionBody;
@@ -40,6 +44,8 @@ public:
     void AddCollisionBody(ICollisionBody* body);
     size_t GetCollisionBodyCount() const { return collisionBodies.size(); }
     void SetVegetationData(std::unique_ptr<VegetationData> data);
+    // The node keeps a reference on each texture (its vegetation's lightmaps) while it lives.
+    void HoldTexture(render::ITexture* texture);
     VegetationData* GetVegetationData() const { return vegetation.get(); }
 
     void SetChunk(int32_t x, int32_t z) {
@@ -84,6 +90,7 @@ private:
     int32_t chunkZ = kNoChunk;
     std::unique_ptr<VegetationData> vegetation;
     std::vector<ICollisionBody*> collisionBodies;
+    std::vector<render::ITexture*> heldTextures;
     int32_t loadId = -1;
     int32_t loadState = 0;
 };

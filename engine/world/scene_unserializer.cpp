@@ -129,6 +129,10 @@ bool SceneUnserializer::ReadScene(utils::IXmlDoc& scene) {
         if (!ReadEntities(*entities))
             return false;
     }
+    if (!ReadAudio(scene)) {
+        common::LogError("Fail to load speaker or reverb");
+        return false;
+    }
     // No collision module loads a node's collision data yet.
     if (collision) {
         if (XmlView element{scene.GetNode("Collision")})
@@ -241,8 +245,12 @@ bool SceneUnserializer::AddToScene(Scene& scene) {
 SceneNode* SceneUnserializer::TakeRoot() {
     SceneNode* node = root;
     root = nullptr;
-    if (node != nullptr && vegetation != nullptr)
+    if (node != nullptr && vegetation != nullptr) {
+        // The vegetation's keys point at the lightmaps, which must outlive this reader.
+        for (render::ITexture* texture : lightmaps)
+            node->HoldTexture(texture);
         node->SetVegetationData(std::move(vegetation));
+    }
     return node;
 }
 

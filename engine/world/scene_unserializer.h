@@ -33,10 +33,11 @@ class SpaceNode;
 class VegetationData;
 
 // Turns one scene file (.scn) into live objects under one new scene node: models with their lightmaps and
-// logic flags, effects, lights, component and object groups, vegetation and the point cloud. One reader per
-// file: Load runs once on a loader thread and builds only under its own node, which no scene holds yet;
-// AddToScene then hands the node to a scene on the main thread. Every index the file gives is held to its
-// table. The progress word, which the main thread may read meanwhile, falls from 65535 as entities are read.
+// logic flags, effects, lights, speakers and area reverbs, component and object groups, vegetation and the
+// point cloud. One reader per file: Load runs once on a loader thread and builds only under its own node,
+// which no scene holds yet; AddToScene then hands the node to a scene on the main thread. Every index the
+// file gives is held to its table. The progress word, which the main thread may read meanwhile, falls from
+// 65535 as entities are read.
 class SceneUnserializer {
 public:
     static constexpr int32_t kProgressStart = 65535;
@@ -99,6 +100,9 @@ private:
     void ReadComponentGroup(utils::IXmlDoc& group);
     void ReadObjectGroups(utils::IXmlDoc& groups);
     void ReadPointCloud(utils::IXmlDoc& scene);
+    bool ReadAudio(utils::IXmlDoc& scene);
+    bool ReadSpeakers(utils::IXmlDoc& audio);
+    void ReadAreaReverbs(utils::IXmlDoc& audio);
     // The file's resource of the index, loaded on first use; null outside the list or when it does not load.
     common::AsyncData* ResourceOf(size_t index, uint32_t type);
     render::ITexture* LightmapOf(size_t index);

@@ -1,11 +1,15 @@
 #include "engine/world/speaker_factory.h"
 
+#include "engine/world/sound_objects.h"
+
 namespace zubo::world {
 namespace {
 
 constexpr int32_t kNoStartOffset = -1;
 
 }  // namespace
+
+SpeakerFactory::SpeakerFactory() : maker(&SoundObjects::Instance()) {}
 
 SpeakerFactory& SpeakerFactory::Instance() {
     static SpeakerFactory factory;

@@ -14,7 +14,7 @@ class SpeakerFactory final : public ISpeakerFactory {
 public:
     static SpeakerFactory& Instance();
 
-    // The maker of the speaker and reverb objects (not owned); none makes nothing.
+    // The maker of the speaker and reverb objects (not owned; the world's own at first); none makes nothing.
     void SetMaker(ISoundObjectMaker* value) { maker = value; }
     ISoundObjectMaker* GetMaker() const { return maker; }
     ISpeaker* CreateSpeaker(const char* path, bool isCue, int32_t soundMode, bool autoPlay) override;
@@ -23,10 +23,10 @@ public:
     ISpaceObject* CreateAreaReverb(const char* preset) override;
 
 private:
-    SpeakerFactory() = default;
+    SpeakerFactory();
 
     UniqueNameGenerator names{"Speaker"};
-    ISoundObjectMaker* maker = nullptr;
+    ISoundObjectMaker* maker;
 };
 
 // Names the area reverbs ("Reverb_0", ...). One per process.

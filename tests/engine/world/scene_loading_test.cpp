@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/filesystem/zb_file_system.h"
@@ -155,6 +156,21 @@ TEST_F(SceneLoadingTest, DataThatIsNotLoadedSceneDataAddsNothing) {
     EXPECT_EQ(scene->Load(data, nullptr, nullptr), nullptr);
     data->Release();
     EXPECT_EQ(scene->GetFileName(1), nullptr);
+}
+
+TEST_F(SceneLoadingTest, SceneFileDataReportItsProgress) {
+    Write("town/a.scn", "<Root><Scene/></Root>");
+    Write("town/empty.scn", "<Root/>");
+    for (const auto& [name, loads, progress] :
+         {std::tuple{"town/a.scn", true, ScnFileData::kProgressComplete}, std::tuple{"town/empty.scn", false, 0},
+          std::tuple{"town/missing.scn", false, 0}}) {
+        ScnFileData* data = ScnFileDataMgr::Instance().CreateRes(name, false);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetLoadProgress(), ScnFileData::kProgressComplete) << "a new data counts as complete";
+        EXPECT_EQ(data->SyncLoad(), loads) << name;
+        EXPECT_EQ(data->GetLoadProgress(), progress) << name;
+        data->Release();
+    }
 }
 
 TEST_F(SceneLoadingTest, AFilesStatisticsComeFromATemporarySceneThatGoesAgain) {

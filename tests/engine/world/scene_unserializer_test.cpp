@@ -15,24 +15,40 @@
 
 #include "engine/game/async_data.h"
 #include "engine/utils/i_xml_doc.h"
+#include "engine/game/engine_interfaces.h"
+#include "engine/world/area_reverb.h"
 #include "engine/world/i_attribute.h"
 #include "engine/world/i_scene_content_makers.h"
+#include "engine/world/light.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
+#include "engine/world/speaker.h"
 #include "engine/world/vegetation_data.h"
+#include "engine/world/world_content_makers.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/mesh_data.h"
 #include "scene_content_files.inc"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/support/command_output.h"
+#include "tests/support/null_texture.h"
+#include "tests/support/recording_audio/recording_audio.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
 
 namespace zubo::world {
 namespace {
+
+// Counts the references the reader and its node hold.
+class ReaderLightmap final : public zubo::testing::NullTexture {
+public:
+    void AddRef() override { ++references; }
+    void Release() override { --references; }
+    int references = 0;
+};
 
 class RecordingMakers final : public ISceneContentMakers {
 public:
@@ -48,16 +64,21 @@ public:
         effects.push_back(flags);
         return nullptr;
     }
-    ISpaceObject* CreateLight(SpaceNode&, utils::IXmlDoc&, bool) override { return nullptr; }
+    // The world's light factory reads lights.
+    ISpaceObject* CreateLight(SpaceNode& parent, utils::IXmlDoc& element, bool bakeMode) override {
+        return WorldContentMakers::Instance().CreateLight(parent, element, bakeMode);
+    }
     render::ITexture* LoadTexture(const char* path) override {
         textures.push_back(path);
-        return nullptr;
+        lightmap.AddRef();
+        return &lightmap;
     }
     uint32_t GetRenderConditionLevel() override { return 1; }
 
     std::vector<std::string> fetched;
     std::vector<uint32_t> effects;
     std::vector<std::string> textures;
+    ReaderLightmap lightmap;
 };
 
 class SceneUnserializerTest : public ::testing::Test {
@@ -117,7 +138,7 @@ TEST_F(SceneUnserializerTest, ModelsTakeTheirFlagsLightmapsAndAttributes) {
     EXPECT_EQ(node->GetScale(), (Vector3{1, 2, 1}));
     EXPECT_EQ(node->GetPosition(), (Vector3{1, 2, 3}));
     EXPECT_EQ(files.log.Count("set sceneunserializer LoadTransform scale"), 1u);
-    EXPECT_STREQ(node->GetAttributes().Get("kind"), "home");
+    EXPECT_STREQ(node->GetAttributes().GetAttr("kind"), "home");
     EXPECT_EQ(ModelNamed(*reader->GetRoot(), "bare"), nullptr);
     EXPECT_EQ(reader->GetRoot()->GetPointCloudName(), "a/b/town_content/lightmap/cloud.bin");
 
@@ -147,8 +168,9 @@ TEST_F(SceneUnserializerTest, FilesThatDoNotReadFail) {
         EXPECT_FALSE(one.Load(name, nullptr, &progress, nullptr)) << name;
         EXPECT_EQ(progress.load(), 0) << name;
         EXPECT_EQ(one.GetRoot(), nullptr);
-        if (line != nullptr)
+        if (line != nullptr) {
             EXPECT_TRUE(HasLine(common::kLogLevelError, line)) << name;
+        }
     }
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Unable to open file missing.scn"));
     SceneUnserializer noName(makers);
@@ -158,6 +180,22 @@ TEST_F(SceneUnserializerTest, FilesThatDoNotReadFail) {
     EXPECT_EQ(reader->GetRoot()->GetBoundingBox(kLocalSpace).max, (Vector3{3, 4, 5}));
 }
 
+TEST_F(SceneUnserializerTest, ALightWithoutAttenuationFallsOffLinearly) {
+    testing::RenderStandIn renderer;
+    ASSERT_TRUE(reader->Load("lights.scn", nullptr, &progress, nullptr));
+    SceneNode& root = *reader->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    auto* lamp = dynamic_cast<Light*>(root.GetChild(0)->GetObject());
+    ASSERT_NE(lamp, nullptr);
+    LightInfo info;
+    lamp->GetLightInfo(info);
+    EXPECT_EQ(info.attenuation[0], 0.0f);
+    EXPECT_FLOAT_EQ(info.attenuation[1], 0.045f);
+    EXPECT_EQ(info.attenuation[2], 0.0f);
+    // The light goes before the renderer that made its render light.
+    reader.reset();
+}
+
 TEST_F(SceneUnserializerTest, WithoutEntitiesTheStepIsZero) {
     ASSERT_TRUE(reader->Load("empty.scn", nullptr, &progress, nullptr));
     EXPECT_EQ(reader->GetContentPath(), "town/content");
@@ -165,13 +203,14 @@ TEST_F(SceneUnserializerTest, WithoutEntitiesTheStepIsZero) {
     EXPECT_EQ(progress.load(), SceneUnserializer::kProgressLate);
 }
 
-// The pieces of the vegetation data by mesh path and lightmap.
+// The pieces of the vegetation data by mesh path, those without a lightmap first.
 std::map<std::string, std::vector<VegetationInstance>> Pieces(SceneNode& node) {
     std::map<std::string, std::vector<VegetationInstance>> out;
     if (node.GetVegetationData() == nullptr)
         return out;
     for (auto& [key, pieces] : node.GetVegetationData()->GetKeys())
-        out[key.first->GetName().c_str()] = pieces.instances;
+        out[key.first->GetName().c_str()].insert(out[key.first->GetName().c_str()].end(), pieces.instances.begin(),
+                                                 pieces.instances.end());
     return out;
 }
 
@@ -183,10 +222,10 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     SceneNode* root = reader->TakeRoot();
     ASSERT_NE(root, nullptr);
     const auto pieces = Pieces(*root);
-    // One key of grass without a lightmap: the instanced entry, then the -1 and -2 records; the record of
-    // lightmap 0 belongs to a key whose texture the recording makers never load, so it shares the null one.
+    // Grass without a lightmap: the instanced entry, then the -1 and -2 records; grass of lightmap 0: the
+    // last record.
     ASSERT_EQ(pieces.count("veg/grass.gim"), 1u);
-    const std::vector<VegetationInstance>& grass = pieces.at("veg/grass.gim");
+    std::vector<VegetationInstance> grass = pieces.at("veg/grass.gim");
     ASSERT_EQ(grass.size(), 4u) << "the count of 1000 reads the three whole records only";
     EXPECT_EQ(grass[0].cluster, 3);
     EXPECT_FLOAT_EQ(grass[0].lighting[0], 1.0f);
@@ -200,7 +239,11 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     EXPECT_EQ(grass[3].lighting, (std::array<float, 4>{0.3f, 0.4f, 0.1f, 0.2f}));
     EXPECT_EQ(grass[3].parameters, (std::array<float, 4>{2, 2, 3, 4}));
     EXPECT_EQ(grass[3].placement.m[3][0], 3.0f);
+    // The node keeps the lightmap its vegetation draws with after the reader has gone.
+    reader.reset();
+    EXPECT_EQ(makers.lightmap.references, 1);
     root->Release();
+    EXPECT_EQ(makers.lightmap.references, 0);
 
     SceneUnserializer second(makers);
     ASSERT_TRUE(second.Load("veg_v2.scn", nullptr, &progress, nullptr));
@@ -222,8 +265,14 @@ TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     EXPECT_EQ(yard->GetName(), "groups/yard");
     EXPECT_EQ(yard->GetSceneFlag(), 0x10);
     EXPECT_EQ(yard->GetPosition(), (Vector3{10, 0, 0}));
-    ASSERT_EQ(yard->GetChildCount(), 1) << "the lost and the skipped members are left out";
+    ASSERT_EQ(yard->GetChildCount(), 2) << "the lost and the skipped members are left out";
     EXPECT_EQ(yard->GetChild(0)->GetObject()->GetName(), "yard_well");
+    auto* bare = dynamic_cast<Model*>(yard->GetChild(1)->GetObject());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetName(), "bare");
+    EXPECT_EQ(bare->GetSpaceNode()->GetSceneFlag() & 0x300, 0) << "the node keeps the model's own flags";
+    EXPECT_EQ(bare->GetSpaceNode()->GetPosition(), (Vector3{}));
+    EXPECT_FALSE(bare->IsPickable());
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Invalid object group name!"));
     // Five entities: two models and three groups.
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 5);
@@ -234,7 +283,7 @@ TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     std::vector<std::string> members;
     for (ISpaceObject* member : village->GetMembers())
         members.push_back(member->GetName());
-    EXPECT_EQ(members, (std::vector<std::string>{"well", "yard_well"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"well", "yard_well", "bare"}));
 }
 
 TEST_F(SceneUnserializerTest, TheProgressFallsWhileALoaderThreadReads) {
@@ -258,6 +307,79 @@ TEST_F(SceneUnserializerTest, TheProgressFallsWhileALoaderThreadReads) {
     EXPECT_FALSE(rising);
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 200);
     EXPECT_EQ(progress.load(), SceneUnserializer::kProgressLate);
+}
+
+class SceneAudioContentTest : public SceneUnserializerTest {
+protected:
+    SceneAudioContentTest() {
+        SetEngineInterface(EngineInterface::kAudio, static_cast<audio::IAudio*>(&audio));
+        audio.cueNames = {"night"};
+        audio.reverbPresets = {"cave"};
+    }
+    ~SceneAudioContentTest() override {
+        reader.reset();
+        SetEngineInterface(EngineInterface::kAudio, nullptr);
+    }
+    // The kinds of the objects on the root's children, in order.
+    std::vector<std::string> Kinds(SceneNode& node) {
+        std::vector<std::string> kinds;
+        for (int32_t i = 0; i < node.GetChildCount(); ++i) {
+            if (ISpaceObject* object = node.GetChild(i)->GetObject())
+                kinds.push_back(object->GetTypeName());
+        }
+        return kinds;
+    }
+
+    std::vector<std::string> journal;
+    zubo::testing::RecordingAudio audio{&journal};
+};
+
+TEST_F(SceneAudioContentTest, SpeakersAndReverbsHangUnderTheNode) {
+    ASSERT_TRUE(reader->Load("audio.scn", nullptr, &progress, nullptr));
+    ASSERT_NE(audio.FindProject("sound/town.fev"), nullptr);
+    SceneNode& root = *reader->GetRoot();
+    EXPECT_EQ(Kinds(root), (std::vector<std::string>{"Speaker", "Speaker", "Reverb"}));
+    auto* wind = static_cast<Speaker*>(root.GetChild(0)->GetObject());
+    EXPECT_EQ(wind->GetSpaceNode()->GetPosition(), (Vector3{5, 0, 0}));
+    // A 3D event takes its distances in place of the shape; a speaker given a shape does not play by itself.
+    EXPECT_EQ(wind->GetAreaShape(), nullptr);
+    EXPECT_FALSE(wind->IsAutoPlay());
+    auto* river = static_cast<Speaker*>(root.GetChild(1)->GetObject());
+    EXPECT_TRUE(river->IsAutoPlay());
+    EXPECT_STREQ(river->GetCueName(1), "night");
+    auto* cave = static_cast<AreaReverb*>(root.GetChild(2)->GetObject());
+    float minimum = 0;
+    float maximum = 0;
+    cave->GetMinMaxDistance(&minimum, &maximum);
+    EXPECT_EQ(minimum, 2.0f);
+    EXPECT_EQ(maximum, 2.0f);
+    EXPECT_EQ(cave->GetShape()->GetType(), GeoObject::kCuboid);
+    EXPECT_EQ(cave->GetSpaceNode()->GetPosition(), (Vector3{0, 0, 7}));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to create area-reverb hall!"));
+}
+
+TEST_F(SceneAudioContentTest, AChunkReadsItsOwnPartAndAFailedSpeakerFailsTheLoad) {
+    reader->SetChunk(1, 2);
+    ASSERT_TRUE(reader->Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_EQ(Kinds(*reader->GetRoot()), (std::vector<std::string>{"Speaker", "Speaker", "Reverb"}));
+    SceneUnserializer other(makers);
+    other.SetChunk(3, 3);
+    ASSERT_TRUE(other.Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(Kinds(*other.GetRoot()).empty());
+    // With global audio, chunks read no audio of their own.
+    GetWorldSwitches().useGlobalAudio = true;
+    SceneUnserializer global(makers);
+    global.SetChunk(1, 2);
+    ASSERT_TRUE(global.Load("audio_chunks.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(Kinds(*global.GetRoot()).empty());
+    GetWorldSwitches().useGlobalAudio = false;
+
+    const size_t events = audio.events.size();
+    SceneUnserializer bad(makers);
+    EXPECT_FALSE(bad.Load("audio_bad.scn", nullptr, &progress, nullptr));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Failed to load speaker forest/birds!"));
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Fail to load speaker or reverb"));
+    EXPECT_EQ(audio.events.size(), events) << "the failed speaker went with what it had loaded";
 }
 
 }  // namespace

@@ -355,20 +355,32 @@ TEST_F(SpaceNodeTest, PlainStateDoesNotMarkTheNodeChanged) {
 
 TEST_F(SpaceNodeTest, AttributesAreAnOrderedTextMap) {
     IAttribute& attributes = Root("node")->GetAttributes();
-    attributes.Set("zeta", "1");
-    attributes.Set("alpha", "2");
-    attributes.Set("alpha", "3");
-    EXPECT_EQ(attributes.GetCount(), 2);
-    EXPECT_STREQ(attributes.Get("alpha"), "3");
-    EXPECT_EQ(attributes.Get("missing"), nullptr);
+    attributes.SetAttr("zeta", "1");
+    attributes.SetAttr("alpha", "2");
+    attributes.SetAttr("alpha", "3");
+    EXPECT_EQ(attributes.GetAttrCount(), 2);
+    EXPECT_STREQ(attributes.GetAttr("alpha"), "3");
+    EXPECT_EQ(attributes.GetAttr("missing"), nullptr);
     std::vector<std::string> pairs;
     IAttributeIter* iter = attributes.CreateIterator();
     for (; !iter->IsEnd(); iter->Next())
         pairs.push_back(std::string(iter->GetKey()) + "=" + iter->GetValue());
     iter->Release();
     EXPECT_EQ(pairs, (std::vector<std::string>{"alpha=3", "zeta=1"}));
-    attributes.Remove("alpha");
-    EXPECT_EQ(attributes.GetCount(), 1);
+    attributes.RemoveAttr("alpha");
+    attributes.RemoveAttr("missing");
+    EXPECT_EQ(attributes.GetAttrCount(), 1);
+    EXPECT_EQ(attributes.GetAttr("alpha"), nullptr);
+    // Keys come out in byte order: capitals before small letters, bytes above 0x7F last.
+    attributes.SetAttr("\xC3\xA9t\xC3\xA9", "4");
+    attributes.SetAttr("Zed", "5");
+    attributes.SetAttr("zeta", "6");
+    pairs.clear();
+    iter = attributes.CreateIterator();
+    for (; !iter->IsEnd(); iter->Next())
+        pairs.push_back(std::string(iter->GetKey()) + "=" + iter->GetValue());
+    iter->Release();
+    EXPECT_EQ(pairs, (std::vector<std::string>{"Zed=5", "zeta=6", "\xC3\xA9t\xC3\xA9=4"}));
 }
 
 // A model whose bone 3 sits at (0, 10, 0) and has no other bones or sockets.
@@ -518,7 +530,7 @@ TEST_F(SpaceNodeTest, AChainOfAHundredThousandNodes) {
     EXPECT_FALSE(end->IsVisible());
     EXPECT_EQ(end->GetRenderLevel(), -8);
     EXPECT_FALSE(end->IsAffectedByCamera());
-    top->GetAttributes().Set("k", "v");
+    top->GetAttributes().SetAttr("k", "v");
     EXPECT_GT(top->GetMemorySize(), static_cast<size_t>(kDepth) * sizeof(SpaceNode));
 
     journal.clear();

@@ -56,6 +56,27 @@ void RecordingSound::Set3DAttributes(const float* position, const float* velocit
     audio.Note(Entry("ISound::Set3DAttributes", name, Floats(position), Floats(velocity)));
 }
 
+void RecordingSound::SetPaused(bool paused) { audio.Note(Entry("ISound::SetPaused", name, paused)); }
+
+void RecordingCue::Release() {
+    audio.Note(Entry("ICueMusic::Release", name));
+    audio.Forget(this);
+}
+
+void RecordingCue::SetOn(bool value) {
+    on = value;
+    audio.Note(Entry("ICueMusic::SetOn", name, value));
+}
+
+void RecordingReverb::Set3DAttributes(const float* position, float minDistance, float maxDistance) {
+    audio.Note(Entry("IReverb::Set3DAttributes", preset, Floats(position), minDistance, maxDistance));
+}
+
+void RecordingReverb::Release() {
+    audio.Note(Entry("IReverb::Release", preset));
+    audio.Forget(this);
+}
+
 RecordingProject::RecordingProject(std::string file)
     : path(std::move(file)), stem(std::filesystem::path(path).stem().string()) {}
 
@@ -101,6 +122,11 @@ void RecordingAudioEvent::SetOrientation(const float* forward) {
     audio.Note(Entry("IAudioEvent::SetOrientation", name, Floats(forward)));
 }
 
+void RecordingAudioEvent::SetAutoPlay(bool on) {
+    autoPlay = on;
+    audio.Note(Entry("IAudioEvent::SetAutoPlay", name, on));
+}
+
 void RecordingAudioEvent::SetScriptObject(audio::IAudioEvent** handle) {
     owner = handle;
     audio.Note(Entry("IAudioEvent::SetScriptObject", name, handle != nullptr ? "owner" : "none"));
@@ -114,6 +140,10 @@ RecordingAudio::~RecordingAudio() {
 void RecordingAudio::Forget(RecordingSound* sound) { Erase(sounds, sound); }
 
 void RecordingAudio::Forget(RecordingAudioEvent* event) { Erase(events, event); }
+
+void RecordingAudio::Forget(RecordingCue* cue) { Erase(cues, cue); }
+
+void RecordingAudio::Forget(RecordingReverb* reverb) { Erase(reverbs, reverb); }
 
 void RecordingAudio::FinishPlayedEvents(const std::function<void(common::IEvent*)>& post) {
     std::vector<common::IEvent*> finished;
@@ -240,6 +270,7 @@ audio::ISound* RecordingAudio::CreateSound(const char* file, uint32_t typeFlags,
     if (!soundsFound)
         return nullptr;
     sounds.push_back(std::make_unique<RecordingSound>(*this, Text(file)));
+    sounds.back()->modeFlags = typeFlags;
     return sounds.back().get();
 }
 
@@ -298,6 +329,22 @@ bool RecordingAudio::PlayEventWithSelectedIndex(const char* name, int32_t index,
     return Play(Entry("PlayEventWithSelectedIndex", Text(name), index, volume, Floats(position),
                       instance != nullptr ? "out" : "-", maxDistance),
                 endEvent);
+}
+
+audio::ICueMusic* RecordingAudio::GetMusicCue(const char* name) {
+    Note(Entry("GetMusicCue", Text(name)));
+    if (std::find(cueNames.begin(), cueNames.end(), Text(name)) == cueNames.end())
+        return nullptr;
+    cues.push_back(std::make_unique<RecordingCue>(*this, Text(name)));
+    return cues.back().get();
+}
+
+audio::IReverb* RecordingAudio::CreateReverb(const char* preset) {
+    Note(Entry("CreateReverb", Text(preset)));
+    if (std::find(reverbPresets.begin(), reverbPresets.end(), Text(preset)) == reverbPresets.end())
+        return nullptr;
+    reverbs.push_back(std::make_unique<RecordingReverb>(*this, Text(preset)));
+    return reverbs.back().get();
 }
 
 bool RecordingAudio::PlayCue(const char* cue) {

@@ -30,8 +30,17 @@ public:
     int32_t GetPriority() override { return priority; }
     void SetPriority(int32_t value) override { priority = value; }
     void Set3DAttributes(const float* position, const float* velocity) override;
+    uint32_t GetModeFlags() override { return modeFlags; }
+    void SetPaused(bool paused) override;
+    void GetMinMaxDistance(float* minDistance, float* maxDistance) override {
+        *minDistance = distances[0];
+        *maxDistance = distances[1];
+    }
+    const char* GetName() override { return name.c_str(); }
 
     std::string name;
+    uint32_t modeFlags = 0;
+    std::array<float, 2> distances{1.0f, 10000.0f};
     bool playing = false;
     float frequency = 44100.0f;
     float volume = 1.0f;
@@ -74,14 +83,52 @@ public:
     audio::IEventProject* GetProject() override { return project; }
     void SetFlag(bool value) override { flag = value; }
     void SetScriptObject(audio::IAudioEvent** handle) override;
+    void SetAutoPlay(bool on) override;
+    bool Is3D() override { return threeD; }
+    void GetMinMaxDistance(float* minDistance, float* maxDistance) override {
+        *minDistance = distances[0];
+        *maxDistance = distances[1];
+    }
 
     std::string name;
+    bool autoPlay = false;
+    bool threeD = true;
+    std::array<float, 2> distances{2.0f, 50.0f};
     RecordingProject* project;
     float length;
     float volume = 1.0f;
     bool playing = false;
     bool flag = true;
     audio::IAudioEvent** owner = nullptr;
+
+private:
+    RecordingAudio& audio;
+};
+
+// A music cue of the stand-in; releasing it deletes it.
+class RecordingCue final : public audio::ICueMusic {
+public:
+    RecordingCue(RecordingAudio& audio, std::string name) : name(std::move(name)), audio(audio) {}
+    void Release() override;
+    void SetOn(bool value) override;
+    bool IsOn() override { return on; }
+    const char* GetName() override { return name.c_str(); }
+
+    std::string name;
+    bool on = false;
+
+private:
+    RecordingAudio& audio;
+};
+
+// A placed reverb of the stand-in; releasing it deletes it.
+class RecordingReverb final : public audio::IReverb {
+public:
+    RecordingReverb(RecordingAudio& audio, std::string preset) : preset(std::move(preset)), audio(audio) {}
+    void Set3DAttributes(const float* position, float minDistance, float maxDistance) override;
+    void Release() override;
+
+    std::string preset;
 
 private:
     RecordingAudio& audio;
@@ -101,6 +148,8 @@ public:
     void Note(const std::string& entry) { journal->push_back(entry); }
     void Forget(RecordingSound* sound);
     void Forget(RecordingAudioEvent* event);
+    void Forget(RecordingCue* cue);
+    void Forget(RecordingReverb* reverb);
 
     // Posts the end events of the played events, as the service does when they finish.
     void FinishPlayedEvents(const std::function<void(common::IEvent*)>& post);
@@ -139,6 +188,8 @@ public:
     bool PlayEventWithSelectedIndex(const char* name, int32_t index, float volume, const float* position,
                                     audio::IAudioEvent** instance, common::IEvent* endEvent,
                                     float maxDistance) override;
+    audio::ICueMusic* GetMusicCue(const char* name) override;
+    audio::IReverb* CreateReverb(const char* preset) override;
     bool PlayCue(const char* cue) override;
     void StopCue(const char* cue) override;
     void StopAllCues() override;
@@ -191,11 +242,16 @@ public:
     std::vector<std::string> playedPaths;
     // Event lengths by event name; 1.0 second for the others.
     std::map<std::string, float> eventLengths;
+    // The music cues and reverb presets the service has.
+    std::vector<std::string> cueNames;
+    std::vector<std::string> reverbPresets;
 
     // What the service was handed.
     std::array<float, 3> listener{};
     std::vector<std::unique_ptr<RecordingSound>> sounds;
     std::vector<std::unique_ptr<RecordingAudioEvent>> events;
+    std::vector<std::unique_ptr<RecordingCue>> cues;
+    std::vector<std::unique_ptr<RecordingReverb>> reverbs;
     std::vector<std::string> rawSampleData;
     std::vector<common::IEvent*> endEvents;
     VolumeStateCallback volumeStateCallback = nullptr;
