@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/game/engine_interfaces.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
-#include "engine/renderer_interface/i_renderer.h"
 #include "engine/render/i_scene_context.h"
-#include "engine/render/i_technique.h"
 #include "engine/render/i_texture.h"
 #include "engine/render/render_context.h"
-#include "engine/render/shader_macro.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/hashing.h"
+#include "engine/world/shader_variant_material.h"
 #include "engine/world_sfx/i_sfx_settings.h"
 
 namespace zubo::world {
@@ -51,25 +48,10 @@ bool GpuParticlePoly::InitFromData(const SfxBaseData* data, uint32_t flags) {
 }
 
 bool GpuParticlePoly::PrepareGpuMaterial() {
-    auto* renderer = GetEngineInterface<render::IRenderer>(EngineInterface::kRenderer);
-    if (renderer == nullptr)
-        return false;
-    render::ShaderMacro* macros = render::ShaderMacro::Create();
     const Macros chosen = GetMacros();
-    const std::pair<const char*, const char*> values[] = {{"COLOR_CONTROL_MODE", chosen.colorControl},
-                                                          {"SCALE_CONTROL_MODE", chosen.scaleControl},
-                                                          {"SPR_MODE", chosen.spriteMode}};
-    for (const auto& [name, value] : values) {
-        if (value != nullptr && macros != nullptr)
-            macros->DeclareMacro(name, value);
-    }
-    render::ITechnique* technique = renderer->CreateTechnique(kGpuEffect, "TShader", macros, false, nullptr);
-    if (macros != nullptr)
-        macros->Release();
-    if (technique == nullptr)
-        return false;
-    gpuMaterial = renderer->CreateMaterialFromTechnique(technique);
-    technique->Release();
+    gpuMaterial = CreateShaderVariantMaterial(kGpuEffect, {{"COLOR_CONTROL_MODE", chosen.colorControl},
+                                                           {"SCALE_CONTROL_MODE", chosen.scaleControl},
+                                                           {"SPR_MODE", chosen.spriteMode}});
     if (gpuMaterial == nullptr)
         return false;
     // The draw item's depth and blend blocks decide.

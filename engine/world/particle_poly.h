@@ -194,6 +194,8 @@ protected:
     bool BeginRender(bool visible);
     // The billboard axes of the scene's camera and the effect's rotation.
     BillboardAxes GetFrameAxes();
+    // The node's bounds, kept until the main thread gives them to the node.
+    void ApplyBounds(const math3d::BoundingBox& box);
     // The draw item over the pool's block, queued with drawn particles counted.
     void QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block, int32_t drawn);
 
@@ -208,9 +210,6 @@ private:
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>
     static float TableTime(const Curve& curve, float fraction);
-
-    // The node's bounds, kept until the main thread gives them to the node.
-    void ApplyBounds(const math3d::BoundingBox& box);
 
     ParticleMergeBucket* mergeBucket = nullptr;
     std::shared_ptr<utils::Task> updateTask;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math3d/bounding_box.h"
 #include "engine/math3d/matrix3.h"
 #include "engine/math3d/rect.h"
 #include "engine/render/i_material.h"
@@ -15,12 +16,15 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/drawn_object_services.h"
 #include "engine/world/i_sfx_scene.h"
+#include "engine/world/i_space_node.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
 
 namespace zubo::world {
 namespace {
+
+constexpr float kTrailBoundsGrowth = 1.415f;
 
 // The curve's value at a fraction of its key range.
 template <typename Curve>
@@ -156,6 +160,26 @@ void ParticlePolyTube::RecordTrails(float dt) {
             trail.totalLength -= ringPoints[(trail.newest + ring - 1) % ring].segmentLength;
         }
     }
+}
+
+void ParticlePolyTube::UpdateBoundingBox() {
+    if (mode2D || disableBB || GetSpaceNode() == nullptr || liveCount == 0 || trails.empty())
+        return;
+    Vector3 low = particles[0]->position;
+    Vector3 high = low;
+    auto take = [&low, &high](const Vector3& p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    };
+    for (int32_t i = 0; i < liveCount; ++i) {
+        const Particle& particle = *particles[static_cast<size_t>(i)];
+        take(particle.position);
+        const uint32_t count = GetTrail(particle).count;
+        for (uint32_t k = 0; k < count; ++k)
+            take(GetPoint(particle, k).position);
+    }
+    const float grow = kTrailBoundsGrowth * maxHalfWidth;
+    ApplyBounds(math3d::BoundingBox::FromCenter((low + high) * 0.5f, (high - low) * 0.5f + Vector3{grow, grow, grow}));
 }
 
 std::array<float, 4> ParticlePolyTube::GetFrameRect(const Particle& particle) const {

@@ -63,6 +63,8 @@ public:
     void ReleaseResources() override;
     uint32_t GetMemSize() const override;
     float GetParticleExtent() const override { return maxHalfWidth; }
+    // The particles and their trails, grown by the widest half width.
+    void UpdateBoundingBox() override;
     void Render(render::ISceneContext& queue, bool visible) override;
 
     // Adds dt to every live particle's step timer and records at most one point a particle.

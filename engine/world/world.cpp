@@ -25,6 +25,7 @@
 #include "engine/world_sfx/sfx_vertex_pools.h"
 #include "engine/world_sfx/track_data_mgr.h"
 #include "engine/world_sfx/track_factory.h"
+#include "engine/world/environment_effect_mgr.h"
 #include "engine/world/gpu_particle_quads.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/particle_render_service.h"
@@ -112,6 +113,7 @@ WorldUnits World::DefaultUnits() {
     defaults.effectCache = &SfxCache::Instance();
     defaults.particleRenderService = &ParticleRenderService::Instance();
     defaults.gpuParticleBuffers = &GpuParticleQuads::Instance();
+    defaults.environmentEffects = &EnvironmentEffectMgr::Instance();
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
     defaults.speakerFactory = &SpeakerFactory::Instance();

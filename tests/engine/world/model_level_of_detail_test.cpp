@@ -7,6 +7,7 @@
 #include "engine/world/lod_group.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world_options.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/support/recording_log.h"
 

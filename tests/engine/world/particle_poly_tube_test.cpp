@@ -12,6 +12,7 @@
 #include "engine/render/vertex/vertex_pool_dynamic.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/world/fx_group.h"
+#include "engine/world/space_node.h"
 #include "engine/world/sfx_kind_registry.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -316,6 +317,25 @@ TEST_F(ParticlePolyTubeTest, TheFrameWritesSixVerticesAPointOrLogsTheRefusedBloc
     effect->Render(queue, true);
     EXPECT_TRUE(queue.queued.empty());
     EXPECT_TRUE(log.Contains("GetVertexBlock failed - too large:1400 in ParticlePolyTube sfx:"));
+}
+
+TEST_F(ParticlePolyTubeTest, TheNodeBoundsHoldTheTrails) {
+    data.minRadius = data.maxRadius = 2.0f;
+    ASSERT_TRUE(Make());
+    SpaceNode* node = SpaceNode::Create("trails");
+    node->AttachObject(effect);
+    Emitter::Particle& particle = Spawn({-6.0f, 0.0f, 0.0f});
+    particle.position = {4.0f, 1.0f, 0.0f};
+    effect->RecordTrails(0.15f);
+    particle.position = {5.0f, 1.0f, 0.0f};
+    effect->UpdateBoundingBox();
+    // From the spawn point at -6 to the particle at 5, grown by 1.415 x the half width 2.
+    const math3d::BoundingBox& box = node->GetBoundingBox(kWorldSpace);
+    EXPECT_FLOAT_EQ(box.min.x, -6.0f - 2.83f);
+    EXPECT_FLOAT_EQ(box.max.x, 5.0f + 2.83f);
+    EXPECT_FLOAT_EQ(box.max.y, 1.0f + 2.83f);
+    node->Release();
+    effect = nullptr;
 }
 
 TEST_F(ParticlePolyTubeTest, TheRegistryMakesTrailsAndReleaseFreesTheRings) {

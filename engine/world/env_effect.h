@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/utils/hashing.h"
+
+namespace zubo::world {
+
+// An environment effect the scene keeps (weather and the like): an id, the interned hash of its name,
+// and a switch. Main thread.
+class IEnvEffect {
+public:
+    virtual ~IEnvEffect() = default;
+    virtual uint32_t GetEffectId() const = 0;
+    virtual const char* GetEffectName() const = 0;
+    virtual void Enable(bool on) = 0;
+    virtual bool IsEnabled() const = 0;
+    // Once a frame while enabled.
+    virtual void Update(float) {}
+};
+
+// Effects that draw.
+class IEnvironmentRenderEffect : public IEnvEffect {};
+// Effects that feed per-frame shader data to every material.
+class IEnvironmentApplyParamsEffect : public IEnvEffect {};
+
+// The id, the name and the switch of an effect over one of the two interfaces.
+template <typename Interface>
+class EnvironmentEffect : public Interface {
+public:
+    explicit EnvironmentEffect(const char* name)
+        : name(name != nullptr ? name : ""), id(common::HashString(this->name.c_str())) {}
+    uint32_t GetEffectId() const override { return id; }
+    const char* GetEffectName() const override { return name.c_str(); }
+    void Enable(bool on) override { enabled = on; }
+    bool IsEnabled() const override { return enabled; }
+
+private:
+    std::string name;
+    uint32_t id;
+    bool enabled = false;
+};
+
+}  // namespace zubo::world

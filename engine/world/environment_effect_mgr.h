@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/world/env_effect.h"
+#include "engine/world_scene/i_world_units.h"
+
+namespace zubo::world {
+
+// The process's environment effects by id, those that draw and those that feed shader data, each
+// owned by the registry. Main thread.
+class EnvironmentEffectMgr final : public IEnvironmentEffects {
+public:
+    static EnvironmentEffectMgr& Instance();
+    ~EnvironmentEffectMgr();
+
+    // An effect of an id already held replaces it.
+    void AddRenderEffect(std::unique_ptr<IEnvironmentRenderEffect> effect);
+    void AddApplyEffect(std::unique_ptr<IEnvironmentApplyParamsEffect> effect);
+    IEnvironmentRenderEffect* FindRenderEffect(uint32_t id) const;
+    IEnvironmentApplyParamsEffect* FindApplyEffect(uint32_t id) const;
+    // The apply effects first, then the render effects.
+    IEnvEffect* Find(uint32_t id) const;
+    bool RemoveRenderEffect(uint32_t id);
+    bool RemoveApplyEffect(uint32_t id);
+    // The apply effects first; true when either held the id.
+    bool Remove(uint32_t id);
+    void Remove(const char* name) override;
+    // The enabled effects of a map in id order.
+    void UpdateRenderEffects(float argument);
+    void UpdateApplyEffects(float argument);
+    void Clear();
+    size_t GetCount() const { return renderEffects.size() + applyEffects.size(); }
+
+private:
+    EnvironmentEffectMgr() = default;
+
+    std::map<uint32_t, std::unique_ptr<IEnvironmentRenderEffect>> renderEffects;
+    std::map<uint32_t, std::unique_ptr<IEnvironmentApplyParamsEffect>> applyEffects;
+};
+
+}  // namespace zubo::world
