@@ -17,12 +17,6 @@
 namespace zubo::world {
 namespace {
 
-std::string Text(utils::IXmlDoc& element, const char* name) {
-    std::string value;
-    element.GetAttrString(nullptr, name, &value, "");
-    return value;
-}
-
 float FloatOf(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 
 // atoi without its overflow: out-of-range text saturates.
@@ -31,27 +25,11 @@ int32_t IntOf(const std::string& text) {
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-float FloatAttr(utils::IXmlDoc& element, const char* name, float fallback) {
-    const std::string text = Text(element, name);
-    return text.empty() ? fallback : FloatOf(text);
-}
-
-int32_t IntAttr(utils::IXmlDoc& element, const char* name, int32_t fallback) {
-    const std::string text = Text(element, name);
-    return text.empty() ? fallback : IntOf(text);
-}
-
 std::string Lower(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return text;
-}
-
-// "true" in any case; an absent or empty value gives the fallback.
-bool BoolAttr(utils::IXmlDoc& element, const char* name, bool fallback) {
-    const std::string text = Text(element, name);
-    return text.empty() ? fallback : Lower(text) == "true";
 }
 
 std::string Trim(const std::string& text) {
@@ -73,32 +51,6 @@ std::vector<std::string> Split(const std::string& text, const char* separators) 
         }
         start = at + 1;
     }
-}
-
-// "(x,y,z)"; anything else keeps the fallback.
-Vector3 VectorAttr(utils::IXmlDoc& element, const char* name, const Vector3& fallback) {
-    const std::string text = Text(element, name);
-    if (text.size() < 2) {
-        return fallback;
-    }
-    const std::vector<std::string> items = Split(text.substr(1, text.size() - 2), ",");
-    if (items.size() != 3) {
-        return fallback;
-    }
-    return {FloatOf(items[0]), FloatOf(items[1]), FloatOf(items[2])};
-}
-
-// name1, name2, ... up to the first missing or empty one, at most the limit.
-std::vector<std::string> NumberedAttrs(utils::IXmlDoc& element, const char* stem) {
-    std::vector<std::string> values;
-    for (int i = 1; i <= TreeReadLimits::kMaxNumberedAttributes; ++i) {
-        std::string value = Text(element, (stem + std::to_string(i)).c_str());
-        if (value.empty()) {
-            break;
-        }
-        values.push_back(std::move(value));
-    }
-    return values;
 }
 
 bool IsBlendFamily(const std::string& operation) {
@@ -135,6 +87,56 @@ public:
     }
 
 private:
+    // The attribute's text, charged to the read's text budget.
+    std::string Text(utils::IXmlDoc& element, const char* name) {
+        std::string value;
+        element.GetAttrString(nullptr, name, &value, "");
+        textBytes += value.size();
+        return value;
+    }
+
+    float FloatAttr(utils::IXmlDoc& element, const char* name, float fallback) {
+        const std::string text = Text(element, name);
+        return text.empty() ? fallback : FloatOf(text);
+    }
+
+    int32_t IntAttr(utils::IXmlDoc& element, const char* name, int32_t fallback) {
+        const std::string text = Text(element, name);
+        return text.empty() ? fallback : IntOf(text);
+    }
+
+    // "true" in any case; an absent or empty value gives the fallback.
+    bool BoolAttr(utils::IXmlDoc& element, const char* name, bool fallback) {
+        const std::string text = Text(element, name);
+        return text.empty() ? fallback : Lower(text) == "true";
+    }
+
+    // "(x,y,z)"; anything else keeps the fallback.
+    Vector3 VectorAttr(utils::IXmlDoc& element, const char* name, const Vector3& fallback) {
+        const std::string text = Text(element, name);
+        if (text.size() < 2) {
+            return fallback;
+        }
+        const std::vector<std::string> items = Split(text.substr(1, text.size() - 2), ",");
+        if (items.size() != 3) {
+            return fallback;
+        }
+        return {FloatOf(items[0]), FloatOf(items[1]), FloatOf(items[2])};
+    }
+
+    // name1, name2, ... up to the first missing or empty one, at most the limit; each an entry.
+    std::vector<std::string> NumberedAttrs(utils::IXmlDoc& element, const char* stem) {
+        std::vector<std::string> values;
+        for (int i = 1; i <= TreeReadLimits::kMaxNumberedAttributes; ++i) {
+            std::string value = Text(element, (stem + std::to_string(i)).c_str());
+            if (value.empty() || !Spend(1)) {
+                break;
+            }
+            values.push_back(std::move(value));
+        }
+        return values;
+    }
+
     // The document's top node element; null when the document cannot be read or names none.
     utils::IXmlDoc* ReadDocument(const std::string& path) {
         utils::IXmlDoc* document = source.GetDocument(path);
@@ -162,7 +164,7 @@ private:
     void Join(utils::IXmlDoc& document, bool withParameters) {
         if (XmlView section{withParameters ? document.GetNode("Parameters") : nullptr}) {
             const int count = section->GetChildCount(nullptr);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && Spend(1); ++i) {
                 if (XmlView declaration{section->GetChild(nullptr, i)}) {
                     parameters.push_back(
                         {Text(*declaration, "name"), Text(*declaration, "type"), Text(*declaration, "default")});
@@ -171,7 +173,7 @@ private:
         }
         if (XmlView section{document.GetNode("Trees")}) {
             const int count = section->GetChildCount(nullptr);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && Spend(1); ++i) {
                 XmlView tree(section->GetChild(nullptr, i));
                 if (tree != nullptr) {
                     if (XmlView node{tree->GetNode("Node")}) {
@@ -183,7 +185,7 @@ private:
         }
         if (XmlView section{document.GetNode("StateMachines")}) {
             const int count = section->GetChildCount(nullptr);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && Spend(1); ++i) {
                 XmlView machine(section->GetChild(nullptr, i));
                 if (machine != nullptr) {
                     machines[Text(*machine, "id")] = machine.get();
@@ -203,6 +205,10 @@ private:
         const std::string href = Text(element, "href");
         if (href.empty()) {
             return ParseElement(element);
+        }
+        if (!Spend(1)) {
+            LogLimit();
+            return nullptr;
         }
         const std::string path = ResolveTreeReference(documentPath, href);
         if (std::find(openDocuments.begin(), openDocuments.end(), path) != openDocuments.end() ||
@@ -236,12 +242,8 @@ private:
     }
 
     std::unique_ptr<NodeInfo> ParseElement(utils::IXmlDoc& element) {
-        if (depth >= TreeReadLimits::kMaxNodeDepth || nodeCount >= TreeReadLimits::kMaxNodes) {
-            if (!limitLogged) {
-                common::LogError("[AnimationTreeLoader] Too many or too deeply nested nodes in %s",
-                                 documentPath.c_str());
-                limitLogged = true;
-            }
+        if (depth >= TreeReadLimits::kMaxNodeDepth || nodeCount >= TreeReadLimits::kMaxNodes || !Spend(0)) {
+            LogLimit();
             return nullptr;
         }
         ++nodeCount;
@@ -249,6 +251,19 @@ private:
         std::unique_ptr<NodeInfo> info = ParseKind(element);
         --depth;
         return info;
+    }
+
+    // Charges entries to the read; false once it is over its entries or text.
+    bool Spend(size_t count) {
+        entries += count;
+        return entries <= TreeReadLimits::kMaxEntries && textBytes <= TreeReadLimits::kMaxTextBytes;
+    }
+
+    void LogLimit() {
+        if (!limitLogged) {
+            common::LogError("[AnimationTreeLoader] Too many or too deeply nested nodes in %s", documentPath.c_str());
+            limitLogged = true;
+        }
     }
 
     std::unique_ptr<NodeInfo> ParseKind(utils::IXmlDoc& element) {
@@ -278,7 +293,7 @@ private:
         return info;
     }
 
-    static void ReadCommon(NodeInfo& info, utils::IXmlDoc& element) {
+    void ReadCommon(NodeInfo& info, utils::IXmlDoc& element) {
         info.operation = Text(element, "Operation");
         info.title = Text(element, "Title");
         info.yaw = FloatAttr(element, "yaw", 0.0f);
@@ -287,6 +302,9 @@ private:
         const std::string positions = Text(element, "parameterPosition");
         if (!positions.empty()) {
             for (const std::string& item : Split(positions, ", ")) {
+                if (!Spend(1)) {
+                    break;
+                }
                 info.parameterPositions.push_back(FloatOf(item));
             }
         }
@@ -319,7 +337,7 @@ private:
         }
     }
 
-    static void ReadSource(SourceNodeInfo& info, utils::IXmlDoc& element) {
+    void ReadSource(SourceNodeInfo& info, utils::IXmlDoc& element) {
         info.allowMissingAsset = BoolAttr(element, "allowMissingAsset", false);
         info.clipName = Text(element, "clipName");
         info.loop = BoolAttr(element, "loop", false);
@@ -347,10 +365,13 @@ private:
         info->start = IntAttr(*machine, "Start", -1);
         info->absoluteTransitDuration = Text(*machine, "absoluteTransitDuration");
         const int count = machine->GetChildCount(nullptr);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && Spend(1); ++i) {
             if (XmlView state{machine->GetChild(nullptr, i)}) {
                 info->states.push_back(ParseState(*state));
             }
+        }
+        if (!Spend(0)) {
+            LogLimit();
         }
         expandingMachines.erase(machine);
         return info;
@@ -368,7 +389,7 @@ private:
             state.node = ParseRegistered(Registered(trees, Text(element, "tree_id")));
         }
         const int count = element.GetChildCount(nullptr);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && Spend(1); ++i) {
             XmlView transition(element.GetChild(nullptr, i));
             if (transition == nullptr) {
                 continue;
@@ -381,7 +402,7 @@ private:
             }
             info.duration = FloatAttr(*transition, "smoothTransitDuration", -1.0f);
             const int conditions = transition->GetChildCount(nullptr);
-            for (int c = 0; c < conditions; ++c) {
+            for (int c = 0; c < conditions && Spend(1); ++c) {
                 if (XmlView condition{transition->GetChild(nullptr, c)}) {
                     info.conditions.push_back(
                         {Text(*condition, "Mode"), Text(*condition, "Event"), Text(*condition, "Value")});
@@ -442,6 +463,8 @@ private:
     std::vector<ParameterDeclaration> parameters;
     size_t depth = 0;
     size_t nodeCount = 0;
+    size_t entries = 0;
+    size_t textBytes = 0;
     bool limitLogged = false;
 };
 

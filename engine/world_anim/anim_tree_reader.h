@@ -32,6 +32,12 @@ struct TreeReadLimits {
     static constexpr size_t kMaxNodeDepth = 128;
     // Node descriptions of one tree, so shared ids cannot multiply it.
     static constexpr size_t kMaxNodes = 65536;
+    // States, transitions, conditions, numbered attributes, parameter positions, references and
+    // registered ids of one tree: a shared machine or document is copied or joined again each
+    // time it is used.
+    static constexpr size_t kMaxEntries = 65536;
+    // Attribute text read for one tree, so a long value used many times cannot multiply it.
+    static constexpr size_t kMaxTextBytes = size_t{16} << 20;
 };
 
 // Reads the document at path and the documents it refers to into a description; null (logged)

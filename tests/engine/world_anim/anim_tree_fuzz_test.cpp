@@ -114,5 +114,42 @@ TEST_F(AnimTreeFuzz, DocumentsThatMultiplyStayWithinTheLimits) {
     EXPECT_EQ(files.log.Count("Too many or too deeply nested nodes"), 2u);
 }
 
+TEST_F(AnimTreeFuzz, RepeatedMachinesAndLongValuesStayWithinTheLimits) {
+    testing::TreeDocumentFiles files(folder.string());
+    // 64 states hold one machine whose transition has 8192 conditions: half a million copies.
+    std::string conditions;
+    for (int i = 0; i < 8192; ++i) {
+        conditions += "<C/>";
+    }
+    std::string states;
+    for (int i = 1; i <= 64; ++i) {
+        states += "<S id=\"" + std::to_string(i) + "\" Operation=\"Blend\" tree_id=\"t1\"/>";
+    }
+    testing::WriteWhole(folder / "conditions.xml",
+                        "<T><Trees><Tree id=\"t0\"><Node Operation=\"StateMachine\" machine_id=\"m0\"/></Tree>"
+                        "<Tree id=\"t1\"><Node Operation=\"StateMachine\" machine_id=\"m1\"/></Tree></Trees>"
+                        "<StateMachines><M id=\"m0\" Start=\"1\">" +
+                            states + "</M><M id=\"m1\" Start=\"1\"><S id=\"1\"><X DstState=\"1\">" + conditions +
+                            "</X></S></M></StateMachines><Root type=\"Tree\" tree_id=\"t0\"/></T>");
+    // A 64 KiB clip name reached through 64 x 64 references: 256 MiB of copies.
+    testing::WriteWhole(folder / "long.xml", "<T><Trees><Tree id=\"t\"><Node Operation=\"Source\" clipName=\"" +
+                                                 std::string(65536, 'c') +
+                                                 "\"/></Tree></Trees><Root type=\"Tree\" tree_id=\"t\"/></T>");
+    for (const std::string name : {"wide", "wider"}) {
+        const std::string child = name == "wide" ? "long.xml" : "wide.xml";
+        std::string children;
+        for (int i = 0; i < 64; ++i) {
+            children += "<Node href=\"" + child + "\"/>";
+        }
+        testing::WriteWhole(folder / (name + ".xml"),
+                            "<T><Trees><Tree id=\"t\"><Node Operation=\"Blend\">" + children +
+                                "</Node></Tree></Trees><Root type=\"Tree\" tree_id=\"t\"/></T>");
+    }
+
+    BuildFresh("conditions.xml");
+    BuildFresh("wider.xml");
+    EXPECT_EQ(files.log.Count("Too many or too deeply nested nodes"), 2u);
+}
+
 }  // namespace
 }  // namespace zubo::world

@@ -11,6 +11,7 @@
 #include "engine/game/async_loader.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/game/event_queue.h"
+#include "engine/game/res_task.h"
 #include "engine/python/python.h"
 #include "engine/python/python_options.h"
 #include "engine/world_anim/anim_script_ref.h"
@@ -141,10 +142,17 @@ TEST_F(AnimTreeLoaderThreads, CancelsBeforeAndDuringALoadNeverCallBack) {
         const uint32_t id = loader.StartLoad(*animator, "trees/main.xml", done, Py_None);
         ASSERT_NE(id, 0u);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (asyncLoader.GetRunningTask() == nullptr && std::chrono::steady_clock::now() < end) {
+        const auto loading = [this] {
+            game::ResTask* running = asyncLoader.GetRunningTask();
+            return running != nullptr && running->GetData()->GetState() == common::AsyncData::kLoading;
+        };
+        while (!loading() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_NE(asyncLoader.GetRunningTask(), nullptr);
+        ASSERT_TRUE(loading());
+        // From loading to waiting for the interpreter lock is one log line: a loaded machine may
+        // take the worker off its core in between.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         loader.CancelLoadTask(id);
         EXPECT_FALSE(loader.IsPending(id));
         // A loading task keeps its event until it is done.
