@@ -1,11 +1,11 @@
 #include "engine/world/pixel_decal_object.h"
 
 #include <cstring>
-#include <cmath>
 
 #include "engine/device/device_buffers.h"
 #include "engine/device/vertex_layout.h"
 #include "engine/device/zubo_device.h"
+#include "engine/math3d/color_f.h"
 #include "engine/render/i_material.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_technique.h"
@@ -46,13 +46,6 @@ struct DecalParams {
 const DecalParams& ParamIdsOfDecals() {
     static const DecalParams ids;
     return ids;
-}
-
-float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
-
-uint32_t ColorByte(float value) {
-    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    return static_cast<uint32_t>(std::lround(clamped * 255.0f));
 }
 
 }  // namespace
@@ -187,8 +180,8 @@ void PixelDecalObject::SetTexture(render::ITexture* value) {
 }
 
 void PixelDecalObject::SetColor(uint32_t color) {
-    const float rgba[4] = {ColorChannel(color, 16), ColorChannel(color, 8), ColorChannel(color, 0),
-                           ColorChannel(color, 24)};
+    const ColorF channels(color);
+    const float rgba[4] = {channels.r, channels.g, channels.b, channels.a};
     if (material != nullptr)
         material->SetFloatArray(ParamIdsOfDecals().color, rgba, 4, kDecalColorParam);
 }
@@ -202,7 +195,7 @@ std::array<float, 4> PixelDecalObject::GetColorFloats() {
 
 uint32_t PixelDecalObject::GetColor() {
     const std::array<float, 4> rgba = GetColorFloats();
-    return ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
+    return ColorF(rgba[0], rgba[1], rgba[2], rgba[3]).Pack();
 }
 
 bool PixelDecalObject::SetUVRect(const Vector2& minimum, const Vector2& maximum) {

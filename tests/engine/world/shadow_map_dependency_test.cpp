@@ -196,6 +196,20 @@ TEST_F(ShadowMapDependencyTest, MergeStaticShadowMapGivesTheDependencyAFrontEnd)
     EXPECT_NE(sun->GetShadowDependency()->GetInstanceRenderer(), nullptr);
 }
 
+// A light released with its node takes its dependency out of the scene, which renders on without it.
+TEST_F(ShadowMapDependencyTest, AReleasedLightLeavesTheScenesDependencies) {
+    Model("caster", ShadowQuery::kCastsShadowsFlag, Vector3(0, 0, 20));
+    Light* sun = ShadowLight(ILight::kDirectional);
+    Light* lamp = ShadowLight(ILight::kPoint);
+    ASSERT_EQ(scene->GetRenderDependencies().size(), 2u);
+    scene->RenderDependencies();
+    lights.erase(std::find(lights.begin(), lights.end(), sun));
+    sun->GetSpaceNode()->Release();
+    EXPECT_EQ(scene->GetRenderDependencies(), (std::vector<IRenderDependency*>{lamp->GetShadowDependency()}));
+    scene->RenderDependencies();
+    EXPECT_EQ(lamp->GetShadowDependency()->GetScene(), scene.get());
+}
+
 TEST_F(ShadowMapDependencyTest, TheClipOptionsStartAtTheirDefaults) {
     Light* sun = ShadowLight(ILight::kDirectional);
     const ShadowClip& clip = sun->GetShadowDependency()->GetClip();
