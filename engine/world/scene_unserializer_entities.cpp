@@ -422,7 +422,10 @@ void SceneUnserializer::ReadComponentGroup(utils::IXmlDoc& group) {
             common::LogError("Unknown scene object, flag %d!", flag);
         }
     }
-    root->AddChild(static_cast<ISpaceNode*>(node), false);
+    if (!root->AddChild(static_cast<ISpaceNode*>(node), false)) {
+        node->Release();
+        return;
+    }
     componentGroups.push_back(node);
 }
 
