@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math3d/bounding_box.h"
@@ -87,6 +88,8 @@ private:
     void ReadModelLightmaps(utils::IXmlDoc& entities);
     void ReadVegetationTypes(utils::IXmlDoc& entities);
     bool ReadEntity(utils::IXmlDoc& list, int32_t index);
+    // The last index of the file list holding the name; -1 when none does.
+    int32_t FileIndexOf(const std::string& name);
     ISpaceObject* ReadModelEntity(common::AsyncData* mesh, int32_t flag, utils::IXmlDoc& entry, SpaceNode& parent);
     ISpaceObject* ReadModelEntry(common::AsyncData* mesh, utils::IXmlDoc& entry, SpaceNode& parent);
     ISpaceObject* ReadEffectEntry(common::AsyncData* effect, utils::IXmlDoc& entry, SpaceNode& parent);
@@ -111,6 +114,7 @@ private:
 
     ISceneContentMakers& makers;
     std::vector<std::string> files;
+    std::unordered_map<std::string, int32_t> fileIndexByName;
     std::vector<std::string> componentPaths;
     std::vector<common::AsyncData*> resources;
     std::string fileName;

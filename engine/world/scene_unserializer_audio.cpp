@@ -82,8 +82,10 @@ bool SceneUnserializer::ReadSpeakers(utils::IXmlDoc& audio) {
         }
         if (shapeType == kNoAreaShape || GetWorldSwitches().useGlobalAudio)
             speaker->SetAutoPlay(true);
-        if (root->AddChild(speaker, false) == nullptr)
+        if (root->AddChild(speaker, false) == nullptr) {
+            speaker->Release();
             continue;
+        }
         speaker->GetSpaceNode()->SetTransform(WorldTransformOf(*element));
     }
     return result;
@@ -110,8 +112,10 @@ void SceneUnserializer::ReadAreaReverbs(utils::IXmlDoc& audio) {
         element->GetAttrFloat(nullptr, "OuterRadius", &outer, 0.0f);
         reverb->SetShapeType(static_cast<int32_t>(shape));
         reverb->SetMinMaxDistance(inner, outer);
-        if (root->AddChild(reverb, false) == nullptr)
+        if (root->AddChild(reverb, false) == nullptr) {
+            reverb->Release();
             continue;
+        }
         reverb->GetSpaceNode()->SetTransform(WorldTransformOf(*element));
         reverb->NotifyMoved();
     }

@@ -1,6 +1,9 @@
 // The "Entities" of a scene file: lightmaps, the file list, models and effects, component and object groups.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 
 #include "engine/game/async_data.h"
 #include "engine/render/i_texture.h"
@@ -167,6 +170,16 @@ void SceneUnserializer::ReadModelLightmaps(utils::IXmlDoc& entities) {
     lightmaps.assign(lightmapPaths.size(), nullptr);
 }
 
+int32_t SceneUnserializer::FileIndexOf(const std::string& name) {
+    // Built once: one search per entity through every file would cost the square of the file's size.
+    if (fileIndexByName.empty()) {
+        for (size_t i = 0; i < files.size(); ++i)
+            fileIndexByName[files[i]] = static_cast<int32_t>(i);
+    }
+    const auto found = fileIndexByName.find(name);
+    return found != fileIndexByName.end() ? found->second : -1;
+}
+
 bool SceneUnserializer::ReadEntity(utils::IXmlDoc& list, int32_t index) {
     XmlView entry{list.GetChild(nullptr, index)};
     if (entry == nullptr)
@@ -178,13 +191,8 @@ bool SceneUnserializer::ReadEntity(utils::IXmlDoc& list, int32_t index) {
     if (!Within(fileIndex, files.size())) {
         // The entity repeats the file of one made before it in this file.
         const int32_t origin = IntOf(*entry, "OriginEntityIndex", -1);
-        if (Within(origin, created.size()) && created[origin] != nullptr) {
-            const std::string name = created[origin]->GetFilename();
-            for (size_t i = 0; i < files.size(); ++i) {
-                if (files[i] == name)
-                    fileIndex = static_cast<int32_t>(i);
-            }
-        }
+        if (Within(origin, created.size()) && created[origin] != nullptr)
+            fileIndex = FileIndexOf(created[origin]->GetFilename());
     }
     if (!Within(fileIndex, files.size())) {
         common::LogError("Invalid resource path index, load scene failed!!!");
@@ -414,11 +422,15 @@ void SceneUnserializer::ReadComponentGroup(utils::IXmlDoc& group) {
             common::LogError("Unknown scene object, flag %d!", flag);
         }
     }
-    root->AddChild(static_cast<ISpaceNode*>(node), false);
+    if (!root->AddChild(static_cast<ISpaceNode*>(node), false)) {
+        node->Release();
+        return;
+    }
     componentGroups.push_back(node);
 }
 
 void SceneUnserializer::ReadObjectGroups(utils::IXmlDoc& groups) {
+    std::map<std::string, std::set<int32_t>> componentsFiled;
     const int count = groups.GetChildCount(nullptr);
     for (int i = 0; i < count; ++i) {
         XmlView group{groups.GetChild(nullptr, i)};
@@ -431,6 +443,8 @@ void SceneUnserializer::ReadObjectGroups(utils::IXmlDoc& groups) {
         }
         // The groups come to be when the node joins a scene.
         const int members = group->GetChildCount(nullptr);
+        // A component named again would add all its members again.
+        std::set<int32_t>& componentsOfName = componentsFiled[name];
         for (int m = 0; m < members; ++m) {
             XmlView member{group->GetChild(nullptr, m)};
             if (member == nullptr)
@@ -439,7 +453,8 @@ void SceneUnserializer::ReadObjectGroups(utils::IXmlDoc& groups) {
             const int32_t index = IntOf(*member, "Index", 0);
             if (type == kObjectEntry && Within(index, created.size()) && created[index] != nullptr) {
                 root->AddToCachedGroup(name, created[index]);
-            } else if (type == kComponentEntry && Within(index, componentGroups.size())) {
+            } else if (type == kComponentEntry && Within(index, componentGroups.size()) &&
+                       componentsOfName.insert(index).second) {
                 SpaceNode& component = *componentGroups[index];
                 for (int32_t c = 0; c < component.GetChildCount(); ++c) {
                     if (ISpaceObject* object = component.GetChild(c)->GetObject())

@@ -35,17 +35,10 @@ int32_t ScnFileData::Load() {
         return -1;
     }
     document = std::move(parsed);
-    std::string path;
-    document->Get()->GetAttrString("Scene/Global", "ContentPath", &path, "");
-    if (path.empty()) {
-        const std::string file = GetName().c_str();
-        const size_t dot = file.rfind('.');
-        path = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
-    }
-    contentPath = path;
     auto content = std::make_unique<SceneUnserializer>(WorldContentMakers::Instance());
     if (!content->LoadDocument(*document->Get(), GetName().c_str(), nullptr, &progress, nullptr))
         return -1;
+    contentPath = content->GetContentPath();
     reader = std::move(content);
     progress.store(kProgressComplete);
     return 0;

@@ -36,7 +36,8 @@ public:
 
     // The document's root element; null before a successful load.
     utils::IXmlDoc* GetDocument() const;
-    // "ContentPath" of "Scene"/"Global", else the file's path up to its last '.' followed by "_content".
+    // The content path the reader took: "ContentPath" of "Scene"/"Global", else the file's path up to its last
+    // '.' followed by "_content"; empty before a successful load.
     const std::string& GetContentPath() const { return contentPath; }
     const std::vector<std::string>& GetEventProjects() const { return eventProjects; }
     const char* GetDisplayName() { return GetName().c_str(); }

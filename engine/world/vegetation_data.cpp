@@ -8,8 +8,8 @@ void VegetationData::Reserve(MeshData* mesh, render::ITexture* lightmap, uint32_
     const auto [entry, added] = keys.try_emplace({mesh, lightmap});
     if (!added)
         return;
+    // The capacity is the file's promise: the pieces grow with those it really holds.
     entry->second.capacity = capacity;
-    entry->second.instances.reserve(capacity);
     if (mesh != nullptr)
         mesh->AddRef();
 }

@@ -48,7 +48,7 @@ public:
     VegetationData(const VegetationData&) = delete;
     VegetationData& operator=(const VegetationData&) = delete;
 
-    // Room for capacity pieces of the key; a key reserved already keeps its pieces.
+    // Up to capacity pieces of the key; a key reserved already keeps its pieces.
     void Reserve(MeshData* mesh, render::ITexture* lightmap, uint32_t capacity);
     // The next piece of the key; nothing when the key is not reserved or its room is used up.
     void AddInstance(MeshData* mesh, int32_t sortValue, const Matrix& placement, render::ITexture* lightmap,

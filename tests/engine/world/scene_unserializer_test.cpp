@@ -256,6 +256,13 @@ TEST_F(SceneUnserializerTest, CompactVegetationReadsWholeRecordsInsideItsBytes) 
     root = third.TakeRoot();
     EXPECT_EQ(Pieces(*root)["veg/grass.gim"].size(), 1u) << "records before the bad one stay";
     root->Release();
+    SceneUnserializer fourth(makers);
+    ASSERT_TRUE(fourth.Load("veg_huge_size.scn", nullptr, &progress, nullptr));
+    root = fourth.TakeRoot();
+    EXPECT_EQ(Pieces(*root)["veg/grass.gim"].size(), 1u);
+    for (auto& [key, pieces] : root->GetVegetationData()->GetKeys())
+        EXPECT_LT(pieces.instances.capacity(), 1024u) << "a huge promised size allocates nothing ahead";
+    root->Release();
 }
 
 TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
@@ -276,6 +283,9 @@ TEST_F(SceneUnserializerTest, ComponentAndObjectGroupsJoinTheSceneWithTheNode) {
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] Invalid object group name!"));
     // Five entities: two models and three groups.
     EXPECT_EQ(reader->GetProgressStep(), 58981 / 5);
+    const std::vector<ISpaceObject*>* cached = reader->GetRoot()->GetCachedGroup("village");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->size(), 3u) << "a component named again adds nothing more";
 
     ASSERT_TRUE(reader->AddToScene(*scene));
     ObjectGroup* village = scene->GetObjectGroup("village", false);
