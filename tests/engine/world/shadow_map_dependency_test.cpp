@@ -218,5 +218,20 @@ TEST_F(ShadowMapDependencyTest, TheClipOptionsStartAtTheirDefaults) {
     EXPECT_EQ(clip.farClip, 400.0f);
 }
 
+// Ids come back when their dependency goes: after the 16-bit ids have gone round a new light's shadow
+// still takes an id apart from the live ones.
+TEST_F(ShadowMapDependencyTest, IdsOfReleasedDependenciesAreTakenAgain) {
+    Light* sun = ShadowLight(ILight::kDirectional);
+    Light* lamp = ShadowLight(ILight::kPoint);
+    const uint16_t sunId = sun->GetShadowDependency()->GetId();
+    for (int i = 0; i < 70000; ++i) {
+        PointLightShadowMapDependency passing(*lamp);
+        ASSERT_NE(passing.GetId(), sunId);
+    }
+    PointLightShadowMapDependency later(*lamp);
+    EXPECT_NE(later.GetId(), sunId);
+    EXPECT_NE(later.GetId(), lamp->GetShadowDependency()->GetId());
+}
+
 }  // namespace
 }  // namespace zubo::world
