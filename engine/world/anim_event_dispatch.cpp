@@ -34,8 +34,14 @@ struct BoundObjectLoadingCallback {
     AnimEventDispatch* dispatch;
 
     void operator()(LoadBoundObjectTask* task) const {
-        if (task != nullptr && !task->IsCancelled())
+        if (task == nullptr)
+            return;
+        // A cancelled load drops what it made here, on the main thread: the loader's reference,
+        // released on its worker, may be the last.
+        if (!task->IsCancelled())
             dispatch->OnBoundObjectLoaded(*task);
+        else
+            task->DropResult();
     }
 };
 
@@ -272,10 +278,19 @@ void AnimEventDispatch::PauseSounds(bool paused) {
     }
 }
 
-void AnimEventDispatch::RebuildTables() {
+void AnimEventDispatch::DropTriggers() {
+    // A creation still on its way names its trigger: the event goes with it.
+    if (game::IGame* game = GetWorldServices().game) {
+        for (const std::unique_ptr<AnimTrigger>& trigger : triggers)
+            game->RemoveEventsFor(trigger.get());
+    }
     triggerTable.clear();
     boundObjectsByAnim.clear();
     triggers.clear();
+}
+
+void AnimEventDispatch::RebuildTables() {
+    DropTriggers();
     const MeshSkeletalData* data = model.GetMainSkeletalData();
     if (data != nullptr) {
         for (const auto& [key, set] : data->GetTriggerSets().GetSets()) {
@@ -407,9 +422,7 @@ void AnimEventDispatch::ResetAll() {
     boundObjectUse.clear();
     StopEventEffects();
     ClearAllEventEffects();
-    boundObjectsByAnim.clear();
-    triggerTable.clear();
-    triggers.clear();
+    DropTriggers();
     if (AnimationComponent* component = model.GetAnimation())
         component->KeepAnimLoadLevels([](const std::string&) { return false; });
 }

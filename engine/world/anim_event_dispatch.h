@@ -98,6 +98,8 @@ private:
     // The playing effect stops and leaves the active list; its registration may start it again.
     void Deactivate(std::list<TriggerEx*>::iterator at);
     void ReleaseEntry(EventEffect& entry);
+    // Empties the tables, taking the waiting creations of their triggers off the game's queue.
+    void DropTriggers();
     double Now() const;
 
     ModelSkeletal& model;

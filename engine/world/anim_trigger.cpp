@@ -39,8 +39,8 @@ struct PendingCreation {
     bool child;
 
     void operator()() const { trigger->OnObjectArrived(*model, *host, socket, object, child); }
-    // Dropped when either model goes or resets its meshes.
-    bool IsFor(const void* object) const { return object == model || object == host; }
+    // Dropped when either model goes or resets its meshes, or the trigger goes with its tables.
+    bool IsFor(const void* object) const { return object == model || object == host || object == trigger; }
 };
 
 SfxBase* AsEffect(ISpaceObject* object) {

@@ -48,7 +48,7 @@ void LoadBoundObjectTask::Release() {
         delete this;
 }
 
-LoadBoundObjectTask::~LoadBoundObjectTask() {
+void LoadBoundObjectTask::DropResult() {
     ISpaceObject* left = TakeResult();
     if (left == nullptr)
         return;
@@ -58,5 +58,7 @@ LoadBoundObjectTask::~LoadBoundObjectTask() {
     else
         left->Release();
 }
+
+LoadBoundObjectTask::~LoadBoundObjectTask() { DropResult(); }
 
 }  // namespace zubo::world

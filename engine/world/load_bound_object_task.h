@@ -36,6 +36,8 @@ public:
     bool IsCancelled() const { return cancelled.load(std::memory_order_acquire); }
     // The made object, handed over once (null when none).
     ISpaceObject* TakeResult();
+    // The made object, never claimed, goes (with its node when it has one).
+    void DropResult();
 
     uint16_t GetSocket() const { return socket; }
     uint16_t GetObject() const { return object; }

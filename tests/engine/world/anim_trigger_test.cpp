@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -412,6 +413,28 @@ TEST_F(AnimTriggerTest, BackgroundCreationFiresTheTriggerOnArrival) {
     model->GetSpaceNode()->Release();
 }
 
+// A creation waiting for the model's own trigger goes when the tables are made again or emptied:
+// the trigger it would fire goes with them.
+TEST_F(AnimTriggerTest, WaitingCreationsGoWithTheirTriggers) {
+    maker.background = true;
+    ModelSkeletal* model = Make();
+    ASSERT_NE(model, nullptr);
+    AnimEventDispatch& events = model->GetAnimEvents();
+    const std::function<void()> drops[] = {[&] { events.RebuildTables(); }, [&] { events.ResetAll(); }};
+    for (const std::function<void()>& drop : drops) {
+        events.RebuildTables();
+        const std::vector<AnimTrigger*>* hit = events.FindTriggers("Walk", "hit");
+        ASSERT_TRUE(hit != nullptr && !hit->empty());
+        hit->front()->Fire(*model);
+        ASSERT_EQ(game.queue.GetEventCount(), 1u);
+        drop();
+        EXPECT_EQ(game.queue.GetEventCount(), 0u);
+    }
+    maker.started.back()->SetState(common::AsyncData::kLoaded);
+    game.queue.ProcessEvents();
+    model->GetSpaceNode()->Release();
+}
+
 // Walk's "hit" fires the model's effect trigger in the late update of the frame that passes it; a
 // trigger kind the model ignores is skipped; a clip that does not loop tells its triggers it stopped
 // once per late update at its end.
@@ -627,6 +650,9 @@ TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     }
     model->GetAnimation()->CacheAnimation("Walk", 1);
     ASSERT_EQ(events.GetPendingLoadCount(), 1u);
+    // Held here as the loader's worker may hold it last.
+    LoadBoundObjectTask* cancelled = events.FindPendingLoad(kFx, 0);
+    cancelled->AddRef();
     maker.WaitUntilCreating();
     events.ResetAll();
     EXPECT_EQ(events.GetPendingLoadCount(), 0u);
@@ -634,6 +660,8 @@ TEST_F(BoundObjectTest, ResetAllCancelsLoadsWithoutWaiting) {
     Drain();
     EXPECT_EQ(maker.made.load(), 1);
     EXPECT_EQ(model->GetSocketObj(kFx, 0, false, nullptr), nullptr) << "the cancelled result was dropped";
+    EXPECT_EQ(cancelled->TakeResult(), nullptr) << "dropped by its event, on the main thread";
+    cancelled->Release();
 
     // The worker busy elsewhere: the next load waits in the queue and is removed unrun.
     {
