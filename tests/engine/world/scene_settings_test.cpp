@@ -14,6 +14,7 @@
 #include "engine/python/python.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/depth_slots.h"
+#include "engine/world/i_camera.h"
 #include "engine/world/i_physics_constraints.h"
 #include "engine/world/i_streaming_unit.h"
 #include "engine/world/scene.h"
