@@ -1,5 +1,6 @@
 #include "engine/world/sfx_factory.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ namespace {
 constexpr float kCamera2DDistance = -1500.0f;
 constexpr float kCamera2DFar = 3000.0f;
 constexpr float kBytesPerMiB = 1048576.0f;
+
+// The files whose effects this thread is making now, outermost first.
+thread_local std::vector<std::string> g_filesBeingMade;
+
+// Keeps a file on the list while its effect is made.
+class MakingFile {
+public:
+    explicit MakingFile(std::string name) { g_filesBeingMade.push_back(std::move(name)); }
+    ~MakingFile() { g_filesBeingMade.pop_back(); }
+    MakingFile(const MakingFile&) = delete;
+    MakingFile& operator=(const MakingFile&) = delete;
+};
 
 void ReleaseEffect(SfxBase* effect) {
     if (ISpaceNode* node = effect->GetSpaceNode())
@@ -87,6 +100,14 @@ SfxBase* SfxFactory::CreateSfxFromData(common::AsyncData* resource, bool generat
         common::LogError("[%s] is not loaded!", file->GetName().c_str());
         return nullptr;
     }
+    // An effect that makes its own file again while being made (an end effect, a carried effect) would
+    // never finish.
+    const std::string fileName = file->GetName().c_str();
+    if (std::find(g_filesBeingMade.begin(), g_filesBeingMade.end(), fileName) != g_filesBeingMade.end()) {
+        common::LogError("sfx[%s] makes itself again", fileName.c_str());
+        return nullptr;
+    }
+    const MakingFile making(fileName);
     auto* group = static_cast<FxGroup*>(CreateSfxByKind(SfxBaseData::kGroup));
     if (group != nullptr) {
         SpaceNode* node = SpaceNode::Create(nullptr);

@@ -306,6 +306,33 @@ TEST_F(LeadingFxTest, TheEndEffectStaysAtTheEndAndFollowsTheLeadsLife) {
     World::Instance().SetUnits(previous);
 }
 
+// A file whose end effect makes that file again, directly or through a carried effect, would be made
+// without end: the inner making is refused and the outer lead draws without its end effect.
+TEST_F(LeadingFxTest, AnEndEffectThatMakesItsOwnFileIsRefused) {
+    testing::SfxFilesFolder folder;
+    folder.Write("fx/loop.sfx",
+                 "<Effect><Leading Name=\"l\" Texture=\"fx/lead.dds\" EndPosSfx=\"fx/loop.sfx\"/></Effect>");
+    folder.Write("fx/carrier.sfx",
+                 "<Effect><ParticleRes Name=\"p\" SfxName=\"fx/tipped.sfx\" ParticlesPerSecond=\"1\" "
+                 "EmissionLifeSpan=\"10\" FxLifeSpan=\"10\"/></Effect>");
+    folder.Write("fx/tipped.sfx",
+                 "<Effect><Leading Name=\"l\" Texture=\"fx/lead.dds\" EndPosSfx=\"fx/carrier.sfx\"/></Effect>");
+    const WorldUnits previous = World::Instance().GetUnits();
+    World::Instance().SetUnits(World::DefaultUnits());
+    for (const char* name : {"fx/loop.sfx", "fx/carrier.sfx"}) {
+        SCOPED_TRACE(name);
+        folder.files.log.Clear();
+        SfxBase* made = SfxFactory::Instance().CreateSfx(name, false, 0);
+        EXPECT_NE(made, nullptr);
+        EXPECT_TRUE(folder.files.log.Contains("makes itself again"));
+        if (made != nullptr)
+            made->GetSpaceNode()->Release();
+        EXPECT_EQ(SfxFactory::Instance().GetLiveCount(), 0u);
+    }
+    SfxDataMgr::Instance().DeleteAll();
+    World::Instance().SetUnits(previous);
+}
+
 TEST_F(LeadingFxTest, AFollowedModelThatGoesDetachesTheEnd) {
     // The node owns its model.
     auto* held = new testing::RecordingHostModel;
