@@ -7,17 +7,18 @@
 #include "engine/world_model/model_files.h"
 
 namespace zubo::world {
-namespace {
 
 // The header fields in file order; the box comes from the minimum and maximum.
-struct Header {
+struct PointCloudHeader {
     uint32_t size[3] = {};
     float min[3] = {};
     float max[3] = {};
     float unit = 0.0f;
 };
 
-bool ReadHeader(common::ByteCursor& cursor, Header& header) {
+namespace {
+
+bool ReadHeader(common::ByteCursor& cursor, PointCloudHeader& header) {
     for (uint32_t& value : header.size) {
         if (!cursor.ReadU32LE(value))
             return false;
@@ -81,17 +82,10 @@ bool PointCloud::ReadVersioned(const uint8_t* bytes, size_t size) {
         if (!cursor.ReadU32LE(tag))
             return false;
         if (tag == PointCloudFormat::kHeaderTag) {
-            Header header;
+            PointCloudHeader header;
             if (!ReadHeader(cursor, header))
                 return false;
-            sizeX = header.size[0];
-            sizeY = header.size[1];
-            sizeZ = header.size[2];
-            bounds.min = {header.min[0], header.min[1], header.min[2]};
-            bounds.max = {header.max[0], header.max[1], header.max[2]};
-            bounds.halfExtents = (bounds.max - bounds.min) * 0.5f;
-            bounds.valid = 1;
-            unit = header.unit;
+            TakeHeader(header);
         } else if (tag == PointCloudFormat::kIndexTag) {
             if (!cursor.ReadU32LE(count) || !CountFits(cursor, count, sizeof(uint32_t)))
                 return false;
@@ -108,11 +102,7 @@ bool PointCloud::ReadVersioned(const uint8_t* bytes, size_t size) {
     return true;
 }
 
-bool PointCloud::ReadLegacy(const uint8_t* bytes, size_t size) {
-    common::ByteCursor cursor(bytes, size);
-    Header header;
-    if (!ReadHeader(cursor, header))
-        return false;
+void PointCloud::TakeHeader(const PointCloudHeader& header) {
     sizeX = header.size[0];
     sizeY = header.size[1];
     sizeZ = header.size[2];
@@ -121,6 +111,14 @@ bool PointCloud::ReadLegacy(const uint8_t* bytes, size_t size) {
     bounds.halfExtents = (bounds.max - bounds.min) * 0.5f;
     bounds.valid = 1;
     unit = header.unit;
+}
+
+bool PointCloud::ReadLegacy(const uint8_t* bytes, size_t size) {
+    common::ByteCursor cursor(bytes, size);
+    PointCloudHeader header;
+    if (!ReadHeader(cursor, header))
+        return false;
+    TakeHeader(header);
     // The sizes multiply in 64 bits, and the count is held to the bytes left before it can grow further.
     const uint64_t plane = uint64_t{sizeX} * sizeY;
     if (sizeZ != 0 && plane > cursor.Remaining() / PointCloudFormat::kCellBytes)

@@ -24,6 +24,8 @@ struct PointCloudFormat {
     static constexpr size_t kHeaderBytes = 40;
 };
 
+struct PointCloudHeader;
+
 // A regular grid of cells of 27 values each, placed in the world at its scene node's position. Every count
 // in the file is held to the bytes that follow it before anything is allocated, so a damaged file costs no
 // more memory than its own size. Main thread.
@@ -50,6 +52,7 @@ public:
 private:
     bool ReadVersioned(const uint8_t* bytes, size_t size);
     bool ReadLegacy(const uint8_t* bytes, size_t size);
+    void TakeHeader(const PointCloudHeader& header);
 
     math3d::BoundingBox bounds;
     Vector3 position;
