@@ -10,6 +10,7 @@
 #include "engine/mirel2d/mirel/nodes/director.h"
 #include "engine/mirel2d/mirel/nodes/node_grid.h"
 #include "tests/support/mirel_recording/drawing_scope.h"
+#include "bench/python_timing.h"
 
 namespace {
 
@@ -57,9 +58,8 @@ void BM_NumpyWaves3DFormula(benchmark::State& state) {
         "runs = 20000\n"
         "print(min(timeit.repeat(lambda: frame(0.3), number=runs, repeat=5)) / runs)\n"
         "\"";
-    FILE* pipe = popen(script, "r");
-    double seconds = 0.0;
-    if (pipe == nullptr || std::fscanf(pipe, "%lf", &seconds) != 1 || pclose(pipe) != 0 || !(seconds > 0.0)) {
+    const double seconds = zubo::bench::PythonSeconds(script);
+    if (seconds == 0.0) {
         state.SkipWithError("numpy could not be timed");
         return;
     }

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/world/pixel_decal_batch.h"
+#include "bench/python_timing.h"
 
 namespace {
 
@@ -47,18 +47,10 @@ void BM_MergedDecalVertices(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDecals);
 }
 
-double NumpySeconds(const char* script) {
-    FILE* pipe = popen(script, "r");
-    double seconds = 0.0;
-    if (pipe == nullptr || std::fscanf(pipe, "%lf", &seconds) != 1 || pclose(pipe) != 0 || !(seconds > 0.0))
-        return 0.0;
-    return seconds;
-}
-
 // The same vertices: corners through each world matrix, its Y row, the rectangle, the inverse's rows and
 // the colour in one (n, 8, 30) float32 array, and the cube's indices plus 8k.
 void BM_NumpyMergedDecalVertices(benchmark::State& state) {
-    const double seconds = NumpySeconds(
+    const double seconds = zubo::bench::PythonSeconds(
         "/usr/bin/python3 -c \"\n"
         "import timeit, numpy as np\n"
         "n = 1000\n"

@@ -14,6 +14,7 @@
 #include "engine/world/i_scene_content_makers.h"
 #include "engine/world/scene_node.h"
 #include "engine/world/scene_unserializer.h"
+#include "bench/python_timing.h"
 
 namespace {
 
@@ -88,13 +89,9 @@ void BM_PythonElementTree(benchmark::State& state) {
         "    return n\n"
         "print(min(timeit.repeat(read, number=5, repeat=5)) / 5)\n"
         "\"";
-    FILE* pipe = popen(command.c_str(), "r");
-    double seconds = 0.0;
-    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf", &seconds) == 1;
-    if (pipe != nullptr)
-        pclose(pipe);
+    const double seconds = zubo::bench::PythonSeconds(command.c_str());
     std::remove(path.c_str());
-    if (!read || !(seconds > 0.0)) {
+    if (seconds == 0.0) {
         state.SkipWithError("ElementTree could not be timed");
         return;
     }

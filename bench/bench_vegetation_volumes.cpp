@@ -3,7 +3,6 @@
 // python3 of the system, which embedding here cannot share with the engine's libraries).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/world/vegetation_mgr.h"
 #include "engine/world/world_options.h"
 #include "engine/world_model/mesh_data.h"
+#include "bench/python_timing.h"
 
 namespace {
 
@@ -83,18 +83,10 @@ void BM_VegetationClusterBuild(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPieces);
 }
 
-double NumpySeconds(const char* script) {
-    FILE* pipe = popen(script, "r");
-    double seconds = 0.0;
-    if (pipe == nullptr || std::fscanf(pipe, "%lf", &seconds) != 1 || pclose(pipe) != 0 || !(seconds > 0.0))
-        return 0.0;
-    return seconds;
-}
-
 // The same records: pieces sorted by sort value, grouped by cluster, shuffled, each cluster's box grown
 // by its transformed local box, 64 bytes a piece of lighting and transposed 3x4 rows.
 void BM_NumpyClusterRecords(benchmark::State& state) {
-    const double seconds = NumpySeconds(
+    const double seconds = zubo::bench::PythonSeconds(
         "/usr/bin/python3 -c \"\n"
         "import timeit, numpy as np\n"
         "n, k = 100000, 100\n"
@@ -210,7 +202,7 @@ void BM_IrradianceWindowRefresh(benchmark::State& state) {
 // The same window: the slots' cell coordinates, and the three channels gathered from a dense grid of
 // probe indices over the blocks into (y, z, x) order.
 void BM_NumpyWindowGather(benchmark::State& state) {
-    const double seconds = NumpySeconds(
+    const double seconds = zubo::bench::PythonSeconds(
         "/usr/bin/python3 -c \"\n"
         "import timeit, numpy as np\n"
         "rng = np.random.default_rng(1)\n"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+
+namespace zubo::bench {
+
+// Seconds printed by a python3 command that times a peer (numpy, ElementTree); 0 when it did not run
+// or printed no positive time.
+inline double PythonSeconds(const char* command) {
+    FILE* pipe = popen(command, "r");
+    if (pipe == nullptr)
+        return 0.0;
+    double seconds = 0.0;
+    const bool read = std::fscanf(pipe, "%lf", &seconds) == 1;
+    if (pclose(pipe) != 0 || !read || !(seconds > 0.0))
+        return 0.0;
+    return seconds;
+}
+
+}  // namespace zubo::bench
