@@ -220,7 +220,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
         if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
             visible->SetVisible(false, false, false);
         else if (lodGroups != nullptr)
-            lodGroups->Register(visible);
+            lodGroups->Join(visible);
         if (visible->IsVisible())
             node->EnableSpatialEntry(true);
     }
