@@ -11,6 +11,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/object_group.h"
+#include "engine/world/prim_object_mgr.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_speaker_mgr.h"
@@ -85,7 +86,8 @@ void Scene::RegisterManagers() {
     RegisterObjectMgr(lineMgr);
     decalMgr = new DecalObjMgr;
     RegisterObjectMgr(decalMgr);
-    RegisterObjectMgr(new SimpleMgr("Primitives"));
+    primMgr = new PrimObjectMgr;
+    RegisterObjectMgr(primMgr);
     textMgr = new TextObjectMgr;
     RegisterObjectMgr(textMgr);
     simUiMgr = new SimUiObjectMgr(*this);

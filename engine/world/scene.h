@@ -89,6 +89,8 @@ class SpeakerMgr;
 class IDecalObject;
 class SimUiObject;
 class SimUiObjectMgr;
+class PrimObject;
+class PrimObjectMgr;
 class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
@@ -196,6 +198,10 @@ public:
     ICamera* CreateCamera(bool activate);
     // A line object of the line factory added to the scene; null when the scene refuses it.
     SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
+    // A primitive object of the scene's primitive manager (primitive type, layout, flag, own render
+    // data) added to the scene; null when none can be made or the scene refuses it.
+    PrimObject* CreatePrimObject(uint32_t primitiveType, uint32_t layout, uint8_t flag, bool ownRenderData);
+    PrimObjectMgr* GetPrimObjectMgr() const { return primMgr; }
     // A text object of the text-object factory, measured in the font, added to the scene; null when the
     // scene refuses it.
     TextObject* CreateTextObject(const char* text, render::IFont* font, uint32_t flags);
@@ -664,6 +670,7 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    PrimObjectMgr* primMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;
     RoadMgr* roadMgr = nullptr;
