@@ -6,6 +6,8 @@
 #include "engine/game/i_game.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/decal_mgr.h"
+#include "engine/world/chunk_visibility_map_view.h"
+#include "engine/world/cgi_visibility_map_view.h"
 #include "engine/world/fog_culling.h"
 #include "engine/world/i_space_object.h"
 #include "engine/world/i_visible_object.h"

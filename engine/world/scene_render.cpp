@@ -15,7 +15,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
-#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/i_space_node.h"
@@ -108,11 +108,6 @@ void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queu
         found->second.drawable->Submit(queue, {});
 }
 
-bool Scene::IsCellVisible(int32_t cell) const {
-    ICgiVisibilityMap* map = GetVisibilityMap();
-    return cell == -1 || !visibilityCulling || map == nullptr || map->IsCellVisible(cell);
-}
-
 void Scene::RegisterDrawnObject(ISpaceObject* object) {
     IVisibleObject* visible = object->AsVisibleObject();
     if (visible == nullptr)
@@ -126,6 +121,8 @@ void Scene::RegisterDrawnObject(ISpaceObject* object) {
 
 void Scene::BuildCulling() {
     UpdateAutoHide();
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode())
+        UpdateVisibilityView(cameraNode->GetWorldPosition());
     useFogCulling = env.fog.culling && env.fog.type != kNoFog;
     if (!useFogCulling)
         return;
@@ -140,7 +137,7 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
     if (renderView == nullptr)
         return;
-    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, nullptr, nullptr);
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibilityView, nullptr);
     renderView->SetCamera(&camera);
     renderView->Update();
     // The lit lights of the view, in its light order, light the context's items.
