@@ -16,6 +16,7 @@
 #include "engine/world/i_sfx_decals.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/scene_sfx_decals.h"
 #include "engine/world/sfx_merge_key.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -31,7 +32,7 @@ constexpr float kSpritePi = 3.14159265358979f;
 constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
 
-ISfxDecals* installedDecals = nullptr;
+ISfxDecals* installedDecals = &SceneSfxDecals::Instance();
 bool softParticlesSupported = false;
 bool sortAdditiveModes = false;
 
@@ -298,12 +299,7 @@ void SpriteFx::UpdateDecal() {
     if (decalTech[0] != '\0' && decalColorName[0] != '\0')
         decalObject->SetVector(decalColorName, rgba);
     decalObject->SetColor(argb);
-    Vector3 camera;
-    ISfxSceneServices* services = GetSceneServices();
-    const float distance = services != nullptr && services->GetCameraPosition(camera)
-                               ? (node->GetWorldPosition() - camera).Length()
-                               : 0.0f;
-    decalObject->SetSortDistance(distance + GetBiasOffset());
+    decalObject->SetSortBias(GetBiasOffset());
 }
 
 void SpriteFx::UpdateOrientation() {
