@@ -23,6 +23,7 @@
 #include "engine/world_sfx/i_track.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_instance_renderer.h"
+#include "engine/world/mirror_mgr.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world_scene/i_render_dependency.h"
 #include "engine/world_scene/i_world_units.h"
@@ -80,7 +81,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterManagers() {
     // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
-    RegisterObjectMgr(new SimpleMgr("Mirror"));
+    RegisterObjectMgr(new MirrorMgr(*this));
     RegisterObjectMgr(new SfxMgr);
     for (const char* type : {"Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));

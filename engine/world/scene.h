@@ -266,9 +266,9 @@ public:
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
     // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
     void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
-    // Puts a shadow caster's draws into a shadow map's queue: a model's render contexts, or what a scene
-    // drawable submits; other objects draw nothing.
-    void SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue);
+    // Puts one object's draws into another view's queue (a shadow map's, a mirror's): a model's render
+    // contexts, or what a scene drawable submits; other objects draw nothing.
+    void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue);
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 

@@ -101,8 +101,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     DrawBackground();
 }
 
-void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue) {
-    const auto found = drawnObjects.find(&caster);
+void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&object);
     if (found == drawnObjects.end())
         return;
     if (found->second.model != nullptr)
