@@ -13,7 +13,7 @@ namespace {
 using LightmapColor = Scene::LightmapColor;
 
 // The scene a setter works on; null with an error raised for a deletion or a destroyed scene.
-Scene* SetterScene(PyObject* self, PyObject* value) {
+Scene* SettingSetterScene(PyObject* self, PyObject* value) {
     if (value == nullptr) {
         PyErr_SetString(PyExc_TypeError, "the attribute cannot be deleted!");
         return nullptr;
@@ -22,14 +22,14 @@ Scene* SetterScene(PyObject* self, PyObject* value) {
 }
 
 template <LightmapColor which>
-PyObject* GetColor(PyObject* self, void*) {
+PyObject* GetLightmapColorValue(PyObject* self, void*) {
     Scene* scene = GuardedScene(self);
     return scene != nullptr ? PyInt_FromSize_t(scene->GetLightmapColor(which).saved.Pack()) : nullptr;
 }
 
 template <LightmapColor which>
-int SetColor(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SetterScene(self, value);
+int SetLightmapColorValue(PyObject* self, PyObject* value, void*) {
+    Scene* scene = SettingSetterScene(self, value);
     unsigned int argb = 0;
     if (scene == nullptr || !PyArg_Parse(value, "I", &argb))
         return -1;
@@ -39,13 +39,13 @@ int SetColor(PyObject* self, PyObject* value, void*) {
 
 // Reads and writes one float of the scene.
 template <float (Scene::*get)() const, void (Scene::*set)(float)>
-struct FloatProperty {
+struct SceneFloatProperty {
     static PyObject* Get(PyObject* self, void*) {
         Scene* scene = GuardedScene(self);
         return scene != nullptr ? PyFloat_FromDouble((scene->*get)()) : nullptr;
     }
     static int Set(PyObject* self, PyObject* value, void*) {
-        Scene* scene = SetterScene(self, value);
+        Scene* scene = SettingSetterScene(self, value);
         float number = 0.0f;
         if (scene == nullptr || !PyArg_Parse(value, "f", &number))
             return -1;
@@ -54,9 +54,9 @@ struct FloatProperty {
     }
 };
 
-using DirScale = FloatProperty<&Scene::GetLightmapDirScale, &Scene::SetLightmapDirScale>;
-using PointScale = FloatProperty<&Scene::GetLightmapPointScale, &Scene::SetLightmapPointScale>;
-using SceneTime = FloatProperty<&Scene::GetSceneTime, &Scene::SetSceneTime>;
+using LightmapDirScale = SceneFloatProperty<&Scene::GetLightmapDirScale, &Scene::SetLightmapDirScale>;
+using LightmapPointScale = SceneFloatProperty<&Scene::GetLightmapPointScale, &Scene::SetLightmapPointScale>;
+using SceneTimeProperty = SceneFloatProperty<&Scene::GetSceneTime, &Scene::SetSceneTime>;
 
 PyObject* GetMinLodLevel(PyObject* self, void*) {
     Scene* scene = GuardedScene(self);
@@ -64,7 +64,7 @@ PyObject* GetMinLodLevel(PyObject* self, void*) {
 }
 
 int SetMinLodLevel(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SetterScene(self, value);
+    Scene* scene = SettingSetterScene(self, value);
     int level = 0;
     if (scene == nullptr || !PyArg_Parse(value, "i", &level))
         return -1;
@@ -79,7 +79,7 @@ PyObject* GetSkyBoxPath(PyObject* self, void*) {
 
 // The value is an argument list of one path: a tuple of one str.
 int SetSkyBoxPath(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SetterScene(self, value);
+    Scene* scene = SettingSetterScene(self, value);
     const char* path = nullptr;
     if (scene == nullptr || !PyArg_ParseTuple(value, "s", &path))
         return -1;
@@ -94,33 +94,39 @@ PyObject* GetVegetationEnable(PyObject* self, void*) {
 
 // Only True enables.
 int SetVegetationEnable(PyObject* self, PyObject* value, void*) {
-    Scene* scene = SetterScene(self, value);
+    Scene* scene = SettingSetterScene(self, value);
     if (scene == nullptr)
         return -1;
     scene->SetVegetationSwitch(value == Py_True);
     return 0;
 }
 
-char* Text(const char* text) { return const_cast<char*>(text); }
+char* SettingText(const char* text) { return const_cast<char*>(text); }
 
 const PyGetSetDef kSettingsProperties[] = {
-    {Text("lightmap_env_color"), GetColor<LightmapColor::Environment>, SetColor<LightmapColor::Environment>,
-     Text("The light maps' environment colour (ARGB)."), nullptr},
-    {Text("lightmap_dir_color"), GetColor<LightmapColor::Directional>, SetColor<LightmapColor::Directional>,
-     Text("The light maps' directional colour (ARGB)."), nullptr},
-    {Text("lightmap_point_color"), GetColor<LightmapColor::Point>, SetColor<LightmapColor::Point>,
-     Text("The light maps' point-light colour (ARGB)."), nullptr},
-    {Text("no_lightmap_object_color"), GetColor<LightmapColor::NoLightmap>, SetColor<LightmapColor::NoLightmap>,
-     Text("The colour of objects without a light map (ARGB)."), nullptr},
-    {Text("lightmap_dir_scale"), DirScale::Get, DirScale::Set, Text("The light maps' directional scale."), nullptr},
-    {Text("lightmap_point_scale"), PointScale::Get, PointScale::Set, Text("The light maps' point-light scale."),
+    {SettingText("lightmap_env_color"), GetLightmapColorValue<LightmapColor::Environment>,
+     SetLightmapColorValue<LightmapColor::Environment>, SettingText("The light maps' environment colour (ARGB)."),
      nullptr},
-    {Text("scene_time"), SceneTime::Get, SceneTime::Set, Text("The scene's time in seconds, from 0 upward."), nullptr},
-    {Text("min_lod_level"), GetMinLodLevel, SetMinLodLevel, Text("The lowest level of detail models take."), nullptr},
-    {Text("skybox_path"), GetSkyBoxPath, SetSkyBoxPath, Text("The sky box's mesh path; set with a tuple of one path."),
+    {SettingText("lightmap_dir_color"), GetLightmapColorValue<LightmapColor::Directional>,
+     SetLightmapColorValue<LightmapColor::Directional>, SettingText("The light maps' directional colour (ARGB)."),
      nullptr},
-    {Text("vegetation_enable"), GetVegetationEnable, SetVegetationEnable,
-     Text("Whether the scene's vegetation is drawn; only True enables."), nullptr},
+    {SettingText("lightmap_point_color"), GetLightmapColorValue<LightmapColor::Point>,
+     SetLightmapColorValue<LightmapColor::Point>, SettingText("The light maps' point-light colour (ARGB)."), nullptr},
+    {SettingText("no_lightmap_object_color"), GetLightmapColorValue<LightmapColor::NoLightmap>,
+     SetLightmapColorValue<LightmapColor::NoLightmap>, SettingText("The colour of objects without a light map (ARGB)."),
+     nullptr},
+    {SettingText("lightmap_dir_scale"), LightmapDirScale::Get, LightmapDirScale::Set,
+     SettingText("The light maps' directional scale."), nullptr},
+    {SettingText("lightmap_point_scale"), LightmapPointScale::Get, LightmapPointScale::Set,
+     SettingText("The light maps' point-light scale."), nullptr},
+    {SettingText("scene_time"), SceneTimeProperty::Get, SceneTimeProperty::Set,
+     SettingText("The scene's time in seconds, from 0 upward."), nullptr},
+    {SettingText("min_lod_level"), GetMinLodLevel, SetMinLodLevel,
+     SettingText("The lowest level of detail models take."), nullptr},
+    {SettingText("skybox_path"), GetSkyBoxPath, SetSkyBoxPath,
+     SettingText("The sky box's mesh path; set with a tuple of one path."), nullptr},
+    {SettingText("vegetation_enable"), GetVegetationEnable, SetVegetationEnable,
+     SettingText("Whether the scene's vegetation is drawn; only True enables."), nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
