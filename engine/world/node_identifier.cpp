@@ -2,23 +2,24 @@
 
 #include <cctype>
 
+#include "engine/world/mirror_uuid.h"
+
 namespace zubo::world {
 namespace {
 
 constexpr size_t kDigits = 32;
-// Where the hyphens stand in the two groupings, by the count of digits before them.
-constexpr size_t kWordHyphens[] = {8, 16, 24};
-constexpr size_t kUuidHyphens[] = {8, 12, 16, 20};
+// Where the hyphens of the usual grouping stand, by the count of digits before them.
+constexpr size_t kHyphens[] = {8, 12, 16, 20};
+constexpr size_t kHyphenCount = sizeof kHyphens / sizeof kHyphens[0];
 
-template <size_t N>
-bool HyphensAt(const std::string& text, const size_t (&places)[N]) {
-    if (text.size() != kDigits + N)
+bool HasUsualGrouping(const std::string& text) {
+    if (text.size() != kDigits + kHyphenCount)
         return false;
     size_t digits = 0;
     size_t next = 0;
     for (const char c : text) {
         if (c == '-') {
-            if (next == N || places[next] != digits)
+            if (next == kHyphenCount || kHyphens[next] != digits)
                 return false;
             ++next;
         } else if (std::isxdigit(static_cast<unsigned char>(c)) != 0) {
@@ -27,7 +28,7 @@ bool HyphensAt(const std::string& text, const size_t (&places)[N]) {
             return false;
         }
     }
-    return next == N;
+    return next == kHyphenCount;
 }
 
 uint32_t DigitValue(char c) {
@@ -39,7 +40,10 @@ uint32_t DigitValue(char c) {
 }  // namespace
 
 bool ParseNodeIdentifier(const std::string& text, ISpaceNode::Identifier* out) {
-    if (!HyphensAt(text, kWordHyphens) && !HyphensAt(text, kUuidHyphens))
+    // The four-word form is the one mirrors write.
+    if (ParseMirrorUuid(text, out))
+        return true;
+    if (!HasUsualGrouping(text))
         return false;
     ISpaceNode::Identifier words{};
     size_t digit = 0;

@@ -7,7 +7,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_mirror.h"
 #include "engine/world/light.h"
-#include "engine/world/node_identifier.h"
+#include "engine/world/mirror_uuid.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
@@ -53,7 +53,7 @@ void ObjectsConfigureMirror(IMirror& mirror, utils::IXmlDoc& element) {
     }
     IMirror::Uuid uuid;
     const std::string uuidText = ObjectsText(element, "UUID", 64);
-    if (!uuidText.empty() && ParseNodeIdentifier(uuidText, &uuid)) {
+    if (!uuidText.empty() && ParseMirrorUuid(uuidText, &uuid)) {
         mirror.SetUuid(uuid);
     }
 }
