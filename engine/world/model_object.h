@@ -403,6 +403,9 @@ public:
     void SetVisibleInFrame(bool on) override { visibleInFrame = on; }
     bool IsVisibleInFrame() const override { return visibleInFrame; }
     uint32_t GetLightChannelMask() override { return static_cast<uint32_t>(lightChannel); }
+    // The lights the model takes: -1 all of them.
+    void SetLightChannel(int32_t channel) { lightChannel = channel; }
+    int32_t GetLightChannel() const { return lightChannel; }
     bool UsesNearestLights() override { return nearestLights; }
     ModelLightNeeds GetLightNeeds() override { return {}; }
     math3d::BoundingBox GetWorldBox() override;
