@@ -124,7 +124,16 @@ public:
     // The world units' view.
     void Show(bool visible, bool immediately, bool recursive) override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // The socket's world matrix.
     bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
+    // Spaces of a socket matrix.
+    static constexpr int32_t kSpaceParent = 0;
+    static constexpr int32_t kSpaceWorld = 1;
+    static constexpr int32_t kSpaceLocal = 2;
+    // The socket's matrix on its bone (the bone's model-space pose), then in space 2 (the model's),
+    // 1 (the world) or 0 (the node's parent; the world for a node without one). False, the matrix
+    // unchanged, for a socket the model does not have.
+    bool GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space);
 
     // Meshes.
     bool AddMesh(MeshData* data) override;
@@ -527,6 +536,8 @@ protected:
     virtual void OnSegmentRemoved(uint32_t) {}
     MeshRenderer& GetRenderer() { return renderer; }
     uint32_t GetCurrentSegmentIndex() const { return currentSegment; }
+    // The model-space pose of the bone a socket hangs on; false for a model without bones.
+    virtual bool GetSocketBonePose(uint16_t, Matrix&) { return false; }
 
 private:
     // The segment in the model's own space, divided by the scale.
