@@ -415,7 +415,7 @@ PyMethodDef* SceneMethods() {
     return table.data();
 }
 
-const PyGetSetDef kSceneProperties[] = {
+const PyGetSetDef kOwnSceneProperties[] = {
     {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
      const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
     {const_cast<char*>("destroyed"), GetDestroyed, nullptr, const_cast<char*>("Whether destroy() was called."),
@@ -423,17 +423,9 @@ const PyGetSetDef kSceneProperties[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-// The scene's own properties, then the settings'.
 PyGetSetDef* SceneProperties() {
-    static std::vector<PyGetSetDef> table = [] {
-        std::vector<PyGetSetDef> joined;
-        for (const PyGetSetDef* family : {kSceneProperties, SceneSettingsProperties()}) {
-            for (const PyGetSetDef* entry = family; entry->name != nullptr; ++entry)
-                joined.push_back(*entry);
-        }
-        joined.push_back({nullptr, nullptr, nullptr, nullptr, nullptr});
-        return joined;
-    }();
+    static std::vector<PyGetSetDef> table =
+        JoinPropertyTables({kOwnSceneProperties, SceneMirrorProperties(), SceneSettingsProperties()});
     return table.data();
 }
 

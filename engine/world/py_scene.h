@@ -26,5 +26,7 @@ const PyMethodDef* SceneModelMethods();
 const PyMethodDef* SceneSettingsMethods();
 // The scene's light-map, time, level-of-detail, sky box and vegetation properties (py_scene_properties.cpp).
 const PyGetSetDef* SceneSettingsProperties();
+// The scene's mirror settings (py_scene_mirrors.cpp), ending with an empty entry.
+PyGetSetDef* SceneMirrorProperties();
 
 }  // namespace zubo::world
