@@ -56,7 +56,8 @@ struct SceneFloatProperty {
 
 using LightmapDirScale = SceneFloatProperty<&Scene::GetLightmapDirScale, &Scene::SetLightmapDirScale>;
 using LightmapPointScale = SceneFloatProperty<&Scene::GetLightmapPointScale, &Scene::SetLightmapPointScale>;
-using SceneTimeProperty = SceneFloatProperty<&Scene::GetSceneTime, &Scene::SetSceneTime>;
+// The scene time is the time of day its lights take their colours at.
+using SceneTimeProperty = SceneFloatProperty<&Scene::GetDayTime, &Scene::SetDayTime>;
 
 PyObject* GetMinLodLevel(PyObject* self, void*) {
     Scene* scene = GuardedScene(self);
@@ -120,7 +121,7 @@ const PyGetSetDef kSettingsProperties[] = {
     {SettingText("lightmap_point_scale"), LightmapPointScale::Get, LightmapPointScale::Set,
      SettingText("The light maps' point-light scale."), nullptr},
     {SettingText("scene_time"), SceneTimeProperty::Get, SceneTimeProperty::Set,
-     SettingText("The scene's time in seconds, from 0 upward."), nullptr},
+     SettingText("The scene's time of day in seconds, from 0 upward; its lights follow it."), nullptr},
     {SettingText("min_lod_level"), GetMinLodLevel, SetMinLodLevel,
      SettingText("The lowest level of detail models take."), nullptr},
     {SettingText("skybox_path"), GetSkyBoxPath, SetSkyBoxPath,

@@ -123,6 +123,7 @@ TEST_F(SceneSettingsScriptTest, SettingPropertiesReadBackWhatTheySet) {
     EXPECT_EQ(python::testing::Eval("(scene.lightmap_dir_scale, scene.lightmap_point_scale, scene.scene_time)"),
               "(2.5, 0.5, 12.25)");
     EXPECT_EQ(python::testing::Eval("scene.min_lod_level"), "-2");
+    EXPECT_EQ(scene->GetDayTime(), 12.25f) << "the lights take their colours at the scene time";
     EXPECT_EQ(scene->GetSkyBoxPath(), "sky/dome.gim");
     EXPECT_EQ(python::testing::Eval("scene.skybox_path"), "'sky/dome.gim'");
     // A bare string is no argument list; a wrong type is the interpreter's error.
