@@ -256,6 +256,45 @@ TEST_F(ParticleSpriteTest, BlendedFramesAreWrittenByteByByte) {
     EXPECT_EQ(WordAt(bytes.data(), 4 * 48), 0xEEEEEEEEu);
 }
 
+// Particles of a description with trim outlines draw their frame's outline in the quad: its points
+// placed between the corners, its texture coordinates within the frame, its indices after the base.
+TEST_F(ParticleSpriteTest, TrimmedParticlesDrawTheirFramesOutline) {
+    // Two frames of three points; a frame past them takes the first's outline.
+    data.trim.pointsNumPerFrame = 3;
+    data.trim.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    data.trim.indices = {0, 1, 2};
+    Make("sheet4.spr", true);
+    EXPECT_EQ(effect->GetTrim(), nullptr) << "blended frames draw quads";
+    effect->Release();
+    effect = nullptr;
+    data.loadedTexture.Release();
+    Make("sheet4.spr", false);
+    ASSERT_EQ(effect->GetTrim(), &data.trim);
+    EXPECT_EQ(effect->GetVerticesPerParticle(), 3u);
+    EXPECT_EQ(effect->GetTrianglesPerParticle(), 1u);
+    Spawn(0.3f);  // 120 ms: frame 1, u 0.25 to 0.5
+    Spawn(0.8f);  // 320 ms: frame 3, outside the outlines
+    std::vector<uint8_t> bytes(6 * 36 + 4, 0xEE);
+    std::vector<uint16_t> indices(6, 0xEEEE);
+    effect->FillVertices(bytes.data(), ParticlePoly::kPlainFormat, 5, ParticlePoly::BillboardAxes{}, indices.data(),
+                         10);
+    // The quad runs from (-1, 1) at the top left to (1, -1); a point (x, y) lies at (2x - 1, 1 - 2y).
+    const struct {
+        float x, y, u, v;
+    } expected[6] = {{0.0f, 1.0f, 0.375f, 0.0f}, {1.0f, -1.0f, 0.5f, 1.0f}, {-1.0f, -1.0f, 0.25f, 1.0f},
+                     {-1.0f, 1.0f, 0.75f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f},  {0.0f, -1.0f, 0.875f, 1.0f}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const uint8_t* v = bytes.data() + 36 * i;
+        EXPECT_FLOAT_EQ(FloatAt(v, 0), expected[i].x);
+        EXPECT_FLOAT_EQ(FloatAt(v, 4), expected[i].y);
+        EXPECT_FLOAT_EQ(FloatAt(v, 28), expected[i].u);
+        EXPECT_FLOAT_EQ(FloatAt(v, 32), expected[i].v);
+    }
+    EXPECT_EQ(WordAt(bytes.data(), 6 * 36), 0xEEEEEEEEu) << "nothing past the two outlines";
+    EXPECT_EQ(indices, (std::vector<uint16_t>{10, 11, 12, 13, 14, 15}));
+}
+
 TEST_F(ParticleSpriteTest, SoftAndCustomFormatsCarryTheCentreFrameAndFourWords) {
     Make("sheet4.spr", true);
     Emitter::Particle& particle = Spawn(0.55f);
