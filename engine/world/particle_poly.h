@@ -97,6 +97,8 @@ public:
     void SetActive(bool on) override;
     // The effect's rate, then the texture's, so sprite animations keep pace.
     void SetFrameRate(float rate) override;
+    // The material builds its techniques again; the level itself is not used.
+    void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
     void UpdateBoundingBox() override;
     // Keeps the scene's bucket of like effects and gives the node the bucket's shared box (local
     // space), or with "DisableBB" an empty world box.

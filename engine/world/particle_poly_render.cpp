@@ -19,6 +19,7 @@
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/sprite_blend_check.h"
 #include "engine/world/world_controller.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
@@ -114,6 +115,8 @@ bool ParticlePoly::PrepareDrawing(const DrawingSettings& data) {
         }
         texture->SetSpeedRate(sprSpeedRate);
         spriteBlend = data.isSprBlend && texture->GetFrameCount() >= 2;
+        if (spriteBlend && sprWorkMode != 2)
+            CheckSpriteBlend(sprWorkMode == 1, *texture, minLifespan, sprSpeedRate, *this);
     }
     if (customMaterial || !draw.Prepare(texture, blendMode, spriteBlend))
         return true;

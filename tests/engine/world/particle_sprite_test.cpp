@@ -81,8 +81,19 @@ public:
             return sheet = new SpriteSheetStandIn(4, 0.0f);
         return text.find("missing") == std::string::npos ? new testing::StandInTexture(text, liveTextures) : nullptr;
     }
+    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
+        return technique;
+    }
+    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override {
+        if (material != nullptr)
+            material->AddRef();
+        return material;
+    }
     SpriteSheetStandIn* sheet = nullptr;
     std::vector<std::string> loads;
+    // None by default: the effects then draw nothing.
+    render::ITechnique* technique = nullptr;
+    render::IMaterial* material = nullptr;
 };
 
 float FloatAt(const uint8_t* bytes, size_t offset) {
@@ -254,6 +265,41 @@ TEST_F(ParticleSpriteTest, BlendedFramesAreWrittenByteByByte) {
     }
     // Nothing past the particle's four vertices.
     EXPECT_EQ(WordAt(bytes.data(), 4 * 48), 0xEEEEEEEEu);
+}
+
+// Blending two frames is pointless at 15 frames a second or more: over the shortest life in work mode 0,
+// at the sheet's own time by the speed rate in work mode 1. A render level change rebuilds the material.
+TEST_F(ParticleSpriteTest, PointlessSpriteBlendingIsWarnedAndALevelChangeRebuildsTheMaterial) {
+    const struct {
+        int32_t workMode;
+        float lifespan;
+        float speed;
+        bool warned;
+    } cases[] = {{0, 2.0f, 1.0f, false}, {0, 0.2f, 1.0f, true}, {1, 2.0f, 1.0f, false}, {1, 2.0f, 2.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workMode) + " " + std::to_string(c.speed));
+        zubo::testing::EngineWideLog caseLog;
+        data.loadedTexture.Release();
+        data.minSpriteLifespan = c.lifespan;
+        data.sprSpeedRate = c.speed;
+        Make("sheet4.spr", true, c.workMode);
+        // Four frames in 400 ms: 4 / 0.2 s or 4000 / 400 x 2 give 20.
+        EXPECT_EQ(caseLog.Contains("spr frame per second is 20, spr blend is not needed:"), c.warned);
+        effect->Release();
+        effect = nullptr;
+    }
+    render::stand_in::StandInTechnique technique;
+    render::stand_in::StandInMaterial material{&technique};
+    renderer.technique = &technique;
+    renderer.material = &material;
+    data.loadedTexture.Release();
+    Make("plain.dds", false);
+    ASSERT_EQ(effect->GetMaterial(), &material);
+    effect->OnRenderLevelChanged(3);
+    EXPECT_EQ(material.rebuilds, 1);
+    effect->Release();
+    effect = nullptr;
+    SfxRenderRes::Instance().ReleaseAll();
 }
 
 // Particles of a description with trim outlines draw their frame's outline in the quad: its points
