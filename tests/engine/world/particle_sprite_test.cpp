@@ -15,7 +15,11 @@
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/texture_giver.h"
 #include "tests/engine/world_sfx/recording_sfx_settings.h"
+#include "tests/support/drawing_stand_in/stand_in_material.h"
+#include "tests/support/drawing_stand_in/stand_in_technique.h"
+#include "tests/support/null_texture.h"
 #include "tests/support/recording_log.h"
 
 namespace zubo::world {
@@ -81,19 +85,8 @@ public:
             return sheet = new SpriteSheetStandIn(4, 0.0f);
         return text.find("missing") == std::string::npos ? new testing::StandInTexture(text, liveTextures) : nullptr;
     }
-    render::ITechnique* CreateTechnique(const char*, const char*, render::ShaderMacro*, bool, const char*) override {
-        return technique;
-    }
-    render::IMaterial* CreateMaterialFromTechnique(render::ITechnique*) override {
-        if (material != nullptr)
-            material->AddRef();
-        return material;
-    }
     SpriteSheetStandIn* sheet = nullptr;
     std::vector<std::string> loads;
-    // None by default: the effects then draw nothing.
-    render::ITechnique* technique = nullptr;
-    render::IMaterial* material = nullptr;
 };
 
 float FloatAt(const uint8_t* bytes, size_t offset) {
@@ -288,10 +281,14 @@ TEST_F(ParticleSpriteTest, PointlessSpriteBlendingIsWarnedAndALevelChangeRebuild
         effect->Release();
         effect = nullptr;
     }
+    // A renderer that gives a material, while it lives.
+    zubo::testing::NullTexture plain;
     render::stand_in::StandInTechnique technique;
     render::stand_in::StandInMaterial material{&technique};
-    renderer.technique = &technique;
-    renderer.material = &material;
+    testing::TextureGiver giver;
+    giver.give = &plain;
+    giver.technique = &technique;
+    giver.material = &material;
     data.loadedTexture.Release();
     Make("plain.dds", false);
     ASSERT_EQ(effect->GetMaterial(), &material);
@@ -299,6 +296,7 @@ TEST_F(ParticleSpriteTest, PointlessSpriteBlendingIsWarnedAndALevelChangeRebuild
     EXPECT_EQ(material.rebuilds, 1);
     effect->Release();
     effect = nullptr;
+    data.loadedTexture.Release();
     SfxRenderRes::Instance().ReleaseAll();
 }
 
