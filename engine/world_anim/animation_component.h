@@ -111,6 +111,13 @@ public:
     void SetLookAtReset(bool smooth, float blendStart, float blendStep);
     void SetLookAtUseDxMath(bool on) { lookAtUseDxMath = on; }
     void ResetLookAt();
+    // The player's simple twist: the twist bones from the end bone down to the root bone turn the
+    // chain above toward the direction, or by the angles, easing over the half-life (seconds).
+    void EnableSimpleTwist(bool on);
+    void SetTwistBone(const char* rootName, const char* endName);
+    void SetTwistDirection(const Vector3& direction);
+    void SetTwistAngles(const Vector3& angles);
+    void SetTwistHalfLife(float seconds);
     bool IsLookAtReached() const { return lookAtReached; }
     // Inverse kinematics on the current pose (or at a frame of an animation).
     bool TwoBoneIK(uint16_t bone, const Vector3& target, float weight);
