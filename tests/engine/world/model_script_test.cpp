@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/python/binding/math3d_module.h"
+#include "engine/world_anim/animation_component.h"
+#include "engine/world_anim/animator.h"
 #include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_model/mesh_data_mgr.h"
 #include "engine/world_model/mesh_skeletal_data.h"
@@ -408,6 +410,33 @@ TEST_F(ModelScriptTest, ObjectsBindToBonesAndSocketMatricesComeInThreeSpaces) {
     });
     EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 65535"));
     EXPECT_EQ(held->GetParent(), nullptr);
+}
+
+// Animation files from the script: an action file's own animations join the main data, a main file
+// is added and removed again; sources other than paths and skeletal data are refused.
+TEST_F(ModelScriptTest, AnimationFilesComeAndGo) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(Run("plain = world.model('head.gim', None)\nskin = world.model('skin_trig.gim', None)\n"));
+    auto* skin = dynamic_cast<ModelSkeletal*>(ModelNamed("skin"));
+    ASSERT_NE(skin, nullptr);
+    AnimationComponent& animation = *skin->GetAnimation();
+    ASSERT_EQ(animation.GetAnimator().GetAnimCount(-1), 2);
+    ExpectShown({
+        {"skin.load_action('skin_wave.gis')", "None"},
+        {"skin.load_action(5)", "<error: exceptions.TypeError: a path or a skeletal_data is required!>"},
+        {"skin.load_main_gis('missing.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
+        {"plain.load_main_gis('skin_wave.gis')", "<error: exceptions.RuntimeError: load gis failed!>"},
+        {"plain.load_action('skin_wave.gis')", "None"},
+    });
+    EXPECT_EQ(animation.GetAnimator().GetAnimCount(-1), 3) << "Stand, Walk and the action's Wave";
+    EXPECT_EQ(animation.FindAnimation("Wave"), 2);
+    EXPECT_TRUE(animation.PlayAnimation(2, 0.0f, 0, 0.0f, 2, 1.0f, 1));
+    ASSERT_TRUE(Run("skin.load_main_gis('skin_wave.gis')\n"));
+    EXPECT_EQ(animation.GetAnimator().animSets.size(), 2u);
+    ASSERT_TRUE(Run("skin.remove_action('skin_wave.gis')\n"));
+    EXPECT_EQ(animation.GetAnimator().animSets.size(), 1u);
+    EXPECT_EQ(animation.GetAnimator().GetAnimCount(-1), 3);
 }
 
 }  // namespace
