@@ -147,6 +147,8 @@ public:
 
     virtual void SetAlphaPercent(float percent) { alphaPercent = percent; }
     float GetAlphaPercent() const { return alphaPercent; }
+    // Kinds that sound play at the volume; the others have nothing to turn down.
+    virtual void SetVolume(float) {}
     virtual void SetFirstPerson(bool on) { firstPerson = on; }
     bool IsFirstPerson() const { return firstPerson; }
     virtual void SetForegroundBypass(bool on) { foregroundBypass = on; }
@@ -232,6 +234,8 @@ public:
     bool IsEndless() const { return endless; }
     bool IsInheritPrsOnce() const { return inheritPrsOnce; }
     uint8_t GetKindFlag() const { return kindFlag; }
+    // The kind flag ("CanMergeRender" of the group) lets like effects draw together.
+    bool CanMerge() const { return kindFlag != 0; }
     bool IsMode2D() const { return mode2D; }
     bool GetInitFlagA() const { return initFlagA; }
     bool GetInitFlagB() const { return initFlagB; }

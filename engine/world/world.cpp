@@ -27,6 +27,8 @@
 #include "engine/world_sfx/track_factory.h"
 #include "engine/world/environment_effect_mgr.h"
 #include "engine/world/gpu_particle_quads.h"
+#include "engine/world/i_model_object_maker.h"
+#include "engine/world/mirror_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/particle_render_service.h"
 #include "engine/world/render_view_mgr.h"
@@ -117,6 +119,7 @@ WorldUnits World::DefaultUnits() {
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
     defaults.speakerFactory = &SpeakerFactory::Instance();
+    defaults.mirrorFactory = &MirrorFactory::Instance();
     defaults.simUiUnit = &SimUiUnit::Instance();
     defaults.simUiFactory = &SimUiObjectFactory::Instance();
     defaults.textObjectFactory = &TextObjectFactory::Instance();
@@ -166,6 +169,8 @@ bool World::Init(int32_t logicFrameRate) {
 
 void World::StartUnits() {
     Start(units.backgroundAnimLoader);
+    objectMaker.SetSpeakerFactory(units.speakerFactory);
+    SetModelObjectMaker(&objectMaker);
     objectFactories.clear();
     for (IObjectFactory* factory :
          {static_cast<IObjectFactory*>(units.modelFactory), static_cast<IObjectFactory*>(units.effectFactory),
@@ -247,6 +252,8 @@ void World::LateUpdate(float deltaMs) {
 }
 
 void World::Prerelease() {
+    if (GetModelObjectMaker() == &objectMaker)
+        SetModelObjectMaker(nullptr);
     Clear(units.effectCache);
     Clear(units.scenes);
     for (auto& [kind, factory] : objectFactories)
