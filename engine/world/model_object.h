@@ -126,10 +126,6 @@ public:
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
     // The socket's world matrix.
     bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
-    // Spaces of a socket matrix.
-    static constexpr int32_t kSpaceParent = 0;
-    static constexpr int32_t kSpaceWorld = 1;
-    static constexpr int32_t kSpaceLocal = 2;
     // The socket's matrix on its bone (the bone's model-space pose), then in space 2 (the model's),
     // 1 (the world) or 0 (the node's parent; the world for a node without one). False, the matrix
     // unchanged, for a socket the model does not have.
@@ -538,6 +534,8 @@ protected:
     uint32_t GetCurrentSegmentIndex() const { return currentSegment; }
     // The model-space pose of the bone a socket hangs on; false for a model without bones.
     virtual bool GetSocketBonePose(uint16_t, Matrix&) { return false; }
+    // A sub-mesh's box of the segment, moved as the pose moves the mesh; unmoved without bones.
+    virtual void PoseSubMeshBox(const MeshSegment&, math3d::BoundingBox&) {}
 
 private:
     // The segment in the model's own space, divided by the scale.

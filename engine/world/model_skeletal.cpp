@@ -17,6 +17,7 @@
 #include "engine/world_anim/skeletal_anim.h"
 #include "engine/world_model/mesh_skel_segment.h"
 #include "engine/world_model/mesh_skeletal_data.h"
+#include "engine/world_model/mesh_skeleton.h"
 #include "engine/world_model/mesh_vertex_data.h"
 #include "engine/world_model/model_factory_switches.h"
 #include "engine/world_model/skel_anims_data.h"
@@ -175,6 +176,27 @@ bool ModelSkeletal::GetSocketBonePose(uint16_t bone, Matrix& out) {
     // A posted update may still be writing the pose.
     utils::WaitForTask(pendingTask);
     return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceLocal, -1.0f);
+}
+
+void ModelSkeletal::PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) {
+    utils::WaitForTask(pendingTask);
+    for (const auto& link : links) {
+        if (&link->GetSegment() != &segment) {
+            continue;
+        }
+        const MeshSkeleton& skeleton = link->GetData().GetSkeleton();
+        uint16_t root = skeleton.GetRootBone();
+        for (uint16_t bone = 0; root == 0xFF && bone < skeleton.GetBoneCount(); ++bone) {
+            if (skeleton.GetParent(bone) == 0xFF) {
+                root = bone;
+            }
+        }
+        const Matrix* skin = link->GetSkinMatrices();
+        if (skin != nullptr && root < link->GetBoneCount()) {
+            box.Transform(skin[root]);
+        }
+        return;
+    }
 }
 
 size_t ModelSkeletal::GetChildCount() {

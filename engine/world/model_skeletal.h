@@ -163,6 +163,9 @@ protected:
     bool AcceptSegment(MeshSegment& segment) override;
     void OnSegmentRemoved(uint32_t index) override;
     bool GetSocketBonePose(uint16_t bone, Matrix& out) override;
+    // The box follows the mesh's root bone (its first bone without a parent when it has several) from
+    // the bind pose to the current one.
+    void PoseSubMeshBox(const MeshSegment& segment, math3d::BoundingBox& box) override;
 
 private:
     template <typename T, uint32_t N, size_t Alignment>

@@ -88,7 +88,7 @@ bool Model::GetSocketLocalMatrix(uint32_t index, Matrix& out) const {
     return true;
 }
 
-bool Model::GetSocketMatrix(uint16_t socket, Matrix& out) { return GetSocketMatrix(socket, out, kSpaceWorld); }
+bool Model::GetSocketMatrix(uint16_t socket, Matrix& out) { return GetSocketMatrix(socket, out, kWorldSpace); }
 
 bool Model::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
     Matrix local;
@@ -99,7 +99,7 @@ bool Model::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
     Matrix pose;
     if (bone != 0xFF && GetSocketBonePose(bone, pose))
         matrix = matrix * pose;
-    if (space == kSpaceLocal)
+    if (space == kModelSpace)
         return true;
     ISpaceNode* node = GetSpaceNode();
     if (node == nullptr) {
@@ -108,7 +108,7 @@ bool Model::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
         return true;
     }
     matrix = matrix *
-             (space == kSpaceWorld || node->GetParent() == nullptr ? node->GetWorldMatrix() : node->GetLocalMatrix());
+             (space == kWorldSpace || node->GetParent() == nullptr ? node->GetWorldMatrix() : node->GetLocalMatrix());
     return true;
 }
 

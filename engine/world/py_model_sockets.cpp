@@ -248,7 +248,7 @@ PyObject* UnbindBone(PyObject* self, PyObject* args) {
 PyObject* GetSocketMatrix(PyObject* self, PyObject* args) {
     Model* model = GuardedModel(self);
     PyObject* socket = nullptr;
-    int space = Model::kSpaceParent;
+    int space = Model::kParentSpace;
     if (model == nullptr || !PyArg_ParseTuple(args, "O|i", &socket, &space))
         return nullptr;
     const int32_t index = ResolveSocketArg(*model, socket);

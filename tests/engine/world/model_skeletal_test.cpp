@@ -460,5 +460,28 @@ TEST_F(ModelSkeletalTest, BodiesBoundToABoneFollowIt) {
     node->Release();
 }
 
+// A sub-mesh's box follows the root bone: 20 frames of 10 ms into "Walk" move it by two of the root's
+// keys, (2, 1, 0.5), in the model's space.
+TEST_F(ModelSkeletalTest, SubMeshBoxesFollowTheRootBone) {
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    math3d::BoundingBox rest;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, rest));
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    math3d::BoundingBox posed;
+    ASSERT_TRUE(model->GetSubMeshBoundingVolume(0, Model::kModelSpace, posed));
+    const Vector3 moved = posed.GetCenter() - rest.GetCenter();
+    EXPECT_NEAR(moved.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(moved.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(posed.halfExtents.x, rest.halfExtents.x, 1e-5f) << "moved, not grown";
+    EXPECT_FALSE(model->GetSubMeshBoundingVolume(1, Model::kModelSpace, posed));
+    node->Release();
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

@@ -169,7 +169,7 @@ TEST_F(ModelSocketsTest, SocketMatricesInTheThreeSpacesPlaceTheirObjects) {
     EXPECT_EQ(local.GetTranslation(), Vector3(2.0f, 1.0f, 0.0f));
     EXPECT_NEAR(local.m[0][1], 1.0f, 1e-6f) << "the socket's quarter turn";
     Matrix matrix;
-    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kSpaceWorld));
+    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kWorldSpace));
     EXPECT_TRUE(files.log.Contains("can not get WORLD/PARENT socket matrix when is has no space node"));
     Journal heard;
     RecordingNodeScene scene{heard};
@@ -181,7 +181,7 @@ TEST_F(ModelSocketsTest, SocketMatricesInTheThreeSpacesPlaceTheirObjects) {
     node->AttachObject(model);
     node->SetPosition(Vector3(0.0f, 0.0f, 5.0f));
     node->Flush();
-    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kSpaceParent));
+    ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, Model::kParentSpace));
     EXPECT_TRUE(matrix == local * node->GetWorldMatrix()) << "no parent: the world";
     ASSERT_TRUE(parent->AddChild(static_cast<ISpaceNode*>(node), false));
     node->Flush();
@@ -189,14 +189,14 @@ TEST_F(ModelSocketsTest, SocketMatricesInTheThreeSpacesPlaceTheirObjects) {
     const struct {
         int32_t space;
         Matrix expected;
-    } cases[] = {{Model::kSpaceLocal, local},
-                 {Model::kSpaceParent, local * node->GetLocalMatrix()},
-                 {Model::kSpaceWorld, local * node->GetWorldMatrix()}};
+    } cases[] = {{Model::kModelSpace, local},
+                 {Model::kParentSpace, local * node->GetLocalMatrix()},
+                 {Model::kWorldSpace, local * node->GetWorldMatrix()}};
     for (const auto& c : cases) {
         ASSERT_TRUE(model->GetSocketMatrix(foot, matrix, c.space));
         EXPECT_TRUE(matrix == c.expected) << c.space;
     }
-    EXPECT_FALSE(model->GetSocketMatrix(9, matrix, Model::kSpaceWorld));
+    EXPECT_FALSE(model->GetSocketMatrix(9, matrix, Model::kWorldSpace));
 
     Model* charm = Create("head.gim");
     ASSERT_TRUE(model->AttachToSocket(charm, foot, 0, 0));
