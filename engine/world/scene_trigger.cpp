@@ -24,6 +24,8 @@ uint64_t g_nextTriggerSerial = 1;
 void SceneTrigger::ZoneChecker::SetPlacement(const math3d::Transform& value, const math3d::Transform& inverse) {
     placement = value;
     inversePlacement = inverse;
+    turnBack = value.rotation.Transposed();
+    inverseScale = {1.0f / value.scale.x, 1.0f / value.scale.y, 1.0f / value.scale.z};
 }
 
 bool SceneTrigger::BoxChecker::Contains(const Vector3& point) const {

@@ -30,11 +30,18 @@ public:
         void SetPlacement(const math3d::Transform& placement, const math3d::Transform& inverse);
 
     protected:
-        Vector3 Local(const Vector3& point) const { return inversePlacement.Apply(point); }
+        // The exact inverse of the placement, also for a turned zone of unequal scale factors, where the
+        // inverse record (scale applied before the turn) would test another region. A zero factor leaves
+        // every point outside.
+        Vector3 Local(const Vector3& point) const {
+            return ((point - placement.translation) * turnBack) * inverseScale;
+        }
 
     private:
         math3d::Transform placement;
         math3d::Transform inversePlacement;
+        math3d::Matrix3 turnBack;
+        Vector3 inverseScale{1.0f, 1.0f, 1.0f};
     };
     // The unit cube about the placement: every local coordinate strictly within ±0.5.
     class BoxChecker final : public ZoneChecker {
