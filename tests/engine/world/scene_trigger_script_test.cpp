@@ -4,32 +4,21 @@
 
 #include <string>
 
-#include "engine/python/binding/math3d_module.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/py_scene.h"
-#include "engine/world/py_world_module.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene_registry.h"
 #include "engine/world/scene_trigger.h"
 #include "engine/world/trigger_event.h"
 #include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_script_fixture.h"
 
 namespace zubo::world {
 namespace {
 
-class SceneTriggerScriptTest : public ::testing::Test {
+class SceneTriggerScriptTest : public testing::ScriptSceneTest {
 protected:
     void SetUp() override {
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        ASSERT_TRUE(python::testing::Exec("import world, math3d\nscene = world.scene()\nseen = []\n"));
-        PyObject* handle = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "scene");
-        ASSERT_NE(handle, nullptr);
-        scene = SceneOfScript(handle);
-        ASSERT_NE(scene, nullptr);
+        ScriptSceneTest::SetUp();
+        ASSERT_TRUE(python::testing::Exec("seen = []\n"));
         utils::XmlDocHandle doc;
         doc.CreateTextDoc();
         ASSERT_TRUE(doc->ParseText(R"(<R><Triggers><t name="gate"><e type="11" water_height="2.5"/><e type="3"/>)"
@@ -37,13 +26,10 @@ protected:
         scene->LoadTriggers(*doc.Get(), nullptr);
     }
     void TearDown() override {
-        ASSERT_TRUE(python::testing::Exec("del scene\nseen = []\n"));
-        SceneRegistry::Instance().Clear();
+        ASSERT_TRUE(python::testing::Exec("seen = []\n"));
+        ScriptSceneTest::TearDown();
     }
     std::string Seen() { return python::testing::Eval("seen"); }
-
-    testing::RenderStandIn renderer;
-    Scene* scene = nullptr;
 };
 
 TEST_F(SceneTriggerScriptTest, TheTrackedPointFiresTheScenesCallbacksWithNameAndValue) {
