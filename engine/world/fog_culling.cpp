@@ -31,7 +31,7 @@ void FogCulling::Setup(const Matrix& cameraWorld, const FogInfo& fog) {
     position = Vector3(cameraWorld.m[3][0], cameraWorld.m[3][1], cameraWorld.m[3][2]);
 }
 
-bool FogCulling::IsVisible(ISpaceObject* object) {
+bool FogCulling::Cull(ISpaceObject* object) {
     ISpaceNode* node = object != nullptr ? object->GetSpaceNode() : nullptr;
     if (node == nullptr)
         return true;

@@ -16,7 +16,7 @@ public:
     // From the camera's world matrix (forward its third row, position its fourth) and the fog.
     void Setup(const Matrix& cameraWorld, const FogInfo& fog);
     // The node's world box as a sphere: visible within its radius plus the cull distance.
-    bool IsVisible(ISpaceObject* object) override;
+    bool Cull(ISpaceObject* object) override;
     float GetCullDistance() const { return cullDistance; }
 
 private:

@@ -1,29 +1,24 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace zubo::world {
 
-// A scene's region visibility map, built from the bytes of a "cgivismap.bin"; the scene owns it
-// and destroys it with Release.
+struct VisibilityRegion;
+
+// A scene's region visibility map ("cgivismap.bin"): box-shaped regions, each a grid of cells naming
+// shared visibility sets. The scene owns it. Main thread.
 class ICgiVisibilityMap {
 public:
-    virtual void Release() = 0;
-    // Whether the cell may be seen from the camera's cell.
-    virtual bool IsCellVisible(int32_t cell) = 0;
-
-protected:
-    ~ICgiVisibilityMap() = default;
-};
-
-class ICgiVisibilityMapFactory {
-public:
-    // Null when the bytes hold no map.
-    virtual ICgiVisibilityMap* Build(const void* data, size_t size) = 0;
-
-protected:
-    ~ICgiVisibilityMapFactory() = default;
+    // Removes any region of the id, then appends the given one, which the map takes over.
+    virtual void AddRegion(int32_t id, VisibilityRegion* region) = 0;
+    // Removes and frees the first region of the id.
+    virtual void RemoveRegion(int32_t id) = 0;
+    // The first region of the id, or null.
+    virtual VisibilityRegion* FindRegion(int32_t id) = 0;
+    // Writes the map in its file form; logged, writing nothing, when the file cannot be opened.
+    virtual void Save(const char* path) = 0;
+    virtual ~ICgiVisibilityMap() = default;
 };
 
 }  // namespace zubo::world

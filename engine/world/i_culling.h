@@ -4,11 +4,11 @@ namespace zubo::world {
 
 class ISpaceObject;
 
-// A culling filter of a view: whether an object stays visible this frame.
+// A culling view of a frame: whether an object may be visible. An object the view cannot judge is visible.
 class ICulling {
 public:
+    virtual bool Cull(ISpaceObject* object) = 0;
     virtual ~ICulling() = default;
-    virtual bool IsVisible(ISpaceObject* object) = 0;
 };
 
 }  // namespace zubo::world

@@ -25,6 +25,7 @@
 #include "engine/world/i_scene_content_host.h"
 #include "engine/world/i_view_scene.h"
 #include "engine/world/lod_group.h"
+#include "engine/world/occlude_id_map.h"
 #include "engine/world/point_cloud.h"
 #include "engine/world/scene_chunks.h"
 #include "engine/world/scene_description_resources.h"
@@ -32,6 +33,7 @@
 #include "engine/world/scene_ambient_lighting.h"
 #include "engine/world/scene_macro.h"
 #include "engine/world/scene_main_view.h"
+#include "engine/world/visibility_data.h"
 #include "engine/world_scene/i_world_scene.h"
 
 namespace zubo::math3d {
@@ -60,7 +62,10 @@ class ILightBase;
 
 namespace zubo::world {
 
+class CgiVisibilityMapView;
+class ChunkVisibilityMapView;
 class FogCulling;
+class ICulling;
 class IrradianceVolumes;
 class ICamera;
 class ILight;
@@ -90,6 +95,8 @@ class SpeakerMgr;
 class IDecalObject;
 class SimUiObject;
 class SimUiObjectMgr;
+class PrimObject;
+class PrimObjectMgr;
 class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
@@ -104,7 +111,11 @@ class ISpaceObject;
 // and "Preload"), one object manager per kind, 128 object groups and the per-depth lists its frame
 // update walks. The scene owns its nodes, managers and groups; objects belong to their kind's manager
 // while their node is in the scene. Main thread.
-class Scene final : public IWorldScene, public INodeScene, public IViewScene, public ISceneContentHost {
+class Scene final : public IWorldScene,
+                    public INodeScene,
+                    public IViewScene,
+                    public ISceneContentHost,
+                    public IVisibilityScene {
 public:
     static constexpr uint32_t kObjectGroupCount = 128;
     // A node flag: the object is hidden unless the world shows the scene's detail.
@@ -197,6 +208,10 @@ public:
     ICamera* CreateCamera(bool activate);
     // A line object of the line factory added to the scene; null when the scene refuses it.
     SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
+    // A primitive object of the scene's primitive manager (primitive type, layout, flag, own render
+    // data) added to the scene; null when none can be made or the scene refuses it.
+    PrimObject* CreatePrimObject(uint32_t primitiveType, uint32_t layout, uint8_t flag, bool ownRenderData);
+    PrimObjectMgr* GetPrimObjectMgr() const { return primMgr; }
     // A text object of the text-object factory, measured in the font, added to the scene; null when the
     // scene refuses it.
     TextObject* CreateTextObject(const char* text, render::IFont* font, uint32_t flags);
@@ -252,9 +267,9 @@ public:
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
     // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
     void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
-    // Puts a shadow caster's draws into a shadow map's queue: a model's render contexts, or what a scene
-    // drawable submits; other objects draw nothing.
-    void SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue);
+    // Puts one object's draws into another view's queue (a shadow map's, a mirror's): a model's render
+    // contexts, or what a scene drawable submits; other objects draw nothing.
+    void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue);
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
@@ -268,11 +283,20 @@ public:
     // The bytes a collision mesh takes, `count` times.
     static uint32_t CollisionMeshMemSize(uint32_t indexCount, uint32_t vertexCount, uint32_t count);
 
-    // Visibility culling: off, every cell may be seen; on, the scene's visibility map answers.
-    void SetVisibilityCullingEnabled(bool on) { visibilityCulling = on; }
-    bool IsVisibilityCullingEnabled() const { return visibilityCulling; }
-    // True for cell -1, with culling off or without a map.
-    bool IsCellVisible(int32_t cell) const;
+    // ---- Precomputed visibility (scene_visibility.cpp) ----
+    // The frame's visibility view: the region map's when the scene has one, else the chunk data's; made
+    // on the first frame that has either and updated with the active camera's position. Null before.
+    ICulling* GetVisibilityView() const { return visibilityView; }
+    // Replaces the region map; a view of the old one follows the new one.
+    void SetVisibilityMap(std::unique_ptr<CgiVisibilityMap> map);
+    // The chunk visibility of a streamed scene: made once with the chunk size and layer blend range.
+    VisibilityData* CreateVisibilityData(float chunkSize, float blendRange);
+    VisibilityData* GetVisibilityData() const { return visibilityData.get(); }
+    OccludeIdMap& GetOccludeIdMap() { return occludeIds; }
+    // IVisibilityScene: the chunk of the chunk data's grid (floor(p / s + 0.5) in x and z); false
+    // without chunk data.
+    bool GetChunkOfPosition(const Vector3& position, int32_t& row, int32_t& col) override;
+    int32_t GetTerrainChunkOccludeId(int32_t row, int32_t col) override;
 
     // The objects the last frame's view kept, in the order the walk met them.
     const std::vector<ISpaceObject*>& GetVisibleObjects() const;
@@ -443,7 +467,7 @@ public:
     void SetSkyBoxFogRange(float range);
     render::ITexture* GetEnvironmentMap() const { return described.environmentMap.get(); }
     render::ITexture* GetIrradianceMap(size_t index) const { return described.irradianceMaps.at(index).get(); }
-    ICgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }
+    CgiVisibilityMap* GetVisibilityMap() const { return described.visibilityMap.get(); }
     // Set once a light of the description casts shadows; never cleared.
     bool GetLightsCastShadow() const { return described.lightsCastShadow; }
     void SetPointCloudPath(const std::string& path) { described.pointCloudPath = path; }
@@ -616,6 +640,7 @@ private:
     void ApplyDescription(ScnFileData& data);
     void RegisterDrawnObject(ISpaceObject* object);
     void BuildCulling();
+    void UpdateVisibilityView(const Vector3& camera);
     void CollectVisible(render::ICameraBase& camera);
     void CreateRenderView();
     void BeginSceneStep(render::IRenderer& renderer, uint8_t target);
@@ -668,7 +693,11 @@ private:
     std::unique_ptr<FogCulling> fogCulling;
     std::unique_ptr<IrradianceVolumes> irradianceVolumes;
     bool useFogCulling = false;
-    bool visibilityCulling = false;
+    std::unique_ptr<CgiVisibilityMapView> regionView;
+    std::unique_ptr<ChunkVisibilityMapView> chunkView;
+    ICulling* visibilityView = nullptr;
+    std::unique_ptr<VisibilityData> visibilityData;
+    OccludeIdMap occludeIds;
     // How each visible object of the scene submits its draw items, worked out when it enters the scene.
     struct DrawnObject {
         Model* model = nullptr;
@@ -694,6 +723,7 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    PrimObjectMgr* primMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;
     RoadMgr* roadMgr = nullptr;

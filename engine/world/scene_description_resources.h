@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/i_texture.h"
-#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/cgi_visibility_map.h"
 #include "engine/world/i_sky_base.h"
 
 namespace zubo::world {
@@ -25,7 +25,7 @@ struct SceneDescriptionResources {
     Released<render::ITexture> environmentMap;
     std::array<Released<render::ITexture>, 2> irradianceMaps;
     Released<ISkyBase> skyBox;
-    Released<ICgiVisibilityMap> visibilityMap;
+    std::unique_ptr<CgiVisibilityMap> visibilityMap;
     bool lightsCastShadow = false;
     std::string pointCloudPath;
 };

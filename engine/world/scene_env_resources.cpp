@@ -5,7 +5,7 @@
 #include "engine/utils/i_xml_doc.h"
 #include "engine/utils/log_front.h"
 #include "engine/utils/xml_doc_handle.h"
-#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/cgi_visibility_map.h"
 #include "engine/world/i_sky_base.h"
 #include "engine/world/i_sky_module.h"
 #include "engine/world_model/model_files.h"
@@ -136,10 +136,9 @@ void Scene::LoadVisibilityMap(utils::IXmlDoc& element) {
         common::LogError("can't find visibility map file:%s", path.c_str());
         return;
     }
-    if (ICgiVisibilityMapFactory* factory = World::Instance().GetUnits().visibilityMapFactory) {
-        described.visibilityMap.reset();
-        described.visibilityMap.reset(factory->Build(file->GetBuffer(), file->GetSize()));
-    }
+    auto map = std::make_unique<CgiVisibilityMap>();
+    if (map->Load(file->GetBuffer(), file->GetSize()))
+        SetVisibilityMap(std::move(map));
 }
 
 }  // namespace zubo::world

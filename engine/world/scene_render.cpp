@@ -15,7 +15,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/decal_mgr.h"
 #include "engine/world/fog_culling.h"
-#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/cgi_visibility_map.h"
 #include "engine/world/i_camera.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/i_space_node.h"
@@ -23,6 +23,7 @@
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
 #include "engine/world/pixel_decal_merger.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/render_view.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
@@ -89,8 +90,10 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             else if (found->second.drawable != nullptr)
                 found->second.drawable->Submit(*step->context, frameLights);
         }
-        // The merged pixel decals the objects handed over, one item a group.
+        // The merged pixel decals the objects handed over, one item a group, then the batches of like
+        // effects.
         PixelDecalMerger::Instance().DrawAll(*step->context);
+        SfxRenderMerger::Instance().DrawAndReset(*step->context);
     }
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
@@ -98,19 +101,14 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     DrawBackground();
 }
 
-void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue) {
-    const auto found = drawnObjects.find(&caster);
+void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&object);
     if (found == drawnObjects.end())
         return;
     if (found->second.model != nullptr)
         found->second.model->SubmitToQueue(queue);
     else if (found->second.drawable != nullptr)
         found->second.drawable->Submit(queue, {});
-}
-
-bool Scene::IsCellVisible(int32_t cell) const {
-    ICgiVisibilityMap* map = GetVisibilityMap();
-    return cell == -1 || !visibilityCulling || map == nullptr || map->IsCellVisible(cell);
 }
 
 void Scene::RegisterDrawnObject(ISpaceObject* object) {
@@ -126,6 +124,8 @@ void Scene::RegisterDrawnObject(ISpaceObject* object) {
 
 void Scene::BuildCulling() {
     UpdateAutoHide();
+    if (ISpaceNode* cameraNode = activeCamera->GetSpaceNode())
+        UpdateVisibilityView(cameraNode->GetWorldPosition());
     useFogCulling = env.fog.culling && env.fog.type != kNoFog;
     if (!useFogCulling)
         return;
@@ -140,7 +140,7 @@ void Scene::CollectVisible(render::ICameraBase& camera) {
     frameLights.clear();
     if (renderView == nullptr)
         return;
-    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, nullptr, nullptr);
+    renderView->SetQueryParams(useFogCulling ? fogCulling.get() : nullptr, visibilityView, nullptr);
     renderView->SetCamera(&camera);
     renderView->Update();
     // The lit lights of the view, in its light order, light the context's items.

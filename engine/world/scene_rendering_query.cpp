@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kReservedObjects = 512;
 
-bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr && !filter->IsVisible(object); }
+bool Culls(ICulling* filter, ISpaceObject* object) { return filter != nullptr && !filter->Cull(object); }
 
 }  // namespace
 

@@ -10,7 +10,6 @@ class IResLoader;
 
 namespace zubo::world {
 
-class ICgiVisibilityMapFactory;
 class ISkyBoxFactory;
 
 // The units the world drives, each null while its subsystem is absent; an absent unit's steps are
@@ -48,9 +47,8 @@ struct WorldUnits {
     IDecalFactory* decalFactory = nullptr;
     ISpeakerFactory* speakerFactory = nullptr;
     IMirrorFactory* mirrorFactory = nullptr;
-    // The makers of the sky boxes and region visibility maps scene descriptions name.
+    // The maker of the sky boxes scene descriptions name.
     ISkyBoxFactory* skyBoxFactory = nullptr;
-    ICgiVisibilityMapFactory* visibilityMapFactory = nullptr;
     IEnvironmentEffects* environmentEffects = nullptr;
     INavigationStatistics* navigation = nullptr;
 

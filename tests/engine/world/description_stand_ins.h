@@ -7,7 +7,6 @@
 
 #include "engine/game/engine_interfaces.h"
 #include "engine/utils/i_xml_doc.h"
-#include "engine/world/i_cgi_visibility_map.h"
 #include "engine/world/i_mirror.h"
 #include "engine/world/i_sky_base.h"
 #include "engine/world/i_sky_module.h"
@@ -83,28 +82,6 @@ public:
     Journal journal;
     std::vector<RecordingSkyBox*> made;
     bool nextLoads = true;
-};
-
-class RecordingVisibilityMap final : public ICgiVisibilityMap {
-public:
-    RecordingVisibilityMap(std::string bytes, Journal& journal) : bytes(std::move(bytes)), journal(journal) {}
-    void Release() override {
-        journal.push_back("release " + bytes);
-        delete this;
-    }
-    // The cells the map's bytes name by their digits.
-    bool IsCellVisible(int32_t cell) override { return bytes.find(std::to_string(cell)) != std::string::npos; }
-    std::string bytes;
-    Journal& journal;
-};
-
-class RecordingVisibilityMapFactory final : public ICgiVisibilityMapFactory {
-public:
-    ICgiVisibilityMap* Build(const void* data, size_t size) override {
-        journal.push_back("build");
-        return new RecordingVisibilityMap(std::string(static_cast<const char*>(data), size), journal);
-    }
-    Journal journal;
 };
 
 class RecordingMirror final : public SpaceObject<IMirror> {

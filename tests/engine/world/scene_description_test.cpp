@@ -20,6 +20,7 @@
 #include "tests/support/recording_log.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
+#include "visibility_files.inc"
 
 namespace zubo::world {
 namespace {
@@ -292,25 +293,27 @@ TEST_P(SceneDescriptionTest, TheSkyModuleTakesNubelElseTheSkyElementMakesASkyBox
     EXPECT_EQ(skies.journal.back(), "release sky/b.gim");
 }
 
-TEST_P(SceneDescriptionTest, TheRegionVisibilityMapIsBuiltFromItsFile) {
+TEST_P(SceneDescriptionTest, TheRegionVisibilityMapIsReadFromItsFile) {
     zubo::testing::ScratchFolder folder("scene-vismap");
     std::filesystem::create_directories(folder.Path() / "vis");
-    std::ofstream(folder.Path() / "vis" / "cgivismap.bin") << "VISMAP";
+    std::filesystem::create_directories(folder.Path() / "bad");
+    std::filesystem::copy_file(std::string(kVisibilityFixtureDir) + "/cgivismap.bin",
+                               folder.Path() / "vis" / "cgivismap.bin");
+    std::ofstream(folder.Path() / "bad" / "cgivismap.bin") << "VISMAP";  // shorter than a header
     zubo::testing::ResFolderFiles files(folder.Path().c_str());
     common::SetEngineLog(&log);
-    testing::RecordingVisibilityMapFactory maps;
-    WorldUnits units = World::DefaultUnits();
-    units.visibilityMapFactory = &maps;
-    testing::InstalledUnits installed(units);
     LoadGlobal("", R"(<CgiVisibilityMap Path="vis"/>)");
     ASSERT_NE(scene->GetVisibilityMap(), nullptr);
-    EXPECT_EQ(static_cast<testing::RecordingVisibilityMap*>(scene->GetVisibilityMap())->bytes, "VISMAP");
-    LoadGlobal("", R"(<CgiVisibilityMap Path="vis"/><CgiVisibilityMap Path="none"/>)");
+    CgiVisibilityMap* first = scene->GetVisibilityMap();
+    EXPECT_EQ(first->GetRegions().size(), 2u);
     LoadGlobal("", R"(<CgiVisibilityMap Path="none"/>)");
     EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] can't find visibility map file:none/cgivismap.bin"));
-    EXPECT_NE(scene->GetVisibilityMap(), nullptr) << "a missing file keeps the map";
-    scene.reset();
-    EXPECT_EQ(maps.journal, (testing::Journal{"build", "release VISMAP", "build", "release VISMAP"}));
+    LoadGlobal("", R"(<CgiVisibilityMap Path="bad"/>)");
+    EXPECT_TRUE(HasLine(common::kLogLevelError, "[ERROR] invalid visibility data file!!"));
+    EXPECT_EQ(scene->GetVisibilityMap(), first) << "a missing or damaged file keeps the map";
+    LoadGlobal("", R"(<CgiVisibilityMap Path="vis"/>)");
+    ASSERT_NE(scene->GetVisibilityMap(), nullptr);
+    EXPECT_EQ(scene->GetVisibilityMap()->GetRegions().size(), 2u) << "a new load replaces the map";
     common::SetEngineLog(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -21,12 +22,16 @@
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world.h"
-#include "engine/world/i_cgi_visibility_map.h"
+#include "engine/world/cgi_visibility_map_view.h"
+#include "engine/world/chunk_visibility_map_view.h"
+#include "engine/world/visibility_chunk.h"
+#include "engine/world/visibility_data.h"
 #include "tests/engine/world/description_stand_ins.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/res_folder_files.h"
 #include "tests/support/temp_path.h"
+#include "visibility_files.inc"
 
 namespace zubo::world {
 namespace {
@@ -184,8 +189,8 @@ TEST_F(SceneRenderTest, FogCullingDistancesByType) {
     FogCulling culling;
     culling.Setup(Matrix::Identity(), linear);
     const float half = 1.0f / std::sqrt(3.0f);
-    EXPECT_FALSE(culling.IsVisible(Place("far", {0, 0, 102}, half)));
-    EXPECT_TRUE(culling.IsVisible(Place("near", {0, 0, 100.5f}, half)));
+    EXPECT_FALSE(culling.Cull(Place("far", {0, 0, 102}, half)));
+    EXPECT_TRUE(culling.Cull(Place("near", {0, 0, 100.5f}, half)));
 }
 
 TEST_F(SceneRenderTest, TheFogCullsModelsOfFogCulledNodesOnlyWhileItsCullingIsOn) {
@@ -212,35 +217,54 @@ TEST_F(SceneRenderTest, TheFogCullsModelsOfFogCulledNodesOnlyWhileItsCullingIsOn
     }
 }
 
-TEST_F(SceneRenderTest, CellsAreAskedOfTheVisibilityMapOnlyWhileCullingIsOn) {
-    zubo::testing::ScratchFolder folder("scene-cells");
+TEST_F(SceneRenderTest, TheRegionMapsViewFollowsTheCameraAndAReplacedMap) {
+    zubo::testing::ScratchFolder folder("scene-regions");
     std::filesystem::create_directories(folder.Path() / "vis");
-    std::ofstream(folder.Path() / "vis" / "cgivismap.bin") << "cells 2 4";
+    std::filesystem::copy_file(std::string(kVisibilityFixtureDir) + "/cgivismap.bin",
+                               folder.Path() / "vis" / "cgivismap.bin");
     zubo::testing::ResFolderFiles files(folder.Path().c_str());
-    testing::RecordingVisibilityMapFactory maps;
-    WorldUnits units = World::DefaultUnits();
-    units.visibilityMapFactory = &maps;
-    testing::InstalledUnits installed(units);
-    for (bool culling : {false, true}) {
-        scene->SetVisibilityCullingEnabled(culling);
-        EXPECT_TRUE(scene->IsCellVisible(3)) << "without a map";
-    }
+    Frame();
+    EXPECT_EQ(scene->GetVisibilityView(), nullptr) << "no view without visibility data";
     utils::XmlDocHandle global;
     const std::string text = R"(<Global><CgiVisibilityMap Path="vis"/></Global>)";
     ASSERT_TRUE(global.LoadBuffer(text.data(), text.size()));
-    scene->LoadEnv(*global.Get(), "cells");
+    scene->LoadEnv(*global.Get(), "regions");
     ASSERT_NE(scene->GetVisibilityMap(), nullptr);
-    struct Case {
-        bool culling;
-        int32_t cell;
-        bool visible;
-    };
-    const Case cases[] = {{false, 3, true}, {true, 3, false}, {true, 4, true}, {true, -1, true}};
-    for (const Case& c : cases) {
-        scene->SetVisibilityCullingEnabled(c.culling);
-        EXPECT_EQ(scene->IsCellVisible(c.cell), c.visible) << c.culling << " " << c.cell;
-    }
+    camera->GetSpaceNode()->SetPosition({15, 5, 5});
+    Frame();
+    auto* view = dynamic_cast<CgiVisibilityMapView*>(scene->GetVisibilityView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsObjectVisible(0));
+    EXPECT_TRUE(view->IsObjectVisible(1));
+    scene->LoadEnv(*global.Get(), "regions");
+    Frame();
+    EXPECT_EQ(scene->GetVisibilityView(), view) << "one view a scene";
+    EXPECT_FALSE(view->IsObjectVisible(0)) << "the view answers for the new map";
+    camera->GetSpaceNode()->SetPosition({500, 0, 0});
+    Frame();
+    EXPECT_TRUE(view->IsObjectVisible(0)) << "outside every region";
     scene.reset();
+}
+
+// Terrain chunk objects take the ids of their chunks from the occlusion id map; the chunk of the camera
+// (1, -1) sees id 10 in its first layer and not id 20.
+TEST_F(SceneRenderTest, TheChunkViewCullsTerrainChunksOfTheFrame) {
+    const std::string ids = "Terrain 2\n1,-1 20\n0,-1 10\n";
+    ASSERT_TRUE(scene->GetOccludeIdMap().Load(reinterpret_cast<const uint8_t*>(ids.data()), ids.size()));
+    VisibilityData* data = scene->CreateVisibilityData(kChunkSize, 0.0f);
+    std::ifstream file(std::string(kVisibilityFixtureDir) + "/chunk.vis", std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
+    auto* chunk = new VisibilityChunk(kChunkRow, kChunkCol);
+    ASSERT_TRUE(chunk->Read(bytes.data(), bytes.size()));
+    chunk->SetOffset({kChunkRow * kChunkSize, 0.0f, kChunkCol * kChunkSize});
+    ASSERT_TRUE(data->AddChunk(chunk));
+    camera->GetSpaceNode()->SetPosition({40, 0, -80});
+    Place("hidden chunk", {40, 0, -70}, 0.5f, 0x20000);
+    Place("seen chunk", {20, 0, -40}, 0.5f, 0x20000);
+    Place("other", {40, 0, -60});
+    Frame();
+    EXPECT_NE(dynamic_cast<ChunkVisibilityMapView*>(scene->GetVisibilityView()), nullptr);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"seen chunk:0", "other:0"}));
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ public:
 // A culling filter that culls the listed objects and counts its questions.
 class ListCulling final : public ICulling {
 public:
-    bool IsVisible(ISpaceObject* object) override {
+    bool Cull(ISpaceObject* object) override {
         ++asked;
         return std::find(culls.begin(), culls.end(), object) == culls.end();
     }

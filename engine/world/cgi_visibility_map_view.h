@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math3d/vector3.h"
+#include "engine/world/i_culling.h"
+
+namespace zubo::world {
+
+class CgiVisibilityMap;
+struct VisibilityRegion;
+
+// Answers per object from the region map's set of the camera's cell. Made once by the scene's culling
+// setup; the map is the scene's. Main thread.
+class CgiVisibilityMapView final : public ICulling {
+public:
+    static constexpr float kMoveThreshold = 0.5f;
+
+    explicit CgiVisibilityMapView(CgiVisibilityMap* map) : map(map) {}
+
+    // A model with a visibility id is asked of the set; every other object is visible.
+    bool Cull(ISpaceObject* object) override;
+    // Moves of at most 0.5 on every axis keep the previous answer.
+    void Update(const Vector3& camera);
+    // Visible without a current region, for id -1 and for ids outside the region's object table.
+    bool IsObjectVisible(int32_t id) const;
+    // A new map: the next update chooses its region afresh.
+    void SetMap(CgiVisibilityMap* value);
+
+private:
+    CgiVisibilityMap* map;
+    const uint8_t* currentSet = nullptr;
+    const VisibilityRegion* currentRegion = nullptr;
+    Vector3 last{0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace zubo::world
