@@ -14,6 +14,7 @@
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sprite_fx_data.h"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
