@@ -11,10 +11,13 @@
 #include "engine/utils/hashing.h"
 #include "engine/utils/xml_doc_handle.h"
 #include "engine/world/light.h"
+#include "engine/world/model_factory.h"
+#include "engine/world/model_object.h"
 #include "engine/world/object_group.h"
 #include "engine/world/render_view.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_trigger.h"
+#include "engine/world/sfx_base.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_events.h"
 #include "engine/world/world.h"
@@ -22,6 +25,7 @@
 #include "tests/engine/world/description_stand_ins.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_test_support.h"
+#include "tests/engine/world/sfx_test_support.h"
 #include "tests/engine/world/trigger_test_support.h"
 #include "tests/support/recording_log.h"
 #include "trigger_expectations.inc"
@@ -358,6 +362,82 @@ TEST_F(TriggerEventsTest, TheNotificationKindsHandTheirValues) {
     EXPECT_EQ(callback.values[6], 8.0);
     At(1.0, true);
     EXPECT_TRUE(trigger.IsBlending()) << "a water event keeps the trigger stepping";
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
+
+namespace zubo::world::testing {
+namespace {
+
+class ObjectEventsTest : public TriggerEventsTest {
+protected:
+    template <typename Object>
+    Object* Placed(Object* object, const char* name) {
+        object->SetName(name);
+        EXPECT_TRUE(scene->AddObject(object));
+        placed.push_back(object);
+        return object;
+    }
+    void TearDown() override {
+        for (ISpaceObject* object : placed) {
+            ISpaceNode* node = object->GetSpaceNode();
+            scene->RemoveObject(object);
+            node->Release();
+        }
+        ModelFactory::Instance().Clear();
+    }
+    std::vector<ISpaceObject*> placed;
+};
+
+TEST_F(ObjectEventsTest, AnEffectIsToggledAndTheExitUndoesTheEntry) {
+    SfxBase* spark = Placed<SfxBase>(new SpeedFx, "spark");
+    spark->Shutdown(true);
+    Load(R"(<e type="1" target="spark"/><e type="1" target="none"/>)");
+    // A restart plays the effect from its start, which its next update makes active.
+    At(0.0, true);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kInactive) << "a still effect restarts";
+    At(1.0, false);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kShutdown);
+    spark->SetActive(true);
+    At(2.0, true);
+    EXPECT_EQ(spark->GetState(), ISfxBase::kShutdown) << "a playing effect stops";
+    scene->ResetTriggers();
+    EXPECT_EQ(spark->GetState(), ISfxBase::kInactive) << "a reset after the entry restarts it";
+}
+
+TEST_F(ObjectEventsTest, AnEffectFadesThroughItsAlphaPercentAndResetsToFull) {
+    SfxBase* smoke = Placed<SfxBase>(new SpeedFx, "smoke");
+    Load(R"(<e type="8" target="smoke"/>)");
+    At(0.0, true);
+    At(100.0, true);
+    EXPECT_NEAR(smoke->GetAlphaPercent(), 1.0f - 100 * 0.0037f, 1e-5f);
+    At(400.0, true);
+    EXPECT_FALSE(smoke->IsVisible()) << "faded out, it hides";
+    scene->ResetTriggers();
+    EXPECT_EQ(smoke->GetAlphaPercent(), 1.0f) << "the top of the range its fades use";
+    EXPECT_TRUE(smoke->IsVisible());
+}
+
+TEST_F(ObjectEventsTest, AModelShowsOnEntryHidesOncePlayedAndAnAbsentExitAnimationShowsNothing) {
+    Model* door = Placed(ModelFactory::Instance().CreateEmptyModel(), "door");
+    Model* gate = Placed(ModelFactory::Instance().CreateEmptyModel(), "gate");
+    SceneTrigger& trigger = Load(R"(<e type="2" target="door" value0="1" function="4"/>)"
+                                 R"(<e type="2" target="gate" value0="1" value1="3"/>)");
+    door->SetVisible(false, false, false);
+    gate->SetVisible(false, false, false);
+    At(0.0, true);
+    EXPECT_FALSE(door->IsVisible()) << "shown, then hidden in the same step: it plays nothing";
+    EXPECT_TRUE(gate->IsVisible());
+    EXPECT_FALSE(trigger.GetEvent(0)->IsActive());
+    EXPECT_TRUE(trigger.GetEvent(1)->IsActive()) << "without function 4 it stays active";
+    gate->SetVisible(false, false, false);
+    At(1.0, false);
+    EXPECT_FALSE(door->IsVisible()) << "value1 -1 plays nothing on exit";
+    EXPECT_TRUE(gate->IsVisible()) << "value1 3 shows the model and plays";
+    door->SetVisible(false, false, false);
+    scene->ResetTriggers();
+    EXPECT_TRUE(door->IsVisible());
 }
 
 }  // namespace
