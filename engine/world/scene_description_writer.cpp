@@ -215,6 +215,8 @@ void Scene::WriteTriggers(utils::IXmlDoc& node) {
         }
         element->SetAttrString(nullptr, "name", trigger->GetName());
         WriterUInt(*element, "zone_type", static_cast<uint32_t>(trigger->GetZoneType()));
+        // The zone's placement too, or a written scene would put every trigger at the origin.
+        WriteTransform(trigger->GetPlacement(), *element);
         for (uint32_t i = 0; i < trigger->GetEventCount(); ++i) {
             TriggerEvent* event = trigger->GetEvent(i);
             XmlView eventElement{event != nullptr ? element->AddChild("event") : nullptr};

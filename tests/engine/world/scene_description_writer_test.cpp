@@ -124,7 +124,8 @@ TEST_F(SceneWriterTest, TransformsWriteOnlyWhatDiffersFromTheIdentity) {
 
 TEST_F(SceneWriterTest, TriggerEventsWriteTheirSetValuesAndTheirTypesFields) {
     WrittenDoc source;
-    source.handle->ParseText(R"(<R><Triggers><trigger name="gate" zone_type="2"><e type="2" value0="5" value2="7")"
+    source.handle->ParseText(R"(<R><Triggers><trigger name="gate" zone_type="2" pos="1,2,3" scale="2,2,4")"
+                             R"( rot="0,1,0,-1,0,0,0,0,1"><e type="2" value0="5" value2="7")"
                              R"( value3="8" function="3" target="door"/><e type="9" start="1,2,3" end="4,5,6"/>)"
                              R"(<e type="10" area_sky_tex="sky.dds" sky_material="sky.mtg"/>)"
                              R"(<e type="11" water_height="2.5"/><e type="12" light_file="light.xml"/>)"
@@ -168,6 +169,12 @@ TEST_F(SceneWriterTest, TriggerEventsWriteTheirSetValuesAndTheirTypesFields) {
     read.LoadTriggers(doc.Root(), nullptr);
     ASSERT_EQ(read.GetTriggers().size(), 1u);
     EXPECT_EQ(read.GetTrigger(0)->GetZoneType(), SceneTrigger::kSphereZone);
+    // The placement comes back with the zone.
+    const math3d::Transform& placement = read.GetTrigger(0)->GetPlacement();
+    EXPECT_EQ(placement.translation, (Vector3{1, 2, 3}));
+    EXPECT_EQ(placement.scale, (Vector3{2, 2, 4}));
+    EXPECT_EQ(placement.rotation.m[0][1], 1.0f);
+    EXPECT_EQ(placement.rotation.m[1][0], -1.0f);
     SceneTriggerEventRecord back;
     read.GetTrigger(0)->GetEvent(0)->Describe(back);
     EXPECT_EQ(back.values, (std::array<int32_t, 4>{5, -1, 7, 8}));
