@@ -214,6 +214,9 @@ public:
     // Enabling stops every animation first; the listener keeps the switch.
     void SetPhysicsEnable(bool on);
     bool IsPhysicsEnabled() const;
+    // The first segment's collision mesh (its usage-0 mesh), three indices a triangle; false without one.
+    bool GetCollisionMeshData(const float** positions, uint32_t* vertexCount, const uint16_t** indices,
+                              uint32_t* indexCount, const uint32_t** colours) const;
     // 0 stored takes the collision module's filter for the model's visibility.
     uint16_t GetCollisionMask() const;
     uint16_t GetCollisionGroup() const;
