@@ -12,6 +12,7 @@
 #include "engine/world/py_light.h"
 #include "engine/world/py_model.h"
 #include "engine/world/py_scene.h"
+#include "engine/world/py_scene_trigger.h"
 #include "engine/world/py_space_object.h"
 #include "engine/world/py_world_settings.h"
 #include "engine/world/scene.h"
@@ -119,7 +120,8 @@ bool InitWorldModule() {
             return false;
     }
     return AddSpaceObjectType(module) && AddSceneType(module) && AddCameraType(module) && AddLightType(module) &&
-           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module) && AddEnvEffectType(module);
+           AddModelType(module) && AddIKBoneType(module) && AddDecalType(module) && AddEnvEffectType(module) &&
+           AddSceneTriggerType(module);
 }
 
 }  // namespace zubo::world

@@ -6,39 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/python/binding/math3d_module.h"
 #include "engine/world/mirror_mgr.h"
-#include "engine/world/py_scene.h"
-#include "engine/world/py_world_module.h"
 #include "engine/world/scene.h"
-#include "engine/world/scene_registry.h"
 #include "tests/engine/python/support/script_eval.h"
-#include "tests/engine/world/render_stand_in.h"
+#include "tests/engine/world/scene_script_fixture.h"
 
 namespace zubo::world {
 namespace {
 
-class SceneSettingsScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Py_IsInitialized())
-            Py_Initialize();
-        python::InitMath3dModule();
-        ASSERT_TRUE(InitWorldModule());
-        ASSERT_TRUE(python::testing::Exec("import world, math3d\nscene = world.scene()\n"));
-        PyObject* handle = PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("__main__")), "scene");
-        ASSERT_NE(handle, nullptr);
-        scene = SceneOfScript(handle);
-        ASSERT_NE(scene, nullptr);
-    }
-    void TearDown() override {
-        ASSERT_TRUE(python::testing::Exec("del scene\n"));
-        SceneRegistry::Instance().Clear();
-    }
-
-    testing::RenderStandIn renderer;
-    Scene* scene = nullptr;
-};
+using SceneSettingsScriptTest = testing::ScriptSceneTest;
 
 TEST_F(SceneSettingsScriptTest, FogWeatherAndSkyFogReachTheScene) {
     ASSERT_TRUE(
