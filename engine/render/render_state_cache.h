@@ -24,6 +24,9 @@ using StencilDesc = std::array<uint32_t, 14>;  // front then back: masks, test, 
 inline constexpr StencilDesc kDefaultStencil = {255, 255, 0, 0, 0, 0, 6, 255, 255, 0, 0, 0, 0, 6};
 using BlendDesc = std::array<uint32_t, 10>;   // on, colour, factors, op, separate alpha, ..., mask
 using SamplerDesc = std::array<uint32_t, 8>;  // min, mag, mip filter, lod bias, three addresses, aniso
+// The nine words an object records with its own render data; the first three are 1 for depth-tested
+// geometry and 0 for geometry already in screen positions.
+using RenderStateDesc = std::array<uint32_t, 9>;
 
 enum class DepthPreset { TestWrite, TestOnly, None };
 enum class BlendPreset { Opaque, Alpha, Additive, Multiply, ColorBlend };

@@ -150,14 +150,19 @@ void DecalObjMgr::BuildGeometry(const std::vector<ISpaceObject*>& visibleObjects
     for (IDecalObject* decal : collected) {
         uint8_t* at = &staging[size_t{used} * kVertexBytes];
         uint32_t made = 0;
-        if (decal->IsQuad()) {
-            if (kVertexCapacity - used < kQuadVertices)
+        // A decal that has not moved since keeps the triangles made for it last.
+        const bool cached = !decal->IsStale() && decal->GetVertices(at, kVertexCapacity - used, &made) && made != 0;
+        if (!cached) {
+            if (decal->IsQuad()) {
+                if (kVertexCapacity - used < kQuadVertices)
+                    break;
+                ISpaceNode* node = decal->GetSpaceNode();
+                WriteQuad(at, node != nullptr ? node->GetWorldMatrix() : identity);
+                made = kQuadVertices;
+            } else if (!decal->Clip(at, kVertexCapacity - used, &made)) {
                 break;
-            ISpaceNode* node = decal->GetSpaceNode();
-            WriteQuad(at, node != nullptr ? node->GetWorldMatrix() : identity);
-            made = kQuadVertices;
-        } else if (!decal->Clip(at, kVertexCapacity - used, &made)) {
-            break;
+            }
+            decal->SetVertices(at, made);
         }
         if (made == 0)
             continue;

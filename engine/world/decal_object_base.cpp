@@ -1,5 +1,7 @@
 #include "engine/world/decal_object_base.h"
 
+#include <algorithm>
+
 #include "engine/math3d/bounding_box.h"
 #include "engine/render/i_technique.h"
 #include "engine/render/primitives/i_primitives.h"
@@ -10,6 +12,30 @@
 #include "engine/world/world.h"
 
 namespace zubo::world {
+namespace {
+
+constexpr size_t kDecalVertexBytes = 24;
+
+}  // namespace
+
+bool DecalObjectBase::GetVertices(uint8_t* vertices, uint32_t capacity, uint32_t* count) const {
+    const size_t cached = vertexCache.size() / kDecalVertexBytes;
+    if (cached > capacity) {
+        *count = 0;
+        return false;
+    }
+    *count = static_cast<uint32_t>(cached);
+    std::copy(vertexCache.begin(), vertexCache.end(), vertices);
+    return true;
+}
+
+void DecalObjectBase::SetVertices(const uint8_t* vertices, uint32_t count) {
+    vertexCache.clear();
+    if (count == 0)
+        return;
+    vertexCache.assign(vertices, vertices + size_t{count} * kDecalVertexBytes);
+    stale = false;
+}
 
 DecalObjectBase::~DecalObjectBase() {
     if (effect != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/world/i_decal_object.h"
 #include "engine/world/space_object.h"
@@ -23,7 +24,13 @@ public:
     void SetSpaceNode(ISpaceNode* node) override;
     void NotifyMoved() override { RefreshDebugBox(); }
 
-    void SetDecalFlag(bool on) override { decalFlag = on; }
+    bool IsStale() const override { return stale; }
+    bool GetVertices(uint8_t* vertices, uint32_t capacity, uint32_t* count) const override;
+    void SetVertices(const uint8_t* vertices, uint32_t count) override;
+    void SetDecalFlag(bool on) override {
+        decalFlag = on;
+        stale = true;
+    }
     bool GetDecalFlag() const override { return decalFlag; }
     void SetEffect(render::ITechnique* effect) override;
     void SetEffectFile(const char* path) override;
@@ -36,8 +43,12 @@ protected:
     // The box's lines again from the node's world box, while it is shown.
     void RefreshDebugBox();
     void DrawDebugBox();
+    void MarkStale() { stale = true; }
 
 private:
+    // 24-byte decal vertices.
+    std::vector<uint8_t> vertexCache;
+    bool stale = true;
     bool decalFlag = true;
     bool debugShown = false;
     render::ITechnique* effect = nullptr;

@@ -28,6 +28,12 @@ public:
     // A vertex decal cut from the geometry under it: its triangles as 24-byte decal vertices written at
     // `vertices`, with room for `capacity`; false, with nothing counted, when they do not fit.
     virtual bool Clip(uint8_t* vertices, uint32_t capacity, uint32_t* count) = 0;
+    // Set when the decal's cached vertices no longer match its pose (it moved, or its flag changed).
+    virtual bool IsStale() const = 0;
+    // The vertices the manager made last: false, with a count of 0, when they exceed `capacity`.
+    virtual bool GetVertices(uint8_t* vertices, uint32_t capacity, uint32_t* count) const = 0;
+    // Kept as the decal's cache; a count above 0 clears the stale flag.
+    virtual void SetVertices(const uint8_t* vertices, uint32_t count) = 0;
 
     // A flag of the decal's own, kept for its owner.
     virtual void SetDecalFlag(bool on) = 0;

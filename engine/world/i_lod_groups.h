@@ -8,6 +8,7 @@
 namespace zubo::world {
 
 class IVisibleObject;
+class LODGroup;
 
 // A model as the scene's level-of-detail manager drives it: matched to named settings by its group name,
 // given their four thresholds, and re-levelled from the viewer position.
@@ -19,6 +20,9 @@ public:
     virtual void UpdateLod(const Vector3& viewer, int32_t fadeSpeed, bool recompute) = 0;
     // It has level-of-detail settings or a first threshold in use.
     virtual bool TakesPartInLod() const = 0;
+    // On entering a scene: a model without a group takes its file's, whose settings the first such
+    // model's thresholds become, and joins the manager.
+    virtual void JoinLodManager(LODGroup& manager) = 0;
 
 protected:
     ~ILodModel() = default;
@@ -37,10 +41,12 @@ protected:
 };
 
 // The scene's level-of-detail manager as the scene's object entry and its effects use it: a visible
-// object that takes part is registered when it enters the scene and forgotten when it leaves; effects
-// join and leave as their level-of-detail settings come and go. Main thread.
+// object joins when it enters the scene and is forgotten when it leaves; a model registers again when
+// its thresholds change; effects join and leave as their level-of-detail settings come and go. Main
+// thread.
 class ILodGroups {
 public:
+    virtual void Join(IVisibleObject* object) = 0;
     virtual void Register(IVisibleObject* object) = 0;
     virtual void Unregister(IVisibleObject* object) = 0;
     // False when the effect was registered already.

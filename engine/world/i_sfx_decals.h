@@ -34,14 +34,15 @@ public:
     // A 4-float material parameter.
     virtual void SetVector(const char* name, const float* values) = 0;
     virtual void SetColor(uint32_t argb) = 0;
-    virtual void SetSortDistance(float distance) = 0;
+    // The decal sorts by its own distance to the camera plus this bias.
+    virtual void SetSortBias(float bias) = 0;
 
 protected:
     ~ISfxDecal() = default;
 };
 
-// The scenes' decal managers as sprites ask them. The program has none until the scenes' decals answer
-// sprites; a decal sprite then draws nothing. Main thread.
+// The scenes' decal managers as sprites ask them; the program's are the scene decals of
+// engine/world/scene_sfx_decals.h. Main thread.
 class ISfxDecals {
 public:
     virtual bool SupportsDecals(INodeScene* scene) = 0;

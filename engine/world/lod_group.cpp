@@ -30,6 +30,11 @@ void ForEachMember(const std::set<T*>& members, Visit visit) {
 
 }  // namespace
 
+void LODGroup::Join(IVisibleObject* object) {
+    if (ILodModel* model = object != nullptr ? object->AsLodModel() : nullptr)
+        model->JoinLodManager(*this);
+}
+
 void LODGroup::Register(IVisibleObject* object) {
     ILodModel* model = object != nullptr ? object->AsLodModel() : nullptr;
     if (model != nullptr && model->TakesPartInLod())
@@ -42,12 +47,12 @@ void LODGroup::Unregister(IVisibleObject* object) {
 }
 
 bool LODGroup::AddModel(ILodModel* model) {
-    if (model == nullptr)
+    if (model == nullptr || !models.insert(model).second)
         return false;
     Thresholds found;
     if (Named(model->GetLodGroupName()) && GetSettings(model->GetLodGroupName(), found))
         model->SetLodDistances(found);
-    return models.insert(model).second;
+    return true;
 }
 
 bool LODGroup::AddEffect(ILodEffect* effect) {

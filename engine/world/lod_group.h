@@ -24,12 +24,14 @@ public:
     explicit LODGroup(Scene* scene) : scene(scene) {}
 
     // ILodGroups: a visible object is a model of level of detail or nothing to the manager.
+    void Join(IVisibleObject* object) override;
     void Register(IVisibleObject* object) override;
     void Unregister(IVisibleObject* object) override;
     bool AddEffect(ILodEffect* effect) override;
     bool RemoveEffect(ILodEffect* effect) override;
 
-    // A model whose group names settings takes their thresholds; false for null or a member.
+    // A model joining under a group that names settings takes their thresholds; false for null or a
+    // member, which keeps its own (a script may have changed them since).
     bool AddModel(ILodModel* model);
     bool RemoveModel(ILodModel* model);
     // False for a null name or one that has settings (which stay).

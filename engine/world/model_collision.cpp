@@ -61,6 +61,21 @@ void Model::ActiveCollision(bool enable) {
     }
 }
 
+bool Model::GetCollisionMeshData(const float** positions, uint32_t* vertexCount, const uint16_t** indices,
+                                 uint32_t* indexCount, const uint32_t** colours) const {
+    if (segments.empty())
+        return false;
+    const UsageMesh& mesh = segments.front()->GetMeshData()->GetUsageMesh(0);
+    if (mesh.source == UsageMesh::kAbsent || mesh.positions == nullptr || mesh.indices == nullptr)
+        return false;
+    *positions = mesh.positions;
+    *vertexCount = mesh.vertexCount;
+    *indices = mesh.indices;
+    *indexCount = mesh.indexCount;
+    *colours = mesh.colours;
+    return true;
+}
+
 void Model::LeaveCollisionWorld() {
     if (colObjectWorld != nullptr)
         colObjectWorld->RemoveBody(colObject);

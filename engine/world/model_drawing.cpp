@@ -31,8 +31,15 @@ constexpr uint8_t kBlendedMode = 2;
 }  // namespace
 
 bool Model::RefreshVisibility() {
-    UpdateFadeIn();
     ISpaceNode* node = GetSpaceNode();
+    if (node != nullptr && (flag & kPlayerPositionBit) != 0) {
+        const Vector3 position = node->GetWorldPosition();
+        float* player = GetWorldSwitches().lodPlayerPosition;
+        player[0] = position.x;
+        player[1] = position.y;
+        player[2] = position.z;
+    }
+    UpdateFadeIn();
     if (node == nullptr || node->GetScene() == nullptr)
         return false;
     RefreshSubMeshInstancing();

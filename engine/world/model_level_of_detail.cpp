@@ -8,6 +8,7 @@
 #include "engine/world/i_model_scene_services.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/lod_group.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_object.h"
 #include "engine/world/space_node.h"
@@ -104,13 +105,29 @@ void Model::RegisterLod() {
     }
 }
 
+void Model::JoinLodManager(LODGroup& manager) {
+    if (!TakesPartInLod())
+        return;
+    if (lodGroupName.empty() && !GetFilename().empty()) {
+        lodGroupName = GetFilename();
+        manager.AddSettings(lodGroupName.c_str(), lod.GetThresholds());
+    }
+    manager.AddModel(this);
+}
+
 void Model::SetLodGroupName(const char* name) {
     lodGroupName = name != nullptr ? name : "";
     std::array<float, 4> thresholds = lod.GetThresholds();
     thresholds[0] = thresholds[1] = thresholds[2] = -1.0f;
     lod.SetThresholds(thresholds);
-    if (GetSpaceNode() != nullptr && GetSpaceNode()->GetScene() != nullptr)
-        RegisterLod();
+    ISpaceNode* node = GetSpaceNode();
+    INodeScene* scene = node != nullptr ? node->GetScene() : nullptr;
+    if (scene == nullptr)
+        return;
+    // A member keeps its thresholds on registering again: leaving first lets it take the new group's.
+    if (ILodGroups* groups = scene->GetLodGroups())
+        groups->Unregister(this);
+    RegisterLod();
 }
 
 void Model::SetLodDistances(const std::array<float, 4>& thresholds) {

@@ -67,6 +67,7 @@ public:
     void SetLodDistances(const std::array<float, 4>& thresholds) override;
     void UpdateLod(const Vector3& viewer, int32_t fadeSpeed, bool recompute) override;
     bool TakesPartInLod() const override;
+    void JoinLodManager(LODGroup& manager) override;
     // Index 0 to 3.
     void SetLodDistance(float value, int32_t index);
     bool GetLodDistance(float& out, int32_t index) const;
@@ -93,6 +94,8 @@ public:
     static constexpr uint32_t kNotAnimatedBit = 1u << 3;
     // Flag word bit of models that take part in scene physics.
     static constexpr uint32_t kScenePhysicsBit = 1u << 3;
+    // Flag word bit of the model whose position is the world's player position.
+    static constexpr uint32_t kPlayerPositionBit = 1u << 0;
     // Node flag of fog-culled objects and the local box kind the model sets.
     static constexpr int32_t kFogSceneFlag = 0x1000;
     static constexpr int32_t kLocalBoxKind = 2;
@@ -211,6 +214,9 @@ public:
     // Enabling stops every animation first; the listener keeps the switch.
     void SetPhysicsEnable(bool on);
     bool IsPhysicsEnabled() const;
+    // The first segment's collision mesh (its usage-0 mesh), three indices a triangle; false without one.
+    bool GetCollisionMeshData(const float** positions, uint32_t* vertexCount, const uint16_t** indices,
+                              uint32_t* indexCount, const uint32_t** colours) const;
     // 0 stored takes the collision module's filter for the model's visibility.
     uint16_t GetCollisionMask() const;
     uint16_t GetCollisionGroup() const;

@@ -251,6 +251,11 @@ bool ModelSkeletal::GetBoneMatrix(uint16_t bone, Matrix& out) {
     return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceWorld, -1.0f);
 }
 
+int32_t ModelSkeletal::FindBone(const char* name) {
+    AnimationComponent* animation = GetAnimation();
+    return animation != nullptr ? animation->GetAnimator().FindBone(name) : -1;
+}
+
 uint32_t ModelSkeletal::GetCurrentAnimation(int32_t) {
     utils::WaitForTask(pendingTask);
     return GetAnimation()->GetCurrentAnimation();

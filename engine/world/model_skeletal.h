@@ -67,6 +67,9 @@ public:
     void Update() override;
     void StopAllAnimations() override;
     bool GetBoneMatrix(uint16_t bone, Matrix& out) override;
+    // The skeleton's bone of the name (lower-cased), -1 when it has none: bodies and effects bound to
+    // a bone by name follow it.
+    int32_t FindBone(const char* name) override;
     // The socket's world matrix.
     bool GetSocketMatrix(uint16_t socket, Matrix& out) override;
 

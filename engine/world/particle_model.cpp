@@ -43,6 +43,11 @@ bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
         return false;
     if (!Emitter::InitFromData(data, flags))
         return false;
+    // Every slot is a whole model under the node: a description's rate and lives cannot ask for more.
+    if (capacity > kModelLimit) {
+        common::LogWarning("Particle models too many: %d slots asked, %d made", capacity, kModelLimit);
+        AllocStorage(kModelLimit);
+    }
     const auto& model = static_cast<const ParticleModelFxData&>(*data);
     minModelSize = model.minModelSize;
     maxModelSize = model.maxModelSize;

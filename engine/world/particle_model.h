@@ -42,6 +42,8 @@ public:
     static constexpr uint32_t kChannel1 = 1;
     static constexpr uint32_t kChannel2 = 2;
     static constexpr uint32_t kChannel4 = 4;
+    // The most particles, and so models, one effect holds.
+    static constexpr int32_t kModelLimit = 1000;
 
     ParticleModel();
     ~ParticleModel() override;

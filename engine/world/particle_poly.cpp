@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/i_material.h"
 #include "engine/render/render_overrides.h"
 #include "engine/utils/block_pool.h"
 #include "engine/utils/log_front.h"
@@ -67,7 +68,7 @@ ParticlePoly::ParticlePoly() : Emitter(0) {}
 
 ParticlePoly::ParticlePoly(int32_t kind) : Emitter(kind) {}
 
-ParticlePoly::~ParticlePoly() = default;
+ParticlePoly::~ParticlePoly() { SfxRenderMerger::Instance().Forget(*this); }
 
 ParticlePoly* ParticlePoly::Create() { return BlockPool<ParticlePoly, 256>::Instance().New(); }
 
@@ -430,6 +431,12 @@ void ParticlePoly::ComputeQuadCorners(Particle& particle, const Look& look, cons
     corners[1] = centre + a * w + b * h;
     corners[2] = centre + a * w - b * h;
     corners[3] = centre - a * w - b * h;
+}
+
+uint32_t ParticlePoly::GetMergeKey() {
+    render::IMaterial* material = draw.GetMaterial();
+    return GetMergeKey(reinterpret_cast<uintptr_t>(texture),
+                       reinterpret_cast<uintptr_t>(material != nullptr ? material->GetTechnique() : nullptr));
 }
 
 uint32_t ParticlePoly::GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity) {

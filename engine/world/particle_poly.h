@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/world/emitter.h"
 #include "engine/world/i_scene_drawable.h"
 #include "engine/world/sfx_draw_item.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/key_curve.h"
 
 namespace zubo::render {
@@ -33,7 +35,7 @@ class ParticlePolyFxData;
 
 // The particle system drawn on the processor (effect kind 0): every live particle one textured quad,
 // written each frame into a vertex block of the shared effect pools in world space. Main thread.
-class ParticlePoly : public Emitter, public ISceneDrawable {
+class ParticlePoly : public Emitter, public ISceneDrawable, private IMergeableSfx {
 public:
     // Facing, up and right axes of the frame's quads.
     struct BillboardAxes {
@@ -131,7 +133,8 @@ public:
     int32_t GetVertexFormat() const;
     // The frame of a sprite sheet at the particle's life; the whole atlas area for other textures.
     SpriteFrame GetSpriteFrame(const Particle& particle, bool plainFormat) const;
-    // The frame's draw: one vertex block of the live particles, one draw item in the queue.
+    // The frame's draw: one vertex block of the live particles, one draw item in the queue; with merged
+    // effect rendering on, the effect joins the batch of like effects instead.
     virtual void Render(render::ISceneContext& queue, bool visible);
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     render::ITexture* GetTexture() const { return texture; }
@@ -144,6 +147,8 @@ public:
     float GetMaxParticleRadius() const { return maxScaleFactor * maxRadius; }
     // The key under which like effects draw together.
     uint32_t GetMergeKey(uintptr_t textureIdentity, uintptr_t materialIdentity);
+    // The key of the effect's texture and the variant its material is made of.
+    uint32_t GetMergeKey();
     // Number of samples of the baked tables; 0 when curves are evaluated per particle.
     uint32_t GetBakedSampleCount() const { return bakedSamples; }
     const std::vector<uint32_t>& GetBakedColors() const { return bakedColors; }
@@ -206,6 +211,16 @@ protected:
     int32_t drawnCount = 0;
 
 private:
+    // Like effects of one key draw as one block (sfx_render_merger.h): four vertices and two triangles a
+    // particle, the pool's quad indices.
+    uint32_t GetMergedVertexCount() override { return 4 * static_cast<uint32_t>(GetParticlesToDraw()); }
+    uint32_t GetMergedTriangleCount() override { return 2 * static_cast<uint32_t>(GetParticlesToDraw()); }
+    int32_t GetMergedFormat() override { return GetVertexFormat(); }
+    bool UsesPoolQuadIndices() override { return true; }
+    void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
+    void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    int32_t GetParticlesToDraw() const { return std::max(0, std::min(liveCount, capacity)); }
+    bool JoinsMergedBatch();
     void BakeCurveTables();
     // The curve's normalised time at the particle's life fraction, for a table of N samples.
     template <typename Curve>

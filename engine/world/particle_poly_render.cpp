@@ -18,6 +18,7 @@
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
 #include "engine/world/particle_poly.h"
+#include "engine/world/world_controller.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -125,7 +126,10 @@ void ParticlePoly::SetFrameRate(float rate) {
         texture->SetSpeedRate(rate);
 }
 
-void ParticlePoly::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
+void ParticlePoly::ReleaseDrawing() {
+    SfxRenderMerger::Instance().Forget(*this);
+    ReleaseSfxDrawing(*this, draw, drawObject, texture);
+}
 
 ParticlePoly::SpriteFrame ParticlePoly::GetSpriteFrame(const Particle& particle, bool plainFormat) const {
     SpriteFrame frame;
@@ -251,9 +255,13 @@ bool ParticlePoly::BeginRender(bool visible) {
 void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     if (!BeginRender(visible))
         return;
-    const int32_t count = std::min(liveCount, capacity);
+    const int32_t count = GetParticlesToDraw();
     if (count <= 0 || !draw.IsReady())
         return;
+    if (JoinsMergedBatch()) {
+        SfxRenderMerger::Instance().AddParticlePoly(*this, GetMergeKey(), queue);
+        return;
+    }
     const int32_t format = GetVertexFormat();
     void* vertices = nullptr;
     int32_t block = -1;
@@ -265,6 +273,23 @@ void ParticlePoly::Render(render::ISceneContext& queue, bool visible) {
     drawObject.depthBias = depthBias;
     drawObject.worldBias = worldBias;
     QueueBlock(queue, pool, block, count);
+}
+
+bool ParticlePoly::JoinsMergedBatch() {
+    return WorldController::Instance().GetIsSfxMergeRender() && CanMerge() && !IsForegroundBypass();
+}
+
+void ParticlePoly::WriteMerged(uint8_t* block, uint16_t*, uint32_t baseVertex, uint32_t vertexCount) {
+    const int32_t format = GetVertexFormat();
+    const int32_t count = std::min(GetParticlesToDraw(), static_cast<int32_t>(vertexCount / 4));
+    FillVertices(block + static_cast<size_t>(baseVertex) * GetFormatStride(format), format, count, GetFrameAxes());
+    drawnCount = count;
+}
+
+void ParticlePoly::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) {
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
 
 void ParticlePoly::QueueBlock(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block,

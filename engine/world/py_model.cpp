@@ -216,6 +216,26 @@ int SetVolume(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+PyObject* GetFlagWord(PyObject* self, void*) {
+    Model* model = GuardedModel(self);
+    return model != nullptr ? PyLong_FromUnsignedLong(model->GetFlag()) : nullptr;
+}
+
+int SetFlagWord(PyObject* self, PyObject* value, void*) {
+    Model* model = GuardedModel(self);
+    if (model == nullptr)
+        return -1;
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "flag cannot be deleted");
+        return -1;
+    }
+    const unsigned long word = PyInt_AsUnsignedLongMask(value);
+    if (PyErr_Occurred())
+        return -1;
+    model->SetFlag(static_cast<uint32_t>(word));
+    return 0;
+}
+
 PyObject* GetScriptCreated(PyObject* self, void*) {
     Model* model = GuardedModel(self);
     return model != nullptr ? PyBool_FromLong(model->IsScriptCreated()) : nullptr;
@@ -291,6 +311,10 @@ const PyGetSetDef kOwnProperties[] = {
      const_cast<char*>("Whether a script made the model."), nullptr},
     {const_cast<char*>("keep_private_visible"), nullptr, SetKeepPrivateVisible,
      const_cast<char*>("The model keeps its own visibility."), nullptr},
+    {const_cast<char*>("flag"), GetFlagWord, SetFlagWord,
+     const_cast<char*>("The model's flag word: ENABLE_PHYSICS puts it into the scene's physics; bit 0 makes its "
+                       "position the player's."),
+     nullptr},
     {const_cast<char*>("volume"), GetVolume, SetVolume,
      const_cast<char*>("The volume of the sounds and effects on the model."), nullptr},
     {const_cast<char*>("cast_shadow"), GetSwitch<&Model::IsCastShadow>, SetSwitch<&Model::SetCastShadow>,

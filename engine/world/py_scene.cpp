@@ -415,13 +415,18 @@ PyMethodDef* SceneMethods() {
     return table.data();
 }
 
-PyGetSetDef g_sceneProperties[] = {
+const PyGetSetDef kOwnSceneProperties[] = {
     {const_cast<char*>("active_camera"), GetActiveCamera, SetActiveCamera,
      const_cast<char*>("The camera the scene is viewed through, or None."), nullptr},
     {const_cast<char*>("destroyed"), GetDestroyed, nullptr, const_cast<char*>("Whether destroy() was called."),
      nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+PyGetSetDef* SceneProperties() {
+    static std::vector<PyGetSetDef> table = JoinPropertyTables({kOwnSceneProperties, SceneMirrorProperties()});
+    return table.data();
+}
 
 }  // namespace
 
@@ -434,7 +439,7 @@ bool AddSceneType(PyObject* module) {
     g_sceneType.tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
     g_sceneType.tp_doc = "A scene of the world.";
     g_sceneType.tp_methods = SceneMethods();
-    g_sceneType.tp_getset = g_sceneProperties;
+    g_sceneType.tp_getset = SceneProperties();
     g_sceneType.tp_weaklistoffset = offsetof(PyScene, head.weakReferences);
     g_sceneType.tp_init = Initialise;
     g_sceneType.tp_new = PyType_GenericNew;

@@ -3,6 +3,7 @@
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 struct PyMethodDef;
+struct PyGetSetDef;
 
 namespace zubo::world {
 
@@ -23,5 +24,7 @@ Scene* GuardedScene(PyObject* handle);
 const PyMethodDef* SceneModelMethods();
 // The scene's fog, weather, macro, quality, activity-region and layer methods (py_scene_settings.cpp).
 const PyMethodDef* SceneSettingsMethods();
+// The scene's mirror settings (py_scene_mirrors.cpp), ending with an empty entry.
+PyGetSetDef* SceneMirrorProperties();
 
 }  // namespace zubo::world

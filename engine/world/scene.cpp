@@ -13,6 +13,7 @@
 #include "engine/world/i_visible_object.h"
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/object_group.h"
+#include "engine/world/prim_object_mgr.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_speaker_mgr.h"
@@ -22,6 +23,7 @@
 #include "engine/world_sfx/i_track.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/model_instance_renderer.h"
+#include "engine/world/mirror_mgr.h"
 #include "engine/world/model_mgr.h"
 #include "engine/world_scene/i_render_dependency.h"
 #include "engine/world_scene/i_world_units.h"
@@ -80,7 +82,7 @@ Scene::Scene(uint32_t identity0, uint32_t identity1, uint32_t identity2)
 
 void Scene::RegisterManagers() {
     // In the fixed order; kinds whose own managers are not part of the program yet are held by plain ones.
-    RegisterObjectMgr(new SimpleMgr("Mirror"));
+    RegisterObjectMgr(new MirrorMgr(*this));
     RegisterObjectMgr(new SfxMgr);
     for (const char* type : {"Light", "Camera"})
         RegisterObjectMgr(new SimpleMgr(type));
@@ -88,7 +90,8 @@ void Scene::RegisterManagers() {
     RegisterObjectMgr(lineMgr);
     decalMgr = new DecalObjMgr;
     RegisterObjectMgr(decalMgr);
-    RegisterObjectMgr(new SimpleMgr("Primitives"));
+    primMgr = new PrimObjectMgr;
+    RegisterObjectMgr(primMgr);
     textMgr = new TextObjectMgr;
     RegisterObjectMgr(textMgr);
     simUiMgr = new SimUiObjectMgr(*this);
@@ -230,7 +233,7 @@ bool Scene::AddSceneObject(ISpaceObject* object) {
         if (!World::Instance().GetShowSceneDetail() && (node->GetSceneFlag() & kDetailNodeFlag) != 0)
             visible->SetVisible(false, false, false);
         else if (lodGroups != nullptr)
-            lodGroups->Register(visible);
+            lodGroups->Join(visible);
         if (visible->IsVisible())
             node->EnableSpatialEntry(true);
     }

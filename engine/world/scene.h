@@ -96,6 +96,8 @@ class SpeakerMgr;
 class IDecalObject;
 class SimUiObject;
 class SimUiObjectMgr;
+class PrimObject;
+class PrimObjectMgr;
 class SpaceLines;
 class SpaceLinesMgr;
 class TextObject;
@@ -207,6 +209,10 @@ public:
     ICamera* CreateCamera(bool activate);
     // A line object of the line factory added to the scene; null when the scene refuses it.
     SpaceLines* CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color);
+    // A primitive object of the scene's primitive manager (primitive type, layout, flag, own render
+    // data) added to the scene; null when none can be made or the scene refuses it.
+    PrimObject* CreatePrimObject(uint32_t primitiveType, uint32_t layout, uint8_t flag, bool ownRenderData);
+    PrimObjectMgr* GetPrimObjectMgr() const { return primMgr; }
     // A text object of the text-object factory, measured in the font, added to the scene; null when the
     // scene refuses it.
     TextObject* CreateTextObject(const char* text, render::IFont* font, uint32_t flags);
@@ -262,9 +268,9 @@ public:
     void AabbCast(const math3d::BoundingBox& box, IObjectQuery& visitor, const char* group);
     // Every object whose culling sphere meets the frustum (both lists) is visited, every other one culled.
     void FrustumCast(const math3d::Frustum& frustum, IQuery& query);
-    // Puts a shadow caster's draws into a shadow map's queue: a model's render contexts, or what a scene
-    // drawable submits; other objects draw nothing.
-    void SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue);
+    // Puts one object's draws into another view's queue (a shadow map's, a mirror's): a model's render
+    // contexts, or what a scene drawable submits; other objects draw nothing.
+    void SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue);
     // The visible objects of the scene that take part in culling, with the bounding spheres of their nodes.
     CullingSphereSet& GetCullingSpheres() { return cullingSpheres; }
 
@@ -703,6 +709,7 @@ private:
     std::map<uint32_t, IObjectMgr*> objectMgrs;
     // The managers the frame draws through, also held in objectMgrs.
     SpaceLinesMgr* lineMgr = nullptr;
+    PrimObjectMgr* primMgr = nullptr;
     DecalObjMgr* decalMgr = nullptr;
     VegetationMgr* vegetationMgr = nullptr;
     RoadMgr* roadMgr = nullptr;

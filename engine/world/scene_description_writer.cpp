@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/game/engine_interfaces.h"
@@ -7,6 +6,7 @@
 #include "engine/math3d/transform.h"
 #include "engine/utils/i_xml_doc.h"
 #include "engine/world/i_mirror.h"
+#include "engine/world/mirror_uuid.h"
 #include "engine/world/i_object_mgr.h"
 #include "engine/world/i_scene_trigger.h"
 #include "engine/world/i_space_node.h"
@@ -47,10 +47,7 @@ public:
         if (element == nullptr) {
             return true;
         }
-        const IMirror::Uuid uuid = mirror->GetUuid();
-        char uuidText[40];
-        std::snprintf(uuidText, sizeof(uuidText), "%08X-%08X-%08X-%08X", uuid[0], uuid[1], uuid[2], uuid[3]);
-        element->SetAttrString(nullptr, "UUID", uuidText);
+        element->SetAttrString(nullptr, "UUID", FormatMirrorUuid(mirror->GetUuid()).c_str());
         element->SetAttrString(nullptr, "Name", mirror->GetName().c_str());
         WriterInt(*element, "Quality", mirror->GetQuality());
         const char* background = mirror->GetBackground();

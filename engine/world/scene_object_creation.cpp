@@ -1,6 +1,8 @@
 // The scene's makers of the objects that draw or sound: each asks its kind's factory and adds the new
 // object to the scene, releasing it again when the scene refuses it.
 #include "engine/world/decal_factory.h"
+#include "engine/world/prim_object.h"
+#include "engine/world/prim_object_mgr.h"
 #include "engine/world/scene.h"
 #include "engine/world/sim_ui_factory.h"
 #include "engine/world/sim_ui_object.h"
@@ -27,6 +29,10 @@ T* Added(Scene& scene, T* object) {
 
 SpaceLines* Scene::CreateLine(uint8_t kind, bool perVertexColor, const uint32_t* color) {
     return Added(*this, SpaceLinesFactory::Instance().Create(kind, perVertexColor, color));
+}
+
+PrimObject* Scene::CreatePrimObject(uint32_t primitiveType, uint32_t layout, uint8_t flag, bool ownRenderData) {
+    return Added(*this, primMgr->Create(primitiveType, layout, flag, ownRenderData));
 }
 
 TextObject* Scene::CreateTextObject(const char* text, render::IFont* font, uint32_t flags) {

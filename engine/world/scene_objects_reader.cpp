@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/math3d/matrix4.h"
@@ -8,6 +7,7 @@
 #include "engine/utils/log_front.h"
 #include "engine/world/i_mirror.h"
 #include "engine/world/light.h"
+#include "engine/world/mirror_uuid.h"
 #include "engine/world_model/xml_floats.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_values.h"
@@ -28,19 +28,6 @@ std::string ObjectsText(utils::IXmlDoc& node, const char* name, size_t limit) {
     node.GetAttrString(nullptr, name, &text, "");
     text.resize(std::min(text.size(), limit));
     return text;
-}
-
-// Four hexadecimal words "%08X-%08X-%08X-%08X"; false for any other text.
-bool ObjectsParseUuid(const std::string& text, IMirror::Uuid* out) {
-    IMirror::Uuid words{};
-    int used = 0;
-    if (text.size() != 35 ||
-        std::sscanf(text.c_str(), "%8x-%8x-%8x-%8x%n", &words[0], &words[1], &words[2], &words[3], &used) != 4 ||
-        used != 35) {
-        return false;
-    }
-    *out = words;
-    return true;
 }
 
 void ObjectsConfigureMirror(IMirror& mirror, utils::IXmlDoc& element) {
@@ -66,7 +53,7 @@ void ObjectsConfigureMirror(IMirror& mirror, utils::IXmlDoc& element) {
     }
     IMirror::Uuid uuid;
     const std::string uuidText = ObjectsText(element, "UUID", 64);
-    if (!uuidText.empty() && ObjectsParseUuid(uuidText, &uuid)) {
+    if (!uuidText.empty() && ParseMirrorUuid(uuidText, &uuid)) {
         mirror.SetUuid(uuid);
     }
 }

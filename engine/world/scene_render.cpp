@@ -23,6 +23,7 @@
 #include "engine/world/irradiance_volumes.h"
 #include "engine/world/model_object.h"
 #include "engine/world/pixel_decal_merger.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/render_view.h"
 #include "engine/world/road_mgr.h"
 #include "engine/world/scene.h"
@@ -89,8 +90,10 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
             else if (found->second.drawable != nullptr)
                 found->second.drawable->Submit(*step->context, frameLights);
         }
-        // The merged pixel decals the objects handed over, one item a group.
+        // The merged pixel decals the objects handed over, one item a group, then the batches of like
+        // effects.
         PixelDecalMerger::Instance().DrawAll(*step->context);
+        SfxRenderMerger::Instance().DrawAndReset(*step->context);
     }
     lineMgr->DrawOnTop(*step->context);
     textMgr->DrawAll();
@@ -98,8 +101,8 @@ void Scene::Render(int32_t target, int32_t, int32_t, float) {
     DrawBackground();
 }
 
-void Scene::SubmitShadowCaster(ISpaceObject& caster, render::ISceneContext& queue) {
-    const auto found = drawnObjects.find(&caster);
+void Scene::SubmitObjectAlone(ISpaceObject& object, render::ISceneContext& queue) {
+    const auto found = drawnObjects.find(&object);
     if (found == drawnObjects.end())
         return;
     if (found->second.model != nullptr)

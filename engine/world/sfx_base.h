@@ -232,6 +232,8 @@ public:
     bool IsEndless() const { return endless; }
     bool IsInheritPrsOnce() const { return inheritPrsOnce; }
     uint8_t GetKindFlag() const { return kindFlag; }
+    // The kind flag ("CanMergeRender" of the group) lets like effects draw together.
+    bool CanMerge() const { return kindFlag != 0; }
     bool IsMode2D() const { return mode2D; }
     bool GetInitFlagA() const { return initFlagA; }
     bool GetInitFlagB() const { return initFlagB; }

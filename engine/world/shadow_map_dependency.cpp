@@ -1,8 +1,5 @@
 #include "engine/world/shadow_map_dependency.h"
 
-#include <bitset>
-#include <mutex>
-
 #include "engine/render/i_light_base.h"
 #include "engine/render/i_scene_context.h"
 #include "engine/render/i_shadow_map.h"
@@ -10,47 +7,13 @@
 #include "engine/world/i_instancing_model.h"
 #include "engine/world/i_light.h"
 #include "engine/world/model_instance_renderer.h"
+#include "engine/world/render_dependency_ids.h"
 #include "engine/world/scene.h"
 #include "engine/world/space_object_kinds.h"
 #include "engine/world/world_options.h"
 
 namespace zubo::world {
 namespace {
-
-// Every live light's dependency has its own id in the upper half, so a scene keeps one per light. Ids
-// come back when their dependency goes: a long session makes far more lights than 32768.
-class ShadowDependencyIds {
-public:
-    uint16_t Take() {
-        std::lock_guard lock(mutex);
-        for (size_t step = 0; step < kCount; ++step) {
-            const size_t slot = (next + step) % kCount;
-            if (!live.test(slot)) {
-                live.set(slot);
-                next = (slot + 1) % kCount;
-                return static_cast<uint16_t>(kFirst + slot);
-            }
-        }
-        // Every id is live: the scene refuses the newcomer as a repeat.
-        return kFirst;
-    }
-    void Give(uint16_t id) {
-        std::lock_guard lock(mutex);
-        live.reset(id - kFirst);
-    }
-
-private:
-    static constexpr size_t kFirst = 0x8000;
-    static constexpr size_t kCount = 0x8000;
-    std::mutex mutex;
-    std::bitset<kCount> live;
-    size_t next = 0;
-};
-
-ShadowDependencyIds& DependencyIds() {
-    static ShadowDependencyIds ids;
-    return ids;
-}
 
 utils::ZuboConfigItem<float> g_lightDistanceOffset("render", "ShadowMapLightDistanceOffset", 150.0f,
                                                    utils::kUndocumentedOption);
@@ -63,13 +26,13 @@ constexpr uint8_t kShadowPass = 1;
 }  // namespace
 
 ShadowMapDependency::ShadowMapDependency(ILight& light)
-    : clip{g_lightDistanceOffset.value, g_nearClip.value, g_farClip.value}, light(light), id(DependencyIds().Take()) {
+    : clip{g_lightDistanceOffset.value, g_nearClip.value, g_farClip.value}, light(light), id(TakeRenderDependencyId()) {
     collectedCasters.reserve(kReservedCasters);
     if (GetWorldSwitches().mergeStaticShadowMap)
         instancing = std::make_unique<ModelInstanceRenderer>();
 }
 
-ShadowMapDependency::~ShadowMapDependency() { DependencyIds().Give(id); }
+ShadowMapDependency::~ShadowMapDependency() { GiveRenderDependencyId(id); }
 
 Scene* ShadowMapDependency::GetServedScene() const { return dynamic_cast<Scene*>(scene); }
 
@@ -92,7 +55,7 @@ void ShadowMapDependency::Render() {
     if (instancing != nullptr)
         instancing->Render(*queue, kShadowPass);
     for (ISpaceObject* caster : individualCasters)
-        served->SubmitShadowCaster(*caster, *queue);
+        served->SubmitObjectAlone(*caster, *queue);
 }
 
 bool ShadowMapDependency::Fit(render::ICameraBase&) {

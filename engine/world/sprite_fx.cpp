@@ -16,7 +16,10 @@
 #include "engine/world/i_sfx_decals.h"
 #include "engine/world/i_sfx_scene.h"
 #include "engine/world/i_space_node.h"
+#include "engine/world/particle_poly.h"
+#include "engine/world/scene_sfx_decals.h"
 #include "engine/world/sfx_merge_key.h"
+#include "engine/world/world_controller.h"
 #include "engine/world_sfx/curve_life_time.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -31,7 +34,7 @@ constexpr float kSpritePi = 3.14159265358979f;
 constexpr uint32_t kSpriteWhite = 0xFFFFFFFF;
 constexpr float kSpriteBoundsGrowth = 1.415f;
 
-ISfxDecals* installedDecals = nullptr;
+ISfxDecals* installedDecals = &SceneSfxDecals::Instance();
 bool softParticlesSupported = false;
 bool sortAdditiveModes = false;
 
@@ -176,7 +179,10 @@ bool SpriteFx::InitFromData(const SfxBaseData* data, uint32_t flags) {
     return true;
 }
 
-void SpriteFx::ReleaseDrawing() { ReleaseSfxDrawing(*this, draw, drawObject, texture); }
+void SpriteFx::ReleaseDrawing() {
+    SfxRenderMerger::Instance().Forget(*this);
+    ReleaseSfxDrawing(*this, draw, drawObject, texture);
+}
 
 void SpriteFx::SetActive(bool on) {
     SfxBase::SetActive(on);
@@ -298,12 +304,7 @@ void SpriteFx::UpdateDecal() {
     if (decalTech[0] != '\0' && decalColorName[0] != '\0')
         decalObject->SetVector(decalColorName, rgba);
     decalObject->SetColor(argb);
-    Vector3 camera;
-    ISfxSceneServices* services = GetSceneServices();
-    const float distance = services != nullptr && services->GetCameraPosition(camera)
-                               ? (node->GetWorldPosition() - camera).Length()
-                               : 0.0f;
-    decalObject->SetSortDistance(distance + GetBiasOffset());
+    decalObject->SetSortBias(GetBiasOffset());
 }
 
 void SpriteFx::UpdateOrientation() {
@@ -493,14 +494,13 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     }
     if (!draw.IsReady())
         return;
+    if (WorldController::Instance().GetIsSfxMergeRender() && CanMerge() && !IsForegroundBypass()) {
+        SfxRenderMerger::Instance().AddSprite(*this, GetMergeKey(), queue);
+        return;
+    }
     const float u = LifeFraction(curTime, lifeSpan);
     const uint32_t argb = ColorAt(u);
-    if (decalColorName[0] != '\0') {
-        const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                               static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                               static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
-        draw.GetMaterial()->SetFloatArray(common::HashString(decalColorName), rgba, 4, decalColorName);
-    }
+    SetColorParameter(argb);
     const uint32_t vertexCount = GetVertexCount();
     void* vertices = nullptr;
     int32_t block = -1;
@@ -518,6 +518,38 @@ void SpriteFx::Render(render::ISceneContext& queue, bool visible) {
     drawObject.worldBias = worldBias;
     draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, IsForegroundBypass());
     drawnVertices = vertexCount;
+}
+
+void SpriteFx::SetColorParameter(uint32_t argb) {
+    if (decalColorName[0] == '\0')
+        return;
+    const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                           static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                           static_cast<float>(argb >> 24) / 255.0f};
+    draw.GetMaterial()->SetFloatArray(common::HashString(decalColorName), rgba, 4, decalColorName);
+}
+
+uint32_t SpriteFx::GetMergeKey() {
+    render::IMaterial* material = draw.GetMaterial();
+    return GetMergeKey(reinterpret_cast<uintptr_t>(texture),
+                       reinterpret_cast<uintptr_t>(material != nullptr ? material->GetTechnique() : nullptr));
+}
+
+void SpriteFx::WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) {
+    // A sprite whose outline changed since it joined writes nothing rather than past its share.
+    if (GetVertexCount() != vertexCount || indices == nullptr)
+        return;
+    const float u = LifeFraction(curTime, lifeSpan);
+    const uint32_t argb = ColorAt(u);
+    FillVertices(block + static_cast<size_t>(baseVertex) * ParticlePoly::GetFormatStride(GetVertexFormat()), indices,
+                 baseVertex, BuildQuad(), FrameAt(u), ToDeviceColor(argb));
+    drawnVertices = vertexCount;
+}
+
+void SpriteFx::QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) {
+    drawObject.depthBias = depthBias;
+    drawObject.worldBias = worldBias;
+    draw.Queue(queue, pool, block, Matrix::Identity(), drawObject, false);
 }
 
 }  // namespace zubo::world

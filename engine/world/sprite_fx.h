@@ -11,6 +11,7 @@
 #include "engine/world/sfx_base.h"
 #include "engine/world/sfx_draw_item.h"
 #include "engine/world/sfx_render_object.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world_sfx/key_curve.h"
 #include "engine/world_sfx/smooth_controller.h"
 
@@ -32,7 +33,7 @@ struct TextureTrimInfo;
 
 // One textured quad at the effect's node (kind 6): coloured over the effect's life, faded in and out,
 // turned to the camera or along a fixed direction, stepped through the frames of a sprite sheet.
-class SpriteFx final : public SfxBase, public ISceneDrawable {
+class SpriteFx final : public SfxBase, public ISceneDrawable, private IMergeableSfx {
 public:
     // Vertex format ids: plain, sprite blend, soft, soft sprite blend, layered material.
     enum VertexFormat : int32_t { kPlain = 1, kSpriteBlend = 2, kSoft = 3, kSoftSpriteBlend = 4, kLayered = 5 };
@@ -64,7 +65,8 @@ public:
     bool IsRenderable() override;
     // The material builds its techniques again; the level itself is not used.
     void OnRenderLevelChanged(int32_t) override { draw.RebuildMaterial(); }
-    // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools.
+    // The frame's draw: a decal sprite's decal, or the quad in a vertex block of the effect pools; with
+    // merged effect rendering on, the sprite joins the batch of like sprites instead.
     void Render(render::ISceneContext& queue, bool visible);
     void Submit(render::ISceneContext& context, const std::vector<render::ILightBase*>& lights) override;
     // The decal part of a draw: the decal is made at the first draw of a decal sprite in a scene with
@@ -91,6 +93,8 @@ public:
                       uint32_t argb, const float* slots = nullptr) const;
     // The 32-bit hash of the texture, the material, the blend group, the kind and the render bias.
     uint32_t GetMergeKey(uintptr_t deviceTexture, uintptr_t material);
+    // The key of the sprite's texture and the variant its material is made of.
+    uint32_t GetMergeKey();
     void ForgetMergeKey() { mergeKeyComputed = false; }
 
     // Renderer and world switches the sprites read: soft particles, sorting of the additive modes.
@@ -122,6 +126,15 @@ private:
     math3d::_Rect<float> InAtlas(const math3d::_Rect<float>& rect) const;
     // Gives back the draw item and the texture.
     void ReleaseDrawing();
+    // Like sprites of one key draw as one block (sfx_render_merger.h), each with its own indices.
+    uint32_t GetMergedVertexCount() override { return GetVertexCount(); }
+    uint32_t GetMergedTriangleCount() override { return GetTriangleCount(); }
+    int32_t GetMergedFormat() override { return GetVertexFormat(); }
+    bool UsesPoolQuadIndices() override { return false; }
+    void WriteMerged(uint8_t* block, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override;
+    void QueueMerged(render::ISceneContext& queue, render::VertexPoolDynamic* pool, int32_t block) override;
+    // The sprite's colour parameter, when the description names one.
+    void SetColorParameter(uint32_t argb);
 
     int32_t dirType = 0;
     Vector3 direction{0.0f, 1.0f, 0.0f};

@@ -23,6 +23,7 @@ void VertexDecalObject::NotifyMoved() {
         projector->SetViewMatrix(pose.view);
         projector->SetOrthographic(pose.width, pose.height, pose.nearZ, pose.farZ);
     }
+    MarkStale();
     DecalObjectBase::NotifyMoved();
 }
 

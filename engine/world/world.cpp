@@ -27,6 +27,7 @@
 #include "engine/world_sfx/track_factory.h"
 #include "engine/world/environment_effect_mgr.h"
 #include "engine/world/gpu_particle_quads.h"
+#include "engine/world/mirror_factory.h"
 #include "engine/world/model_factory.h"
 #include "engine/world/particle_render_service.h"
 #include "engine/world/render_view_mgr.h"
@@ -117,6 +118,7 @@ WorldUnits World::DefaultUnits() {
     defaults.lineUnit = &SpaceLinesUnit::Instance();
     defaults.decalFactory = &DecalObjFactory::Instance();
     defaults.speakerFactory = &SpeakerFactory::Instance();
+    defaults.mirrorFactory = &MirrorFactory::Instance();
     defaults.simUiUnit = &SimUiUnit::Instance();
     defaults.simUiFactory = &SimUiObjectFactory::Instance();
     defaults.textObjectFactory = &TextObjectFactory::Instance();

@@ -1,5 +1,6 @@
 #include "engine/world_model/gpu_skin.h"
 
+#include <array>
 #include <bitset>
 #include <cstring>
 
@@ -48,6 +49,7 @@ void DecideGpuSkin(MeshSkelVertexData& data) {
         }
     }
     BuildBonePalettes(data);
+    FillPaletteSlots(data);
     data.SetFlag(MeshVertexData::kGpuSkin, true);
 }
 
@@ -72,6 +74,23 @@ void BuildBonePalettes(MeshSkelVertexData& data) {
                 palettes[i].push_back(bone);
             }
         }
+    }
+}
+
+void FillPaletteSlots(MeshSkelVertexData& data) {
+    const std::vector<SubMeshRange>& ranges = data.GetRanges();
+    const std::vector<uint8_t>& bones = data.GetBoneIndices();
+    const auto& palettes = data.GetPalettes();
+    std::vector<uint8_t>& slots = data.GetPaletteMap();
+    for (size_t i = 0; i < ranges.size() && i < palettes.size(); ++i) {
+        std::array<uint8_t, 256> slotOf;
+        slotOf.fill(mesh_format::kNoBone);
+        for (size_t slot = 0; slot < palettes[i].size() && slot < mesh_format::kNoBone; ++slot)
+            slotOf[palettes[i][slot]] = static_cast<uint8_t>(slot);
+        const size_t first = size_t{ranges[i].firstVertex} * 4;
+        const size_t end = first + size_t{ranges[i].vertexCount} * 4;
+        for (size_t k = first; k < end && k < bones.size() && k < slots.size(); ++k)
+            slots[k] = slotOf[bones[k]];
     }
 }
 

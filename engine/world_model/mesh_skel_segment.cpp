@@ -66,8 +66,9 @@ void MeshSkelSegment::TakeSkeleton() {
     if (vertexData == nullptr || !vertexData->IsSkinned())
         return;
     auto& skinned = static_cast<MeshSkelVertexData&>(*vertexData);
+    // Skinned on the processor, the segment draws its posed copies, never the data's rest streams.
+    SetPrimaryStreams(IsGpuSkinned());
     if (IsGpuSkinned()) {
-        SetPrimaryStreams(true);
         const std::vector<std::vector<uint8_t>>& palettes = skinned.GetPalettes();
         for (uint32_t i = 0; i < recordCount && i < palettes.size(); ++i) {
             if (palettes[i].size() > kMaxGpuSkinBones)

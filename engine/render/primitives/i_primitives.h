@@ -51,6 +51,9 @@ public:
     virtual void SetDrawRange(int32_t count, int32_t start) = 0;
     // Negative first or count take the stored draw range.
     virtual void Draw(int32_t first, int32_t count) = 0;
+    // What Draw hands the renderer's step, left for the caller to hand to a context of its own: the item
+    // with its draw range and states; null when nothing would be drawn.
+    virtual RenderContext* PrepareDraw(int32_t first, int32_t count) = 0;
     virtual void SetStreamCount(uint32_t count) = 0;
     virtual uint32_t GetStreamCount() = 0;
     virtual uint32_t GetPrimitiveType() = 0;

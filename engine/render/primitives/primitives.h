@@ -58,9 +58,7 @@ public:
     bool IsOverlay() override { return overlay; }
     void SetDrawRange(int32_t count, int32_t start) override;
     void Draw(int32_t first, int32_t count) override;
-    // What Draw hands the renderer's step, left for the caller to draw at once: the item with its draw
-    // range and states; null when nothing would be drawn.
-    RenderContext* PrepareDraw(int32_t first, int32_t count);
+    RenderContext* PrepareDraw(int32_t first, int32_t count) override;
     void SetStreamCount(uint32_t count) override;
     uint32_t GetStreamCount() override { return streamCount; }
     uint32_t GetPrimitiveType() override { return primitiveType; }

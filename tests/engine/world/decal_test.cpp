@@ -96,6 +96,7 @@ public:
     bool IsQuad() const override { return quad; }
     render::IDecal* GetRenderDecal() override { return decal; }
     bool Clip(uint8_t*, uint32_t capacity, uint32_t* count) override {
+        ++clips;
         if (clipped > capacity)
             return false;
         *count = clipped;
@@ -117,6 +118,7 @@ public:
     RecordingDecal* decal;
     bool quad = true;
     uint32_t clipped = 0;
+    int clips = 0;
     int visibilityCalls = 0;
 
 private:
@@ -235,6 +237,37 @@ TEST_F(DecalTest, TheProgramsVertexDecalFollowsItsNode) {
     DecalObjFactory::Instance().SetPixelDecal(false);
     scene->GetDecalMgr()->BuildGeometry(InView());
     EXPECT_EQ(recording.pieces.size(), 1u);
+}
+
+TEST_F(DecalTest, DecalsAreCutAgainOnlyWhenStale) {
+    StandInDecal* cut = Add(&painted);
+    cut->quad = false;
+    cut->clipped = 9;
+    EXPECT_TRUE(cut->IsStale());
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_EQ(cut->clips, 1) << "the second frame takes the cached triangles";
+    EXPECT_FALSE(cut->IsStale());
+    cut->SetDecalFlag(false);
+    EXPECT_TRUE(cut->IsStale());
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_EQ(cut->clips, 2);
+    uint8_t room[24 * 8];
+    uint32_t count = 99;
+    EXPECT_FALSE(cut->GetVertices(room, 8, &count)) << "nine do not fit in eight";
+    EXPECT_EQ(count, 0u);
+
+    DecalObjFactory::Instance().SetMaker(&DecalObjectMaker::Instance());
+    IDecalObject* quad = scene->CreateDecal(&painted);
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_FALSE(quad->IsStale());
+    const std::vector<uint8_t> before = Uploaded();
+    auto& node = *static_cast<SpaceNode*>(quad->GetSpaceNode());
+    node.SetPosition({5, 0, 0});
+    node.Flush();
+    EXPECT_TRUE(quad->IsStale()) << "a move makes the quad again";
+    scene->GetDecalMgr()->BuildGeometry(InView());
+    EXPECT_NE(Uploaded(), before);
 }
 
 TEST_F(DecalTest, AVertexDecalsSlotsReachItsRendererDecal) {

@@ -32,6 +32,7 @@ public:
                           std::to_string(speed) + (recompute ? " recompute" : ""));
     }
     bool TakesPartInLod() const override { return true; }
+    void JoinLodManager(LODGroup& manager) override { manager.AddModel(this); }
 
     Thresholds thresholds{};
 
@@ -84,6 +85,7 @@ public:
         }
     }
     bool TakesPartInLod() const override { return true; }
+    void JoinLodManager(LODGroup& manager) override { manager.AddModel(this); }
 
 private:
     LODGroup& lod;
@@ -154,6 +156,9 @@ TEST_F(LodGroupTest, SettingsAreAddedReadSetAndRemovedByName) {
     lod.AddEffect(&leaves);
     EXPECT_EQ(oak.thresholds, trees) << "a member of named settings takes them";
     EXPECT_EQ(journal, (std::vector<std::string>{"oak distances 10", "effect distances 10 20"}));
+    oak.thresholds = {};
+    EXPECT_FALSE(lod.AddModel(&oak));
+    EXPECT_EQ(oak.thresholds, Thresholds{}) << "a member registering again keeps its own";
 
     journal.clear();
     EXPECT_FALSE(lod.SetSettings("rocks", trees));

@@ -16,6 +16,9 @@
 #include "engine/world/scene.h"
 #include "engine/world/space_node.h"
 #include "engine/world_model/i_collision_mesh_maker.h"
+#include "engine/world_model/mesh_data.h"
+#include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_vertex_data.h"
 #include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/support/recording_log.h"
@@ -151,6 +154,24 @@ TEST_F(ModelCollisionTest, ActiveCollisionTwiceMakesTheObjectOnceAndAddsItOnce) 
     EXPECT_EQ(collision.object.references, 1);
     node.Release();
     EXPECT_EQ(collision.object.references, 0);
+}
+
+TEST_F(ModelCollisionTest, TheCollisionMeshIsTheFirstSegmentsUsageMesh) {
+    Model* model = Placed();
+    const float* positions = nullptr;
+    const uint16_t* indices = nullptr;
+    const uint32_t* colours = nullptr;
+    uint32_t vertices = 0, indexCount = 0;
+    EXPECT_FALSE(model->GetCollisionMeshData(&positions, &vertices, &indices, &indexCount, &colours))
+        << "the file names no collision block";
+    MeshData& data = *model->GetSegment(0)->GetMeshData();
+    data.SetUsageBlock(0, 0);
+    ASSERT_TRUE(model->GetCollisionMeshData(&positions, &vertices, &indices, &indexCount, &colours));
+    const MeshVertexData& main = *data.GetVertexData();
+    EXPECT_EQ(positions, main.GetPositions().data()) << "block 0 is the main geometry";
+    EXPECT_EQ(vertices, main.GetVertexCount());
+    EXPECT_EQ(indexCount, main.GetTriangleCount() * 3);
+    EXPECT_EQ(indices, main.GetIndices().data());
 }
 
 TEST_F(ModelCollisionTest, BoundObjectsFollowTheNodeOnceEachAndAreReleased) {

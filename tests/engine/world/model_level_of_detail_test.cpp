@@ -102,5 +102,50 @@ TEST_F(ModelLevelOfDetailTest, TheScenesManagerSwitchesTheLevelModels) {
     model->GetSpaceNode()->Release();
 }
 
+TEST_F(ModelLevelOfDetailTest, ModelsOfOneFileJoinUnderItsNameWithTheFirstJoinersThresholds) {
+    Model* first = Create("head.gim");
+    first->SetLodDistance(10.0f, 0);
+    Model* second = Create("head.gim");
+    second->SetLodDistance(50.0f, 0);
+    Model* plain = Create("head.gim");
+    ASSERT_TRUE(scene->AddObject(first));
+    ASSERT_TRUE(scene->AddObject(second));
+    ASSERT_TRUE(scene->AddObject(plain));
+    LODGroup& manager = scene->GetLodManager();
+    EXPECT_EQ(manager.GetModelCount(), 2u) << "a model without thresholds takes no part";
+    const std::string file = first->GetFilename();
+    EXPECT_EQ(first->GetLodGroupName(), file);
+    EXPECT_STREQ(plain->GetLodGroupName(), "");
+    LODGroup::Thresholds stored{};
+    ASSERT_TRUE(manager.GetSettings(file.c_str(), stored));
+    EXPECT_EQ(stored[0], 10.0f);
+    float read = 0.0f;
+    ASSERT_TRUE(second->GetLodDistance(read, 0));
+    EXPECT_EQ(read, 10.0f) << "the file's settings are its first joiner's";
+
+    second->SetLodDistance(70.0f, 0);
+    ASSERT_TRUE(second->GetLodDistance(read, 0));
+    EXPECT_EQ(read, 70.0f) << "a script's threshold outlives registering again";
+    ASSERT_TRUE(manager.SetSettings(file.c_str(), {90, -1, -1, -1}));
+    ASSERT_TRUE(first->GetLodDistance(read, 0));
+    EXPECT_EQ(read, 90.0f);
+    ASSERT_TRUE(second->GetLodDistance(read, 0));
+    EXPECT_EQ(read, 90.0f) << "the file's settings drive every model of it";
+}
+
+TEST_F(ModelLevelOfDetailTest, TheFlaggedModelsPositionIsThePlayers) {
+    Model* model = Create("head.gim");
+    ASSERT_TRUE(scene->AddObject(model));
+    model->GetSpaceNode()->SetPosition(Vector3(4, 5, 6));
+    float* player = GetWorldSwitches().lodPlayerPosition;
+    player[0] = player[1] = player[2] = 0.0f;
+    model->RefreshVisibility();
+    EXPECT_EQ(player[0], 0.0f) << "without the flag bit";
+    model->SetFlag(Model::kPlayerPositionBit);
+    model->RefreshVisibility();
+    EXPECT_EQ(Vector3(player[0], player[1], player[2]), Vector3(4, 5, 6));
+    player[0] = player[1] = player[2] = 0.0f;
+}
+
 }  // namespace
 }  // namespace zubo::world::testing

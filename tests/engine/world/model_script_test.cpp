@@ -91,6 +91,8 @@ TEST_F(ModelScriptTest, AModelIsMadeFromAFileIntoTheSceneAndFoundThere) {
         {"setattr(m, 'pick_type', 3) or m.pick_type", "3"},
         {"setattr(m, 'volume', 'x')", "<error: exceptions.TypeError: a float is required>"},
         {"setattr(m, 'volume', 0.5) or m.volume", "0.5"},
+        {"setattr(m, 'flag', 'x')", "<error: exceptions.TypeError: an integer is required>"},
+        {"setattr(m, 'flag', 0x8 | 1) or m.flag", "9L"},
         {"setattr(m, 'keep_private_visible', True)", "None"},
         {"m.keep_private_visible",
          "<error: exceptions.AttributeError: attribute 'keep_private_visible' of 'world.model' objects is not "

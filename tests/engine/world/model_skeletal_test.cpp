@@ -8,6 +8,7 @@
 
 #include "engine/utils/frame_time_control.h"
 #include "engine/utils/worker_thread_pool.h"
+#include "engine/world/i_scene_content_host.h"
 #include "engine/world/model_skeletal.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_controller.h"
@@ -390,6 +391,49 @@ TEST_F(ModelSkeletalTest, AttachingToABoneSetsTheInheritFlagsAndMakesTheNode) {
     EXPECT_EQ(model->AttachToBone(second, 5, 0), nullptr);
     EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 5"));
     model->GetSpaceNode()->Release();
+}
+
+// A collision body bound to a bone by name (any case) is placed by its local matrix on the bone's
+// world matrix each frame; a name the skeleton lacks leaves its body where it was.
+TEST_F(ModelSkeletalTest, BodiesBoundToABoneFollowIt) {
+    class Body final : public ICollisionBody {
+    public:
+        void SetPosition(const Vector3&) override {}
+        void AddRef() override {}
+        void Release() override {}
+        void SetLocalMatrix(const Matrix& value) override { local = value; }
+        const Matrix& GetLocalMatrix() const override { return local; }
+        void SetWorldMatrix(const Matrix& value) override {
+            ++placed;
+            world = value;
+        }
+        Matrix local;
+        Matrix world;
+        int placed = 0;
+    };
+    ModelSkeletal* model = CreateSkinned("skin_body.gim");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->FindBone("Foot"), 3);
+    EXPECT_EQ(model->FindBone("tail"), -1);
+    EXPECT_EQ(model->FindBone(nullptr), -1);
+    SpaceNode* node = SpaceNode::Create("node");
+    node->AttachObject(model);
+    node->SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    Body onFoot, lost;
+    onFoot.local.SetTranslation(Vector3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(model->BindColObj(&onFoot, "FOOT"));
+    ASSERT_TRUE(model->BindColObj(&lost, "tail"));
+    Play(*model, "Walk");
+    for (int i = 0; i < 20; ++i)
+        model->Update();
+    model->Update();
+    Matrix foot;
+    ASSERT_TRUE(model->GetBoneMatrix(3, foot));
+    ASSERT_GT(onFoot.placed, 0);
+    ExpectMatrix(onFoot.world, Row(onFoot.local) * Row(foot), "local on the bone");
+    EXPECT_GT(foot.m[3][0], 1.5f) << "the walk moved the foot";
+    EXPECT_EQ(lost.placed, 0);
+    node->Release();
 }
 
 }  // namespace

@@ -195,6 +195,17 @@ TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {
     Frame(0.1f);
 }
 
+// A description asking for 65536 particles a second makes at most the limit of models, and no more
+// particles than it has models for.
+TEST_F(ParticleModelTest, TheSlotsAreBoundedByTheModelLimit) {
+    data.particlesPerSecond = 65536.0f;
+    ASSERT_TRUE(effect->InitFromData(&data, 0));
+    EXPECT_EQ(effect->GetModels().size(), static_cast<size_t>(ParticleModel::kModelLimit));
+    EXPECT_EQ(effect->capacity, ParticleModel::kModelLimit);
+    EXPECT_EQ(effect->particles.size(), static_cast<size_t>(ParticleModel::kModelLimit));
+    EXPECT_TRUE(log.Contains("Particle models too many: 65536 slots asked, 1000 made"));
+}
+
 // Live particles' models are placed and faded over the alpha curve's key range; the rest are hidden.
 TEST_F(ParticleModelTest, ModelsFollowTheirParticlesAndFadeOverTheKeyRange) {
     data.alpha = {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/python/binding/math3d_module.h"
+#include "engine/world/mirror_mgr.h"
 #include "engine/world/py_scene.h"
 #include "engine/world/py_world_module.h"
 #include "engine/world/scene.h"
@@ -55,6 +56,24 @@ TEST_F(SceneSettingsScriptTest, FogWeatherAndSkyFogReachTheScene) {
     EXPECT_EQ(fog.color.saved, ColorF(1, 0, 0, 1));
     EXPECT_EQ(fog.skyFog, (std::array<float, 4>{1.0f, 3.0f, 2.0f, 4.0f}));
     EXPECT_EQ(scene->GetWeatherInfo(), (std::array<float, 2>{0.0f, 0.5f}));
+}
+
+TEST_F(SceneSettingsScriptTest, MirrorSettingsReachTheMirrorManager) {
+    ASSERT_TRUE(
+        python::testing::Exec("scene.mirror_reflect = world.MIRROR_REFLECT_SKY\n"
+                              "scene.mirror_cull_center = math3d.vector(1, 2, 3)\n"
+                              "scene.mirror_cull_radius = 10\n"));
+    auto* mirrors = dynamic_cast<MirrorMgr*>(scene->GetObjectMgr(kMirrorObject));
+    ASSERT_NE(mirrors, nullptr);
+    EXPECT_EQ(mirrors->GetReflectMode(), MirrorMgr::kReflectSky);
+    EXPECT_EQ(mirrors->GetCullCenter(), Vector3(1, 2, 3));
+    EXPECT_EQ(mirrors->GetCullRadius(), 10.0f);
+    EXPECT_EQ(python::testing::Eval("(scene.mirror_reflect, scene.mirror_cull_radius, scene.mirror_cull_center.y)"),
+              "(1, 10.0, 2.0)");
+    EXPECT_EQ(python::testing::Eval("setattr(scene, 'mirror_cull_center', 4)"),
+              "<error: exceptions.TypeError: a math3d.vector is required!>");
+    EXPECT_EQ(python::testing::Eval("setattr(scene, 'mirror_reflect', 'x')"),
+              "<error: exceptions.TypeError: an integer is required>");
 }
 
 TEST_F(SceneSettingsScriptTest, MacrosNeedStringsAndSetNothingOnAnError) {

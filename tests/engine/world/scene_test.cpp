@@ -449,6 +449,7 @@ TEST_F(SceneTest, DetailObjectsAreHiddenUnlessTheWorldShowsDetail) {
 // Notes which objects the scene registers with its level-of-detail groups and forgets again.
 class RecordingLodGroups final : public ILodGroups {
 public:
+    void Join(IVisibleObject* object) override { notes.push_back("join " + object->GetName()); }
     void Register(IVisibleObject* object) override { notes.push_back("register " + object->GetName()); }
     void Unregister(IVisibleObject* object) override { notes.push_back("unregister " + object->GetName()); }
     bool AddEffect(ILodEffect*) override { return true; }
@@ -468,10 +469,10 @@ TEST_F(SceneTest, VisibleObjectsJoinTheLodGroupsUnlessHiddenAsDetail) {
     scene->AddNode(shown);
     scene->AddNode(detail);
     scene->AddObject(new KindObject(journal, kLightObject, "plain"));
-    EXPECT_EQ(groups.notes, (std::vector<std::string>{"register shown"})) << "only visible objects take part";
+    EXPECT_EQ(groups.notes, (std::vector<std::string>{"join shown"})) << "only visible objects take part";
     shown->Release();
     detail->Release();
-    EXPECT_EQ(groups.notes, (std::vector<std::string>{"register shown", "unregister shown", "unregister detail"}));
+    EXPECT_EQ(groups.notes, (std::vector<std::string>{"join shown", "unregister shown", "unregister detail"}));
     scene.reset();
 }
 

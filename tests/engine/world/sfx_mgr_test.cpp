@@ -47,6 +47,7 @@ public:
 
 class LodGroupsRecord final : public ILodGroups {
 public:
+    void Join(IVisibleObject* object) override { registered.push_back(object); }
     void Register(IVisibleObject* object) override { registered.push_back(object); }
     void Unregister(IVisibleObject* object) override { unregistered.push_back(object); }
     bool AddEffect(ILodEffect* effect) override {

@@ -14,6 +14,7 @@
 #include "engine/world/sprite_fx.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sprite_fx_data.h"
+#include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/sfx_test_support.h"
 #include "tests/engine/world/texture_giver.h"
 #include "tests/support/drawing_stand_in/stand_in_material.h"
@@ -87,7 +88,7 @@ public:
         void SetTextureRect(const math3d::_Rect<float>& value) override { rect = value; }
         void SetVector(const char* name, const float* values) override { vectors[name].assign(values, values + 4); }
         void SetColor(uint32_t argb) override { color = argb; }
-        void SetSortDistance(float value) override { sortDistance = value; }
+        void SetSortBias(float value) override { sortBias = value; }
 
         bool released = false;
         bool visible = true;
@@ -102,7 +103,7 @@ public:
         math3d::_Rect<float> rect;
         std::map<std::string, std::vector<float>> vectors;
         uint32_t color = 0;
-        float sortDistance = -1.0f;
+        float sortBias = -1.0f;
     };
 
     RecordingDecals() : previous(SetSfxDecals(this)) {}
@@ -465,7 +466,7 @@ TEST_F(SpriteFxTest, DecalSpritesProjectTheirFrameAndColour) {
     EXPECT_EQ(decal.color, 0xFF336699u);
     EXPECT_EQ(decal.size, (Vector3{4.0f, 1.5f, -3.0f})) << "the height held to DecalYMax; 3 x 1 x 0.5 deep";
     EXPECT_EQ(decal.boxAxes.GetRow(1), effect->GetOrientation().GetRow(2)) << "second and third axes swapped";
-    EXPECT_FLOAT_EQ(decal.sortDistance, 5.0f) << "the camera at the origin";
+    EXPECT_FLOAT_EQ(decal.sortBias, effect->GetBiasOffset());
 
     effect->Shutdown(false);
     EXPECT_EQ(decal.nodeScale, (Vector3{0.0f, 0.0f, 0.0f}));

@@ -210,6 +210,24 @@ TEST_F(MeshVertexDataTest, BonePalettesFollowFirstUse) {
     EXPECT_EQ(skinned.GetPalettes()[1], (std::vector<uint8_t>{3, 4}));
     EXPECT_GE(skinned.GetSecondPalettes()[1].capacity(), MeshSkelVertexData::kReservedPaletteEntries);
     EXPECT_EQ(skinned.GetPaletteMap(), std::vector<uint8_t>(6 * 4, 255));
+    // The slots name each vertex's bones in its sub-mesh's palette; no influence stays 255.
+    FillPaletteSlots(skinned);
+    const std::vector<uint8_t>& slots = skinned.GetPaletteMap();
+    int named = 0;
+    for (size_t sub = 0; sub < 2; ++sub) {
+        const SubMeshRange& range = skinned.GetRanges()[sub];
+        for (size_t k = range.firstVertex * 4; k < (range.firstVertex + range.vertexCount) * 4; ++k) {
+            const uint8_t bone = skinned.GetBoneIndices()[k];
+            if (bone == 255) {
+                EXPECT_EQ(slots[k], 255) << k;
+                continue;
+            }
+            ASSERT_LT(slots[k], skinned.GetPalettes()[sub].size()) << k;
+            EXPECT_EQ(skinned.GetPalettes()[sub][slots[k]], bone) << k;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 5);
 }
 
 TEST_F(MeshVertexDataTest, AdapterReadsTheArrays) {

@@ -1,4 +1,5 @@
-// Models from the factory drawn out of its vertex pools on llvmpipe, against the numpy rasteriser.
+// Models from the factory drawn out of its vertex pools on llvmpipe, against the numpy rasteriser; skinned
+// models against numpy's skinning of the same pose.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,9 +12,14 @@
 #include "engine/render/vertex/instance_info.h"
 #include "engine/render/vertex/vertex_buffer_mgr.h"
 #include "engine/render/vertex/vertex_pool.h"
+#include "engine/utils/frame_time_control.h"
+#include "engine/world_anim/skel_anims_registration.h"
 #include "engine/world_model/mesh_segment.h"
+#include "engine/world_model/mesh_skeletal_data.h"
 #include "engine/world_model/mesh_vertex_data.h"
+#include "engine/world_model/model_factory_switches.h"
 #include "engine/world/model_instance_renderer.h"
+#include "engine/world/model_skeletal.h"
 #include "engine/world/space_node.h"
 #include "engine/world/world_options.h"
 #include "tests/engine/gl/device/gles2_draw_test_support.h"
@@ -43,6 +49,7 @@ constexpr std::array<float, 3> kColour = {200.0f, 100.0f, 50.0f};
 class ModelPixelsTest : public device::testing::DrawTest {
 protected:
     static constexpr int kRegion = 256;
+    static constexpr uint32_t kMaxSkinnedBones = 8;
 
     void TearDown() override {
         ModelFactory::Instance().Clear();
@@ -50,6 +57,9 @@ protected:
         render::VertexBufferMgr::Instance().ReleaseAll();
         render::InstanceDataMgr::Instance().Clear();
         render::InstanceInfoMgr::Instance().Clear();
+        MeshDataMgr::Instance().SetSkeletalFactory(nullptr);
+        GetModelFactorySwitches().gpuSkinning = false;
+        FrameTimeControl::Instance().SetFixedFrameTime(0.0f);
         GetWorldSwitches() = saved;
         DrawTest::TearDown();
     }
@@ -74,28 +84,48 @@ protected:
     }
 
     // Each item's pool uploads its blocks and draws them placed by the item's world matrix; an
-    // instanced item's copies are placed by the rows of their instance records instead.
+    // instanced item's copies are placed by the rows of their instance records instead, and a GPU-skinned
+    // item's vertices are first skinned by its bone constants: per bone a rotation quaternion, then the
+    // translation and the uniform scale, each vertex taking the weighted sum of its bones.
     void DrawItems(const std::vector<render::RenderContext*>& items) {
         fx::AttributeList attributes;
         attributes.attributes = {{device::kUsagePosition, "position"},
                                  {device::kUsageTexCoord0 + 5, "row0"},
-                                 {device::kUsageTexCoord0 + 6, "row1"}};
+                                 {device::kUsageTexCoord0 + 6, "row1"},
+                                 {device::kUsageBlendWeight, "boneWeight"},
+                                 {device::kUsageBlendIndices, "boneIndex"}};
         const std::string screen =
             "  vec2 p = vec2(100.0, 128.0) + 12.0 * vec2(1.0, -1.0) * world;\n"
             "  gl_Position = vec4(-1.0 + 2.0 * p.x / 1024.0, 1.0 - 2.0 * p.y / 768.0, 0.0, 1.0);\n}\n";
         const std::string colour = "void main() { gl_FragColor = vec4(200.0, 100.0, 50.0, 255.0) / 255.0; }\n";
-        const auto placed = Pipeline(
-            "POSITION in vec3 position;\nuniform vec4 placeX;\nuniform vec4 placeY;\nvoid main() {\n"
-            "  vec2 world = vec2(dot(placeX, vec4(position, 1.0)), dot(placeY, vec4(position, 1.0)));\n" +
-                screen,
-            colour, attributes);
+        const auto place = [](const std::string& point) {
+            return "  vec2 world = vec2(dot(placeX, vec4(" + point + ", 1.0)), dot(placeY, vec4(" + point +
+                   ", 1.0)));\n";
+        };
+        const auto placed =
+            Pipeline("POSITION in vec3 position;\nuniform vec4 placeX;\nuniform vec4 placeY;\nvoid main() {\n" +
+                         place("position") + screen,
+                     colour, attributes);
         const auto instanced = Pipeline(
             "POSITION in vec3 position;\nTEXCOORD5 in vec4 row0;\nTEXCOORD6 in vec4 row1;\nvoid main() {\n"
             "  vec2 world = vec2(dot(row0, vec4(position, 1.0)), dot(row1, vec4(position, 1.0)));\n" +
                 screen,
             colour, attributes);
+        const auto skinned = Pipeline(
+            "POSITION in vec3 position;\nBLENDWEIGHT in vec4 boneWeight;\nBLENDINDICES in vec4 boneIndex;\n"
+            "uniform vec4 placeX;\nuniform vec4 placeY;\nuniform vec4 bones[" +
+                std::to_string(2 * kMaxSkinnedBones) +
+                "];\n"
+                "vec3 Turn(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }\n"
+                "void main() {\n  vec3 posed = vec3(0.0);\n  for (int i = 0; i < 4; ++i) {\n"
+                "    if (boneWeight[i] > 0.0) {\n      int b = 2 * int(boneIndex[i]);\n"
+                "      posed += boneWeight[i] * (bones[b + 1].w * Turn(bones[b], position) + bones[b + 1].xyz);\n"
+                "    }\n  }\n" +
+                place("posed") + screen,
+            colour, attributes);
         ASSERT_TRUE(placed);
         ASSERT_TRUE(instanced);
+        ASSERT_TRUE(skinned);
         for (render::RenderContext* item : items) {
             render::VertexPool* pool = Upload(*item);
             ASSERT_NE(pool, nullptr);
@@ -105,8 +135,15 @@ protected:
             const auto& world = item->GetWorldMatrix();
             params = {device::testing::FloatParam("placeX", {world[0], world[4], world[8], world[12]}),
                       device::testing::FloatParam("placeY", {world[1], world[5], world[9], world[13]})};
+            const render::DrawInputs& inputs = item->GetDrawInputs();
+            if (inputs.bones != nullptr) {
+                ASSERT_LE(inputs.boneFloatCount, 8 * kMaxSkinnedBones);
+                std::vector<float> bones(inputs.bones, inputs.bones + inputs.boneFloatCount);
+                bones.resize(8 * kMaxSkinnedBones);
+                params.push_back(device::testing::FloatParam("bones", bones));
+            }
             render::IInstanceInfo* instances = item->GetGeometry().GetInstanceSource();
-            Use(instances != nullptr ? instanced : placed);
+            Use(inputs.bones != nullptr ? skinned : instances != nullptr ? instanced : placed);
             const uint32_t before = pool->GetStatistics().drawCalls;
             pool->SetInstanceSource(instances);
             pool->Draw(blocks);
@@ -310,6 +347,47 @@ TEST_F(ModelPixelsTest, EightInstancedCopiesDrawAsTheirPlacementsMergedOrAlone) 
         frontEnd.Refresh(true);
         RemoveNodes();
         ModelFactory::Instance().Clear();
+    }
+}
+
+// skin_bend.gim posed by "Bend" (a scaled root, turned hip, knee and foot; corners of one or two bones):
+// skinned on the GPU its draw carries each bone as a quaternion, a translation and a scale, with which
+// the test's GLSL skins the rest positions of its block by their palette slots; skinned on the processor
+// (static merging off, so only skinning makes it copy) it draws its posed copies. Both give numpy's
+// rasterisation of the corners numpy skinned by the matrices of the pose.
+TEST_F(ModelPixelsTest, GpuAndProcessorSkinnedPosesDrawAsNumpySkinsThem) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    FrameTimeControl::Instance().SetFixedFrameTime(10.0f);
+    GetWorldSwitches().mergeStaticModel = false;
+    const std::vector<float> corners = ReadModelExpectation<float>("skin_bend.corners");
+    ASSERT_EQ(corners.size(), 36u);
+    for (const bool gpu : {true, false}) {
+        SCOPED_TRACE(gpu ? "GPU" : "processor");
+        GetModelFactorySwitches().gpuSkinning = gpu;
+        auto* model = dynamic_cast<ModelSkeletal*>(Place("skin_bend.gim", 0.0f, 0.0f));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->IsGpuSkinning(), gpu);
+        AnimationComponent& animation = *model->GetAnimation();
+        ASSERT_TRUE(animation.PlayAnimation(animation.FindAnimation("Bend"), 0.0f, 0, 0.0f, 4, 1.0f, 1));
+        for (int i = 0; i < 3; ++i)
+            model->Update();
+        RecordingQueue queue;
+        EXPECT_TRUE(model->RefreshVisibility());
+        model->Draw(queue, false);
+        ASSERT_EQ(queue.items.size(), 1u);
+        EXPECT_EQ(queue.items[0]->GetDrawInputs().bones != nullptr, gpu);
+        if (gpu)
+            EXPECT_EQ(queue.items[0]->GetDrawInputs().boneFloatCount, 5u * 8u) << "two constants a bone";
+        Clear();
+        DrawItems(queue.items);
+        expected.clear();
+        for (size_t t = 0; t < 4; ++t)
+            AddTriangle(corners.data() + 9 * t, 0.0f, 0.0f);
+        ExpectPixels();
+        RemoveNodes();
+        ModelFactory::Instance().Clear();
+        MeshDataMgr::Instance().ClearAll();
     }
 }
 

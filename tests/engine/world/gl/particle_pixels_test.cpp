@@ -25,7 +25,9 @@
 #include "engine/world/gpu_particle_quads.h"
 #include "engine/world/particle_poly.h"
 #include "engine/world/particle_render_service.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world_controller.h"
 #include "engine/world_sfx/particle_fx_data.h"
 #include "engine/world_sfx/sfx_render_res.h"
 #include "engine/world_sfx/sfx_vertex_pools.h"
@@ -93,13 +95,20 @@ protected:
         record.rotation = 0.0f;
     }
 
-    // The expected picture: numpy's composition of the particles' quads in the effect's order.
-    std::vector<float> Compose(ParticlePoly& effect, int mode) {
-        const ParticlePoly::BillboardAxes axes =
-            effect.BuildBillboardAxes(camera->GetSpaceNode()->GetWorldRotation(), math3d::Matrix3::Identity());
+    // The expected picture: numpy's composition of the particles' quads, effect by effect in each one's
+    // order.
+    std::vector<float> Compose(const std::vector<ParticlePoly*>& effects, int mode) {
         const std::string inputs = zubo::testing::TempPath("particle_inputs.txt");
         const std::string expected = zubo::testing::TempPath("particle_expected.bin");
         std::ofstream out = BeginInputs(inputs);
+        for (ParticlePoly* effect : effects)
+            WriteQuads(out, *effect, mode);
+        out.close();
+        return RunPictureReference("particle_reference.py", inputs, expected);
+    }
+    void WriteQuads(std::ofstream& out, ParticlePoly& effect, int mode) {
+        const ParticlePoly::BillboardAxes axes =
+            effect.BuildBillboardAxes(camera->GetSpaceNode()->GetWorldRotation(), math3d::Matrix3::Identity());
         uint32_t color = 0xFFFFFFFFu;
         for (int32_t i = 0; i < effect.liveCount; ++i) {
             Emitter::Particle& particle = *effect.particles[static_cast<size_t>(i)];
@@ -115,11 +124,9 @@ protected:
             values.insert(values.end(), {0.0f, 0.0f, 1.0f, 1.0f});
             out << Line("quad", values.data(), values.size());
         }
-        out.close();
-        return RunPictureReference("particle_reference.py", inputs, expected);
     }
     void ExpectComposition(const std::vector<uint8_t>& pixels, ParticlePoly& effect, int mode) {
-        EffectPixelsTest::ExpectComposition(pixels, Compose(effect, mode));
+        EffectPixelsTest::ExpectComposition(pixels, Compose({&effect}, mode));
     }
 
     ParticlePolyFxData data;
@@ -152,6 +159,33 @@ TEST_P(ParticleBlendPixelsTest, FixedParticlesEqualNumpysCompositionOfTheirTextu
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleBlendPixelsTest,
                          ::testing::Values(BlendCase{"alpha_blend", 0, 0}, BlendCase{"additive", 2, 2}),
                          [](const ::testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
+
+// With merged effect rendering on, two like systems draw as one batch of their particles' quads, each
+// quad where it lies alone (additive, so the order inside the batch does not show).
+TEST_F(ParticlePixelsTest, LikeSystemsMergedDrawTheirOwnQuadsInOneBatch) {
+    WorldController::Instance().SetIsSfxMergeRender(true);
+    ParticlePoly* first = Make(2);
+    ParticlePoly* second = ParticlePoly::Create();
+    ASSERT_TRUE(second->InitFromData(&data, 0));
+    ASSERT_TRUE(scene->AddObject(second));
+    second->SetActive(true);
+    // What the group gives from "CanMergeRender".
+    first->SetKindFlag(1);
+    second->SetKindFlag(1);
+    ASSERT_EQ(first->GetMergeKey(), second->GetMergeKey()) << "one texture, one variant";
+    first->liveCount = second->liveCount = 0;
+    Place(*first, {-0.8f, 0.3f, 0.0f}, 1.2f, 0.1f);
+    Place(*first, {0.2f, 0.0f, 0.5f}, 1.0f, 0.5f);
+    Place(*second, {0.9f, 0.6f, -0.5f}, 0.8f, 0.9f);
+    Frame();
+    const std::vector<uint8_t> pixels = Frame();
+    WorldController::Instance().SetIsSfxMergeRender(false);
+    EXPECT_EQ(SfxRenderMerger::Instance().GetMergedDrawCount(), 1u);
+    EXPECT_EQ(SfxRenderMerger::Instance().GetBatchCount(), 0u) << "drawn and emptied with the scene's pass";
+    EXPECT_EQ(first->GetDrawnCount(), 2);
+    EXPECT_EQ(second->GetDrawnCount(), 1);
+    EffectPixelsTest::ExpectComposition(pixels, Compose({first, second}, 2));
+}
 
 // An eligible system drawn by the GPU kind lies where numpy composes the processor kind's quads, and a
 // slot that holds no live particle draws nothing, wherever its record says it is.

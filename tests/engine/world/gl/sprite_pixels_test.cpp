@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/world/fx_group.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/sprite_fx.h"
+#include "engine/world/world_controller.h"
 #include "engine/world_sfx/sprite_fx_data.h"
 #include "tests/engine/world/gl/effect_pixels_fixture.h"
 #include "tests/support/temp_path.h"
@@ -26,11 +28,18 @@ struct SpriteCase {
     // The composition's mode: 0 by the source alpha, 2 added.
     int composition;
     bool trimmed;
+    // Merged effect rendering on: like sprites draw as one batch.
+    bool merged = false;
 };
 
 class SpritePixelsTest : public EffectPixelsTest, public ::testing::WithParamInterface<SpriteCase> {
 protected:
+    void SetUp() override {
+        EffectPixelsTest::SetUp();
+        WorldController::Instance().SetIsSfxMergeRender(GetParam().merged);
+    }
     void TearDown() override {
+        WorldController::Instance().SetIsSfxMergeRender(false);
         scene.reset();
         for (SpriteFxData& described : data)
             described.loadedTexture.Release();
@@ -58,6 +67,8 @@ protected:
         EXPECT_TRUE(scene->AddObject(sprite));
         sprite->GetSpaceNode()->SetPosition(at);
         sprite->SetGroup(group);
+        // What the group gives from "CanMergeRender".
+        sprite->SetKindFlag(1);
         EXPECT_TRUE(sprite->InitFromData(&described, 0));
         sprite->SetActive(true);
         return sprite;
@@ -118,13 +129,17 @@ TEST_P(SpritePixelsTest, SpritesEqualNumpysCompositionOfTheirTexturedTriangles) 
     const std::vector<uint8_t> pixels = Frame();
     for (SpriteFx* sprite : sprites)
         EXPECT_EQ(sprite->GetDrawnVertices(), GetParam().trimmed ? 5u : 4u);
+    EXPECT_EQ(SfxRenderMerger::Instance().GetMergedDrawCount(), GetParam().merged ? 1u : 0u)
+        << "one batch of the three like sprites";
     ExpectComposition(pixels, Compose(sprites, GetParam().composition));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprites, SpritePixelsTest,
                          ::testing::Values(SpriteCase{"alpha_blend", 0, 0, false}, SpriteCase{"additive", 2, 2, false},
                                            SpriteCase{"alpha_blend_trimmed", 0, 0, true},
-                                           SpriteCase{"additive_trimmed", 2, 2, true}),
+                                           SpriteCase{"additive_trimmed", 2, 2, true},
+                                           SpriteCase{"alpha_blend_merged", 0, 0, false, true},
+                                           SpriteCase{"additive_trimmed_merged", 2, 2, true, true}),
                          [](const ::testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "engine/world/mirror_mgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/utils/log_front.h"
+#include "engine/world/i_instancing_model.h"
+#include "engine/world/i_space_node.h"
+#include "engine/world/mirror.h"
+#include "engine/world/mirror_uuid.h"
+#include "engine/world/model_instance_renderer.h"
+#include "engine/world/scene.h"
+#include "engine/world/space_node.h"
+
+namespace zubo::world {
+namespace {
+
+// Walks a subtree depth first.
+class ChildWalk final : public ISpaceNode::IQueryChild {
+public:
+    explicit ChildWalk(MirrorMgr& mgr, void (MirrorMgr::*visit)(ISpaceNode&)) : mgr(mgr), visit(visit) {}
+    bool Visit(ISpaceNode* child) override {
+        if (child != nullptr)
+            (mgr.*visit)(*child);
+        return true;
+    }
+
+private:
+    MirrorMgr& mgr;
+    void (MirrorMgr::*visit)(ISpaceNode&);
+};
+
+}  // namespace
+
+MirrorMgr::MirrorMgr(Scene& scene) : scene(scene), frontEnd(std::make_unique<ModelInstanceRenderer>()) {}
+
+MirrorMgr::~MirrorMgr() = default;
+
+ISpaceObject* MirrorMgr::FindByName(const char* text) {
+    IMirror::Uuid uuid;
+    if (text == nullptr || !ParseMirrorUuid(text, &uuid))
+        return nullptr;
+    const auto found =
+        std::find_if(mirrors.begin(), mirrors.end(), [&](const IMirror* mirror) { return mirror->GetUuid() == uuid; });
+    return found != mirrors.end() ? *found : nullptr;
+}
+
+void MirrorMgr::Update() {
+    std::vector<Mirror*> used;
+    for (IMirror* held : mirrors) {
+        if (auto* mirror = dynamic_cast<Mirror*>(held); mirror != nullptr && mirror->WasUsed())
+            used.push_back(mirror);
+    }
+    if (used.size() > 1) {
+        common::LogWarning("more than 1 mirror : %d", static_cast<int>(used.size()));
+        for (const Mirror* mirror : used)
+            common::LogWarning("mirror name: %s", mirror->GetName().c_str());
+    }
+    for (Mirror* mirror : used)
+        mirror->ClearUsed();
+}
+
+bool MirrorMgr::Add(ISpaceObject* object) {
+    auto* mirror = object != nullptr && object->GetType() == kMirrorObject ? dynamic_cast<IMirror*>(object) : nullptr;
+    if (mirror == nullptr)
+        return false;
+    mirrors.push_back(mirror);
+    return true;
+}
+
+bool MirrorMgr::Remove(ISpaceObject* object) {
+    const auto found = std::find(mirrors.begin(), mirrors.end(), object);
+    if (object == nullptr || object->GetType() != kMirrorObject || found == mirrors.end())
+        return false;
+    mirrors.erase(found);
+    return true;
+}
+
+void MirrorMgr::ForEach(IObjectQuery& query, const char*) {
+    const std::vector<IMirror*> copy = mirrors;
+    for (IMirror* mirror : copy) {
+        if (!query.Test(mirror))
+            return;
+    }
+}
+
+void MirrorMgr::SetReflectMode(int32_t mode) {
+    reflectMode = mode;
+    for (IMirror* held : mirrors) {
+        if (auto* mirror = dynamic_cast<Mirror*>(held))
+            mirror->SetReflection(mode != kReflectNone);
+    }
+}
+
+void MirrorMgr::GatherReflected() {
+    reflected.clear();
+    frontEnd->Refresh(true);
+    if (reflectMode == kReflectAll) {
+        if (SpaceNode* root = scene.GetRoot())
+            Gather(*root);
+    }
+    frontEnd->PrepareBaskets();
+}
+
+void MirrorMgr::Gather(ISpaceNode& node) {
+    if (ISpaceObject* object = node.GetObject()) {
+        IInstancingModel* model = object->GetType() == kModelObject ? InstancingModelOf(object) : nullptr;
+        if ((node.GetSceneFlag() & kReflectedNodeFlag) != 0) {
+            if (model == nullptr || !frontEnd->AddModel(model))
+                reflected.push_back(object);
+        } else if (model != nullptr) {
+            frontEnd->RemoveModel(model);
+        }
+    }
+    ChildWalk walk(*this, &MirrorMgr::Gather);
+    node.QueryChildren(walk);
+}
+
+void MirrorMgr::DrawReflected(render::ISceneContext& view) {
+    if (frontEnd->GetMemberCount() == 0 && reflected.empty())
+        return;
+    frontEnd->Render(view, 0);
+    for (ISpaceObject* object : reflected)
+        scene.SubmitObjectAlone(*object, view);
+}
+
+uint32_t MirrorMgr::GetBatchedCount() const { return frontEnd->GetMemberCount(); }
+
+}  // namespace zubo::world

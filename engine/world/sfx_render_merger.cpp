@@ -1,0 +1,85 @@
+#include "engine/world/sfx_render_merger.h"
+
+#include <algorithm>
+
+#include "engine/render/vertex/vertex_pool_dynamic.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
+
+namespace zubo::world {
+
+SfxRenderMerger& SfxRenderMerger::Instance() {
+    static SfxRenderMerger merger;
+    return merger;
+}
+
+void SfxRenderMerger::Add(Kind kind, IMergeableSfx& effect, uint32_t key, render::ISceneContext& queue) {
+    const uint32_t vertices = effect.GetMergedVertexCount();
+    const uint32_t triangles = effect.GetMergedTriangleCount();
+    if (vertices == 0)
+        return;
+    auto found = std::find_if(batches.begin(), batches.end(),
+                              [&](const Batch& batch) { return batch.kind == kind && batch.key == key; });
+    if (found == batches.end()) {
+        batches.push_back({kind, key, {}, 0, 0});
+        found = batches.end() - 1;
+    } else if (found->vertices + vertices >= kVertexLimit || 3 * (found->triangles + triangles) >= kIndexLimit) {
+        Draw(*found, queue);
+        found->entries.clear();
+        found->vertices = found->triangles = 0;
+    }
+    found->entries.push_back({&effect, vertices, triangles});
+    found->vertices += vertices;
+    found->triangles += triangles;
+}
+
+void SfxRenderMerger::Forget(IMergeableSfx& effect) {
+    for (Batch& batch : batches) {
+        const auto at = std::find_if(batch.entries.begin(), batch.entries.end(),
+                                     [&](const Entry& entry) { return entry.effect == &effect; });
+        if (at == batch.entries.end())
+            continue;
+        batch.vertices -= at->vertices;
+        batch.triangles -= at->triangles;
+        batch.entries.erase(at);
+    }
+}
+
+void SfxRenderMerger::DrawAndReset(render::ISceneContext& queue) {
+    for (Batch& batch : batches)
+        Draw(batch, queue);
+    batches.clear();
+    lastDrawCount = drawCount;
+    drawCount = 0;
+}
+
+void SfxRenderMerger::Draw(Batch& batch, render::ISceneContext& queue) {
+    if (batch.entries.empty())
+        return;
+    IMergeableSfx& first = *batch.entries.front().effect;
+    const bool quadIndices = first.UsesPoolQuadIndices();
+    void* vertices = nullptr;
+    int32_t block = -1;
+    render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
+        static_cast<int32_t>(batch.vertices), static_cast<int32_t>(batch.triangles), &vertices, &block,
+        first.GetMergedFormat(), quadIndices);
+    if (pool == nullptr || block < 0 || vertices == nullptr)
+        return;
+    void* indices = nullptr;
+    if (!quadIndices) {
+        pool->GetIndexPointer(block, &indices);
+        if (indices == nullptr)
+            return;
+    }
+    uint32_t written = 0;
+    uint32_t triangles = 0;
+    for (const Entry& entry : batch.entries) {
+        uint16_t* at = indices != nullptr ? static_cast<uint16_t*>(indices) + 3 * triangles : nullptr;
+        entry.effect->WriteMerged(static_cast<uint8_t*>(vertices), at, written, entry.vertices);
+        written += entry.vertices;
+        triangles += entry.triangles;
+    }
+    ++drawCount;
+    first.QueueMerged(queue, pool, block);
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,107 @@
+// The batches of like effects over the effect vertex pools of the recording device: effects that note
+// where they are asked to write and which of them queues the batch.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/vertex/vertex_buffer_mgr.h"
+#include "engine/world/sfx_render_merger.h"
+#include "engine/world_sfx/sfx_vertex_pools.h"
+#include "tests/support/null_scene_context.h"
+#include "tests/support/recording_device/recording_device.h"
+
+namespace zubo::world {
+namespace {
+
+struct Write {
+    const void* effect;
+    uint32_t baseVertex;
+    uint32_t vertexCount;
+    bool indices;
+};
+
+class NotedEffect final : public IMergeableSfx {
+public:
+    NotedEffect(std::vector<Write>& writes, std::vector<const void*>& queued, uint32_t vertices, bool ownIndices)
+        : writes(writes), queued(queued), vertices(vertices), ownIndices(ownIndices) {}
+    uint32_t GetMergedVertexCount() override { return vertices; }
+    uint32_t GetMergedTriangleCount() override { return vertices / 2; }
+    int32_t GetMergedFormat() override { return 1; }
+    bool UsesPoolQuadIndices() override { return !ownIndices; }
+    void WriteMerged(uint8_t*, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override {
+        writes.push_back({this, baseVertex, vertexCount, indices != nullptr});
+    }
+    void QueueMerged(render::ISceneContext&, render::VertexPoolDynamic* pool, int32_t block) override {
+        if (pool != nullptr && block >= 0)
+            queued.push_back(this);
+    }
+
+    std::vector<Write>& writes;
+    std::vector<const void*>& queued;
+    uint32_t vertices;
+    bool ownIndices;
+};
+
+class SfxRenderMergerTest : public ::testing::Test {
+protected:
+    ~SfxRenderMergerTest() override {
+        merger.DrawAndReset(queue);
+        SfxVertexPools::Instance().Release();
+        render::VertexBufferMgr::Instance().ReleaseAll();
+    }
+    NotedEffect Effect(uint32_t vertices, bool ownIndices = false) {
+        return NotedEffect(writes, queued, vertices, ownIndices);
+    }
+
+    zubo::testing::RecordingDevice device;
+    zubo::testing::NullSceneContext queue;
+    SfxRenderMerger& merger = SfxRenderMerger::Instance();
+    std::vector<Write> writes;
+    std::vector<const void*> queued;
+};
+
+TEST_F(SfxRenderMergerTest, OneBatchAKindAndKeyWrittenInTurnAndQueuedByItsFirst) {
+    NotedEffect a = Effect(8), b = Effect(4), c = Effect(12), sprite = Effect(4, true);
+    merger.AddParticlePoly(a, 7, queue);
+    merger.AddParticlePoly(b, 9, queue);
+    merger.AddParticlePoly(c, 7, queue);
+    merger.AddSprite(sprite, 7, queue);
+    EXPECT_EQ(merger.GetBatchCount(), 3u) << "keys apart, and kinds apart under one key";
+    EXPECT_TRUE(writes.empty()) << "nothing is written before the scene's pass is over";
+    merger.DrawAndReset(queue);
+    ASSERT_EQ(writes.size(), 4u);
+    EXPECT_EQ(writes[0].effect, &a);
+    EXPECT_EQ(writes[1].effect, &c);
+    EXPECT_EQ(writes[1].baseVertex, 8u) << "after the vertices of the effect before it";
+    EXPECT_EQ(writes[1].vertexCount, 12u);
+    EXPECT_FALSE(writes[1].indices) << "particles draw with the pool's quad indices";
+    EXPECT_EQ(writes[3].effect, &sprite);
+    EXPECT_TRUE(writes[3].indices) << "sprites write their own";
+    EXPECT_EQ(queued, (std::vector<const void*>{&a, &b, &sprite}));
+    EXPECT_EQ(merger.GetMergedDrawCount(), 3u);
+    EXPECT_EQ(merger.GetBatchCount(), 0u);
+    merger.DrawAndReset(queue);
+    EXPECT_EQ(merger.GetMergedDrawCount(), 0u) << "a frame without merged effects draws nothing";
+}
+
+TEST_F(SfxRenderMergerTest, ABatchThatWouldOutgrowThePoolIsDrawnFirstAndAGoneEffectLeavesIt) {
+    NotedEffect big = Effect(8000), next = Effect(400), gone = Effect(40), last = Effect(40);
+    merger.AddParticlePoly(big, 1, queue);
+    merger.AddParticlePoly(next, 1, queue);
+    ASSERT_EQ(writes.size(), 1u) << "8400 vertices reach the 8192 limit: the batch goes at once";
+    EXPECT_EQ(writes[0].effect, &big);
+    EXPECT_EQ(queued.size(), 1u);
+    merger.AddParticlePoly(gone, 1, queue);
+    merger.AddParticlePoly(last, 1, queue);
+    merger.Forget(gone);
+    merger.DrawAndReset(queue);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[1].effect, &next) << "the batch started afresh with the new effect";
+    EXPECT_EQ(writes[2].effect, &last);
+    EXPECT_EQ(writes[2].baseVertex, 400u) << "the forgotten effect's room is given back";
+    EXPECT_EQ(merger.GetMergedDrawCount(), 2u);
+}
+
+}  // namespace
+}  // namespace zubo::world
