@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/math3d/vector3.h"
 #include "engine/world/i_streaming_unit.h"
 
 namespace zubo::world {
@@ -18,6 +19,10 @@ public:
     virtual void SetRenderQuality(int32_t quality) = 0;
     virtual void ApplySceneMacros(const SceneMacro* macros, uint32_t count) = 0;
     virtual void SetVisible(bool on) = 0;
+    // The streaming's viewers: an id for each, and its position with the range to keep loaded around it.
+    virtual int32_t AddViewer() { return -1; }
+    virtual void RemoveViewer(int32_t id) {}
+    virtual void UpdateViewer(int32_t id, const Vector3& position, float range) {}
 
 protected:
     ~ISceneTerrain() = default;

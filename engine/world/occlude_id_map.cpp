@@ -13,9 +13,9 @@ namespace {
 
 constexpr char kBinaryTag[] = "OcCiDbIn";
 constexpr size_t kBinaryTagSize = 8;
-constexpr uint32_t kModelKind = 1;
-constexpr uint32_t kTerrainKind = 2;
-constexpr uint32_t kOwlodKind = 3;
+constexpr uint32_t kModelBlock = 1;
+constexpr uint32_t kTerrainBlock = 2;
+constexpr uint32_t kOwlodBlock = 3;
 constexpr size_t kMaxRowDigits = 19;
 
 template <typename T>
@@ -70,7 +70,7 @@ bool OccludeIdMap::LoadBinary(const uint8_t* data, size_t size) {
         if (!cursor.ReadU32LE(kind) || !cursor.ReadU32LE(count))
             break;
         // Blocks of other kinds are stepped over without their entries.
-        if (kind != kModelKind && kind != kTerrainKind && kind != kOwlodKind)
+        if (kind != kModelBlock && kind != kTerrainBlock && kind != kOwlodBlock)
             continue;
         for (uint32_t i = 0; i < count; ++i) {
             if (!ReadBinaryEntry(cursor, kind)) {
@@ -87,14 +87,14 @@ bool OccludeIdMap::LoadBinary(const uint8_t* data, size_t size) {
 
 bool OccludeIdMap::ReadBinaryEntry(common::ByteCursor& cursor, uint32_t kind) {
     uint32_t id = 0;
-    if (kind == kModelKind) {
+    if (kind == kModelBlock) {
         Uuid uuid{};
         if (!cursor.ReadBytes(uuid.data(), uuid.size()) || !cursor.ReadU32LE(id))
             return false;
         models[uuid] = static_cast<int32_t>(id);
         return true;
     }
-    if (kind == kTerrainKind) {
+    if (kind == kTerrainBlock) {
         uint32_t row = 0, col = 0;
         if (!cursor.ReadU32LE(row) || !cursor.ReadU32LE(col) || !cursor.ReadU32LE(id))
             return false;
@@ -129,11 +129,11 @@ bool OccludeIdMap::LoadText(const uint8_t* data, size_t size) {
         }
         if (left == 0) {
             if (key == "Model")
-                kind = kModelKind;
+                kind = kModelBlock;
             else if (key == "Terrain")
-                kind = kTerrainKind;
+                kind = kTerrainBlock;
             else if (key == "Owlod")
-                kind = kOwlodKind;
+                kind = kOwlodBlock;
             else {
                 const std::string name(key);
                 common::LogError("Load occlude id map failed, unknown data type: %s", name.c_str());
@@ -149,12 +149,12 @@ bool OccludeIdMap::LoadText(const uint8_t* data, size_t size) {
         --left;
         int32_t id = 0;
         bool parsed = ParseNumber(value, id);
-        if (parsed && kind == kModelKind) {
+        if (parsed && kind == kModelBlock) {
             Uuid uuid{};
             parsed = ParseUuid(key, uuid);
             if (parsed)
                 models[uuid] = id;
-        } else if (parsed && kind == kTerrainKind) {
+        } else if (parsed && kind == kTerrainBlock) {
             const size_t comma = key.find(',');
             int32_t row = 0, col = 0;
             parsed = comma != std::string_view::npos && comma <= kMaxRowDigits &&

@@ -29,6 +29,7 @@
 #include "engine/world_scene/i_world_units.h"
 #include "engine/world/render_view_mgr.h"
 #include "engine/world/road_mgr.h"
+#include "engine/world/scene_load_mgr.h"
 #include "engine/world/scene_registry.h"
 #include "engine/world/scene_script.h"
 #include "engine/world/scene_sfx_services.h"
@@ -136,6 +137,13 @@ void Scene::Destroy() {
 
 Scene::~Scene() {
     SceneRegistry::Instance().Remove(this);
+    // Its tasks are withdrawn and its nodes go while the scene still stands.
+    if (loadMgr != nullptr && streaming == loadMgr.get())
+        streaming = nullptr;
+    loadMgr.reset();
+    if (navigationObject != nullptr)
+        navigationObject->Release();
+    navigationObject = nullptr;
     // The world's render views outlive the scene they served.
     DetachGlobalRenderDependencies();
     // The objects leave while their managers still hold them.
@@ -503,6 +511,8 @@ void Scene::Update() {
     // what sounds at the listener.
     for (auto& [kind, mgr] : objectMgrs)
         mgr->Update();
+    if (loadMgr != nullptr)
+        loadMgr->Update();
     FlushChangedNodes();
     UpdateTrackedNodes();
     if (camera == nullptr)
@@ -625,10 +635,14 @@ void* Scene::GetCollisionScene(bool build) {
     return collisionScene;
 }
 
-void* Scene::GetNavigationScene(bool build) {
-    if (build && navigationScene == nullptr && GetWorldServices().detour == nullptr)
-        common::LogWarning("IDetourSystem invalid, can't build collision detection for this scene");
-    return navigationScene;
+INavigationObject* Scene::GetNavigationObject(bool build) {
+    if (build && navigationObject == nullptr) {
+        if (IDetourSystem* detour = GetWorldServices().detour)
+            navigationObject = detour->CreateNavigationObject(*this);
+        else
+            common::LogWarning("IDetourSystem invalid, can't build collision detection for this scene");
+    }
+    return navigationObject;
 }
 
 void Scene::GetCameraClip(float& nearClip, float& farClip) const {

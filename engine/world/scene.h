@@ -20,6 +20,7 @@
 #include "engine/world/culling_sphere_set.h"
 #include "engine/world/depth_slots.h"
 #include "engine/world/get_obj_aabb_query.h"
+#include "engine/world/i_detour.h"
 #include "engine/world/i_node_scene.h"
 #include "engine/world/i_triggers_callback.h"
 #include "engine/world/i_scene_content_host.h"
@@ -89,6 +90,7 @@ class ObjectGroup;
 class ModelInstanceRenderer;
 class RenderView;
 class ScnFileData;
+class SceneLoadMgr;
 class DecalObjMgr;
 class ISpeaker;
 class SpeakerMgr;
@@ -384,6 +386,18 @@ public:
     void ClearPresetCameras() { presetCameras.clear(); }
 
     void SetStreamingUnit(IStreamingUnit* unit) { streaming = unit; }
+    // ---- Streaming (scene_streaming.cpp) ----
+    // The load manager, made on first need (with `create`) and kept for the scene's life; it becomes the
+    // scene's streaming unit. Null before.
+    SceneLoadMgr* GetLoadMgr(bool create);
+    // The id the next scene file takes.
+    uint32_t TakeFileId() { return nextFileId++; }
+    // Set by the load manager once every submitted task finished.
+    void SetLoadingFinished(bool on) { loadingFinished = on; }
+    bool IsLoadingFinished() const { return loadingFinished; }
+    // On, a chunk loads only when its file exists.
+    void SetChunkFilesRequired(bool on) { chunkFilesRequired = on; }
+    bool GetChunkFilesRequired() const { return chunkFilesRequired; }
     void SetTerrainUnit(ILoadingUnit* unit) { terrain = unit; }
     void SetLandscape(ILoadingUnit* unit) { landscape = unit; }
     float GetProgress() const;
@@ -397,7 +411,9 @@ public:
     void PrintStatistics() const;
     // Null while the optional collision or navigation service is absent (warned when asked to build).
     void* GetCollisionScene(bool build);
-    void* GetNavigationScene(bool build);
+    // The navigation object, made by the navigation module on demand (with `build`); null without it.
+    INavigationObject* GetNavigationObject(bool build);
+    NavigationSetting GetNavigationSetting() const { return {terrainNavigation, navigationColor}; }
 
     // Scene files. Load adds the content of loaded scene-file data under the scene root, placed by the
     // transform when one is given, and gives it the next file id (also written to outId); the first
@@ -748,6 +764,9 @@ private:
     ILodGroups* lodGroups = &lodManager;
     std::unordered_map<std::string, std::array<float, 16>> presetCameras;
     IStreamingUnit* streaming = nullptr;
+    std::unique_ptr<SceneLoadMgr> loadMgr;
+    bool loadingFinished = false;
+    bool chunkFilesRequired = false;
     ILoadingUnit* terrain = nullptr;
     ILoadingUnit* landscape = nullptr;
     math3d::BoundingBox bounding;
@@ -764,7 +783,7 @@ private:
     bool hideFadeBack = true;
     double previousHideTime = 0.0;
     void* collisionScene = nullptr;
-    void* navigationScene = nullptr;
+    INavigationObject* navigationObject = nullptr;
     SceneEnvironment env;
     std::map<std::string, std::array<float, 4>> lodTable;
     uint32_t vegetationSize = 0;

@@ -141,7 +141,7 @@ bool Scene::LoadDetourSettings(utils::IXmlDoc& element) {
         return false;
     }
     navigation = true;
-    GetNavigationScene(true);
+    GetNavigationObject(true);
     return true;
 }
 

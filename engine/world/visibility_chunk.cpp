@@ -16,7 +16,8 @@ constexpr size_t kExtraLayerBytes = 6;
 
 bool VisibilityChunk::Fail(int32_t code) {
     common::LogError("bad vis file format %d.", code);
-    ids.clear();
+    for (auto& page : ids)
+        page.reset();
     cells.clear();
     rows.clear();
     return false;
@@ -55,8 +56,15 @@ bool VisibilityChunk::Read(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < idCount; ++i) {
         uint16_t id = 0;
         cursor.ReadU16LE(id);
+        std::unique_ptr<IdPage>& page = ids[id >> 8];
+        if (page == nullptr) {
+            page = std::make_unique<IdPage>();
+            page->fill(-1);
+        }
         // A repeated id keeps its first bit.
-        ids.emplace(id, static_cast<uint16_t>(i));
+        int32_t& bit = (*page)[id & 0xFF];
+        if (bit == -1)
+            bit = static_cast<int32_t>(i);
     }
     uint32_t rowsSize = 0;
     if (!cursor.ReadU32LE(rowsSize) || rowsSize > cursor.Remaining())
@@ -98,8 +106,8 @@ bool VisibilityChunk::Read(const uint8_t* data, size_t size) {
 }
 
 int32_t VisibilityChunk::BitOf(uint32_t id) const {
-    const auto found = ids.find(static_cast<uint16_t>(id & 0xFFFF));
-    return found != ids.end() ? found->second : -1;
+    const IdPage* page = ids[(id >> 8) & 0xFF].get();
+    return page != nullptr ? (*page)[id & 0xFF] : -1;
 }
 
 void VisibilityChunk::SetOwner(VisibilityData* data, float chunkSize) {

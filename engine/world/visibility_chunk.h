@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/math3d/vector3.h"
@@ -61,7 +62,10 @@ private:
     int32_t col;
     uint32_t gridSize = 0;
     uint32_t rowBytes = 0;
-    std::map<uint16_t, uint16_t> ids;
+    // Bit positions by object id in pages of 256 ids, made as ids arrive: a table lookup per object with
+    // memory after the ids the file names.
+    using IdPage = std::array<int32_t, 256>;
+    std::array<std::unique_ptr<IdPage>, 256> ids;
     std::vector<std::vector<Layer>> cells;
     std::vector<uint8_t> rows;
     float cellSize = 0.0f;

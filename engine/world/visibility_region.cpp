@@ -8,7 +8,7 @@
 namespace zubo::world {
 namespace {
 
-bool ReadVector(common::ByteCursor& cursor, Vector3& v) {
+bool ReadCorner(common::ByteCursor& cursor, Vector3& v) {
     return cursor.ReadF32LE(v.x) && cursor.ReadF32LE(v.y) && cursor.ReadF32LE(v.z);
 }
 
@@ -48,7 +48,7 @@ uint32_t GridAxisCell(float offset, float inverse, uint32_t cells) {
 bool VisibilityRegion::Read(common::ByteCursor& cursor) {
     Vector3 minimum, maximum;
     uint32_t rawId = 0;
-    if (!cursor.ReadU32LE(rawId) || !ReadVector(cursor, minimum) || !ReadVector(cursor, maximum) ||
+    if (!cursor.ReadU32LE(rawId) || !ReadCorner(cursor, minimum) || !ReadCorner(cursor, maximum) ||
         !cursor.ReadF32LE(cellSize))
         return false;
     id = static_cast<int32_t>(rawId);

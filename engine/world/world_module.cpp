@@ -66,7 +66,7 @@ bool Module::Start(IInterfaceMgr* registry) {
     services.collision = registry->GetInterface("ICollision_1_9");
     services.terrain = static_cast<ITerrainModule*>(registry->GetInterface("Terrain_2.5"));
     services.landscape = static_cast<ILandscapeModule*>(registry->GetInterface("Landscape_0.1"));
-    services.detour = registry->GetInterface("IDetour_1_4");
+    services.detour = static_cast<IDetourSystem*>(registry->GetInterface("IDetour_1_4"));
     services.collisionPython = registry->GetInterface("ICollision_Python_1_0");
     services.terrainPython = registry->GetInterface("TerrainPython_1_0");
     services.landscapePython = registry->GetInterface("LandscapePython_0_1");

@@ -21,6 +21,7 @@ class IPython;
 
 namespace zubo::world {
 
+class IDetourSystem;
 class ILandscapeModule;
 class ITerrainModule;
 
@@ -38,7 +39,7 @@ struct WorldServices {
     void* collision = nullptr;
     ITerrainModule* terrain = nullptr;
     ILandscapeModule* landscape = nullptr;
-    void* detour = nullptr;
+    IDetourSystem* detour = nullptr;
     void* collisionPython = nullptr;
     void* terrainPython = nullptr;
     void* landscapePython = nullptr;

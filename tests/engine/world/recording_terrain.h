@@ -24,6 +24,15 @@ public:
         calls.push_back("macros " + std::to_string(count));
     }
     void SetVisible(bool on) override { calls.push_back(on ? "visible" : "hidden"); }
+    int32_t AddViewer() override {
+        calls.push_back("add viewer");
+        return ++viewers;
+    }
+    void RemoveViewer(int32_t id) override { calls.push_back("remove viewer " + std::to_string(id)); }
+    void UpdateViewer(int32_t id, const Vector3&, float range) override {
+        calls.push_back("update viewer " + std::to_string(id) + " " + std::to_string(static_cast<int>(range)));
+    }
+    int32_t viewers = 100;
     std::vector<std::string> calls;
 };
 

@@ -494,7 +494,7 @@ TEST_F(SceneTest, CollisionAndNavigationWarnWithoutTheirServices) {
     EXPECT_EQ(scene->GetCollisionScene(false), nullptr);
     EXPECT_TRUE(log.Texts().empty());
     EXPECT_EQ(scene->GetCollisionScene(true), nullptr);
-    EXPECT_EQ(scene->GetNavigationScene(true), nullptr);
+    EXPECT_EQ(scene->GetNavigationObject(true), nullptr);
     EXPECT_TRUE(log.Has(common::kLogLevelWarning,
                         "[WARNING] IColSystem invalid, can't build collision detection for this scene"));
     EXPECT_TRUE(log.Has(common::kLogLevelWarning,

@@ -1,0 +1,128 @@
+// The load manager's scene files: a chunked scene's header and plain scene files with their bounds.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/utils/i_xml_doc.h"
+#include "engine/utils/log_front.h"
+#include "engine/utils/xml_doc_handle.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_values.h"
+#include "engine/world_model/xml_floats.h"
+#include "engine/world_model/model_files.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr float kSizeEpsilon = 0.0001f;
+
+Vector3 ReadBoundVector(utils::IXmlDoc& node, const char* name) {
+    const float zero[3] = {};
+    float values[3];
+    XmlReadVector3(node, nullptr, name, values, zero);
+    return Vector3(values[0], values[1], values[2]);
+}
+
+}  // namespace
+
+void SceneLoadMgr::ApplyGlobal(utils::IXmlDoc* global, const char* path) {
+    if (global == nullptr)
+        return;
+    std::string content;
+    global->GetAttrString(nullptr, "ContentPath", &content, "");
+    if (content.empty()) {
+        const std::string file = path;
+        const size_t dot = file.rfind('.');
+        content = (dot == std::string::npos ? file : file.substr(0, dot)) + "_content";
+    }
+    scene.SetContentPath(content);
+    scene.LoadEnv(*global, path);
+    scene.LoadLights(*global);
+}
+
+bool SceneLoadMgr::ReadHeader(utils::IXmlDoc& header) {
+    std::string content;
+    header.GetAttrString(nullptr, "ContentPath", &content, "");
+    if (content.empty()) {
+        common::LogError("No scene contect output path was found!");
+        return false;
+    }
+    scene.SetContentPath(content);
+    std::string record;
+    header.GetAttrString(nullptr, "ChunkRecord", &record, "");
+    if (!record.empty() && !ReadChunkRecord(record))
+        common::LogError("Invalid chunk record of %s!", lastFile.c_str());
+    float size = kDefaultChunkSize;
+    header.GetAttrFloat(nullptr, "ChunkSize", &size, kDefaultChunkSize);
+    // A chunk size must divide positions: zero, negative or not a number keeps the default.
+    chunkSize = size >= 1.0f && std::isfinite(size) ? size : kDefaultChunkSize;
+    bool loaded = XmlView{header.GetNode("Landscape")} != nullptr && scene.LoadLandscape(header);
+    if (!loaded && XmlView{header.GetNode("Terrain")} != nullptr)
+        loaded = scene.LoadTerrain(header);
+    return loaded;
+}
+
+bool SceneLoadMgr::AddSceneFile(const char* path, int32_t* outId, const Matrix* matrix) {
+    utils::XmlDocHandle document;
+    if (path == nullptr || !LoadDescription(document, path)) {
+        common::LogError("Unable to open file %s", path != nullptr ? path : "");
+        return false;
+    }
+    lastFile = path;
+    utils::IXmlDoc* root = document.Get();
+    if (XmlView header{root->GetNode("SceneHeader")}) {
+        ApplyGlobal(XmlView{root->GetNode("Global")}.get(), path);
+        if (plainFileMode) {
+            common::LogError("can not add two \"big scene file\" into one scene!");
+            return false;
+        }
+        if (!ReadHeader(*header))
+            return false;
+        plainFileMode = false;
+        return true;
+    }
+    XmlView description{root->GetNode("Scene")};
+    if (description == nullptr) {
+        common::LogError("Invalid scene file: %s", path);
+        return false;
+    }
+    if (files.empty())
+        ApplyGlobal(XmlView{description->GetNode("Global")}.get(), path);
+    SceneFileRecord record;
+    record.id = static_cast<int32_t>(scene.TakeFileId());
+    record.path = path;
+    if (matrix != nullptr)
+        record.matrix = *matrix;
+    XmlView bounding{description->GetNode("Bounding")};
+    if (bounding == nullptr) {
+        if (!files.empty())
+            common::LogError("Invalid scene which has no bounding attribute: %s!", path);
+        record.name = "environment";
+        record.loaded = true;
+    } else {
+        const Vector3 centre = ReadBoundVector(*bounding, "Center");
+        const Vector3 half = ReadBoundVector(*bounding, "HalfSize");
+        if (!(std::fabs(half.x) > kSizeEpsilon || std::fabs(half.y) > kSizeEpsilon ||
+              std::fabs(half.z) > kSizeEpsilon)) {
+            common::LogError("Invalid scene bounding: %s!", path);
+            return false;
+        }
+        // Plain files stream in squares of their smallest whole half size, never below 1.
+        const float smallest = std::floor(std::min(std::fabs(half.x), std::fabs(half.z)));
+        chunkSize = std::max(std::min(chunkSize, smallest), 1.0f);
+        char name[32];
+        std::snprintf(name, sizeof(name), "scene_file_%d", record.id);
+        record.name = name;
+        record.localBox = math3d::BoundingBox::FromCenter(centre, half);
+        record.worldBox = record.localBox;
+        record.worldBox.Transform(record.matrix);
+        plainFileMode = true;
+        common::LogInfo("Scn file was add to async loader: %s", path);
+    }
+    if (outId != nullptr)
+        *outId = record.id;
+    files.push_back(record);
+    return true;
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,287 @@
+// The load manager's viewers and the streaming step around them.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/utils/hashing.h"
+#include "engine/utils/log_front.h"
+#include "engine/world/i_detour.h"
+#include "engine/world/i_terrain_module.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_async_task.h"
+#include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_loading_task.h"
+#include "engine/world/scene_node.h"
+
+namespace zubo::world {
+namespace {
+
+constexpr float kViewerMoveEpsilon = 0.0001f;
+constexpr float kUnbounded = 3.4028235e38f;
+constexpr float kLoadBoxShrink = 0.9f;
+
+std::atomic<int32_t> nextViewerId{1};
+
+bool LoadBoxesMeet(const math3d::BoundingBox& a, const math3d::BoundingBox& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+           b.min.z <= a.max.z;
+}
+
+int32_t ChunkOf(float coordinate, float size) {
+    const float at = std::floor(coordinate / size + 0.5f);
+    // Far outside the grid, or not a number: no chunk of the grid.
+    return std::fabs(at) < 1.0e6f ? static_cast<int32_t>(at) : SceneLoadMgr::kNoViewerChunk;
+}
+
+}  // namespace
+
+SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) {
+    const auto found = std::find_if(viewers.begin(), viewers.end(), [id](const Viewer& v) { return v.id == id; });
+    return found != viewers.end() ? &*found : nullptr;
+}
+
+const SceneLoadMgr::Viewer* SceneLoadMgr::FindViewer(int32_t id) const {
+    const auto found = std::find_if(viewers.begin(), viewers.end(), [id](const Viewer& v) { return v.id == id; });
+    return found != viewers.end() ? &*found : nullptr;
+}
+
+int32_t SceneLoadMgr::AddViewer() {
+    Viewer viewer;
+    viewer.id = nextViewerId.fetch_add(1);
+    viewer.viewRange = viewers.front().viewRange;
+    if (ISceneTerrain* terrain = scene.GetSceneTerrain())
+        viewer.terrainViewer = terrain->AddViewer();
+    if (INavigationObject* navigation = scene.GetNavigationObject(false))
+        viewer.navigationViewer = navigation->AddViewer();
+    viewers.push_back(viewer);
+    return viewer.id;
+}
+
+bool SceneLoadMgr::RemoveViewer(int32_t id) {
+    if (id == 0) {
+        common::LogError("unable to remove viewer 0");
+        return false;
+    }
+    const auto found = std::find_if(viewers.begin(), viewers.end(), [id](const Viewer& v) { return v.id == id; });
+    if (found == viewers.end()) {
+        common::LogError("viewer not found: id == %d", id);
+        return false;
+    }
+    if (ISceneTerrain* terrain = scene.GetSceneTerrain())
+        terrain->RemoveViewer(found->terrainViewer);
+    if (INavigationObject* navigation = scene.GetNavigationObject(false))
+        navigation->RemoveViewer(found->navigationViewer);
+    *found = viewers.back();
+    viewers.pop_back();
+    return true;
+}
+
+bool SceneLoadMgr::GetViewerPosition(int32_t id, Vector3& out) const {
+    const Viewer* viewer = FindViewer(id);
+    if (viewer == nullptr)
+        return false;
+    out = viewer->position;
+    return true;
+}
+
+float SceneLoadMgr::GetRangeField(int32_t id, float Viewer::*field) const {
+    const Viewer* viewer = FindViewer(id);
+    return viewer != nullptr ? viewer->*field : 0.0f;
+}
+
+float SceneLoadMgr::GetViewRange(int32_t id) const { return GetRangeField(id, &Viewer::viewRange); }
+
+float SceneLoadMgr::GetTerrainRange(int32_t id) const { return GetRangeField(id, &Viewer::terrainRange); }
+
+float SceneLoadMgr::GetDetourRange(int32_t id) const { return GetRangeField(id, &Viewer::detourRange); }
+
+void SceneLoadMgr::ReRange(Viewer& viewer) {
+    // The next update computes the chunk and area again from the old position.
+    viewer.chunkX = viewer.chunkZ = kNoViewerChunk - 1;
+    viewer.areaHash = 0;
+    const Vector3 position = viewer.position;
+    viewer.position = Vector3(kUnbounded, 0.0f, kUnbounded);
+    UpdateViewer(viewer.id, position);
+}
+
+void SceneLoadMgr::SetViewRange(int32_t id, float range) {
+    Viewer* viewer = FindViewer(id);
+    if (viewer == nullptr || !(std::fabs(range - viewer->viewRange) >= kViewerMoveEpsilon))
+        return;
+    viewer->viewRange = range;
+    if (scene.GetSceneTerrain() != nullptr || scene.GetLandscape() != nullptr)
+        viewer->terrainRange = range;
+    if (scene.GetNavigationObject(false) != nullptr)
+        viewer->detourRange = range;
+    ReRange(*viewer);
+}
+
+void SceneLoadMgr::SetRangeField(int32_t id, float range, float Viewer::*field) {
+    Viewer* viewer = FindViewer(id);
+    if (viewer == nullptr || !(std::fabs(range - viewer->*field) >= kViewerMoveEpsilon))
+        return;
+    viewer->*field = range;
+    ReRange(*viewer);
+}
+
+void SceneLoadMgr::SetTerrainRange(int32_t id, float range) { SetRangeField(id, range, &Viewer::terrainRange); }
+
+void SceneLoadMgr::SetDetourRange(int32_t id, float range) { SetRangeField(id, range, &Viewer::detourRange); }
+
+bool SceneLoadMgr::Stays(int32_t loadState, const std::string& name, int32_t x, int32_t z,
+                         const math3d::BoundingBox& box, bool moved, const ConvexAreas::Names& areas,
+                         const ConvexAreas::Names& points) const {
+    if (loadState == SceneLoadingTask::kArea || loadState == SceneLoadingTask::kKindArea)
+        return areas.count(name) != 0;
+    if (loadState == SceneLoadingTask::kPointArea)
+        return points.count(name) != 0;
+    if (!moved)
+        return true;
+    if (mode != 2) {
+        return std::any_of(viewers.begin(), viewers.end(),
+                           [&](const Viewer& v) { return v.loadBox.valid != 0 && LoadBoxesMeet(box, v.loadBox); });
+    }
+    const float range = scene.GetChunkRangeInConvex();
+    if (!(range >= 1.0f))
+        return false;
+    const int32_t reach = static_cast<int32_t>(std::ceil(range / chunkSize));
+    return std::any_of(viewers.begin(), viewers.end(), [&](const Viewer& v) {
+        return std::abs(v.chunkX - x) < reach && std::abs(v.chunkZ - z) < reach;
+    });
+}
+
+void SceneLoadMgr::UpdateViewer(int32_t id, const Vector3& position) {
+    Viewer* viewer = FindViewer(id);
+    if (viewer == nullptr)
+        return;
+    if (std::fabs(position.x - viewer->position.x) <= kViewerMoveEpsilon &&
+        std::fabs(position.y - viewer->position.y) <= kViewerMoveEpsilon &&
+        std::fabs(position.z - viewer->position.z) <= kViewerMoveEpsilon)
+        return;
+    viewer->position = position;
+    if (INavigationObject* navigation = scene.GetNavigationObject(false))
+        navigation->Update();
+    if (ISceneTerrain* terrain = scene.GetSceneTerrain())
+        terrain->UpdateViewer(viewer->terrainViewer, position, viewer->terrainRange);
+
+    bool moved = false;
+    if (!plainFileMode) {
+        const int32_t x = ChunkOf(position.x, chunkSize), z = ChunkOf(position.z, chunkSize);
+        if (x != viewer->chunkX || z != viewer->chunkZ) {
+            viewer->chunkX = x;
+            viewer->chunkZ = z;
+            moved = true;
+            const float cells = std::max(std::ceil(viewer->viewRange / chunkSize), 1.0f) - 1.0f + 0.5f;
+            const float half = cells * chunkSize * kLoadBoxShrink;
+            viewer->loadBox =
+                math3d::BoundingBox::FromCenter({x * chunkSize, 0.0f, z * chunkSize}, {half, kUnbounded, half});
+        }
+    } else {
+        const float r = viewer->viewRange;
+        viewer->loadBox = math3d::BoundingBox::FromCenter(position, {r, r, r});
+        moved = true;
+    }
+
+    bool changed = false;
+    if (scene.HasIrregularChunks()) {
+        const std::string area = scene.GetConvexAreaName(position);
+        scene.SetCurrentConvexArea(area.c_str());
+        const uint32_t hash = common::HashString(area.c_str());
+        if (hash != viewer->areaHash) {
+            viewer->areaHash = hash;
+            changed = true;
+            mode = area.empty() ? 0 : IsAreaOfKind(area) ? 1 : 2;
+        }
+    }
+    if (!moved && !changed)
+        return;
+
+    ConvexAreas::Names points;
+    for (const OverLargeEntry& entry : scene.GetOverLargeEntries()) {
+        const Vector3& viewerAt = scene.GetViewerPosition();
+        const Vector3 d(entry.position[0] - viewerAt.x, entry.position[1] - viewerAt.y, entry.position[2] - viewerAt.z);
+        if (d.x * d.x + d.y * d.y + d.z * d.z <= entry.rangeSquared)
+            points.insert(entry.sceneName);
+    }
+    ConvexAreas::Names areas;
+    if (scene.HasIrregularChunks()) {
+        ConvexAreas& convex = scene.GetConvexAreas();
+        if (mode == 0) {
+            convex.CollectNear(position, viewer->viewRange, areas);
+        } else {
+            const std::string area = scene.GetConvexAreaName(position);
+            convex.CollectNeighbours(area, position, viewer->viewRange, areas);
+        }
+    }
+
+    for (auto it = loaded.begin(); it != loaded.end();) {
+        SceneNode* node = it->second;
+        const math3d::BoundingBox box = node->GetBoundingBox(kWorldSpace);
+        if (Stays(node->GetLoadState(), node->GetName(), node->GetChunkX(), node->GetChunkZ(), box, moved, areas,
+                  points)) {
+            ++it;
+            continue;
+        }
+        it = loaded.erase(it);
+        UnloadNode(node);
+    }
+    for (SceneAsyncTask* task : pending) {
+        const auto* loading = dynamic_cast<SceneLoadingTask*>(task);
+        if (loading != nullptr && !Stays(loading->GetLoadState(), loading->GetLoadName(), loading->GetChunkX(),
+                                         loading->GetChunkZ(), loading->worldBox, moved, areas, points))
+            task->Cancel();
+    }
+
+    if (moved) {
+        if (mode != 2)
+            LoadChunksAround(*viewer, 0.0f);
+        else if (scene.GetChunkRangeInConvex() > 1.0f)
+            LoadChunksAround(*viewer, scene.GetChunkRangeInConvex());
+        if (scene.GetVisibilityData() != nullptr)
+            LoadVisConfig();
+    }
+    for (const std::string& name : areas)
+        CreateAreaTask(name, false);
+    for (const std::string& name : points)
+        CreateAreaTask(name, true);
+}
+
+void SceneLoadMgr::LoadChunksAround(const Viewer& viewer, float radius) {
+    if (plainFileMode) {
+        for (SceneFileRecord& record : files) {
+            if (record.loaded || !LoadBoxesMeet(record.worldBox, viewer.loadBox))
+                continue;
+            record.loaded = true;
+            auto* task =
+                new SceneLoadingTask(record.path, record.name, record.matrix, SceneLoadingTask::kNoChunk,
+                                     SceneLoadingTask::kNoChunk, record.localBox, SceneLoadingTask::kByDistance);
+            task->id = record.id;
+            SubmitTask(task);
+        }
+        return;
+    }
+    const float reach = radius > 1.0f ? radius : viewer.viewRange;
+    const int32_t n = static_cast<int32_t>(std::ceil(reach / chunkSize));
+    const int32_t cx = viewer.chunkX, cz = viewer.chunkZ;
+    CreateChunkTask(cx, cz, 3);
+    for (int32_t k = 1; k < n; ++k) {
+        for (int32_t x = cx; x <= cx + k; ++x) {
+            CreateChunkTask(x, cz + k, 2);
+            CreateChunkTask(x, cz - k, 2);
+        }
+        for (int32_t x = cx - k; x <= cx - 1; ++x) {
+            CreateChunkTask(x, cz + k, 2);
+            CreateChunkTask(x, cz - k, 2);
+        }
+        for (int32_t z = cz; z <= cz + k - 1; ++z) {
+            CreateChunkTask(cx + k, z, 2);
+            CreateChunkTask(cx - k, z, 2);
+        }
+        for (int32_t z = cz - k + 1; z <= cz - 1; ++z) {
+            CreateChunkTask(cx + k, z, 2);
+            CreateChunkTask(cx - k, z, 2);
+        }
+    }
+}
+
+}  // namespace zubo::world

@@ -1,0 +1,339 @@
+// The load manager streaming a chunked scene over the real asynchronous loader; the chunk record is
+// Python's (tests/fixtures/world/make_streaming_files.py), and Python reads the one the manager writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/game/async_loader.h"
+#include "engine/world/i_terrain_module.h"
+#include "engine/world/scene.h"
+#include "engine/world/scene_async_task.h"
+#include "engine/world/scene_load_mgr.h"
+#include "engine/world/scene_loading_task.h"
+#include "engine/world/scene_node.h"
+#include "engine/world/visibility_chunk.h"
+#include "engine/world/visibility_data.h"
+#include "engine/world/visibility_data_loading_task.h"
+#include "engine/world/world_services.h"
+#include "streaming_files.inc"
+#include "tests/engine/world/recording_terrain.h"
+#include "tests/support/command_output.h"
+#include "tests/support/res_folder_files.h"
+#include "tests/support/temp_path.h"
+#include "visibility_files.inc"
+
+namespace zubo::world {
+namespace {
+
+class StreamingTerrainModule final : public ITerrainModule {
+public:
+    ISceneTerrain* LoadTerrain(const char*, Scene&) override { return &terrain; }
+    void SetSamplerFilter(uint32_t, uint32_t) override {}
+    testing::RecordingTerrain terrain;
+};
+
+// A task that waits at its gate on the loader thread and notes when the manager finishes it.
+class GatedTask final : public SceneAsyncTask {
+public:
+    GatedTask(std::string name, std::vector<std::string>& journal, std::shared_future<void> gate)
+        : loadName(std::move(name)), journal(journal), gate(std::move(gate)) {}
+    void ReportFailure() override { journal.push_back("failed " + loadName); }
+    void OnLoaded(SceneLoadMgr&) override { journal.push_back("loaded " + loadName); }
+    const std::string& GetLoadName() const override { return loadName; }
+
+protected:
+    int32_t Run() override {
+        gate.wait();
+        return 0;
+    }
+
+private:
+    std::string loadName;
+    std::vector<std::string>& journal;
+    std::shared_future<void> gate;
+};
+
+class SceneStreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path content = folder.Path() / "big_content";
+        std::filesystem::create_directories(content);
+        std::ofstream(folder.Path() / "big.scn")
+            << "<Root><SceneHeader ContentPath=\"big_content\" ChunkSize=\"640\" ChunkRecord=\"" << kChunkRecordText
+            << "\"><Terrain File=\"big.ter\"/></SceneHeader></Root>";
+        for (const PresentChunk& chunk : kPresentChunks)
+            std::ofstream(content / (std::to_string(chunk.x) + "_" + std::to_string(chunk.z) + ".scn"))
+                << "<Root><Scene/></Root>";
+        GetWorldServices().terrain = &terrainModule;
+        GetWorldServices().asyncLoader = &loader;
+    }
+    void TearDown() override {
+        scene.reset();
+        loader.Stop();
+        GetWorldServices().asyncLoader = nullptr;
+        GetWorldServices().terrain = nullptr;
+    }
+    SceneLoadMgr& Streamed() {
+        SceneLoadMgr* mgr = scene->GetLoadMgr(true);
+        EXPECT_TRUE(mgr->AddSceneFile("big.scn", nullptr, nullptr));
+        return *mgr;
+    }
+    // Runs the manager until nothing is pending.
+    void Drain(SceneLoadMgr& mgr) {
+        for (int i = 0; i < 5000 && !mgr.GetPendingTasks().empty(); ++i) {
+            mgr.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(mgr.GetPendingTasks().empty());
+    }
+    static std::vector<std::string> PendingNames(const SceneLoadMgr& mgr) {
+        std::vector<std::string> names;
+        for (const SceneAsyncTask* task : mgr.GetPendingTasks())
+            names.push_back(task->GetLoadName() + ":" + std::to_string(task->GetPriority()));
+        return names;
+    }
+
+    zubo::testing::ScratchFolder folder{"scene-streaming"};
+    zubo::testing::ResFolderFiles files{folder.Path().c_str()};
+    StreamingTerrainModule terrainModule;
+    game::AsyncLoader loader;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+TEST_F(SceneStreamingTest, ThePresenceGridIsTheRecordPythonWroteAndPythonReadsItBack) {
+    SceneLoadMgr& mgr = Streamed();
+    EXPECT_EQ(scene->GetContentPath(), "big_content");
+    for (const PresentChunk& chunk : kPresentChunks)
+        EXPECT_TRUE(mgr.IsChunkPresent(chunk.x, chunk.z)) << chunk.x << "," << chunk.z;
+    EXPECT_FALSE(mgr.IsChunkPresent(1, -1));
+    EXPECT_FALSE(mgr.IsChunkPresent(160, 0)) << "outside the grid";
+    EXPECT_FALSE(mgr.IsChunkPresent(-161, 0));
+    EXPECT_EQ(mgr.WriteChunkRecord(), kChunkRecordText);
+
+    mgr.SetChunkPresent(-7, 42, true);
+    mgr.SetChunkPresent(0, 0, false);
+    const std::filesystem::path written = folder.Path() / "record.txt";
+    std::ofstream(written) << mgr.WriteChunkRecord();
+    const std::string python =
+        std::string(ZUBO_PYTHON3) +
+        " -c \"import sys; t = open(sys.argv[1]).read(); w = [int(t[i:i + 8], 16) for i in range(0, 25600, 8)]; "
+        "print(' '.join('%d,%d' % (i % 320 - 160, i // 320 - 160) for i in range(102400) "
+        "if w[(i // 320) * 10 + (i % 320) // 32] >> ((i % 320) % 32) & 1))\" " +
+        written.string();
+    std::set<std::string> expected;
+    for (const PresentChunk& chunk : kPresentChunks)
+        expected.insert(std::to_string(chunk.x) + "," + std::to_string(chunk.z));
+    expected.erase("0,0");
+    expected.insert("-7,42");
+    std::set<std::string> read;
+    std::string output = zubo::testing::CommandOutput(python);
+    for (size_t start = 0; start < output.size();) {
+        const size_t end = output.find_first_of(" \n", start);
+        if (end != start)
+            read.insert(output.substr(start, end - start));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_FALSE(mgr.ReadChunkRecord(std::string(kChunkRecordText).substr(1))) << "a short record";
+    EXPECT_FALSE(mgr.ReadChunkRecord(std::string(25600, 'g')));
+    EXPECT_TRUE(mgr.IsChunkPresent(-7, 42)) << "a refused record leaves the grid";
+}
+
+TEST_F(SceneStreamingTest, ChunksLoadRingByRingWithTheirPriorities) {
+    SceneLoadMgr& mgr = Streamed();
+    const int32_t viewer = mgr.AddViewer();
+    mgr.UpdateViewer(viewer, {10.0f, 0.0f, 10.0f});
+    // (1, -1) is absent from the record.
+    EXPECT_EQ(PendingNames(mgr),
+              (std::vector<std::string>{"0_0:3", "0_1:2", "0_-1:2", "1_1:2", "-1_1:2", "-1_-1:2", "1_0:2", "-1_0:2"}));
+    loader.Start(nullptr);
+    Drain(mgr);
+    EXPECT_EQ(mgr.GetLoadProgress(), 1.0f);
+    EXPECT_TRUE(scene->IsLoadingFinished());
+    for (const char* name : {"0_0", "1_1", "-1_0"}) {
+        SceneNode* node = mgr.FindNodeByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetParent(), scene->GetRoot()) << name;
+    }
+
+    // A range of 2,000 reaches ring 3: the 7 x 7 chunks, each ring after the one inside it.
+    Scene wide(4, 5, 6);
+    SceneLoadMgr* wideMgr = wide.GetLoadMgr(true);
+    ASSERT_TRUE(wideMgr->AddSceneFile("big.scn", nullptr, nullptr));
+    wideMgr->SetViewRange(0, 2000.0f);
+    const int32_t wideViewer = wideMgr->AddViewer();
+    EXPECT_EQ(wideMgr->GetViewRange(wideViewer), 2000.0f) << "copied from viewer 0";
+    wideMgr->UpdateViewer(wideViewer, {10.0f, 0.0f, 10.0f});
+    std::vector<int32_t> rings;
+    for (const SceneAsyncTask* task : wideMgr->GetPendingTasks()) {
+        const auto* loading = static_cast<const SceneLoadingTask*>(task);
+        rings.push_back(std::max(std::abs(loading->GetChunkX()), std::abs(loading->GetChunkZ())));
+        EXPECT_EQ(task->GetPriority(), rings.back() == 0 ? 3 : 2);
+    }
+    EXPECT_EQ(rings.size(), 48u) << "49 but the absent (1, -1)";
+    EXPECT_TRUE(std::is_sorted(rings.begin(), rings.end()));
+    Drain(*wideMgr);
+}
+
+TEST_F(SceneStreamingTest, SmallMovesDoNothingAndTheCachedNodeReturnsWithoutATask) {
+    loader.Start(nullptr);
+    SceneLoadMgr& mgr = Streamed();
+    mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});
+    Drain(mgr);
+    mgr.UpdateViewer(0, {200.0f, 5.0f, -250.0f});
+    mgr.UpdateViewer(0, {200.00005f, 5.0f, -250.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty()) << "within the chunk";
+    std::map<uint32_t, SceneNode*> nodes;
+    mgr.CollectNodes(nodes);
+    EXPECT_EQ(nodes.size(), 8u);
+
+    // Far away no chunk is present; the eight nodes go, the last of them stays cached.
+    mgr.UpdateViewer(0, {6400.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(mgr.GetPendingTasks().empty());
+    nodes.clear();
+    mgr.CollectNodes(nodes);
+    ASSERT_EQ(nodes.size(), 1u) << "the cached node";
+    SceneNode* cached = nodes.begin()->second;
+    EXPECT_EQ(cached->GetParent(), nullptr);
+    mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(cached->GetParent(), scene->GetRoot()) << "attached again at once";
+    EXPECT_EQ(mgr.GetPendingTasks().size(), 7u);
+    for (const std::string& name : PendingNames(mgr))
+        EXPECT_NE(name.substr(0, name.find(':')), cached->GetName());
+    Drain(mgr);
+}
+
+TEST_F(SceneStreamingTest, TasksFinishInSubmissionOrderWhenLaterOnesEndFirst) {
+    SceneLoadMgr& mgr = Streamed();
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::vector<std::string> journal;
+    auto* first = new GatedTask("first", journal, gate);
+    mgr.SubmitTask(first);
+    std::promise<void> ready;
+    ready.set_value();
+    auto* quick = new GatedTask("quick", journal, ready.get_future().share());
+    quick->SetPriority(3);
+    mgr.SubmitTask(quick);
+    EXPECT_EQ(mgr.GetLoadProgress(), 0.0f);
+    loader.Start(nullptr);
+    while (quick->GetResultWord() == SceneAsyncTask::kPending)
+        std::this_thread::yield();
+    mgr.Update();
+    EXPECT_TRUE(journal.empty()) << "the first task is still running";
+    EXPECT_FLOAT_EQ(mgr.GetLoadProgress(), 0.9f / 2.0f);
+    open.set_value();
+    Drain(mgr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"loaded first", "loaded quick"}));
+    EXPECT_EQ(mgr.GetLoadProgress(), 1.0f);
+}
+
+TEST_F(SceneStreamingTest, ViewersAndBoundsTheRulesRefuse) {
+    zubo::testing::EngineWideLog log;
+    SceneLoadMgr& mgr = Streamed();
+    EXPECT_FALSE(mgr.RemoveViewer(0));
+    EXPECT_TRUE(log.Contains("unable to remove viewer 0"));
+    EXPECT_FALSE(mgr.RemoveViewer(12345));
+    EXPECT_TRUE(log.Contains("viewer not found: id == 12345"));
+    const int32_t first = mgr.AddViewer();
+    const int32_t second = mgr.AddViewer();
+    EXPECT_EQ(second, first + 1);
+    EXPECT_TRUE(mgr.RemoveViewer(first));
+    EXPECT_EQ(mgr.GetViewers().size(), 2u);
+    EXPECT_NE(std::find(terrainModule.terrain.calls.begin(), terrainModule.terrain.calls.end(), "remove viewer 101"),
+              terrainModule.terrain.calls.end());
+
+    std::ofstream(folder.Path() / "flat.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"0,0,0\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    EXPECT_FALSE(plain.GetLoadMgr(true)->AddSceneFile("flat.scn", nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("Invalid scene bounding: flat.scn!"));
+    EXPECT_FALSE(mgr.AddSceneFile("missing.scn", nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("Unable to open file missing.scn"));
+}
+
+TEST_F(SceneStreamingTest, PlainFilesStreamByTheirBoundsInSquaresOfAtLeastOne) {
+    std::ofstream(folder.Path() / "near.scn")
+        << "<Root><Scene><Bounding Center=\"0,0,0\" HalfSize=\"0.5,1,0.25\"/></Scene></Root>";
+    std::ofstream(folder.Path() / "far.scn")
+        << "<Root><Scene><Bounding Center=\"5000,0,0\" HalfSize=\"100,1,100\"/></Scene></Root>";
+    Scene plain(7, 8, 9);
+    SceneLoadMgr* mgr = plain.GetLoadMgr(true);
+    int32_t nearId = -1, farId = -1;
+    ASSERT_TRUE(mgr->AddSceneFile("near.scn", &nearId, nullptr));
+    ASSERT_TRUE(mgr->AddSceneFile("far.scn", &farId, nullptr));
+    EXPECT_NE(nearId, farId);
+    EXPECT_EQ(mgr->GetChunkSize(), 1.0f) << "never below 1";
+    EXPECT_TRUE(mgr->IsPlainFileMode());
+    mgr->UpdateViewer(0, {1.0f, 0.0f, 1.0f});
+    ASSERT_EQ(PendingNames(*mgr), (std::vector<std::string>{"scene_file_" + std::to_string(nearId) + ":2"}));
+    loader.Start(nullptr);
+    Drain(*mgr);
+    SceneNode* node = mgr->FindNodeByName("scene_file_" + std::to_string(nearId));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetLoadId(), nearId);
+    mgr->UnloadById(nearId);
+    EXPECT_EQ(mgr->FindNodeByName("scene_file_" + std::to_string(nearId)), nullptr);
+    EXPECT_FALSE(mgr->AddSceneFile("big.scn", nullptr, nullptr));
+    EXPECT_TRUE(files.log.Contains("can not add two \"big scene file\" into one scene!"));
+}
+
+// Chunk visibility groups of "vis.config" load once each beside the chunks; the .vis files are Python's
+// (tests/fixtures/world/make_visibility_files.py).
+TEST_F(SceneStreamingTest, VisibilityGroupsLoadOnceAndTheirChunksGoToTheScene) {
+    const std::filesystem::path vis = folder.Path() / "big_content" / "vis";
+    std::filesystem::create_directories(vis);
+    const std::string fixtures = kVisibilityFixtureDir;
+    std::filesystem::copy_file(fixtures + "/chunk.vis", vis / "2_-3.vis");
+    std::filesystem::copy_file(fixtures + "/chunk.vis", vis / "1_-1.vis");
+    std::filesystem::copy_file(fixtures + "/chunk_outside.vis", vis / "0_0.vis");
+    std::ofstream(folder.Path() / "big_content" / "vis.config")
+        << "<VisGroup><G row=\"2\" col=\"-3\"/><G row=\"2\" col=\"-3\"/><G col=\"4\"/><G row=\"1\" col=\"-1\"/>"
+           "<G row=\"0\" col=\"0\"/></VisGroup>";
+    SceneLoadMgr& mgr = Streamed();
+    VisibilityData* data = scene->CreateVisibilityData(640.0f, 0.0f);
+    // A chunk filed already: the task's copy is refused and goes with the task.
+    ASSERT_TRUE(data->AddChunk(new VisibilityChunk(1, -1)));
+    mgr.UpdateViewer(0, {0.0f, 0.0f, 0.0f});
+    std::vector<std::string> names;
+    const VisibilityDataLoadingTask* group = nullptr;
+    for (const SceneAsyncTask* task : mgr.GetPendingTasks()) {
+        if (const auto* visibility = dynamic_cast<const VisibilityDataLoadingTask*>(task)) {
+            names.push_back(task->GetLoadName());
+            if (task->GetLoadName() == "vis2_-3")
+                group = visibility;
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"vis2_-3", "vis-1_4", "vis1_-1", "vis0_0"}));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPath(), "big_content\\vis\\2_-3.vis");
+    EXPECT_EQ(group->GetOffset(), Vector3(1280.0f, 0.0f, -1920.0f));
+    loader.Start(nullptr);
+    Drain(mgr);
+    ASSERT_NE(data->FindChunk(2, -3), nullptr);
+    EXPECT_EQ(data->FindChunk(2, -3)->GetOffset(), Vector3(1280.0f, 0.0f, -1920.0f));
+    EXPECT_EQ(data->FindChunk(2, -3)->GetGridSize(), 2u);
+    EXPECT_EQ(data->FindChunk(1, -1)->GetGridSize(), 0u) << "the first chunk stays";
+    EXPECT_EQ(data->FindChunk(0, 0), nullptr);
+    EXPECT_TRUE(files.log.Contains("Invalid chunk visibility data! path: big_content\\vis\\0_0.vis"));
+    EXPECT_TRUE(files.log.Contains("Failed to load visibility data file: big_content\\vis\\-1_4.vis"));
+    mgr.UpdateViewer(0, {2000.0f, 0.0f, 0.0f});
+    mgr.CreateVisibilityTask(2, -3);
+    for (const SceneAsyncTask* task : mgr.GetPendingTasks())
+        EXPECT_EQ(dynamic_cast<const VisibilityDataLoadingTask*>(task), nullptr) << "the groups are read once";
+    Drain(mgr);
+}
+
+}  // namespace
+}  // namespace zubo::world
