@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/math3d/vector3.h"
 #include "engine/world/i_culling.h"
@@ -31,7 +32,8 @@ private:
     CgiVisibilityMap* map;
     const uint8_t* currentSet = nullptr;
     const VisibilityRegion* currentRegion = nullptr;
-    Vector3 last{0.0f, 0.0f, 0.0f};
+    // Far from any camera, so that the first update runs wherever the camera stands.
+    Vector3 last{std::numeric_limits<float>::max(), 0.0f, 0.0f};
 };
 
 }  // namespace zubo::world

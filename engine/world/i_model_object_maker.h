@@ -28,7 +28,8 @@ public:
     virtual void PlaySpeaker(ISpaceObject& speaker, bool play) = 0;
 };
 
-// Process-wide; the world sets it. Null clears it. Main thread.
+// Process-wide; the world sets it on the main thread, bound-object loads read it on the loader's worker.
+// Null clears it.
 void SetModelObjectMaker(IModelObjectMaker* maker);
 IModelObjectMaker* GetModelObjectMaker();
 

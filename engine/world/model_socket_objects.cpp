@@ -1,5 +1,6 @@
 // The objects a model makes of its sockets' bound-object entries: natural child objects, reloaded
 // sockets and entries switched on and off.
+#include <atomic>
 #include <cstring>
 
 #include "engine/utils/log_front.h"
@@ -12,20 +13,21 @@
 namespace zubo::world {
 namespace {
 
-IModelObjectMaker* g_objectMaker = nullptr;
+// Read by bound-object loads on the loader's worker while the world sets it.
+std::atomic<IModelObjectMaker*> g_objectMaker{nullptr};
 
 // Entries that name a file: a non-empty path with an extension.
 bool NamesAFile(const Socket::Entry& entry) { return entry.path[0] != '\0' && std::strchr(entry.path, '.') != nullptr; }
 
 }  // namespace
 
-void SetModelObjectMaker(IModelObjectMaker* maker) { g_objectMaker = maker; }
+void SetModelObjectMaker(IModelObjectMaker* maker) { g_objectMaker.store(maker, std::memory_order_release); }
 
-IModelObjectMaker* GetModelObjectMaker() { return g_objectMaker; }
+IModelObjectMaker* GetModelObjectMaker() { return g_objectMaker.load(std::memory_order_acquire); }
 
 ISpaceObject* Model::MakeSocketObject(const char* path, common::AsyncData* loadedTemplate, bool visible) {
-    ISpaceObject* object =
-        g_objectMaker != nullptr ? g_objectMaker->CreateObject(path, loadedTemplate, visible) : nullptr;
+    IModelObjectMaker* maker = GetModelObjectMaker();
+    ISpaceObject* object = maker != nullptr ? maker->CreateObject(path, loadedTemplate, visible) : nullptr;
     if (object == nullptr)
         common::LogError("Failed to create natural child object %s on model %s!", path, GetFilename().c_str());
     return object;
@@ -33,7 +35,8 @@ ISpaceObject* Model::MakeSocketObject(const char* path, common::AsyncData* loade
 
 void Model::CreateSegmentChildObjects(uint32_t segmentIndex) {
     MeshSegment* segment = GetSegment(segmentIndex);
-    if (g_objectMaker == nullptr || segment == nullptr || (!naturalChildren && GetWorldSwitches().onDemandBoundObject))
+    IModelObjectMaker* maker = GetModelObjectMaker();
+    if (maker == nullptr || segment == nullptr || (!naturalChildren && GetWorldSwitches().onDemandBoundObject))
         return;
     for (uint16_t k = 0; k < segment->GetSocketCount(); ++k) {
         Socket* socket = segment->GetSocket(k);
@@ -48,7 +51,7 @@ void Model::CreateSegmentChildObjects(uint32_t segmentIndex) {
             if (object == nullptr)
                 continue;
             if (object->GetType() == kSpeakerObject)
-                g_objectMaker->PlaySpeaker(*object, true);
+                maker->PlaySpeaker(*object, true);
             AttachToSocket(object, index, static_cast<int16_t>(e), 0);
         }
     }
@@ -60,7 +63,7 @@ void Model::CreateNaturalChildObjects() {
 }
 
 void Model::ReloadSockets() {
-    for (uint32_t index = 0; g_objectMaker != nullptr && index < GetSocketCount(); ++index) {
+    for (uint32_t index = 0; GetModelObjectMaker() != nullptr && index < GetSocketCount(); ++index) {
         Socket* socket = SplitSocket(index);
         for (uint16_t e = 0; socket != nullptr && e < socket->GetObjectCount(); ++e) {
             const Socket::Entry* entry = socket->GetObjectEntry(e);
@@ -96,17 +99,18 @@ ISpaceObject* Model::GetSocketObj(uint16_t socketIndex, uint16_t entryIndex, boo
         return nullptr;
     }
     ISpaceObject* object = socketObjects.Take(socketIndex, entryIndex);
-    if (object == nullptr && g_objectMaker != nullptr) {
+    IModelObjectMaker* maker = GetModelObjectMaker();
+    if (object == nullptr && maker != nullptr) {
         if (socketObjects.GetLoadingTask(socketIndex, entryIndex) != nullptr) {
             // Asked again while it loads: the object once the load is over.
-            if (!socketObjects.TakeLoaded(socketIndex, entryIndex, *g_objectMaker, object))
+            if (!socketObjects.TakeLoaded(socketIndex, entryIndex, *maker, object))
                 return nullptr;
             if (object == nullptr) {
                 common::LogError("Failed to create natural child object %s on model %s!", entry->path,
                                  GetFilename().c_str());
                 return nullptr;
             }
-        } else if (socketObjects.StartLoad(socketIndex, entryIndex, entry->path, entry->loaded, *g_objectMaker)) {
+        } else if (socketObjects.StartLoad(socketIndex, entryIndex, entry->path, entry->loaded, *maker)) {
             return nullptr;
         } else {
             object = MakeSocketObject(entry->path, entry->loaded, true);
@@ -149,7 +153,7 @@ void Model::OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bo
     if (object == nullptr) {
         Socket* socket = SplitSocket(socketIndex);
         const Socket::Entry* entry = socket != nullptr ? socket->GetObjectEntry(entryIndex) : nullptr;
-        if (!active || entry == nullptr || g_objectMaker == nullptr)
+        if (!active || entry == nullptr || GetModelObjectMaker() == nullptr)
             return;
         if (ISpaceObject* made = MakeSocketObject(entry->path, entry->loaded, true))
             AttachToSocket(made, socketIndex, static_cast<int16_t>(entryIndex), 0);
@@ -157,8 +161,8 @@ void Model::OnActiveSocketBoundObj(uint16_t socketIndex, uint16_t entryIndex, bo
     }
     if (IVisibleObject* visible = object->AsVisibleObject())
         visible->SetVisible(active, false, false);
-    else if (object->GetType() == kSpeakerObject && g_objectMaker != nullptr)
-        g_objectMaker->PlaySpeaker(*object, active);
+    else if (IModelObjectMaker* maker = GetModelObjectMaker(); maker != nullptr && object->GetType() == kSpeakerObject)
+        maker->PlaySpeaker(*object, active);
 }
 
 }  // namespace zubo::world

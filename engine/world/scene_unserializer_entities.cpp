@@ -1,10 +1,11 @@
 // The "Entities" of a scene file: lightmaps, the file list, models and effects, component and object groups.
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/game/async_data.h"
 #include "engine/render/i_material_group_data.h"
@@ -76,15 +77,24 @@ uint32_t UIntOf(utils::IXmlDoc& node, const char* name, uint32_t fallback) {
     return value;
 }
 
-std::vector<std::string> PathList(utils::IXmlDoc& list) {
-    std::vector<std::string> paths;
-    const int count = list.GetChildCount(nullptr);
-    for (int i = 0; i < count; ++i) {
-        std::string path;
-        list.GetChildAttrString(nullptr, i, "Path", &path, "");
-        paths.push_back(path);
+// The n of a child named "lightmap_<n>" as the writer prints it (no sign, no leading zero), below the
+// count; -1 for any other name.
+int32_t LightmapNumber(const char* name, int count) {
+    constexpr char kPrefix[] = "lightmap_";
+    constexpr size_t kPrefixSize = sizeof kPrefix - 1;
+    if (std::strncmp(name, kPrefix, kPrefixSize) != 0)
+        return -1;
+    const char* digits = name + kPrefixSize;
+    const size_t length = std::strlen(digits);
+    if (length == 0 || length > 10 || (digits[0] == '0' && length > 1))
+        return -1;
+    int64_t value = 0;
+    for (size_t k = 0; k < length; ++k) {
+        if (digits[k] < '0' || digits[k] > '9')
+            return -1;
+        value = value * 10 + (digits[k] - '0');
     }
-    return paths;
+    return value < count ? static_cast<int32_t>(value) : -1;
 }
 
 // An index of the file is a valid entry of a table of that size.
@@ -154,7 +164,7 @@ void PlayOnlyClip(Model& model) {
 bool SceneUnserializer::ReadEntities(utils::IXmlDoc& entities) {
     ReadModelLightmaps(entities);
     if (XmlView all{entities.GetNode("AllFiles")})
-        files = PathList(*all);
+        files = ContentPaths(*all);
     resources.assign(files.size(), nullptr);
     common::LogMessage(-20, "%d object files (*.gim and *.fx/*.sfx) are involved in scene.",
                        static_cast<int32_t>(files.size()));
@@ -201,15 +211,21 @@ void SceneUnserializer::ReadModelLightmaps(utils::IXmlDoc& entities) {
     std::string folder;
     section->GetAttrString("LightMapPath", "Path", &folder, "");
     const int count = section->GetChildCount(nullptr);
-    for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "lightmap_%d", i);
-        XmlView entry{section->GetNode(name)};
-        if (entry == nullptr)
+    // One walk over the children: finding each "lightmap_%d" by name would cost the square of their count.
+    // The first child of a number counts, as a lookup by name finds it.
+    std::vector<bool> seen(static_cast<size_t>(std::max(count, 0)), false);
+    for (int child = 0; child < count; ++child) {
+        XmlView entry{section->GetChild(nullptr, child)};
+        char name[32] = {};
+        if (entry == nullptr || !entry->GetName(name, sizeof name, ""))
             continue;
+        const int32_t i = LightmapNumber(name, count);
+        if (i < 0 || seen[static_cast<size_t>(i)])
+            continue;
+        seen[static_cast<size_t>(i)] = true;
         const std::string path = ContentText(*entry, "Path");
         // Entries keep their number: models name lightmaps by it.
-        lightmapPaths.resize(static_cast<size_t>(i) + 1);
+        lightmapPaths.resize(std::max(lightmapPaths.size(), static_cast<size_t>(i) + 1));
         indirectPaths.resize(lightmapPaths.size());
         if (path.empty()) {
             common::LogError("Lightmap path lost!");
@@ -518,7 +534,7 @@ void SceneUnserializer::ReadMaterialGroup(utils::IXmlDoc& entry, ISpaceObject& o
 
 void SceneUnserializer::ReadComponentGroups(utils::IXmlDoc& groups) {
     if (XmlView all{groups.GetNode("AllFiles")})
-        componentPaths = PathList(*all);
+        componentPaths = ContentPaths(*all);
     XmlView list{groups.GetNode("Groups")};
     const int count = list != nullptr ? list->GetChildCount(nullptr) : 0;
     for (int i = 0; i < count; ++i) {

@@ -22,15 +22,8 @@ constexpr int8_t kDecalRenderLevel = -3;
 
 // The "Path" of each child of the list element of that name.
 std::vector<std::string> PathsOf(utils::IXmlDoc& section, const char* list) {
-    std::vector<std::string> paths;
     XmlView element{section.GetNode(list)};
-    const int count = element != nullptr ? element->GetChildCount(nullptr) : 0;
-    for (int i = 0; i < count; ++i) {
-        std::string path;
-        element->GetChildAttrString(nullptr, i, "Path", &path, "");
-        paths.push_back(path);
-    }
-    return paths;
+    return element != nullptr ? ContentPaths(*element) : std::vector<std::string>();
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr size_t kExtraLayerBytes = 6;
 
 bool VisibilityChunk::Fail(int32_t code) {
     common::LogError("bad vis file format %d.", code);
+    // A refused chunk has no grid: a view never looks for cells it does not hold.
+    gridSize = 0;
+    rowBytes = 0;
     for (auto& page : ids)
         page.reset();
     cells.clear();

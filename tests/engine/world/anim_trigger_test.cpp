@@ -689,6 +689,27 @@ TEST_F(BoundObjectTest, TheWorldsMakerLoadsOnTheWorkerAndMakesOnTheMainThread) {
     gear->Release();
 }
 
+// The world sets and clears the maker on the main thread while loads on the worker ask for it.
+TEST_F(BoundObjectTest, TheMakerChangesWhileLoadsAskForIt) {
+    std::vector<LoadBoundObjectTask*> tasks;
+    for (int i = 0; i < 50; ++i) {
+        auto* task = new LoadBoundObjectTask;
+        task->Fill("fx/a.sfx", kFx, 0);
+        task->Start();
+        tasks.push_back(task);
+        SetModelObjectMaker(i % 2 == 0 ? nullptr : &maker);
+    }
+    SetModelObjectMaker(&maker);
+    for (LoadBoundObjectTask* task : tasks) {
+        for (int i = 0; i < 2000 && task->GetProgress() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_LE(task->GetProgress(), 0);
+        task->DropResult();
+        task->Release();
+    }
+    EXPECT_EQ(maker.loaded.load(), maker.released.load()) << "every loaded template goes";
+}
+
 // With the option off nothing preloads and nothing unloads; triggers make their objects at once.
 TEST_F(BoundObjectTest, WithTheOptionOffNothingPreloadsOrUnloads) {
     GetWorldSwitches().onDemandBoundObject = false;

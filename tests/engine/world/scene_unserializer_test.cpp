@@ -233,6 +233,12 @@ TEST_F(SceneUnserializerTest, ModelsTakeTheirFlagsLightmapsAndAttributes) {
     EXPECT_EQ(house->GetSpaceNode()->GetScene(), scene.get());
 }
 
+TEST_F(SceneUnserializerTest, LightmapEntriesKeepTheNumberOfTheirNamesFirstEntry) {
+    ASSERT_TRUE(reader->Load("a/b/order.scn", nullptr, &progress, nullptr));
+    EXPECT_EQ(reader->GetLightmapPaths(),
+              (std::vector<std::string>{"a/b/order_content/lightmap/a.dds", "", "a/b/order_content/lightmap/c.dds"}));
+}
+
 TEST_F(SceneUnserializerTest, ModelsTakeLightmapsColoursGroupsAndTheirDescriptionsFlags) {
     ASSERT_TRUE(reader->Load("a/b/lit.scn", nullptr, &progress, nullptr));
     // Entries keep their numbers; the weather's indirect lightmaps stand at the same numbers.

@@ -71,6 +71,28 @@ TEST(CgiVisibilityMapTest, SmallCameraMovesKeepTheAnswer) {
     EXPECT_TRUE(view.IsObjectVisible(1));
 }
 
+// One cell around the origin whose set hides object 0: a camera that starts there is judged at once.
+TEST(CgiVisibilityMapTest, TheFirstUpdateChoosesTheRegionWhereverTheCameraStands) {
+    CgiVisibilityMap map;
+    auto* region = new VisibilityRegion;
+    region->id = 1;
+    region->bounds.min = Vector3(-1.0f, -1.0f, -1.0f);
+    region->bounds.max = Vector3(1.0f, 1.0f, 1.0f);
+    region->cellSize = 2.0f;
+    region->cellsX = region->cellsY = region->cellsZ = 1;
+    region->objectCount = 1;
+    region->objectTableRange = 1;
+    region->objectTable = {0, 0};
+    region->setRowBytes = 1;
+    region->setCount = 1;
+    region->cellTable = {0, 0};
+    region->sets = {0};
+    map.AddRegion(1, region);
+    CgiVisibilityMapView view(&map);
+    view.Update({0.1f, 0.0f, 0.2f});
+    EXPECT_FALSE(view.IsObjectVisible(0));
+}
+
 TEST(CgiVisibilityMapTest, SaveWritesTheLoadedFileByteForByte) {
     zubo::testing::ScratchFolder folder("vismap-save");
     const std::string source = std::string(kVisibilityFixtureDir) + "/cgivismap.bin";
@@ -232,11 +254,19 @@ TEST(ChunkVisibilityTest, DamagedFilesAreRefusedAndLogged) {
         EXPECT_FALSE(chunk.Read(c.data.data(), c.data.size())) << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
     }
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-        VisibilityChunk chunk(0, 0);
-        EXPECT_FALSE(chunk.Read(bytes.data(), cut)) << cut;
-    }
     GridScene grid;
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        auto chunk = std::make_unique<VisibilityChunk>(kChunkRow, kChunkCol);
+        EXPECT_FALSE(chunk->Read(bytes.data(), cut)) << cut;
+        // Filed all the same, a refused chunk holds no grid for the view to look into.
+        chunk->SetOffset({kChunkRow * kChunkSize, 0.0f, kChunkCol * kChunkSize});
+        VisibilityData data(&grid, kChunkSize, 2.0f);
+        ASSERT_TRUE(data.AddChunk(chunk.release()));
+        ChunkVisibilityMapView view;
+        view.SetData(&data);
+        view.Update({kChunkCases[0].camera[0], kChunkCases[0].camera[1], kChunkCases[0].camera[2]});
+        EXPECT_TRUE(view.IsObjectVisible(kChunkCases[0].id)) << cut;
+    }
     std::mt19937 random(222);
     for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> changed = bytes;
