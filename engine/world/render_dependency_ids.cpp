@@ -18,8 +18,8 @@ public:
                 return static_cast<uint16_t>(kFirst + slot);
             }
         }
-        // Every id is live: the scene refuses the newcomer as a repeat.
-        return kFirst;
+        // Every id is live: the newcomer takes none of them, so giving its id back frees no other's.
+        return kExhausted;
     }
     void Give(uint16_t id) {
         std::lock_guard lock(mutex);
@@ -29,6 +29,7 @@ public:
 
 private:
     static constexpr size_t kFirst = 0x8000;
+    static constexpr uint16_t kExhausted = 0;
     static constexpr size_t kCount = 0x8000;
     std::mutex mutex;
     std::bitset<kCount> live;
