@@ -171,35 +171,10 @@ ISpaceNode* ModelSkeletal::AttachToBone(ISpaceObject* child, uint16_t bone, uint
     return node;
 }
 
-bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& out) {
-    return GetSocketMatrix(socket, out, AnimationComponent::kSpaceWorld);
-}
-
-bool ModelSkeletal::GetSocketMatrix(uint16_t socket, Matrix& matrix, int32_t space) {
-    Matrix local;
-    if (!GetSocketLocalMatrix(socket, local)) {
-        return false;
-    }
-    matrix = local;
-    const uint16_t bone = GetSocketBoneIndex(socket);
+bool ModelSkeletal::GetSocketBonePose(uint16_t bone, Matrix& out) {
+    // A posted update may still be writing the pose.
     utils::WaitForTask(pendingTask);
-    Matrix pose;
-    if (bone != 0xFF && GetAnimation()->GetBoneMatrix(bone, pose, AnimationComponent::kSpaceLocal, -1.0f)) {
-        matrix = matrix * pose;
-    }
-    if (space == AnimationComponent::kSpaceLocal) {
-        return true;
-    }
-    ISpaceNode* node = GetSpaceNode();
-    if (node == nullptr) {
-        common::LogError(
-            "Model::GetSocketMatrix failed: can not get WORLD/PARENT socket matrix when is has no space node");
-        return true;
-    }
-    matrix =
-        matrix * (space == AnimationComponent::kSpaceWorld || node->GetParent() == nullptr ? node->GetWorldMatrix()
-                                                                                           : node->GetLocalMatrix());
-    return true;
+    return GetAnimation()->GetBoneMatrix(bone, out, AnimationComponent::kSpaceLocal, -1.0f);
 }
 
 size_t ModelSkeletal::GetChildCount() {

@@ -424,8 +424,10 @@ const PyGetSetDef kOwnSceneProperties[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The scene's own properties, then the settings' and the mirrors'.
 PyGetSetDef* SceneProperties() {
-    static std::vector<PyGetSetDef> table = JoinPropertyTables({kOwnSceneProperties, SceneMirrorProperties()});
+    static std::vector<PyGetSetDef> table =
+        JoinPropertyTables({kOwnSceneProperties, SceneSettingsProperties(), SceneMirrorProperties()});
     return table.data();
 }
 

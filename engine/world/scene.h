@@ -572,8 +572,6 @@ public:
     int32_t GetRenderQuality() const { return renderQuality; }
     void SetMinLodLevel(int32_t level) { minLodLevel = level; }
     int32_t GetMinLodLevel() const { return minLodLevel; }
-    void SetSceneTime(float time) { sceneTime = time; }
-    float GetSceneTime() const { return sceneTime; }
     void SetTerrainVisible(bool on);
     void SetSceneAttribute(const char* key, const char* value);
     // Null when the key has no value.
@@ -810,7 +808,6 @@ private:
     ColorBlend ambientBlend;
     int32_t renderQuality = 0;
     int32_t minLodLevel = 0;
-    float sceneTime = 0.0f;
     std::map<std::string, std::string> sceneAttributes;
     std::array<float, kGpuParticleFloats> gpuParticlePositions = {};
     std::array<float, 4> grassCollision = {};

@@ -193,6 +193,16 @@ void Scene::FillFrameValues() {
     values.fogColor = Floats(env.fog.color.current);
     values.fogExponent = env.fog.exponent;
     values.heightFogStart = env.fog.heightStartDistance;
+    // The scripts' light-map, weather, grass and particle settings.
+    values.lightmapEnv = Floats(GetLightmapColor(LightmapColor::Environment).current);
+    values.lightmapDirColor = Floats(GetLightmapColor(LightmapColor::Directional).current);
+    values.lightmapDirIntensity = lightmapDirScale;
+    values.lightmapPointColor = Floats(GetLightmapColor(LightmapColor::Point).current);
+    values.lightmapPointIntensity = lightmapPointScale;
+    values.noLightmapColor = Floats(GetLightmapColor(LightmapColor::NoLightmap).current);
+    values.weather = weatherInfo;
+    values.grassCollision = grassCollision;
+    values.gpuParticlePositions.assign(gpuParticlePositions.begin(), gpuParticlePositions.end());
     step->context->SetFrameValues(&values);
 
     // The first shadow-casting light of the frame is the scene's shadow light.

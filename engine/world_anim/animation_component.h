@@ -174,6 +174,7 @@ public:
     // skinning.
     void CutBones(bool applyNow);
     void SetAutoCutBones(bool on);
+    bool IsAutoCutBones() const { return autoCutBones; }
     // One track per animation of the main data that has a pivot track.
     void RebuildMotionTracks();
     INodeMotionTrack* GetMotionTrack(uint16_t animation) const;

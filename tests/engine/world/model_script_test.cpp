@@ -372,5 +372,43 @@ TEST_F(ModelScriptTest, EventEffectsAreRegisteredOnSkinnedModels) {
     EXPECT_EQ(events.GetEventEffectCount(), 0u);
 }
 
+// Objects bind to a skinned model's bones by name or index and come off; socket matrices come in the
+// three spaces; a model without a skeleton has no bone to bind to.
+TEST_F(ModelScriptTest, ObjectsBindToBonesAndSocketMatricesComeInThreeSpaces) {
+    RegisterSkelAnimsData();
+    RegisterSkeletalMeshData();
+    ASSERT_TRUE(
+        Run("skin = world.model('skin_body.gim', scene)\nw = world.model('head.gim', None)\n"
+            "plain = world.model('armed.gim', scene)\n"));
+    ExpectShown({
+        {"skin.bind_bone('Foot', w, math3d.matrix())", "None"},
+        {"skin.bind_bone('tail', w)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.bind_bone(1.5, w)", "<error: exceptions.TypeError: Invalid bone !>"},
+        {"skin.bind_bone(2, 7)", "<error: exceptions.TypeError: a space object is required!>"},
+        {"skin.bind_bone(2, w, mat=3)", "<error: exceptions.TypeError: a math3d.matrix is required!>"},
+    });
+    EXPECT_TRUE(files.log.Contains("bind bone do not support matrix offset any more!"));
+    ISpaceNode* held = ModelNamed("w")->GetSpaceNode();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetParent(), ModelNamed("skin")->GetSpaceNode());
+    uint16_t bone = 0;
+    held->GetBindInfo(&bone, nullptr, nullptr, nullptr);
+    EXPECT_EQ(bone, 3);
+    EXPECT_EQ(held->GetInheritFlag(), 7u | 0x78u);
+    ExpectShown({
+        {"skin.unbind_bone(3)",
+         "<error: exceptions.TypeError: We don't support remove all bone objects anymore, please contact zubo "
+         "group>"},
+        {"skin.unbind_bone(w)", "True"},
+        {"plain.bind_bone(70000, w, bind_type=world.BIND_TYPE_ALL)", "None"},
+        // "foot" of armed.gim sits a quarter turn and (2, 1, 0) from the model.
+        {"plain.get_socket_matrix('foot', world.SPACE_TYPE_LOCAL).translation", "<2.000000, 1.000000, 0.000000>"},
+        {"plain.get_socket_matrix('wing')", "None"},
+        {"skin.get_socket_matrix('mark', 2).translation", "<3.000000, 0.000000, 0.000000>"},
+    });
+    EXPECT_TRUE(files.log.Contains("Model::AttachToBone failed: Invalid bone index 65535"));
+    EXPECT_EQ(held->GetParent(), nullptr);
+}
+
 }  // namespace
 }  // namespace zubo::world

@@ -2,15 +2,19 @@
 
 #include <Eigen/Dense>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/utils/frame_time_control.h"
+#include "engine/utils/xml_doc_handle.h"
 #include "engine/utils/worker_thread_pool.h"
 #include "engine/world/i_scene_content_host.h"
 #include "engine/world/model_skeletal.h"
+#include "engine/world/scene_unserializer.h"
 #include "engine/world/space_node.h"
+#include "engine/world/world_content_makers.h"
 #include "engine/world/world_controller.h"
 #include "engine/world/world_options.h"
 #include "engine/world_anim/anim_trigger_container.h"
@@ -99,6 +103,26 @@ TEST_F(ModelSkeletalTest, EnteringASceneStartsTheAutomaticAnimation) {
     model->OnEnterScene(nullptr);
     EXPECT_EQ(model->GetAnimation()->GetCurrentAnimation(), Clip(*model, "Stand"));
     EXPECT_TRUE(model->GetAnimation()->IsPlaying(Clip(*model, "Stand"), AnimationComponent::kKindSkeletal));
+}
+
+// A scene file's skinned model of a single clip plays it as it is read; one of two clips waits for its scene.
+TEST_F(ModelSkeletalTest, ASceneFilesModelOfOneClipPlaysIt) {
+    const char* text =
+        R"(<Root><Scene><Entities><AllFiles><F Path="skin_one.gim"/><F Path="skin_body.gim"/></AllFiles>)"
+        R"(<Models><M FilePathIndex="0" Flag="2" Name="one"/><M FilePathIndex="1" Flag="2" Name="two"/></Models>)"
+        R"(</Entities></Scene></Root>)";
+    utils::XmlDocHandle document;
+    ASSERT_TRUE(document.LoadBuffer(text, std::strlen(text)));
+    SceneUnserializer reader(WorldContentMakers::Instance());
+    ASSERT_TRUE(reader.LoadDocument(*document.Get(), "town.scn", nullptr, nullptr, nullptr));
+    ASSERT_EQ(reader.GetCreatedObjects().size(), 2u);
+    auto* one = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[0]);
+    auto* two = dynamic_cast<ModelSkeletal*>(reader.GetCreatedObjects()[1]);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->GetAnimation()->GetCurrentAnimation(), Clip(*one, "Walk"));
+    EXPECT_TRUE(one->GetAnimation()->IsPlaying(Clip(*one, "Walk"), AnimationComponent::kKindSkeletal));
+    EXPECT_EQ(two->GetAnimation()->GetCurrentAnimation(), AnimationComponent::kNone);
 }
 
 // Processor skinning: 20 frames of 10 ms into "Walk" pose the segment's vertices as numpy skins
