@@ -20,9 +20,12 @@
 #include "engine/world/sfx_base.h"
 #include "engine/world/space_node.h"
 #include "engine/world/trigger_events.h"
+#include "engine/world_model/sub_mesh.h"
 #include "engine/world/world.h"
 #include "tests/engine/render/material/recording_materials.h"
 #include "tests/engine/world/description_stand_ins.h"
+#include "tests/engine/world/model_material_support.h"
+#include "tests/engine/world/model_test_support.h"
 #include "tests/engine/world/render_stand_in.h"
 #include "tests/engine/world/scene_test_support.h"
 #include "tests/engine/world/sfx_test_support.h"
@@ -438,6 +441,56 @@ TEST_F(ObjectEventsTest, AModelShowsOnEntryHidesOncePlayedAndAnAbsentExitAnimati
     door->SetVisible(false, false, false);
     scene->ResetTriggers();
     EXPECT_TRUE(door->IsVisible());
+}
+
+}  // namespace
+}  // namespace zubo::world::testing
+
+namespace zubo::world::testing {
+namespace {
+
+// A model of the fixtures, drawn with the material module's recording materials.
+class ModelFadeEventTest : public ModelTest {
+protected:
+    PublishedMaterialRenderer published;
+    FakeTriggerClock clock;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(1, 2, 3);
+};
+
+TEST_F(ModelFadeEventTest, AModelFadesThroughItsSubMaterialsWithInstancingOff) {
+    Model* body = Create("body.gim");
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->GetSubMeshCount(), 0u);
+    body->SetName("body");
+    ASSERT_TRUE(scene->AddObject(body));
+    render::IMaterial* material = body->GetSubMesh(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    material->SetTransparentMode(1);
+    utils::XmlDocHandle doc;
+    doc.CreateTextDoc();
+    ASSERT_TRUE(doc->ParseText(R"(<R><Triggers><t name="zone"><e type="8" target="body"/></t></Triggers></R>)"));
+    scene->LoadTriggers(*doc.Get(), nullptr);
+    clock.Set(0.0);
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_EQ(material->GetTransparentMode(), 2);
+    EXPECT_FALSE(body->IsInstancingEnabled());
+    clock.Set(100.0);
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_EQ(material->GetAlpha(), static_cast<uint8_t>((1.0f - 100 * 0.0037f) * 255.0f));
+    clock.Set(400.0);
+    scene->UpdateTriggers({0, 0, 0});
+    EXPECT_FALSE(body->IsVisible());
+    // Back in: shown, and whole again opaque with instancing on.
+    scene->UpdateTriggers({5, 0, 0});
+    EXPECT_TRUE(body->IsVisible());
+    clock.Set(800.0);
+    scene->UpdateTriggers({5, 0, 0});
+    EXPECT_EQ(material->GetTransparentMode(), 1);
+    EXPECT_TRUE(body->IsInstancingEnabled());
+    ISpaceNode* node = body->GetSpaceNode();
+    scene->RemoveObject(body);
+    node->Release();
+    scene.reset();
 }
 
 }  // namespace
