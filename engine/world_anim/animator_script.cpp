@@ -76,7 +76,10 @@ PyObject* SetAnimationTree(PyObject* self, PyObject* args) {
     if (count == 2 && python::Script::setData(PyTuple_GET_ITEM(args, 1), activate, "activate") < 0) {
         return nullptr;
     }
-    AnimatorOf(self)->SetAnimationTree(node, activate);
+    if (!AnimatorOf(self)->SetAnimationTree(node, activate)) {
+        PyErr_SetString(PyExc_RuntimeError, "SetAnimationTree: the animation tree is being set.");
+        return nullptr;
+    }
     Py_RETURN_NONE;
 }
 

@@ -90,6 +90,32 @@ class AnimatorTest(unittest.TestCase):
         self.assertEqual(sys.getrefcount(fresh), 3)
         self.assertGreater(held, 2)
 
+    def test_a_tree_set_from_a_callable_while_one_is_being_set_is_refused(self):
+        inner = self.animator.CreateNode('Dummy', 'inner')
+        refused = []
+
+        def set_inner():
+            try:
+                self.animator.SetAnimationTree(inner)
+            except RuntimeError as error:
+                refused.append(str(error))
+
+        # The old root is held by nothing but the animator: freed early, its own deactivation
+        # would go on in freed memory.
+        self.animator.CreateNode('Source', 'old').SetOnDeactivateCallback(set_inner)
+        self.animator.SetAnimationTree(self.animator.Find('old'))
+        fresh = self.animator.CreateNode('Blend', 'fresh')
+        fresh.SetOnActivateCallback(set_inner)
+        self.animator.SetAnimationTree(fresh)
+        self.assertEqual(refused, ['SetAnimationTree: the animation tree is being set.'] * 2)
+        self.assertTrue(logged('[Animator] The animation tree is being set. (AssetPath: trees/hero.xml'))
+        self.assertIs(self.animator.GetRootNode(), fresh)
+        self.assertTrue(fresh.active)
+        self.assertFalse(inner.active)
+        fresh.SetOnActivateCallback(None)
+        self.animator.SetAnimationTree(inner)
+        self.assertIs(self.animator.GetRootNode(), inner)
+
     def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
         kept = self.animator.CreateNode('Blend', 'kept')
         self.animator.SetAnimationTree(kept)
