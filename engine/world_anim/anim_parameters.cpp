@@ -103,16 +103,29 @@ void BaseParameter::AddListener(uint32_t index, AnimationBaseHandler* handler) {
 }
 
 void BaseParameter::RemoveListener(AnimationBaseHandler* handler) {
+    if (notifying > 0) {
+        // Erasing would move a later listener onto a position already told: it is blanked instead.
+        for (auto& listener : listeners) {
+            if (listener.second == handler) {
+                listener.second = nullptr;
+            }
+        }
+        return;
+    }
     std::erase_if(listeners, [handler](const auto& listener) { return listener.second == handler; });
 }
 
 void BaseParameter::Notify() {
-    // By position: a handler may bind or drop parameters while it is told.
+    // By position: a handler may bind or drop parameters, or go, while it is told.
+    ++notifying;
     for (size_t i = 0; i < listeners.size(); ++i) {
         const auto [index, handler] = listeners[i];
-        if (handler->IsOwnerActive()) {
+        if (handler != nullptr && handler->IsOwnerActive()) {
             handler->OnParameterChanged(index);
         }
+    }
+    if (--notifying == 0) {
+        std::erase_if(listeners, [](const auto& listener) { return listener.second == nullptr; });
     }
 }
 

@@ -40,6 +40,7 @@ protected:
 private:
     std::string name;
     std::vector<std::pair<uint32_t, AnimationBaseHandler*>> listeners;
+    int32_t notifying = 0;
 };
 
 class IntParameter final : public BaseParameter {

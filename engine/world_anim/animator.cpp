@@ -119,11 +119,16 @@ BaseParameter* Animator::AddParameter(const std::string& type, const std::string
     return made;
 }
 
-void Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
-    if (node == root) {
-        return;
-    }
+bool Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
     ScriptLockScope lock;
+    if (settingTree) {
+        common::LogError("%s", ("[Animator] The animation tree is being set. (AssetPath: " + treePath).c_str());
+        return false;
+    }
+    if (node == root) {
+        return true;
+    }
+    settingTree = true;
     if (node != nullptr) {
         node->IncRef();
     }
@@ -144,6 +149,8 @@ void Animator::SetAnimationTree(IAnimationNode* node, bool activate) {
         }
     }
     root = node;
+    settingTree = false;
+    return true;
 }
 
 bool Animator::ActivateAnimationTree() {

@@ -46,7 +46,9 @@ public:
     BaseParameter* AddParameter(const std::string& type, const std::string& name, const std::string& defaultText);
     AnimatorParameterTable& GetParameters() { return parameters; }
 
-    void SetAnimationTree(IAnimationNode* node, bool activate);
+    // False, logged, when called again from a node's callable while a tree is being set: the
+    // outer replacement would otherwise release the tree set inside it, or the node whose callable runs.
+    bool SetAnimationTree(IAnimationNode* node, bool activate);
     // False without a tree.
     bool ActivateAnimationTree();
     bool DeactivateAnimationTree();
@@ -86,6 +88,7 @@ private:
     void ReleaseNodes();
 
     IAnimationNode* root = nullptr;
+    bool settingTree = false;
     std::unique_ptr<AnimationPose> treePose;
     ScriptCallable stateLeaveCallable;
     AnimatorParameterTable parameters;

@@ -55,7 +55,11 @@ PyObject* CreateNode(PyObject* self, PyObject* args) {
         return nullptr;
     }
     IAnimationNode* node = AnimatorOf(self)->CreateNode(type, name);
-    return node != nullptr ? NodeResult(node) : nullptr;
+    if (node == nullptr) {
+        PyErr_SetString(PyExc_ValueError, ("[Animator] Invalid node type: " + type).c_str());
+        return nullptr;
+    }
+    return NodeResult(node);
 }
 
 PyObject* SetAnimationTree(PyObject* self, PyObject* args) {
@@ -76,7 +80,10 @@ PyObject* SetAnimationTree(PyObject* self, PyObject* args) {
     if (count == 2 && python::Script::setData(PyTuple_GET_ITEM(args, 1), activate, "activate") < 0) {
         return nullptr;
     }
-    AnimatorOf(self)->SetAnimationTree(node, activate);
+    if (!AnimatorOf(self)->SetAnimationTree(node, activate)) {
+        PyErr_SetString(PyExc_RuntimeError, "SetAnimationTree: the animation tree is being set.");
+        return nullptr;
+    }
     Py_RETURN_NONE;
 }
 
@@ -120,6 +127,8 @@ PyObject* AddParameter(PyObject* self, PyObject* args) {
         return nullptr;
     }
     if (AnimatorOf(self)->AddParameter(type, name, value) == nullptr) {
+        PyErr_SetString(PyExc_ValueError,
+                        ("[Animator] Invalid param: " + name + " <Type: " + type + ", Value: " + value + ">").c_str());
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -304,7 +313,7 @@ PyObject* FindParameter(PyObject* self, PyObject* args) {
     BaseParameter* parameter = animator.GetParameters().FindParameter(name);
     if (parameter == nullptr) {
         common::LogError("%s", ("[Animator] Can't find param: " + name + " (AssetPath: " + animator.treePath).c_str());
-        return nullptr;
+        return RaiseWithPath("[Animator] Can't find param: " + name + " (AssetPath: ", animator);
     }
     return python::Script::toPython(parameter->GetScriptObject());
 }

@@ -55,6 +55,7 @@ PyObject* AddChildMethod(PyObject* self, PyObject* args) {
     }
     BlendNodeChildState* slot = BlendOf(self)->AddChild(child);
     if (slot == nullptr) {
+        PyErr_SetString(PyExc_ValueError, "[Animator] A node cannot be a child of itself or of a node below it.");
         return nullptr;
     }
     return python::Script::toPython(slot->GetScriptObject());

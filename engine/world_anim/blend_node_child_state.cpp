@@ -44,11 +44,20 @@ bool ParseBoneArguments(PyObject* args, const char* method, std::string& bone, f
            python::Script::setData(PyTuple_GET_ITEM(args, 1), weight, "weight") == 0;
 }
 
+// The cause (an unknown bone, a weight outside [0, 1]) is logged where it is found.
+PyObject* BadBoneWeight(const char* method) {
+    PyErr_Format(PyExc_ValueError, "%s: invalid bone name or a weight outside [0, 1].", method);
+    return nullptr;
+}
+
 PyObject* SetBoneWeightMethod(PyObject* self, PyObject* args) {
     std::string bone;
     float weight = 0.0f;
-    if (!ParseBoneArguments(args, "SetBoneWeight", bone, weight) || !SlotOf(self)->SetBoneWeight(bone, weight)) {
+    if (!ParseBoneArguments(args, "SetBoneWeight", bone, weight)) {
         return nullptr;
+    }
+    if (!SlotOf(self)->SetBoneWeight(bone, weight)) {
+        return BadBoneWeight("SetBoneWeight");
     }
     Py_RETURN_NONE;
 }
@@ -56,9 +65,11 @@ PyObject* SetBoneWeightMethod(PyObject* self, PyObject* args) {
 PyObject* SetBoneTreeWeightMethod(PyObject* self, PyObject* args) {
     std::string bone;
     float weight = 0.0f;
-    if (!ParseBoneArguments(args, "SetBoneTreeWeight", bone, weight) ||
-        !SlotOf(self)->SetBoneTreeWeight(bone, weight)) {
+    if (!ParseBoneArguments(args, "SetBoneTreeWeight", bone, weight)) {
         return nullptr;
+    }
+    if (!SlotOf(self)->SetBoneTreeWeight(bone, weight)) {
+        return BadBoneWeight("SetBoneTreeWeight");
     }
     Py_RETURN_NONE;
 }

@@ -20,6 +20,11 @@ namespace {
 IAnimationNode& NodeOf(python::PyObjectPlus& self) { return static_cast<IAnimationNode&>(self); }
 IAnimationNode* NodeOf(PyObject* self) { return dynamic_cast<IAnimationNode*>(python::PyObjectPlus::FromScript(self)); }
 
+PyObject* NotCallable() {
+    PyErr_SetString(PyExc_TypeError, "Argument callable is not a python callable.");
+    return nullptr;
+}
+
 int SetFloatField(PyObject* value, float& field, const char* name) {
     return python::Script::setData(value, field, name);
 }
@@ -65,21 +70,21 @@ PyObject* SetExitTimeCallbackMethod(PyObject* self, PyObject* args) {
         return nullptr;
     }
     if (!NodeOf(self)->SetExitTimeCallback(exitTime, PyTuple_GET_ITEM(args, 1))) {
-        return nullptr;
+        return NotCallable();
     }
     Py_RETURN_NONE;
 }
 
 PyObject* SetOnActivateMethod(PyObject* self, PyObject* callable) {
     if (!NodeOf(self)->SetOnActivateCallback(callable)) {
-        return nullptr;
+        return NotCallable();
     }
     Py_RETURN_NONE;
 }
 
 PyObject* SetOnDeactivateMethod(PyObject* self, PyObject* callable) {
     if (!NodeOf(self)->SetOnDeactivateCallback(callable)) {
-        return nullptr;
+        return NotCallable();
     }
     Py_RETURN_NONE;
 }

@@ -53,7 +53,14 @@ PyObject* AddStateMethod(PyObject* self, PyObject* args) {
         return python::Script::raiseArgumentError("AddState", 3, 3, {"int", "std::string", "IAnimationNode *"});
     }
     MachineState* state = EngineOf<StateMachineNode>(self)->AddState(id, name, node);
-    return state != nullptr ? ScriptOf(state) : nullptr;
+    if (state == nullptr) {
+        // Both causes are logged where found.
+        PyErr_Format(PyExc_ValueError,
+                     "[StateMachineNode] AddState: id <%d> conflicts with others, or the node cannot be a child here.",
+                     id);
+        return nullptr;
+    }
+    return ScriptOf(state);
 }
 
 PyObject* GetAnyStateMethod(PyObject* self, PyObject*) {
@@ -88,6 +95,8 @@ PyObject* StateBoneTreeWeightMethod(PyObject* self, PyObject* args) {
         return python::Script::raiseArgumentError("SetBoneTreeWeight", 2, 2, {"std::string", "float"});
     }
     if (!EngineOf<MachineState>(self)->SetBoneTreeWeight(bone, weight)) {
+        PyErr_SetString(PyExc_ValueError,
+                        "SetBoneTreeWeight: the state has no node, or an invalid bone name or weight.");
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -142,6 +151,7 @@ PyObject* AddConditionMethod(PyObject* self, PyObject* args, const char* method,
         word = BaseParameter::BoolWord(value);
     }
     if (!EngineOf<MachineTransition>(self)->AddCondition(kind, mode, parameter, word)) {
+        PyErr_Format(PyExc_ValueError, "[StateMachineNode] %s Condition can't find param: %s", kind, parameter.c_str());
         return nullptr;
     }
     Py_RETURN_NONE;

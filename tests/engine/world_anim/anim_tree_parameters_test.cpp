@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "engine/world_anim/anim_parameters.h"
 #include "engine/world_anim/animator_parameter_table.h"
 #include "tests/engine/world_anim/anim_tree_support.h"
@@ -102,6 +107,59 @@ TEST_F(TreeParameters, AHandlerThatGoesLeavesItsParametersListeners) {
     }
     speed->SetValue(2.0f);
     EXPECT_EQ(kept.changes.size(), 1u);
+}
+
+// Runs its action when told, after recording the notice.
+class ActingHandler final : public AnimationBaseHandler {
+public:
+    void OnParameterChanged(uint32_t) override {
+        ++told;
+        if (action) {
+            action();
+        }
+    }
+    void Update() override {}
+    bool IsValid() override { return true; }
+
+    int told = 0;
+    std::function<void()> action;
+};
+
+TEST_F(TreeParameters, AListenerThatLeavesDuringANoticeLeavesNoOtherUntold) {
+    // Which of three listeners leaves, during whose notice: one leaving in its own notice drops
+    // its binding, one told by another goes altogether.
+    struct Case {
+        size_t leaving;
+        size_t actor;
+    };
+    int made = 0;
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{0, 1}, Case{1, 2}, Case{2, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "leaving " << c.leaving << ", told by " << c.actor);
+        auto* speed =
+            static_cast<FloatParameter*>(table.CreateParameter("Float", "speed" + std::to_string(made++), "0"));
+        ASSERT_NE(speed, nullptr);
+        std::array<std::unique_ptr<ActingHandler>, 3> handlers;
+        for (auto& handler : handlers) {
+            handler = std::make_unique<ActingHandler>();
+            handler->AddParameter(speed);
+        }
+        handlers[c.actor]->action = [&handlers, speed, c] {
+            if (c.leaving == c.actor) {
+                speed->RemoveListener(handlers[c.leaving].get());
+            } else {
+                handlers[c.leaving].reset();
+            }
+        };
+        speed->SetValue(1.0f);
+        speed->SetValue(2.0f);
+        for (size_t i = 0; i < handlers.size(); ++i) {
+            if (i != c.leaving) {
+                EXPECT_EQ(handlers[i]->told, 2) << "listener " << i;
+            } else if (handlers[i] != nullptr) {
+                EXPECT_EQ(handlers[i]->told, 1) << "listener " << i;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ def logged(text):
     return any(text in line[2] for line in _script_test.log_lines())
 
 
+def raised_text(test, kind, call, *args):
+    """The text of the exception of that exact kind the call raises."""
+    with test.assertRaises(Exception) as raised:
+        call(*args)
+    test.assertIs(type(raised.exception), kind)
+    return str(raised.exception)
+
+
 class AnimatorTest(unittest.TestCase):
     def setUp(self):
         _script_test.clear_log()
@@ -40,7 +48,8 @@ class AnimatorTest(unittest.TestCase):
         second = self.animator.CreateNode('Dummy', 'twice')
         self.assertIs(self.animator.Find('twice'), second)
         self.assertEqual(self.animator.GetNodes()[-2:], (first, second))
-        self.assertRaises(SystemError, self.animator.CreateNode, 'Ladder')
+        self.assertEqual(raised_text(self, ValueError, self.animator.CreateNode, 'Ladder'),
+                         '[Animator] Invalid node type: Ladder')
         self.assertTrue(logged('[Animator] Invalid node type: Ladder (AssetPath: trees/hero.xml)'))
         self.assertIsNone(self.animator.Find('missing'))
         self.assertTrue(logged("[Animator] Can't find Node: missing"))
@@ -90,6 +99,32 @@ class AnimatorTest(unittest.TestCase):
         self.assertEqual(sys.getrefcount(fresh), 3)
         self.assertGreater(held, 2)
 
+    def test_a_tree_set_from_a_callable_while_one_is_being_set_is_refused(self):
+        inner = self.animator.CreateNode('Dummy', 'inner')
+        refused = []
+
+        def set_inner():
+            try:
+                self.animator.SetAnimationTree(inner)
+            except RuntimeError as error:
+                refused.append(str(error))
+
+        # The old root is held by nothing but the animator: freed early, its own deactivation
+        # would go on in freed memory.
+        self.animator.CreateNode('Source', 'old').SetOnDeactivateCallback(set_inner)
+        self.animator.SetAnimationTree(self.animator.Find('old'))
+        fresh = self.animator.CreateNode('Blend', 'fresh')
+        fresh.SetOnActivateCallback(set_inner)
+        self.animator.SetAnimationTree(fresh)
+        self.assertEqual(refused, ['SetAnimationTree: the animation tree is being set.'] * 2)
+        self.assertTrue(logged('[Animator] The animation tree is being set. (AssetPath: trees/hero.xml'))
+        self.assertIs(self.animator.GetRootNode(), fresh)
+        self.assertTrue(fresh.active)
+        self.assertFalse(inner.active)
+        fresh.SetOnActivateCallback(None)
+        self.animator.SetAnimationTree(inner)
+        self.assertIs(self.animator.GetRootNode(), inner)
+
     def test_a_script_can_keep_a_node_of_a_replaced_tree(self):
         kept = self.animator.CreateNode('Blend', 'kept')
         self.animator.SetAnimationTree(kept)
@@ -115,7 +150,8 @@ class AnimatorTest(unittest.TestCase):
         a.AddParameter('Float', 'speed', '0.5')
         a.AddParameter('Bool', 'ready', 'False')
         a.AddParameter('Trigger', 'jump', 'False')
-        self.assertRaises(SystemError, a.AddParameter, 'Bool', 'flag', 'true')
+        self.assertEqual(raised_text(self, ValueError, a.AddParameter, 'Bool', 'flag', 'true'),
+                         '[Animator] Invalid param: flag <Type: Bool, Value: true>')
         self.assertTrue(logged('[Animator] Invalid param: flag <Type: Bool, Value: true> (AssetPath: trees/hero.xml'))
         a.SetInt('count', 7)
         self.assertEqual(a.GetInt('count'), 7)
@@ -133,7 +169,8 @@ class AnimatorTest(unittest.TestCase):
         self.assertEqual(a.GetInt('count'), 3)
         self.assertIsInstance(a.FindParameter('speed'), tree.FloatParameter)
         self.assertIsInstance(a.FindParameter('jump'), tree.TriggerParameter)
-        self.assertRaises(SystemError, a.FindParameter, 'none')
+        self.assertEqual(raised_text(self, Exception, a.FindParameter, 'none'),
+                         "[Animator] Can't find param: none (AssetPath: trees/hero.xml")
         self.assertTrue(logged("[Animator] Can't find param: none (AssetPath: trees/hero.xml"))
 
     def test_reset_returns_the_parameters_and_the_tree_to_their_start(self):
@@ -234,7 +271,9 @@ class NodeTest(unittest.TestCase):
         self.animator.SetAnimationTree(node)
         self.animator.DeactivateAnimationTree()
         self.assertEqual(calls, ['on', 'off'])
-        self.assertRaises(SystemError, node.SetOnActivateCallback, 3)
+        for call, args in ((node.SetOnActivateCallback, (3,)), (node.SetOnDeactivateCallback, ('off',)),
+                           (node.SetExitTimeCallback, (0.5, 7))):
+            self.assertEqual(raised_text(self, TypeError, call, *args), 'Argument callable is not a python callable.')
         self.assertTrue(logged('Argument callable is not a python callable.'))
         self.animator.ActivateAnimationTree()
         self.assertEqual(calls, ['on', 'off', 'on'])
@@ -243,7 +282,6 @@ class NodeTest(unittest.TestCase):
             node.SetExitTimeCallback(0.5)
         self.assertEqual(str(raised.exception),
                          'SetExitTimeCallback() expects 2 arguments of types Float, PyObject ')
-        self.assertRaises(SystemError, node.SetExitTimeCallback, 0.5, 7)
 
     def test_a_raising_callable_is_printed_and_the_update_goes_on(self):
         node = self.animator.CreateNode('Dummy')
@@ -273,10 +311,13 @@ class NodeTest(unittest.TestCase):
                              'Sorry, the attribute %s in BlendNodeChildState is read-only' % name)
         slot.SetBoneWeight('arm', 0.5)
         slot.SetBoneTreeWeight('spine', 0.0)
-        self.assertRaises(SystemError, slot.SetBoneWeight, 'tail', 0.5)
-        self.assertTrue(logged('Invalid bone name: tail'))
-        self.assertRaises(SystemError, slot.SetBoneWeight, 'arm', 2.0)
-        self.assertTrue(logged('Bone weight must be in the range [0, 1]'))
+        for method, bone, weight, cause in (('SetBoneWeight', 'tail', 0.5, 'Invalid bone name: tail'),
+                                            ('SetBoneWeight', 'arm', 2.0, 'Bone weight must be in the range [0, 1]'),
+                                            ('SetBoneTreeWeight', 'spine', -0.5, 'Bone weight must be in the range [0, 1]')):
+            _script_test.clear_log()
+            self.assertEqual(raised_text(self, ValueError, getattr(slot, method), bone, weight),
+                             method + ': invalid bone name or a weight outside [0, 1].')
+            self.assertTrue(logged(cause))
         slot.AppendParameterPosition(1.0)
         slot.SetAsSyncMaster()
         blend.SynchronizeChildren()
@@ -288,7 +329,8 @@ class NodeTest(unittest.TestCase):
         self.assertFalse(blend.deactivateZeroWeightChild)
         blend.Initial()
         self.assertRaises(TypeError, blend.AddChild, 'leaf')
-        self.assertRaises(SystemError, blend.AddChild, blend)
+        self.assertEqual(raised_text(self, ValueError, blend.AddChild, blend),
+                         '[Animator] A node cannot be a child of itself or of a node below it.')
 
     def test_a_kept_slot_and_child_outlive_their_blend(self):
         blend = self.animator.CreateNode('Blend', 'gone')
@@ -306,7 +348,7 @@ class NodeTest(unittest.TestCase):
         self.assertFalse(leaf.active)
         slot.targetWeight = 0.25
         self.assertIs(slot.childNode, leaf)
-        self.assertRaises(SystemError, slot.SetBoneTreeWeight, 'spine', 0.5)
+        self.assertRaises(ValueError, slot.SetBoneTreeWeight, 'spine', 0.5)
 
     def test_an_activation_callable_may_add_children_to_the_blend_being_activated(self):
         blend = self.animator.CreateNode('Blend', 'grows')

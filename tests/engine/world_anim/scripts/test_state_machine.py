@@ -24,7 +24,10 @@ class StateMachineTest(unittest.TestCase):
         self.assertIsInstance(any_state, tree.MachineState)
         idle = m.AddState(1, 'idle', a.CreateNode('Dummy'))
         run = m.AddState(2, 'run', a.CreateNode('Dummy'))
-        self.assertRaises(SystemError, m.AddState, 0, 'zero', a.CreateNode('Dummy'))
+        with self.assertRaises(ValueError) as raised:
+            m.AddState(0, 'zero', a.CreateNode('Dummy'))
+        self.assertEqual(str(raised.exception), '[StateMachineNode] AddState: id <0> conflicts with others, '
+                         'or the node cannot be a child here.')
         self.assertTrue(logged('[StateMachineNode] New MachineState id <0> conflict with others'))
         a.AddParameter('Float', 'speed', '0')
         a.AddParameter('Int', 'mode', '0')
@@ -34,8 +37,9 @@ class StateMachineTest(unittest.TestCase):
         self.assertIsNone(go.AddFloatCondition('Greater', 'speed', 0.5))
         self.assertIsNone(go.AddIntCondition('Equal', 'mode', 0))
         run.AddTransition(1, 0.2, 0.0).AddTriggerCondition('IsTrue', 'stop', True)
-        with self.assertRaises(SystemError):
+        with self.assertRaises(ValueError) as raised:
             go.AddFloatCondition('Greater', 'missing', 1.0)
+        self.assertEqual(str(raised.exception), "[StateMachineNode] Float Condition can't find param: missing")
         self.assertTrue(logged("[StateMachineNode] Float Condition can't find param: missing"))
         m.startStateId = 1
         self.assertEqual(m.startStateId, 1)
@@ -63,7 +67,7 @@ class StateMachineTest(unittest.TestCase):
         m.absoluteTransitDuration = True
         self.assertTrue(m.absoluteTransitDuration)
         self.assertIsInstance(m.ToString(), str)
-        self.assertRaises(SystemError, m.GetAnyState().SetBoneTreeWeight, 'root', 0.5)
+        self.assertRaises(ValueError, m.GetAnyState().SetBoneTreeWeight, 'root', 0.5)
 
     def test_a_bound_finish_signal_reaches_the_state_leave_callable(self):
         a, m = self.animator, self.machine
