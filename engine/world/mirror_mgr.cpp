@@ -10,6 +10,7 @@
 #include "engine/world/mirror_uuid.h"
 #include "engine/world/model_instance_renderer.h"
 #include "engine/world/scene.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/space_node.h"
 
 namespace zubo::world {
@@ -122,6 +123,8 @@ void MirrorMgr::DrawReflected(render::ISceneContext& view) {
     frontEnd->Render(view, 0);
     for (ISpaceObject* object : reflected)
         scene.SubmitObjectAlone(*object, view);
+    // Reflected effects that merge draw in the reflection, not with the view's batches after it.
+    SfxRenderMerger::Instance().DrawAndReset(view);
 }
 
 uint32_t MirrorMgr::GetBatchedCount() const { return frontEnd->GetMemberCount(); }

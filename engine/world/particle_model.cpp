@@ -46,6 +46,8 @@ bool ParticleModel::InitFromData(const SfxBaseData* data, uint32_t flags) {
     // Every slot is a whole model under the node: a description's rate and lives cannot ask for more.
     if (capacity > kModelLimit) {
         common::LogWarning("Particle models too many: %d slots asked, %d made", capacity, kModelLimit);
+        // The records asked for go back too, not only the models.
+        ReleaseStorage();
         AllocStorage(kModelLimit);
     }
     const auto& model = static_cast<const ParticleModelFxData&>(*data);

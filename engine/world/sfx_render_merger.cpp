@@ -17,10 +17,13 @@ void SfxRenderMerger::Add(Kind kind, IMergeableSfx& effect, uint32_t key, render
     const uint32_t triangles = effect.GetMergedTriangleCount();
     if (vertices == 0)
         return;
-    auto found = std::find_if(batches.begin(), batches.end(),
-                              [&](const Batch& batch) { return batch.kind == kind && batch.key == key; });
+    const int32_t format = effect.GetMergedFormat();
+    const bool quadIndices = effect.UsesPoolQuadIndices();
+    auto found = std::find_if(batches.begin(), batches.end(), [&](const Batch& batch) {
+        return batch.kind == kind && batch.key == key && batch.format == format && batch.quadIndices == quadIndices;
+    });
     if (found == batches.end()) {
-        batches.push_back({kind, key, {}, 0, 0});
+        batches.push_back({kind, key, format, quadIndices, {}, 0, 0});
         found = batches.end() - 1;
     } else if (found->vertices + vertices >= kVertexLimit || 3 * (found->triangles + triangles) >= kIndexLimit) {
         Draw(*found, queue);
@@ -33,14 +36,15 @@ void SfxRenderMerger::Add(Kind kind, IMergeableSfx& effect, uint32_t key, render
 }
 
 void SfxRenderMerger::Forget(IMergeableSfx& effect) {
+    // An effect that two passes of a frame handed over waits twice in one batch.
     for (Batch& batch : batches) {
-        const auto at = std::find_if(batch.entries.begin(), batch.entries.end(),
-                                     [&](const Entry& entry) { return entry.effect == &effect; });
-        if (at == batch.entries.end())
-            continue;
-        batch.vertices -= at->vertices;
-        batch.triangles -= at->triangles;
-        batch.entries.erase(at);
+        std::erase_if(batch.entries, [&](const Entry& entry) {
+            if (entry.effect != &effect)
+                return false;
+            batch.vertices -= entry.vertices;
+            batch.triangles -= entry.triangles;
+            return true;
+        });
     }
 }
 
@@ -56,16 +60,15 @@ void SfxRenderMerger::Draw(Batch& batch, render::ISceneContext& queue) {
     if (batch.entries.empty())
         return;
     IMergeableSfx& first = *batch.entries.front().effect;
-    const bool quadIndices = first.UsesPoolQuadIndices();
     void* vertices = nullptr;
     int32_t block = -1;
     render::VertexPoolDynamic* pool = SfxVertexPools::Instance().GetVertexBlock(
-        static_cast<int32_t>(batch.vertices), static_cast<int32_t>(batch.triangles), &vertices, &block,
-        first.GetMergedFormat(), quadIndices);
+        static_cast<int32_t>(batch.vertices), static_cast<int32_t>(batch.triangles), &vertices, &block, batch.format,
+        batch.quadIndices);
     if (pool == nullptr || block < 0 || vertices == nullptr)
         return;
     void* indices = nullptr;
-    if (!quadIndices) {
+    if (!batch.quadIndices) {
         pool->GetIndexPointer(block, &indices);
         if (indices == nullptr)
             return;

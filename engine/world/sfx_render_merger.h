@@ -30,9 +30,9 @@ protected:
     ~IMergeableSfx() = default;
 };
 
-// Collects the effects that merge while a scene hands its objects to the queue, one batch per kind and
-// merge key, and then draws each batch from one block of the effect vertex pools. A batch that would
-// outgrow a pool's block is drawn at once and started afresh. Main thread.
+// Collects the effects that merge while a scene hands its objects to the queue, one batch per kind, merge
+// key, vertex format and index source, and then draws each batch from one block of the effect vertex pools. A batch
+// that would outgrow a pool's block is drawn at once and started afresh. Main thread.
 class SfxRenderMerger {
 public:
     static constexpr uint32_t kVertexLimit = 8192;
@@ -47,7 +47,7 @@ public:
     void AddSprite(IMergeableSfx& effect, uint32_t key, render::ISceneContext& queue) {
         Add(Kind::kSprites, effect, key, queue);
     }
-    // An effect that goes leaves the batches it waits in.
+    // An effect that goes leaves the batches it waits in, however often it joined them.
     void Forget(IMergeableSfx& effect);
     // Every batch into the queue, then none are left.
     void DrawAndReset(render::ISceneContext& queue);
@@ -61,9 +61,13 @@ private:
         uint32_t vertices;
         uint32_t triangles;
     };
+    // Effects of one key may still differ in vertex stride (soft or not) or in their indices (a trim
+    // outline or quads); one block holds only effects alike in both.
     struct Batch {
         Kind kind;
         uint32_t key;
+        int32_t format;
+        bool quadIndices;
         std::vector<Entry> entries;
         uint32_t vertices = 0;
         uint32_t triangles = 0;

@@ -1,5 +1,6 @@
 #include "engine/world/sprite_blend_check.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/i_texture.h"
@@ -8,6 +9,11 @@
 #include "engine/world/sfx_base.h"
 
 namespace zubo::world {
+namespace {
+
+constexpr float kMostFpsShown = 1.0e9f;
+
+}  // namespace
 
 void CheckSpriteBlend(bool useAnimTime, render::ITexture& texture, float count, float speed, const SfxBase& effect) {
     const uint32_t frames = texture.GetFrameCount();
@@ -21,6 +27,8 @@ void CheckSpriteBlend(bool useAnimTime, render::ITexture& texture, float count, 
         fps = count > 0.0f ? static_cast<float>(frames) / count : 0.0f;
     if (fps < 15.0f)
         return;
+    // A speed rate or a life far off asks for more frames a second than the warning's number holds.
+    fps = std::min(fps, kMostFpsShown);
     const std::string file = effect.GetGroup() != nullptr ? effect.GetGroup()->GetFilename() : std::string();
     common::LogWarning("spr frame per second is %d, spr blend is not needed:%s %s", static_cast<int32_t>(fps),
                        file.c_str(), effect.GetSfxName());

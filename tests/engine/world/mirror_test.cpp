@@ -17,6 +17,7 @@
 #include "engine/world/mirror_visibility.h"
 #include "engine/world/model_object.h"
 #include "engine/world/scene.h"
+#include "engine/world/sfx_render_merger.h"
 #include "engine/world/space_node.h"
 #include "tests/engine/world/model_material_support.h"
 #include "tests/engine/world/model_test_support.h"
@@ -27,6 +28,17 @@
 
 namespace zubo::world::testing {
 namespace {
+
+// An effect waiting in a batch of like effects, as a reflected particle system leaves it.
+class WaitingEffect final : public IMergeableSfx {
+public:
+    uint32_t GetMergedVertexCount() override { return 4; }
+    uint32_t GetMergedTriangleCount() override { return 2; }
+    int32_t GetMergedFormat() override { return 1; }
+    bool UsesPoolQuadIndices() override { return true; }
+    void WriteMerged(uint8_t*, uint16_t*, uint32_t, uint32_t) override {}
+    void QueueMerged(render::ISceneContext&, render::VertexPoolDynamic*, int32_t) override {}
+};
 
 // Notes what the mirror asks of the renderer's planar mirror.
 class RecordingPlanarMirror final : public render::IPlanarMirror {
@@ -239,6 +251,14 @@ TEST_F(MirrorDrawTest, MirrorsDrawWhatTheSceneFlagsAndWarnWhenTwoDrawInAFrame) {
     Mirrors().SetReflectMode(MirrorMgr::kReflectNone);
     first->Render();
     EXPECT_FALSE(first->WasUsed()) << "mode NONE draws nothing";
+
+    WaitingEffect effect;
+    SfxRenderMerger& merger = SfxRenderMerger::Instance();
+    merger.AddParticlePoly(effect, 1, *first->GetPlanarMirror()->GetSceneContext());
+    Mirrors().SetReflectMode(MirrorMgr::kReflectAll);
+    first->Render();
+    EXPECT_EQ(merger.GetBatchCount(), 0u) << "the reflection draws the batches its objects left";
+    merger.Forget(effect);
 }
 
 }  // namespace

@@ -196,13 +196,15 @@ TEST_F(ParticleModelTest, FailuresToMakeOrAttachAreLogged) {
 }
 
 // A description asking for 65536 particles a second makes at most the limit of models, and no more
-// particles than it has models for.
+// particles than it has models for, nor keeps the storage of those it refused.
 TEST_F(ParticleModelTest, TheSlotsAreBoundedByTheModelLimit) {
     data.particlesPerSecond = 65536.0f;
     ASSERT_TRUE(effect->InitFromData(&data, 0));
     EXPECT_EQ(effect->GetModels().size(), static_cast<size_t>(ParticleModel::kModelLimit));
     EXPECT_EQ(effect->capacity, ParticleModel::kModelLimit);
     EXPECT_EQ(effect->particles.size(), static_cast<size_t>(ParticleModel::kModelLimit));
+    EXPECT_EQ(effect->particles.capacity(), static_cast<size_t>(ParticleModel::kModelLimit))
+        << "the storage of the slots asked for is given back";
     EXPECT_TRUE(log.Contains("Particle models too many: 65536 slots asked, 1000 made"));
 }
 

@@ -27,7 +27,7 @@ public:
         : writes(writes), queued(queued), vertices(vertices), ownIndices(ownIndices) {}
     uint32_t GetMergedVertexCount() override { return vertices; }
     uint32_t GetMergedTriangleCount() override { return vertices / 2; }
-    int32_t GetMergedFormat() override { return 1; }
+    int32_t GetMergedFormat() override { return format; }
     bool UsesPoolQuadIndices() override { return !ownIndices; }
     void WriteMerged(uint8_t*, uint16_t* indices, uint32_t baseVertex, uint32_t vertexCount) override {
         writes.push_back({this, baseVertex, vertexCount, indices != nullptr});
@@ -41,6 +41,7 @@ public:
     std::vector<const void*>& queued;
     uint32_t vertices;
     bool ownIndices;
+    int32_t format = 1;
 };
 
 class SfxRenderMergerTest : public ::testing::Test {
@@ -101,6 +102,37 @@ TEST_F(SfxRenderMergerTest, ABatchThatWouldOutgrowThePoolIsDrawnFirstAndAGoneEff
     EXPECT_EQ(writes[2].effect, &last);
     EXPECT_EQ(writes[2].baseVertex, 400u) << "the forgotten effect's room is given back";
     EXPECT_EQ(merger.GetMergedDrawCount(), 2u);
+}
+
+TEST_F(SfxRenderMergerTest, EffectsOfOneKeyShareABlockOnlyWithTheirStrideAndIndices) {
+    // Soft and plain sprites of one texture and blend mode share a key but not a vertex stride; a trim
+    // outline and quads share one but not their indices.
+    NotedEffect plain = Effect(4, true), soft = Effect(4, true), quads = Effect(8), outline = Effect(8, true);
+    soft.format = 3;
+    merger.AddSprite(plain, 5, queue);
+    merger.AddSprite(soft, 5, queue);
+    merger.AddParticlePoly(quads, 5, queue);
+    merger.AddParticlePoly(outline, 5, queue);
+    EXPECT_EQ(merger.GetBatchCount(), 4u);
+    merger.DrawAndReset(queue);
+    ASSERT_EQ(writes.size(), 4u);
+    for (const Write& write : writes)
+        EXPECT_EQ(write.baseVertex, 0u) << "each at the start of a block of its own";
+    EXPECT_FALSE(writes[2].indices);
+    EXPECT_TRUE(writes[3].indices);
+    EXPECT_EQ(queued.size(), 4u);
+}
+
+TEST_F(SfxRenderMergerTest, AnEffectHandedOverTwiceLeavesTheBatchWhollyWhenItGoes) {
+    NotedEffect twice = Effect(8), other = Effect(4);
+    merger.AddParticlePoly(twice, 2, queue);
+    merger.AddParticlePoly(other, 2, queue);
+    merger.AddParticlePoly(twice, 2, queue);
+    merger.Forget(twice);
+    merger.DrawAndReset(queue);
+    ASSERT_EQ(writes.size(), 1u) << "no entry is left pointing at the gone effect";
+    EXPECT_EQ(writes[0].effect, &other);
+    EXPECT_EQ(writes[0].baseVertex, 0u);
 }
 
 }  // namespace

@@ -493,7 +493,6 @@ TEST_F(SpriteFxTest, MissingTexturesFailTheSprite) {
     EXPECT_TRUE(log.Contains("Failed to load particle's virtual texture file fx/none.dds!"));
 }
 
-// A change of the effects' render level has the sprite's material build its techniques again.
 // Blending two frames of a sheet of ten frames in a second is pointless from 15 frames a second on.
 TEST_F(SpriteFxTest, PointlessSpriteBlendingIsWarned) {
     const struct {
@@ -505,7 +504,8 @@ TEST_F(SpriteFxTest, PointlessSpriteBlendingIsWarned) {
     } cases[] = {{0, 0.5f, 1.0f, 10, "spr frame per second is 20, spr blend is not needed:"},
                  {0, 2.0f, 1.0f, 10, nullptr},
                  {1, 2.0f, 2.0f, 10, "spr frame per second is 20, spr blend is not needed:"},
-                 {0, 0.1f, 1.0f, 3, nullptr}};
+                 {0, 0.1f, 1.0f, 3, nullptr},
+                 {1, 2.0f, 1e30f, 10, "spr frame per second is 1000000000, spr blend is not needed:"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.workMode) + " " + std::to_string(c.frames));
         zubo::testing::EngineWideLog caseLog;
@@ -525,6 +525,7 @@ TEST_F(SpriteFxTest, PointlessSpriteBlendingIsWarned) {
     }
 }
 
+// A change of the effects' render level has the sprite's material build its techniques again.
 TEST_F(SpriteFxTest, ARenderLevelChangeRebuildsTheMaterial) {
     renderer.technique = &technique;
     renderer.material = &material;
